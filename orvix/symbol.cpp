@@ -1,0 +1,152 @@
+// Symbols to codes. Hermann-Mauguin symbols are compared in a compact form that ignores
+// blanks, subscript underscores, the case of letters and the side of the digit a '-' is
+// written on; Hall symbols, where blanks matter, only have their blanks tidied. A symbol that
+// fits several settings (a short monoclinic symbol, a group with two origins or two axes
+// systems) is settled by the caller's preferences and then by the default code.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "orvix.h"
+#include "setting.h"
+
+namespace orvix {
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string CompactSymbol(const std::string& text) {
+  std::string compact;
+  for (std::string word : Words(text)) {
+    std::size_t n = word.size();
+    if (n >= 2 && word[n - 1] == '-' && std::isdigit(static_cast<unsigned char>(word[n - 2])))
+      word = "-" + word.substr(0, n - 1);  // "4-" is how some files write "-4"
+    for (char c : word)
+      if (c != '_') compact += c;
+  }
+  return Upper(compact);
+}
+
+std::string HallKey(const std::string& text) {
+  std::string key;
+  for (const std::string& word : Words(text)) key += (key.empty() ? "" : " ") + word;
+  return Upper(key);
+}
+
+struct SettingKeys {
+  std::string shortKey, fullKey, extendedKey, hallKey;
+};
+
+const std::vector<SettingKeys>& Keys() {
+  static const std::vector<SettingKeys> keys = [] {
+    std::vector<SettingKeys> all;
+    for (int i = 0; i < kSettingCount; ++i) {
+      const Setting& s = kSettings[i];
+      std::string extended = s.extendedSymbol;
+      all.push_back({CompactSymbol(s.shortSymbol), CompactSymbol(s.fullSymbol),
+                     CompactSymbol(extended.substr(0, extended.find(':'))), HallKey(s.hall)});
+    }
+    return all;
+  }();
+  return keys;
+}
+
+struct Preferences {
+  int uniqueAxis = 0;     // 1 a, 2 b, 3 c, 0 none
+  int originChoice = -1;  // 1 or 2, else none
+  int centro = -1;        // 1 origin on a centre, 0 not, else unknown
+};
+
+// Settings that fit better rank higher: the origin asked for, then the centre of inversion
+// asked for, then the unique axis (b when none is asked for), then the default setting.
+int Rank(const Setting& s, const Preferences& p) {
+  int axis = p.uniqueAxis >= 1 && p.uniqueAxis <= 3 ? p.uniqueAxis : 2;
+  bool origin = p.originChoice >= 1 && p.originChoice <= 9 && s.choice[0] == '0' + p.originChoice;
+  bool centre = (p.centro == 0 || p.centro == 1) && s.originOnCentre == p.centro;
+  bool unique = s.uniqueAxis == "abc"[axis - 1];
+  bool standard = s.code == OrvixCodeFromNumber(s.number);
+  return 8 * origin + 4 * centre + 2 * unique + standard;
+}
+
+int Resolve(const std::string& text, const Preferences& p) {
+  std::size_t colon = text.find(':');
+  std::string body = text.substr(0, colon);
+  std::string suffix = colon == std::string::npos ? "" : HallKey(text.substr(colon + 1));
+  std::string compact = CompactSymbol(body);
+  std::string hall = HallKey(body);
+  if (compact.empty()) return 0;
+
+  const std::vector<SettingKeys>& keys = Keys();
+  for (bool byHall : {false, true}) {
+    const Setting* best = nullptr;
+    int bestRank = -1;
+    for (int i = 0; i < kSettingCount; ++i) {
+      const SettingKeys& k = keys[i];
+      bool match = byHall ? k.hallKey == hall
+                          : k.shortKey == compact || k.fullKey == compact ||
+                                k.extendedKey == compact;
+      if (!match || (!suffix.empty() && Upper(kSettings[i].choice) != suffix)) continue;
+      int rank = Rank(kSettings[i], p);
+      if (rank > bestRank) {
+        best = &kSettings[i];
+        bestRank = rank;
+      }
+    }
+    if (best) return best->code;
+  }
+  return 0;
+}
+
+// Files append the origin choice in words ("ORIGIN CHOICE 2", "O.C. 2", "OC2", "O2") or in
+// brackets; the symbol is what comes before.
+std::string WithoutOriginRemark(const std::string& text) {
+  std::vector<std::string> words = Words(text.substr(0, text.find('(')));
+  std::string symbol;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string w = Upper(words[i]);
+    bool remark = w.rfind("ORIGIN", 0) == 0 || w.rfind("O.C.", 0) == 0 ||
+                  w.rfind("OC", 0) == 0 ||
+                  (w.size() == 2 && w[0] == 'O' && std::isdigit(static_cast<unsigned char>(w[1])));
+    if (i > 0 && remark) break;
+    symbol += (symbol.empty() ? "" : " ") + words[i];
+  }
+  return symbol;
+}
+
+}  // namespace
+}  // namespace orvix
+
+extern "C" int OrvixCodeFromSymbol(const char* symbol, int hint) {
+  if (!symbol) return 0;
+  orvix::Preferences p;
+  p.uniqueAxis = hint;
+  return orvix::Resolve(symbol, p);
+}
+
+extern "C" int OrvixCodeFromSymbolEx(const char* symbol, int uniqueAxis, int centro,
+                                     int originChoice) {
+  if (!symbol) return 0;
+  orvix::Preferences p;
+  p.uniqueAxis = uniqueAxis;
+  p.centro = centro;
+  p.originChoice = originChoice;
+  return orvix::Resolve(orvix::WithoutOriginRemark(symbol), p);
+}
