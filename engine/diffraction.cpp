@@ -1,0 +1,42 @@
+#include "diffraction.h"
+
+std::vector<reflection_record> reflections;
+int first_reflection = 1;
+int last_reflection = 0;
+double theta_min = 1.0;
+double theta_max = 90.0;
+double exp_intensity_sum = 0;
+double calc_intensity_sum = 0;
+short has_exp_pattern = 0;
+short exp_is_fhkl = 0;
+int fhkl_mode = 0;
+short fit_temperature_factor = 1;
+
+void release_diffraction_data()
+{
+    reflections.clear();
+    reflections.shrink_to_fit();
+    has_exp_pattern = 0;
+}
+
+double sum_selected_intensities()
+{
+    double sum = 0;
+    int count = static_cast<int>(reflections.size());
+    for (int i = first_reflection; i <= last_reflection && i < count; ++i)
+        if (i >= 0 && reflections[i].include > 0)
+            sum += reflections[i].i_obs;
+    return sum;
+}
+
+void reset_diffraction()
+{
+    release_diffraction_data();
+    first_reflection = 1;
+    last_reflection = 0;
+    exp_intensity_sum = 0;
+    calc_intensity_sum = 0;
+    exp_is_fhkl = 0;
+    fhkl_mode = 0;
+    fit_temperature_factor = 1;
+}

@@ -1,0 +1,224 @@
+#include "interpreter.h"
+
+#include "model.h"
+#include "parameters.h"
+#include "reporter.h"
+#include "run.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+std::vector<std::string> script_args(max_arguments + 1);
+int arg_count = 0;
+
+namespace {
+
+bool strings_equal(const std::string& a, const char* b)
+{
+    return a == b;
+}
+
+// The run whose number a "loopend" last left behind; a loop whose run number does not advance
+// past it (a "seed" set inside the body) would never end.
+int last_loop_run = 0;
+
+void do_loopstart()
+{
+    loop_start_line = script_cursor;
+    include_seed = 1;
+    last_loop_run = 0;
+    if (!protocol_file)
+        open_protocol();
+}
+
+void do_loopend()
+{
+    if (loop_start_line < 0)
+        return;
+    long long last_run = std::min<long long>(read_integer(script_args[1]), largest_run_number);
+    if (run_number() >= last_run) {
+        loop_start_line = -1;
+        return;
+    }
+    if (run_number() <= last_loop_run) {
+        report(severity_warning,
+               "Run number %d does not advance in the loop (is the seed set inside the loop ?).\nLoop ended.",
+               run_number());
+        loop_start_line = -1;
+        return;
+    }
+    last_loop_run = run_number();
+    finish_run();
+    reset_state();
+    script_cursor = loop_start_line;
+    random_call_count = 0;
+    seed = -(std::abs(seed) + 1);
+    open_protocol();
+}
+
+void do_includeseed()
+{
+    include_seed = 1;
+}
+
+void do_no_includeseed()
+{
+    include_seed = 0;
+}
+
+void set_fix_masks(const char* command, int mask)
+{
+    if (atom_count == 0) {
+        report(severity_warning, "%s: no atoms present, command ignored.", command);
+        return;
+    }
+    int first = parse_int_in_range(script_args[1], 1, atom_count, "Atom number");
+    long long written_first = read_integer(script_args[1]);
+    // The last number is read again for every atom, as its range follows the first as written;
+    // atoms beyond the count are never touched, whatever that range gives.
+    for (int i = first; i <= parse_int_in_range(script_args[2], written_first, atom_count, "Atom number"); ++i) {
+        if (i > atom_count)
+            break;
+        fix_mask[i - 1] = mask;
+    }
+}
+
+void do_fixatom()
+{
+    set_fix_masks("fixatom", 15);
+}
+
+void do_releaseatom()
+{
+    set_fix_masks("releaseatom", 0);
+}
+
+bool exit_requested = false;
+
+void do_exit()
+{
+    exit_requested = true;
+}
+
+void do_set()
+{
+    set_parameter(script_args);
+}
+
+struct command_entry {
+    const char* name;
+    void (*action)();  // null: the command is not available yet
+};
+
+// In the order of the tests.
+const command_entry commands[] = {
+    {"restart", nullptr},
+    {"loadcfg", nullptr},
+    {"newrigid", nullptr},
+    {"placerigid", nullptr},
+    {"loadpotdat", nullptr},
+    {"spacegroup", nullptr},
+    {"savecfg", nullptr},
+    {"savergscfg", nullptr},
+    {"savekplcfg", nullptr},
+    {"savecifcfg", nullptr},
+    {"loopstart", do_loopstart},
+    {"loopend", do_loopend},
+    {"printcost", nullptr},
+    {"savepdifference", nullptr},
+    {"savehklcalc", nullptr},
+    {"savehklexp", nullptr},
+    {"savepdiffcalc", nullptr},
+    {"savepdiffexp", nullptr},
+    {"loadpdiffexp", nullptr},
+    {"loadfhklexp", nullptr},
+    {"includeseed", do_includeseed},
+    {"no_includeseed", do_no_includeseed},
+    {"fixatom", do_fixatom},
+    {"releaseatom", do_releaseatom},
+    {"set", do_set},
+    {"newatoms", nullptr},
+    {"placeatom", nullptr},
+    {"newbond", nullptr},
+    {"printparameters", nullptr},
+    {"optimize", nullptr},
+    {"threshold", nullptr},
+    {"quench", nullptr},
+    {"refine", nullptr},
+    {"modify", nullptr},
+    {"calccost", nullptr},
+    {"exit", do_exit},
+};
+
+// These may stand before the protocol opens, so that they still shape its name.
+bool opens_protocol(const std::string& command)
+{
+    if (strings_equal(command, "set") && arg_count > 0 && strings_equal(script_args[1], "seed"))
+        return false;
+    return !strings_equal(command, "includeseed") && !strings_equal(command, "no_includeseed");
+}
+
+}  // namespace
+
+bool parse_script_line(const std::string& line, std::string& command, std::vector<std::string>& arguments,
+                       int& count)
+{
+    std::string text;
+    for (char c : line)
+        if (c != '\r' && c != '\t')
+            text += c;
+    std::size_t begin = text.find_first_not_of('\n');
+    if (begin == std::string::npos)
+        return false;
+    text = text.substr(begin, text.find('\n', begin) - begin);
+
+    arguments.assign(max_arguments + 1, std::string());
+    count = 0;
+    std::size_t open = text.find('(');
+    command = text.substr(0, open);
+    if (open == std::string::npos)
+        return true;
+
+    std::size_t position = open + 1;
+    if (position >= text.size() || text[position] == ')')
+        return true;
+    while (count < max_arguments) {
+        std::size_t comma = text.find(',', position);
+        std::size_t close = text.find(')', position);
+        if (comma != std::string::npos && (close == std::string::npos || comma < close)) {
+            arguments[++count] = text.substr(position, comma - position);
+            position = comma + 1;
+        } else {
+            arguments[++count] = text.substr(position, close == std::string::npos ? std::string::npos : close - position);
+            break;
+        }
+    }
+    return true;
+}
+
+void run_script()
+{
+    std::string command;
+    exit_requested = false;
+    while (!exit_requested && script_cursor >= 0 && script_cursor < static_cast<int>(script_lines.size())) {
+        const std::string& line = script_lines[script_cursor];
+        script_cursor = script_cursor + 1 < static_cast<int>(script_lines.size()) ? script_cursor + 1 : -1;
+        if (!parse_script_line(line, command, script_args, arg_count))
+            continue;
+
+        if (!script_has_loop && !protocol_file && opens_protocol(command))
+            open_protocol();
+        test_stop_requests();
+
+        const command_entry* entry = std::find_if(std::begin(commands), std::end(commands),
+                                                  [&](const command_entry& c) { return strings_equal(command, c.name); });
+        if (entry != std::end(commands)) {
+            if (entry->action)
+                entry->action();
+            else
+                report(severity_warning, "Command %s is not available yet.", command.c_str());
+        } else if (command.find('#') == std::string::npos) {
+            report(severity_warning, "Unknown command: %s", command.c_str());
+        }
+    }
+}

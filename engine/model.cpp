@@ -1,0 +1,236 @@
+#include "model.h"
+
+#include "parameters.h"
+#include "reporter.h"
+
+#include <cmath>
+
+std::vector<atom_record> atoms;
+std::vector<atom_record> saved_atoms;
+std::vector<atom_record> best_atoms;
+std::vector<atom_record> cell_atoms;
+std::vector<atom_record> cell_atoms_saved;
+std::vector<atom_record> best_cell_atoms;
+std::vector<int> fix_mask;
+std::vector<int> molecule_index;
+std::vector<int> atom_marks;
+std::vector<int> changed_atoms;
+std::vector<int> image_count;
+std::vector<std::array<int, max_images>> image_table;
+std::vector<int> class_done;
+std::vector<int> cell_atom_parent;
+std::vector<int> cell_atom_code;
+std::vector<int> changed_cell_atoms;
+int atom_capacity = 0;
+int atom_count = 0;
+int cell_atom_count = 0;
+const int fix_bits[3] = {2, 4, 8};
+
+atom_type_record atom_types[max_atom_types];
+int atom_type_count = 0;
+
+std::vector<std::string> molecule_names;
+int molecule_count = 0;
+int molecule_command_count = 0;
+int free_molecule_count = 0;
+
+double cell_parameters[6] = {};
+double cell_matrix[3][3] = {};
+
+std::string space_group_name;
+std::string space_group_file;
+int space_group_code = 0;
+char lattice_letter = 'P';
+short crystal_system_code = 0;
+coordinate_row symmetry_operators[max_symmetry_operators][3];
+int symmetry_operator_count = 0;
+double centring_vectors[max_centring_vectors][3] = {};
+int centring_count = 0;
+wyckoff_position wyckoff_positions[max_wyckoff_positions];
+int wyckoff_count = 0;
+
+short bonds_present = 0;
+short potentials_loaded = 0;
+short coulomb_on = 1;
+short repulsion_only = 0;
+
+namespace {
+
+// The coordinate rows x, y, z of the identity.
+void set_identity(coordinate_row rows[3])
+{
+    for (int c = 0; c < 3; ++c)
+        rows[c] = coordinate_row{1, static_cast<double>(-(c + 1)), 1, 0};
+}
+
+}  // namespace
+
+void init_model_arrays()
+{
+    for (auto* records : {&atoms, &saved_atoms, &best_atoms, &cell_atoms, &cell_atoms_saved, &best_cell_atoms})
+        std::vector<atom_record>().swap(*records);
+    for (auto* numbers : {&fix_mask, &molecule_index, &atom_marks, &changed_atoms, &image_count, &class_done,
+                          &cell_atom_parent, &cell_atom_code, &changed_cell_atoms})
+        std::vector<int>().swap(*numbers);
+    std::vector<std::array<int, max_images>>().swap(image_table);
+    atom_capacity = 0;
+}
+
+void reset_model()
+{
+    atom_count = 0;
+    cell_atom_count = 0;
+    for (atom_type_record& type : atom_types)
+        type = atom_type_record{};
+    atom_type_count = 0;
+    molecule_names.clear();
+    molecule_count = 0;
+    molecule_command_count = 0;
+    free_molecule_count = 0;
+    for (double& value : cell_parameters)
+        value = 0;
+    for (auto& row : cell_matrix)
+        for (double& value : row)
+            value = 0;
+
+    space_group_name = "P1";
+    space_group_file = "p1";
+    space_group_code = 100;
+    lattice_letter = 'P';
+    crystal_system_code = 0;
+    set_identity(symmetry_operators[0]);
+    symmetry_operator_count = 1;
+    for (double& value : centring_vectors[0])
+        value = 0;
+    centring_count = 1;
+    wyckoff_positions[0] = wyckoff_position{1, 14, 'a', "1", {}};
+    set_identity(wyckoff_positions[0].coordinates);
+    wyckoff_count = 1;
+
+    bonds_present = 0;
+    potentials_loaded = 0;
+    coulomb_on = 1;
+    repulsion_only = 0;
+}
+
+void alloc_atom_arrays()
+{
+    std::size_t capacity = static_cast<std::size_t>(atom_capacity) + atom_growth_step;
+    std::size_t cell_capacity = capacity * static_cast<std::size_t>(symmetry_operator_count * centring_count);
+    atom_record fresh;
+    init_atom_record(fresh);
+    for (auto* records : {&atoms, &saved_atoms, &best_atoms})
+        records->resize(capacity, fresh);
+    for (auto* records : {&cell_atoms, &cell_atoms_saved, &best_cell_atoms})
+        records->resize(cell_capacity, fresh);
+    for (auto* numbers : {&fix_mask, &molecule_index, &atom_marks, &changed_atoms, &image_count, &class_done})
+        numbers->resize(capacity, 0);
+    image_table.resize(capacity, std::array<int, max_images>{});
+    for (auto* numbers : {&cell_atom_parent, &cell_atom_code, &changed_cell_atoms})
+        numbers->resize(cell_capacity, 0);
+    atom_capacity = static_cast<int>(capacity);
+}
+
+void init_atom_record(atom_record& record)
+{
+    record = atom_record{};
+}
+
+void copy_atom_record(atom_record& destination, const atom_record& source)
+{
+    destination = source;
+}
+
+void clear_atom_marks()
+{
+    for (int& mark : atom_marks)
+        mark = 0;
+}
+
+int mark_molecule(int atom, int value)
+{
+    atom_marks[atom] = value;
+    int fixed = fix_mask[atom] > 0 ? 1 : 0;
+    const atom_record& record = atoms[atom];
+    for (int b = 0; b < record.bond_count; ++b) {
+        int partner = record.bonds[b].partner;
+        if (partner >= 0 && partner < atom_count && atom_marks[partner] == 0)
+            fixed += mark_molecule(partner, value);
+    }
+    return fixed;
+}
+
+void count_atom_moves(int atom)
+{
+    atom_record& record = atoms[atom];
+    record.free_coordinate_count = 0;
+    record.position_choice_count = 0;
+    record.exchange_count = 0;
+
+    if (record.wyckoff_index >= 0) {
+        const wyckoff_position& position = wyckoff_positions[record.wyckoff_index];
+        bool named[4] = {};
+        for (int c = 0; c < 3; ++c) {
+            if (fix_mask[atom] & fix_bits[c])
+                continue;
+            for (double term : {position.coordinates[c].t1, position.coordinates[c].t2})
+                if (term < 0 && term >= -3)
+                    named[static_cast<int>(-term)] = true;
+        }
+        record.free_coordinate_count = static_cast<short>(named[1] + named[2] + named[3]);
+    }
+
+    if (record.bond_count == 0 && fix_mask[atom] == 0) {
+        long long wanted =
+            record.type_index >= 0 ? static_cast<long long>(atom_types[record.type_index].number_of_atoms) * z : 0;
+        for (int w = 0; w < wyckoff_count; ++w) {
+            if (wyckoff_positions[w].multiplicity > wanted)
+                continue;
+            ++record.position_choice_count;
+            for (int j = 0; j < atom_count; ++j) {
+                const atom_record& other = atoms[j];
+                if (other.wyckoff_index != w)
+                    continue;
+                if (other.type_index == record.type_index) {
+                    if (wyckoff_positions[w].free_mask == 0)
+                        --record.position_choice_count;
+                } else if (fix_mask[j] == 0 && (other.bond_count == 0 || record.wyckoff_index <= 0)) {
+                    ++record.exchange_count;
+                }
+            }
+        }
+    } else if (record.bond_count > 0 && fix_mask[atom] == 0) {
+        for (int j = 0; j < atom_count; ++j)
+            if (molecule_index[j] != molecule_index[atom])
+                ++record.exchange_count;
+    }
+
+    clear_atom_marks();
+    if (record.bond_count > 0 && fix_mask[atom] != 0 && mark_molecule(atom, 1) > 1) {
+        record.free_coordinate_count = 0;
+        record.position_choice_count = 0;
+        record.exchange_count = 0;
+    }
+    record.move_count =
+        static_cast<short>(record.free_coordinate_count + record.position_choice_count + record.exchange_count);
+}
+
+int register_atom_type(int element, double charge, int number_of_atoms)
+{
+    if (atom_type_count == max_atom_types)
+        report(severity_error, "Too many atom types ! (max. %d)\n", max_atom_types);
+    atom_type_record& type = atom_types[atom_type_count];
+    type = atom_type_record{};
+    type.element = static_cast<short>(element);
+    type.charge = charge;
+    type.number_of_atoms = static_cast<short>(number_of_atoms);
+    return atom_type_count++;
+}
+
+int find_atom_type(int element, double charge)
+{
+    for (int t = 0; t < atom_type_count; ++t)
+        if (atom_types[t].element == element && std::fabs(atom_types[t].charge - charge) < 1e-8)
+            return t;
+    return -1;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+constexpr int max_bonds = 70;
+constexpr int max_atom_types = 10;
+constexpr int max_symmetry_operators = 48;
+constexpr int max_centring_vectors = 4;
+constexpr int max_wyckoff_positions = 30;
+constexpr int max_images = 192;
+// Arrays grow by this many atoms, so that adding atoms one by one rarely reallocates.
+constexpr int atom_growth_step = 50;
+
+struct bond_entry {
+    int partner = -1;
+    short translation[3] = {0, 0, 0};
+    double value_1 = 0;
+    double value_2 = 0;
+    double bond_order = 1.0;  // 1.0 marks a single bond
+};
+
+// Records are copied whole by the snapshots, so they hold no owned memory.
+struct atom_record {
+    short type_index = -1;
+    short bond_count = 0;
+    short wyckoff_index = -1;
+    short move_count = 0;
+    short free_coordinate_count = 0;
+    short position_choice_count = 0;
+    short exchange_count = 0;
+    short cell_shift[3] = {0, 0, 0};
+    short reference_translation[3] = {0, 0, 0};
+    double occupancy = 1.0;
+    double x = 0, y = 0, z = 0;
+    double reference_x = 0, reference_y = 0, reference_z = 0;
+    bond_entry bonds[max_bonds];
+};
+
+struct atom_type_record {
+    short element = 0;  // 0 = the dummy scatterer
+    double charge = 0;
+    short number_of_atoms = 0;
+    double self_term = 0;
+    double pair_parameters[8][max_atom_types] = {};
+};
+
+// One coordinate as s1 * t1 + s2 * t2; a negative term selects x (-1), y (-2) or z (-3).
+struct coordinate_row {
+    double s1 = 1, t1 = 0, s2 = 1, t2 = 0;
+};
+
+struct wyckoff_position {
+    short multiplicity = 0;
+    short free_mask = 0;  // 2 x, 4 y, 8 z free
+    char letter = ' ';
+    std::string site_symmetry;
+    coordinate_row coordinates[3];
+};
+
+// Atoms of the asymmetric unit and their per-atom arrays; all grow together.
+extern std::vector<atom_record> atoms;
+extern std::vector<atom_record> saved_atoms;
+extern std::vector<atom_record> best_atoms;
+extern std::vector<atom_record> cell_atoms;
+extern std::vector<atom_record> cell_atoms_saved;
+extern std::vector<atom_record> best_cell_atoms;
+extern std::vector<int> fix_mask;  // 1 p, 2 x, 4 y, 8 z fixed
+extern std::vector<int> molecule_index;
+extern std::vector<int> atom_marks;
+extern std::vector<int> changed_atoms;
+extern std::vector<int> image_count;
+extern std::vector<std::array<int, max_images>> image_table;
+extern std::vector<int> class_done;
+extern std::vector<int> cell_atom_parent;
+extern std::vector<int> cell_atom_code;
+extern std::vector<int> changed_cell_atoms;
+extern int atom_capacity;
+extern int atom_count;
+extern int cell_atom_count;
+extern const int fix_bits[3];  // fix_mask bits of x, y, z
+
+extern atom_type_record atom_types[max_atom_types];
+extern int atom_type_count;
+
+extern std::vector<std::string> molecule_names;
+extern int molecule_count;
+extern int molecule_command_count;
+extern int free_molecule_count;
+
+extern double cell_parameters[6];  // a, b, c, alpha, beta, gamma
+extern double cell_matrix[3][3];
+
+extern std::string space_group_name;
+extern std::string space_group_file;
+extern int space_group_code;
+extern char lattice_letter;
+extern short crystal_system_code;
+extern coordinate_row symmetry_operators[max_symmetry_operators][3];
+extern int symmetry_operator_count;
+extern double centring_vectors[max_centring_vectors][3];
+extern int centring_count;
+extern wyckoff_position wyckoff_positions[max_wyckoff_positions];
+extern int wyckoff_count;
+
+extern short bonds_present;
+extern short potentials_loaded;
+extern short coulomb_on;
+extern short repulsion_only;
+
+// Releases every per-atom array; once at start.
+void init_model_arrays();
+// Empties the model and restores the default space group P1.
+void reset_model();
+void alloc_atom_arrays();
+void init_atom_record(atom_record& record);
+void copy_atom_record(atom_record& destination, const atom_record& source);
+void count_atom_moves(int atom);
+int register_atom_type(int element, double charge, int number_of_atoms);
+int find_atom_type(int element, double charge);
+
+void clear_atom_marks();
+// Marks the atom and everything bonded to it; returns how many of them are fixed.
+int mark_molecule(int atom, int value);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One variable per "set" parameter, named like it.
+extern int optspeed;
+extern double cfweight, cfweight_current, elid, cffact, lambda, background, sigmaintensity, pdifftol;
+extern double tinit, tparam, tlimit, tempfact;
+extern int z;  // also set as "Z"
+extern int pottype, simpreppot_uses_charges;
+extern int intermediate_quenches, min_num_relaxsteps;
+extern int min_num_tsteps_0, min_num_tsteps_1, min_num_tsteps_2, min_num_tsteps_3;
+extern int equilsteps, find_tinit_automatically;
+extern double min_start_acc_rate;  // set in percent, stored as a fraction
+extern double max_start_temperature;
+extern int molecules_flexible;
+extern double molecule_stiffness, molecule_distortion_weight;
+extern int allow_molecules_on_special_pos;
+extern double precession_angle_alpha;
+extern int check_peak_positions, peak_triangles, increase_large_2theta_contribution;
+extern double mol_move_max_0, mol_move_max_1, mol_move_max_2, mol_move_max_3;
+extern double mol_rot_max_0, mol_rot_max_1, mol_rot_max_2, mol_rot_max_3;
+extern double mol_part_rot_max, mol_move_max_quench, mol_rot_max_quench, mol_part_rot_max_quench;
+extern double mol_move_max_ref_1, mol_move_max_ref_2, mol_rot_max_ref_1, mol_rot_max_ref_2;
+extern double mol_part_rot_max_ref_1, mol_part_rot_max_ref_2;
+extern double atom_move_max_0, atom_move_max_1, atom_move_max_2, atom_move_max_3;
+extern double at_move_max_ref_1, at_move_max_ref_2;
+extern double t_ref_phase_1, t_ref_phase_2;
+extern int merge_reflections_Fhkl, smooth_rfactors, smooth_Fhkl_comparison;
+extern double smooth_parameter;
+extern int use_precession_geometry;
+extern double max_average_peak_dev, point_of_inflection, max_weight, step_size, triangle_base_width;
+extern int radiation, geometry, writestep, maxnumsteps;
+extern double flatpar, qpar, guinangle, guind, dum1dbl;
+extern int dum1int;
+
+// Scattering values of the dummy scatterer "du", set by "dumscatter" and never reset.
+extern double dumscatter_xray[9];
+extern double dumscatter_neutron;
+extern double dumscatter_electron[9];
+
+// Lenient number reading: leading blanks and sign, stops at the first character that does not
+// fit, no number reads as 0.
+long long read_integer(const std::string& text);
+double read_real(const std::string& text);
+
+// Reads a number and clamps it to [min, max], warning with the name when it was outside.
+int parse_int_in_range(const std::string& text, long long min, long long max, const std::string& name);
+double parse_double_in_range(const std::string& text, double min, double max, const std::string& name);
+
+// set(name, values...): arguments[1] is the name, the values follow.
+void set_parameter(const std::vector<std::string>& arguments);
+// Every parameter to its default, except "seed", "elid" and "dumscatter".
+void reset_parameters();

@@ -1,0 +1,165 @@
+#include "reporter.h"
+
+#include "run.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <vector>
+
+std::string message_text;
+std::FILE* protocol_file = nullptr;
+
+namespace {
+
+std::tm local_clock()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm result{};
+    localtime_r(&now, &result);
+    return result;
+}
+
+const std::string stars(77, '*');
+
+std::string vformat(const char* format, std::va_list args)
+{
+    std::va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0)
+        return {};
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// day.month.year, hour:minute:second with two-digit fields.
+std::string date_and_time(const std::tm& t)
+{
+    return format_text("%02d.%02d.%d, %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
+                       t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+// Creates the protocol and writes its header; false when the file cannot be created.
+bool create_protocol()
+{
+    std::string name = protocol_name();
+    protocol_file = std::fopen(name.c_str(), "w");
+    if (!protocol_file)
+        return false;
+    std::fprintf(protocol_file, "%s\n\n", stars.c_str());
+    std::fprintf(protocol_file, "%s ", "PELORIN Kernel");
+    std::fprintf(protocol_file, "Version %1d.%1d%c %s (Build %d, created %s, %s h)\n\n", 1, 8, ' ',
+                 "", 385, build_date, build_time);
+    std::fprintf(protocol_file, "%s\n\n", contact_text);
+    std::fprintf(protocol_file, "%s\n\n", stars.c_str());
+    std::fprintf(protocol_file, "Calculation started %s\n\n", date_and_time(protocol_clock()).c_str());
+    return true;
+}
+
+void write_both(std::FILE* log, const char* text)
+{
+    if (protocol_file)
+        std::fputs(text, protocol_file);
+    if (log)
+        std::fputs(text, log);
+}
+
+}  // namespace
+
+std::tm (*protocol_clock)() = local_clock;
+
+const char* const contact_text =
+    "Ostrand Scientific Software\n"
+    "E-mail: support@ostrand.example\n"
+    "Internet: https://www.ostrand.example/pelorin\n"
+    "Fax: +49 000 0000000";
+const char* const build_date = __DATE__;
+const char* const build_time = __TIME__;
+
+std::string format_text(const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    std::string result = vformat(format, args);
+    va_end(args);
+    return result;
+}
+
+std::string protocol_name()
+{
+    if (include_seed > 0)
+        return format_text("%s%d.pro", job_name.c_str(), run_number());
+    return job_name + ".pro";
+}
+
+void report_message(int severity)
+{
+    std::string log_name = job_name + ".err";
+    std::FILE* log = std::fopen(log_name.c_str(), "a");
+    bool protocol_failed = !protocol_file && !create_protocol();
+
+    // Without both files the run cannot report properly: tell standard error and stop, rather
+    // than report the failure through this same function again.
+    if (!log || protocol_failed) {
+        std::fprintf(stderr, "%s%s\n\n", severity == severity_warning ? "\n!!! Warning: " : "\n!!! ERROR: ",
+                     message_text.c_str());
+        std::string missing = !log ? log_name : protocol_name();
+        std::fprintf(stderr, "Could not open file '%s' for writing.\n", missing.c_str());
+        write_both(log, severity == severity_warning ? "\n!!! Warning: " : "\n!!! ERROR: ");
+        write_both(log, (message_text + "\n\n").c_str());
+        write_both(log, "Kernel calculation stopped.\n");
+        if (log)
+            std::fclose(log);
+        end_process();
+    }
+
+    write_both(log, severity == severity_warning ? "\n!!! Warning: " : "\n!!! ERROR: ");
+    write_both(log, (message_text + "\n\n").c_str());
+    if (severity == severity_fatal) {
+        write_both(log, "Please contact:\n\n");
+        write_both(log, (std::string(contact_text) + "\n").c_str());
+    }
+    if (severity != severity_warning)
+        write_both(log, "Kernel calculation stopped.\n");
+    std::fclose(log);
+    if (severity != severity_warning)
+        end_process();
+}
+
+void report(int severity, const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    message_text = vformat(format, args);
+    va_end(args);
+    report_message(severity);
+}
+
+void open_protocol()
+{
+    finish_run();
+    if (!create_protocol())
+        report(severity_error, "Could not open file '%s' for writing.\n", protocol_name().c_str());
+}
+
+void finish_run()
+{
+    if (!protocol_file)
+        return;
+    std::fprintf(protocol_file, "\n%s\n\n", stars.c_str());
+    std::fprintf(protocol_file, "Calculation finished %s\n", date_and_time(protocol_clock()).c_str());
+    std::fprintf(protocol_file, "\n%s\n", stars.c_str());
+    std::fclose(protocol_file);
+    protocol_file = nullptr;
+}
+
+void end_process()
+{
+    if (protocol_file) {
+        std::fclose(protocol_file);
+        protocol_file = nullptr;
+    }
+    std::exit(0);
+}

@@ -1,0 +1,102 @@
+#include "engine_fixture.h"
+
+#include "reporter.h"
+#include "run.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::tm fixed_clock()
+{
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 1;
+    t.tm_mday = 1;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    return t;
+}
+
+const std::string stars(77, '*');
+
+}  // namespace
+
+void EngineTest::SetUp()
+{
+    previous_folder_ = std::filesystem::current_path();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    std::filesystem::path folder = previous_folder_ / "work" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    protocol_clock = fixed_clock;
+    job_name = "job";
+    seed = -12;
+    init_globals();
+    reset_state();
+}
+
+void EngineTest::TearDown()
+{
+    finish_run();
+    std::filesystem::current_path(previous_folder_);
+}
+
+void EngineTest::write_file(const std::string& name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+std::string EngineTest::read_file(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool EngineTest::exists(const std::string& name)
+{
+    return std::filesystem::exists(name);
+}
+
+std::string EngineTest::take_messages()
+{
+    std::string text = read_file("job.err");
+    std::filesystem::remove("job.err");
+    return text;
+}
+
+int EngineTest::run_job(const std::string& script)
+{
+    write_file("job.inp", script);
+    return run_engine({"job"});
+}
+
+int EngineTest::run_engine(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "solvcore");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return solvcore_main(static_cast<int>(arguments.size()), argv.data());
+}
+
+std::string EngineTest::expected_header()
+{
+    return stars + "\n\n" + "PELORIN Kernel Version 1.8   (Build 385, created " + build_date + ", " + build_time +
+           " h)\n\n" + contact_text + "\n\n" + stars + "\n\n" + "Calculation started 01.02.2024, 09:05:03\n\n";
+}
+
+std::string EngineTest::expected_trailer()
+{
+    return "\n" + stars + "\n\n" + "Calculation finished 01.02.2024, 09:05:03\n" + "\n" + stars + "\n";
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Runs each test in a fresh folder of its own, with the protocol clock fixed at
+// 1 February 2024, 09:05:03, and the engine's state reset for job "job".
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void write_file(const std::string& name, const std::string& text);
+    static std::string read_file(const std::string& name);
+    static bool exists(const std::string& name);
+    // Reads and removes the message log of job "job".
+    static std::string take_messages();
+    // Runs the whole program on a script written as job.inp.
+    static int run_job(const std::string& script);
+    static int run_engine(std::vector<std::string> arguments);
+    // The protocol text from the header to the first line after "Calculation started".
+    static std::string expected_header();
+    static std::string expected_trailer();
+
+private:
+    std::filesystem::path previous_folder_;
+};

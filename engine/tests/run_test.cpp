@@ -1,0 +1,224 @@
+#include "engine_fixture.h"
+
+#include "reporter.h"
+#include "run.h"
+
+#include <cstdio>
+
+using RunTest = EngineTest;
+
+TEST_F(RunTest, JobNameAndScriptFileFollowTheArgument)
+{
+    struct {
+        const char* argument;
+        const char* script_file;
+        const char* protocol;
+    } cases[] = {
+        {"first.inp", "first.inp", "first.pro"},
+        {"second", "second.inp", "second.pro"},
+        {"my.inp.txt", "my.inp.txt", "my.inp.pro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        write_file(c.script_file, "# comment\n");
+        EXPECT_EQ(run_engine({c.argument}), 0);
+        EXPECT_EQ(read_file(c.protocol), expected_header() + expected_trailer());
+    }
+}
+
+TEST_F(RunTest, EmptyScriptWritesNoProtocol)
+{
+    EXPECT_EQ(run_job(""), 0);
+    EXPECT_FALSE(exists("job.pro"));
+    EXPECT_FALSE(exists("job.err"));
+}
+
+TEST_F(RunTest, MissingScriptIsAnError)
+{
+    EXPECT_EXIT(run_engine({"absent"}), ::testing::ExitedWithCode(0), "");
+    const std::string message = "\n!!! ERROR: File 'absent' not found.\n\n\nKernel calculation stopped.\n";
+    EXPECT_EQ(read_file("absent.err"), message);
+    EXPECT_EQ(read_file("absent.pro"), expected_header() + message);
+}
+
+TEST_F(RunTest, PromptAsksUntilAScriptOpens)
+{
+    write_file("job.inp", "# comment\n");
+    write_file("answers", "absent\r\njob.inp\n");
+    prompt_input = std::fopen("answers", "r");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(run_engine({}), 0);
+    std::string shown = ::testing::internal::GetCapturedStdout();
+    std::fclose(prompt_input);
+    prompt_input = stdin;
+    EXPECT_EQ(shown, "Scriptfile: File 'absent' not found.\nScriptfile: ");
+    EXPECT_EQ(read_file("job.pro"), expected_header() + expected_trailer());
+}
+
+TEST_F(RunTest, PromptEndsAtTheEndOfInput)
+{
+    write_file("answers", "absent\n");
+    prompt_input = std::fopen("answers", "r");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(run_engine({}), 0);
+    ::testing::internal::GetCapturedStdout();
+    std::fclose(prompt_input);
+    prompt_input = stdin;
+    EXPECT_FALSE(exists("absent.pro"));
+}
+
+TEST_F(RunTest, LoopRunsEachSeedWithItsOwnProtocol)
+{
+    struct {
+        const char* script;
+        std::vector<int> runs;
+        int absent_run;
+    } cases[] = {
+        {"set(seed,5)\nloopstart\n# body\nloopend(7)\n", {5, 6, 7}, 8},
+        {"set(seed,5)\nloopstart\n# body\nloopend(3)\n", {5}, 6},
+        {"loopstart\n# body\nloopend(2)\n", {1, 2}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(run_job(c.script), 0);
+        for (int run : c.runs) {
+            std::string name = "job" + std::to_string(run) + ".pro";
+            EXPECT_EQ(read_file(name), expected_header() + expected_trailer()) << name;
+            std::remove(name.c_str());
+        }
+        EXPECT_FALSE(exists("job" + std::to_string(c.absent_run) + ".pro"));
+        EXPECT_FALSE(exists("job.pro"));
+    }
+}
+
+TEST_F(RunTest, EveryLoopRunStartsFromTheDefaults)
+{
+    // While "peak_triangles" is 1, "check_peak_positions" is stored without reading (or clamping)
+    // its value; the second run warns again only if the first run's setting was reset.
+    EXPECT_EQ(run_job("loopstart\nset(check_peak_positions,5)\nset(peak_triangles,1)\nloopend(2)\n"), 0);
+    const std::string warning = "\n!!! Warning: check_peak_positions 5 not in valid range {0...1}!\n"
+                                "check_peak_positions was set to 1.\n\n";
+    EXPECT_EQ(read_file("job.err"), warning + warning);
+    EXPECT_EQ(read_file("job1.pro"), expected_header() + warning + expected_trailer());
+    EXPECT_EQ(read_file("job2.pro"), expected_header() + warning + expected_trailer());
+}
+
+TEST_F(RunTest, WarningBeforeLoopstartOpensThePlainProtocol)
+{
+    EXPECT_EQ(run_job("set(nothing,1)\nloopstart\n# body\nloopend(2)\n"), 0);
+    EXPECT_EQ(read_file("job.pro"),
+              expected_header() + "\n!!! Warning: Unknown parameter: nothing\n\n" + expected_trailer());
+    EXPECT_FALSE(exists("job1.pro"));
+    EXPECT_TRUE(exists("job2.pro"));
+}
+
+TEST_F(RunTest, CommentedLoopstartDoesNotMakeTheScriptLoop)
+{
+    EXPECT_EQ(run_job("# loopstart\n"), 0);
+    EXPECT_TRUE(exists("job.pro"));
+}
+
+TEST_F(RunTest, SeedInsideTheLoopEndsItWithAWarning)
+{
+    EXPECT_EQ(run_job("loopstart\nset(seed,3)\nloopend(10)\n"), 0);
+    EXPECT_EQ(read_file("job.err"),
+              "\n!!! Warning: Run number 3 does not advance in the loop (is the seed set inside the loop ?).\n"
+              "Loop ended.\n\n");
+    // The run after the first is numbered 4 but runs as 3 again, and there the loop ends.
+    EXPECT_TRUE(exists("job1.pro"));
+    EXPECT_TRUE(exists("job4.pro"));
+    EXPECT_FALSE(exists("job5.pro"));
+}
+
+TEST_F(RunTest, SeedAboveTheLargestRunNumberIsClamped)
+{
+    EXPECT_EQ(run_job("set(seed,2147483647)\n"), 0);
+    EXPECT_EQ(read_file("job.err"), "\n!!! Warning: seed 2147483647 not in valid range {1...2147483636}!\n"
+                                    "seed was set to 2147483636.\n\n");
+    EXPECT_EQ(seed, -2147483647);
+}
+
+TEST_F(RunTest, LoopEndsAtTheLargestRunNumber)
+{
+    EXPECT_EQ(run_job("set(seed,2147483636)\nloopstart\nloopend(2147483647)\n"), 0);
+    EXPECT_TRUE(exists("job2147483636.pro"));
+    EXPECT_FALSE(exists("job.err"));
+    EXPECT_EQ(seed, -2147483647);
+}
+
+TEST_F(RunTest, IncludeSeedSwitchesTheRunNumberInNames)
+{
+    EXPECT_EQ(run_job("set(seed,4)\nincludeseed\n# c\n"), 0);
+    EXPECT_TRUE(exists("job4.pro"));
+    EXPECT_EQ(run_job("set(seed,4)\nincludeseed\nno_includeseed\n# c\n"), 0);
+    EXPECT_TRUE(exists("job.pro"));
+}
+
+TEST_F(RunTest, StaleRequestFilesAreRemovedAtStart)
+{
+    write_file("plfinish", "");
+    write_file("plstop", "");
+    EXPECT_EQ(run_job("# c\n"), 0);
+    EXPECT_EQ(read_file("job.pro"), expected_header() + expected_trailer());
+    EXPECT_FALSE(exists("plfinish"));
+    EXPECT_FALSE(exists("plstop"));
+}
+
+TEST_F(RunTest, RequestFileStopsBeforeTheNextCommand)
+{
+    struct {
+        std::vector<const char*> files;
+        const char* named;
+    } cases[] = {
+        {{"plstop"}, "plstop"},
+        {{"plfinish"}, "plfinish"},
+        {{"plfinish", "plstop"}, "plstop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        for (const char* file : c.files)
+            write_file(file, "");
+        EXPECT_EXIT(
+            {
+                open_protocol();
+                test_stop_requests();
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(read_file("job.pro"), expected_header() + "\nProgram stopped because file " + c.named +
+                                            " is present in current directory.\n" + expected_trailer());
+        for (const char* file : c.files) {
+            EXPECT_TRUE(exists(file));  // the request stays for the caller to see
+            std::remove(file);
+        }
+    }
+}
+
+TEST_F(RunTest, ExitEndsTheScriptNormally)
+{
+    EXPECT_EQ(run_job("# c\nexit\nset(nothing,1)\n"), 0);
+    EXPECT_EQ(read_file("job.pro"), expected_header() + expected_trailer());
+    EXPECT_FALSE(exists("job.err"));
+}
+
+TEST_F(RunTest, WindowsLineEndsReadAsLinuxOnes)
+{
+    EXPECT_EQ(run_job("set(optspeed,0)\r\n\r\nset(cfweight,2)\r\n"), 0);
+    std::string windows_log = take_messages();
+    std::string windows_protocol = read_file("job.pro");
+    EXPECT_EQ(run_job("set(optspeed,0)\n\nset(cfweight,2)\n"), 0);
+    EXPECT_EQ(windows_log, take_messages());
+    EXPECT_EQ(windows_protocol, read_file("job.pro"));
+    EXPECT_NE(windows_log.find("cfweight was set to 1.000000e+00."), std::string::npos);
+}
+
+TEST_F(RunTest, LongLinesContinueAsLinesOfTheirOwn)
+{
+    std::string line(159, 'a');
+    std::vector<std::string> lines = split_script(line + "bc\r\n" + line + "\r\nd");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], line);
+    EXPECT_EQ(lines[1], "bc\n");
+    EXPECT_EQ(lines[2], line);
+    EXPECT_EQ(lines[3], "\n");
+    EXPECT_EQ(lines[4], "d");
+}
