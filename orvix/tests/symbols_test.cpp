@@ -1,0 +1,85 @@
+// Symbols to codes: the spellings readers and users produce, junk, and the choices a symbol
+// leaves open.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orvix.h"
+
+namespace {
+
+struct Spelling {
+  const char* symbol;
+  int hint;
+  int code;
+};
+
+class SymbolCodes : public testing::TestWithParam<Spelling> {};
+
+TEST_P(SymbolCodes, Resolve) {
+  const Spelling& s = GetParam();
+  EXPECT_EQ(OrvixCodeFromSymbol(s.symbol, s.hint), s.code) << '"' << s.symbol << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, SymbolCodes,
+    testing::Values(
+        Spelling{"P21/c", 0, 1400}, Spelling{"P 1 21/c 1", 0, 1400}, Spelling{"P 21/c", 0, 1400},
+        Spelling{"P 2_1/c", 0, 1400}, Spelling{"  p 21/C  ", 0, 1400},
+        Spelling{"P 1 21/n 1", 0, 1401}, Spelling{"P21/n", 0, 1401},
+        Spelling{"-P 2ybc", 0, 1400}, Spelling{"P 4- 21 M", 0, 11300},
+        Spelling{"P-421m", 0, 11300}, Spelling{"P -4 21 m", 0, 11300}, Spelling{"Pnma", 0, 6200},
+        Spelling{"P N M A", 0, 6200}, Spelling{"P 21/n 21/m 21/a", 0, 6200},
+        Spelling{"Pmnb", 0, 6201}, Spelling{"P1", 0, 100}, Spelling{"P-1", 0, 200},
+        Spelling{"Fm-3m", 0, 22500}, Spelling{"F m 3- m", 0, 22500},
+        Spelling{"Fd-3m", 0, 22701}, Spelling{"F d -3 m :1", 0, 22700},
+        Spelling{"Fd-3m:2", 0, 22701}, Spelling{"I41/amd", 0, 14101},
+        Spelling{"I 41/a m d :1", 0, 14100}, Spelling{"R-3m", 0, 16600},
+        Spelling{"R -3 m :R", 0, 16601}, Spelling{"R-3m:h", 0, 16600},
+        Spelling{"C c c e :1ba-c", 0, 6802}, Spelling{"Ccce", 0, 6801},
+        // A short monoclinic symbol takes unique axis b unless the hint says otherwise.
+        Spelling{"P2", 0, 300}, Spelling{"P2", 1, 302}, Spelling{"P2", 2, 300},
+        Spelling{"P2", 3, 301}, Spelling{"P21/c", 1, 1408}, Spelling{"P21/c", 3, 1400},
+        Spelling{"P 1 1 21/a", 2, 1403},
+        // Junk.
+        Spelling{"", 0, 0}, Spelling{"   ", 0, 0}, Spelling{"X 9", 0, 0}, Spelling{":", 0, 0},
+        Spelling{"P21/c:9", 0, 0}, Spelling{"Fd-3m:3", 0, 0}, Spelling{"P 21/z", 0, 0}));
+
+TEST(SymbolCodes, RejectLongTextAndNoText) {
+  EXPECT_EQ(OrvixCodeFromSymbol(std::string(300, 'P').c_str(), 0), 0);
+  EXPECT_EQ(OrvixCodeFromSymbol((std::string("P21/c") + std::string(295, ' ') + "x").c_str(), 0), 0);
+  EXPECT_EQ(OrvixCodeFromSymbol(nullptr, 0), 0);
+  EXPECT_EQ(OrvixCodeFromSymbolEx(nullptr, 2, -1, -1), 0);
+}
+
+struct FileSymbol {
+  const char* symbol;
+  int uniqueAxis;
+  int centro;
+  int originChoice;
+  int code;
+};
+
+class FileSymbolCodes : public testing::TestWithParam<FileSymbol> {};
+
+TEST_P(FileSymbolCodes, Resolve) {
+  const FileSymbol& s = GetParam();
+  EXPECT_EQ(OrvixCodeFromSymbolEx(s.symbol, s.uniqueAxis, s.centro, s.originChoice), s.code)
+      << '"' << s.symbol << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, FileSymbolCodes,
+    testing::Values(FileSymbol{"P 4/n m m ORIGIN CHOICE 2", 2, -1, 2, 12901},
+                    FileSymbol{"P 4/n m m ORIGIN CHOICE 1", 2, -1, 1, 12900},
+                    FileSymbol{"P4/nmm O2", 2, -1, 2, 12901},
+                    FileSymbol{"P4/nmm O.C. 1", 2, -1, 1, 12900},
+                    FileSymbol{"P4/nmm (origin choice 1)", 2, -1, 1, 12900},
+                    FileSymbol{"P4/nmm", 2, 1, -1, 12901}, FileSymbol{"P4/nmm", 2, 0, -1, 12900},
+                    FileSymbol{"P4/nmm", 2, -1, -1, 12901},
+                    FileSymbol{"P4/nmm:1", 2, 1, -1, 12900},
+                    FileSymbol{"P 21/c", 1, 1, -1, 1408}, FileSymbol{"P 21/c", 2, 1, -1, 1400},
+                    FileSymbol{"Fm-3m", 2, 1, -1, 22500}, FileSymbol{"OC2", 2, -1, -1, 0},
+                    FileSymbol{"X 9", 2, -1, -1, 0}));
+
+}  // namespace
