@@ -25,6 +25,8 @@ TEST_F(InterpreterTest, LinesSplitIntoCommandAndArguments)
         {"# set(a,1)\n", "# set", {"a", "1"}},
         {"f(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15)\n", "f", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
     };
+    const std::string long_name(300, 'n');
+    const std::string long_line = "savecfg(" + long_name + ")";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         std::string command;
@@ -38,6 +40,11 @@ TEST_F(InterpreterTest, LinesSplitIntoCommandAndArguments)
         for (std::size_t i = count + 1; i < arguments.size(); ++i)
             EXPECT_EQ(arguments[i], "");  // slots beyond the line are cleared
     }
+    std::string command;
+    std::vector<std::string> arguments;
+    int count = 0;
+    ASSERT_TRUE(parse_script_line(long_line, command, arguments, count));
+    EXPECT_EQ(arguments[1], long_name);  // arguments are not cut to a fixed length
 }
 
 TEST_F(InterpreterTest, EmptyLinesAreSkipped)

@@ -5,6 +5,9 @@
 
 #include <cstdio>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 using RunTest = EngineTest;
 
 TEST_F(RunTest, JobNameAndScriptFileFollowTheArgument)
@@ -221,4 +224,29 @@ TEST_F(RunTest, LongLinesContinueAsLinesOfTheirOwn)
     EXPECT_EQ(lines[2], line);
     EXPECT_EQ(lines[3], "\n");
     EXPECT_EQ(lines[4], "d");
+}
+
+TEST_F(RunTest, ProgramEndsWithCodeZeroAlsoAfterAnError)
+{
+    struct {
+        const char* script;
+        const char* log;
+    } cases[] = {
+        {"# c\n", ""},
+        {"set(radiation,5)\n", "\n!!! ERROR: Illegal radiation type number: 5\n\nKernel calculation stopped.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        write_file("job.inp", c.script);
+        std::string program = SOLVCORE_PROGRAM;
+        std::string argument = "job";
+        char* argv[] = {program.data(), argument.data(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(take_messages(), c.log);
+    }
 }
