@@ -2,7 +2,9 @@
 // blanks, subscript underscores, the case of letters and the side of the digit a '-' is
 // written on; Hall symbols, where blanks matter, only have their blanks tidied. A symbol that
 // fits several settings (a short monoclinic symbol, a group with two origins or two axes
-// systems) is settled by the caller's preferences and then by the default code.
+// systems) is settled by the caller's preferences and then by the default code. The older
+// names of groups with a double glide plane are understood too.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -53,7 +55,26 @@ std::string HallKey(const std::string& text) {
 
 struct SettingKeys {
   std::string shortKey, fullKey, extendedKey, hallKey;
+  std::vector<std::string> glideKeys;
 };
+
+// Older files name a double glide plane 'e' by one of its two glides: Cmce is also Cmca and
+// Cmcb. In a short orthorhombic symbol the position of the letter gives the plane's normal,
+// and the glides run along the other two axes.
+std::vector<std::string> GlideKeys(const std::string& shortKey) {
+  std::vector<std::string> keys;
+  if (shortKey.size() != 4) return keys;
+  for (int normal = 0; normal < 3; ++normal) {
+    if (shortKey[1 + normal] != 'E') continue;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (axis == normal) continue;
+      std::string key = shortKey;
+      key[1 + normal] = "ABC"[axis];
+      keys.push_back(key);
+    }
+  }
+  return keys;
+}
 
 const std::vector<SettingKeys>& Keys() {
   static const std::vector<SettingKeys> keys = [] {
@@ -61,8 +82,12 @@ const std::vector<SettingKeys>& Keys() {
     for (int i = 0; i < kSettingCount; ++i) {
       const Setting& s = kSettings[i];
       std::string extended = s.extendedSymbol;
-      all.push_back({CompactSymbol(s.shortSymbol), CompactSymbol(s.fullSymbol),
-                     CompactSymbol(extended.substr(0, extended.find(':'))), HallKey(s.hall)});
+      std::string shortKey = CompactSymbol(s.shortSymbol);
+      std::vector<std::string> glideKeys;
+      if (s.crystalSystem == 3) glideKeys = GlideKeys(shortKey);
+      all.push_back({shortKey, CompactSymbol(s.fullSymbol),
+                     CompactSymbol(extended.substr(0, extended.find(':'))), HallKey(s.hall),
+                     glideKeys});
     }
     return all;
   }();
@@ -95,14 +120,19 @@ int Resolve(const std::string& text, const Preferences& p) {
   if (compact.empty()) return 0;
 
   const std::vector<SettingKeys>& keys = Keys();
-  for (bool byHall : {false, true}) {
+  enum Match { kHermannMauguin, kOldGlide, kHall };
+  for (Match by : {kHermannMauguin, kOldGlide, kHall}) {
     const Setting* best = nullptr;
     int bestRank = -1;
     for (int i = 0; i < kSettingCount; ++i) {
       const SettingKeys& k = keys[i];
-      bool match = byHall ? k.hallKey == hall
-                          : k.shortKey == compact || k.fullKey == compact ||
-                                k.extendedKey == compact;
+      bool match = false;
+      if (by == kHermannMauguin)
+        match = k.shortKey == compact || k.fullKey == compact || k.extendedKey == compact;
+      else if (by == kOldGlide)
+        match = std::find(k.glideKeys.begin(), k.glideKeys.end(), compact) != k.glideKeys.end();
+      else
+        match = k.hallKey == hall;
       if (!match || (!suffix.empty() && Upper(kSettings[i].choice) != suffix)) continue;
       int rank = Rank(kSettings[i], p);
       if (rank > bestRank) {

@@ -37,6 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{"I 41/a m d :1", 0, 14100}, Spelling{"R-3m", 0, 16600},
         Spelling{"R -3 m :R", 0, 16601}, Spelling{"R-3m:h", 0, 16600},
         Spelling{"C c c e :1ba-c", 0, 6802}, Spelling{"Ccce", 0, 6801},
+        // Older names of double glide planes.
+        Spelling{"Cmca", 0, 6400}, Spelling{"C m c b", 0, 6400}, Spelling{"Abm2", 0, 3900},
+        Spelling{"Aba2", 0, 4100}, Spelling{"Cmma", 0, 6700}, Spelling{"Ccca", 0, 6801},
+        Spelling{"Ccca:1", 0, 6800}, Spelling{"Abma", 0, 6402}, Spelling{"Cmcc", 0, 0},
         // A short monoclinic symbol takes unique axis b unless the hint says otherwise.
         Spelling{"P2", 0, 300}, Spelling{"P2", 1, 302}, Spelling{"P2", 2, 300},
         Spelling{"P2", 3, 301}, Spelling{"P21/c", 1, 1408}, Spelling{"P21/c", 3, 1400},
