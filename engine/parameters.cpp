@@ -101,6 +101,7 @@ void set_dumscatter(const arguments_t& arguments)
         row[i] = parse_double_in_range(argument(arguments, 2 + i), 0, 1000, "scattering parameter");
 }
 
+// Accepted so that scripts may carry it; the theta resolution of the engine is fixed.
 void set_resolution(const arguments_t&) {}
 
 void set_min_start_acc_rate(const arguments_t& arguments)

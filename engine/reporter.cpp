@@ -99,32 +99,27 @@ void report_message(int severity)
     std::string log_name = job_name + ".err";
     std::FILE* log = std::fopen(log_name.c_str(), "a");
     bool protocol_failed = !protocol_file && !create_protocol();
+    std::string heading = severity == severity_warning ? "\n!!! Warning: " : "\n!!! ERROR: ";
 
-    // Without both files the run cannot report properly: tell standard error and stop, rather
+    // Without both files the run cannot report properly: tell standard error too and stop, rather
     // than report the failure through this same function again.
-    if (!log || protocol_failed) {
-        std::fprintf(stderr, "%s%s\n\n", severity == severity_warning ? "\n!!! Warning: " : "\n!!! ERROR: ",
-                     message_text.c_str());
-        std::string missing = !log ? log_name : protocol_name();
-        std::fprintf(stderr, "Could not open file '%s' for writing.\n", missing.c_str());
-        write_both(log, severity == severity_warning ? "\n!!! Warning: " : "\n!!! ERROR: ");
-        write_both(log, (message_text + "\n\n").c_str());
-        write_both(log, "Kernel calculation stopped.\n");
-        if (log)
-            std::fclose(log);
-        end_process();
-    }
+    bool cannot_report = !log || protocol_failed;
+    if (cannot_report)
+        std::fprintf(stderr, "%s%s\n\nCould not open file '%s' for writing.\n", heading.c_str(), message_text.c_str(),
+                     !log ? log_name.c_str() : protocol_name().c_str());
 
-    write_both(log, severity == severity_warning ? "\n!!! Warning: " : "\n!!! ERROR: ");
+    write_both(log, heading.c_str());
     write_both(log, (message_text + "\n\n").c_str());
     if (severity == severity_fatal) {
         write_both(log, "Please contact:\n\n");
         write_both(log, (std::string(contact_text) + "\n").c_str());
     }
-    if (severity != severity_warning)
+    bool stops = severity != severity_warning || cannot_report;
+    if (stops)
         write_both(log, "Kernel calculation stopped.\n");
-    std::fclose(log);
-    if (severity != severity_warning)
+    if (log)
+        std::fclose(log);
+    if (stops)
         end_process();
 }
 
