@@ -1,12 +1,30 @@
 #include "file.h"
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CStdioFile, CFile)
+
+namespace {
+
+// Whether the folder that would hold the file exists.
+bool FolderExists(const char* path)
+{
+    const std::string_view p(path);
+    const size_t slash = p.rfind('/');
+    if (slash == std::string_view::npos)
+        return true;
+    const std::string folder(p.substr(0, slash == 0 ? 1 : slash));
+    struct stat st;
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
 
 int CFile::CauseFromErrno(int error)
 {
@@ -102,6 +120,9 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     if (fd < 0) {
         if (error) {
             error->m_cause = CauseFromErrno(failure);
+            // A missing folder on the way is a bad path, not a missing file.
+            if (failure == ENOENT && !FolderExists(name))
+                error->m_cause = CFileException::badPath;
             error->m_lOsError = failure;
             error->m_strFileName = name;
         }
