@@ -9,6 +9,7 @@
 #include "types.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform_detail {
@@ -180,8 +181,14 @@ public:
     TYPE RemoveTail() { return static_cast<TYPE>(BASE_CLASS::RemoveTail()); }
     POSITION AddHead(TYPE newElement) { return BASE_CLASS::AddHead(newElement); }
     POSITION AddTail(TYPE newElement) { return BASE_CLASS::AddTail(newElement); }
-    TYPE GetNext(POSITION& position) const { return static_cast<TYPE>(BASE_CLASS::GetNext(position)); }
-    TYPE GetPrev(POSITION& position) const { return static_cast<TYPE>(BASE_CLASS::GetPrev(position)); }
+    TYPE GetNext(POSITION& position) const
+    {
+        return static_cast<TYPE>(BASE_CLASS::GetNext(position));
+    }
+    TYPE GetPrev(POSITION& position) const
+    {
+        return static_cast<TYPE>(BASE_CLASS::GetPrev(position));
+    }
     TYPE GetAt(POSITION position) const { return static_cast<TYPE>(BASE_CLASS::GetAt(position)); }
     void SetAt(POSITION position, TYPE newElement) { BASE_CLASS::SetAt(position, newElement); }
     POSITION InsertBefore(POSITION position, TYPE newElement)

@@ -66,7 +66,8 @@ TEST_F(SystemTest, TempFileNamesAreUniqueCreatedAndCarryThePrefix)
     std::set<std::string> names;
     for (int i = 0; i < 40; ++i) {
         char name[MAX_PATH] = {};
-        const UINT number = GetTempFileName(i % 2 ? m_folder.c_str() : (m_folder + "/").c_str(), "~VSX", 0, name);
+        const std::string folder = i % 2 ? m_folder : m_folder + "/";
+        const UINT number = GetTempFileName(folder.c_str(), "~VSX", 0, name);
         ASSERT_NE(0u, number);
         char expected[16];
         std::snprintf(expected, sizeof expected, "/~VS%04X.TMP", number);
@@ -152,7 +153,8 @@ TEST_F(SystemTest, FileInfoGivesAttributesSizeAndWriteTime)
     ASSERT_EQ(0, chmod(file.c_str(), 0444));
     EXPECT_EQ(FILE_ATTRIBUTE_READONLY, GetFileAttributes(file.c_str()));
     ASSERT_EQ(0, chmod(m_folder.c_str(), 0555));
-    EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY, GetFileAttributes(m_folder.c_str()));
+    EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY,
+              GetFileAttributes(m_folder.c_str()));
     ASSERT_EQ(0, chmod(m_folder.c_str(), 0755));
 
     EXPECT_FALSE(GetFileInfo(Path("missing").c_str(), info));
@@ -196,7 +198,9 @@ TEST(System, ProgramFolderHoldsTheRunningProgram)
 TEST(System, TicksFollowTheMonotonicClockIn32Bits)
 {
     using namespace std::chrono;
-    auto steadyMs = [] { return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()); };
+    auto steadyMs = [] {
+        return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
     const DWORD before = steadyMs();
     DWORD previous = GetTickCount();
     const DWORD after = steadyMs();
