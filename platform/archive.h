@@ -10,7 +10,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 class CArchive {

@@ -254,7 +254,6 @@ CStdioFile::~CStdioFile()
 
 BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 {
-    Abort();
     if (!CFile::Open(fileName, openFlags, error))
         return FALSE;
     const char* mode = (openFlags & 3) == modeWrite ? "wb" : (openFlags & 3) == modeReadWrite ? "r+b" : "rb";

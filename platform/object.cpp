@@ -1,6 +1,5 @@
 #include "object.h"
 
-#include <cstring>
 #include <map>
 #include <string_view>
 
