@@ -2,6 +2,8 @@
 
 #include "matrix.h"
 
+#include "platform/archive.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -24,6 +26,18 @@ double Esd(float esd)
 double EsdRadians(float esd)
 {
     return esd < 0 ? 0.0 : double(esd * DegToRad);
+}
+
+constexpr LONG CellTag = 256;
+constexpr LONG CellRecordLength = 52;
+constexpr LONG CellRecordVersion = 1;
+
+void Transfer(CArchive& ar, float& v)
+{
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
 }
 
 bool Near(double x, double y)
@@ -288,5 +302,38 @@ bool CCell::FitsCrystalSystem(int system, int axis) const
         return a == b && b == c && orthogonal;
     default:
         return true;
+    }
+}
+
+void CCell::SerializeRecord(CArchive& ar, int whole)
+{
+    float* constants[12] = {&a, &b, &c, &alpha, &beta, &gamma, &esdA, &esdB, &esdC, &esdAlpha, &esdBeta, &esdGamma};
+    if (!whole) {
+        if (ar.IsStoring()) {
+            ar << CellTag << CellRecordLength << CellRecordVersion;
+        } else {
+            LONG version;
+            ar >> version;
+        }
+        for (float* v : constants)
+            Transfer(ar, *v);
+        return;
+    }
+    for (float* v : constants)
+        Transfer(ar, *v);
+    for (float* v : {&aStar, &bStar, &cStar, &alphaStar, &betaStar, &gammaStar, &cosAlpha, &cosBeta,
+                     &cosGamma, &sinAlpha, &sinBeta, &sinGamma, &cosAlphaStar, &cosBetaStar,
+                     &cosGammaStar, &volume})
+        Transfer(ar, *v);
+    for (float& v : matrix)
+        Transfer(ar, v);
+    for (float& v : inverse)
+        Transfer(ar, v);
+    if (ar.IsStoring()) {
+        ar << BYTE(nonOrthogonal ? 1 : 0);
+    } else {
+        BYTE flag;
+        ar >> flag;
+        nonOrthogonal = flag;
     }
 }

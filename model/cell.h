@@ -2,9 +2,12 @@
 // them. The Cartesian frame has a along x, b in the xy plane, c completing a right-handed set.
 #pragma once
 
+#include "platform/object.h"
 #include "platform/types.h"
 
-class CCell {
+class CArchive;
+
+class CCell : public CObject {
 public:
     CCell() { Reset(); }
     virtual ~CCell() = default;
@@ -35,6 +38,11 @@ public:
     // with the identity, when the constants span no volume.
     static BOOL BuildOrthogonalisationMatrix(float a, float b, float c, float alpha, float beta,
                                              float gamma, float* out);
+
+    // Record 256 (whole 0: tag, length, version and the twelve constants; read from the version
+    // word on, the caller having taken tag and length) or the 241-byte whole-object form of undo
+    // snapshots (whole 1: every field as held).
+    void SerializeRecord(CArchive& ar, int whole);
 
     float a, b, c;
     float alpha, beta, gamma;

@@ -1,11 +1,17 @@
 #include "model/cell.h"
 
 #include "model/matrix.h"
+#include "platform/archive.h"
+#include "platform/memfile.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -192,5 +198,119 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{5, 5, 7, 90, 90, 120, 6, 0, true}, FitCase{5, 7, 5, 90, 120, 90, 6, 0, true},
                     FitCase{7, 5, 5, 120, 90, 90, 6, 0, true}, FitCase{5, 6, 7, 90, 90, 120, 6, 0, false},
                     FitCase{5, 5, 5, 90, 90, 90, 7, 0, true}, FitCase{5, 5, 5.01f, 90, 90, 90, 7, 0, false}));
+
+}  // namespace
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+void PutInt(Bytes& out, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(BYTE(uint32_t(v) >> (8 * i)));
+}
+
+void PutFloat(Bytes& out, float v)
+{
+    PutInt(out, std::bit_cast<int32_t>(v));
+}
+
+Bytes Store(CCell& cell, int whole)
+{
+    CMemFile file(1024);
+    CArchive ar(&file, CArchive::store);
+    cell.SerializeRecord(ar, whole);
+    ar.Close();
+    const auto length = UINT(file.GetLength());
+    BYTE* data = file.Detach();
+    Bytes bytes(data, data + length);
+    std::free(data);
+    return bytes;
+}
+
+void Load(CCell& cell, Bytes bytes, int whole)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()), 0);
+    CArchive ar(&file, CArchive::load);
+    cell.SerializeRecord(ar, whole);
+}
+
+CCell SampleCell()
+{
+    CCell cell;
+    cell.SetParameters(5.25f, 6.5f, 7.125f, 80, 85.5f, 95);
+    cell.esdA = 0.001f, cell.esdB = 0.002f, cell.esdC = -999, cell.esdAlpha = 0.01f;
+    cell.esdBeta = 0.02f, cell.esdGamma = 0.03f;
+    return cell;
+}
+
+TEST(CellRecordTest, Record256Layout)
+{
+    CCell cell = SampleCell();
+    Bytes expected;
+    PutInt(expected, 256);
+    PutInt(expected, 52);
+    PutInt(expected, 1);
+    for (float v : {5.25f, 6.5f, 7.125f, 80.0f, 85.5f, 95.0f, 0.001f, 0.002f, -999.0f, 0.01f, 0.02f, 0.03f})
+        PutFloat(expected, v);
+    EXPECT_EQ(Store(cell, 0), expected);
+}
+
+TEST(CellRecordTest, Record256ReadsFromVersionWordAndSetsConstantsOnly)
+{
+    CCell written = SampleCell();
+    Bytes bytes = Store(written, 0);
+    bytes.erase(bytes.begin(), bytes.begin() + 8);  // the stream reader takes tag and length
+    CCell read;
+    Load(read, bytes, 0);
+    EXPECT_EQ(read.a, 5.25f);
+    EXPECT_EQ(read.gamma, 95.0f);
+    EXPECT_EQ(read.esdC, -999.0f);
+    EXPECT_EQ(read.esdGamma, 0.03f);
+    EXPECT_EQ(read.volume, -999.0f);
+    EXPECT_EQ(read.nonOrthogonal, 0);
+}
+
+TEST(CellRecordTest, WholeObjectFormIs241BytesAndRestoresEveryField)
+{
+    CCell written = SampleCell();
+    Bytes bytes = Store(written, 1);
+    ASSERT_EQ(bytes.size(), 241u);
+    Bytes expected;
+    for (float v : {written.a, written.b, written.c, written.alpha, written.beta, written.gamma,
+                    written.esdA, written.esdB, written.esdC, written.esdAlpha, written.esdBeta,
+                    written.esdGamma, written.aStar, written.bStar, written.cStar, written.alphaStar,
+                    written.betaStar, written.gammaStar, written.cosAlpha, written.cosBeta,
+                    written.cosGamma, written.sinAlpha, written.sinBeta, written.sinGamma,
+                    written.cosAlphaStar, written.cosBetaStar, written.cosGammaStar, written.volume})
+        PutFloat(expected, v);
+    for (float v : written.matrix)
+        PutFloat(expected, v);
+    for (float v : written.inverse)
+        PutFloat(expected, v);
+    expected.push_back(1);
+    EXPECT_EQ(bytes, expected);
+
+    CCell read;
+    Load(read, bytes, 1);
+    EXPECT_EQ(Store(read, 1), bytes);
+    EXPECT_EQ(read.nonOrthogonal, 1);
+    EXPECT_EQ(read.volume, written.volume);
+}
+
+TEST(CellRecordTest, ShortRecordRaisesEndOfFile)
+{
+    CCell cell = SampleCell();
+    Bytes bytes = Store(cell, 1);
+    bytes.resize(200);
+    CCell read;
+    try {
+        Load(read, bytes, 1);
+        FAIL() << "no exception";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+}
 
 }  // namespace
