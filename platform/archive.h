@@ -66,8 +66,13 @@ public:
     CArchive& operator>>(double& v) { return LoadAs<ULONGLONG>(v); }
     CArchive& operator>>(CString& s);
 
-    // A pointer (a string literal among them) would otherwise be stored as a bool.
+    // A pointer (a string literal among them) would otherwise be stored as a bool; `long` is
+    // 64 bits here but 32 in the records, so it must be cast to LONG or LONGLONG on purpose.
     CArchive& operator<<(const void*) = delete;
+    CArchive& operator<<(long) = delete;
+    CArchive& operator<<(unsigned long) = delete;
+    CArchive& operator>>(long&) = delete;
+    CArchive& operator>>(unsigned long&) = delete;
 
 private:
     template <typename U>
