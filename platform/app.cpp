@@ -1,6 +1,5 @@
 #include "app.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -12,27 +11,6 @@ CWinApp* g_app = nullptr;
 CWinApp* AfxGetApp()
 {
     return g_app;
-}
-
-UINT ParseProfileInt(const char* text, int nDefault)
-{
-    if (!text || !*text)
-        return UINT(nDefault);
-    const char* p = text;
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-    UINT value = 0;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        for (p += 2; std::isxdigit(static_cast<unsigned char>(*p)); ++p)
-            value = value * 16 + UINT(std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : (*p | 0x20) - 'a' + 10);
-    } else {
-        for (; *p >= '0' && *p <= '9'; ++p)
-            value = value * 10 + UINT(*p - '0');
-    }
-    return negative ? 0u - value : value;
 }
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) : m_pszAppName(lpszAppName)

@@ -24,8 +24,8 @@ public:
     // application name (taken from the title string when the constructor got none).
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
 
-    // A stored number; a stored text is read as an INI file's number would be (see
-    // ParseProfileInt); a missing value, or one of another kind, gives the default.
+    // A stored number; a stored text is read as an INI file's number would be (ParseProfileInt);
+    // a missing value, or one of another kind, gives the default.
     UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
     CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
     // On success *ppData holds a copy made with new[] that the caller deletes.
@@ -51,8 +51,3 @@ public:
 };
 
 CWinApp* AfxGetApp();
-
-// How an INI file's number reads: leading blanks, an optional sign, then decimal digits or "0x"
-// and hex digits, up to the first other character; a text without digits reads as 0 and an
-// empty text as the default. Values wrap to 32 bits.
-UINT ParseProfileInt(const char* text, int nDefault);

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -502,4 +504,61 @@ std::vector<ProfileValueInfo> CProfileStore::EnumValues(const char* section)
             for (const auto& v : s.values)
                 list.push_back({CString(v.name), v.kind});
     return list;
+}
+
+UINT ParseProfileInt(const char* text, int nDefault)
+{
+    if (!text || !*text)
+        return UINT(nDefault);
+    const char* p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    UINT value = 0;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        for (p += 2; std::isxdigit(static_cast<unsigned char>(*p)); ++p)
+            value = value * 16 + UINT(HexDigit(*p));
+    } else {
+        for (; *p >= '0' && *p <= '9'; ++p)
+            value = value * 10 + UINT(*p - '0');
+    }
+    return negative ? 0u - value : value;
+}
+
+UINT GetPrivateProfileInt(LPCTSTR lpAppName, LPCTSTR lpKeyName, INT nDefault, LPCTSTR lpFileName)
+{
+    CString text;
+    if (!CProfileStore::At(CProfileStore::IniPath(lpFileName), CProfileStore::Ini).ReadText(lpAppName, lpKeyName, text))
+        return UINT(nDefault);
+    return ParseProfileInt(text, nDefault);
+}
+
+DWORD GetPrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpDefault, LPSTR lpReturnedString,
+                              DWORD nSize, LPCTSTR lpFileName)
+{
+    CString text;
+    if (!CProfileStore::At(CProfileStore::IniPath(lpFileName), CProfileStore::Ini).ReadText(lpAppName, lpKeyName, text))
+        text = lpDefault;
+    if (nSize == 0)
+        return 0;
+    const DWORD length = std::min(DWORD(text.GetLength()), nSize - 1);
+    std::memcpy(lpReturnedString, text.GetString(), length);
+    lpReturnedString[length] = '\0';
+    return length;
+}
+
+BOOL WritePrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpString, LPCTSTR lpFileName)
+{
+    CProfileStore& ini = CProfileStore::At(CProfileStore::IniPath(lpFileName), CProfileStore::Ini);
+    if (lpKeyName && lpString)
+        return ini.WriteText(lpAppName, lpKeyName, lpString);
+    // Deleting what is not there succeeds here, unlike in the registry.
+    bool present = false;
+    for (const auto& value : ini.EnumValues(lpAppName))
+        present = present || !lpKeyName || value.name.CompareNoCase(lpKeyName) == 0;
+    if (!present)
+        return TRUE;
+    return lpKeyName ? ini.DeleteValue(lpAppName, lpKeyName) : ini.DeleteSection(lpAppName);
 }

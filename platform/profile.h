@@ -109,3 +109,16 @@ private:
     Identity m_identity;
     bool m_loaded = false;
 };
+
+// How an INI file's number reads: leading blanks, an optional sign, then decimal digits or "0x"
+// and hex digits, up to the first other character; a text without digits reads as 0 and an
+// empty text as the default. Values wrap to 32 bits.
+UINT ParseProfileInt(const char* text, int nDefault);
+
+// The system's INI-file functions over the INI format above; a file name without a folder lies
+// where CProfileStore::IniPath puts it. The text is copied into the buffer, cut to size-1 bytes,
+// and its length returned. Writing a null text deletes the key, a null key the section.
+UINT GetPrivateProfileInt(LPCTSTR lpAppName, LPCTSTR lpKeyName, INT nDefault, LPCTSTR lpFileName);
+DWORD GetPrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpDefault, LPSTR lpReturnedString,
+                              DWORD nSize, LPCTSTR lpFileName);
+BOOL WritePrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpString, LPCTSTR lpFileName);

@@ -75,19 +75,6 @@ TEST_F(WinAppTest, NumbersStayNumbersAndTextsStayTexts)
     EXPECT_EQ(DWORD(-3), number);
 }
 
-TEST(ParseProfileInt, ReadsAsAnIniFileNumber)
-{
-    const struct {
-        const char* text;
-        UINT expected;
-    } cases[] = {
-        {"", 77u},      {"12", 12u},   {"  12 apples", 12u}, {"-5", UINT(-5)}, {"+7x", 7u},
-        {"0x1F", 31u},  {"abc", 0u},   {"4294967295", 0xFFFFFFFFu},       {"4294967296", 0u},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, ParseProfileInt(c.text, 77)) << c.text;
-}
-
 TEST_F(WinAppTest, NullValueDeletesTheEntryAndNullEntryTheSection)
 {
     CWinApp& app = *m_app;

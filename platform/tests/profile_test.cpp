@@ -294,6 +294,40 @@ TEST_F(ProfileStoreTest, IniFilesHoldTextOnly)
     EXPECT_EQ((std::vector<BYTE>{0xAB, 0x01}), bytes);
 }
 
+TEST(ParseProfileInt, ReadsAsAnIniFileNumber)
+{
+    const struct {
+        const char* text;
+        UINT expected;
+    } cases[] = {
+        {"", 77u},      {"12", 12u},   {"  12 apples", 12u}, {"-5", UINT(-5)}, {"+7x", 7u},
+        {"0x1F", 31u},  {"abc", 0u},   {"4294967295", 0xFFFFFFFFu},       {"4294967296", 0u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, ParseProfileInt(c.text, 77)) << c.text;
+}
+
+TEST_F(ProfileStoreTest, PrivateProfileFunctionsReadAndRewriteIniFiles)
+{
+    const std::string ini = (m_folder / "Pelorin.ini").string();
+    std::ofstream(ini, std::ios::binary) << "[Application]\r\nVersion=300\r\n[Files]\r\nWorkingDirectory=C:\\Old\r\n";
+    EXPECT_EQ(300u, GetPrivateProfileInt("Application", "Version", 0, ini.c_str()));
+    EXPECT_EQ(9u, GetPrivateProfileInt("Application", "Missing", 9, ini.c_str()));
+    char buffer[8];
+    EXPECT_EQ(6u, GetPrivateProfileString("Files", "WorkingDirectory", "", buffer, sizeof buffer, ini.c_str()));
+    EXPECT_STREQ("C:\\Old", buffer);
+    EXPECT_EQ(3u, GetPrivateProfileString("Files", "Missing", "abcdefghij", buffer, 4, ini.c_str()));
+    EXPECT_STREQ("abc", buffer);
+
+    EXPECT_TRUE(WritePrivateProfileString("Application", "Version", "384", ini.c_str()));
+    EXPECT_EQ(384u, GetPrivateProfileInt("Application", "Version", 0, ini.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("Files", "WorkingDirectory", nullptr, ini.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("Files", "WorkingDirectory", nullptr, ini.c_str()));
+    EXPECT_EQ(0u, GetPrivateProfileString("Files", "WorkingDirectory", "", buffer, sizeof buffer, ini.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("Application", nullptr, nullptr, ini.c_str()));
+    EXPECT_EQ(0u, GetPrivateProfileInt("Application", "Version", 0, ini.c_str()));
+}
+
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
