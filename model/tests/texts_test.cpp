@@ -1,0 +1,282 @@
+#include "model/crystalsystem.h"
+#include "model/datestamp.h"
+#include "model/elements.h"
+#include "model/symmetrycode.h"
+#include "model/valuetext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+TEST(DateTest, ParseFormatCompare)
+{
+    DateStamp d;
+    EXPECT_TRUE(ParseDate("98-7-1", d));
+    EXPECT_EQ(d.year, 1998);
+    EXPECT_EQ(d.month, 7);
+    EXPECT_EQ(d.day, 1);
+    EXPECT_TRUE(ParseDate("2019/3.14", d));
+    CString text;
+    EXPECT_TRUE(FormatDate(text, d));
+    EXPECT_STREQ(text, "2019- 3-14");
+    EXPECT_FALSE(ParseDate("2004", d));
+    EXPECT_EQ(d.year, 2004);
+    EXPECT_EQ(d.month, 0);
+    EXPECT_EQ(d.day, 0);
+    EXPECT_TRUE(FormatDate(text, d));
+    EXPECT_STREQ(text, "2004-  -  ");
+    EXPECT_FALSE(ParseDate("", d));
+    EXPECT_EQ(d.year, 0);
+    EXPECT_FALSE(FormatDate(text, d));
+    EXPECT_TRUE(text.IsEmpty());
+
+    DateStamp a{2019, 3, 14}, b{2019, 4, 1}, c{2019, 3, 14};
+    EXPECT_EQ(CompareDates(a, b), -1);
+    EXPECT_EQ(CompareDates(b, a), 1);
+    EXPECT_EQ(CompareDates(a, c), 0);
+}
+
+TEST(ElementTest, SymbolToNumber)
+{
+    struct Case {
+        const char* text;
+        int code;
+    };
+    for (Case c : {Case{"fe", 26}, Case{"CL", 17}, Case{"Ch", 6}, Case{"CH3", 6}, Case{"OH", 8},
+                   Case{"Rh", 45}, Case{"Th", 90}, Case{"Du", 0}, Case{"?", 0}, Case{"D", 108},
+                   Case{"T", 109}, Case{"Xx", -1}, Case{"", -1}, Case{"C1", 6}})
+        EXPECT_EQ(ElementSymbolToNumber(c.text), c.code) << c.text;
+    EXPECT_EQ(ElementSymbolToNumber(nullptr), -1);
+}
+
+TEST(ElementTest, NumberToSymbol)
+{
+    char buffer[3];
+    struct Case {
+        int code;
+        const char* symbol;
+    };
+    for (Case c : {Case{0, "?"}, Case{1, "H"}, Case{26, "Fe"}, Case{106, " "}, Case{108, "D"},
+                   Case{109, "T"}, Case{110, ""}, Case{-1, ""}})
+        EXPECT_STREQ(ElementNumberToSymbol(buffer, c.code), c.symbol) << c.code;
+}
+
+TEST(ElementTest, SplitAtomLabel)
+{
+    char element[3];
+    CString rest;
+    EXPECT_TRUE(SplitAtomLabel("Cl12", element, rest));
+    EXPECT_STREQ(element, "Cl");
+    EXPECT_STREQ(rest, "12");
+    EXPECT_TRUE(SplitAtomLabel("O(3)", element, rest));
+    EXPECT_STREQ(element, "O");
+    EXPECT_STREQ(rest, "(3)");
+    rest = "old";
+    EXPECT_FALSE(SplitAtomLabel("Fe", element, rest));
+    EXPECT_STREQ(element, "");
+    EXPECT_TRUE(rest.IsEmpty());
+    // Only the first 31 characters are searched; the rest is whole.
+    EXPECT_FALSE(SplitAtomLabel("Naaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1", element, rest));
+    const char* longLabel = "N#aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+    EXPECT_TRUE(SplitAtomLabel(longLabel, element, rest));
+    EXPECT_STREQ(rest, longLabel + 1);
+    EXPECT_FALSE(SplitAtomLabel(nullptr, element, rest));
+}
+
+TEST(ValueTextTest, PowerOfTen)
+{
+    EXPECT_EQ(PowerOfTen(0), 1.0);
+    EXPECT_EQ(PowerOfTen(8), 1e8);
+    EXPECT_EQ(PowerOfTen(9), 1e9);
+    EXPECT_EQ(PowerOfTen(17), 1e17);
+    EXPECT_EQ(PowerOfTen(-3), 1.0 / 1000);
+}
+
+TEST(ValueTextTest, FormatValueEsd)
+{
+    struct Case {
+        int decimals;
+        float value, esd;
+        const char* text;
+    };
+    for (Case c : {Case{3, 1.5f, 0.002f, "1.500(2)"}, Case{3, 1.5f, -999, "1.500"},
+                   Case{3, -999, 0.1f, "?"}, Case{4, 2.25f, 0.001f, "2.250(1)"},
+                   Case{4, 1.234f, 0.002f, "1.234(2)"}, Case{1, 12.5f, 0.1f, "12.5(1)"},
+                   Case{0, 123, 4, "123(4)"}, Case{3, 1.5f, 0, "1.500"}, Case{2, 3.0f, 0.1f, "3.0(1)"}}) {
+        CString text;
+        EXPECT_STREQ(FormatValueEsd(text, c.decimals, c.value, c.esd), c.text) << c.text;
+    }
+}
+
+TEST(ValueTextTest, ParseValueEsd)
+{
+    float value = 1, esd = 1;
+    EXPECT_TRUE(ParseValueEsd("0.1234(56)", value, esd));
+    EXPECT_FLOAT_EQ(value, 0.1234f);
+    EXPECT_FLOAT_EQ(esd, 0.0056f);
+    EXPECT_TRUE(ParseValueEsd("123(4)", value, esd));
+    EXPECT_EQ(value, 123.0f);
+    EXPECT_EQ(esd, 4.0f);
+    EXPECT_TRUE(ParseValueEsd("7", value, esd));
+    EXPECT_EQ(value, 7.0f);
+    EXPECT_EQ(esd, -999.0f);
+    value = esd = 5;
+    EXPECT_FALSE(ParseValueEsd("abc", value, esd));
+    EXPECT_EQ(value, 5.0f);
+    EXPECT_EQ(esd, 5.0f);
+}
+
+TEST(ValueTextTest, ParseValueEsdOrFraction)
+{
+    float value = 1, esd = 1;
+    EXPECT_TRUE(ParseValueEsdOrFraction("1/3", value, esd));
+    EXPECT_FLOAT_EQ(value, 1.0f / 3);
+    EXPECT_EQ(esd, -999.0f);
+    EXPECT_TRUE(ParseValueEsdOrFraction("/4", value, esd));
+    EXPECT_EQ(value, 0.0f);
+    value = esd = 2;
+    EXPECT_FALSE(ParseValueEsdOrFraction("1/0", value, esd));
+    EXPECT_FALSE(ParseValueEsdOrFraction("1/", value, esd));
+    EXPECT_EQ(value, 2.0f);
+    EXPECT_TRUE(ParseValueEsdOrFraction("5.431(2)", value, esd));
+    EXPECT_FLOAT_EQ(esd, 0.002f);
+}
+
+TEST(ValueTextTest, Fractions)
+{
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (Case c : {Case{0, "0"}, Case{-0.5f, "-1/2"}, Case{0.3334f, "1/3"}, Case{0.6663f, "2/3"},
+                   Case{0.25f, "1/4"}, Case{-0.75f, "-3/4"}, Case{0.1667f, "1/6"}, Case{0.875f, "7/8"},
+                   Case{0.4f, "0.4000"}, Case{0.2501f, "0.2501"}}) {
+        CString text;
+        EXPECT_STREQ(FormatFraction(text, 4, c.value), c.text) << c.text;
+    }
+}
+
+TEST(ValueTextTest, TrimTrailingZeros)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (Case c : {Case{"2.500", "2.5"}, Case{"3.000", "3"}, Case{"0.0", "0"}, Case{".000", "."}}) {
+        char buffer[16];
+        std::strcpy(buffer, c.in);
+        EXPECT_STREQ(TrimTrailingZeros(buffer), c.out) << c.in;
+    }
+}
+
+TEST(ValueTextTest, SymmetryOperator)
+{
+    struct Case {
+        float op[12];
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, "x, y, z"},
+        {{-1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1, 0.5f}, "0.5-x, y, 0.5+z"},
+        {{-1, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}, "-x+y, 2z, 0"},
+        {{0, 0, 0, 0.25f, 0, 0, 0, -0.25f, 0, 0, 0, 1.0f / 3}, "0.25, -0.25, 0.33333"},
+    };
+    for (const Case& c : cases) {
+        CString text;
+        EXPECT_STREQ(FormatSymmetryOperator(text, c.op), c.text);
+    }
+}
+
+TEST(ValueTextTest, RomanNumerals)
+{
+    EXPECT_STREQ(FormatRomanNumeral(1994), "mcmxciv");
+    EXPECT_STREQ(FormatRomanNumeral(-4), "-iv");
+    EXPECT_STREQ(FormatRomanNumeral(0), "");
+    EXPECT_STREQ(FormatRomanNumeral(3888), "mmmdccclxxxviii");
+    EXPECT_EQ(FormatRomanNumeral(100000).GetLength(), 100);
+}
+
+TEST(ValueTextTest, CompactNumbers)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (Case c : {Case{1.5e5, "  150000"}, Case{1.5e6, " 1.5e6"}, Case{2.5e-7, " 2.5e-7"},
+                   Case{3.25, "    3.25"}, Case{-1e-10, "  -1e-10"}}) {
+        CString text;
+        EXPECT_STREQ(FormatCompactNumber(text, c.value), c.text) << c.text;
+    }
+}
+
+TEST(CrystalSystemTest, SpaceGroups)
+{
+    struct Case {
+        int number, system;
+    };
+    for (Case c : {Case{0, -1}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{15, 2}, Case{16, 3}, Case{74, 3},
+                   Case{75, 4}, Case{142, 4}, Case{143, 5}, Case{167, 5}, Case{168, 6}, Case{194, 6},
+                   Case{195, 7}, Case{230, 7}, Case{231, -1}})
+        EXPECT_EQ(SpaceGroupToCrystalSystem(c.number), c.system) << c.number;
+    EXPECT_EQ(SpaceGroupToLatticeSystem(166, 1), 5);
+    EXPECT_EQ(SpaceGroupToLatticeSystem(166, 0), 6);
+    EXPECT_EQ(SpaceGroupToLatticeSystem(150, 1), 6);
+    EXPECT_EQ(SpaceGroupToLatticeSystem(14, 1), 2);
+    EXPECT_EQ(SpaceGroupToLatticeSystem(300, 1), -1);
+}
+
+TEST(SymmetryCodeTest, LayoutAndOperationBits)
+{
+    SymmetryCode code;
+    EXPECT_EQ(code.opCentring, 0);
+    EXPECT_TRUE(code.IsIdentity());
+    code.SetOperation(5, 2);
+    EXPECT_EQ(code.opCentring, 133);
+    EXPECT_EQ(code.Operator(), 5);
+    EXPECT_EQ(code.Centring(), 2);
+    code.translation[0] = -1;
+    BYTE raw[8];
+    std::memcpy(raw, &code, 8);
+    EXPECT_EQ(raw[4], 0xFF);
+    EXPECT_FALSE(code.IsIdentity());
+}
+
+TEST(SymmetryCodeTest, Text)
+{
+    SymmetryCode code;
+    CString text;
+    FormatSymmetryCode(text, code);
+    EXPECT_STREQ(text, "1555011");
+    code.parmIndex = 11;
+    code.translation[0] = -1;
+    code.translation[1] = 0;
+    code.translation[2] = 6;
+    code.SetOperation(3, 1);
+    FormatSymmetryCode(text, code);
+    EXPECT_STREQ(text, "1245*042");
+    code.parmIndex = -1;
+    FormatSymmetryCode(text, code);
+    EXPECT_STREQ(text, "045*042");
+
+    CString input("  12465274");
+    SymmetryCode read;
+    ASSERT_TRUE(ParseSymmetryCode(input, read));
+    EXPECT_STREQ(input, "12465274");
+    EXPECT_EQ(read.parmIndex, 11);
+    EXPECT_EQ(read.translation[0], -1);
+    EXPECT_EQ(read.translation[1], 1);
+    EXPECT_EQ(read.translation[2], 0);
+    EXPECT_EQ(read.Operator(), 26);
+    EXPECT_EQ(read.Centring(), 3);
+    FormatSymmetryCode(text, read);
+    EXPECT_STREQ(text, "12465274");
+
+    CString tooSmall("999999"), word("abc");
+    EXPECT_FALSE(ParseSymmetryCode(tooSmall, read));
+    EXPECT_FALSE(ParseSymmetryCode(word, read));
+}
+
+}  // namespace
