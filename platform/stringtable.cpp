@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <map>
-#include <regex>
 #include <string>
 
 namespace {
@@ -17,8 +16,27 @@ std::map<UINT, std::string>& Table()
 // read so far may be incomplete!" end a sentence with '!' right after a placeholder.
 bool IsConversion(std::string_view spec)
 {
-    static const std::regex conversion("[-+ #0]*[0-9]*(\\.[0-9]+)?(hh|h|ll|l|I64|I32)?[diouxXeEfgGcs]");
-    return std::regex_match(spec.begin(), spec.end(), conversion);
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t first = i;
+        while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9')
+            ++i;
+        return i > first;
+    };
+    while (i < spec.size() && std::string_view("-+ #0").find(spec[i]) != std::string_view::npos)
+        ++i;
+    digits();
+    if (i < spec.size() && spec[i] == '.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    for (const std::string_view length : {"hh", "h", "ll", "l", "I64", "I32"})
+        if (spec.substr(i).starts_with(length)) {
+            i += length.size();
+            break;
+        }
+    return i + 1 == spec.size() && std::string_view("diouxXeEfgGcs").find(spec[i]) != std::string_view::npos;
 }
 
 }  // namespace
