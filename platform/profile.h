@@ -21,6 +21,9 @@
 // names and values trimmed of blanks, a value in matching double quotes loses them, ';' starts a
 // comment line. Every value is text: numbers are written as signed decimal, binary as hex digits.
 // Texts and names holding a line break or NUL cannot be stored there and are refused.
+//
+// Like the rest of the user interface's services, the store is used from one thread and takes no
+// lock.
 #pragma once
 
 #include "cstring.h"

@@ -5,7 +5,8 @@
 //
 // Timing: one time stamp (the start of the progress, then the last visible update) throttles
 // the steps to one visible update every 200 ms; a step that is not due costs one clock read and
-// touches nothing else, so inner loops may call it for every element.
+// touches nothing else, so inner loops may call it for every element. Only the user-interface
+// thread calls the service; it takes no lock.
 #pragma once
 
 #include "cstring.h"

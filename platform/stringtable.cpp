@@ -14,29 +14,29 @@ std::map<UINT, std::string>& Table()
 
 // Only a real printf conversion between the marks counts: texts such as "file %2!\nParameters
 // read so far may be incomplete!" end a sentence with '!' right after a placeholder.
-bool IsConversion(std::string_view spec)
+bool IsConversion(std::string_view conversion)
 {
     size_t i = 0;
     auto digits = [&] {
         const size_t first = i;
-        while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9')
+        while (i < conversion.size() && conversion[i] >= '0' && conversion[i] <= '9')
             ++i;
         return i > first;
     };
-    while (i < spec.size() && std::string_view("-+ #0").find(spec[i]) != std::string_view::npos)
+    while (i < conversion.size() && std::string_view("-+ #0").find(conversion[i]) != std::string_view::npos)
         ++i;
     digits();
-    if (i < spec.size() && spec[i] == '.') {
+    if (i < conversion.size() && conversion[i] == '.') {
         ++i;
         if (!digits())
             return false;
     }
     for (const std::string_view length : {"hh", "h", "ll", "l", "I64", "I32"})
-        if (spec.substr(i).starts_with(length)) {
+        if (conversion.substr(i).starts_with(length)) {
             i += length.size();
             break;
         }
-    return i + 1 == spec.size() && std::string_view("diouxXeEfgGcs").find(spec[i]) != std::string_view::npos;
+    return i + 1 == conversion.size() && std::string_view("diouxXeEfgGcs").find(conversion[i]) != std::string_view::npos;
 }
 
 }  // namespace
@@ -72,22 +72,22 @@ void FormatMessageList(CString& result, const char* format, const platform_detai
         }
         const size_t index = size_t(p[1] - '1');
         const char* end = p + 2;
-        std::string spec = "s";
+        std::string conversion = "s";
         if (*end == '!') {
             const char* close = std::strchr(end + 1, '!');
             if (close && IsConversion(std::string_view(end + 1, size_t(close - end - 1)))) {
-                spec.assign(end + 1, close);
+                conversion.assign(end + 1, close);
                 end = close + 1;
             }
         }
         if (index >= count) {
             out.append(p, end);
-        } else if (spec == "s" && args[index].kind == platform_detail::FormatArg::Text) {
+        } else if (conversion == "s" && args[index].kind == platform_detail::FormatArg::Text) {
             out += args[index].text ? args[index].text : "";
         } else {
-            CString piece;
-            piece.FormatList(("%" + spec).c_str(), &args[index], 1);
-            out += piece.str();
+            CString filled;
+            filled.FormatList(("%" + conversion).c_str(), &args[index], 1);
+            out += filled.str();
         }
         p = end;
     }

@@ -20,8 +20,8 @@ inline void InstallStringTable(std::initializer_list<StringResource> entries)
     InstallStringTable(std::span<const StringResource>(entries.begin(), entries.size()));
 }
 
-// Fills "%N" (N from 1 to 9) with argument N as text and "%N!spec!" with argument N formatted by
-// the printf conversion "%spec" ("%1!d!", "%2!5.3f!"). Any other '%' stays as it is, and so does a
+// Fills "%N" (N from 1 to 9) with argument N as text and "%N!conv!" with argument N formatted by
+// the printf conversion "%conv" ("%1!d!", "%2!5.3f!"). Any other '%' stays as it is, and so does a
 // placeholder without an argument. An argument that does not suit its conversion throws the
 // invalid-argument exception, as Format does.
 void FormatMessageList(CString& result, const char* format, const platform_detail::FormatArg* args,
