@@ -21,6 +21,9 @@ std::vector<int> class_done;
 std::vector<int> cell_atom_parent;
 std::vector<int> cell_atom_code;
 std::vector<int> changed_cell_atoms;
+std::vector<int> molecule_atoms;
+std::vector<std::array<double, 3>> molecule_vectors;
+int molecule_atom_count = 0;
 int atom_capacity = 0;
 int atom_count = 0;
 int cell_atom_count = 0;
@@ -53,6 +56,7 @@ short bonds_present = 0;
 short potentials_loaded = 0;
 short coulomb_on = 1;
 short repulsion_only = 0;
+short incremental_update = 0;
 
 namespace {
 
@@ -73,6 +77,8 @@ void init_model_arrays()
                           &cell_atom_parent, &cell_atom_code, &changed_cell_atoms})
         std::vector<int>().swap(*numbers);
     std::vector<std::array<int, max_images>>().swap(image_table);
+    std::vector<int>().swap(molecule_atoms);
+    std::vector<std::array<double, 3>>().swap(molecule_vectors);
     atom_capacity = 0;
 }
 
@@ -111,6 +117,7 @@ void reset_model()
     potentials_loaded = 0;
     coulomb_on = 1;
     repulsion_only = 0;
+    incremental_update = 0;
 }
 
 void alloc_atom_arrays()
@@ -123,12 +130,33 @@ void alloc_atom_arrays()
         records->resize(capacity, fresh);
     for (auto* records : {&cell_atoms, &cell_atoms_saved, &best_cell_atoms})
         records->resize(cell_capacity, fresh);
-    for (auto* numbers : {&fix_mask, &molecule_index, &atom_marks, &changed_atoms, &image_count, &class_done})
+    for (auto* numbers :
+         {&fix_mask, &molecule_index, &atom_marks, &changed_atoms, &image_count, &class_done, &molecule_atoms})
         numbers->resize(capacity, 0);
     image_table.resize(capacity, std::array<int, max_images>{});
+    molecule_vectors.resize(capacity, std::array<double, 3>{});
     for (auto* numbers : {&cell_atom_parent, &cell_atom_code, &changed_cell_atoms})
         numbers->resize(cell_capacity, 0);
     atom_capacity = static_cast<int>(capacity);
+}
+
+void ensure_atom_room(int atoms_needed)
+{
+    while (atom_capacity < atoms_needed)
+        alloc_atom_arrays();
+}
+
+void fit_cell_arrays()
+{
+    std::size_t cell_capacity =
+        static_cast<std::size_t>(atom_capacity) * static_cast<std::size_t>(symmetry_operator_count * centring_count);
+    if (cell_atoms.size() >= cell_capacity)
+        return;
+    atom_record fresh;
+    for (auto* records : {&cell_atoms, &cell_atoms_saved, &best_cell_atoms})
+        records->resize(cell_capacity, fresh);
+    for (auto* numbers : {&cell_atom_parent, &cell_atom_code, &changed_cell_atoms})
+        numbers->resize(cell_capacity, 0);
 }
 
 void init_atom_record(atom_record& record)

@@ -76,6 +76,10 @@ extern std::vector<int> class_done;
 extern std::vector<int> cell_atom_parent;
 extern std::vector<int> cell_atom_code;
 extern std::vector<int> changed_cell_atoms;
+// Molecule work lists: the atoms a bond walk collected and their Cartesian vectors.
+extern std::vector<int> molecule_atoms;
+extern std::vector<std::array<double, 3>> molecule_vectors;
+extern int molecule_atom_count;
 extern int atom_capacity;
 extern int atom_count;
 extern int cell_atom_count;
@@ -108,12 +112,18 @@ extern short bonds_present;
 extern short potentials_loaded;
 extern short coulomb_on;
 extern short repulsion_only;
+extern short incremental_update;  // the next cost may be updated from the changed atoms alone
 
 // Releases every per-atom array; once at start.
 void init_model_arrays();
 // Empties the model and restores the default space group P1.
 void reset_model();
 void alloc_atom_arrays();
+// Grows the per-atom arrays until they hold at least this many atoms.
+void ensure_atom_room(int atoms_needed);
+// Grows the cell-image arrays to the capacity times the current multiplicity, which a space group
+// loaded after the atom arrays may have raised.
+void fit_cell_arrays();
 void init_atom_record(atom_record& record);
 void copy_atom_record(atom_record& destination, const atom_record& source);
 void count_atom_moves(int atom);

@@ -1,6 +1,7 @@
 #include "parameters.h"
 
 #include "diffraction.h"
+#include "metric.h"
 #include "model.h"
 #include "reporter.h"
 #include "run.h"
@@ -152,6 +153,8 @@ void set_cell(const arguments_t& arguments)
 {
     for (int i = 5; i >= 0; --i)
         cell_parameters[i] = parse_double_in_range(argument(arguments, 2 + i), i < 3 ? 1 : 10, i < 3 ? 1000 : 180, "cell");
+    set_cell_matrix(cell_parameters[0], cell_parameters[1], cell_parameters[2], cell_parameters[3],
+                    cell_parameters[4], cell_parameters[5]);
 }
 
 // A parameter is an integer or a real variable with its range and default, optionally followed
@@ -293,7 +296,16 @@ double read_real(const std::string& text)
 
 int parse_int_in_range(const std::string& text, long long min, long long max, const std::string& name)
 {
-    long long value = read_integer(text);
+    return clamp_int_in_range(read_integer(text), min, max, name);
+}
+
+double parse_double_in_range(const std::string& text, double min, double max, const std::string& name)
+{
+    return clamp_double_in_range(read_real(text), min, max, name);
+}
+
+int clamp_int_in_range(long long value, long long min, long long max, const std::string& name)
+{
     if (value >= min && value <= max)
         return static_cast<int>(value);
     long long clamped = value < min ? min : max;
@@ -302,9 +314,8 @@ int parse_int_in_range(const std::string& text, long long min, long long max, co
     return static_cast<int>(clamped);
 }
 
-double parse_double_in_range(const std::string& text, double min, double max, const std::string& name)
+double clamp_double_in_range(double value, double min, double max, const std::string& name)
 {
-    double value = read_real(text);
     if (min - 1e-8 <= value && value <= max + 1e-8)
         return value;
     double clamped = value < min ? min : max;

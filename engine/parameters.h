@@ -48,6 +48,9 @@ double read_real(const std::string& text);
 // Reads a number and clamps it to [min, max], warning with the name when it was outside.
 int parse_int_in_range(const std::string& text, long long min, long long max, const std::string& name);
 double parse_double_in_range(const std::string& text, double min, double max, const std::string& name);
+// The same for a value already read.
+int clamp_int_in_range(long long value, long long min, long long max, const std::string& name);
+double clamp_double_in_range(double value, double min, double max, const std::string& name);
 
 // set(name, values...): arguments[1] is the name, the values follow.
 void set_parameter(const std::vector<std::string>& arguments);

@@ -100,3 +100,35 @@ std::string EngineTest::expected_trailer()
 {
     return "\n" + stars + "\n\n" + "Calculation finished 01.02.2024, 09:05:03\n" + "\n" + stars + "\n";
 }
+
+void EngineTest::write_space_group(const std::string& name, const std::string& symbol_line, char centring,
+                                   const std::vector<std::string>& operators, const std::vector<std::string>& positions)
+{
+    std::string text = symbol_line + "\nCentering: (" + centring + ")\nSymmetry Matrices:\n";
+    for (std::size_t i = 0; i < operators.size(); ++i)
+        text += "(" + std::to_string(i + 1) + ") " + operators[i] + "\n";
+    text += "Positions:\n";
+    for (const std::string& position : positions)
+        text += position + "\n";
+    write_file(name, text);
+}
+
+std::vector<std::string> EngineTest::cubic_operators()
+{
+    const int permutations[6][3] = {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {1, 0, 2}, {0, 2, 1}, {2, 1, 0}};
+    const char* letters = "xyz";
+    std::vector<std::string> operators;
+    for (const auto& permutation : permutations)
+        for (int signs = 0; signs < 8; ++signs) {
+            std::string text;
+            for (int row = 0; row < 3; ++row) {
+                if (row > 0)
+                    text += ", ";
+                if (signs & (1 << row))
+                    text += "-";
+                text += letters[permutation[row]];
+            }
+            operators.push_back(text);
+        }
+    return operators;
+}

@@ -24,6 +24,12 @@ protected:
     // The protocol text from the header to the first line after "Calculation started".
     static std::string expected_header();
     static std::string expected_trailer();
+    // A space-group file in the form the structure program writes: "(n) x, y, z" operator lines
+    // and "4e      1 x, y, z" position lines.
+    static void write_space_group(const std::string& name, const std::string& symbol_line, char centring,
+                                  const std::vector<std::string>& operators, const std::vector<std::string>& positions);
+    // The 48 operators of the cubic holohedry: every signed permutation of x, y, z.
+    static std::vector<std::string> cubic_operators();
 
 private:
     std::filesystem::path previous_folder_;

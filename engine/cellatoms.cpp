@@ -1,0 +1,283 @@
+#include "cellatoms.h"
+
+#include "metric.h"
+#include "model.h"
+#include "parameters.h"
+#include "spacegroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr double duplicate_distance = 1e-4;
+
+// Images hashed by the cell of a fine grid they fall into, so that the duplicate test looks only
+// at images near the new one instead of at every image made so far.
+class image_grid {
+public:
+    void reset(std::size_t images)
+    {
+        std::size_t size = 1024;
+        while (size < 2 * images)
+            size *= 2;
+        heads_.assign(size, -1);
+        next_.assign(images, -1);
+        mask_ = size - 1;
+    }
+
+    void insert(int image, const atom_record& record)
+    {
+        std::size_t bucket = bucket_of(cell_of(record.x), cell_of(record.y), cell_of(record.z));
+        next_[image] = heads_[bucket];
+        heads_[bucket] = image;
+    }
+
+    // The earliest image of the type lying within the duplicate distance on every axis; -1 none.
+    int find(const atom_record& record) const
+    {
+        int found = -1;
+        int low[3], high[3];
+        const double coordinates[3] = {record.x, record.y, record.z};
+        for (int a = 0; a < 3; ++a) {
+            low[a] = cell_of(coordinates[a] - duplicate_distance);
+            high[a] = cell_of(coordinates[a] + duplicate_distance);
+        }
+        for (int i = low[0]; i <= high[0]; ++i)
+            for (int j = low[1]; j <= high[1]; ++j)
+                for (int k = low[2]; k <= high[2]; ++k)
+                    for (int image = heads_[bucket_of(i, j, k)]; image >= 0; image = next_[image]) {
+                        const atom_record& other = cell_atoms[image];
+                        if ((found < 0 || image < found) && other.type_index == record.type_index &&
+                            std::fabs(other.x - record.x) <= duplicate_distance &&
+                            std::fabs(other.y - record.y) <= duplicate_distance &&
+                            std::fabs(other.z - record.z) <= duplicate_distance)
+                            found = image;
+                    }
+        return found;
+    }
+
+private:
+    static constexpr int cells = 1024;  // per axis; a cell is wider than the duplicate distance
+
+    static int cell_of(double v)
+    {
+        return static_cast<int>(std::floor(v * cells));
+    }
+
+    std::size_t bucket_of(int i, int j, int k) const
+    {
+        std::uint64_t key = (static_cast<std::uint64_t>(i + 1) * 4099 + static_cast<std::uint64_t>(j + 1)) * 4099 +
+                            static_cast<std::uint64_t>(k + 1);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+    }
+
+    std::vector<int> heads_;
+    std::vector<int> next_;
+    std::size_t mask_ = 0;
+};
+
+image_grid grid;
+std::vector<int> pass_image;  // per atom: the cell atom standing for its image in this pass
+std::vector<int> members;
+std::vector<char> kept;
+
+// Brings an image coordinate into [0, 1); returns the whole cells taken off.
+int bring_into_cell(double& v)
+{
+    if (std::fabs(v) < 1e-8) {
+        v = 0;
+        return 0;
+    }
+    if (v >= 0 && v < 1)
+        return 0;
+    double whole = std::floor(v);
+    v -= whole;
+    return static_cast<int>(whole);
+}
+
+void collect_members(int atom)
+{
+    atom_marks[atom] = 1;
+    members.push_back(atom);
+    const atom_record& record = atoms[atom];
+    for (int b = 0; b < record.bond_count; ++b)
+        if (atom_marks[record.bonds[b].partner] == 0)
+            collect_members(record.bonds[b].partner);
+}
+
+// Makes the image of atom m under operator s and centring c; false when it duplicates another.
+bool make_image(int m, int s, int c)
+{
+    const atom_record& atom = atoms[m];
+    atom_record image;
+    copy_atom_record(image, atom);
+    const double position[3] = {atom.x, atom.y, atom.z};
+    const double reference[3] = {atom.reference_x, atom.reference_y, atom.reference_z};
+    double* image_position[3] = {&image.x, &image.y, &image.z};
+    double* image_reference[3] = {&image.reference_x, &image.reference_y, &image.reference_z};
+    int code_translation[3];
+    for (int a = 0; a < 3; ++a) {
+        double v = apply_coordinate_row(symmetry_operators[s][a], position) + centring_vectors[c][a];
+        int whole = bring_into_cell(v);
+        *image_position[a] = v;
+        image.cell_shift[a] = static_cast<short>(whole);
+        code_translation[a] = -whole;
+        double r = apply_coordinate_row(symmetry_operators[s][a], reference) + centring_vectors[c][a];
+        image.reference_translation[a] = static_cast<short>(bring_into_cell(r));
+        *image_reference[a] = r;
+    }
+
+    if (!(atom.bond_count > 0 && allow_molecules_on_special_pos == 0)) {
+        int found = grid.find(image);
+        if (found >= 0 && (allow_molecules_on_special_pos == 0 || cell_atom_parent[found] == m)) {
+            pass_image[m] = found;
+            return false;
+        }
+    }
+
+    int index = cell_atom_count++;
+    cell_atoms[index] = image;
+    cell_atom_parent[index] = m;
+    cell_atom_code[index] = 100000 * (code_translation[0] + 5) + 10000 * (code_translation[1] + 5) +
+                            1000 * (code_translation[2] + 5) + 10 * (s + 1) + (c + 1);
+    grid.insert(index, image);
+    image_table[m][image_count[m]++] = index;
+    pass_image[m] = index;
+    return true;
+}
+
+// The image's bonds point at the partners' images of the same pass, at first without translation.
+void link_image_bonds(int m, int index)
+{
+    const atom_record& atom = atoms[m];
+    atom_record& image = cell_atoms[index];
+    const double position[3] = {atom.x, atom.y, atom.z};
+    for (int b = 0; b < atom.bond_count; ++b) {
+        const bond_entry& bond = atom.bonds[b];
+        const atom_record& partner = atoms[bond.partner];
+        const double partner_position[3] = {partner.x, partner.y, partner.z};
+        image.bonds[b].partner = pass_image[bond.partner];
+        for (short& t : image.bonds[b].translation)
+            t = 0;
+        image.bonds[b].value_1 = cell_distance(position, partner_position, bond.translation);
+    }
+}
+
+double image_bond_length(int index, const bond_entry& bond)
+{
+    const atom_record& image = cell_atoms[index];
+    const atom_record& partner = cell_atoms[bond.partner];
+    const double p[3] = {image.x, image.y, image.z};
+    const double q[3] = {partner.x, partner.y, partner.z};
+    return cell_distance(p, q, bond.translation);
+}
+
+// Finds the translations under which the images' bonds keep the lengths of the asymmetric unit.
+void repair_image_bonds()
+{
+    for (int index = 0; index < cell_atom_count; ++index) {
+        atom_record& image = cell_atoms[index];
+        for (int b = 0; b < image.bond_count; ++b) {
+            bond_entry& bond = image.bonds[b];
+            if (std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8)
+                continue;
+            bool repaired = false;
+            for (int t1 = -1; t1 <= 1 && !repaired; ++t1)
+                for (int t2 = -1; t2 <= 1 && !repaired; ++t2)
+                    for (int t3 = -1; t3 <= 1 && !repaired; ++t3) {
+                        bond.translation[0] = static_cast<short>(t1);
+                        bond.translation[1] = static_cast<short>(t2);
+                        bond.translation[2] = static_cast<short>(t3);
+                        repaired = std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8;
+                    }
+            if (!repaired)
+                for (short& t : bond.translation)
+                    t = 0;
+        }
+    }
+}
+
+}  // namespace
+
+void expand_cell()
+{
+    fit_cell_arrays();
+    cell_atom_count = 0;
+    std::fill(image_count.begin(), image_count.end(), 0);
+    std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);
+    grid.reset(cell_atoms.size());
+    pass_image.assign(static_cast<std::size_t>(atom_count), -1);
+
+    for (int s = 0; s < symmetry_operator_count; ++s)
+        for (int c = 0; c < centring_count; ++c) {
+            std::fill(atom_marks.begin(), atom_marks.begin() + atom_count, 0);
+            for (int i = 0; i < atom_count; ++i) {
+                if (atom_marks[i] != 0)
+                    continue;
+                members.clear();
+                collect_members(i);
+                std::sort(members.begin(), members.end());
+                kept.clear();
+                for (int m : members)
+                    kept.push_back(make_image(m, s, c));
+                for (std::size_t n = 0; n < members.size(); ++n)
+                    if (kept[n])
+                        link_image_bonds(members[n], pass_image[members[n]]);
+            }
+        }
+    repair_image_bonds();
+}
+
+void wrap_atom_into_cell(int atom)
+{
+    atom_record& record = atoms[atom];
+    double* reference[3] = {&record.reference_x, &record.reference_y, &record.reference_z};
+    double* position[3] = {&record.x, &record.y, &record.z};
+    for (int a = 0; a < 3; ++a) {
+        double& r = *reference[a];
+        if (r < 0 || r >= 1) {
+            double whole = std::floor(r);
+            r -= whole;
+            record.reference_translation[a] = static_cast<short>(record.reference_translation[a] + whole);
+        }
+        double& x = *position[a];
+        if (x < 0 || x >= 1) {
+            double whole = std::floor(x);
+            x -= whole;
+            short shift = static_cast<short>(-whole);
+            for (int b = 0; b < record.bond_count; ++b) {
+                bond_entry& bond = record.bonds[b];
+                // A bond to the atom's own image keeps its translation when the atom moves.
+                if (bond.partner == atom)
+                    continue;
+                short old_translation[3] = {bond.translation[0], bond.translation[1], bond.translation[2]};
+                bond.translation[a] = static_cast<short>(bond.translation[a] + shift);
+                atom_record& partner = atoms[bond.partner];
+                for (int p = 0; p < partner.bond_count; ++p) {
+                    bond_entry& back = partner.bonds[p];
+                    if (back.partner == atom && back.translation[0] == -old_translation[0] &&
+                        back.translation[1] == -old_translation[1] && back.translation[2] == -old_translation[2]) {
+                        back.translation[a] = static_cast<short>(back.translation[a] - shift);
+                        break;
+                    }
+                }
+            }
+            incremental_update = 0;
+        }
+    }
+}
+
+int is_bonded_image(int i, int j, const int t[3], int sign)
+{
+    const atom_record& image = cell_atoms[i];
+    for (int b = 0; b < image.bond_count; ++b) {
+        const bond_entry& bond = image.bonds[b];
+        if (bond.partner == j && bond.translation[0] == sign * t[0] && bond.translation[1] == sign * t[1] &&
+            bond.translation[2] == sign * t[2])
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// The cell metric: the orthogonalisation matrix (cell_matrix, model.h) and what derives from it.
+
+constexpr double degrees_to_radians = 0.017453292519943295;
+constexpr double radians_to_degrees = 57.29577951308232;
+
+// Stores the six values and rebuilds the matrix from them.
+void set_cell(double a, double b, double c, double alpha, double beta, double gamma);
+void set_cell_matrix(double a, double b, double c, double alpha, double beta, double gamma);
+// a, b, c, alpha, beta, gamma (degrees) back from the matrix's columns.
+void cell_from_matrix(double cell[6]);
+void frac_to_cart(const double fractional[3], double cartesian[3]);
+void cart_to_frac(const double cartesian[3], double fractional[3]);
+double cell_volume(double a, double b, double c, double alpha, double beta, double gamma);
+double cell_distance(const double p[3], const double q[3], const short t[3]);
+// Angles in radians; the formula follows crystal_system_code.
+double d_spacing(int h, int k, int l, double a, double b, double c, double alpha, double beta, double gamma);
+// True when a cell is set: every diagonal element of the matrix is at least 1e-8.
+bool cell_is_set();

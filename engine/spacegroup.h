@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model.h"
+
+#include <string>
+
+// -1, -2 or -3 for a term naming x, y or z; otherwise the term's leading number.
+double parse_coordinate_term(const std::string& text);
+// One coordinate expression into a row; a Wyckoff row adds the bit of a lone free coordinate to
+// free_mask (null for an operator row).
+void parse_coordinate_expression(const std::string& expression, coordinate_row& row, short* free_mask);
+// Value of a row for the coordinates (x, y, z).
+double apply_coordinate_row(const coordinate_row& row, const double coordinates[3]);
+
+// Replaces the symmetry state by a space-group file; returns the name that opened.
+std::string load_space_group(const std::string& name);
+// Crystal-system code from the space-group number and the current cell.
+void derive_crystal_system();
+// First Wyckoff position with this multiplicity and letter; -1 when there is none.
+int find_wyckoff_position(int multiplicity, char letter);
+// Reads a position code as written in the files and scripts: multiplicity, then its letter.
+int lookup_wyckoff_code(const std::string& code);
+
+// Adds or removes free atoms of the atom's type until the cell holds the number the composition
+// asks for; strict: failing to get there stops the run.
+void place_atom_on_position(int atom, int strict);
+// Atoms of the type's atoms in the cell: multiplicity times occupancy, rounded, summed.
+int atoms_placed(int type);

@@ -1,0 +1,139 @@
+#include "engine_fixture.h"
+
+#include "cellatoms.h"
+#include "model.h"
+#include "parameters.h"
+#include "spacegroup.h"
+
+namespace {
+
+// An atom of type 0 on the general position, or on the position given.
+int add_atom(double x, double y, double z, short wyckoff = 0)
+{
+    ensure_atom_room(atom_count + 1);
+    int i = atom_count++;
+    init_atom_record(atoms[i]);
+    atoms[i].type_index = 0;
+    atoms[i].wyckoff_index = wyckoff;
+    atoms[i].x = atoms[i].reference_x = x;
+    atoms[i].y = atoms[i].reference_y = y;
+    atoms[i].z = atoms[i].reference_z = z;
+    return i;
+}
+
+void bond(int a, int b, short t0, short t1, short t2)
+{
+    bond_entry& forward = atoms[a].bonds[atoms[a].bond_count++];
+    forward = bond_entry{b, {t0, t1, t2}, 0, 0, 1};
+    bond_entry& back = atoms[b].bonds[atoms[b].bond_count++];
+    back = bond_entry{a, {short(-t0), short(-t1), short(-t2)}, 0, 0, 1};
+}
+
+}  // namespace
+
+class CellAtomsTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        set_parameter({"", "cell", "5", "6", "7", "80", "85", "95"});
+        register_atom_type(6, 0, 1);
+        write_space_group("p-1.sdt", "200 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z", "1a -1 0, 0, 0"});
+    }
+};
+
+TEST_F(CellAtomsTest, InversionImageOfAFreeAtom)
+{
+    load_space_group("p-1");
+    int i = add_atom(0.9, 0.8, 0.7);
+    int centre = add_atom(0, 0, 0, 1);
+    expand_cell();
+    ASSERT_EQ(image_count[i], 2);
+    EXPECT_EQ(image_count[centre], 1);  // its inverted image coincides and is dropped
+    EXPECT_EQ(cell_atom_count, 3);
+    const atom_record& inverted = cell_atoms[image_table[i][1]];
+    EXPECT_NEAR(inverted.x, 0.1, 1e-12);
+    EXPECT_NEAR(inverted.y, 0.2, 1e-12);
+    EXPECT_NEAR(inverted.z, 0.3, 1e-12);
+    EXPECT_EQ(inverted.cell_shift[0], -1);
+    EXPECT_EQ(cell_atom_parent[image_table[i][1]], i);
+    EXPECT_EQ(cell_atom_code[image_table[i][1]], 666021);
+    EXPECT_EQ(cell_atom_code[image_table[i][0]], 555011);
+}
+
+TEST_F(CellAtomsTest, FaceCentredCubicGivesAllImages)
+{
+    set_parameter({"", "cell", "10", "10", "10", "90", "90", "90"});
+    alloc_atom_arrays();  // made for one image per atom, before the group raises the multiplicity
+    ASSERT_EQ(cell_atoms.size(), 50u);
+    write_space_group("fm3m.sdt", "22501 (F m -3 m)", 'F', cubic_operators(), {"192l 1 x, y, z", "4a m-3m 0, 0, 0"});
+    load_space_group("fm3m");
+    EXPECT_EQ(cell_atoms.size(), 50u * 192);
+    int general = add_atom(0.11, 0.23, 0.37);
+    int special = add_atom(0, 0, 0, 1);
+    expand_cell();
+    EXPECT_EQ(image_count[general], 192);
+    EXPECT_EQ(image_count[special], 4);
+    EXPECT_EQ(cell_atom_count, 196);
+}
+
+TEST_F(CellAtomsTest, SharedSitesOfDifferentAtomsDependOnTheSwitch)
+{
+    load_space_group("p-1");
+    add_atom(0.25, 0.25, 0.25);
+    add_atom(0.75, 0.75, 0.75);  // lies on the first atom's inverted image
+    set_parameter({"", "allow_molecules_on_special_pos", "0"});
+    expand_cell();
+    EXPECT_EQ(cell_atom_count, 2);
+    set_parameter({"", "allow_molecules_on_special_pos", "1"});
+    expand_cell();
+    EXPECT_EQ(cell_atom_count, 4);
+}
+
+TEST_F(CellAtomsTest, MoleculeImagesKeepTheirBondsWhole)
+{
+    load_space_group("p-1");
+    int a = add_atom(0.95, 0.5, 0.5);
+    int b = add_atom(0.05, 0.5, 0.5);
+    bond(a, b, 1, 0, 0);
+    expand_cell();
+    ASSERT_EQ(cell_atom_count, 4);
+    const atom_record& image_a = cell_atoms[image_table[a][1]];
+    ASSERT_EQ(image_a.bond_count, 1);
+    EXPECT_EQ(image_a.bonds[0].partner, image_table[b][1]);
+    EXPECT_EQ(image_a.bonds[0].translation[0], -1);
+    EXPECT_EQ(image_a.bonds[0].translation[1], 0);
+    EXPECT_NEAR(image_a.bonds[0].value_1, 0.5, 1e-12);  // 0.1 of a = 5 Å
+    const atom_record& original_a = cell_atoms[image_table[a][0]];
+    EXPECT_EQ(original_a.bonds[0].translation[0], 1);
+    EXPECT_EQ(original_a.bonds[0].partner, image_table[b][0]);
+}
+
+TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
+{
+    int a = add_atom(1.0, 0.5, 0.5);
+    int b = add_atom(0.2, 0.5, 0.5);
+    bond(a, b, 1, 0, 0);
+    atoms[a].reference_x = -0.25;
+    incremental_update = 1;
+    wrap_atom_into_cell(a);
+    EXPECT_EQ(atoms[a].x, 0.0);
+    EXPECT_EQ(atoms[a].reference_x, 0.75);
+    EXPECT_EQ(atoms[a].reference_translation[0], -1);
+    EXPECT_EQ(atoms[a].bonds[0].translation[0], 0);
+    EXPECT_EQ(atoms[b].bonds[0].translation[0], 0);
+    EXPECT_EQ(incremental_update, 0);
+    atoms[b].x = -0.8;
+    wrap_atom_into_cell(b);
+    EXPECT_NEAR(atoms[b].x, 0.2, 1e-15);
+    EXPECT_EQ(atoms[b].bonds[0].translation[0], 1);
+    EXPECT_EQ(atoms[a].bonds[0].translation[0], -1);
+    int lone = add_atom(-1.0, 0.5, 0.5);
+    wrap_atom_into_cell(lone);
+    EXPECT_EQ(atoms[lone].x, 0.0);
+    const int t[3] = {1, 0, 0};
+    expand_cell();
+    EXPECT_EQ(is_bonded_image(image_table[b][0], image_table[a][0], t, 1), 1);
+    EXPECT_EQ(is_bonded_image(image_table[a][0], image_table[b][0], t, -1), 1);
+    EXPECT_EQ(is_bonded_image(image_table[a][0], image_table[b][0], t, 1), 0);
+}
