@@ -251,17 +251,18 @@ void Load(const Setting& setting)
     case SettingKind::WorkingFolder: {
         CString& folder = *static_cast<CString*>(setting.field);
         folder = app.GetProfileString(section, key, setting.defaultText);
-        if (!folder.IsEmpty() && GetFileAttributes(folder) != INVALID_FILE_ATTRIBUTES &&
-            (GetFileAttributes(folder) & FILE_ATTRIBUTE_DIRECTORY))
+        const DWORD attributes = GetFileAttributes(folder);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             SetCurrentDirectory(folder);
         break;
     }
-    case SettingKind::LoadOnlyPath:
-        // The program folder's own file stands in for an empty path.
-        *static_cast<CString*>(setting.field) = app.GetProfileString(section, key, "");
-        if (static_cast<CString*>(setting.field)->IsEmpty())
-            *static_cast<CString*>(setting.field) = setting.defaultText;
+    case SettingKind::LoadOnlyPath: {
+        CString& path = *static_cast<CString*>(setting.field);
+        path = app.GetProfileString(section, key, "");
+        if (path.IsEmpty())
+            path = setting.defaultText;
         break;
+    }
     case SettingKind::CustomColours: {
         SetDefault(setting);
         const int count = *static_cast<const int*>(setting.field);
