@@ -16,11 +16,6 @@ namespace {
 // The platform layer reports no screen metrics yet; this is the width of its headless screen.
 constexpr int kPrimaryScreenWidth = 1920;
 
-CString ProgramFolder()
-{
-    return GetProgramFolder();
-}
-
 CString TempFolder()
 {
     char buffer[MAX_PATH + 1];
@@ -438,7 +433,7 @@ void AddElement(Setting& list, COLORREF& field, double defaultValue)
 
 std::vector<Setting> ConfSettings(CConf& conf)
 {
-    SettingsTable table(conf, ProgramFolder(), TempFolder(), kPrimaryScreenWidth);
+    SettingsTable table(conf, GetProgramFolder(), TempFolder(), kPrimaryScreenWidth);
     AddGeneralSettings(table);
     AddDisplaySettings(table);
     AddBuildingSettings(table);
