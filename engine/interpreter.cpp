@@ -1,9 +1,14 @@
 #include "interpreter.h"
 
+#include "configuration.h"
+#include "elements.h"
 #include "model.h"
+#include "molecule.h"
 #include "parameters.h"
 #include "reporter.h"
 #include "run.h"
+#include "spacegroup.h"
+#include "writers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,6 +110,102 @@ void do_set()
     set_parameter(script_args);
 }
 
+// Atom numbers and counts stay below this, so that every atom's images can be counted.
+int largest_atom_number()
+{
+    return 2147483647 / (symmetry_operator_count * centring_count);
+}
+
+void do_loadcfg()
+{
+    load_cfg(script_args[1]);
+}
+
+void do_newrigid()
+{
+    ++free_molecule_count;
+    ++molecule_command_count;
+    for (long long copy = 1; copy <= read_integer(script_args[2]); ++copy) {
+        molecule_names.emplace_back();
+        ++molecule_count;
+        new_rigid(script_args[1], 1, 0, random_placement, 0, 0, 0, 0);
+    }
+}
+
+void do_placerigid()
+{
+    ++molecule_command_count;
+    molecule_names.emplace_back();
+    ++molecule_count;
+    if (read_integer(script_args[6]) == 0)
+        ++free_molecule_count;
+    int rotation = arg_count == 6 ? 0 : parse_int_in_range(script_args[7], 0, 1, "allow rotation");
+    int fix = parse_int_in_range(script_args[6], 0, 15, "pos. fix");
+    double z = parse_double_in_range(script_args[5], -999999, 999999, "z coordinate");
+    double y = parse_double_in_range(script_args[4], -999999, 999999, "y coordinate");
+    double x = parse_double_in_range(script_args[3], -999999, 999999, "x coordinate");
+    int atom = parse_int_in_range(script_args[2], 1, largest_atom_number(), "Atom number") - 1;
+    new_rigid(script_args[1], 1, atom, x, y, z, fix, rotation);
+}
+
+void do_spacegroup()
+{
+    load_space_group(script_args[1]);
+}
+
+void do_savecfg()
+{
+    save_cfg(script_args[1]);
+}
+
+void do_savergscfg()
+{
+    save_rgs_cfg(script_args[1]);
+}
+
+void do_savekplcfg()
+{
+    save_kpl_cfg(script_args[1]);
+}
+
+void do_savecifcfg()
+{
+    save_cif_cfg(script_args[1]);
+}
+
+int element_argument()
+{
+    return clamp_int_in_range(find_element(script_args[1]), 0, 200, "ordinal number");
+}
+
+void do_newatoms()
+{
+    int number = parse_int_in_range(script_args[3], 1, largest_atom_number(), "number of atoms");
+    double charge = parse_double_in_range(script_args[2], -4, 8, "charge");
+    new_atoms(element_argument(), charge, number, -1, 0, 0, 0, 0);
+}
+
+void do_placeatom()
+{
+    int position = -1;
+    if (script_args[3].find('?') == std::string::npos && wyckoff_count > 0)
+        position = lookup_wyckoff_code(script_args[3]);
+    int fix = parse_int_in_range(script_args[7], 0, 15, "pos. fix");
+    double z = parse_double_in_range(script_args[6], -999999, 999999, "z coordinate");
+    double y = parse_double_in_range(script_args[5], -999999, 999999, "y coordinate");
+    double x = parse_double_in_range(script_args[4], -999999, 999999, "x coordinate");
+    double charge = parse_double_in_range(script_args[2], -4, 8, "charge");
+    new_atoms(element_argument(), charge, 1, position, x, y, z, fix);
+}
+
+void do_newbond()
+{
+    double order = parse_double_in_range(script_args[3], 0.5, 4, "bond order");
+    int second = parse_int_in_range(script_args[2], 1, atom_count, "atom number (bond)");
+    int first = parse_int_in_range(script_args[1], 1, atom_count, "atom number (bond)");
+    new_bond(first, second, order);
+}
+
 struct command_entry {
     const char* name;
     void (*action)();  // null: the command is not available yet
@@ -113,15 +214,15 @@ struct command_entry {
 // In the order of the tests.
 const command_entry commands[] = {
     {"restart", nullptr},
-    {"loadcfg", nullptr},
-    {"newrigid", nullptr},
-    {"placerigid", nullptr},
+    {"loadcfg", do_loadcfg},
+    {"newrigid", do_newrigid},
+    {"placerigid", do_placerigid},
     {"loadpotdat", nullptr},
-    {"spacegroup", nullptr},
-    {"savecfg", nullptr},
-    {"savergscfg", nullptr},
-    {"savekplcfg", nullptr},
-    {"savecifcfg", nullptr},
+    {"spacegroup", do_spacegroup},
+    {"savecfg", do_savecfg},
+    {"savergscfg", do_savergscfg},
+    {"savekplcfg", do_savekplcfg},
+    {"savecifcfg", do_savecifcfg},
     {"loopstart", do_loopstart},
     {"loopend", do_loopend},
     {"printcost", nullptr},
@@ -137,9 +238,9 @@ const command_entry commands[] = {
     {"fixatom", do_fixatom},
     {"releaseatom", do_releaseatom},
     {"set", do_set},
-    {"newatoms", nullptr},
-    {"placeatom", nullptr},
-    {"newbond", nullptr},
+    {"newatoms", do_newatoms},
+    {"placeatom", do_placeatom},
+    {"newbond", do_newbond},
     {"printparameters", nullptr},
     {"optimize", nullptr},
     {"threshold", nullptr},

@@ -41,9 +41,13 @@ void cell_from_matrix(double cell[6])
     };
     for (int j = 0; j < 3; ++j)
         cell[j] = std::sqrt(dot(j, j));
-    cell[3] = std::acos(dot(1, 2) / (cell[1] * cell[2])) * radians_to_degrees;
-    cell[4] = std::acos(dot(0, 2) / (cell[0] * cell[2])) * radians_to_degrees;
-    cell[5] = std::acos(dot(0, 1) / (cell[0] * cell[1])) * radians_to_degrees;
+    // Without a cell the lengths are 0 and the angles read as 0, like the cell values of a reset.
+    auto angle = [&](int p, int q) {
+        return cell[p] * cell[q] == 0 ? 0.0 : std::acos(dot(p, q) / (cell[p] * cell[q])) * radians_to_degrees;
+    };
+    cell[3] = angle(1, 2);
+    cell[4] = angle(0, 2);
+    cell[5] = angle(0, 1);
 }
 
 void frac_to_cart(const double fractional[3], double cartesian[3])
