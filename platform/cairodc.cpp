@@ -1,0 +1,607 @@
+#include "cairodc.h"
+
+#include "fontmap.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Design metrics of one installed face, in font units.
+struct FaceInfo {
+    cairo_font_face_t* face = nullptr;
+    double unitsPerEm = 2048;
+    double winAscent = 0, winDescent = 0;
+    double lineAscent = 0, lineDescent = 0, lineGap = 0;
+    double averageWidth = 0, maxWidth = 0;
+    double underlinePosition = 0, underlineThickness = 0;
+    double strikeoutPosition = 0, strikeoutThickness = 0;
+    bool fixedPitch = false;
+};
+
+// A face at one size, with the metrics the program sees.
+struct Font {
+    const FaceInfo* info;
+    double em;
+    cairo_scaled_font_t* scaled;
+    TEXTMETRICA tm;
+};
+
+const cairo_font_options_t* FontOptions()
+{
+    // Unhinted outlines with whole-pixel advances: widths add up exactly, on every machine with
+    // the same fonts, whatever the desktop's font settings.
+    static cairo_font_options_t* options = [] {
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
+        return o;
+    }();
+    return options;
+}
+
+cairo_font_face_t* MatchFace(const std::string& family, bool bold, bool italic)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+
+    // Only the file and the synthetic styles are taken over: the desktop's rendering settings
+    // in the match would make metrics differ between machines.
+    FcPattern* chosen = FcPatternCreate();
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcBool embolden = FcFalse;
+    FcMatrix* matrix = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternAddString(chosen, FC_FILE, file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        FcPatternAddInteger(chosen, FC_INDEX, index);
+        if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+            FcPatternAddBool(chosen, FC_EMBOLDEN, embolden);
+        if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch)
+            FcPatternAddMatrix(chosen, FC_MATRIX, matrix);
+    }
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(chosen);
+    FcPatternDestroy(chosen);
+    if (match)
+        FcPatternDestroy(match);
+    return face;
+}
+
+// The average character width as the classic face tables define it: the widths of the small
+// letters and the space weighted by how often they occur in English text. It reproduces the
+// average width of the faces ours stand in for, where the newer all-glyph average of the
+// stand-ins differs. A face without those letters keeps the width it declares.
+double WeightedAverageWidth(FT_Face ft, double declared)
+{
+    static constexpr int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                        56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    double sum = 0;
+    for (int i = 0; i < 27; ++i) {
+        const FT_ULong c = i < 26 ? FT_ULong('a' + i) : FT_ULong(' ');
+        if (FT_Get_Char_Index(ft, c) == 0 || FT_Load_Char(ft, c, FT_LOAD_NO_SCALE) != 0)
+            return declared;
+        sum += weights[i] * double(ft->glyph->advance.x);
+    }
+    return sum / 1000;
+}
+
+void ReadDesignMetrics(FaceInfo& info)
+{
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, 16, 16);
+    cairo_matrix_init_identity(&identity);
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(info.face, &size, &identity, FontOptions());
+    FT_Face ft = cairo_ft_scaled_font_lock_face(scaled);
+    if (ft) {
+        info.unitsPerEm = ft->units_per_EM ? ft->units_per_EM : 2048;
+        info.fixedPitch = FT_IS_FIXED_WIDTH(ft);
+        info.maxWidth = ft->bbox.xMax - ft->bbox.xMin;
+        info.underlinePosition = ft->underline_position;
+        info.underlineThickness = ft->underline_thickness;
+        info.lineAscent = ft->ascender;
+        info.lineDescent = -ft->descender;
+        info.lineGap = ft->height - ft->ascender + ft->descender;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFF) {
+            info.winAscent = os2->usWinAscent;
+            info.winDescent = os2->usWinDescent;
+            info.averageWidth = os2->xAvgCharWidth;
+            info.strikeoutPosition = os2->yStrikeoutPosition;
+            info.strikeoutThickness = os2->yStrikeoutSize;
+        } else {
+            info.winAscent = info.lineAscent;
+            info.winDescent = info.lineDescent;
+            info.averageWidth = info.unitsPerEm / 2;
+            info.strikeoutPosition = info.unitsPerEm / 4;
+            info.strikeoutThickness = info.underlineThickness;
+        }
+        info.averageWidth = WeightedAverageWidth(ft, info.averageWidth);
+        cairo_ft_scaled_font_unlock_face(scaled);
+    }
+    cairo_scaled_font_destroy(scaled);
+}
+
+long Round(double v)
+{
+    return std::lround(v);
+}
+
+// The character height (em) a LOGFONT asks for: lfHeight below zero is the character height,
+// above zero the cell height (ascent plus descent); zero means a cell of 12 pixels.
+double EmSize(const LOGFONTA& lf, const FaceInfo& info)
+{
+    if (lf.lfHeight < 0)
+        return -double(lf.lfHeight);
+    const double cell = lf.lfHeight > 0 ? lf.lfHeight : 12;
+    return cell * info.unitsPerEm / (info.winAscent + info.winDescent);
+}
+
+TEXTMETRICA Metrics(const LOGFONTA& lf, const FaceInfo& info, double em)
+{
+    const double scale = em / info.unitsPerEm;
+    TEXTMETRICA tm;
+    tm.tmAscent = Round(info.winAscent * scale);
+    tm.tmDescent = Round(info.winDescent * scale);
+    if (lf.lfHeight > 0)
+        tm.tmDescent = lf.lfHeight - tm.tmAscent;
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0L, long(tm.tmHeight) - Round(em));
+    // Line spacing the face asks for beyond its cell.
+    const double gap = info.lineGap - ((info.winAscent + info.winDescent) - (info.lineAscent + info.lineDescent));
+    tm.tmExternalLeading = std::max(0L, Round(gap * scale));
+    tm.tmAveCharWidth = Round(info.averageWidth * scale);
+    tm.tmMaxCharWidth = Round(info.maxWidth * scale);
+    tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = '?';
+    tm.tmBreakChar = ' ';
+    tm.tmItalic = lf.lfItalic;
+    tm.tmUnderlined = lf.lfUnderline;
+    tm.tmStruckOut = lf.lfStrikeOut;
+    tm.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | (info.fixedPitch ? 0 : TMPF_FIXED_PITCH);
+    tm.tmCharSet = lf.lfCharSet;
+    return tm;
+}
+
+// Faces and sized fonts are made once per process and kept: a picture asks for the same few
+// again and again.
+class FontCache {
+public:
+    const Font& Get(const LOGFONTA& lf)
+    {
+        // The escapement turns the text when it is drawn; it does not change the font.
+        LOGFONTA key{};
+        key.lfHeight = lf.lfHeight;
+        key.lfWeight = lf.lfWeight;
+        key.lfItalic = lf.lfItalic != 0;
+        key.lfUnderline = lf.lfUnderline != 0;
+        key.lfStrikeOut = lf.lfStrikeOut != 0;
+        key.lfCharSet = lf.lfCharSet;
+        std::memcpy(key.lfFaceName, lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE - 1));
+        const std::string k(reinterpret_cast<const char*>(&key), sizeof key);
+
+        std::lock_guard lock(m_mutex);
+        auto it = m_fonts.find(k);
+        if (it != m_fonts.end())
+            return *it->second;
+        const FaceInfo& info = Face(InstalledFontFamily(key.lfFaceName, key.lfCharSet),
+                                    key.lfWeight >= FW_SEMIBOLD, key.lfItalic);
+        auto font = std::make_unique<Font>();
+        font->info = &info;
+        font->em = EmSize(key, info);
+        cairo_matrix_t size, identity;
+        cairo_matrix_init_scale(&size, font->em, font->em);
+        cairo_matrix_init_identity(&identity);
+        font->scaled = cairo_scaled_font_create(info.face, &size, &identity, FontOptions());
+        font->tm = Metrics(key, info, font->em);
+        return *m_fonts.emplace(k, std::move(font)).first->second;
+    }
+
+private:
+    const FaceInfo& Face(const std::string& family, bool bold, bool italic)
+    {
+        const std::string k = family + (bold ? "\1" : "\0") + (italic ? "\1" : "\0");
+        auto it = m_faces.find(k);
+        if (it != m_faces.end())
+            return it->second;
+        FaceInfo info;
+        info.face = MatchFace(family, bold, italic);
+        ReadDesignMetrics(info);
+        return m_faces.emplace(k, info).first->second;
+    }
+
+    std::mutex m_mutex;
+    std::map<std::string, FaceInfo> m_faces;
+    std::map<std::string, std::unique_ptr<Font>> m_fonts;
+};
+
+const Font& FontFor(const LOGFONTA& lf)
+{
+    static FontCache cache;
+    return cache.Get(lf);
+}
+
+// Glyphs of a text laid out from the origin, and the width they take.
+struct GlyphRun {
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    double advance = 0;
+
+    GlyphRun(const Font& font, std::string_view text)
+    {
+        const std::string utf8 = TextToUtf8(text.data(), int(text.size()), font.tm.tmCharSet);
+        if (utf8.empty())
+            return;
+        if (cairo_scaled_font_text_to_glyphs(font.scaled, 0, 0, utf8.data(), int(utf8.size()), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+            glyphs = nullptr;
+            count = 0;
+            return;
+        }
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(font.scaled, glyphs, count, &extents);
+        advance = extents.x_advance;
+    }
+    ~GlyphRun() { cairo_glyph_free(glyphs); }
+    GlyphRun(const GlyphRun&) = delete;
+    GlyphRun& operator=(const GlyphRun&) = delete;
+};
+
+std::uint32_t ImagePixel(COLORREF c)
+{
+    return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+void SetSource(cairo_t* cr, COLORREF c)
+{
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+// Dash patterns of thin pens in pixels, on and off alternately.
+std::vector<int> DashPattern(UINT style)
+{
+    switch (style) {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+// Which pixels a pen or brush operation touches and how: a pen pixel takes the pen colour, a gap
+// of a dashed pen the background colour (when opaque), any other covered pixel the brush colour.
+// Each pixel is combined with the raster operation once, however many parts cover it.
+struct CCairoDC::Mask {
+    enum : std::uint8_t { Fill = 1, Gap = 2, Pen = 4 };
+
+    CRect area;
+    std::vector<std::uint8_t> bits;
+
+    explicit Mask(const CRect& a) : area(a), bits(size_t(std::max(0, a.Width() * a.Height())), 0) {}
+
+    void Set(int x, int y, std::uint8_t bit)
+    {
+        if (area.PtInRect(CPoint(x, y)))
+            bits[size_t((y - area.top) * area.Width() + (x - area.left))] |= bit;
+    }
+
+    // Marks the pixels whose centres a Cairo drawing covers.
+    void Rasterize(std::uint8_t bit, const std::function<void(cairo_t*)>& draw)
+    {
+        if (area.IsRectEmpty())
+            return;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, area.Width(), area.Height());
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_translate(cr, -area.left, -area.top);
+        draw(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x)
+                if (data[y * stride + x] >= 128)
+                    bits[size_t(y * area.Width() + x)] |= bit;
+        cairo_surface_destroy(surface);
+    }
+};
+
+CCairoDC::CCairoDC(int width, int height, int pixelsPerInch)
+    : m_width(std::max(1, width)),
+      m_height(std::max(1, height)),
+      m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
+      m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height)),
+      m_cr(cairo_create(m_surface))
+{
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_paint(m_cr);
+}
+
+CCairoDC::~CCairoDC()
+{
+    cairo_destroy(m_cr);
+    cairo_surface_destroy(m_surface);
+}
+
+COLORREF CCairoDC::PixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return CLR_INVALID;
+    cairo_surface_flush(m_surface);
+    const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
+    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+    return RGB(BYTE(p >> 16), BYTE(p >> 8), BYTE(p));
+}
+
+CCairoDC::Mask CCairoDC::MaskFor(const POINT* points, int count) const
+{
+    CRect bounds(points[0].x, points[0].y, points[0].x + 1, points[0].y + 1);
+    for (int i = 1; i < count; ++i)
+        bounds.UnionRect(bounds, CRect(points[i].x, points[i].y, points[i].x + 1, points[i].y + 1));
+    const int reach = int(State().logPen.lopnWidth.x) / 2 + 2;
+    bounds.InflateRect(reach, reach);
+    CRect area;
+    area.IntersectRect(bounds, CRect(0, 0, m_width, m_height));
+    return Mask(area);
+}
+
+void CCairoDC::AddLines(Mask& mask, const POINT* points, int count, bool closed) const
+{
+    const LOGPEN& pen = State().logPen;
+    if (pen.lopnStyle == PS_NULL || count < 2)
+        return;
+    if (pen.lopnWidth.x > 1) {
+        // Wide pens are solid and centred on the pixels they pass through.
+        mask.Rasterize(Mask::Pen, [&](cairo_t* cr) {
+            for (int i = 0; i < count; ++i)
+                cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+            if (closed)
+                cairo_close_path(cr);
+            cairo_set_line_width(cr, pen.lopnWidth.x);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+        });
+        return;
+    }
+    // Thin lines step from pixel to pixel, leaving out each segment's end point; a dash pattern
+    // runs on across the segments.
+    const std::vector<int> dashes = DashPattern(pen.lopnStyle);
+    size_t dash = 0;
+    int left = dashes.empty() ? 0 : dashes[0];
+    const int segments = closed ? count : count - 1;
+    for (int i = 0; i < segments; ++i) {
+        const POINT a = points[i], b = points[(i + 1) % count];
+        const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+        const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        int err = dx + dy, x = a.x, y = a.y;
+        while (x != b.x || y != b.y) {
+            mask.Set(x, y, dash % 2 == 0 ? Mask::Pen : Mask::Gap);
+            if (!dashes.empty() && --left == 0) {
+                dash = (dash + 1) % dashes.size();
+                left = dashes[dash];
+            }
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+}
+
+void CCairoDC::Paint(const Mask& mask)
+{
+    const DCState& s = State();
+    const std::uint32_t pen = ImagePixel(s.logPen.lopnColor);
+    const std::uint32_t brush = ImagePixel(s.logBrush.lbColor);
+    const std::uint32_t background = ImagePixel(s.bkColor);
+    cairo_surface_flush(m_surface);
+    unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    for (int y = mask.area.top; y < mask.area.bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = mask.area.left; x < mask.area.right; ++x) {
+            const std::uint8_t b = mask.bits[size_t((y - mask.area.top) * mask.area.Width() + (x - mask.area.left))];
+            std::uint32_t source;
+            if (b & Mask::Pen)
+                source = pen;
+            else if ((b & Mask::Gap) && s.bkMode == OPAQUE)
+                source = background;
+            else if (b & Mask::Fill)
+                source = brush;
+            else
+                continue;
+            row[x] = 0xFF000000u | (ApplyRop2(s.rop2, source, row[x]) & 0x00FFFFFFu);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(m_surface, mask.area.left, mask.area.top, mask.area.Width(),
+                                       mask.area.Height());
+}
+
+void CCairoDC::DrawPolyline(const POINT* points, int count)
+{
+    Mask mask = MaskFor(points, count);
+    AddLines(mask, points, count, false);
+    Paint(mask);
+}
+
+void CCairoDC::DrawPolygon(const POINT* points, int count)
+{
+    Mask mask = MaskFor(points, count);
+    if (State().logBrush.lbStyle != BS_NULL)
+        mask.Rasterize(Mask::Fill, [&](cairo_t* cr) {
+            for (int i = 0; i < count; ++i)
+                cairo_line_to(cr, points[i].x, points[i].y);
+            cairo_close_path(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr);
+        });
+    AddLines(mask, points, count, true);
+    Paint(mask);
+}
+
+void CCairoDC::DrawRectangle(const RECT& r)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    const POINT corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    Mask mask = MaskFor(corners, 4);
+    if (State().logBrush.lbStyle != BS_NULL)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                mask.Set(x, y, Mask::Fill);
+    AddLines(mask, corners, 4, true);
+    Paint(mask);
+}
+
+void CCairoDC::DrawEllipse(const RECT& r)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    const POINT corners[2] = {{r.left, r.top}, {r.right - 1, r.bottom - 1}};
+    Mask mask = MaskFor(corners, 2);
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+    const auto path = [&](cairo_t* cr, double inset) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, std::max(rx - inset, 0.01), std::max(ry - inset, 0.01));
+        cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+        cairo_restore(cr);
+    };
+    if (State().logBrush.lbStyle != BS_NULL)
+        mask.Rasterize(Mask::Fill, [&](cairo_t* cr) {
+            path(cr, 0);
+            cairo_fill(cr);
+        });
+    const LOGPEN& pen = State().logPen;
+    if (pen.lopnStyle != PS_NULL) {
+        const double width = std::max(1, int(pen.lopnWidth.x));
+        mask.Rasterize(Mask::Pen, [&](cairo_t* cr) {
+            path(cr, width / 2);
+            cairo_set_line_width(cr, width);
+            cairo_stroke(cr);
+        });
+    }
+    Paint(mask);
+}
+
+void CCairoDC::DrawSolidRect(const RECT& r, COLORREF color)
+{
+    cairo_save(m_cr);
+    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+    SetSource(m_cr, color);
+    cairo_rectangle(m_cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+}
+
+void CCairoDC::DrawTextAt(int x, int y, std::string_view text)
+{
+    const DCState& s = State();
+    const Font& font = FontFor(s.logFont);
+    const TEXTMETRICA& tm = font.tm;
+    GlyphRun run(font, text);
+    const double width = std::round(run.advance);
+
+    double left = 0, baseline = tm.tmAscent;
+    if ((s.textAlign & TA_CENTER) == TA_CENTER)
+        left = -std::floor(width / 2);
+    else if (s.textAlign & TA_RIGHT)
+        left = -width;
+    if ((s.textAlign & TA_BASELINE) == TA_BASELINE)
+        baseline = 0;
+    else if (s.textAlign & TA_BOTTOM)
+        baseline = -tm.tmDescent;
+
+    cairo_t* cr = m_cr;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -s.logFont.lfEscapement * std::numbers::pi / 1800);
+    if (s.bkMode == OPAQUE) {
+        SetSource(cr, s.bkColor);
+        cairo_rectangle(cr, left, baseline - tm.tmAscent, width, tm.tmHeight);
+        cairo_fill(cr);
+    }
+    SetSource(cr, s.textColor);
+    if (run.count > 0) {
+        for (int i = 0; i < run.count; ++i) {
+            run.glyphs[i].x += left;
+            run.glyphs[i].y += baseline;
+        }
+        cairo_set_font_face(cr, font.info->face);
+        cairo_set_font_size(cr, font.em);
+        cairo_set_font_options(cr, FontOptions());
+        cairo_show_glyphs(cr, run.glyphs, run.count);
+    }
+    // Underline and strike-out are bars across the whole text at the face's own positions.
+    const double scale = font.em / font.info->unitsPerEm;
+    const auto bar = [&](double position, double thickness) {
+        const double t = std::max(1.0, std::round(thickness * scale));
+        cairo_rectangle(cr, left, baseline - std::round(position * scale), width, t);
+        cairo_fill(cr);
+    };
+    if (s.logFont.lfUnderline)
+        bar(font.info->underlinePosition, font.info->underlineThickness);
+    if (s.logFont.lfStrikeOut)
+        bar(font.info->strikeoutPosition, font.info->strikeoutThickness);
+    cairo_restore(cr);
+}
+
+CSize CCairoDC::MeasureText(std::string_view text) const
+{
+    const Font& font = FontFor(State().logFont);
+    const GlyphRun run(font, text);
+    return CSize(int(std::lround(run.advance)), font.tm.tmHeight);
+}
+
+TEXTMETRICA CCairoDC::MeasureFont() const
+{
+    TEXTMETRICA tm = FontFor(State().logFont).tm;
+    tm.tmDigitizedAspectX = m_pixelsPerInch;
+    tm.tmDigitizedAspectY = m_pixelsPerInch;
+    return tm;
+}
+
+int CCairoDC::DeviceCaps(int index) const
+{
+    return RasterDeviceCaps(index, m_width, m_height, m_pixelsPerInch);
+}

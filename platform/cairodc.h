@@ -1,0 +1,44 @@
+// CCairoDC: a device context on a Cairo image (32-bit RGB, opaque, white when made). Pens and
+// brushes are drawn without smoothing, pixel for pixel as the raster operation says; text is
+// drawn smoothed in the installed stand-in for the selected face, with real metrics from it.
+#pragma once
+
+#include "dc.h"
+
+#include <cairo.h>
+
+class CCairoDC : public CDC {
+public:
+    CCairoDC(int width, int height, int pixelsPerInch = 96);
+    ~CCairoDC() override;
+
+    cairo_surface_t* GetSurface() const { return m_surface; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // The colour of one pixel; CLR_INVALID outside the image.
+    COLORREF PixelAt(int x, int y) const;
+
+protected:
+    void DrawPolyline(const POINT* points, int count) override;
+    void DrawPolygon(const POINT* points, int count) override;
+    void DrawRectangle(const RECT& r) override;
+    void DrawEllipse(const RECT& r) override;
+    void DrawSolidRect(const RECT& r, COLORREF color) override;
+    void DrawTextAt(int x, int y, std::string_view text) override;
+    CSize MeasureText(std::string_view text) const override;
+    TEXTMETRICA MeasureFont() const override;
+    int DeviceCaps(int index) const override;
+
+private:
+    struct Mask;
+
+    Mask MaskFor(const POINT* points, int count) const;
+    void AddLines(Mask& mask, const POINT* points, int count, bool closed) const;
+    void Paint(const Mask& mask);
+
+    int m_width;
+    int m_height;
+    int m_pixelsPerInch;
+    cairo_surface_t* m_surface;
+    cairo_t* m_cr;
+};

@@ -1,0 +1,70 @@
+#include "recordingdc.h"
+
+#include <cstdlib>
+
+namespace {
+
+LONG CellHeight(const LOGFONTA& font)
+{
+    return font.lfHeight == 0 ? 12 : std::abs(font.lfHeight);
+}
+
+LONG CharWidth(LONG height)
+{
+    return (3 * height + 2) / 5;
+}
+
+}  // namespace
+
+CRecordingDC::CRecordingDC(int width, int height, int pixelsPerInch)
+    : m_width(width), m_height(height), m_pixelsPerInch(pixelsPerInch)
+{
+}
+
+std::vector<DCCall> CRecordingDC::CallsNamed(const char* call) const
+{
+    std::vector<DCCall> named;
+    for (const DCCall& c : m_calls)
+        if (c.call == call)
+            named.push_back(c);
+    return named;
+}
+
+void CRecordingDC::NoteCall(const char* call, const LONG* args, int count, std::string_view text) const
+{
+    m_calls.push_back({call, std::vector<LONG>(args, args + count), std::string(text), State()});
+}
+
+CSize CRecordingDC::MeasureText(std::string_view text) const
+{
+    const LONG height = CellHeight(State().logFont);
+    return CSize(int(text.size()) * CharWidth(height), height);
+}
+
+TEXTMETRICA CRecordingDC::MeasureFont() const
+{
+    const LOGFONTA& font = State().logFont;
+    TEXTMETRICA tm;
+    tm.tmHeight = CellHeight(font);
+    tm.tmAscent = (4 * tm.tmHeight + 2) / 5;
+    tm.tmDescent = tm.tmHeight - tm.tmAscent;
+    tm.tmAveCharWidth = CharWidth(tm.tmHeight);
+    tm.tmMaxCharWidth = tm.tmAveCharWidth;
+    tm.tmWeight = font.lfWeight ? font.lfWeight : FW_NORMAL;
+    tm.tmDigitizedAspectX = m_pixelsPerInch;
+    tm.tmDigitizedAspectY = m_pixelsPerInch;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = '?';
+    tm.tmBreakChar = ' ';
+    tm.tmItalic = font.lfItalic;
+    tm.tmUnderlined = font.lfUnderline;
+    tm.tmStruckOut = font.lfStrikeOut;
+    tm.tmCharSet = font.lfCharSet;
+    return tm;
+}
+
+int CRecordingDC::DeviceCaps(int index) const
+{
+    return RasterDeviceCaps(index, m_width, m_height, m_pixelsPerInch);
+}
