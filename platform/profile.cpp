@@ -150,18 +150,12 @@ bool ReplaceFileContent(const std::string& path, const std::string& content)
         ok = n > 0;
         done += ok ? size_t(n) : 0;
     }
-    ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok && g_beforeReplace)
         g_beforeReplace(temp);
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
-    }
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
     }
     return true;
 }

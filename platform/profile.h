@@ -1,9 +1,10 @@
 // The profile store: our stand-in for the current user's registry area and for the INI files of
 // older versions. Sections hold named values of three kinds kept apart (32-bit numbers, texts,
 // binary); names of sections and values compare without case and keep the case they were written
-// with. Every write is durable when it returns: the whole file is rewritten into a temporary file
-// beside it, synced and renamed over the old one, so a write killed half-way leaves the old file
-// whole. Another process's writes are picked up because the file's identity is checked on every
+// with. Every write is complete when it returns: the whole file is rewritten into a temporary file
+// beside it and renamed over the old one, so a write killed half-way leaves the old file whole.
+// Like the registry, the store leaves flushing to disk to the system: syncing each of the several
+// hundred values of a settings save would make saving take seconds. Another process's writes are picked up because the file's identity is checked on every
 // call. A damaged line reads as a missing value and never stops the rest of the file loading.
 //
 // Typed file format (the registry's stand-in), one line each, LF-terminated:
