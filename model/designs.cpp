@@ -143,6 +143,8 @@ void SerializeList(CArchive& ar, CArray<D>& list, LONG tag, LONG elementBytes)
 {
     if (ar.IsStoring()) {
         const LONG count = LONG(list.GetSize());
+        if (count == 0)
+            return;
         ar << tag << LONG(8 + elementBytes * count) << DesignsVersion << count;
         for (INT_PTR i = 0; i < count; ++i)
             list[i].Serialize(ar);

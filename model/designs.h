@@ -84,8 +84,9 @@ public:
     BYTE shininess;
 };
 
-// Record 320. Serialize stores tag, length, version, count and the designs; on loading the
-// caller has taken tag and length, and the list is set to the stored count.
+// Record 320. Serialize stores tag, length, version, count and the designs, and nothing for an
+// empty list; on loading the caller has taken tag and length, and the list is set to the stored
+// count.
 class CAtomDesigns : public CObject {
     DECLARE_SERIAL(CAtomDesigns)
 public:

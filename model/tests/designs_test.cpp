@@ -308,6 +308,14 @@ TEST(DesignRecordTest, Record321LayoutAndRoundTrip)
     EXPECT_TRUE(read.bondDesigns[1].IsEqual(d));
 }
 
+TEST(DesignRecordTest, EmptyListsWriteNothing)
+{
+    CAtomDesigns atoms;
+    CBondDesigns bonds;
+    EXPECT_TRUE(Store([&](CArchive& ar) { atoms.Serialize(ar); }).empty());
+    EXPECT_TRUE(Store([&](CArchive& ar) { bonds.Serialize(ar); }).empty());
+}
+
 TEST(DesignRecordTest, TruncatedRecordRaisesEndOfFile)
 {
     CAtomDesigns list;
