@@ -188,7 +188,8 @@ protected:
     {
     }
 
-    // What a device does. Points and rectangles come as passed; the attributes are in State().
+    // What a device does. Points come as passed, rectangles normalised; the attributes are in
+    // State().
     virtual void DrawPolyline(const POINT* points, int count) = 0;
     virtual void DrawPolygon(const POINT* points, int count) = 0;
     virtual void DrawRectangle(const RECT& r) = 0;

@@ -152,6 +152,31 @@ TEST(CairoDC, BaselineAlignmentPutsTheAscentAboveThePoint)
     EXPECT_GT(ink.Height(), 18);
 }
 
+TEST(CairoDC, ItalicSlantsAndUnderlineRunsBelowTheBaseline)
+{
+    const auto draw = [](const LOGFONTA& lf) {
+        CCairoDC dc(100, 60);
+        SelectedFont f(dc, lf);
+        dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        dc.TextOut(10, 40, "HI", 2);
+        return Pixels(dc);
+    };
+    LOGFONTA lf = Font("Arial", -30);
+    const auto regular = draw(lf);
+    lf.lfItalic = TRUE;
+    EXPECT_NE(regular, draw(lf));
+
+    lf.lfItalic = FALSE;
+    lf.lfUnderline = TRUE;
+    CCairoDC dc(100, 60);
+    SelectedFont f(dc, lf);
+    dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+    dc.TextOut(10, 40, "HI", 2);
+    const CRect ink = InkBounds(dc);
+    EXPECT_GT(ink.bottom, 40);
+    EXPECT_EQ(dc.GetTextExtent("HI", 2).cx, ink.Width());  // the bar spans the whole text
+}
+
 TEST(CairoDC, EscapementTurnsTextCounterClockwise)
 {
     CCairoDC dc(200, 300);
