@@ -3,6 +3,8 @@
 #include "reporter.h"
 #include "run.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -22,10 +24,25 @@ std::tm fixed_clock()
 
 const std::string stars(77, '*');
 
+bool test_running = false;
+
+// An error the test did not expect ends the process with code 0, as the engine does; that must
+// not pass for a successful run of the remaining tests.
+void fail_unexpected_exit()
+{
+    if (test_running && !::testing::internal::InDeathTestChild()) {
+        std::fputs("The engine ended the process inside a test; see the test's job.err.\n", stderr);
+        std::_Exit(1);
+    }
+}
+
 }  // namespace
 
 void EngineTest::SetUp()
 {
+    static const bool exit_guard = std::atexit(fail_unexpected_exit) == 0;
+    EXPECT_TRUE(exit_guard);
+    test_running = true;
     previous_folder_ = std::filesystem::current_path();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
@@ -45,6 +62,7 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
+    test_running = false;
     finish_run();
     std::filesystem::current_path(previous_folder_);
 }
