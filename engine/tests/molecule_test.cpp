@@ -1,0 +1,117 @@
+#include "engine_fixture.h"
+
+#include "interpreter.h"
+#include "metric.h"
+#include "model.h"
+#include "run.h"
+
+#include <cmath>
+
+class MoleculeTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        write_file("mol.pmo", "Test molecule\r\n"
+                              "C 0.0 0.0 0.0 0.0\n"
+                              "C 0.0 1.5 0.0 0.0\n"
+                              "H 0.0 2.5 0.0 0.0\n"
+                              "1 2 1.0\n"
+                              "2 3 1.0\n");
+    }
+
+    // Interprets script lines without the program's final reset, so the model stays to look at.
+    static void run_lines(const std::string& text)
+    {
+        load_script("set(cell,10,10,10,90,90,90)\n" + text);
+        run_script();
+    }
+
+    static double bond_length(int a, int b)
+    {
+        const bond_entry* bond = nullptr;
+        for (int n = 0; n < atoms[a].bond_count; ++n)
+            if (atoms[a].bonds[n].partner == b)
+                bond = &atoms[a].bonds[n];
+        const double p[3] = {atoms[b].x, atoms[b].y, atoms[b].z};
+        const double q[3] = {atoms[a].x, atoms[a].y, atoms[a].z};
+        const short back[3] = {short(-bond->translation[0]), short(-bond->translation[1]), short(-bond->translation[2])};
+        return cell_distance(p, q, back);
+    }
+};
+
+TEST_F(MoleculeTest, PlacedAcrossTheCellFace)
+{
+    run_lines("placerigid(mol.pmo,1,0.95,0.5,0.5,0,0)\nsavecfg(out)\n");
+    ASSERT_EQ(atom_count, 3);
+    EXPECT_EQ(molecule_names, std::vector<std::string>{"Test molecule"});
+    EXPECT_EQ(molecule_count, 1);
+    EXPECT_EQ(molecule_command_count, 1);
+    EXPECT_EQ(free_molecule_count, 1);
+    EXPECT_NEAR(atoms[0].x, 0.95, 1e-12);
+    EXPECT_NEAR(atoms[1].x, 0.10, 1e-12);
+    EXPECT_NEAR(atoms[2].x, 0.20, 1e-12);
+    EXPECT_EQ(atoms[1].cell_shift[0], 1);
+    EXPECT_EQ(atoms[2].reference_translation[0], 1);
+    EXPECT_EQ(atoms[0].bonds[0].translation[0], 1);
+    EXPECT_EQ(atoms[1].bonds[0].translation[0], -1);
+    EXPECT_EQ(atoms[1].bonds[1].translation[0], 0);
+    EXPECT_NEAR(bond_length(0, 1), 1.5, 1e-9);
+    EXPECT_EQ(atom_types[0].number_of_atoms, 2);
+    EXPECT_EQ(atom_types[1].number_of_atoms, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(molecule_index[i], 1);
+    EXPECT_EQ(read_file("out_mol1.pmo"), "Test molecule\n"
+                                         "   c    0.0     9.50000    5.00000    5.00000\n"
+                                         "   c    0.0    11.00000    5.00000    5.00000\n"
+                                         "   h    0.0    12.00000    5.00000    5.00000\n"
+                                         "   1     2   1.0\n   2     3   1.0\n");
+}
+
+TEST_F(MoleculeTest, RotationFreesOnlyTheCentralAtom)
+{
+    run_lines("placerigid(mol,2,0.5,0.5,0.5,15,1)\nplacerigid(mol,1,0.2,0.2,0.2,15)\n");
+    ASSERT_EQ(atom_count, 6);
+    const int expected[6] = {15, 0, 15, 15, 15, 15};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(fix_mask[i], expected[i]) << i;
+    EXPECT_NEAR(atoms[1].x, 0.5, 1e-12);
+    EXPECT_NEAR(atoms[0].x, 0.35, 1e-12);
+    EXPECT_EQ(free_molecule_count, 0);
+    EXPECT_EQ(molecule_command_count, 2);
+    EXPECT_EQ(molecule_index[3], 2);
+}
+
+TEST_F(MoleculeTest, RandomCopiesKeepTheirShape)
+{
+    run_lines("newrigid(mol,0)\n");
+    EXPECT_EQ(atom_count, 0);
+    EXPECT_EQ(molecule_command_count, 1);
+    EXPECT_EQ(free_molecule_count, 1);
+    EXPECT_EQ(molecule_count, 0);
+    run_lines("newrigid(mol,2)\n");
+    ASSERT_EQ(atom_count, 6);
+    EXPECT_EQ(molecule_count, 2);
+    EXPECT_EQ(molecule_names, (std::vector<std::string>{"Test molecule", "Test molecule"}));
+    EXPECT_EQ(molecule_index[2], 1);
+    EXPECT_EQ(molecule_index[3], 2);
+    EXPECT_NEAR(bond_length(0, 1), 1.5, 1e-9);
+    EXPECT_NEAR(bond_length(4, 5), 1.0, 1e-9);
+    for (int i = 0; i < 6; ++i)
+        for (double c : {atoms[i].x, atoms[i].y, atoms[i].z}) {
+            EXPECT_GE(c, 0);
+            EXPECT_LT(c, 1);
+        }
+}
+
+TEST_F(MoleculeTest, BrokenMoleculesStopTheRun)
+{
+    EXPECT_EXIT(run_lines("placerigid(mol,4,0.5,0.5,0.5,0,0)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Number of central atom of the molecule is too large !"),
+              std::string::npos);
+    write_file("bad.pmo", "Bad\nC 0 0 0 0\nC 0 1 0 0\n1 3 1.0\n");
+    EXPECT_EXIT(run_lines("placerigid(bad,1,0.5,0.5,0.5,0,0)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Illegal atom number in bond line"), std::string::npos);
+    EXPECT_EXIT(run_lines("newrigid(none,1)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: File 'none' not found.\n"), std::string::npos);
+}
