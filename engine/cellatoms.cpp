@@ -28,32 +28,31 @@ public:
         mask_ = size - 1;
     }
 
-    void insert(int image, const atom_record& record)
+    void insert(int image, const double position[3])
     {
-        std::size_t bucket = bucket_of(cell_of(record.x), cell_of(record.y), cell_of(record.z));
+        std::size_t bucket = bucket_of(cell_of(position[0]), cell_of(position[1]), cell_of(position[2]));
         next_[image] = heads_[bucket];
         heads_[bucket] = image;
     }
 
     // The earliest image of the type lying within the duplicate distance on every axis; -1 none.
-    int find(const atom_record& record) const
+    int find(short type, const double position[3]) const
     {
         int found = -1;
         int low[3], high[3];
-        const double coordinates[3] = {record.x, record.y, record.z};
         for (int a = 0; a < 3; ++a) {
-            low[a] = cell_of(coordinates[a] - duplicate_distance);
-            high[a] = cell_of(coordinates[a] + duplicate_distance);
+            low[a] = cell_of(position[a] - duplicate_distance);
+            high[a] = cell_of(position[a] + duplicate_distance);
         }
         for (int i = low[0]; i <= high[0]; ++i)
             for (int j = low[1]; j <= high[1]; ++j)
                 for (int k = low[2]; k <= high[2]; ++k)
                     for (int image = heads_[bucket_of(i, j, k)]; image >= 0; image = next_[image]) {
                         const atom_record& other = cell_atoms[image];
-                        if ((found < 0 || image < found) && other.type_index == record.type_index &&
-                            std::fabs(other.x - record.x) <= duplicate_distance &&
-                            std::fabs(other.y - record.y) <= duplicate_distance &&
-                            std::fabs(other.z - record.z) <= duplicate_distance)
+                        if ((found < 0 || image < found) && other.type_index == type &&
+                            std::fabs(other.x - position[0]) <= duplicate_distance &&
+                            std::fabs(other.y - position[1]) <= duplicate_distance &&
+                            std::fabs(other.z - position[2]) <= duplicate_distance)
                             found = image;
                     }
         return found;
@@ -112,26 +111,19 @@ void collect_members(int atom)
 bool make_image(int m, int s, int c)
 {
     const atom_record& atom = atoms[m];
-    atom_record image;
-    copy_atom_record(image, atom);
     const double position[3] = {atom.x, atom.y, atom.z};
     const double reference[3] = {atom.reference_x, atom.reference_y, atom.reference_z};
-    double* image_position[3] = {&image.x, &image.y, &image.z};
-    double* image_reference[3] = {&image.reference_x, &image.reference_y, &image.reference_z};
-    int code_translation[3];
+    double image_position[3], image_reference[3];
+    int whole[3], reference_whole[3];
     for (int a = 0; a < 3; ++a) {
-        double v = apply_coordinate_row(symmetry_operators[s][a], position) + centring_vectors[c][a];
-        int whole = bring_into_cell(v);
-        *image_position[a] = v;
-        image.cell_shift[a] = static_cast<short>(whole);
-        code_translation[a] = -whole;
-        double r = apply_coordinate_row(symmetry_operators[s][a], reference) + centring_vectors[c][a];
-        image.reference_translation[a] = static_cast<short>(bring_into_cell(r));
-        *image_reference[a] = r;
+        image_position[a] = apply_coordinate_row(symmetry_operators[s][a], position) + centring_vectors[c][a];
+        whole[a] = bring_into_cell(image_position[a]);
+        image_reference[a] = apply_coordinate_row(symmetry_operators[s][a], reference) + centring_vectors[c][a];
+        reference_whole[a] = bring_into_cell(image_reference[a]);
     }
 
     if (!(atom.bond_count > 0 && allow_molecules_on_special_pos == 0)) {
-        int found = grid.find(image);
+        int found = grid.find(atom.type_index, image_position);
         if (found >= 0 && (allow_molecules_on_special_pos == 0 || cell_atom_parent[found] == m)) {
             pass_image[m] = found;
             return false;
@@ -139,11 +131,19 @@ bool make_image(int m, int s, int c)
     }
 
     int index = cell_atom_count++;
-    cell_atoms[index] = image;
+    atom_record& image = cell_atoms[index];
+    copy_atom_record(image, atom);
+    image.x = image_position[0], image.y = image_position[1], image.z = image_position[2];
+    image.reference_x = image_reference[0], image.reference_y = image_reference[1],
+    image.reference_z = image_reference[2];
+    for (int a = 0; a < 3; ++a) {
+        image.cell_shift[a] = static_cast<short>(whole[a]);
+        image.reference_translation[a] = static_cast<short>(reference_whole[a]);
+    }
     cell_atom_parent[index] = m;
-    cell_atom_code[index] = 100000 * (code_translation[0] + 5) + 10000 * (code_translation[1] + 5) +
-                            1000 * (code_translation[2] + 5) + 10 * (s + 1) + (c + 1);
-    grid.insert(index, image);
+    cell_atom_code[index] = 100000 * (5 - whole[0]) + 10000 * (5 - whole[1]) + 1000 * (5 - whole[2]) + 10 * (s + 1) +
+                            (c + 1);
+    grid.insert(index, image_position);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
     return true;
