@@ -1,0 +1,455 @@
+#include "parms.h"
+
+#include "platform/archive.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+IMPLEMENT_SERIAL(CParm, CObject, 0)
+IMPLEMENT_SERIAL(CTherm, CObject, 0)
+IMPLEMENT_SERIAL(CMixedSite, CObject, 0)
+IMPLEMENT_SERIAL(CAetInfo, CObject, 0)
+IMPLEMENT_SERIAL(CParms, CObject, 0)
+
+namespace {
+
+constexpr float Undefined = -999.0f;
+constexpr LONG SitesTag = 288;
+constexpr LONG ThermsTag = 289;
+constexpr LONG DescriptionTag = 290;
+constexpr LONG AetInfosTag = 291;
+constexpr LONG RigidBodiesTag = 293;
+constexpr LONG RecordVersion = 1;
+constexpr INT_PTR SitesGrowBy = 1024;
+constexpr INT_PTR ThermsGrowBy = 256;
+constexpr INT_PTR AetInfosGrowBy = 1024;
+
+template <typename T>
+void Transfer(CArchive& ar, T& v)
+{
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
+}
+
+void TransferText(CArchive& ar, char (&text)[8])
+{
+    for (char& ch : text)
+        Transfer(ar, ch);
+    // The stored bytes need not hold a terminator; the field always does.
+    if (ar.IsLoading())
+        text[7] = 0;
+}
+
+void Transfer(CArchive& ar, signed char& v)
+{
+    char ch = char(v);
+    Transfer(ar, ch);
+    v = static_cast<signed char>(ch);
+}
+
+// An int field that travels as one unsigned byte.
+void TransferByte(CArchive& ar, int& v)
+{
+    if (ar.IsStoring()) {
+        ar << BYTE(v);
+    } else {
+        BYTE b;
+        ar >> b;
+        v = b;
+    }
+}
+
+// A count read from a record: a negative one means a damaged stream.
+int ReadCount(CArchive& ar)
+{
+    LONG count;
+    ar >> count;
+    if (count < 0)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    return count;
+}
+
+// Reads count elements into the array, growing it element by element, so that a count larger than
+// the stream ends in the archive's error before memory is spent on it; the array ends with exactly
+// count elements.
+template <typename T, typename Read>
+void LoadElements(CArray<T>& array, int count, Read read)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i >= array.GetSize())
+            array.Add(T());
+        read(array[i]);
+    }
+    if (array.GetSize() > count)
+        array.SetSize(count);
+}
+
+bool SameFloats(const float* a, const float* b, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// CParm
+
+void CParm::Init()
+{
+    previousIndex = -1;
+    element = 0;
+    hydrogens = 0;
+    std::memset(label, 0, sizeof label);
+    charge = Undefined;
+    std::fill(std::begin(xyz), std::end(xyz), Undefined);
+    std::fill(std::begin(esd), std::end(esd), Undefined);
+    occupancy = occupancyEsd = Undefined;
+    std::memset(siteSymmetry, 0, sizeof siteSymmetry);
+    wyckoffLetter = '?';
+    multiplicity = 0;
+    displacementKind = 0;
+    engineFlags = 0;
+    isoDisplacement = isoDisplacementEsd = Undefined;
+    carriedIndex = typeIndex = mixedSiteIndex = mixedSiteHead = duplicateOf = -1;
+    rigidBodyIndex = -1;
+    siteFlags = 0;
+    ellipsoidValid = 0;
+    std::fill(std::begin(ellipsoid), std::end(ellipsoid), 0.0f);
+    filterExcluded = 0;
+    specialPosition = 0;
+}
+
+void CParm::Copy(const CParm& other)
+{
+    const int filter = filterExcluded;
+    const int special = specialPosition;
+    *this = other;
+    filterExcluded = filter;
+    specialPosition = special;
+}
+
+bool CParm::HasCoordinates() const
+{
+    return xyz[0] != Undefined && xyz[1] != Undefined && xyz[2] != Undefined;
+}
+
+void CParm::SerializeFields(CArchive& ar, int longForm)
+{
+    Transfer(ar, element);
+    Transfer(ar, hydrogens);
+    TransferText(ar, label);
+    Transfer(ar, charge);
+    for (float& v : xyz)
+        Transfer(ar, v);
+    for (float& v : esd)
+        Transfer(ar, v);
+    Transfer(ar, occupancy);
+    Transfer(ar, occupancyEsd);
+    Transfer(ar, wyckoffLetter);
+    Transfer(ar, multiplicity);
+    Transfer(ar, displacementKind);
+    Transfer(ar, engineFlags);
+    Transfer(ar, isoDisplacement);
+    Transfer(ar, isoDisplacementEsd);
+    Transfer(ar, carriedIndex);
+    Transfer(ar, typeIndex);
+    if (!longForm)
+        return;
+    Transfer(ar, previousIndex);
+    Transfer(ar, mixedSiteIndex);
+    Transfer(ar, mixedSiteHead);
+    Transfer(ar, siteFlags);
+    TransferByte(ar, ellipsoidValid);
+    for (float& v : ellipsoid)
+        Transfer(ar, v);
+    Transfer(ar, description);
+    TransferByte(ar, filterExcluded);
+    TransferByte(ar, specialPosition);
+    TransferText(ar, siteSymmetry);
+    Transfer(ar, rigidBodyIndex);
+    Transfer(ar, duplicateOf);
+}
+
+int CParm::GetChangeFlags(const CParm& other) const
+{
+    int flags = 0;
+    if (element != other.element || charge != other.charge)
+        flags |= ParmChangedElement;
+    if (!SameFloats(xyz, other.xyz, 3))
+        flags |= ParmChangedPosition;
+    if (occupancy != other.occupancy)
+        flags |= ParmChangedOccupancy;
+    if (isoDisplacement != other.isoDisplacement)
+        flags |= ParmChangedDisplacement;
+    if (!SameFloats(esd, other.esd, 3) || occupancyEsd != other.occupancyEsd ||
+        isoDisplacementEsd != other.isoDisplacementEsd)
+        flags |= ParmChangedEsd;
+    if (std::strncmp(label, other.label, 7) != 0 || hydrogens != other.hydrogens ||
+        carriedIndex != other.carriedIndex || description != other.description)
+        flags |= ParmChangedOther;
+    return flags;
+}
+
+// CTherm
+
+CTherm::CTherm() : siteIndex(-1)
+{
+    std::fill(std::begin(values), std::end(values), Undefined);
+    std::fill(std::begin(esds), std::end(esds), Undefined);
+}
+
+void CTherm::Copy(const CTherm& other)
+{
+    *this = other;
+}
+
+void CTherm::Serialize(CArchive& ar)
+{
+    Transfer(ar, siteIndex);
+    for (float& v : values)
+        Transfer(ar, v);
+    for (float& v : esds)
+        Transfer(ar, v);
+}
+
+// CMixedSite
+
+CMixedSite::CMixedSite() : count(0), elements{}, charges{}, occupancies{} {}
+
+CMixedSite::CMixedSite(const CMixedSite& other) : CMixedSite()
+{
+    *this = other;
+}
+
+CMixedSite& CMixedSite::operator=(const CMixedSite& other)
+{
+    count = other.count;
+    const int n = std::min<int>(count, MaxComponents);
+    std::copy_n(other.elements, n, elements);
+    std::copy_n(other.charges, n, charges);
+    std::copy_n(other.occupancies, n, occupancies);
+    return *this;
+}
+
+// CAetInfo
+
+void CAetInfo::Serialize(CArchive& ar)
+{
+    for (DWORD& v : pair)
+        Transfer(ar, v);
+    for (DWORD& v : triple)
+        Transfer(ar, v);
+}
+
+// CParms
+
+CParms::CParms() : hasDisplacement(0), spread{}
+{
+    sites.SetSize(0, SitesGrowBy);
+    therms.SetSize(0, ThermsGrowBy);
+    aetInfos.SetSize(0, AetInfosGrowBy);
+}
+
+void CParms::RemoveAll()
+{
+    sites.SetSize(0, SitesGrowBy);
+    therms.SetSize(0, ThermsGrowBy);
+    aetInfos.SetSize(0, AetInfosGrowBy);
+    hasDisplacement = 0;
+    std::fill(std::begin(spread), std::end(spread), 0.0f);
+}
+
+void CParms::SerializeSites(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const LONG n = LONG(sites.GetSize());
+        if (n == 0)
+            return;
+        ar << SitesTag << LONG(8 + 66 * n) << RecordVersion << n;
+        for (INT_PTR i = 0; i < n; ++i)
+            sites[i].SerializeFields(ar, 0);
+        return;
+    }
+    LONG version;
+    ar >> version;
+    LoadElements(sites, ReadCount(ar), [&](CParm& site) { site.SerializeFields(ar, 0); });
+}
+
+void CParms::SerializeTherms(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const LONG m = LONG(therms.GetSize());
+        if (m == 0)
+            return;
+        ar << ThermsTag << LONG(8 + 52 * m) << RecordVersion << m;
+        for (INT_PTR i = 0; i < m; ++i)
+            therms[i].Serialize(ar);
+        return;
+    }
+    LONG version;
+    ar >> version;
+    therms.SetSize(therms.GetSize(), ThermsGrowBy);
+    LoadElements(therms, ReadCount(ar), [&](CTherm& therm) { therm.Serialize(ar); });
+}
+
+int CParms::SerializeSiteDescription(CArchive& ar, int index)
+{
+    if (ar.IsStoring()) {
+        if (index < 0 || index >= sites.GetSize() || sites[index].description.IsEmpty())
+            return -1;
+        const CString& text = sites[index].description;
+        const LONG k = text.GetLength() + 1;
+        ar << DescriptionTag << LONG(8 + k) << LONG(index) << k;
+        ar.Write(text.GetString(), UINT(k));
+        return index;
+    }
+    LONG stored;
+    ar >> stored;
+    std::string bytes;
+    char piece[4096];
+    for (size_t left = size_t(ReadCount(ar)); left > 0;) {
+        const UINT size = UINT(std::min(left, sizeof piece));
+        if (ar.Read(piece, size) != size)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        bytes.append(piece, size);
+        left -= size;
+    }
+    if (stored < 0 || stored >= sites.GetSize())
+        return -1;
+    sites[stored].description = CString(bytes.c_str(), int(strnlen(bytes.c_str(), bytes.size())));
+    return stored;
+}
+
+void CParms::SerializeAetInfos(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const LONG p = LONG(aetInfos.GetSize());
+        if (p == 0)
+            return;
+        ar << AetInfosTag << LONG(8 + 20 * p) << RecordVersion << p;
+        for (INT_PTR i = 0; i < p; ++i)
+            aetInfos[i].Serialize(ar);
+        return;
+    }
+    LONG version;
+    ar >> version;
+    aetInfos.SetSize(aetInfos.GetSize(), AetInfosGrowBy);
+    LoadElements(aetInfos, ReadCount(ar), [&](CAetInfo& info) { info.Serialize(ar); });
+}
+
+void CParms::SerializeRigidBodyIndices(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const LONG n = LONG(sites.GetSize());
+        bool any = false;
+        for (INT_PTR i = 0; i < n && !any; ++i)
+            any = sites[i].rigidBodyIndex >= 0;
+        if (!any)
+            return;
+        ar << RigidBodiesTag << LONG(8 + 2 * n) << RecordVersion << n;
+        for (INT_PTR i = 0; i < n; ++i)
+            ar << sites[i].rigidBodyIndex;
+        return;
+    }
+    LONG version;
+    ar >> version;
+    const int n = ReadCount(ar);
+    if (n > sites.GetSize())
+        AfxThrowInvalidArgException();
+    for (int i = 0; i < n; ++i)
+        ar >> sites[i].rigidBodyIndex;
+}
+
+void CParms::SerializeBackup(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << LONG(sites.GetSize()) << LONG(therms.GetSize()) << BYTE(hasDisplacement);
+        for (float v : spread)
+            ar << v;
+        for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+            sites[i].SerializeFields(ar, 1);
+        for (INT_PTR i = 0; i < therms.GetSize(); ++i)
+            therms[i].Serialize(ar);
+        return;
+    }
+    const int n = ReadCount(ar);
+    const int m = ReadCount(ar);
+    BYTE flag;
+    ar >> flag;
+    hasDisplacement = flag;
+    for (float& v : spread)
+        ar >> v;
+    sites.SetSize(0, SitesGrowBy);
+    therms.SetSize(0, ThermsGrowBy);
+    LoadElements(sites, n, [&](CParm& site) { site.SerializeFields(ar, 1); });
+    LoadElements(therms, m, [&](CTherm& therm) { therm.Serialize(ar); });
+}
+
+int CParms::GetIsotropicDisplacementKind() const
+{
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        if (sites[i].displacementKind == 4 || sites[i].displacementKind == 5)
+            return sites[i].displacementKind;
+    return 0;
+}
+
+int CParms::GetAnisotropicDisplacementKind() const
+{
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        if (sites[i].displacementKind >= 1 && sites[i].displacementKind <= 3)
+            return sites[i].displacementKind;
+    return 0;
+}
+
+int CParms::FindThermForSite(int site) const
+{
+    for (INT_PTR i = 0; i < therms.GetSize(); ++i)
+        if (therms[i].siteIndex == site)
+            return int(i);
+    return -1;
+}
+
+int CParms::HasCharges() const
+{
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        if (sites[i].charge != Undefined)
+            return 1;
+    return 0;
+}
+
+int CParms::HasPartialOccupancies() const
+{
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        if (sites[i].occupancy != 1.0f && sites[i].occupancy != Undefined)
+            return 1;
+    return 0;
+}
+
+int CParms::HasDefinedCoordinates() const
+{
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        if (sites[i].HasCoordinates())
+            return 1;
+    return 0;
+}
+
+int CParms::HasFilteredSites() const
+{
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        if (sites[i].filterExcluded)
+            return 1;
+    return 0;
+}
+
+void CParms::SetFilterFlags(const int* values)
+{
+    if (!values)
+        return;
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        sites[i].filterExcluded = values[i];
+}
