@@ -184,3 +184,56 @@ TEST_F(SpaceGroupTest, AtomsMustComeAfterTheSpaceGroup)
     EXPECT_EXIT(load_space_group(data_file("p21c")), ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("Set space group before creating atoms !"), std::string::npos);
 }
+
+class BalancingTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        set_parameter({"", "cell", "5", "6", "7", "90", "100", "90"});
+        load_space_group(data_file("p21c"));
+    }
+
+    static int add_atom(int type, short wyckoff)
+    {
+        ensure_atom_room(atom_count + 1);
+        init_atom_record(atoms[atom_count]);
+        atoms[atom_count].type_index = static_cast<short>(type);
+        atoms[atom_count].wyckoff_index = wyckoff;
+        return atom_count++;
+    }
+};
+
+TEST_F(BalancingTest, MissingAtomsAreAddedOnFreePositions)
+{
+    int type = register_atom_type(6, 0, 4);
+    int atom = add_atom(type, 4);  // 2a
+    place_atom_on_position(atom, 1);
+    EXPECT_EQ(atoms_placed(type), 4);
+    ASSERT_EQ(atom_count, 2);
+    EXPECT_EQ(wyckoff_positions[atoms[1].wyckoff_index].multiplicity, 2);
+    EXPECT_NE(atoms[1].wyckoff_index, 4);  // the occupied fixed point is not drawn again
+}
+
+TEST_F(BalancingTest, SurplusAtomsOtherThanTheGivenOneAreRemoved)
+{
+    int type = register_atom_type(6, 0, 4);
+    add_atom(type, 1);             // 2d
+    int kept = add_atom(type, 0);  // 4e
+    add_atom(type, 2);             // 2c
+    place_atom_on_position(kept, 0);
+    EXPECT_EQ(atoms_placed(type), 4);
+    ASSERT_EQ(atom_count, 1);  // both pairs go: first as smaller than the excess, then as equal to it
+    EXPECT_EQ(atoms[0].wyckoff_index, 0);
+}
+
+TEST_F(BalancingTest, UnreachableTargetStopsOnlyAStrictCall)
+{
+    int type = register_atom_type(6, 0, 1);
+    int atom = add_atom(type, 0);  // four atoms in the cell where one is wanted
+    place_atom_on_position(atom, 0);
+    EXPECT_EQ(atom_count, 1);
+    EXPECT_EQ(take_messages(), "");
+    EXPECT_EXIT(place_atom_on_position(atom, 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: No suitable position found for  c( 0.0) ! (#2)\n"), std::string::npos);
+}
