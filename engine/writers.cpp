@@ -108,10 +108,10 @@ const char* const fix_texts[16] = {
 void output_position(int atom, double position[3])
 {
     const atom_record& record = atoms[atom];
-    if (record.bond_count > 0) {
-        position[0] = record.x, position[1] = record.y, position[2] = record.z;
+    // Also what an atom shows that lost every image to an earlier atom on the same site.
+    position[0] = record.x, position[1] = record.y, position[2] = record.z;
+    if (record.bond_count > 0)
         return;
-    }
     double smallest = 3;
     for (int n = 0; n < image_count[atom]; ++n) {
         const atom_record& image = cell_atoms[image_table[atom][n]];

@@ -2,6 +2,7 @@
 
 #include "configuration.h"
 #include "model.h"
+#include "parameters.h"
 #include "reporter.h"
 #include "run.h"
 #include "writers.h"
@@ -154,4 +155,16 @@ TEST_F(WritersTest, StructurePrintout)
               "   4    h    0.0      2i    0.20000  0.10000  0.10000                  1\n"
               "\nCovalent bonds between atoms\n\n  no. and no.    in cell      Rot.poss.\n"
               "   3   -   4    ( 0, 0, 0)       yes\n");
+}
+
+TEST_F(WritersTest, AtomWithoutImagesIsWrittenAtItsOwnPosition)
+{
+    write_file("twins.cfg", "P1\n100 (P 1)\n5 5 5 90 90 90\nO 0 1a 0.25 0.5 0.5 1\nO 0 1a 0.25 0.5 0.5 1\n");
+    load_cfg("twins");
+    set_parameter({"", "allow_molecules_on_special_pos", "0"});
+    save_cfg("twins");
+    EXPECT_EQ(image_count[1], 0);
+    const std::string line = "   o    0.0    1a     0.25000    0.50000    0.50000 1.00000   0   0\n";
+    std::string text = read_file("twins.cfg");
+    EXPECT_EQ(text.substr(text.size() - 2 * line.size()), line + line);
 }
