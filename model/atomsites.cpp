@@ -1,0 +1,105 @@
+#include "atomsites.h"
+
+#include "parms.h"
+#include "siteanalysis.h"
+#include "symmetry.h"
+
+#include "platform/archive.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(CAtomSite, CObject, 0)
+IMPLEMENT_SERIAL(CAtomSites, CObject, 0)
+
+int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry)
+{
+    sites.RemoveAll();
+    if (!parms || !symmetry)
+        return -1;
+    const int operators = symmetry->operatorCount;
+    const int centrings = symmetry->centringCount;
+    if (parms->sites.IsEmpty() || operators <= 0 || centrings <= 0)
+        return 0;
+    for (INT_PTR i = 0; i < parms->sites.GetSize(); ++i) {
+        const CParm& site = parms->sites[i];
+        if ((site.siteFlags & SiteMixedMember) || ((site.siteFlags & SiteDuplicate) && site.duplicateOf >= 0) ||
+            !site.HasCoordinates())
+            continue;
+        float tolerance[3];
+        EsdTolerances(site.esd, tolerance);
+        // Only images of this same site can coincide with each other.
+        const INT_PTR first = sites.GetSize();
+        for (int k = 0; k < operators; ++k) {
+            float p[3];
+            if (!symmetry->ApplyOperator(k, site.xyz, p))
+                continue;
+            for (int c = 0; c < centrings; ++c) {
+                CAtomSite image;
+                if (!symmetry->AddCentringTranslation(c, p, image.xyz))
+                    continue;
+                bool seen = false;
+                for (INT_PTR s = first; s < sites.GetSize() && !seen; ++s)
+                    seen = SamePositionWithWrap(image.xyz, sites[s].xyz, tolerance, 10.0f);
+                if (seen)
+                    continue;
+                image.parmIndex = int(i);
+                image.op = SHORT(k);
+                image.centring = SHORT(c);
+                sites.Add(image);
+            }
+        }
+    }
+    return int(sites.GetSize());
+}
+
+int CAtomSites::GenerateWithoutSymmetry(const CParms* parms)
+{
+    sites.RemoveAll();
+    if (!parms)
+        return -1;
+    for (INT_PTR i = 0; i < parms->sites.GetSize(); ++i) {
+        const CParm& site = parms->sites[i];
+        if ((site.siteFlags & SiteMixedMember) || !site.HasCoordinates())
+            continue;
+        CAtomSite own;
+        own.parmIndex = int(i);
+        own.op = 0;
+        own.centring = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            own.xyz[axis] = site.xyz[axis];
+        sites.Add(own);
+    }
+    return int(sites.GetSize());
+}
+
+const CAtomSite* CAtomSites::FindAtPosition(const float* point) const
+{
+    const float tolerance[3] = {0.0005f, 0.0005f, 0.0005f};
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        if (SamePositionWithoutWrap(point, sites[i].xyz, tolerance, 1000.0f))
+            return &sites[i];
+    return nullptr;
+}
+
+void CAtomSites::SerializeBackup(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << LONG(sites.GetSize());
+        for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
+            const CAtomSite& s = sites[i];
+            ar << LONG(s.parmIndex) << s.op << s.centring << s.xyz[0] << s.xyz[1] << s.xyz[2];
+        }
+        return;
+    }
+    LONG count;
+    ar >> count;
+    if (count < 0)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    sites.RemoveAll();
+    // Element by element, so that a count larger than the stream ends in the archive's error.
+    for (LONG i = 0; i < count; ++i) {
+        CAtomSite s;
+        ar >> s.parmIndex >> s.op >> s.centring >> s.xyz[0] >> s.xyz[1] >> s.xyz[2];
+        sites.Add(s);
+    }
+}

@@ -1,0 +1,44 @@
+// The atom sites: every distinct image of every parameter-list site under the operators and
+// centring translations of the space group, in generation order (site by site; within a site
+// operator by operator, each with its centrings in order). Positions are not reduced into the
+// cell. The sites are derived again after loading, so they have no record of their own.
+#pragma once
+
+#include "platform/array.h"
+#include "platform/object.h"
+#include "platform/types.h"
+
+class CArchive;
+class CParms;
+class CSymmetry;
+
+class CAtomSite : public CObject {
+    DECLARE_SERIAL(CAtomSite)
+public:
+    CAtomSite() = default;
+    CAtomSite(const CAtomSite&) = default;
+    CAtomSite& operator=(const CAtomSite&) = default;
+
+    int parmIndex = -1;
+    SHORT op = -1;
+    SHORT centring = -1;
+    float xyz[3] = {-999.0f, -999.0f, -999.0f};
+};
+
+class CAtomSites : public CObject {
+    DECLARE_SERIAL(CAtomSites)
+public:
+    CAtomSites() = default;
+    virtual ~CAtomSites() = default;
+
+    // -1 without a list or a space group; 0 for an empty list, no operators or no centrings.
+    int Generate(const CParms* parms, const CSymmetry* symmetry);
+    // One site per defined parameter site, as it stands; -1 without a list.
+    int GenerateWithoutSymmetry(const CParms* parms);
+    // The first site within 0.0005 of the point on every axis (no wrap across the cell edge).
+    const CAtomSite* FindAtPosition(const float* point) const;
+    // The whole array in the undo snapshot.
+    void SerializeBackup(CArchive& ar);
+
+    CArray<CAtomSite> sites;
+};

@@ -1,0 +1,171 @@
+#include "model/atomsites.h"
+#include "model/parms.h"
+#include "model/symmetry.h"
+
+#include "recordbytes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CParm Site(float x, float y, float z, float esd = -999)
+{
+    CParm p;
+    p.element = 8;
+    p.xyz[0] = x, p.xyz[1] = y, p.xyz[2] = z;
+    p.esd[0] = p.esd[1] = p.esd[2] = esd;
+    return p;
+}
+
+int Count(int code, float x, float y, float z, float esd = -999)
+{
+    CSymmetry symmetry;
+    symmetry.SetCode(code);
+    CParms parms;
+    parms.sites.Add(Site(x, y, z, esd));
+    CAtomSites sites;
+    const int n = sites.Generate(&parms, &symmetry);
+    EXPECT_EQ(n, sites.sites.GetSize());
+    return n;
+}
+
+struct GenerationCase {
+    const char* name;
+    int code;
+    float x, y, z;
+    int count;
+};
+
+class GenerationTest : public testing::TestWithParam<GenerationCase> {};
+
+TEST_P(GenerationTest, ImagesOfOneSite)
+{
+    const GenerationCase& t = GetParam();
+    EXPECT_EQ(Count(t.code, t.x, t.y, t.z), t.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, GenerationTest,
+    testing::Values(GenerationCase{"P21cGeneral", 1400, 0.1f, 0.2f, 0.3f, 4},
+                    GenerationCase{"P21cCentre", 1400, 0.5f, 0, 0.5f, 2},
+                    GenerationCase{"Fm3mGeneral", 22500, 0.11f, 0.23f, 0.37f, 192},
+                    GenerationCase{"Fm3mOrigin", 22500, 0, 0, 0, 4},
+                    GenerationCase{"Fm3mTetrahedral", 22500, 0.25f, 0.25f, 0.25f, 8},
+                    GenerationCase{"Fm3mAxis", 22500, 0, 0.2f, 0, 24},
+                    GenerationCase{"R3mHexagonalGeneral", 16600, 0.11f, 0.23f, 0.37f, 36},
+                    GenerationCase{"R3mHexagonalOrigin", 16600, 0, 0, 0, 3},
+                    GenerationCase{"R3mHexagonalAxis", 16600, 0, 0, 0.2f, 6},
+                    GenerationCase{"R3mRhombohedralGeneral", 16601, 0.11f, 0.23f, 0.37f, 12},
+                    GenerationCase{"R3mRhombohedralCentre", 16601, 0.5f, 0.5f, 0.5f, 1},
+                    GenerationCase{"R3mRhombohedralAxis", 16601, 0.2f, 0.2f, 0.2f, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtomSitesTest, OrderAndUnreducedCoordinates)
+{
+    CSymmetry symmetry;
+    symmetry.SetCode(22500);
+    CParms parms;
+    parms.sites.Add(Site(0.11f, 0.23f, 0.37f));
+    parms.sites.Add(Site(0, 0, 0));
+    CAtomSites sites;
+    ASSERT_EQ(sites.Generate(&parms, &symmetry), 192 + 4);
+    const CAtomSite& first = sites.sites[0];
+    EXPECT_EQ(first.parmIndex, 0);
+    EXPECT_EQ(first.op, 0);
+    EXPECT_EQ(first.centring, 0);
+    EXPECT_EQ(sites.sites[1].op, 0);
+    EXPECT_EQ(sites.sites[1].centring, 1);
+    EXPECT_EQ(sites.sites[4].op, 1);
+    EXPECT_EQ(sites.sites[192].parmIndex, 1);
+    EXPECT_EQ(sites.sites[195].centring, 3);
+
+    // -x of 0.11 stays -0.11.
+    CSymmetry p1bar;
+    p1bar.SetCode(200);
+    ASSERT_EQ(sites.Generate(&parms, &p1bar), 3);
+    EXPECT_EQ(sites.sites[1].xyz[0], -0.11f);
+    EXPECT_EQ(sites.sites[1].op, 1);
+}
+
+TEST(AtomSitesTest, CoordinateEsdsWidenTheMerge)
+{
+    EXPECT_EQ(Count(200, 0.004f, 0, 0), 2);
+    EXPECT_EQ(Count(200, 0.004f, 0, 0, 0.0001f), 2);
+    EXPECT_EQ(Count(200, 0.004f, 0, 0, 0.01f), 1);   // 0.008 apart
+    EXPECT_EQ(Count(200, 0.0002f, 0, 0), 1);         // 0.0004 apart
+}
+
+TEST(AtomSitesTest, MembersAndDuplicatesGenerateNothing)
+{
+    CSymmetry symmetry;
+    symmetry.SetCode(1400);
+    CParms parms;
+    CParm head = Site(0.1f, 0.2f, 0.3f), member = head, earlier = Site(0.3f, 0.3f, 0.3f);
+    head.siteFlags = SiteMixedHead;
+    member.siteFlags = SiteMixedMember;
+    earlier.siteFlags = SiteDuplicate;
+    CParm later = Site(-0.3f, 0.8f, 0.2f);
+    later.siteFlags = SiteDuplicate;
+    later.duplicateOf = 2;
+    CParm undefined = Site(0.1f, -999, 0.3f);
+    for (const CParm& p : {head, member, earlier, later, undefined})
+        parms.sites.Add(p);
+    CAtomSites sites;
+    ASSERT_EQ(sites.Generate(&parms, &symmetry), 8);
+    EXPECT_EQ(sites.sites[0].parmIndex, 0);
+    EXPECT_EQ(sites.sites[4].parmIndex, 2);
+
+    ASSERT_EQ(sites.GenerateWithoutSymmetry(&parms), 3);
+    EXPECT_EQ(sites.sites[2].parmIndex, 3);
+    EXPECT_EQ(sites.sites[2].xyz[1], 0.8f);
+    EXPECT_EQ(sites.sites[2].op, 0);
+}
+
+TEST(AtomSitesTest, MissingOrEmptyInputs)
+{
+    CSymmetry symmetry;
+    symmetry.SetCode(1400);
+    CParms parms;
+    CAtomSites sites;
+    sites.sites.SetSize(3);
+    EXPECT_EQ(sites.Generate(&parms, &symmetry), 0);
+    EXPECT_TRUE(sites.sites.IsEmpty());
+    EXPECT_EQ(sites.Generate(nullptr, &symmetry), -1);
+    EXPECT_EQ(sites.Generate(&parms, nullptr), -1);
+    EXPECT_EQ(sites.GenerateWithoutSymmetry(nullptr), -1);
+    parms.sites.Add(Site(0.1f, 0.2f, 0.3f));
+    CSymmetry empty;
+    EXPECT_EQ(sites.Generate(&parms, &empty), 0);
+}
+
+TEST(AtomSitesTest, FindAtPositionDoesNotWrap)
+{
+    CAtomSites sites;
+    CAtomSite s;
+    s.xyz[0] = 0.0001f, s.xyz[1] = 0.5f, s.xyz[2] = -0.25f;
+    sites.sites.Add(s);
+    const float near[3] = {1.0004f, 0.5f, 0.75f};
+    const float across[3] = {0.9999f, 0.5f, 0.75f};
+    const float off[3] = {0.0001f, 0.501f, 0.75f};
+    EXPECT_EQ(sites.FindAtPosition(near), &sites.sites[0]);
+    EXPECT_EQ(sites.FindAtPosition(across), nullptr);
+    EXPECT_EQ(sites.FindAtPosition(off), nullptr);
+}
+
+TEST(AtomSitesTest, SnapshotRoundTrip)
+{
+    CSymmetry symmetry;
+    symmetry.SetCode(1400);
+    CParms parms;
+    parms.sites.Add(Site(0.1f, 0.2f, 0.3f));
+    CAtomSites sites;
+    sites.Generate(&parms, &symmetry);
+    const auto bytes = recordbytes::Store([&](CArchive& ar) { sites.SerializeBackup(ar); });
+    EXPECT_EQ(bytes.size(), 4u + 4 * 20);
+    CAtomSites read;
+    recordbytes::Load(bytes, [&](CArchive& ar) { read.SerializeBackup(ar); });
+    EXPECT_EQ(recordbytes::Store([&](CArchive& ar) { read.SerializeBackup(ar); }), bytes);
+    EXPECT_EQ(read.sites[3].op, 3);
+}
+
+}  // namespace
