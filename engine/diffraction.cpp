@@ -1,5 +1,7 @@
 #include "diffraction.h"
 
+#include "profiles.h"
+
 std::vector<reflection_record> reflections;
 int first_reflection = 1;
 int last_reflection = 0;
@@ -16,6 +18,7 @@ void release_diffraction_data()
 {
     reflections.clear();
     reflections.shrink_to_fit();
+    release_profile();
     has_exp_pattern = 0;
 }
 

@@ -1,11 +1,17 @@
 #include "interpreter.h"
 
 #include "configuration.h"
+#include "cost.h"
+#include "diffraction.h"
 #include "elements.h"
+#include "experiment.h"
 #include "model.h"
 #include "molecule.h"
+#include "parameterreport.h"
 #include "parameters.h"
+#include "protocol.h"
 #include "reporter.h"
+#include "results.h"
 #include "run.h"
 #include "spacegroup.h"
 #include "writers.h"
@@ -206,6 +212,64 @@ void do_newbond()
     new_bond(first, second, order);
 }
 
+void do_printcost()
+{
+    print_cost();
+}
+
+void do_savepdifference()
+{
+    save_pdifference(script_args[1]);
+}
+
+void do_savehklcalc()
+{
+    save_hkl_calc(script_args[1]);
+}
+
+void do_savehklexp()
+{
+    save_hkl_exp(script_args[1]);
+}
+
+void do_savepdiffcalc()
+{
+    save_pdiff_calc(script_args[1]);
+}
+
+void do_savepdiffexp()
+{
+    save_pdiff_exp(script_args[1]);
+}
+
+void do_loadpdiffexp()
+{
+    load_pdiff_exp(script_args[1]);
+}
+
+void do_loadfhklexp()
+{
+    load_fhkl_exp(script_args[1]);
+    fit_temperature_factor = 0;
+    exp_is_fhkl = 1;
+    peak_triangles = 0;
+    fhkl_mode = arg_count == 2 ? parse_int_in_range(script_args[2], 0, 2, script_args[1]) : 0;
+}
+
+void do_printparameters()
+{
+    if (!protocol_file)
+        return;
+    protocol_printf("Current variables and parameter settings: \n\n");
+    setup_cost(1);
+    print_parameters();
+}
+
+void do_calccost()
+{
+    calc_cost_report();
+}
+
 struct command_entry {
     const char* name;
     void (*action)();  // null: the command is not available yet
@@ -225,14 +289,14 @@ const command_entry commands[] = {
     {"savecifcfg", do_savecifcfg},
     {"loopstart", do_loopstart},
     {"loopend", do_loopend},
-    {"printcost", nullptr},
-    {"savepdifference", nullptr},
-    {"savehklcalc", nullptr},
-    {"savehklexp", nullptr},
-    {"savepdiffcalc", nullptr},
-    {"savepdiffexp", nullptr},
-    {"loadpdiffexp", nullptr},
-    {"loadfhklexp", nullptr},
+    {"printcost", do_printcost},
+    {"savepdifference", do_savepdifference},
+    {"savehklcalc", do_savehklcalc},
+    {"savehklexp", do_savehklexp},
+    {"savepdiffcalc", do_savepdiffcalc},
+    {"savepdiffexp", do_savepdiffexp},
+    {"loadpdiffexp", do_loadpdiffexp},
+    {"loadfhklexp", do_loadfhklexp},
     {"includeseed", do_includeseed},
     {"no_includeseed", do_no_includeseed},
     {"fixatom", do_fixatom},
@@ -241,13 +305,13 @@ const command_entry commands[] = {
     {"newatoms", do_newatoms},
     {"placeatom", do_placeatom},
     {"newbond", do_newbond},
-    {"printparameters", nullptr},
+    {"printparameters", do_printparameters},
     {"optimize", nullptr},
     {"threshold", nullptr},
     {"quench", nullptr},
     {"refine", nullptr},
     {"modify", nullptr},
-    {"calccost", nullptr},
+    {"calccost", do_calccost},
     {"exit", do_exit},
 };
 

@@ -2,6 +2,7 @@
 
 #include "parameters.h"
 #include "reporter.h"
+#include "scattering.h"
 
 #include <cmath>
 
@@ -252,7 +253,9 @@ int register_atom_type(int element, double charge, int number_of_atoms)
     type.element = static_cast<short>(element);
     type.charge = charge;
     type.number_of_atoms = static_cast<short>(number_of_atoms);
-    return atom_type_count++;
+    ++atom_type_count;
+    compute_scattering_factors();
+    return atom_type_count - 1;
 }
 
 int find_atom_type(int element, double charge)

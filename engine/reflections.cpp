@@ -5,6 +5,7 @@
 #include "model.h"
 #include "parameters.h"
 #include "reporter.h"
+#include "scattering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,4 +182,5 @@ void build_reflection_list(int merge)
         previous = record.theta;
     }
     reflections = std::move(records);
+    compute_scattering_factors();
 }

@@ -5,6 +5,7 @@
 #include "model.h"
 #include "parameters.h"
 #include "reporter.h"
+#include "tempfactor.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -106,6 +107,7 @@ void reset_state()
     reset_diffraction();
     reset_parameters();
     reset_model();
+    reset_temperature_factor_fit();
 }
 
 std::vector<std::string> split_script(const std::string& text)

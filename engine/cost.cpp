@@ -1,0 +1,238 @@
+#include "cost.h"
+
+#include "cellatoms.h"
+#include "diffraction.h"
+#include "metric.h"
+#include "model.h"
+#include "parameterreport.h"
+#include "parameters.h"
+#include "protocol.h"
+#include "results.h"
+#include "rfactor.h"
+#include "tempfactor.h"
+#include "writers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+int changed_atom_count = 0;
+int changed_cell_atom_count = 0;
+int degrees_of_freedom = 0;
+int steps_per_level[4] = {};
+int quench_steps[4] = {};
+double atom_move_max_by_phase[4] = {};
+double mol_move_max_by_phase[4] = {};
+double mol_rot_max_by_phase[4] = {};
+double energy_current = 0;
+double energy_previous = 0;
+
+namespace {
+
+const char* const separator_start = "\n---------------------------------------------------------";
+const char* const separator_end = "--------------------\n";
+
+bool uses_energy()
+{
+    return std::fabs(1 - cfweight) > 1e-8;
+}
+
+bool uses_rfactor()
+{
+    return cfweight > 1e-8;
+}
+
+double effective_weight(double c)
+{
+    if (smooth_rfactors)
+        return c <= 0.5 ? 1.8 * c : 0.9 + 0.2 * (c - 0.5);
+    if (pottype == 4)
+        return c <= 0.5 ? 1.2 * c : 0.6 + 0.8 * (c - 0.5);
+    return c;
+}
+
+// The R-factor of the cost, with the temperature factor fitted first when asked.
+double cost_rfactor(int atom)
+{
+    if (fit_temperature_factor > 0) {
+        search_temperature_factor(atom);
+        return calc_cost_rfactor(atom, 0);
+    }
+    return calc_cost_rfactor(atom, 1);
+}
+
+double reported_rfactor()
+{
+    return uses_rfactor() ? calc_rfactor() : 0;
+}
+
+}  // namespace
+
+double calc_cost(int atom, double& energy)
+{
+    energy = 0;
+    expand_cell();
+    if (incremental_update == 1) {
+        changed_cell_atom_count = 0;
+        for (int n = 0; n < changed_atom_count; ++n) {
+            const int a = changed_atoms[n];
+            for (int i = 0; i < image_count[a]; ++i)
+                changed_cell_atoms[changed_cell_atom_count++] = image_table[a][i];
+        }
+    }
+    // The two-body energies are not part of the engine yet: the energy part is 0.
+    const double e = 0;
+    energy_previous = uses_energy() ? energy_current : 0;
+    energy_current = e;
+    const double r = uses_rfactor() ? cost_rfactor(atom) : 0;
+    const double w = effective_weight(cfweight);
+    energy = e;
+    return (1 - w) * e + w * r;
+}
+
+void setup_cost(int full)
+{
+    if (full == 1) {
+        coulomb_on = 0;
+        repulsion_only = 1;
+        for (int i = 0; i < atom_count; ++i)
+            if (std::fabs(atom_types[atoms[i].type_index].charge) > 1e-8 &&
+                (pottype == 2 || simpreppot_uses_charges > 0)) {
+                coulomb_on = 1;
+                repulsion_only = 0;
+            }
+    }
+    cffact = pottype == 3 && simpreppot_uses_charges == 0 ? 0.2 : 1.0;
+    cfweight = cfweight_current < 0.99999999 ? cfweight_current * cffact : cfweight_current;
+    if (pottype == 4 && full == 1) {
+        coulomb_on = 0;
+        repulsion_only = 0;
+    }
+    const double atom_limits[4] = {atom_move_max_0, atom_move_max_1, atom_move_max_2, atom_move_max_3};
+    const double move_limits[4] = {mol_move_max_0, mol_move_max_1, mol_move_max_2, mol_move_max_3};
+    const double rotation_limits[4] = {mol_rot_max_0, mol_rot_max_1, mol_rot_max_2, mol_rot_max_3};
+    for (int k = 0; k < 4; ++k) {
+        atom_move_max_by_phase[k] = atom_limits[k];
+        mol_move_max_by_phase[k] = move_limits[k];
+        mol_rot_max_by_phase[k] = rotation_limits[k];
+    }
+    int moves = 0, single_bonds = 0;
+    for (int i = 0; i < atom_count; ++i) {
+        if (atoms[i].bond_count == 0) {
+            count_atom_moves(i);
+            moves += atoms[i].move_count;
+        }
+        for (int b = 0; b < atoms[i].bond_count; ++b)
+            if (std::fabs(atoms[i].bonds[b].bond_order - 1) < 1e-8)
+                ++single_bonds;
+    }
+    degrees_of_freedom = moves + 5 * molecule_count + single_bonds / 2;
+    const int minimum_steps[4] = {min_num_tsteps_0, min_num_tsteps_1, min_num_tsteps_2, min_num_tsteps_3};
+    for (int k = 0; k < 4; ++k) {
+        steps_per_level[k] = static_cast<int>(degrees_of_freedom * std::pow(2.0, 11 - optspeed) + 0.5) + minimum_steps[k];
+        quench_steps[k] = intermediate_quenches && k < 3 ? min_num_relaxsteps + 5 * (10 - optspeed) : 0;
+    }
+    if (full == 1 && find_tinit_automatically)
+        tinit = 0;
+}
+
+void calc_cost_report()
+{
+    setup_cost(1);
+    print_parameters();
+    protocol_printf("\n");
+    protocol_printf("*********************************************************");
+    protocol_printf("********************\n\n");
+    protocol_printf("Cost Function Calculation :\n\n");
+    protocol_printf("   Steps    %% finished   costfunction   R-factor [%%]  controlparameter\n");
+    if (allow_molecules_on_special_pos)
+        share_occupancies();
+    if (uses_rfactor())
+        require_pattern();
+    double energy;
+    const double cost = calc_cost(-1, energy);
+    if (uses_rfactor())
+        protocol_printf("\n%8d   %8d   %14.6f      %5.1f     %14.6f\n", 0, 0, cost, calc_rfactor(), 0.0);
+    else
+        protocol_printf("\n%8d   %8d   %14.6f        0.0     %14.6f\n", 0, 0, cost, 0.0);
+    write_inter_results(0, reported_rfactor(), cost, 0);
+    write_inter_results(0, reported_rfactor(), cost, 100);
+    write_end_results(0, reported_rfactor(), cost, 100);
+    protocol_printf("%s%s\n", separator_start, separator_end);
+    protocol_printf("Final configuration:\n\n");
+    print_structure();
+    protocol_printf("%s%s\n", separator_start, separator_end);
+    if (uses_rfactor()) {
+        print_peak_list();
+        protocol_printf("%s%s", separator_start, separator_end);
+    }
+    protocol_printf("\nCostfunction:\n");
+    print_cost();
+}
+
+void print_cost()
+{
+    expand_cell();
+    const double e = 0;
+    double r = 0;
+    if (uses_rfactor()) {
+        require_pattern();
+        if (fit_temperature_factor > 0)
+            search_temperature_factor(-1);
+        r = calc_cost_rfactor(-1, 1);
+    }
+    protocol_printf("\n");
+    protocol_printf("Total costfunction      :   %10.6f\n", (1 - cfweight) * e + cfweight * r);
+    protocol_printf("2-body-energy [eV/atom] :   %10.6f\n", e);
+    protocol_printf("R-factor [%%]             :   %10.6f\n", uses_rfactor() ? calc_rfactor() : 0.0);
+    if (fit_temperature_factor > 0)
+        protocol_printf("\nBest temperature factor :     %5.2f\n", tempfact);
+    cell_atom_count = 0;
+}
+
+void share_occupancies()
+{
+    expand_cell();
+    const long long limit = static_cast<long long>(atom_count) * cell_atom_count;
+    std::vector<int> contacts;
+    for (int i = 0; i < atom_count; ++i) {
+        if (molecule_index[i] <= 0)
+            continue;
+        atoms[i].occupancy = 1;
+        const int type = atoms[i].type_index;
+        const double reach = atom_types[type].pair_parameters[0][type];
+        contacts.clear();
+        std::vector<std::array<double, 3>> centres{{atoms[i].x, atoms[i].y, atoms[i].z}};
+        // Each new contact is searched from in turn, so chains of contacts are followed.
+        for (std::size_t c = 0; c < centres.size() && static_cast<long long>(contacts.size()) < limit; ++c) {
+            for (int j = 0; j < cell_atom_count && static_cast<long long>(contacts.size()) < limit; ++j) {
+                const atom_record& image = cell_atoms[j];
+                const int parent = cell_atom_parent[j];
+                if (image.type_index != type || (parent != i && molecule_index[parent] != molecule_index[i]))
+                    continue;
+                if (std::find(contacts.begin(), contacts.end(), j) != contacts.end())
+                    continue;
+                bool close = false;
+                const double position[3] = {image.x, image.y, image.z};
+                for (short t1 = -1; t1 <= 1 && !close; ++t1)
+                    for (short t2 = -1; t2 <= 1 && !close; ++t2)
+                        for (short t3 = -1; t3 <= 1 && !close; ++t3) {
+                            const short t[3] = {static_cast<short>(-t1), static_cast<short>(-t2),
+                                                static_cast<short>(-t3)};
+                            close = cell_distance(centres[c].data(), position, t) < reach;
+                        }
+                if (close) {
+                    contacts.push_back(j);
+                    centres.push_back({image.x, image.y, image.z});
+                }
+            }
+        }
+        int own = 0;
+        for (int j : contacts)
+            if (cell_atom_parent[j] == i)
+                ++own;
+        if (own > 1)
+            atoms[i].occupancy = 1.0 / own;
+    }
+}

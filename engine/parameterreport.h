@@ -1,0 +1,4 @@
+#pragma once
+
+// The parameter report of the protocol.
+void print_parameters();

@@ -1,0 +1,165 @@
+#include "results.h"
+
+#include "diffraction.h"
+#include "experiment.h"
+#include "metric.h"
+#include "parameters.h"
+#include "profiles.h"
+#include "reporter.h"
+#include "rfactor.h"
+#include "run.h"
+#include "scattering.h"
+#include "writers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::FILE* create_output(const std::string& name)
+{
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    if (!file)
+        report_cannot_write(name);
+    return file;
+}
+
+double comparison_scale()
+{
+    if (exp_intensity_sum < 1e-8)
+        exp_intensity_sum = calc_intensity_sum;
+    return calc_intensity_sum != 0 ? exp_intensity_sum / calc_intensity_sum : 0;
+}
+
+void write_pattern_files(const std::string& base)
+{
+    if (cfweight <= 1e-8)
+        return;
+    if (exp_is_fhkl)
+        save_hkl_calc(base);
+    else
+        save_pdiff_calc(base);
+    save_pdifference(base);
+    if (peak_triangles)
+        save_epr(base);
+}
+
+void write_progress_line(const std::string& name, int step, double rfactor, double cost, int percent)
+{
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    if (!file) {
+        report(severity_warning, "Could not open file '%s' for writing.\n", name.c_str());
+        return;
+    }
+    std::fprintf(file, "seed = %d  stepnumber = %d   R-factor = %5.1f %%  Cost Function = %f  %d%% finished\n",
+                 run_number(), step, has_exp_pattern ? rfactor : 0.0, cost, percent);
+    std::fclose(file);
+}
+
+}  // namespace
+
+std::string output_name(const std::string& base, const char* extension)
+{
+    std::string stem = base;
+    if (stem.find(extension) != std::string::npos)
+        stem = stem.substr(0, stem.find('.'));
+    if (include_seed > 0)
+        stem += std::to_string(run_number());
+    return stem + extension;
+}
+
+void report_file_not_found(const std::string& name)
+{
+    report(severity_error, "File '%s' not found.\n", name.c_str());
+}
+
+void report_cannot_write(const std::string& name)
+{
+    report(severity_error, "Could not open file '%s' for writing.\n", name.c_str());
+}
+
+void save_pdifference(const std::string& base)
+{
+    if (has_exp_pattern)
+        calc_structure_factors(-1, 1);
+    const std::string name = output_name(base, ".dff");
+    std::FILE* file = create_output(name);
+    const double scale = comparison_scale();
+    const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+    if (exp_is_fhkl) {
+        double cell[6];
+        cell_from_matrix(cell);
+        std::fputs("  h  k  l    Mult     d      |Fcalc|   |Fexp|    Diff\n", file);
+        for (int r = first_reflection; r <= last; ++r) {
+            const reflection_record& record = reflections[r];
+            if (record.include <= 0)
+                continue;
+            const double d = d_spacing(record.h, record.k, record.l, cell[0], cell[1], cell[2],
+                                       cell[3] * degrees_to_radians, cell[4] * degrees_to_radians,
+                                       cell[5] * degrees_to_radians);
+            std::fprintf(file, "%3d%3d%3d    %3d    %6.4f   %6.1f   %6.1f   %6.1f\n", record.h, record.k, record.l,
+                         record.multiplicity, d, scale * record.i_calc, record.i_obs,
+                         std::fabs(record.i_obs - scale * record.i_calc));
+        }
+    } else {
+        std::fputs("  2theta(min)   2theta(max)     I(calc)   I(exp)\n", file);
+        for (int r = first_reflection; r <= last;) {
+            const int end = std::min(group_end(r), last);
+            double calc = 0, obs = 0;
+            for (int n = r; n <= end; ++n) {
+                calc += scale * reflections[n].i_calc;
+                obs += reflections[n].i_obs;
+            }
+            if (calc > background || obs > background)
+                std::fprintf(file, "%11.3f    %11.3f    %8.1f   %8.1f\n", 2 * reflections[r].theta_peak,
+                             2 * reflections[end].theta_peak, calc, obs);
+            r = end + 1;
+        }
+    }
+    std::fclose(file);
+}
+
+void save_epr(const std::string& base)
+{
+    if (has_exp_pattern)
+        calc_structure_factors(-1, 1);
+    const double scale = comparison_scale();
+    for (reflection_record& record : reflections)
+        record.i_calc *= scale;
+    compute_calc_profile();
+    const double calculated = profile_calc_total();
+    const double profile_scale = calculated != 0 ? profile_exp_total() / calculated : 0;
+    const std::string name = output_name(base, ".epr");
+    std::FILE* file = create_output(name);
+    std::fputs("  2theta       I(calc)     I(exp)      Delta(I)\n", file);
+    for (int i = 0; i < profile_point_count; ++i) {
+        const double calc = profile_calc[i] * profile_scale;
+        std::fprintf(file, "%11.3f    %8.1f    %8.1f    %8.1f\n", profile_points[i], calc, profile_exp[i],
+                     std::fabs(calc - profile_exp[i]));
+    }
+    std::fclose(file);
+}
+
+void write_end_results(int step, double rfactor, double cost, int percent)
+{
+    const std::string base = "end" + job_name;
+    save_cfg(base);
+    save_rgs_cfg(base);
+    save_kpl_cfg(base);
+    save_cif_cfg(base);
+    write_pattern_files(base);
+    write_progress_line(output_name(base, ".dat"), step, rfactor, cost, percent);
+}
+
+void write_inter_results(int step, double rfactor, double cost, int percent)
+{
+    const int kept_include_seed = include_seed;
+    include_seed = 0;
+    save_cfg("inter");
+    save_rgs_cfg("inter");
+    save_cif_cfg("inter");
+    write_pattern_files("inter");
+    include_seed = kept_include_seed;
+    write_progress_line("inter.dat", step, rfactor, cost, percent);
+}

@@ -1,0 +1,229 @@
+#include "rfactor.h"
+
+#include "cellatoms.h"
+#include "diffraction.h"
+#include "metric.h"
+#include "model.h"
+#include "parameters.h"
+#include "profiles.h"
+#include "protocol.h"
+#include "reporter.h"
+#include "scattering.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+// The scale that brings the calculated onto the experimental intensities; the experimental sum
+// falls back to the calculated one when it is zero. 0 when nothing was calculated.
+double intensity_scale()
+{
+    if (std::fabs(exp_intensity_sum) < 1e-8)
+        exp_intensity_sum = calc_intensity_sum;
+    return calc_intensity_sum != 0 ? exp_intensity_sum / calc_intensity_sum : 0;
+}
+
+bool nothing_calculated()
+{
+    return calc_intensity_sum == 0 || exp_intensity_sum == 0;
+}
+
+void require_data()
+{
+    if (reflections.empty() || !has_exp_pattern)
+        report(severity_error, "No experimental powderdiff loaded !\n");
+}
+
+// Keeps the scaled calculated intensities and compares the profiles: the sum of the weighted
+// absolute differences over the points and the experimental total.
+double profile_difference(double scale, bool weighted, double& total)
+{
+    for (reflection_record& record : reflections)
+        record.i_calc *= scale;
+    compute_calc_profile();
+    total = profile_exp_total();
+    const double calculated = profile_calc_total();
+    const double f = calculated != 0 ? total / calculated : 0;
+    double sum = 0;
+    for (int i = 0; i < profile_point_count; ++i)
+        sum += (weighted ? high_angle_weight(profile_points[i]) : 1) * std::fabs(profile_exp[i] - f * profile_calc[i]);
+    return sum;
+}
+
+// Largest weight used, at least 1; C grows with 2theta, so it is the weight of the last value.
+struct weight_tracker {
+    double largest = 1;
+    double at(double two_theta)
+    {
+        const double c = high_angle_weight(two_theta);
+        if (c > largest)
+            largest = c;
+        return c;
+    }
+};
+
+double below_background(double value)
+{
+    return value < background ? 0 : value;
+}
+
+}  // namespace
+
+int group_end(int i)
+{
+    const int count = static_cast<int>(reflections.size());
+    const int group = reflections[i].group;
+    int end = i;
+    if (group != -1)
+        while (end + 1 < count && reflections[end + 1].group == group)
+            ++end;
+    return end;
+}
+
+double high_angle_weight(double two_theta)
+{
+    if (!increase_large_2theta_contribution)
+        return 1;
+    const double p = point_of_inflection;
+    return 1 + (max_weight - 1) / pi * (std::atan(two_theta - p) - std::atan(-p));
+}
+
+double smooth_rfactor(double r)
+{
+    if (!smooth_rfactors)
+        return r;
+    const double limited = std::min(r, 200.0);
+    return limited - limited * std::exp(-std::pow(210 - limited, std::pow(10.0, -smooth_parameter)));
+}
+
+void require_pattern()
+{
+    if (reflections.empty())
+        report(severity_error, "No experimental powder diffraction pattern loaded !\n");
+}
+
+double calc_cost_rfactor(int atom, int recompute)
+{
+    require_data();
+    calc_structure_factors(incremental_update ? atom : -1, recompute);
+    const double scale = intensity_scale();
+    // Without calculated intensities the data cannot be matched at all.
+    if (nothing_calculated())
+        return 100;
+    weight_tracker weight;
+    const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+    double sum = 0;
+    if (exp_is_fhkl) {
+        for (int r = first_reflection; r <= last; ++r) {
+            const reflection_record& record = reflections[r];
+            if (record.include <= 0)
+                continue;
+            const double c = weight.at(2 * record.theta);
+            const double calc = c * below_background(scale * record.i_calc);
+            const double obs = c * below_background(record.i_obs);
+            const double difference = std::fabs(obs - calc);
+            if (smooth_Fhkl_comparison && std::fabs(calc) > 1e-8 && std::fabs(obs) > 1e-8)
+                sum += difference > 1 ? std::log(difference) : 0;
+            else
+                sum += difference;
+        }
+    } else if (peak_triangles) {
+        double total;
+        for (int i = 0; i < profile_point_count; ++i)
+            weight.at(profile_points[i]);
+        sum = profile_difference(scale, true, total);
+        return total != 0 ? 100 / total * sum / weight.largest : 100;
+    } else {
+        for (int r = first_reflection; r <= last;) {
+            const int end = group_end(r);
+            double calc = 0, obs = 0;
+            for (int n = r; n <= end; ++n) {
+                calc += reflections[n].i_calc;
+                obs += reflections[n].i_obs;
+            }
+            sum += weight.at(2 * reflections[r].theta) * std::fabs(below_background(obs) - below_background(scale * calc));
+            r = end + 1;
+        }
+    }
+    return smooth_rfactor(100 / exp_intensity_sum * sum / weight.largest);
+}
+
+double calc_rfactor()
+{
+    require_data();
+    expand_cell();
+    calc_structure_factors(-1, 1);
+    const double scale = intensity_scale();
+    if (nothing_calculated()) {
+        report(severity_warning, "The calculated intensities are all zero: the R-factor is set to 100 %%.");
+        return 100;
+    }
+    const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+    double sum = 0;
+    if (exp_is_fhkl) {
+        for (int r = first_reflection; r <= last; ++r)
+            if (reflections[r].include > 0)
+                sum += std::fabs(scale * reflections[r].i_calc - reflections[r].i_obs);
+    } else if (peak_triangles) {
+        double total;
+        sum = profile_difference(scale, false, total);
+        return total != 0 ? 100 / total * sum : 100;
+    } else {
+        for (int r = first_reflection; r <= last;) {
+            const int end = group_end(r);
+            double calc = 0, obs = 0;
+            for (int n = r; n <= end; ++n) {
+                calc += reflections[n].i_calc;
+                obs += reflections[n].i_obs;
+            }
+            sum += std::fabs(below_background(scale * calc) - below_background(obs));
+            r = end + 1;
+        }
+    }
+    return 100 / exp_intensity_sum * sum;
+}
+
+void print_peak_list()
+{
+    require_pattern();
+    if (has_exp_pattern)
+        calc_structure_factors(-1, 1);
+    protocol_printf("Powder diffraction pattern (peaklist):\n\n");
+    const double scale = intensity_scale();
+    const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+    if (exp_is_fhkl) {
+        double cell[6];
+        cell_from_matrix(cell);
+        protocol_printf("Selected peaks:\n\n");
+        protocol_printf("  h  k  l    Mult     d      |Fcalc|   |Fexp|    Diff\n");
+        for (int r = first_reflection; r <= last; ++r) {
+            const reflection_record& record = reflections[r];
+            if (record.include <= 0)
+                continue;
+            const double d = d_spacing(record.h, record.k, record.l, cell[0], cell[1], cell[2],
+                                       cell[3] * degrees_to_radians, cell[4] * degrees_to_radians,
+                                       cell[5] * degrees_to_radians);
+            protocol_printf("%3d%3d%3d    %3d    %6.4f   %6.1f   %6.1f   %6.1f\n", record.h, record.k, record.l,
+                            record.multiplicity, d, scale * record.i_calc, record.i_obs,
+                            std::fabs(record.i_obs - scale * record.i_calc));
+        }
+        return;
+    }
+    protocol_printf("  2theta(min)   2theta(max)");
+    protocol_printf("     I(calc)   I(exp)       D(I)\n");
+    for (int r = first_reflection; r <= last;) {
+        const int end = group_end(r);
+        double calc = 0, obs = 0;
+        for (int n = r; n <= end; ++n) {
+            calc += reflections[n].i_calc;
+            obs += reflections[n].i_obs;
+        }
+        calc *= scale;
+        if (calc > background || obs > background)
+            protocol_printf("%11.3f    %11.3f    %8.1f   %8.1f   %8.1f\n", 2 * reflections[r].theta_peak,
+                            2 * reflections[end].theta_peak, calc, obs, std::fabs(calc - obs));
+        r = end + 1;
+    }
+}

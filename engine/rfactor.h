@@ -1,0 +1,19 @@
+#pragma once
+
+// Agreement of the calculated with the experimental data.
+
+// The high-angle weight C at a 2theta in degrees; 1 while the weighting is off.
+double high_angle_weight(double two_theta);
+// The smoothing of cost R-factors.
+double smooth_rfactor(double r);
+// The R-factor of the cost, high angles weighted and smoothed as the parameters ask.
+double calc_cost_rfactor(int atom, int recompute);
+// The plain R-factor in percent, from structure factors computed in full.
+double calc_rfactor();
+// Stops the run when no reflection list exists.
+void require_pattern();
+// The peak-list report of the protocol.
+void print_peak_list();
+// The last record of the peak group that starts at record i (a record of group -1 is a group by
+// itself); the group may run past last_reflection, never past the end of the list.
+int group_end(int i);
