@@ -1,62 +1,72 @@
 #include "dc.h"
 
 #include <cmath>
+#include <utility>
 
 CDC::CDC()
 {
-    Select(StockGdiObject(SYSTEM_FONT), GdiObjectData::Font);
-    Select(StockGdiObject(BLACK_PEN), GdiObjectData::Pen);
-    Select(StockGdiObject(WHITE_BRUSH), GdiObjectData::Brush);
+    SelectStock(SYSTEM_FONT);
+    SelectStock(BLACK_PEN);
+    SelectStock(WHITE_BRUSH);
 }
 
-CGdiObject* CDC::Select(CGdiObject* object, GdiObjectData::Kind kind)
+bool CDC::TakeDescription(const CGdiObject* object, GdiObjectData::Kind kind)
 {
     if (!object || !object->m_hObject || object->m_hObject->kind != kind)
-        return nullptr;
+        return false;
     const GdiObjectData& data = *object->m_hObject;
-    CGdiObject** slot = nullptr;
     switch (kind) {
     case GdiObjectData::Font:
-        slot = &m_state.font;
         m_state.logFont = data.font;
         break;
     case GdiObjectData::Pen:
-        slot = &m_state.pen;
         m_state.logPen = data.pen;
         break;
     case GdiObjectData::Brush:
-        slot = &m_state.brush;
         m_state.logBrush = data.brush;
         break;
     }
-    CGdiObject* previous = *slot;
-    *slot = object;
-    return previous;
+    return true;
+}
+
+CGdiObject* CDC::SelectStock(int object)
+{
+    CGdiObject* stock = StockGdiObject(object);
+    if (!stock || !TakeDescription(stock, stock->m_hObject->kind))
+        return nullptr;
+    switch (stock->m_hObject->kind) {
+    case GdiObjectData::Font:
+        return std::exchange(m_state.font, static_cast<CFont*>(stock));
+    case GdiObjectData::Pen:
+        return std::exchange(m_state.pen, static_cast<CPen*>(stock));
+    case GdiObjectData::Brush:
+        return std::exchange(m_state.brush, static_cast<CBrush*>(stock));
+    }
+    return nullptr;
 }
 
 CFont* CDC::SelectObject(CFont* font)
 {
     Note("SelectObject(CFont)", {});
-    return static_cast<CFont*>(Select(font, GdiObjectData::Font));
+    return TakeDescription(font, GdiObjectData::Font) ? std::exchange(m_state.font, font) : nullptr;
 }
 
 CPen* CDC::SelectObject(CPen* pen)
 {
     Note("SelectObject(CPen)", {});
-    return static_cast<CPen*>(Select(pen, GdiObjectData::Pen));
+    return TakeDescription(pen, GdiObjectData::Pen) ? std::exchange(m_state.pen, pen) : nullptr;
 }
 
 CBrush* CDC::SelectObject(CBrush* brush)
 {
     Note("SelectObject(CBrush)", {});
-    return static_cast<CBrush*>(Select(brush, GdiObjectData::Brush));
+    return TakeDescription(brush, GdiObjectData::Brush) ? std::exchange(m_state.brush, brush) : nullptr;
 }
 
 CGdiObject* CDC::SelectStockObject(int object)
 {
     Note("SelectStockObject", {object});
-    CGdiObject* stock = StockGdiObject(object);
-    return stock ? Select(stock, stock->m_hObject->kind) : nullptr;
+    return SelectStock(object);
 }
 
 COLORREF CDC::SetTextColor(COLORREF color)

@@ -98,9 +98,11 @@ using LPCRECT = const RECT*;
 // Everything a device context holds between calls. The descriptions of the selected objects are
 // copies, so drawing never reads a handle that was deleted while selected.
 struct DCState {
-    CGdiObject* font = nullptr;
-    CGdiObject* pen = nullptr;
-    CGdiObject* brush = nullptr;
+    // Kept with their own types: a wrapper may be destroyed while selected, and a pointer to a
+    // destroyed object may be handed back but never cast.
+    CFont* font = nullptr;
+    CPen* pen = nullptr;
+    CBrush* brush = nullptr;
     LOGFONTA logFont;
     LOGPEN logPen;
     LOGBRUSH logBrush;
@@ -125,9 +127,9 @@ public:
     CPen* SelectObject(CPen* pen);
     CBrush* SelectObject(CBrush* brush);
     CGdiObject* SelectStockObject(int object);
-    CFont* GetCurrentFont() const { return static_cast<CFont*>(m_state.font); }
-    CPen* GetCurrentPen() const { return static_cast<CPen*>(m_state.pen); }
-    CBrush* GetCurrentBrush() const { return static_cast<CBrush*>(m_state.brush); }
+    CFont* GetCurrentFont() const { return m_state.font; }
+    CPen* GetCurrentPen() const { return m_state.pen; }
+    CBrush* GetCurrentBrush() const { return m_state.brush; }
 
     // Each setter returns the previous value.
     COLORREF SetTextColor(COLORREF color);
@@ -204,7 +206,10 @@ protected:
     static int RasterDeviceCaps(int index, int width, int height, int pixelsPerInch);
 
 private:
-    CGdiObject* Select(CGdiObject* object, GdiObjectData::Kind kind);
+    // Copies the description of an object of that kind; FALSE (and no change) for one without a
+    // handle or of another kind.
+    bool TakeDescription(const CGdiObject* object, GdiObjectData::Kind kind);
+    CGdiObject* SelectStock(int object);
     void Note(const char* call, std::initializer_list<LONG> args, std::string_view text = {}) const;
     void NotePoints(const char* call, const POINT* points, int count) const;
 

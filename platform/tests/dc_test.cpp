@@ -97,10 +97,20 @@ TEST(DeviceContext, SelectingReturnsThePreviousObjectAndCopiesItsDescription)
     EXPECT_EQ(&pen, dc.SelectStockObject(NULL_PEN));
     EXPECT_EQ(UINT(PS_NULL), dc.State().logPen.lopnStyle);
 
+    {
+        CFont scoped;
+        scoped.CreateFontIndirect(&arial);
+        dc.SelectObject(&scoped);
+    }  // destroyed while selected: the next selection hands back the stale pointer untouched
+    CFont next;
+    next.CreateFontIndirect(&arial);
+    EXPECT_NE(nullptr, dc.SelectObject(&next));
+    EXPECT_EQ(-14, dc.State().logFont.lfHeight);
+
     CFont empty;
     EXPECT_EQ(nullptr, dc.SelectObject(&empty));
     EXPECT_EQ(nullptr, dc.SelectStockObject(99));
-    EXPECT_EQ(StockGdiObject(SYSTEM_FONT), dc.GetCurrentFont());
+    EXPECT_EQ(&next, dc.GetCurrentFont());
 }
 
 TEST(DeviceContext, SettersReturnPreviousValuesAndSavedStatesComeBack)
