@@ -7,6 +7,14 @@
 
 const char* const FallbackFontFamily = "DejaVu Sans";
 
+// Fontconfig loses a few bytes while it reads its configuration, once per process. Its frames
+// carry no frame pointers, so the leak checker cannot tell that path from others inside it; the
+// library is excused as a whole.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 struct FaceMapping {
