@@ -1,0 +1,206 @@
+#include "biblio.h"
+
+#include "platform/archive.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr LONG RecordVersion = 1;
+constexpr LONG OriginRecordLength = 32;
+constexpr LONG JournalRecordLength = 44;
+constexpr LONG CrystalDataRecordLength = 44;
+constexpr float Unset = -999.0f;
+
+template <typename T>
+void Transfer(CArchive& ar, T& v)
+{
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
+}
+
+// A zero-terminated field of fixed size, stored whole. A field read without its terminator is cut
+// to keep it a string.
+template <size_t N>
+void TransferField(CArchive& ar, char (&field)[N])
+{
+    if (ar.IsStoring()) {
+        ar.Write(field, UINT(N));
+        return;
+    }
+    if (ar.Read(field, UINT(N)) != N)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    field[N - 1] = '\0';
+}
+
+void TransferDate(CArchive& ar, DateStamp& date)
+{
+    Transfer(ar, date.year);
+    Transfer(ar, date.month);
+    Transfer(ar, date.day);
+}
+
+// Loading: the count, then that many bytes read piece by piece, so that a damaged count meets the
+// end of the data before it can claim memory.
+CString ReadCountedText(CArchive& ar)
+{
+    LONG count;
+    ar >> count;
+    std::string bytes;
+    char piece[4096];
+    for (LONG left = std::max<LONG>(count, 0); left > 0;) {
+        const UINT want = UINT(std::min<LONG>(left, LONG(sizeof piece)));
+        if (ar.Read(piece, want) != want)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        bytes.append(piece, want);
+        left -= LONG(want);
+    }
+    return CString(bytes.c_str());
+}
+
+}  // namespace
+
+void CBiblio::Reset()
+{
+    for (CString* text : {&text512, &comments, &creationMethod, &authors, &title, &commonName, &systematicName,
+                          &formulaSum, &structuralFormula, &analyticalFormula, &mineralName, &structureType,
+                          &compoundSource, &formulaType, &wyckoffSequence, &pearsonCode, &text520, &remarks,
+                          &casCode})
+        text->Empty();
+    for (char* field : {journalCode, year, volume, firstPage, lastPage})
+        std::memset(field, 0, 8);
+    database = DatabaseNone;
+    recorded = DateStamp();
+    updated = DateStamp();
+    std::memset(referenceCode, 0, sizeof referenceCode);
+}
+
+CString* CBiblio::TextOfTag(LONG tag)
+{
+    switch (tag) {
+    case 512: return &text512;
+    case 515: return &remarks;
+    case 516: return &comments;
+    case 517: return &casCode;
+    case 519: return &creationMethod;
+    case 520: return &text520;
+    case 528: return &authors;
+    case 529: return &title;
+    case 530: return &commonName;
+    case 531: return &systematicName;
+    case 532: return &structureType;
+    case 533: return &formulaSum;
+    case 534: return &structuralFormula;
+    case 535: return &analyticalFormula;
+    case 536: return &mineralName;
+    case 537: return &compoundSource;
+    case 544: return &formulaType;
+    case 545: return &wyckoffSequence;
+    case 546: return &pearsonCode;
+    default: return nullptr;
+    }
+}
+
+void CBiblio::SerializeTextRecord(CArchive& ar, LONG tag)
+{
+    CString* text = TextOfTag(tag);
+    if (!text)
+        return;
+    if (ar.IsLoading()) {
+        *text = ReadCountedText(ar);
+        return;
+    }
+    if (text->IsEmpty())
+        return;
+    const int n = text->GetLength();
+    ar << tag << LONG(n + 5) << LONG(n + 1);
+    ar.Write(text->GetString(), UINT(n + 1));
+}
+
+void CBiblio::SerializeOriginBlock(CArchive& ar)
+{
+    Transfer(ar, database);
+    TransferDate(ar, recorded);
+    TransferDate(ar, updated);
+    TransferField(ar, referenceCode);
+}
+
+void CBiblio::SerializeJournalBlock(CArchive& ar)
+{
+    TransferField(ar, journalCode);
+    TransferField(ar, year);
+    TransferField(ar, volume);
+    TransferField(ar, firstPage);
+    TransferField(ar, lastPage);
+}
+
+void CBiblio::SerializeOriginRecord(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << BiblioOriginTag << OriginRecordLength << RecordVersion;
+    } else {
+        LONG version;
+        ar >> version;
+    }
+    SerializeOriginBlock(ar);
+}
+
+void CBiblio::SerializeJournalRecord(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << BiblioJournalTag << JournalRecordLength << RecordVersion;
+    } else {
+        LONG version;
+        ar >> version;
+    }
+    SerializeJournalBlock(ar);
+}
+
+void CBiblio::SerializeSnapshot(CArchive& ar)
+{
+    SerializeOriginBlock(ar);
+    SerializeJournalBlock(ar);
+    for (CString* text : {&text512, &comments, &creationMethod, &authors, &title, &commonName, &systematicName,
+                          &formulaSum, &structuralFormula, &analyticalFormula, &mineralName, &structureType,
+                          &compoundSource, &formulaType, &wyckoffSequence, &pearsonCode, &text520, &remarks,
+                          &casCode})
+        Transfer(ar, *text);
+}
+
+CCrystalData::CCrystalData()
+    : volume(Unset), volumeEsd(Unset), calculatedDensity(Unset), measuredDensity(Unset),
+      calculatedFormulaWeight(Unset), statedFormulaWeight(Unset), meltingPoint(Unset), rAll(Unset), rObs(Unset),
+      z(-1)
+{
+}
+
+void CCrystalData::SerializeRecord(CArchive& ar, int whole)
+{
+    if (!whole) {
+        if (ar.IsStoring()) {
+            ar << CrystalDataTag << CrystalDataRecordLength << RecordVersion;
+        } else {
+            LONG version;
+            ar >> version;
+        }
+    }
+    for (float* v : {&volume, &volumeEsd, &calculatedDensity, &measuredDensity, &calculatedFormulaWeight,
+                     &statedFormulaWeight, &meltingPoint})
+        Transfer(ar, *v);
+    Transfer(ar, z);
+    Transfer(ar, rAll);
+    Transfer(ar, rObs);
+}
+
+void CCrystalData::UpdateCalculatedDensity()
+{
+    if (volume == Unset) {
+        calculatedDensity = Unset;
+        return;
+    }
+    calculatedDensity = float(std::max<LONG>(z, 1) * calculatedFormulaWeight / volume / 0.60225);
+}
