@@ -18,6 +18,13 @@ protected:
 
 TEST_F(BondLengthsTest, FindAndSetWorkInEitherOrderAndKeepTheStoredOrder)
 {
+    for (INT_PTR i = 0; i < r.BondLengths.GetSize(); ++i) {
+        EXPECT_GE(r.BondLengths[i].element1, 1) << i;
+        EXPECT_GE(r.BondLengths[i].element2, 1) << i;
+        EXPECT_EQ(r.FindBondLength(r.BondLengths[i].element2, r.BondLengths[i].element1), i) << "pair repeated";
+    }
+    EXPECT_EQ(r.BondLengths[100].element1, 53);
+    EXPECT_EQ(r.BondLengths[100].length, 2.75f);
     const int co = r.FindBondLength(8, 6);
     ASSERT_GE(co, 0);
     EXPECT_EQ(r.BondLengths[co].element1, 6);
