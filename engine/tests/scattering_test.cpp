@@ -1,0 +1,183 @@
+#include "engine_fixture.h"
+
+#include "cellatoms.h"
+#include "configuration.h"
+#include "cost.h"
+#include "diffraction.h"
+#include "model.h"
+#include "parameters.h"
+#include "reflections.h"
+#include "scattering.h"
+#include "spacegroup.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int oxygen = 8;
+
+void set(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "set");
+    set_parameter(arguments);
+}
+
+// A cubic cell of 6 Å with reflections up to 2theta 60 degrees, unmerged.
+void cubic_reflections()
+{
+    set({"cell", "6", "6", "6", "90", "90", "90"});
+    theta_max = 30;
+    build_reflection_list(0);
+    first_reflection = 0;
+    last_reflection = static_cast<int>(reflections.size()) - 1;
+}
+
+double coefficient_c(int row)
+{
+    return xray_coefficients(row)[8];
+}
+
+}  // namespace
+
+class ScatteringTest : public EngineTest {};
+
+TEST_F(ScatteringTest, TablesHoldTheirRows)
+{
+    EXPECT_EQ(xray_form_factors[0].element, 0);
+    EXPECT_EQ(xray_form_factors[4].element, 200);  // deuterium after hydrogen's three rows
+    EXPECT_EQ(neutron_lengths[neutron_length_count - 1].element, 95);
+    EXPECT_DOUBLE_EQ(neutron_length(find_neutron_row(1)), 0.6671);
+    EXPECT_DOUBLE_EQ(neutron_length(find_neutron_row(200)), 0.6671);
+    EXPECT_DOUBLE_EQ(neutron_length(find_neutron_row(8)), 0.5803);
+    EXPECT_DOUBLE_EQ(neutron_length(find_neutron_row(3)), -0.19);
+    EXPECT_EQ(find_neutron_row(94), -1);
+}
+
+TEST_F(ScatteringTest, ChargeChoosesTheOxygenRow)
+{
+    EXPECT_DOUBLE_EQ(coefficient_c(find_xray_row(oxygen, -2)), 1.594);
+    const int o_minus = find_xray_row(oxygen, -1.4);
+    EXPECT_EQ(xray_form_factors[o_minus].charge, -1);
+    EXPECT_EQ(xray_form_factors[find_xray_row(oxygen, 0.4)].charge, 0);
+    EXPECT_EQ(find_xray_row(oxygen, 30), -1);  // no row nearer than 20
+
+    register_atom_type(oxygen, -2, 1);
+    set({"pottype", "2"});
+    EXPECT_EQ(scattering_charge(0), -2);
+    set({"pottype", "4"});
+    EXPECT_EQ(scattering_charge(0), 0);
+    set({"pottype", "3"});
+    EXPECT_EQ(scattering_charge(0), 0);
+    set({"simpreppot_uses_charges", "1"});
+    EXPECT_EQ(scattering_charge(0), -2);
+}
+
+TEST_F(ScatteringTest, FactorsByRadiation)
+{
+    cubic_reflections();
+    register_atom_type(oxygen, 0, 1);
+    register_atom_type(1, 0, 1);
+    const reflection_record& record = reflections[3];
+    const double xray_o = form_factor(xray_coefficients(find_xray_row(oxygen, 0)), record.s2);
+    EXPECT_DOUBLE_EQ(record.f[0], xray_o);
+    EXPECT_NEAR(form_factor(xray_coefficients(find_xray_row(oxygen, 0)), 0), 8, 0.01);
+
+    radiation = 2;
+    compute_scattering_factors();
+    EXPECT_DOUBLE_EQ(record.f[0], 0.023934 * (8 - xray_o) / record.s2);
+
+    radiation = 1;
+    compute_scattering_factors();
+    EXPECT_DOUBLE_EQ(record.f[0], 0.5803);
+    EXPECT_DOUBLE_EQ(record.f[1], 0.6671);
+}
+
+TEST_F(ScatteringTest, LorentzPolarisationModes)
+{
+    const double theta = 30 * 3.141592653589793 / 180;
+    const double s = std::sin(theta), c = std::cos(theta), c2 = std::cos(2 * theta);
+    const double expected[4] = {(1 + c2 * c2) / (2 * s * s * c), 1 / (s * s * c), (1 + c2 * c2) / 2, 1};
+    for (int mode = 0; mode < 4; ++mode) {
+        radiation = 10 * mode + 1;
+        EXPECT_DOUBLE_EQ(lorentz_polarisation(theta), expected[mode]) << mode;
+    }
+    radiation = 3;
+    EXPECT_EQ(lorentz_polarisation(theta), 0);
+}
+
+TEST_F(ScatteringTest, PowderIntensityOfOneAtom)
+{
+    set({"radiation", "30"});
+    set({"tempfact", "0"});
+    cubic_reflections();
+    new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+    calc_structure_factors(-1, 1);
+    for (int r = 0; r <= last_reflection; ++r) {
+        const reflection_record& record = reflections[r];
+        // One atom: |F| is its scattering factor whatever its position; tens digit 3 leaves m |F|².
+        EXPECT_NEAR(record.i_calc, record.multiplicity * record.f[0] * record.f[0], 1e-9);
+    }
+}
+
+TEST_F(ScatteringTest, DummyScattersOnlyWithItsValues)
+{
+    cubic_reflections();
+    new_atoms(0, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+    calc_structure_factors(-1, 1);
+    EXPECT_EQ(calc_intensity_sum, 0);
+    set({"dumscatter", "1", "0", "0", "0", "0", "0", "0", "0", "2"});
+    compute_scattering_factors();
+    calc_structure_factors(-1, 1);
+    EXPECT_DOUBLE_EQ(reflections[0].f[0], 3);
+    EXPECT_GT(calc_intensity_sum, 0);
+    set({"dumscatter", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
+}
+
+TEST_F(ScatteringTest, IncrementalUpdateEqualsFullSum)
+{
+    write_space_group("p-1.sdt", "2 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z"});
+    cubic_reflections();
+    load_space_group("p-1");
+    new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+    new_atoms(6, 0, 1, 0, 0.3, 0.1, 0.4, 0);
+    expand_cell();
+    calc_structure_factors(-1, 1);
+    cell_atoms_saved = cell_atoms;
+
+    atoms[1].x = 0.35;
+    atoms[1].z = 0.45;
+    expand_cell();
+    changed_atoms[0] = 1;
+    changed_atom_count = 1;
+    changed_cell_atom_count = 0;
+    for (int i = 0; i < image_count[1]; ++i)
+        changed_cell_atoms[changed_cell_atom_count++] = image_table[1][i];
+    calc_structure_factors(1, 1);
+    std::vector<double> incremental;
+    for (const reflection_record& record : reflections)
+        incremental.push_back(record.i_calc);
+
+    calc_structure_factors(-1, 1);
+    ASSERT_EQ(changed_cell_atom_count, 2);
+    for (std::size_t r = 0; r < reflections.size(); ++r)
+        EXPECT_NEAR(incremental[r], reflections[r].i_calc, 1e-9 * (1 + reflections[r].i_calc)) << r;
+}
+
+TEST_F(ScatteringTest, ReflectionListValuesAreScaledToTheObservedSum)
+{
+    cubic_reflections();
+    new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+    exp_is_fhkl = 1;
+    fhkl_mode = 0;
+    double observed = 0;
+    for (reflection_record& record : reflections) {
+        record.i_obs = 2;
+        observed += 2;
+    }
+    calc_structure_factors(-1, 1);
+    double sum = 0;
+    for (const reflection_record& record : reflections)
+        sum += record.i_calc;
+    EXPECT_NEAR(sum, observed, 1e-9);
+    EXPECT_DOUBLE_EQ(calc_intensity_sum, observed);
+}
