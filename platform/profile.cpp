@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,10 +203,12 @@ void CProfileStore::Refresh()
 {
     Identity now;
     std::string content;
+    bool readable = true;
     const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st {};
-        if (fstat(fd, &st) == 0) {
+        readable = fstat(fd, &st) == 0;
+        if (readable) {
             now = {true, st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size),
                    st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
             if (m_loaded && now == m_identity) {
@@ -213,16 +216,23 @@ void CProfileStore::Refresh()
                 return;
             }
             char buffer[65536];
-            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-                content.append(buffer, size_t(n));
+            ssize_t n;
+            while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+                content.append(buffer, size_t(std::max<ssize_t>(n, 0)));
+            readable = n == 0;
         }
         close(fd);
+    } else if (errno != ENOENT) {
+        readable = false;
     } else if (m_loaded && !m_identity.exists) {
         return;
     }
-    m_sections = Parse(content);
+    // A file that is there but cannot be read reads as empty, and is not loaded, so no write
+    // replaces it with only the values written since.
+    m_sections = readable ? Parse(content) : std::vector<Section>();
     m_identity = now;
-    m_loaded = true;
+    m_loaded = readable;
+    m_readable = readable;
 }
 
 std::vector<CProfileStore::Section> CProfileStore::Parse(const std::string& content) const
@@ -414,6 +424,8 @@ BOOL CProfileStore::Store(const char* section, const char* name, Value value)
             return FALSE;
     }
     Refresh();
+    if (!m_readable)
+        return FALSE;
     std::vector<Section> sections = m_sections;
     Section* target = nullptr;
     for (auto& s : sections)
@@ -462,6 +474,8 @@ BOOL CProfileStore::DeleteValue(const char* section, const char* name)
     if (!section || !name)
         return FALSE;
     Refresh();
+    if (!m_readable)
+        return FALSE;
     std::vector<Section> sections = m_sections;
     for (auto& s : sections) {
         if (!SameName(s.name, section))
@@ -480,6 +494,8 @@ BOOL CProfileStore::DeleteSection(const char* section)
     if (!section)
         return FALSE;
     Refresh();
+    if (!m_readable)
+        return FALSE;
     std::vector<Section> sections = m_sections;
     for (auto it = sections.begin(); it != sections.end(); ++it)
         if (SameName(it->name, section)) {

@@ -4,8 +4,11 @@
 // with. Every write is complete when it returns: the whole file is rewritten into a temporary file
 // beside it and renamed over the old one, so a write killed half-way leaves the old file whole.
 // Like the registry, the store leaves flushing to disk to the system: syncing each of the several
-// hundred values of a settings save would make saving take seconds. Another process's writes are picked up because the file's identity is checked on every
-// call. A damaged line reads as a missing value and never stops the rest of the file loading.
+// hundred values of a settings save would make saving take seconds. Another process's writes
+// are picked up because the file's identity is checked on every call. A damaged line reads as a
+// missing value and never stops the rest of the file loading. A file that is there but cannot be
+// read gives only missing values and refuses every write, so it is never replaced by one that
+// holds just the values written since.
 //
 // Typed file format (the registry's stand-in), one line each, LF-terminated:
 //   ; comment                         ignored (the writer puts a header comment first)
@@ -62,7 +65,8 @@ public:
     BOOL ReadText(const char* section, const char* name, CString& value);
     BOOL ReadBinary(const char* section, const char* name, std::vector<BYTE>& value);
 
-    // FALSE when the file could not be written; the stored file is then unchanged.
+    // FALSE when the file could not be written, or exists but could not be read; the stored file
+    // is then unchanged.
     BOOL WriteNumber(const char* section, const char* name, DWORD value);
     BOOL WriteText(const char* section, const char* name, const CString& value);
     BOOL WriteBinary(const char* section, const char* name, const BYTE* data, size_t size);
@@ -74,7 +78,7 @@ public:
     // The section's values in file order (new values are appended; rewriting keeps the place).
     std::vector<ProfileValueInfo> EnumValues(const char* section);
 
-    // Called with the temporary file's path after it is written and synced, before it replaces
+    // Called with the temporary file's path after it is written and closed, before it replaces
     // the profile; lets tests stop a write at its most delicate point.
     static void SetBeforeReplaceHook(void (*hook)(const std::string& tempPath));
 
@@ -112,6 +116,7 @@ private:
     std::vector<Section> m_sections;
     Identity m_identity;
     bool m_loaded = false;
+    bool m_readable = true;
 };
 
 // How an INI file's number reads: leading blanks, an optional sign, then decimal digits or "0x"

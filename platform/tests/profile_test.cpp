@@ -261,6 +261,36 @@ TEST_F(ProfileStoreTest, AFailedWriteReportsFalseAndLeavesNoTemporaryFile)
     EXPECT_EQ(1, std::distance(fs::directory_iterator(fs::path(m_path).parent_path()), fs::directory_iterator()));
 }
 
+TEST_F(ProfileStoreTest, AProfileThatCannotBeReadIsNeverReplaced)
+{
+    ASSERT_TRUE(CProfileStore(m_path, CProfileStore::Typed).WriteText("S", "kept", "old"));
+    const std::string before = ReadFile();
+    fs::permissions(m_path, fs::perms::none);
+    for (const fs::path& folder : {m_folder, m_folder / "sub"})
+        fs::permissions(folder, fs::perms::all);
+
+    // Root reads every file, so the store is tried in a child that first gives root up.
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        CProfileStore store(m_path, CProfileStore::Typed);
+        CString text;
+        if (store.ReadText("S", "kept", text))
+            _exit(4);
+        _exit(store.WriteText("S", "new", "x") || store.DeleteSection("S") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: written over, 4: read";
+    EXPECT_EQ(before, ReadFile());
+}
+
 TEST_F(ProfileStoreTest, IniFilesHoldTextOnly)
 {
     WriteFile("; written elsewhere\r\n"
