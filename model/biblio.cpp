@@ -1,10 +1,11 @@
 #include "biblio.h"
 
+#include "recordfields.h"
+
 #include "platform/archive.h"
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -23,20 +24,6 @@ void Transfer(CArchive& ar, T& v)
         ar >> v;
 }
 
-// A zero-terminated field of fixed size, stored whole. A field read without its terminator is cut
-// to keep it a string.
-template <size_t N>
-void TransferField(CArchive& ar, char (&field)[N])
-{
-    if (ar.IsStoring()) {
-        ar.Write(field, UINT(N));
-        return;
-    }
-    if (ar.Read(field, UINT(N)) != N)
-        AfxThrowArchiveException(CArchiveException::endOfFile);
-    field[N - 1] = '\0';
-}
-
 void TransferDate(CArchive& ar, DateStamp& date)
 {
     Transfer(ar, date.year);
@@ -44,32 +31,19 @@ void TransferDate(CArchive& ar, DateStamp& date)
     Transfer(ar, date.day);
 }
 
-// Loading: the count, then that many bytes read piece by piece, so that a damaged count meets the
-// end of the data before it can claim memory.
-CString ReadCountedText(CArchive& ar)
-{
-    LONG count;
-    ar >> count;
-    std::string bytes;
-    char piece[4096];
-    for (LONG left = std::max<LONG>(count, 0); left > 0;) {
-        const UINT want = UINT(std::min<LONG>(left, LONG(sizeof piece)));
-        if (ar.Read(piece, want) != want)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
-        bytes.append(piece, want);
-        left -= LONG(want);
-    }
-    return CString(bytes.c_str());
-}
-
 }  // namespace
+
+std::array<CString*, 19> CBiblio::Texts()
+{
+    return {&text512, &comments, &creationMethod, &authors, &title, &commonName, &systematicName,
+            &formulaSum, &structuralFormula, &analyticalFormula, &mineralName, &structureType,
+            &compoundSource, &formulaType, &wyckoffSequence, &pearsonCode, &text520, &remarks,
+            &casCode};
+}
 
 void CBiblio::Reset()
 {
-    for (CString* text : {&text512, &comments, &creationMethod, &authors, &title, &commonName, &systematicName,
-                          &formulaSum, &structuralFormula, &analyticalFormula, &mineralName, &structureType,
-                          &compoundSource, &formulaType, &wyckoffSequence, &pearsonCode, &text520, &remarks,
-                          &casCode})
+    for (CString* text : Texts())
         text->Empty();
     for (char* field : {journalCode, year, volume, firstPage, lastPage})
         std::memset(field, 0, 8);
@@ -116,9 +90,8 @@ void CBiblio::SerializeTextRecord(CArchive& ar, LONG tag)
     }
     if (text->IsEmpty())
         return;
-    const int n = text->GetLength();
-    ar << tag << LONG(n + 5) << LONG(n + 1);
-    ar.Write(text->GetString(), UINT(n + 1));
+    ar << tag << LONG(text->GetLength() + 5);
+    WriteCountedText(ar, *text);
 }
 
 void CBiblio::SerializeOriginBlock(CArchive& ar)
@@ -126,16 +99,16 @@ void CBiblio::SerializeOriginBlock(CArchive& ar)
     Transfer(ar, database);
     TransferDate(ar, recorded);
     TransferDate(ar, updated);
-    TransferField(ar, referenceCode);
+    TransferTextField(ar, referenceCode);
 }
 
 void CBiblio::SerializeJournalBlock(CArchive& ar)
 {
-    TransferField(ar, journalCode);
-    TransferField(ar, year);
-    TransferField(ar, volume);
-    TransferField(ar, firstPage);
-    TransferField(ar, lastPage);
+    TransferTextField(ar, journalCode);
+    TransferTextField(ar, year);
+    TransferTextField(ar, volume);
+    TransferTextField(ar, firstPage);
+    TransferTextField(ar, lastPage);
 }
 
 void CBiblio::SerializeOriginRecord(CArchive& ar)
@@ -164,10 +137,7 @@ void CBiblio::SerializeSnapshot(CArchive& ar)
 {
     SerializeOriginBlock(ar);
     SerializeJournalBlock(ar);
-    for (CString* text : {&text512, &comments, &creationMethod, &authors, &title, &commonName, &systematicName,
-                          &formulaSum, &structuralFormula, &analyticalFormula, &mineralName, &structureType,
-                          &compoundSource, &formulaType, &wyckoffSequence, &pearsonCode, &text520, &remarks,
-                          &casCode})
+    for (CString* text : Texts())
         Transfer(ar, *text);
 }
 

@@ -9,6 +9,8 @@
 #include "platform/object.h"
 #include "platform/types.h"
 
+#include <array>
+
 class CArchive;
 
 // Records of the structure record stream.
@@ -83,6 +85,8 @@ public:
     CString casCode;  // Chemical Abstracts
 
 private:
+    // Every text in the order of the undo-snapshot form.
+    std::array<CString*, 19> Texts();
     void SerializeOriginBlock(CArchive& ar);
     void SerializeJournalBlock(CArchive& ar);
 };

@@ -1,0 +1,42 @@
+#include "recordfields.h"
+
+#include "platform/archive.h"
+
+#include <algorithm>
+#include <string>
+
+void WriteCountedText(CArchive& ar, const CString& text)
+{
+    const int n = text.IsEmpty() ? 0 : text.GetLength() + 1;
+    ar << LONG(n);
+    ar.Write(text.GetString(), UINT(n));
+}
+
+CString ReadCountedText(CArchive& ar)
+{
+    LONG count;
+    ar >> count;
+    // Piece by piece, so that a damaged count meets the end of the data before it can claim
+    // memory.
+    std::string bytes;
+    char piece[4096];
+    for (LONG left = std::max<LONG>(count, 0); left > 0;) {
+        const UINT want = UINT(std::min<LONG>(left, LONG(sizeof piece)));
+        if (ar.Read(piece, want) != want)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        bytes.append(piece, want);
+        left -= LONG(want);
+    }
+    return CString(bytes.c_str());
+}
+
+void TransferTextField(CArchive& ar, char* field, UINT size)
+{
+    if (ar.IsStoring()) {
+        ar.Write(field, size);
+        return;
+    }
+    if (ar.Read(field, size) != size)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    field[size - 1] = '\0';
+}
