@@ -121,6 +121,8 @@ TEST_F(ScatteringTest, PowderIntensityOfOneAtom)
 
 TEST_F(ScatteringTest, DummyScattersOnlyWithItsValues)
 {
+    // The values survive resets, so a test that set them before must not leak into this one.
+    set({"dumscatter", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
     cubic_reflections();
     new_atoms(0, 0, 1, 0, 0.1, 0.2, 0.3, 0);
     calc_structure_factors(-1, 1);
