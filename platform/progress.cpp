@@ -1,6 +1,6 @@
 #include "progress.h"
 
-#include <chrono>
+#include "system.h"
 
 namespace {
 
@@ -11,12 +11,6 @@ constexpr int kBarRange = 1024;
 CProgressSink g_headlessSink;
 CProgressService* g_current = nullptr;
 
-DWORD SystemTicks()
-{
-    using namespace std::chrono;
-    return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 // In 64 bits, so that very long operations cannot overflow the product.
 int Scale(int i, int n, int range)
 {
@@ -26,7 +20,7 @@ int Scale(int i, int n, int range)
 }  // namespace
 
 CProgressService::CProgressService(CProgressSink* sink)
-    : m_sink(sink ? sink : &g_headlessSink), m_ticks(SystemTicks), m_takeBreakKey([] { return false; })
+    : m_sink(sink ? sink : &g_headlessSink), m_ticks(GetTickCount), m_takeBreakKey([] { return false; })
 {
 }
 
