@@ -1,0 +1,87 @@
+// Structure factors of 50 carbon atoms in P 1 21/c 1 over about 1000 reflections, in full and
+// after a one-atom move; the counter is the time per atom-image-reflection term.
+#include "cellatoms.h"
+#include "configuration.h"
+#include "cost.h"
+#include "diffraction.h"
+#include "model.h"
+#include "parameters.h"
+#include "reflections.h"
+#include "run.h"
+#include "scattering.h"
+#include "spacegroup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int atom_number = 50;
+constexpr int reflection_target = 1000;
+
+void build_model()
+{
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
+    const auto folder = std::filesystem::temp_directory_path() / "pelorin-structurefactors-bench";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    std::ofstream("p21c.sdt") << "1401 (P 1 21/c 1)\nCentering: Primitive (P)\nSymmetry Matrices:\n(1) x, y, z\n"
+                                 "(2) -x, 0.5+y, 0.5-z\n(3) -x, -y, -z\n(4) x, 0.5-y, 0.5+z\nPositions:\n"
+                                 "4e      1 x, y, z\n";
+    job_name = "bench";
+    init_globals();
+    reset_state();
+    set_parameter({"set", "cell", "10", "12", "14", "90", "100", "90"});
+    load_space_group("p21c");
+    for (int i = 0; i < atom_number; ++i)
+        new_atoms(6, 0, 1, 0, 0.013 * i + 0.05, 0.017 * i + 0.02, 0.019 * i + 0.03, 0);
+    theta_max = 10;
+    do {
+        theta_max += 1;
+        build_reflection_list(1);
+    } while (static_cast<int>(reflections.size()) < reflection_target);
+    first_reflection = 0;
+    last_reflection = static_cast<int>(reflections.size()) - 1;
+    expand_cell();
+    calc_structure_factors(-1, 1);
+    cell_atoms_saved = cell_atoms;
+}
+
+void full_structure_factors(benchmark::State& state)
+{
+    build_model();
+    for (auto _ : state)
+        calc_structure_factors(-1, 1);
+    state.counters["reflections"] = static_cast<double>(reflections.size());
+    state.counters["per_term"] = benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+void incremental_structure_factors(benchmark::State& state)
+{
+    build_model();
+    atoms[0].x += 0.01;
+    expand_cell();
+    changed_atoms[0] = 0;
+    changed_atom_count = 1;
+    changed_cell_atom_count = 0;
+    for (int i = 0; i < image_count[0]; ++i)
+        changed_cell_atoms[changed_cell_atom_count++] = image_table[0][i];
+    for (auto _ : state)
+        calc_structure_factors(0, 1);
+    // Each changed image is taken off at its old and put on at its new position.
+    state.counters["per_term"] = benchmark::Counter(2.0 * changed_cell_atom_count * reflections.size(),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(full_structure_factors);
+BENCHMARK(incremental_structure_factors);
