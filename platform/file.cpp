@@ -206,6 +206,8 @@ void CFile::Flush()
 
 void CFile::Close()
 {
+    if (m_hFile == hFileNull)
+        return;
     const int fd = m_hFile;
     m_hFile = hFileNull;
     if (::close(fd) != 0 && errno != EINTR)

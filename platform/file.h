@@ -50,7 +50,7 @@ public:
     virtual ULONGLONG GetLength() const;
     virtual void SetLength(ULONGLONG length);
     virtual void Flush();
-    // Close reports a failure; Abort closes and ignores it.
+    // Close reports a failure; Abort closes and ignores it. Both do nothing to a closed file.
     virtual void Close();
     virtual void Abort();
 

@@ -108,6 +108,7 @@ TEST_F(FileTest, ReadsWritesSeeksAndSizes)
     file.Flush();
     file.Close();
     EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+    EXPECT_NO_THROW(file.Close());  // a closed file closes again quietly
     EXPECT_EQ(Get("data.bin"), "abc");
 
     // Without modeNoTruncate, modeCreate empties an existing file.
