@@ -25,6 +25,15 @@ std::string output_stem(const std::string& base, const char* extension)
     return stem;
 }
 
+// Pelorin must see that the results are not current, so a file that cannot be written is a warning.
+std::FILE* create_result_file(const std::string& name)
+{
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    if (!file)
+        report(severity_warning, "Could not open file '%s' for writing.\n", name.c_str());
+    return file;
+}
+
 const char* symbol_of(int atom)
 {
     return element_symbols[atom_types[atoms[atom].type_index].element];
@@ -49,7 +58,7 @@ void write_molecule_files(const std::string& stem)
         collect_molecule_cartesian(d, origin, d);
         const int n = molecule_atom_count;
         std::string name = stem + "_mol" + std::to_string(last_molecule) + ".pmo";
-        std::FILE* file = std::fopen(name.c_str(), "w");
+        std::FILE* file = create_result_file(name);
         if (!file)
             continue;
         const std::string title =
@@ -126,7 +135,7 @@ void save_cfg(const std::string& base)
 {
     const std::string stem = output_stem(base, ".cfg");
     expand_cell();
-    if (std::FILE* file = std::fopen((stem + ".cfg").c_str(), "w")) {
+    if (std::FILE* file = create_result_file(stem + ".cfg")) {
         double cell[6];
         cell_from_matrix(cell);
         std::fprintf(file, "%s\n", space_group_file.c_str());
@@ -154,7 +163,7 @@ void save_cfg(const std::string& base)
 
 void save_cif_cfg(const std::string& base)
 {
-    std::FILE* file = std::fopen((output_stem(base, ".cif") + ".cif").c_str(), "w");
+    std::FILE* file = create_result_file(output_stem(base, ".cif") + ".cif");
     if (!file)
         return;
     expand_cell();
@@ -187,7 +196,7 @@ void save_cif_cfg(const std::string& base)
 
 void save_kpl_cfg(const std::string& base)
 {
-    std::FILE* file = std::fopen((output_stem(base, ".kpl") + ".kpl").c_str(), "w");
+    std::FILE* file = create_result_file(output_stem(base, ".kpl") + ".kpl");
     if (!file)
         return;
     double cell[6];
@@ -208,7 +217,7 @@ void save_kpl_cfg(const std::string& base)
 
 void save_rgs_cfg(const std::string& base)
 {
-    std::FILE* file = std::fopen((output_stem(base, ".rgs") + ".rgs").c_str(), "w");
+    std::FILE* file = create_result_file(output_stem(base, ".rgs") + ".rgs");
     if (!file)
         return;
     double cell[6];

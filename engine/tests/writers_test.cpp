@@ -168,3 +168,18 @@ TEST_F(WritersTest, AtomWithoutImagesIsWrittenAtItsOwnPosition)
     std::string text = read_file("twins.cfg");
     EXPECT_EQ(text.substr(text.size() - 2 * line.size()), line + line);
 }
+
+TEST_F(WritersTest, UnwritableFilesAreReportedAsWarnings)
+{
+    for (const char* name : {"out.cfg", "out.cif", "out.kpl", "out.rgs", "out_mol1.pmo"})
+        std::filesystem::create_directory(name);
+    save_cfg("out");
+    save_cif_cfg("out");
+    save_kpl_cfg("out");
+    save_rgs_cfg("out");
+    const std::string messages = take_messages();
+    for (const char* name : {"out.cfg", "out.cif", "out.kpl", "out.rgs", "out_mol1.pmo"})
+        EXPECT_NE(messages.find(std::string("!!! Warning: Could not open file '") + name + "' for writing.\n"),
+                  std::string::npos)
+            << name;
+}
