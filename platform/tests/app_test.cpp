@@ -1,9 +1,10 @@
 #include "platform/app.h"
 #include "platform/stringtable.h"
+#include "scopedenv.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,23 +19,8 @@ class WinAppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "app_test.XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_folder = pattern;
-        const char* old = std::getenv("PELORIN_PROFILE");
-        m_oldProfile = old ? old : "";
-        setenv("PELORIN_PROFILE", (m_folder / "profile.ini").c_str(), 1);
         m_app = std::make_unique<CWinApp>("Pelorin");
         m_app->SetRegistryKey("Ostrand");
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        if (m_oldProfile.empty())
-            unsetenv("PELORIN_PROFILE");
-        else
-            setenv("PELORIN_PROFILE", m_oldProfile.c_str(), 1);
-        fs::remove_all(m_folder);
     }
     std::string Read(const fs::path& file) const
     {
@@ -42,8 +28,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path m_folder;
-    std::string m_oldProfile;
+    TempFolder m_temp;
+    fs::path m_folder = m_temp.Path();
+    ScopedEnv m_profile{"PELORIN_PROFILE", (m_folder / "profile.ini").c_str()};
     std::unique_ptr<CWinApp> m_app;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/filefind.h"
 #include "platform/exceptions.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,10 @@ class CFileFindTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "pelorin-findXXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_folder = pattern + "/";
         for (const char* name : {"a.cfg", "B.CFG", "c.pmo", "noext", "x[1].cfg"})
             std::ofstream(m_folder + name) << "1234";
         fs::create_directory(m_folder + "sub");
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
     std::vector<std::string> Found(const std::string& pattern)
     {
@@ -37,7 +34,8 @@ protected:
         return names;
     }
 
-    std::string m_folder;
+    TempFolder m_temp;
+    std::string m_folder = m_temp.Path().string() + "/";
 };
 
 struct PatternCase {

@@ -1,11 +1,12 @@
 #include "platform/profile.h"
+#include "scopedenv.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,15 +18,6 @@ namespace {
 
 class ProfileStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "profile_test.XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_folder = pattern;
-        m_path = (m_folder / "sub" / "profile.ini").string();
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     void WriteFile(const std::string& content) const
     {
         fs::create_directories(fs::path(m_path).parent_path());
@@ -37,8 +29,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path m_folder;
-    std::string m_path;
+    TempFolder m_temp;
+    fs::path m_folder = m_temp.Path();
+    std::string m_path = (m_folder / "sub" / "profile.ini").string();
 };
 
 TEST_F(ProfileStoreTest, KeepsNumbersTextsAndBinaryApart)
@@ -357,33 +350,6 @@ TEST_F(ProfileStoreTest, PrivateProfileFunctionsReadAndRewriteIniFiles)
     EXPECT_TRUE(WritePrivateProfileString("Application", nullptr, nullptr, ini.c_str()));
     EXPECT_EQ(0u, GetPrivateProfileInt("Application", "Version", 0, ini.c_str()));
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    std::string m_old;
-};
 
 TEST(ProfilePaths, FollowTheEnvironment)
 {

@@ -1,9 +1,10 @@
 #include "platform/system.h"
+#include "scopedenv.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -21,14 +22,6 @@ namespace {
 
 class SystemTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "pelorin-systemXXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_folder = fs::canonical(pattern).string();
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     std::string Path(const std::string& name) const { return m_folder + "/" + name; }
     static void Write(const std::string& path, const std::string& text)
     {
@@ -41,24 +34,8 @@ protected:
         return text.str();
     }
 
-    std::string m_folder;
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    bool m_had;
-    std::string m_old;
+    TempFolder m_temp;
+    std::string m_folder = m_temp.Path().string();
 };
 
 TEST_F(SystemTest, TempFileNamesAreUniqueCreatedAndCarryThePrefix)
