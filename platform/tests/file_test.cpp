@@ -1,5 +1,6 @@
 #include "platform/file.h"
 #include "platform/memfile.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@ namespace fs = std::filesystem;
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::absolute(fs::path("file_test") / ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::string Path(const char* name) const { return (folder / name).string(); }
     void Put(const char* name, const std::string& bytes) const
@@ -36,7 +30,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    fs::path folder;
+    TempFolder m_temp;
+    fs::path folder = m_temp.Path();
 };
 
 struct OpenFailure {
