@@ -162,7 +162,7 @@ double EmSize(const LOGFONTA& lf, const FaceInfo& info)
 TEXTMETRICA Metrics(const LOGFONTA& lf, const FaceInfo& info, double em)
 {
     const double scale = em / info.unitsPerEm;
-    TEXTMETRICA tm;
+    TEXTMETRICA tm = DescribedTextMetrics(lf);
     tm.tmAscent = Round(info.winAscent * scale);
     tm.tmDescent = Round(info.winDescent * scale);
     if (lf.lfHeight > 0)
@@ -174,16 +174,7 @@ TEXTMETRICA Metrics(const LOGFONTA& lf, const FaceInfo& info, double em)
     tm.tmExternalLeading = std::max(0L, Round(gap * scale));
     tm.tmAveCharWidth = Round(info.averageWidth * scale);
     tm.tmMaxCharWidth = Round(info.maxWidth * scale);
-    tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-    tm.tmFirstChar = 0x20;
-    tm.tmLastChar = 0xFF;
-    tm.tmDefaultChar = '?';
-    tm.tmBreakChar = ' ';
-    tm.tmItalic = lf.lfItalic;
-    tm.tmUnderlined = lf.lfUnderline;
-    tm.tmStruckOut = lf.lfStrikeOut;
     tm.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | (info.fixedPitch ? 0 : TMPF_FIXED_PITCH);
-    tm.tmCharSet = lf.lfCharSet;
     return tm;
 }
 

@@ -244,6 +244,21 @@ int CDC::GetDeviceCaps(int index) const
     return DeviceCaps(index);
 }
 
+TEXTMETRICA DescribedTextMetrics(const LOGFONTA& font)
+{
+    TEXTMETRICA tm;
+    tm.tmWeight = font.lfWeight ? font.lfWeight : FW_NORMAL;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = '?';
+    tm.tmBreakChar = ' ';
+    tm.tmItalic = font.lfItalic;
+    tm.tmUnderlined = font.lfUnderline;
+    tm.tmStruckOut = font.lfStrikeOut;
+    tm.tmCharSet = font.lfCharSet;
+    return tm;
+}
+
 int CDC::RasterDeviceCaps(int index, int width, int height, int pixelsPerInch)
 {
     switch (index) {

@@ -95,6 +95,10 @@ using TEXTMETRIC = TEXTMETRICA;
 using LPTEXTMETRIC = TEXTMETRICA*;
 using LPCRECT = const RECT*;
 
+// The metrics every device takes from the font's description alone (weight, styles, character
+// set and range); the sizes are left to the device.
+TEXTMETRICA DescribedTextMetrics(const LOGFONTA& font);
+
 // Everything a device context holds between calls. The descriptions of the selected objects are
 // copies, so drawing never reads a handle that was deleted while selected.
 struct DCState {

@@ -44,23 +44,14 @@ CSize CRecordingDC::MeasureText(std::string_view text) const
 TEXTMETRICA CRecordingDC::MeasureFont() const
 {
     const LOGFONTA& font = State().logFont;
-    TEXTMETRICA tm;
+    TEXTMETRICA tm = DescribedTextMetrics(font);
     tm.tmHeight = CellHeight(font);
     tm.tmAscent = (4 * tm.tmHeight + 2) / 5;
     tm.tmDescent = tm.tmHeight - tm.tmAscent;
     tm.tmAveCharWidth = CharWidth(tm.tmHeight);
     tm.tmMaxCharWidth = tm.tmAveCharWidth;
-    tm.tmWeight = font.lfWeight ? font.lfWeight : FW_NORMAL;
     tm.tmDigitizedAspectX = m_pixelsPerInch;
     tm.tmDigitizedAspectY = m_pixelsPerInch;
-    tm.tmFirstChar = 0x20;
-    tm.tmLastChar = 0xFF;
-    tm.tmDefaultChar = '?';
-    tm.tmBreakChar = ' ';
-    tm.tmItalic = font.lfItalic;
-    tm.tmUnderlined = font.lfUnderline;
-    tm.tmStruckOut = font.lfStrikeOut;
-    tm.tmCharSet = font.lfCharSet;
     return tm;
 }
 
