@@ -83,6 +83,8 @@ BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue
 
 BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
 {
+    if (m_pszRegistryKey.IsEmpty())
+        return WritePrivateProfileString(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
     CProfileStore& store = GetProfileStore();
     if (!lpszEntry)
         return store.DeleteSection(lpszSection);

@@ -33,7 +33,8 @@ public:
 
     BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
     // A null value deletes the entry; a null entry deletes the whole section. Deleting what is
-    // not there gives FALSE, as the registry does.
+    // not there gives FALSE from the registry and TRUE from an INI file, as the system's own
+    // functions answer.
     BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
     BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData, UINT nBytes);
 

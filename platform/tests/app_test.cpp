@@ -114,6 +114,9 @@ TEST_F(WinAppTest, ProfileCanPointAtAnOlderVersionsIniFileAndBack)
     EXPECT_EQ(300u, app.GetProfileInt("Application", "Version", 0));
     EXPECT_STREQ("C:\\Old\\Samples", app.GetProfileString("Files", "WorkingDirectory"));
     ASSERT_TRUE(app.WriteProfileInt("Application", "Version", 384));
+    EXPECT_TRUE(app.WriteProfileString("Files", "Missing", nullptr));
+    EXPECT_TRUE(app.WriteProfileString("Files", "WorkingDirectory", nullptr));
+    EXPECT_STREQ("fallback", app.GetProfileString("Files", "WorkingDirectory", "fallback"));
     app.m_pszRegistryKey = key;
     app.m_pszProfileName = name;
 
