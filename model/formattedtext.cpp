@@ -176,7 +176,7 @@ void SetupLogFont(LOGFONTA& font, const char* faceName, int height, int fontFlag
     const bool symbol = (fontFlags & FontFlagSymbol) != 0;
     font.lfCharSet = symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
     const char* face = symbol ? "Symbol" : (faceName ? faceName : "");
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    std::memcpy(font.lfFaceName, face, strnlen(face, LF_FACESIZE - 1));
 }
 
 HFONT CreateEscapedTextFont(const char* faceName, int height, int fontFlags, int escapement)

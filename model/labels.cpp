@@ -51,7 +51,7 @@ void TakeIfDefined(T& field, const T& templ, M mixed)
 void CopyFontName(char (&field)[32], const char* name)
 {
     std::memset(field, 0, sizeof field);
-    std::strncpy(field, name, sizeof field - 1);
+    std::memcpy(field, name, strnlen(name, sizeof field - 1));
 }
 
 LabelSettings& DefaultsOf(LONG kind)

@@ -48,7 +48,7 @@ void TransferFont(CArchive& ar, LOGFONTA& f)
 void SetFaceName(LOGFONTA& font, const char* name)
 {
     std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
-    std::strncpy(font.lfFaceName, name, sizeof font.lfFaceName - 1);
+    std::memcpy(font.lfFaceName, name, strnlen(name, sizeof font.lfFaceName - 1));
 }
 
 }  // namespace
