@@ -125,7 +125,6 @@ void CArchive::Flush()
         return;
     if (!m_bLoading) {
         FlushBuffer();
-        m_pFile->Flush();
         return;
     }
     const auto unread = LONGLONG(m_lpBufMax - m_lpBufCur);

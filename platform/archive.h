@@ -32,8 +32,8 @@ public:
     UINT Read(void* buffer, UINT count);
     void Write(const void* buffer, UINT count);
 
-    // Storing: writes the buffer to the file. Loading: drops what is buffered and moves the file
-    // back to the archive's position.
+    // Storing: writes the buffer to the file (the file itself is not flushed to disk). Loading:
+    // drops what is buffered and moves the file back to the archive's position.
     void Flush();
     // Flushes and lets go of the file; the archive cannot be used afterwards.
     void Close();

@@ -293,6 +293,24 @@ TEST(Archive, ClosingALoadingArchiveLeavesTheFileAfterWhatWasRead)
     EXPECT_EQ(next, 4);
 }
 
+TEST(Archive, FlushingHandsTheBufferToTheFileWithoutForcingItToDisk)
+{
+    // Writers flush once per record to learn the file position; a sync each time would crawl.
+    struct CountingFile : CMemFile {
+        void Flush() override { ++flushes; }
+        int flushes = 0;
+    } file;
+    CArchive ar(&file, CArchive::store);
+    ar << DWORD(7) << WORD(1);
+    ar.Flush();
+    EXPECT_EQ(file.GetPosition(), 6u);
+    EXPECT_EQ(file.GetLength(), 6u);
+    EXPECT_EQ(file.flushes, 0);
+    ar << BYTE(2);
+    ar.Close();
+    EXPECT_EQ(file.GetLength(), 7u);
+}
+
 TEST(Archive, DestructionStoresUnlessAnExceptionIsUnwinding)
 {
     CMemFile kept;
