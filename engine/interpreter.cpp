@@ -1,5 +1,6 @@
 #include "interpreter.h"
 
+#include "annealing.h"
 #include "configuration.h"
 #include "cost.h"
 #include "diffraction.h"
@@ -265,6 +266,11 @@ void do_printparameters()
     print_parameters();
 }
 
+void do_optimize()
+{
+    run_optimize(maxnumsteps);
+}
+
 void do_calccost()
 {
     calc_cost_report();
@@ -306,7 +312,7 @@ const command_entry commands[] = {
     {"placeatom", do_placeatom},
     {"newbond", do_newbond},
     {"printparameters", do_printparameters},
-    {"optimize", nullptr},
+    {"optimize", do_optimize},
     {"threshold", nullptr},
     {"quench", nullptr},
     {"refine", nullptr},

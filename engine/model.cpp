@@ -189,6 +189,28 @@ int mark_molecule(int atom, int value)
     return fixed;
 }
 
+namespace {
+
+// The distinct free parameters that the unfixed coordinates of the atom's position name.
+short free_coordinates(int atom)
+{
+    const atom_record& record = atoms[atom];
+    if (record.wyckoff_index < 0)
+        return 0;
+    const wyckoff_position& position = wyckoff_positions[record.wyckoff_index];
+    bool named[4] = {};
+    for (int c = 0; c < 3; ++c) {
+        if (fix_mask[atom] & fix_bits[c])
+            continue;
+        for (double term : {position.coordinates[c].t1, position.coordinates[c].t2})
+            if (term < 0 && term >= -3)
+                named[static_cast<int>(-term)] = true;
+    }
+    return static_cast<short>(named[1] + named[2] + named[3]);
+}
+
+}  // namespace
+
 void count_atom_moves(int atom)
 {
     atom_record& record = atoms[atom];
@@ -196,18 +218,7 @@ void count_atom_moves(int atom)
     record.position_choice_count = 0;
     record.exchange_count = 0;
 
-    if (record.wyckoff_index >= 0) {
-        const wyckoff_position& position = wyckoff_positions[record.wyckoff_index];
-        bool named[4] = {};
-        for (int c = 0; c < 3; ++c) {
-            if (fix_mask[atom] & fix_bits[c])
-                continue;
-            for (double term : {position.coordinates[c].t1, position.coordinates[c].t2})
-                if (term < 0 && term >= -3)
-                    named[static_cast<int>(-term)] = true;
-        }
-        record.free_coordinate_count = static_cast<short>(named[1] + named[2] + named[3]);
-    }
+    record.free_coordinate_count = free_coordinates(atom);
 
     if (record.bond_count == 0 && fix_mask[atom] == 0) {
         long long wanted =
@@ -242,6 +253,115 @@ void count_atom_moves(int atom)
     }
     record.move_count =
         static_cast<short>(record.free_coordinate_count + record.position_choice_count + record.exchange_count);
+}
+
+namespace {
+
+// Tallies by Wyckoff position and atom type of the atoms standing on each position.
+struct position_tallies {
+    int on_site[max_wyckoff_positions][max_atom_types] = {};
+    int free_on_site[max_wyckoff_positions][max_atom_types] = {};         // fix_mask 0
+    int free_single_on_site[max_wyckoff_positions][max_atom_types] = {};  // fix_mask 0, no bonds
+    int free_sum[max_wyckoff_positions] = {};
+    int free_single_sum[max_wyckoff_positions] = {};
+};
+
+// The fixed atoms of each atom's molecule, found by one walk over every bond graph.
+void count_fixed_in_molecules(std::vector<int>& fixed_of_atom)
+{
+    std::vector<int> component(static_cast<std::size_t>(atom_count), -1);
+    std::vector<int> fixed_of_component;
+    std::vector<int> stack;
+    for (int i = 0; i < atom_count; ++i) {
+        if (component[i] >= 0)
+            continue;
+        const int label = static_cast<int>(fixed_of_component.size());
+        fixed_of_component.push_back(0);
+        component[i] = label;
+        stack.assign(1, i);
+        while (!stack.empty()) {
+            const int a = stack.back();
+            stack.pop_back();
+            if (fix_mask[a] > 0)
+                ++fixed_of_component[label];
+            for (int b = 0; b < atoms[a].bond_count; ++b) {
+                const int partner = atoms[a].bonds[b].partner;
+                if (partner >= 0 && partner < atom_count && component[partner] < 0) {
+                    component[partner] = label;
+                    stack.push_back(partner);
+                }
+            }
+        }
+    }
+    fixed_of_atom.resize(static_cast<std::size_t>(atom_count));
+    for (int i = 0; i < atom_count; ++i)
+        fixed_of_atom[i] = fixed_of_component[component[i]];
+}
+
+}  // namespace
+
+void count_all_atom_moves()
+{
+    position_tallies tallies;
+    std::vector<int> molecule_size;
+    for (int j = 0; j < atom_count; ++j) {
+        const atom_record& other = atoms[j];
+        const int m = molecule_index[j];
+        if (m >= static_cast<int>(molecule_size.size()))
+            molecule_size.resize(static_cast<std::size_t>(m) + 1, 0);
+        ++molecule_size[m];
+        const int w = other.wyckoff_index, t = other.type_index;
+        if (w < 0 || w >= wyckoff_count || t < 0)
+            continue;
+        ++tallies.on_site[w][t];
+        if (fix_mask[j] != 0)
+            continue;
+        ++tallies.free_on_site[w][t];
+        ++tallies.free_sum[w];
+        if (other.bond_count == 0) {
+            ++tallies.free_single_on_site[w][t];
+            ++tallies.free_single_sum[w];
+        }
+    }
+    std::vector<int> fixed_in_molecule;
+    count_fixed_in_molecules(fixed_in_molecule);
+
+    for (int atom = 0; atom < atom_count; ++atom) {
+        atom_record& record = atoms[atom];
+        const int own_type = record.type_index;
+        record.free_coordinate_count = 0;
+        record.position_choice_count = 0;
+        record.exchange_count = 0;
+        record.free_coordinate_count = free_coordinates(atom);
+        if (record.bond_count == 0 && fix_mask[atom] == 0) {
+            const long long wanted =
+                own_type >= 0 ? static_cast<long long>(atom_types[own_type].number_of_atoms) * z : 0;
+            // Only single partners count once this atom stands on a position of its own.
+            const bool any_partner = record.wyckoff_index <= 0;
+            for (int w = 0; w < wyckoff_count; ++w) {
+                if (wyckoff_positions[w].multiplicity > wanted)
+                    continue;
+                ++record.position_choice_count;
+                const int same = own_type >= 0 ? tallies.on_site[w][own_type] : 0;
+                if (wyckoff_positions[w].free_mask == 0)
+                    record.position_choice_count = static_cast<short>(record.position_choice_count - same);
+                const int partners = any_partner ? tallies.free_sum[w] - (own_type >= 0 ? tallies.free_on_site[w][own_type] : 0)
+                                                 : tallies.free_single_sum[w] -
+                                                       (own_type >= 0 ? tallies.free_single_on_site[w][own_type] : 0);
+                record.exchange_count = static_cast<short>(record.exchange_count + partners);
+            }
+        } else if (record.bond_count > 0 && fix_mask[atom] == 0) {
+            record.exchange_count = static_cast<short>(atom_count - molecule_size[molecule_index[atom]]);
+        }
+        if (record.bond_count > 0 && fix_mask[atom] != 0 && fixed_in_molecule[atom] > 1) {
+            record.free_coordinate_count = 0;
+            record.position_choice_count = 0;
+            record.exchange_count = 0;
+        }
+        record.move_count =
+            static_cast<short>(record.free_coordinate_count + record.position_choice_count + record.exchange_count);
+    }
+    clear_atom_marks();
 }
 
 int register_atom_type(int element, double charge, int number_of_atoms)

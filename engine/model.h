@@ -127,6 +127,8 @@ void fit_cell_arrays();
 void init_atom_record(atom_record& record);
 void copy_atom_record(atom_record& destination, const atom_record& source);
 void count_atom_moves(int atom);
+// count_atom_moves for every atom at once, in time linear in the atoms and their bonds.
+void count_all_atom_moves();
 int register_atom_type(int element, double charge, int number_of_atoms);
 int find_atom_type(int element, double charge);
 

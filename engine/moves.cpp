@@ -2,12 +2,16 @@
 
 #include "metric.h"
 #include "model.h"
+#include "parameters.h"
 #include "random.h"
 #include "spacegroup.h"
 
 #include <cmath>
 
 double current_atom_move_max = 0;
+double current_mol_move_max = 0;
+double current_mol_rot_max = 0;
+double current_mol_part_rot_max = 0;
 
 namespace {
 
@@ -82,5 +86,79 @@ void collect_molecule_cartesian(int atom, const int translation[3], int referenc
         int next[3] = {translation[0] + bond.translation[0], translation[1] + bond.translation[1],
                        translation[2] + bond.translation[2]};
         collect_molecule_cartesian(bond.partner, next, reference);
+    }
+}
+
+int bond_in_ring(int atom, int start, int target, int bond_index)
+{
+    atom_marks[atom] = 1;
+    if (atom == target)
+        return 1;
+    const atom_record& record = atoms[atom];
+    for (int b = 0; b < record.bond_count; ++b) {
+        if (atom == start && b == bond_index)
+            continue;
+        const int partner = record.bonds[b].partner;
+        if (atom_marks[partner] == 0 && bond_in_ring(partner, start, target, bond_index))
+            return 1;
+    }
+    return 0;
+}
+
+int mark_bond_side(int atom, int start, int excluded, int value)
+{
+    atom_marks[atom] = value;
+    int marked = 1;
+    const atom_record& record = atoms[atom];
+    for (int b = 0; b < record.bond_count; ++b) {
+        const int partner = record.bonds[b].partner;
+        if ((atom == start && partner == excluded) || atom_marks[partner] == value)
+            continue;
+        marked += mark_bond_side(partner, start, excluded, value);
+    }
+    return marked;
+}
+
+namespace {
+
+// The point p of an image (translation t) turned about the centre point c, kept in the image's
+// own frame: frac(R M (p - c + t)) + c - t.
+void turn_point(double* p[3], const double c[3], const int t[3], const double angles[3])
+{
+    double v[3] = {*p[0] - c[0] + t[0], *p[1] - c[1] + t[1], *p[2] - c[2] + t[2]};
+    double cartesian[3];
+    frac_to_cart(v, cartesian);
+    for (int axis = 0; axis < 3; ++axis)
+        rotate_about_axis(axis, angles[axis], cartesian, cartesian);
+    double fractional[3];
+    cart_to_frac(cartesian, fractional);
+    for (int a = 0; a < 3; ++a)
+        *p[a] = fractional[a] + c[a] - t[a];
+}
+
+}  // namespace
+
+void rotate_molecule(int atom, const int translation[3], int centre, const double angles[3])
+{
+    atom_marks[atom] = 1;
+    atom_record& record = atoms[atom];
+    if (atom != centre) {
+        const atom_record& middle = atoms[centre];
+        const double position[3] = {middle.x, middle.y, middle.z};
+        double* coordinates[3] = {&record.x, &record.y, &record.z};
+        turn_point(coordinates, position, translation, angles);
+        if (molecules_flexible && record.bond_count > 0) {
+            const double reference[3] = {middle.reference_x, middle.reference_y, middle.reference_z};
+            double* references[3] = {&record.reference_x, &record.reference_y, &record.reference_z};
+            turn_point(references, reference, translation, angles);
+        }
+    }
+    for (int b = 0; b < record.bond_count; ++b) {
+        const bond_entry& bond = record.bonds[b];
+        if (atom_marks[bond.partner] != 0)
+            continue;
+        int next[3] = {translation[0] + bond.translation[0], translation[1] + bond.translation[1],
+                       translation[2] + bond.translation[2]};
+        rotate_molecule(bond.partner, next, centre, angles);
     }
 }

@@ -2,7 +2,11 @@
 
 // Helpers of the random moves: putting an atom on a Wyckoff position and walking molecules.
 
-extern double current_atom_move_max;  // Å; the optimisers set it before every move
+// The move limits; the optimisers set them before every move.
+extern double current_atom_move_max;     // Å
+extern double current_mol_move_max;      // Å
+extern double current_mol_rot_max;       // degrees
+extern double current_mol_part_rot_max;  // degrees
 
 // mode 0: a random step from the atom's coordinates; 1: random free parameters; 2: the atom's
 // own coordinates. Fixed coordinates and a fixed position index are kept.
@@ -12,3 +16,12 @@ void rotate_about_axis(int axis, double angle, const double in[3], double out[3]
 // Appends the atom and everything bonded to it to molecule_atoms with its Cartesian vector from
 // the reference atom, following bond translations so that the molecule comes out whole.
 void collect_molecule_cartesian(int atom, const int translation[3], int reference);
+// 1 when the walk from atom reaches target without the bond with this index at the start atom;
+// visited atoms are marked 1.
+int bond_in_ring(int atom, int start, int target, int bond_index);
+// Marks with value everything reachable from atom, leaving the start atom's bond to excluded
+// aside; an atom already marked with value is not entered again. Returns the number marked.
+int mark_bond_side(int atom, int start, int excluded, int value);
+// Turns the molecule of atom about the centre atom by angles about x, y and z in turn (degrees);
+// translation is the image of atom as the walk reached it.
+void rotate_molecule(int atom, const int translation[3], int centre, const double angles[3]);

@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include "annealing.h"
 #include "diffraction.h"
 #include "interpreter.h"
 #include "model.h"
@@ -108,6 +109,7 @@ void reset_state()
     reset_parameters();
     reset_model();
     reset_temperature_factor_fit();
+    reset_annealing();
 }
 
 std::vector<std::string> split_script(const std::string& text)

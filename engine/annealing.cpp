@@ -1,0 +1,352 @@
+#include "annealing.h"
+
+#include "cellatoms.h"
+#include "cost.h"
+#include "model.h"
+#include "moves.h"
+#include "parameterreport.h"
+#include "parameters.h"
+#include "protocol.h"
+#include "random.h"
+#include "randommoves.h"
+#include "reporter.h"
+#include "results.h"
+#include "rfactor.h"
+#include "run.h"
+#include "scattering.h"
+#include "snapshots.h"
+#include "writers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+double target_acceptance = 0.4;
+int level_length = 100;
+void (*restart_writer)(std::FILE* file, int kind) = nullptr;
+
+namespace {
+
+const char* const separator_start = "\n---------------------------------------------------------";
+const char* const separator_end = "--------------------\n";
+constexpr int restart_open_attempts = 501;
+
+// The state of one run, in the order the restart file keeps it.
+struct run_state {
+    int step_number = 1;
+    int open_retries = 0;
+    int last_move = 0;
+    int steps_made = 0;
+    int accepted = 0;
+    int level_step = 1;
+    int finished_by_user = 0;
+    int evaluation_kind = 1;  // 2: with intermediate quench
+    int phase = 0;
+    int automatic_start = 0;
+    int percent = 0;
+    int equilibration_length = 0;
+    short reserved = 0;
+    short equilibrating = 1;
+    int step_limit = 0;
+    double cost = 0;
+    double previous_cost = 0;
+    double cost_before_quench = 0;
+    double control = 0;
+    double last_random = 0;
+    double deviation = 0;
+    double rate = 0;
+    double rfactor = 0;
+};
+
+// The images of the accepted configuration, against which the next move is updated.
+void keep_accepted_cell()
+{
+    std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
+}
+
+bool uses_rfactor()
+{
+    return cfweight > 1e-8;
+}
+
+double full_cost()
+{
+    double energy;
+    return calc_cost(-1, energy);
+}
+
+bool file_exists(const char* name)
+{
+    std::FILE* file = std::fopen(name, "r");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+// The restart file is written whole under a temporary name and then put in place, so that
+// Pelorin never reads half of one.
+void write_restart_file(const std::string& target, run_state& s)
+{
+    if (!restart_writer)
+        return;
+    std::FILE* file = nullptr;
+    s.open_retries = 0;
+    while (!file && s.open_retries < restart_open_attempts) {
+        file = std::fopen("rst.tmp", "w");
+        if (!file)
+            ++s.open_retries;
+    }
+    if (!file) {
+        report(severity_warning, "Could not open file '%s' for writing.\n", "rst.tmp");
+        return;
+    }
+    restart_writer(file, 1);
+    std::fprintf(file, "%d\n%d\n%d\n%d\n", s.step_number, s.open_retries, s.last_move, s.steps_made);
+    std::fprintf(file, "%d\n%d\n%d\n%d\n", s.accepted, s.level_step, s.finished_by_user, s.evaluation_kind);
+    std::fprintf(file, "%d\n%d\n%d\n%d\n%d\n", s.phase, s.automatic_start, s.percent, s.equilibration_length,
+                 s.reserved);
+    std::fprintf(file, "%d\n%d\n", s.equilibrating, s.step_limit);
+    std::fprintf(file, "%28.17f\n%28.17f\n%28.17f\n%28.17f\n", s.cost, s.previous_cost, s.cost_before_quench,
+                 s.control);
+    std::fprintf(file, "%28.17f\n%28.17f\n%28.17f\n", s.last_random, s.deviation, s.rate);
+    std::fprintf(file, "%28.17f\n", s.rfactor);
+    std::fclose(file);
+    std::remove(target.c_str());
+    std::rename("rst.tmp", target.c_str());
+}
+
+void write_protocol_line(const run_state& s, int step)
+{
+    if (uses_rfactor())
+        protocol_printf("%8d   %8d   %14.6f      %5.1f     %14.6f\n", step, s.percent, s.cost, s.rfactor, s.control);
+    else
+        protocol_printf("%8d   %8d   %14.6f        0.0     %14.6f\n", step, s.percent, s.cost, s.control);
+}
+
+void start_run(run_state& s, int step_limit)
+{
+    print_parameters();
+    if (tlimit > 0)
+        protocol_printf("Terminate optimization when controlparameter falls below : tlimit = %f\n", tlimit);
+    else
+        protocol_printf("Terminate optimization when maximum number of steps has been reached.\n");
+    protocol_printf("\n");
+    protocol_printf("*********************************************************");
+    protocol_printf("********************\n\n");
+    protocol_printf("Global Optimization :\n\n");
+    protocol_printf("   Steps    %% finished   costfunction   R-factor [%%]  controlparameter\n");
+    if (uses_rfactor())
+        require_pattern();
+    s.cost = full_cost();
+    keep_accepted_cell();
+    s.automatic_start = std::fabs(tinit) < 1e-8;
+    if (s.automatic_start)
+        tinit = 1.0;
+    s.step_limit = step_limit;
+    s.equilibration_length = static_cast<int>(equilsteps * degrees_of_freedom / optspeed);
+    level_length = steps_per_level[0];
+    s.control = tinit;
+    s.rfactor = uses_rfactor() ? calc_rfactor() : 0;
+    protocol_printf("\n");
+    write_protocol_line(s, 0);
+    write_inter_results(0, s.rfactor, s.cost, 0);
+}
+
+// The phase that the deviation of the level's acceptance rate from the target selects.
+void apply_phase_rule(run_state& s)
+{
+    if (s.deviation > 0 && s.deviation < 0.2)
+        s.phase = 1;
+    else if (s.deviation > -0.3 && s.deviation <= 0)
+        s.phase = 2;
+    else if (s.deviation <= -0.3) {
+        s.phase = 3;
+        smooth_rfactors = 0;
+    }
+}
+
+void next_step_in_new_level(run_state& s)
+{
+    s.accepted = 0;
+    ++s.step_number;
+    s.level_step = 1;
+}
+
+void end_of_level(run_state& s)
+{
+    if (s.equilibrating) {
+        if (s.steps_made >= s.equilibration_length)
+            s.equilibrating = 0;
+        next_step_in_new_level(s);
+        return;
+    }
+    s.rate = static_cast<double>(s.accepted) / level_length;
+    s.deviation = s.rate - target_acceptance;
+    if (s.automatic_start) {
+        if (s.rate < min_start_acc_rate && s.control <= max_start_temperature) {
+            s.control += 2.0;
+            next_step_in_new_level(s);
+            return;
+        }
+        s.automatic_start = 0;
+        tinit = s.control;
+        s.percent = 0;
+    }
+    apply_phase_rule(s);
+    level_length = steps_per_level[s.phase];
+    s.control *= tparam;
+    next_step_in_new_level(s);
+}
+
+void one_step(run_state& s)
+{
+    current_atom_move_max = atom_move_max_by_phase[s.phase];
+    current_mol_move_max = mol_move_max_by_phase[s.phase];
+    current_mol_rot_max = mol_rot_max_by_phase[s.phase];
+    current_mol_part_rot_max = mol_part_rot_max;
+    s.previous_cost = s.cost;
+    no_intermediate_quench = quench_steps[s.phase] == 0 ? 1 : 0;
+
+    s.last_move = random_move();
+    if (allow_molecules_on_special_pos)
+        share_occupancies();
+    double energy;
+    if (snapshot_state == 2) {
+        s.cost_before_quench = calc_cost(s.last_move, energy);
+        s.cost = intermediate_quench(s.cost_before_quench, quench_steps[s.phase]);
+        s.evaluation_kind = 2;
+    } else {
+        s.cost = calc_cost(s.last_move, energy);
+        s.evaluation_kind = 1;
+    }
+    snapshot_state = static_cast<short>(s.evaluation_kind);
+
+    s.last_random = random_unit();
+    if (s.cost <= s.previous_cost || s.last_random < std::exp(-std::fabs(s.cost - s.previous_cost) / s.control)) {
+        ++s.accepted;
+        keep_accepted_cell();
+    } else {
+        if (s.evaluation_kind == 1) {
+            restore_previous_configuration();
+        } else {
+            restore_best_configuration();
+            if (uses_rfactor()) {
+                expand_cell();
+                calc_structure_factors(-1, 1);
+            }
+        }
+        s.cost = s.previous_cost;
+    }
+
+    if (!s.automatic_start)
+        s.percent = static_cast<int>(100 - 100 * (std::log(1 / tlimit) - std::log(1 / s.control)) /
+                                               (std::log(1 / tlimit) - std::log(1 / tinit)));
+
+    if (file_exists("plfinish")) {
+        const std::string name = include_seed ? format_text("%s%d.rst", job_name.c_str(), run_number())
+                                              : format_text("%s.rst", job_name.c_str());
+        write_restart_file(name, s);
+        s.finished_by_user = 1;
+    }
+
+    // writestep 0 asks for no periodic reports.
+    if (s.step_number > 0 && writestep > 0 && s.step_number % writestep == 0) {
+        if (symmetry_operator_count > 1 || wyckoff_count > 1)
+            s.cost = full_cost();
+        s.rfactor = uses_rfactor() ? calc_rfactor() : 0;
+        write_protocol_line(s, s.step_number);
+        write_inter_results(s.step_number, s.rfactor, s.cost, s.automatic_start ? 0 : s.percent);
+        write_restart_file("inter.rst", s);
+        count_all_atom_moves();
+        setup_cost(0);
+    }
+
+    ++s.steps_made;
+    if (s.level_step == level_length) {
+        end_of_level(s);
+    } else {
+        ++s.level_step;
+        ++s.step_number;
+    }
+}
+
+void end_run(run_state& s)
+{
+    if (allow_molecules_on_special_pos)
+        share_occupancies();
+    s.cost = full_cost();
+    if (!s.finished_by_user)
+        s.percent = 100;
+    s.rfactor = uses_rfactor() ? calc_rfactor() : 0;
+    write_inter_results(s.step_number - 1, s.rfactor, s.cost, s.percent);
+    write_end_results(s.step_number - 1, s.rfactor, s.cost, s.percent);
+    if (s.finished_by_user)
+        protocol_printf("\nOptimization finished by user.\n");
+    else if (tlimit > 0)
+        protocol_printf("\nOptimization finished. Controlparameter has fallen below %f.\n", tlimit);
+    else
+        protocol_printf("\nOptimization finished. %d optimization steps have been performed.\n", s.step_limit);
+    protocol_printf("%s%s\n", separator_start, separator_end);
+    protocol_printf("Final configuration:\n\n");
+    print_structure();
+    protocol_printf("%s%s\n", separator_start, separator_end);
+    if (uses_rfactor()) {
+        print_peak_list();
+        protocol_printf("%s%s", separator_start, separator_end);
+    }
+    protocol_printf("\nCostfunction after optimization:\n");
+    print_cost();
+}
+
+}  // namespace
+
+void run_optimize(int step_limit)
+{
+    const int kept_smoothing = smooth_rfactors;
+    setup_cost(1);
+    if (degrees_of_freedom == 0)
+        report(severity_error, "%sNothing may be moved.", "No optimization possible.\n");
+    run_state s;
+    start_run(s, step_limit);
+    while (s.steps_made < s.step_limit && s.control > tlimit && !s.finished_by_user)
+        one_step(s);
+    end_run(s);
+    smooth_rfactors = kept_smoothing;
+}
+
+double intermediate_quench(double cost, int steps)
+{
+    keep_accepted_cell();
+    if (steps < 1)
+        return cost;
+    current_atom_move_max = 1.5;
+    current_mol_move_max = mol_move_max_quench;
+    current_mol_rot_max = mol_rot_max_quench;
+    current_mol_part_rot_max = mol_part_rot_max_quench;
+    no_intermediate_quench = 1;
+    double best = cost;
+    double energy;
+    for (int n = 0; n < steps; ++n) {
+        const int moved = random_move();
+        if (allow_molecules_on_special_pos)
+            share_occupancies();
+        const double c = calc_cost(moved, energy);
+        if (c <= best) {
+            best = c;
+            keep_accepted_cell();
+        } else {
+            restore_previous_configuration();
+        }
+    }
+    return full_cost();
+}
+
+void reset_annealing()
+{
+    target_acceptance = 0.4;
+    level_length = 100;
+    no_intermediate_quench = 1;
+    incremental_update = 0;
+    reset_snapshots();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Simulated annealing: the "optimize" command.
+
+// The acceptance rate the phase rule aims at, and the length of the current level of steps.
+extern double target_acceptance;
+extern int level_length;
+
+// Writes the engine's own state at the head of a restart file (kind 1: a structure solution);
+// null while the engine has no restart writer, and then no restart file is written.
+extern void (*restart_writer)(std::FILE* file, int kind);
+
+// Runs the annealing from the current configuration for at most step_limit steps.
+void run_optimize(int step_limit);
+// A short quench of the given number of steps from a configuration of this cost; returns the cost
+// of the configuration it ends with, evaluated in full.
+double intermediate_quench(double cost, int steps);
+// The annealing state of a fresh run.
+void reset_annealing();

@@ -1,0 +1,386 @@
+#include "randommoves.h"
+
+#include "cellatoms.h"
+#include "cost.h"
+#include "metric.h"
+#include "model.h"
+#include "moves.h"
+#include "parameters.h"
+#include "random.h"
+#include "reporter.h"
+#include "snapshots.h"
+#include "spacegroup.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+short no_intermediate_quench = 1;
+
+namespace {
+
+enum move_kind { shift_atom = 1, other_position = 2, exchange = 3, shift_molecule = 4, rotate = 5, turn_part = 7 };
+constexpr int kind_order[6] = {shift_atom, other_position, exchange, shift_molecule, rotate, turn_part};
+constexpr int max_position_candidates = 90;
+constexpr int max_partner_draws = 10000;
+
+bool is_single_bond(const bond_entry& bond)
+{
+    return std::fabs(bond.bond_order - 1) < 1e-8;
+}
+
+void append_changed(int atom)
+{
+    changed_atoms[changed_atom_count++] = atom;
+}
+
+void mark_only_molecule(int atom)
+{
+    clear_atom_marks();
+    mark_molecule(atom, 1);
+}
+
+// Adds d to every marked atom (and to its reference position when bonded), wraps it and lists it.
+void shift_marked_atoms(const double d[3])
+{
+    for (int i = 0; i < atom_count; ++i) {
+        if (atom_marks[i] == 0)
+            continue;
+        atom_record& record = atoms[i];
+        record.x += d[0], record.y += d[1], record.z += d[2];
+        if (record.bond_count > 0)
+            record.reference_x += d[0], record.reference_y += d[1], record.reference_z += d[2];
+        wrap_atom_into_cell(i);
+        append_changed(i);
+    }
+}
+
+void wrap_all_atoms()
+{
+    for (int i = 0; i < atom_count; ++i)
+        wrap_atom_into_cell(i);
+}
+
+// 1 when the first single bond of the atom lies in no ring; 0 also when it has no single bond,
+// as there is then nothing to turn about.
+bool first_single_bond_is_open(int atom)
+{
+    const atom_record& record = atoms[atom];
+    for (int b = 0; b < record.bond_count; ++b) {
+        if (!is_single_bond(record.bonds[b]))
+            continue;
+        clear_atom_marks();
+        return bond_in_ring(atom, atom, record.bonds[b].partner, b) == 0;
+    }
+    return false;
+}
+
+// Whether an atom outside the marked molecule can move and belongs to a group without fixed atoms.
+bool other_free_group_exists(int atom)
+{
+    for (int j = 0; j < atom_count; ++j) {
+        if (atom_marks[j] != 0 || atoms[j].move_count <= 0)
+            continue;
+        clear_atom_marks();
+        const bool free = mark_molecule(j, 1) == 0;
+        mark_only_molecule(atom);
+        if (free)
+            return true;
+    }
+    return false;
+}
+
+void kind_weights(int atom, int weights[8])
+{
+    const atom_record& record = atoms[atom];
+    const int nf = record.free_coordinate_count, np = record.position_choice_count, ne = record.exchange_count;
+    for (int k = 0; k < 8; ++k)
+        weights[k] = 0;
+    if (record.bond_count == 0) {
+        weights[shift_atom] = 10 * nf;
+        weights[other_position] = wyckoff_count > 1 ? np : 0;
+        weights[exchange] = ne;
+        return;
+    }
+    const bool open_bond = first_single_bond_is_open(atom);
+    clear_atom_marks();
+    const bool free = mark_molecule(atom, 1) == 0;
+    if (!free && fix_mask[atom] != 0)
+        report(severity_fatal, "Error in atom selection routine.");
+    weights[shift_atom] = nf > 0 && molecules_flexible ? 1 : 0;
+    if (free) {
+        weights[exchange] = other_free_group_exists(atom) ? static_cast<int>(0.15 * ne) : 0;
+        weights[shift_molecule] = 8 * nf;
+    }
+    weights[rotate] = weights[shift_molecule] > 0 ? weights[shift_molecule] : 1;
+    weights[turn_part] = open_bond && !molecules_flexible ? weights[shift_molecule] : 0;
+}
+
+// The kind drawn from integer percentages of the weights; the rounding remainder goes to the first
+// kind with a share. 0 when every weight is 0.
+int choose_kind(const int weights[8])
+{
+    int total = 0;
+    for (int k : kind_order)
+        total += weights[k];
+    if (total == 0)
+        return 0;
+    int percent[8] = {};
+    int sum = 0;
+    for (int k : kind_order) {
+        percent[k] = 100 * weights[k] / total;
+        sum += percent[k];
+    }
+    for (int k : kind_order)
+        if (percent[k] != 0) {
+            percent[k] += 100 - sum;
+            break;
+        }
+    const double r = random_unit();
+    int cumulative = 0;
+    for (int k : kind_order) {
+        cumulative += percent[k];
+        if (cumulative / 100.0 >= r)
+            return k;
+    }
+    return shift_atom;
+}
+
+int move_shift_atom(int atom)
+{
+    incremental_update = atoms[atom].bond_count == 0 ? 1 : 0;
+    save_previous_configuration();
+    shift_atom_in_position(atom, atoms[atom].wyckoff_index, 0);
+    append_changed(atom);
+    return atom;
+}
+
+int move_other_position(int atom)
+{
+    save_previous_configuration();
+    const atom_record& record = atoms[atom];
+    const long long wanted = static_cast<long long>(atom_types[record.type_index].number_of_atoms) * z;
+    int candidates[max_position_candidates];
+    int length = 0;
+    for (int w = 0; w < wyckoff_count && length < max_position_candidates; ++w) {
+        const wyckoff_position& position = wyckoff_positions[w];
+        if (position.multiplicity > wanted)
+            continue;
+        const int nfree = std::popcount(static_cast<unsigned>(position.free_mask));
+        if (nfree == 0) {
+            bool taken = false;
+            for (int j = 0; j < atom_count && !taken; ++j)
+                taken = j != atom && atoms[j].wyckoff_index == w;
+            if (taken)
+                continue;
+        }
+        for (int n = 0; n <= nfree && length < max_position_candidates; ++n)
+            candidates[length++] = w;
+    }
+    if (length == 0)
+        return -1;
+    const int w = candidates[static_cast<int>(random_unit() * length)];
+    shift_atom_in_position(atom, w, 1);
+    atoms[atom].wyckoff_index = static_cast<short>(w);
+    place_atom_on_position(atom, 0);
+    append_changed(atom);
+    return atom;
+}
+
+bool refused_partner(int atom, int j)
+{
+    const bool atom_single = atoms[atom].bond_count == 0;
+    if (atoms[j].type_index == atoms[atom].type_index && atom_single && atoms[j].bond_count == 0)
+        return true;
+    if (!atom_single && molecule_index[j] == molecule_index[atom])
+        return true;
+    if (fix_mask[j] != 0)
+        return true;
+    clear_atom_marks();
+    return mark_molecule(j, 1) > 0;
+}
+
+// Placing an atom may remove other atoms of its type and so move the records behind them; the
+// partner is then found again by its type and position (-1 when it was the one removed).
+int index_after_placement(const atom_record& partner, int j)
+{
+    for (int i = std::min(j, atom_count - 1); i >= 0; --i)
+        if (atoms[i].type_index == partner.type_index && atoms[i].x == partner.x && atoms[i].y == partner.y &&
+            atoms[i].z == partner.z)
+            return i;
+    return -1;
+}
+
+int move_exchange(int atom)
+{
+    incremental_update = 1;
+    if (no_intermediate_quench == 0 && atoms[atom].bond_count > 0)
+        save_best_configuration();
+    else
+        save_previous_configuration();
+    int j = -1;
+    for (int draws = 1; j < 0; ++draws) {
+        const double r = random_unit();
+        if (draws == max_partner_draws)
+            return -1;
+        const int candidate = static_cast<int>(r * atom_count);
+        if (!refused_partner(atom, candidate))
+            j = candidate;
+    }
+    std::swap(atoms[atom].wyckoff_index, atoms[j].wyckoff_index);
+    const double d[3] = {atoms[atom].x - atoms[j].x, atoms[atom].y - atoms[j].y, atoms[atom].z - atoms[j].z};
+    const double minus_d[3] = {-d[0], -d[1], -d[2]};
+    mark_only_molecule(atom);
+    shift_marked_atoms(minus_d);
+    mark_only_molecule(j);
+    shift_marked_atoms(d);
+    const atom_record partner = atoms[j];
+    place_atom_on_position(atom, 0);
+    const int moved_partner = index_after_placement(partner, j);
+    if (moved_partner >= 0)
+        place_atom_on_position(moved_partner, 0);
+    return -1;
+}
+
+int move_shift_molecule(int atom)
+{
+    incremental_update = 1;
+    save_previous_configuration();
+    mark_only_molecule(atom);
+    double d[3];
+    for (int a = 0; a < 3; ++a)
+        d[a] = (random_unit() - 0.5) * current_mol_move_max / cell_parameters[a];
+    shift_marked_atoms(d);
+    return -1;
+}
+
+int move_rotate(int atom)
+{
+    incremental_update = 1;
+    save_previous_configuration();
+    clear_atom_marks();
+    const int fixed = mark_molecule(atom, 1);
+    int centre = atom;
+    if (fixed == 1) {
+        centre = -1;
+        for (int i = 0; i < atom_count && centre < 0; ++i)
+            if (atom_marks[i] != 0 && fix_mask[i] != 0)
+                centre = i;
+        if (centre < 0)
+            report(severity_fatal, "Inconsistent atom mark.");
+    }
+    for (int i = 0; i < atom_count; ++i)
+        if (atom_marks[i] != 0)
+            append_changed(i);
+    const int axis = static_cast<int>(3 * random_unit());
+    double angles[3] = {0, 0, 0};
+    angles[axis] = (random_unit() - 0.5) * current_mol_rot_max;
+    clear_atom_marks();
+    const int origin[3] = {0, 0, 0};
+    rotate_molecule(centre, origin, centre, angles);
+    wrap_all_atoms();
+    return -1;
+}
+
+int move_turn_part(int atom)
+{
+    incremental_update = 1;
+    save_previous_configuration();
+    mark_only_molecule(atom);
+    const atom_record& record = atoms[atom];
+    int b;
+    do
+        b = static_cast<int>(random_unit() * record.bond_count);
+    while (!is_single_bond(record.bonds[b]));
+    const int partner = record.bonds[b].partner;
+
+    const double fractional[3] = {record.x, record.y, record.z};
+    double p[3];
+    frac_to_cart(fractional, p);
+    clear_atom_marks();
+    molecule_atom_count = 0;
+    const int origin[3] = {0, 0, 0};
+    collect_molecule_cartesian(atom, origin, atom);
+
+    double v[3] = {0, 0, 0};
+    for (int n = 0; n < molecule_atom_count; ++n)
+        if (molecule_atoms[n] == partner)
+            v[0] = molecule_vectors[n][0], v[1] = molecule_vectors[n][1], v[2] = molecule_vectors[n][2];
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double theta = std::acos(v[2] / length) * radians_to_degrees;
+    // atan2 rather than atan(y / x): a bond along z has x = y = 0.
+    const double phi = std::atan2(v[1], v[0]) * radians_to_degrees;
+    for (int n = 0; n < molecule_atom_count; ++n) {
+        double* vector = molecule_vectors[n].data();
+        rotate_about_axis(2, phi, vector, vector);
+        rotate_about_axis(1, theta, vector, vector);
+    }
+
+    mark_bond_side(atom, atom, partner, 2);
+    const double angle = (random_unit() - 0.5) * current_mol_part_rot_max;
+    for (int n = 0; n < molecule_atom_count; ++n)
+        if (atom_marks[molecule_atoms[n]] == 2) {
+            double* vector = molecule_vectors[n].data();
+            rotate_about_axis(2, angle, vector, vector);
+            append_changed(molecule_atoms[n]);
+        }
+
+    for (int n = 0; n < molecule_atom_count; ++n) {
+        double* vector = molecule_vectors[n].data();
+        rotate_about_axis(1, -theta, vector, vector);
+        rotate_about_axis(2, -phi, vector, vector);
+        const double cartesian[3] = {vector[0] + p[0], vector[1] + p[1], vector[2] + p[2]};
+        double position[3];
+        cart_to_frac(cartesian, position);
+        atom_record& moved = atoms[molecule_atoms[n]];
+        moved.x = position[0], moved.y = position[1], moved.z = position[2];
+        for (int k = 0; k < moved.bond_count; ++k)
+            for (short& t : moved.bonds[k].translation)
+                t = 0;
+    }
+    wrap_all_atoms();
+    return -1;
+}
+
+}  // namespace
+
+int random_move()
+{
+    count_all_atom_moves();
+    int movable = 0;
+    for (int i = 0; i < atom_count; ++i)
+        if (atoms[i].move_count > 0)
+            ++movable;
+    if (movable == 0)
+        report(severity_error, "Nothing to optimize !");
+
+    const int wanted = static_cast<int>(random_unit() * movable) + 1;
+    int atom = -1;
+    for (int i = 0, seen = 0; i < atom_count && atom < 0; ++i)
+        if (atoms[i].move_count > 0 && ++seen == wanted)
+            atom = i;
+    if (atom < 0)
+        report(severity_fatal, "Infinite loop #1.");
+
+    int weights[8];
+    kind_weights(atom, weights);
+    const int kind = choose_kind(weights);
+    if (kind == 0)
+        return -1;
+    incremental_update = 0;
+    changed_atom_count = 0;
+    switch (kind) {
+    case shift_atom:
+        return move_shift_atom(atom);
+    case other_position:
+        return move_other_position(atom);
+    case exchange:
+        return move_exchange(atom);
+    case shift_molecule:
+        return move_shift_molecule(atom);
+    case rotate:
+        return move_rotate(atom);
+    default:
+        return move_turn_part(atom);
+    }
+}

@@ -1,0 +1,105 @@
+#include "snapshots.h"
+
+#include "cost.h"
+#include "diffraction.h"
+#include "model.h"
+#include "parameters.h"
+
+#include <algorithm>
+#include <vector>
+
+short snapshot_state = 0;
+
+namespace {
+
+// Whatever a move may change besides the records: a change of Wyckoff position may add or remove
+// atoms, which shifts the per-atom arrays along with the records.
+struct kept_atoms {
+    int count = 0;
+    std::vector<int> fix;
+    std::vector<int> molecule;
+};
+
+kept_atoms previous;
+std::vector<double> saved_a_part;
+std::vector<double> saved_b_part;
+double saved_tempfact = 0;
+
+kept_atoms best;
+double best_energy_current = 0;
+double best_energy_previous = 0;
+double best_tempfact = 0;
+
+void keep_atoms(std::vector<atom_record>& records, kept_atoms& kept)
+{
+    std::copy_n(atoms.begin(), atom_count, records.begin());
+    kept.count = atom_count;
+    kept.fix.assign(fix_mask.begin(), fix_mask.begin() + atom_count);
+    kept.molecule.assign(molecule_index.begin(), molecule_index.begin() + atom_count);
+}
+
+void bring_back_atoms(const std::vector<atom_record>& records, const kept_atoms& kept)
+{
+    std::copy_n(records.begin(), kept.count, atoms.begin());
+    std::copy(kept.fix.begin(), kept.fix.end(), fix_mask.begin());
+    std::copy(kept.molecule.begin(), kept.molecule.end(), molecule_index.begin());
+    atom_count = kept.count;
+}
+
+}  // namespace
+
+void save_previous_configuration()
+{
+    keep_atoms(saved_atoms, previous);
+    saved_a_part.clear();
+    saved_b_part.clear();
+    const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+    for (int r = std::max(first_reflection, 0); r <= last; ++r) {
+        saved_a_part.push_back(reflections[r].a_part);
+        saved_b_part.push_back(reflections[r].b_part);
+    }
+    saved_tempfact = tempfact;
+    snapshot_state = 1;
+}
+
+void restore_previous_configuration()
+{
+    bring_back_atoms(saved_atoms, previous);
+    energy_current = energy_previous;
+    const int first = std::max(first_reflection, 0);
+    for (std::size_t n = 0; n < saved_a_part.size(); ++n) {
+        reflections[first + n].a_part = saved_a_part[n];
+        reflections[first + n].b_part = saved_b_part[n];
+    }
+    tempfact = saved_tempfact;
+    snapshot_state = 0;
+}
+
+void save_best_configuration()
+{
+    snapshot_state = 2;
+    keep_atoms(best_atoms, best);
+    best_cell_atoms = cell_atoms_saved;
+    best_energy_current = energy_current;
+    best_energy_previous = energy_previous;
+    best_tempfact = tempfact;
+}
+
+void restore_best_configuration()
+{
+    bring_back_atoms(best_atoms, best);
+    cell_atoms_saved = best_cell_atoms;
+    energy_current = best_energy_current;
+    energy_previous = best_energy_previous;
+    tempfact = best_tempfact;
+    snapshot_state = 0;
+}
+
+void reset_snapshots()
+{
+    snapshot_state = 0;
+    previous = kept_atoms{};
+    best = kept_atoms{};
+    saved_a_part.clear();
+    saved_b_part.clear();
+}

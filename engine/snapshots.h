@@ -1,0 +1,14 @@
+#pragma once
+
+// Configurations kept so that an optimiser can undo a move: the previous one (before the last
+// move) and the best one (before a move followed by an intermediate quench).
+
+// 1 after the previous configuration was saved, 2 after the best one was, 0 after a restore.
+extern short snapshot_state;
+
+void save_previous_configuration();
+void restore_previous_configuration();
+void save_best_configuration();
+void restore_best_configuration();
+// Forgets both snapshots, as a fresh run starts.
+void reset_snapshots();
