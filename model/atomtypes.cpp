@@ -1,6 +1,9 @@
 #include "atomtypes.h"
 
+#include "designs.h"
 #include "elements.h"
+#include "parms.h"
+#include "resources.h"
 
 #include "platform/archive.h"
 
@@ -8,6 +11,7 @@
 #include <cmath>
 
 IMPLEMENT_SERIAL(CAtomType, CObject, 0)
+IMPLEMENT_SERIAL(CAtomTypes, CObject, 0)
 
 namespace {
 
@@ -16,6 +20,8 @@ constexpr LONG AtomTypeTag = 304;
 constexpr LONG DescriptionTag = 309;
 constexpr LONG OptionsTag = 311;
 constexpr LONG RecordVersion = 1;
+// The bonding radius of a type the default types do not know.
+constexpr float FallbackRadius = 1.2f;
 
 // Loops over components stay inside the arrays whatever count a damaged stream brought.
 int UsedComponents(const CAtomType& t)
@@ -338,4 +344,327 @@ int SerializeAtomTypeDescription(CArchive& ar, CArray<CAtomType>& types, int ind
     if (n > 0)
         types[stored].description = text;
     return stored;
+}
+
+// ---- the structure's list of types
+
+namespace {
+
+const CMixedSite* MixedSiteOf(const CParms& parms, const CParm& site)
+{
+    if (site.mixedSiteIndex < 0 || site.mixedSiteIndex >= parms.mixedSites.GetSize())
+        return nullptr;
+    return &parms.mixedSites[site.mixedSiteIndex];
+}
+
+// The resources' design for the element and charge, else a fresh visible one.
+CAtomDesign DefaultDesign(int element, float charge)
+{
+    if (const CAtomDesign* design = theResources.FindAtomDesign(element, charge))
+        return *design;
+    CAtomDesign design;
+    design.SetDefault(FALSE);
+    return design;
+}
+
+// A mixed type takes the design of its first component.
+int AddDefaultDesign(const CAtomType& type, CAtomDesigns& designs)
+{
+    if (type.element == MixedElement)
+        return designs.Add(DefaultDesign(type.componentElements[0], type.componentCharges[0]));
+    return designs.Add(DefaultDesign(type.element, type.charge));
+}
+
+CAtomType TypeOfSite(const CParms& parms, const CParm& site, CAtomDesigns& designs)
+{
+    CAtomType type(site.element, site.charge);
+    const CMixedSite* mixed = (site.siteFlags & SiteMixedHead) ? MixedSiteOf(parms, site) : nullptr;
+    if (mixed != nullptr && mixed->count > 1) {
+        const int count = std::min<int>(mixed->count, MaxComponents);
+        type.componentCount = SHORT(count);
+        std::copy_n(mixed->elements, count, type.componentElements);
+        std::copy_n(mixed->charges, count, type.componentCharges);
+        type.element = MixedElement;
+        type.charge = Undefined;
+        type.radius = theResources.GetMeanRadius(count, type.componentElements, type.componentCharges);
+    } else {
+        const int index = FindAtomTypeIndex(theResources.AtomTypes, type.element, type.charge);
+        type.radius = index >= 0 ? theResources.AtomTypes[index].radius : FallbackRadius;
+    }
+    type.designIndex = AddDefaultDesign(type, designs);
+    type.BuildName();
+    return type;
+}
+
+bool HasEllipsoidKind(int displacementKind)
+{
+    return (displacementKind >= 1 && displacementKind <= 3) || displacementKind == 10;
+}
+
+void SerializeTypeArray(CArchive& ar, CArray<CAtomType>& list)
+{
+    if (ar.IsStoring()) {
+        ar << LONG(list.GetSize());
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+            list[i].SerializeBackup(ar);
+        return;
+    }
+    LONG count;
+    ar >> count;
+    list.RemoveAll();
+    // Type by type, so that a damaged count meets the end of the data before it can claim memory.
+    for (LONG i = 0; i < count; ++i) {
+        CAtomType type;
+        type.SerializeBackup(ar);
+        list.Add(type);
+    }
+}
+
+}  // namespace
+
+int AssignAtomTypes(CParms& parms, const CAtomTypes& types)
+{
+    int assigned = 0;
+    for (INT_PTR i = 0; i < parms.sites.GetSize(); ++i) {
+        CParm& site = parms.sites[i];
+        if (site.siteFlags & (SiteMixedHead | SiteMixedMember))
+            site.typeIndex = types.FindMixedTypeIndex(MixedSiteOf(parms, site));
+        else
+            site.typeIndex = FindAtomTypeIndex(types.types, site.element, site.charge);
+        if (site.typeIndex >= 0)
+            ++assigned;
+    }
+    return assigned;
+}
+
+int CAtomTypes::Refresh(CParms* parms, CAtomDesigns& designs)
+{
+    int result;
+    if (types.GetSize() == 0) {
+        result = Build(parms, designs);
+    } else if (parms == nullptr) {
+        result = -1;
+    } else if (AssignAtomTypes(*parms, *this) < parms->sites.GetSize()) {
+        result = Update(parms, designs);
+    } else {
+        FillMissingRadii();
+        AssignMissingDesigns(designs);
+        FillMissingNames();
+        result = int(types.GetSize());
+    }
+    FillMissingScatteringFactors();
+    return result;
+}
+
+int CAtomTypes::Build(CParms* parms, CAtomDesigns& designs)
+{
+    types.RemoveAll();
+    if (parms == nullptr)
+        return -1;
+    const CArray<CParm>& sites = parms->sites;
+    if (sites.GetSize() == 0)
+        return 0;
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
+        if (sites[i].siteFlags & SiteMixedMember)
+            continue;
+        bool seen = false;
+        for (INT_PTR j = 0; j < i && !seen; ++j)
+            seen = !(sites[j].siteFlags & SiteMixedMember) && parms->IsSameAtomType(sites[j], sites[i]);
+        if (!seen)
+            types.Add(TypeOfSite(*parms, sites[i], designs));
+    }
+    AssignAtomTypes(*parms, *this);
+    return int(types.GetSize());
+}
+
+int CAtomTypes::Update(CParms* parms, CAtomDesigns& designs)
+{
+    previousTypes.Copy(types);
+    const int built = Build(parms, designs);
+    if (built < 0)
+        return built;
+
+    // A component's colour when no previous mixed type offers one: the interior colour of the
+    // design of the previous simple type of that element and charge, else the default design's.
+    auto componentColour = [&](int element, float charge) {
+        for (INT_PTR p = 0; p < previousTypes.GetSize(); ++p) {
+            const CAtomType& old = previousTypes[p];
+            if (old.element == element && old.charge == charge && old.designIndex >= 0 &&
+                old.designIndex < designs.atomDesigns.GetSize())
+                return designs.atomDesigns[old.designIndex].interiorColour;
+        }
+        return DefaultDesign(element, charge).GetMainColor();
+    };
+
+    for (INT_PTR i = 0; i < types.GetSize(); ++i) {
+        CAtomType& type = types[i];
+        INT_PTR same = -1;
+        for (INT_PTR p = 0; p < previousTypes.GetSize() && same < 0; ++p)
+            if (type.IsSameType(previousTypes[p]))
+                same = p;
+        if (same >= 0)
+            type = previousTypes[same];
+        if (type.element == MixedElement) {
+            bool coloured = false;
+            for (INT_PTR p = 0; p < previousTypes.GetSize() && !coloured; ++p)
+                coloured = type.CopyComponentColours(previousTypes[p]) != 0;
+            if (same < 0 && !coloured)
+                for (int c = 0; c < UsedComponents(type); ++c)
+                    type.componentColours[c] = componentColour(type.componentElements[c], type.componentCharges[c]);
+        } else if (same >= 0 && type.designIndex < 0) {
+            type.designIndex = AddDefaultDesign(type, designs);
+        }
+        type.BuildName();
+    }
+    FillMissingRadii();
+    FillMissingNames();
+    FillMissingScatteringFactors();
+    return int(types.GetSize());
+}
+
+int CAtomTypes::SavePrevious()
+{
+    previousTypes.Copy(types);
+    return int(previousTypes.GetSize());
+}
+
+void CAtomTypes::Clear()
+{
+    types.RemoveAll();
+    previousTypes.RemoveAll();
+}
+
+int CAtomTypes::FillMissingRadii()
+{
+    int changed = 0;
+    for (INT_PTR i = 0; i < types.GetSize(); ++i) {
+        CAtomType& type = types[i];
+        if (type.radius != Undefined)
+            continue;
+        const int index = FindAtomTypeIndex(theResources.AtomTypes, type.element, type.charge);
+        const float radius = index < 0 ? FallbackRadius : theResources.AtomTypes[index].radius;
+        if (radius == Undefined)
+            continue;
+        type.radius = radius;
+        ++changed;
+    }
+    return changed;
+}
+
+int CAtomTypes::AssignMissingDesigns(CAtomDesigns& designs)
+{
+    int assigned = 0;
+    for (INT_PTR i = 0; i < types.GetSize(); ++i) {
+        if (types[i].designIndex >= 0)
+            continue;
+        types[i].designIndex = AddDefaultDesign(types[i], designs);
+        ++assigned;
+    }
+    return assigned;
+}
+
+int CAtomTypes::FillMissingNames()
+{
+    int built = 0;
+    for (INT_PTR i = 0; i < types.GetSize(); ++i) {
+        if (!types[i].name.IsEmpty())
+            continue;
+        types[i].BuildName();
+        ++built;
+    }
+    return built;
+}
+
+void CAtomTypes::FillMissingScatteringFactors()
+{
+    for (INT_PTR i = 0; i < types.GetSize(); ++i)
+        if (types[i].scatteringFactors[0].element == 0)
+            types[i].FillScatteringFactors();
+}
+
+int CAtomTypes::SetEllipsoidFlags(const CParms& parms, CAtomDesigns& designs)
+{
+    const bool anisotropic = parms.GetAnisotropicDisplacementKind() != 0;
+    int switched = 0;
+    for (INT_PTR t = 0; t < types.GetSize(); ++t) {
+        const LONG design = types[t].designIndex;
+        if (design < 0 || design >= designs.atomDesigns.GetSize())
+            continue;
+        bool ellipsoid = false;
+        for (INT_PTR i = 0; i < parms.sites.GetSize() && !ellipsoid; ++i)
+            ellipsoid = parms.sites[i].typeIndex == t && HasEllipsoidKind(parms.sites[i].displacementKind);
+        const BYTE noEllipsoid = anisotropic && !ellipsoid ? 1 : 0;
+        designs.atomDesigns[design].noEllipsoid = noEllipsoid;
+        switched += noEllipsoid;
+    }
+    return switched;
+}
+
+int CAtomTypes::FindMixedTypeIndex(const CMixedSite* site) const
+{
+    if (site == nullptr)
+        return -1;
+    const int siteCount = std::min<int>(site->count, CMixedSite::MaxComponents);
+    for (INT_PTR t = 0; t < types.GetSize(); ++t) {
+        const CAtomType& type = types[t];
+        if (type.componentCount != site->count)
+            continue;
+        bool all = true;
+        for (int c = 0; c < UsedComponents(type) && all; ++c) {
+            bool found = false;
+            for (int k = 0; k < siteCount && !found; ++k)
+                found = site->elements[k] == type.componentElements[c] && site->charges[k] == type.componentCharges[c];
+            all = found;
+        }
+        if (all)
+            return int(t);
+    }
+    return -1;
+}
+
+void CAtomTypes::FillNameList(CStringArray& lines) const
+{
+    for (INT_PTR i = 0; i < types.GetSize(); ++i)
+        lines.Add(types[i].name);
+}
+
+void CAtomTypes::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        for (INT_PTR i = 0; i < types.GetSize(); ++i)
+            types[i].Serialize(ar);
+        return;
+    }
+    CAtomType type;
+    type.Serialize(ar);
+    types.Add(type);
+}
+
+void CAtomTypes::SerializeOptions(CArchive& ar)
+{
+    SerializeAtomTypeOptions(ar, types);
+}
+
+int CAtomTypes::SerializeDescription(CArchive& ar, int index)
+{
+    return SerializeAtomTypeDescription(ar, types, index);
+}
+
+void CAtomTypes::SerializeBackup(CArchive& ar)
+{
+    SerializeTypeArray(ar, types);
+    SerializeTypeArray(ar, previousTypes);
+}
+
+int CAtomTypes::ValidateIndices(int designCount)
+{
+    int changed = 0;
+    for (INT_PTR i = 0; i < types.GetSize(); ++i) {
+        LONG& design = types[i].designIndex;
+        if (design < -1 || design >= designCount) {
+            design = -1;
+            ++changed;
+        }
+    }
+    return changed;
 }

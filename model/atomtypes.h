@@ -12,6 +12,10 @@
 #include "platform/types.h"
 
 class CArchive;
+class CAtomDesign;
+class CAtomDesigns;
+class CMixedSite;
+class CParms;
 
 constexpr int MixedElement = 256;
 constexpr int MaxComponents = 8;
@@ -86,3 +90,56 @@ void SerializeAtomTypeOptions(CArchive& ar, CArray<CAtomType>& types);
 // Record 309: the description of type index. Storing writes the whole record; loading starts at
 // the index word and returns the index read, -1 (text dropped) when it names no type.
 int SerializeAtomTypeDescription(CArchive& ar, CArray<CAtomType>& types, int index);
+
+// The structure's atom types, one per distinct kind of parameter-list site, a shared position
+// giving one mixed type. Their index is the atom-type index that sites, created atoms and bond
+// types hold, valid until the next build or update. The previous generation is kept from an
+// update until the structure has matched its bond types against it.
+class CAtomTypes : public CObject {
+    DECLARE_SERIAL(CAtomTypes)
+public:
+    CAtomTypes() = default;
+    CAtomTypes(const CAtomTypes&) = delete;
+    CAtomTypes& operator=(const CAtomTypes&) = delete;
+
+    // Builds an empty list; keeps the types while every site still finds its own, filling what
+    // they miss; else updates. Returns the number of types, -1 without a parameter list.
+    int Refresh(CParms* parms, CAtomDesigns& designs);
+    // Returns the number of types, 0 for an empty parameter list, -1 without one.
+    int Build(CParms* parms, CAtomDesigns& designs);
+    // Builds anew and carries the settings of the previous types over to the same new ones.
+    int Update(CParms* parms, CAtomDesigns& designs);
+    int SavePrevious();
+    void Clear();
+    int FillMissingRadii();
+    int AssignMissingDesigns(CAtomDesigns& designs);
+    int FillMissingNames();
+    void FillMissingScatteringFactors();
+    // Returns the number of types whose design was switched to no ellipsoid.
+    int SetEllipsoidFlags(const CParms& parms, CAtomDesigns& designs);
+    // The first type with the site's component count whose every component occurs among the
+    // site's; -1 for no site or no such type.
+    int FindMixedTypeIndex(const CMixedSite* site) const;
+    // Appends every type's name, in list order, to the lines of a list box.
+    void FillNameList(CStringArray& lines) const;
+
+    // Storing writes one record 304 per type; loading reads one record 304 (from its version
+    // word) and appends the type.
+    void Serialize(CArchive& ar) override;
+    // Record 311.
+    void SerializeOptions(CArchive& ar);
+    // Record 309 of one type; returns the index, -1 when a read index names no type.
+    int SerializeDescription(CArchive& ar, int index);
+    // The undo-stream form of both generations.
+    void SerializeBackup(CArchive& ar);
+    // After loading: a design index outside the design list becomes -1 (the next refresh gives
+    // the type a design). Returns the number of indices changed.
+    int ValidateIndices(int designCount);
+
+    CArray<CAtomType> types;
+    CArray<CAtomType> previousTypes;
+};
+
+// Gives every site of the parameter list its atom-type index, -1 for a site no type matches;
+// returns the number of sites that got a type.
+int AssignAtomTypes(CParms& parms, const CAtomTypes& types);
