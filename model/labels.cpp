@@ -1,5 +1,6 @@
 #include "labels.h"
 
+#include "atoms.h"
 #include "conf.h"
 #include "designs.h"
 #include "elements.h"
@@ -162,7 +163,7 @@ void CLabel::SaveAsDefaults() const
     DefaultTextOf(kind) = text;
 }
 
-BOOL CLabel::GetAtomText(CString& out, int atomNumber, const SymmetryCode& code, const CParm& parm) const
+BOOL CLabel::GetAtomText(CString& out, int atomNumber, const CAtom& atom, const CParm& parm) const
 {
     if (!text.IsEmpty()) {
         GreekEscapes(out, text);
@@ -192,9 +193,9 @@ BOOL CLabel::GetAtomText(CString& out, int atomNumber, const SymmetryCode& code,
     }
     case LabelIdentifier:
         if (format == 0)
-            FormatSymmetryCode(out, code);
+            FormatSymmetryCode(out, atom.code);
         else if (format == 1)
-            out.Format("%d", int(code.parmIndex) + 1);
+            out.Format("%d", int(atom.code.parmIndex) + 1);
         else if (format == 2)
             out.Format("%d", atomNumber + 1);
         break;

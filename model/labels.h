@@ -11,8 +11,8 @@
 #include "platform/types.h"
 
 class CArchive;
+class CAtom;
 class CParm;
-struct SymmetryCode;
 
 constexpr LONG AtomLabelTag = 322;
 constexpr LONG BondLabelTag = 323;
@@ -65,9 +65,9 @@ public:
     void LoadDefaults();
     void SaveAsDefaults() const;
 
-    // TRUE when the text is not empty. The atom's site is parm; atomNumber is its index among the
+    // TRUE when the text is not empty. parm is the atom's site; atomNumber its index among the
     // created atoms.
-    BOOL GetAtomText(CString& out, int atomNumber, const SymmetryCode& code, const CParm& parm) const;
+    BOOL GetAtomText(CString& out, int atomNumber, const CAtom& atom, const CParm& parm) const;
     // length in Angstrom, -999 when not measured.
     BOOL GetBondText(CString& out, int bondNumber, float length, float uncertainty) const;
     BOOL IsBondLengthLabel() const { return kind == BondLabelKind && content == LabelBondLength; }

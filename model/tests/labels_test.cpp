@@ -1,9 +1,9 @@
 #include "model/labels.h"
 
+#include "model/atoms.h"
 #include "model/conf.h"
 #include "model/designs.h"
 #include "model/parms.h"
-#include "model/symmetrycode.h"
 
 #include "profilefixture.h"
 #include "recordbytes.h"
@@ -243,15 +243,15 @@ TEST_P(AtomTextTest, ContentAndFormatMakeTheText)
     parm.element = 26;
     std::strcpy(parm.label, "Fe 1");
     parm.charge = GetParam().charge;
-    SymmetryCode code;
-    code.parmIndex = 6;
-    code.translation[0] = 1;
-    code.SetOperation(2, 0);
+    CAtom atom;
+    atom.code.parmIndex = 6;
+    atom.code.translation[0] = 1;
+    atom.code.SetOperation(2, 0);
     CLabel label;
     label.content = GetParam().content;
     label.format = GetParam().format;
     CString out("stale");
-    EXPECT_EQ(label.GetAtomText(out, 41, code, parm), *GetParam().expected != 0);
+    EXPECT_EQ(label.GetAtomText(out, 41, atom, parm), *GetParam().expected != 0);
     EXPECT_STREQ(out, GetParam().expected);
 }
 
@@ -275,22 +275,22 @@ TEST(AtomTextTest, IndividualTextAndLabelsThatDoNotSplit)
     CParm parm;
     parm.element = 14;
     std::strcpy(parm.label, "Si   ");
-    const SymmetryCode code;
+    const CAtom atom;
     CLabel label;
     label.content = LabelSiteLabel;
     CString out;
-    EXPECT_TRUE(label.GetAtomText(out, 4, code, parm));
+    EXPECT_TRUE(label.GetAtomText(out, 4, atom, parm));
     EXPECT_STREQ(out, "Si");  // trailing blanks go
     label.format = 2;
-    EXPECT_TRUE(label.GetAtomText(out, 4, code, parm));
+    EXPECT_TRUE(label.GetAtomText(out, 4, atom, parm));
     EXPECT_STREQ(out, "Si");
 
     label.content = LabelAtomIndividual;
     label.text = "$-alpha-Si";
-    EXPECT_TRUE(label.GetAtomText(out, 4, code, parm));
+    EXPECT_TRUE(label.GetAtomText(out, 4, atom, parm));
     EXPECT_STREQ(out, "\\Ga-Si");
     label.content = LabelElementSymbol;
-    EXPECT_TRUE(label.GetAtomText(out, 4, code, parm));
+    EXPECT_TRUE(label.GetAtomText(out, 4, atom, parm));
     EXPECT_STREQ(out, "\\Ga-Si");
 }
 
