@@ -153,19 +153,6 @@ void start_run(run_state& s, int step_limit)
     write_inter_results(0, s.rfactor, s.cost, 0);
 }
 
-// The phase that the deviation of the level's acceptance rate from the target selects.
-void apply_phase_rule(run_state& s)
-{
-    if (s.deviation > 0 && s.deviation < 0.2)
-        s.phase = 1;
-    else if (s.deviation > -0.3 && s.deviation <= 0)
-        s.phase = 2;
-    else if (s.deviation <= -0.3) {
-        s.phase = 3;
-        smooth_rfactors = 0;
-    }
-}
-
 void next_step_in_new_level(run_state& s)
 {
     s.accepted = 0;
@@ -193,7 +180,9 @@ void end_of_level(run_state& s)
         tinit = s.control;
         s.percent = 0;
     }
-    apply_phase_rule(s);
+    s.phase = phase_after_level(s.phase, s.deviation);
+    if (s.phase == 3)
+        smooth_rfactors = 0;
     level_length = steps_per_level[s.phase];
     s.control *= tparam;
     next_step_in_new_level(s);
@@ -300,6 +289,17 @@ void end_run(run_state& s)
 }
 
 }  // namespace
+
+int phase_after_level(int phase, double deviation)
+{
+    if (deviation > 0 && deviation < 0.2)
+        return 1;
+    if (deviation > -0.3 && deviation <= 0)
+        return 2;
+    if (deviation <= -0.3)
+        return 3;
+    return phase;
+}
 
 void run_optimize(int step_limit)
 {

@@ -18,5 +18,8 @@ void run_optimize(int step_limit);
 // A short quench of the given number of steps from a configuration of this cost; returns the cost
 // of the configuration it ends with, evaluated in full.
 double intermediate_quench(double cost, int steps);
+// The phase of the next level from the deviation of the last level's acceptance rate from the
+// target; phase 3 also switches the smoothing of R-factors off until the command ends.
+int phase_after_level(int phase, double deviation);
 // The annealing state of a fresh run.
 void reset_annealing();

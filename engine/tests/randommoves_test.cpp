@@ -1,0 +1,245 @@
+#include "engine_fixture.h"
+
+#include "cellatoms.h"
+#include "configuration.h"
+#include "cost.h"
+#include "diffraction.h"
+#include "metric.h"
+#include "model.h"
+#include "moves.h"
+#include "parameters.h"
+#include "randommoves.h"
+#include "reflections.h"
+#include "scattering.h"
+#include "run.h"
+#include "snapshots.h"
+#include "spacegroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+void set(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "set");
+    set_parameter(arguments);
+}
+
+void copy_space_group(const char* name)
+{
+    std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/" + name, name);
+}
+
+// A chain of four carbon atoms bonded in turn, as one free molecule in P1.
+void build_chain()
+{
+    set({"cell", "10", "11", "12", "90", "90", "90"});
+    ensure_atom_room(5);
+    const int type = register_atom_type(6, 0, 4);
+    const double cartesian[4][3] = {{1, 1, 1}, {2.5, 1, 1}, {3.0, 2.4, 1}, {4.5, 2.4, 1.3}};
+    for (int i = 0; i < 4; ++i) {
+        init_atom_record(atoms[i]);
+        clear_bond_slots(i);
+        double fractional[3];
+        cart_to_frac(cartesian[i], fractional);
+        atoms[i].type_index = static_cast<short>(type);
+        atoms[i].wyckoff_index = 0;
+        atoms[i].x = atoms[i].reference_x = fractional[0];
+        atoms[i].y = atoms[i].reference_y = fractional[1];
+        atoms[i].z = atoms[i].reference_z = fractional[2];
+        fix_mask[i] = 0;
+        molecule_index[i] = 1;
+    }
+    atom_count = 4;
+    const short none[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        add_bond(i, i + 1, none, 1.0);
+        add_bond(i + 1, i, none, 1.0);
+    }
+    molecule_count = 1;
+}
+
+double bond_length(int i, int b)
+{
+    const atom_record& a = atoms[i];
+    const atom_record& p = atoms[a.bonds[b].partner];
+    const double q1[3] = {a.x, a.y, a.z}, q2[3] = {p.x, p.y, p.z};
+    return cell_distance(q1, q2, a.bonds[b].translation);
+}
+
+double end_to_end()
+{
+    std::vector<std::array<double, 3>> path;
+    clear_atom_marks();
+    molecule_atom_count = 0;
+    const int origin[3] = {0, 0, 0};
+    collect_molecule_cartesian(0, origin, 0);
+    for (int n = 0; n < molecule_atom_count; ++n)
+        if (molecule_atoms[n] == 3)
+            return std::hypot(molecule_vectors[n][0], molecule_vectors[n][1], molecule_vectors[n][2]);
+    return -1;
+}
+
+}  // namespace
+
+class RandomMovesTest : public EngineTest {};
+
+TEST_F(RandomMovesTest, LinearMoveCountsAgreeWithTheAtomByAtomCount)
+{
+    copy_space_group("p21c.sdt");
+    set({"cell", "7", "8", "9", "90", "104", "90"});
+    set({"z", "2"});
+    load_space_group("p21c");
+    new_atoms(50, 0, 1, lookup_wyckoff_code("2a"), 0, 0, 0, 0);
+    new_atoms(19, 0, 1, lookup_wyckoff_code("2d"), 0.5, 0, 0.5, 0);
+    new_atoms(17, 0, 2, -1, 0, 0, 0, 0);
+    new_atoms(8, 0, 4, -1, 0, 0, 0, 0);
+    new_atoms(8, 0, 1, lookup_wyckoff_code("4e"), 0.1, 0.2, 0.3, 2);
+    new_atoms(6, 0, 1, lookup_wyckoff_code("4e"), 0.3, 0.2, 0.1, 15);
+    ASSERT_GE(atom_count, 6);
+
+    std::vector<std::array<short, 4>> one_by_one;
+    for (int i = 0; i < atom_count; ++i) {
+        count_atom_moves(i);
+        one_by_one.push_back({atoms[i].free_coordinate_count, atoms[i].position_choice_count,
+                              atoms[i].exchange_count, atoms[i].move_count});
+    }
+    count_all_atom_moves();
+    int exchanges = 0;
+    for (int i = 0; i < atom_count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(atoms[i].free_coordinate_count, one_by_one[i][0]);
+        EXPECT_EQ(atoms[i].position_choice_count, one_by_one[i][1]);
+        EXPECT_EQ(atoms[i].exchange_count, one_by_one[i][2]);
+        EXPECT_EQ(atoms[i].move_count, one_by_one[i][3]);
+        exchanges += atoms[i].exchange_count;
+    }
+    EXPECT_GT(exchanges, 0);
+}
+
+TEST_F(RandomMovesTest, RigidMovesOfAMoleculeKeepItsBondsAndTurnItsTorsion)
+{
+    build_chain();
+    std::vector<double> lengths;
+    for (int i = 0; i < 4; ++i)
+        for (int b = 0; b < atoms[i].bond_count; ++b)
+            lengths.push_back(bond_length(i, b));
+    const double start_span = end_to_end();
+    current_mol_move_max = 3;
+    current_mol_rot_max = 90;
+    current_mol_part_rot_max = 270;
+    bool span_changed = false, moved = false;
+    for (int step = 0; step < 200; ++step) {
+        const double x0 = atoms[0].x;
+        EXPECT_EQ(random_move(), -1);
+        EXPECT_EQ(snapshot_state, 1);
+        std::size_t n = 0;
+        for (int i = 0; i < 4; ++i)
+            for (int b = 0; b < atoms[i].bond_count; ++b)
+                ASSERT_NEAR(bond_length(i, b), lengths[n++], 1e-9) << "step " << step;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_GE(atoms[i].x, 0);
+            EXPECT_LT(atoms[i].x, 1);
+        }
+        span_changed |= std::fabs(end_to_end() - start_span) > 1e-3;
+        moved |= atoms[0].x != x0;
+    }
+    EXPECT_TRUE(span_changed);  // only a turn about a bond changes the distance of the ends
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(RandomMovesTest, TurnAboutABondLeavesThePartnersSide)
+{
+    build_chain();
+    clear_atom_marks();
+    EXPECT_EQ(mark_bond_side(1, 1, 2, 2), 2);  // atoms 0 and 1; the partner's side stays
+    EXPECT_EQ(atom_marks[0], 2);
+    EXPECT_EQ(atom_marks[1], 2);
+    EXPECT_EQ(atom_marks[2], 0);
+    EXPECT_EQ(atom_marks[3], 0);
+    clear_atom_marks();
+    EXPECT_EQ(bond_in_ring(1, 1, 2, 1), 0);  // bond 1 of atom 1 leads to atom 2
+    const short none[3] = {0, 0, 0};
+    add_bond(0, 3, none, 1.0);
+    add_bond(3, 0, none, 1.0);
+    clear_atom_marks();
+    EXPECT_EQ(bond_in_ring(1, 1, 2, 1), 1);  // closed into a ring
+}
+
+TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperatureFactor)
+{
+    copy_space_group("p21c.sdt");
+    set({"cell", "7", "8", "9", "90", "104", "90"});
+    set({"z", "2"});
+    load_space_group("p21c");
+    new_atoms(17, 0, 2, -1, 0, 0, 0, 0);
+    new_atoms(8, 0, 2, -1, 0, 0, 0, 0);
+    theta_max = 25;
+    build_reflection_list(1);
+    first_reflection = 0;
+    last_reflection = static_cast<int>(reflections.size()) - 1;
+    expand_cell();
+    calc_structure_factors(-1, 1);
+    std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
+
+    current_atom_move_max = 1.5;
+    int shifted = 0;
+    for (int step = 0; step < 40; ++step) {
+        const int count = atom_count;
+        const std::vector<atom_record> before(atoms.begin(), atoms.begin() + count);
+        std::vector<double> a, b;
+        for (const reflection_record& r : reflections)
+            a.push_back(r.a_part), b.push_back(r.b_part);
+        tempfact = 1.7 + step;
+        const int moved = random_move();
+        calc_structure_factors(incremental_update ? moved : -1, 1);
+        tempfact = 0.3;
+        restore_previous_configuration();
+        ASSERT_EQ(atom_count, count);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(atoms[i].x, before[i].x);
+            EXPECT_EQ(atoms[i].y, before[i].y);
+            EXPECT_EQ(atoms[i].z, before[i].z);
+            EXPECT_EQ(atoms[i].wyckoff_index, before[i].wyckoff_index);
+        }
+        for (std::size_t r = 0; r < reflections.size(); ++r) {
+            EXPECT_EQ(reflections[r].a_part, a[r]);
+            EXPECT_EQ(reflections[r].b_part, b[r]);
+        }
+        EXPECT_EQ(tempfact, 1.7 + step);
+        EXPECT_EQ(snapshot_state, 0);
+        shifted += moved >= 0;
+    }
+    EXPECT_GT(shifted, 0);
+}
+
+TEST_F(RandomMovesTest, NoWeightLeavesEverythingAndReturnsMinusOne)
+{
+    write_space_group("point.sdt", "1 (P 1)", 'P', {"x, y, z"}, {"1a      1 0, 0, 0"});
+    set({"cell", "5", "5", "5", "90", "90", "90"});
+    load_space_group("point");
+    ensure_atom_room(1);
+    register_atom_type(8, 0, 1);
+    init_atom_record(atoms[0]);
+    atoms[0].type_index = 0;
+    atoms[0].x = 0.25;
+    fix_mask[0] = 0;
+    atom_count = 1;
+    const int draws = random_call_count;
+    EXPECT_EQ(random_move(), -1);
+    EXPECT_EQ(random_call_count, draws + 1);  // the atom only
+    EXPECT_EQ(atoms[0].x, 0.25);
+    EXPECT_EQ(atoms[0].wyckoff_index, -1);
+}
+
+TEST_F(RandomMovesTest, AnnealingWithNothingToMoveStopsTheRun)
+{
+    EXPECT_EXIT(run_job("set(cell,5,5,5,90,90,90)\nplaceatom(O,0,1a,0.1,0.2,0.3,15)\nset(cfweight,0)\noptimize\n"),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("No optimization possible.\nNothing may be moved."), std::string::npos);
+}
