@@ -1,12 +1,17 @@
 #include "engine_fixture.h"
+#include "patterns.h"
 
+#include "cellatoms.h"
 #include "diffraction.h"
+#include "model.h"
 #include "parameters.h"
 #include "profiles.h"
 #include "rfactor.h"
+#include "run.h"
 #include "tempfactor.h"
 
 #include <cmath>
+#include <functional>
 
 class RFactorTest : public EngineTest {};
 
@@ -41,37 +46,147 @@ TEST_F(RFactorTest, ParabolaVertex)
     EXPECT_EQ(parabola_vertex(1, 1, 2, 0, 3, 1), 0);
 }
 
-// A hand-made list with two coincident reflections in group 0.
-class PeakRFactorTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        reflections.resize(4);
-        const double thetas[4] = {5, 5, 6, 7};
-        const int groups[4] = {0, 0, 1, 2};
-        const double calculated[4] = {10, 10, 30, 50};
-        const double observed[4] = {25, 0, 25, 50};
-        for (int r = 0; r < 4; ++r) {
-            reflections[r].theta = thetas[r];
-            reflections[r].group = groups[r];
-            reflections[r].i_obs = observed[r];
-            reflections[r].i_calc = calculated[r];
-        }
-        has_exp_pattern = 1;
-        first_reflection = 0;
-        last_reflection = 2;
-        exp_intensity_sum = 100;
-        calc_intensity_sum = 50;
-    }
+struct rfactor_case {
+    const char* name;
+    std::function<void()> setup;
+    double cost;
+    double reported;
 };
 
-TEST_F(PeakRFactorTest, GroupsRunPastTheRange)
+void PrintTo(const rfactor_case& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class PeakRFactorTest : public EngineTest, public ::testing::WithParamInterface<rfactor_case> {};
+
+// Group sums, scaled by 10: 40 against 30, 10 against 40, 50 against 30.
+TEST_P(PeakRFactorTest, CostAndReportedValues)
+{
+    make_peak_list();
+    GetParam().setup();
+    EXPECT_NEAR(calc_cost_rfactor(-1, 1), GetParam().cost, 1e-9);
+    EXPECT_NEAR(calc_rfactor(), GetParam().reported, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PeakRFactorTest,
+    ::testing::Values(
+        rfactor_case{"plain", [] {}, 60, 60},
+        // Sums below the background count as 0: 40 against 0, 0 against 40, 50 against 0.
+        rfactor_case{"background", [] { background = 35; }, 130, 130},
+        // Terms 10, 30 and 20 weighted at 2theta 10, 14 and 17, divided by the weight at 17.
+        rfactor_case{"high-angle weight", [] { increase_large_2theta_contribution = 1; }, 56.33464004500212, 60},
+        rfactor_case{"smoothed", [] { smooth_rfactors = 1; }, 38.03783164905934, 60},
+        // The last group starts at the range's end and runs on: scale 12.5, sums 50, 12.5 and 62.5.
+        rfactor_case{"group past the range", [] { last_reflection = 3; }, 80, 80}));
+
+TEST_F(RFactorTest, GroupsRunPastTheRangeButNotTheList)
+{
+    make_peak_list();
     EXPECT_EQ(group_end(0), 1);
     EXPECT_EQ(group_end(2), 2);
-    reflections[3].group = 1;
-    EXPECT_EQ(group_end(2), 3);
-    reflections[2].group = -1;
-    EXPECT_EQ(group_end(2), 2);
+    EXPECT_EQ(group_end(3), 4);
+    EXPECT_EQ(group_end(5), 5);
+    reflections[1].group = -1;
+    EXPECT_EQ(group_end(0), 0);
+    EXPECT_EQ(group_end(1), 1);
+}
+
+TEST_F(RFactorTest, ProfileComparison)
+{
+    make_peak_list();
+    peak_triangles = 1;
+    const double points[] = {9.95, 10.0, 10.1, 14.0, 14.3, 16.9, 17.0, 17.5};
+    alloc_profile(8);
+    for (int i = 0; i < 8; ++i)
+        profile_points[i] = points[i];
+    compute_exp_profile();
+    const double reported = 44.93781021042678;
+    EXPECT_NEAR(calc_rfactor(), reported, 1e-9);
+    EXPECT_NEAR(calc_cost_rfactor(-1, 1), reported, 1e-9);
+    smooth_rfactors = 1;  // profiles are never smoothed
+    EXPECT_NEAR(calc_cost_rfactor(-1, 1), reported, 1e-9);
+    increase_large_2theta_contribution = 1;
+    EXPECT_NEAR(calc_cost_rfactor(-1, 1), 41.28468008183672, 1e-9);
+    // The calculated intensities stay scaled: 10 times the lp values.
+    EXPECT_NEAR(reflections[2].i_calc, 10, 1e-9);
+}
+
+TEST_F(RFactorTest, ReflectionListComparison)
+{
+    make_reflection_list();
+    // Scaled values 15, 30 and 15 against 10, 30 and 20.
+    EXPECT_NEAR(calc_rfactor(), 100.0 / 60 * 10, 1e-9);
+    EXPECT_NEAR(calc_cost_rfactor(-1, 1), 100.0 / 60 * 10, 1e-9);
+    smooth_Fhkl_comparison = 1;
+    EXPECT_NEAR(calc_cost_rfactor(-1, 1), 100.0 / 60 * 2 * std::log(5.0), 1e-9);
+    EXPECT_NEAR(calc_rfactor(), 100.0 / 60 * 10, 1e-9);
+}
+
+// Two reflections of equal calculated value: each is the mean of the two observed values.
+TEST_F(RFactorTest, SmoothedReflectionComparisonTerms)
+{
+    const double e = std::exp(1.0);
+    struct {
+        double first, second, expected;
+    } cases[] = {
+        {10, 11, 0},                                  // differences of 0.5 add nothing
+        {10, 10 + 2 * e, 100 / (20 + 2 * e) * 2},     // differences of e add 1 each
+        {0, 20, 100.0 / 20 * (10 + std::log(10.0))},  // an observed 0 compares plainly
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        reset_state();
+        make_reflection_list();
+        reflections.resize(2);
+        reflections[1].multiplicity = 6;
+        reflections[0].i_obs = c.first;
+        reflections[1].i_obs = c.second;
+        last_reflection = 1;
+        smooth_Fhkl_comparison = 1;
+        EXPECT_NEAR(calc_cost_rfactor(-1, 1), c.expected, 1e-9);
+    }
+}
+
+TEST_F(RFactorTest, NothingCalculatedGivesOneHundredPercent)
+{
+    make_peak_list();
+    atoms[0].occupancy = 0;
+    expand_cell();
+    EXPECT_EQ(calc_cost_rfactor(-1, 1), 100);
+    EXPECT_EQ(calc_rfactor(), 100);
+    EXPECT_NE(take_messages().find("!!! Warning: The calculated intensities are all zero: the R-factor is set to 100 %.\n"),
+              std::string::npos);
+}
+
+// Two peaks, the second at s2 0.1, observed as calculated with the target temperature factor.
+TEST_F(RFactorTest, TemperatureFactorWalksToTheBestGridValue)
+{
+    struct {
+        double start, target, expected;
+    } cases[] = {
+        {1.3, 1.3, 1.3},  // already best: one step down, one up, and back
+        {0.5, 1.3, 1.3},
+        {3.0, 7.0, 5.0},  // never above the limit
+        {1.0, -1.0, 0},   // never below 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        reset_state();
+        make_peak_list();
+        reflections.resize(2);
+        reflections[1].theta = 7;
+        reflections[1].group = 1;
+        reflections[1].s2 = 0.1;
+        reflections[0].lp = reflections[1].lp = 1;
+        reflections[0].i_obs = 1000;
+        reflections[1].i_obs = 1000 * std::exp(-2 * c.target * 0.1);
+        exp_intensity_sum = reflections[0].i_obs + reflections[1].i_obs;
+        last_reflection = 1;
+        tempfact = c.start;
+        search_temperature_factor(-1);
+        EXPECT_NEAR(tempfact, c.expected, 1e-9);
+        EXPECT_NEAR(tempfact * 10, std::round(tempfact * 10), 1e-9);
+    }
 }

@@ -10,6 +10,7 @@
 #include "scattering.h"
 #include "spacegroup.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -182,4 +183,52 @@ TEST_F(ScatteringTest, ReflectionListValuesAreScaledToTheObservedSum)
         sum += record.i_calc;
     EXPECT_NEAR(sum, observed, 1e-9);
     EXPECT_DOUBLE_EQ(calc_intensity_sum, observed);
+}
+
+// A dummy scatterer of electron factor 1 at the origin; the cubic 6 Å cell has a* = b* = c* = 1/6,
+// and with lambda 0.05 and a precession angle of 1 degree g must stay below 2 sin(1°) / 0.05.
+TEST_F(ScatteringTest, PrecessionGeometryWeighsElectronIntensities)
+{
+    // The dummy's values survive resets, so they are put back whatever the test's outcome.
+    struct kept_values {
+        double values[9];
+        kept_values() { std::copy(dumscatter_electron, dumscatter_electron + 9, values); }
+        ~kept_values() { std::copy(values, values + 9, dumscatter_electron); }
+    } kept;
+    std::fill(dumscatter_electron, dumscatter_electron + 9, 0.0);
+    dumscatter_electron[8] = 1;
+    set({"cell", "6", "6", "6", "90", "90", "90"});
+    new_atoms(0, 0, 1, 0, 0, 0, 0, 0);
+    radiation = 32;
+    lambda = 0.05;
+    precession_angle_alpha = 1;
+    use_precession_geometry = 1;
+    exp_is_fhkl = 1;
+    fhkl_mode = 2;
+    set({"tempfact", "0"});
+    struct {
+        short h, k, l, multiplicity;
+        double d, observed;
+    } rows[] = {{1, 0, 0, 6, 6, 10}, {1, 1, 0, 12, 6 / std::sqrt(2.0), 30}, {5, 0, 0, 6, 1.2, 20}};
+    reflections.assign(3, reflection_record{});
+    for (int r = 0; r < 3; ++r) {
+        reflections[r].h = rows[r].h;
+        reflections[r].k = rows[r].k;
+        reflections[r].l = rows[r].l;
+        reflections[r].multiplicity = rows[r].multiplicity;
+        reflections[r].d = rows[r].d;
+        reflections[r].i_obs = rows[r].observed;
+    }
+    compute_scattering_factors();
+    first_reflection = 0;
+    last_reflection = 2;
+    calc_structure_factors(-1, 1);
+    // m d / (g sqrt(1 - (g / limit)²)) with g = h/6 + k/6 + l/6, scaled to the observed sum 60;
+    // (5 0 0) lies beyond the limit and gets no value.
+    EXPECT_NEAR(reflections[0].i_calc, 33.679406041735824, 1e-9);
+    EXPECT_NEAR(reflections[1].i_calc, 26.320593958264176, 1e-9);
+    EXPECT_EQ(reflections[2].i_calc, 0);
+    use_precession_geometry = 0;
+    calc_structure_factors(-1, 1);
+    EXPECT_NEAR(reflections[0].i_calc, 60.0 * 6 / 24, 1e-9);
 }
