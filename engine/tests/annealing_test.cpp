@@ -1,0 +1,190 @@
+#include "engine_fixture.h"
+
+#include "annealing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const known_structure =
+    "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
+    "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\nprintparameters\nset(2thetamax,50)\n"
+    "savepdiffcalc(known)\n";
+
+const std::string solution = "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\nnewatoms(Sn,0,1)\n"
+                             "newatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
+                             "set(find_tinit_automatically,1)\n";
+
+struct progress {
+    int step;
+    double rfactor;
+    int percent;
+};
+
+progress read_progress(const std::string& text)
+{
+    progress p{};
+    int seed;
+    double cost;
+    EXPECT_EQ(std::sscanf(text.c_str(), "seed = %d stepnumber = %d R-factor = %lf %% Cost Function = %lf %d%% finished",
+                          &seed, &p.step, &p.rfactor, &cost, &p.percent),
+              5)
+        << text;
+    return p;
+}
+
+// The chlorine position of a configuration file, brought by the operators of P 1 21/c 1 and the
+// origin shifts among its inversion centres as near as possible to the known one.
+double chlorine_misfit(const std::string& cfg)
+{
+    std::istringstream in(cfg);
+    std::string line;
+    double found[3] = {};
+    while (std::getline(in, line)) {
+        char element[8], site[8];
+        double charge, x, y, zz;
+        if (std::sscanf(line.c_str(), "%7s %lf %7s %lf %lf %lf", element, &charge, site, &x, &y, &zz) == 6 &&
+            std::string(element) == "cl")
+            found[0] = x, found[1] = y, found[2] = zz;
+    }
+    const double known[3] = {0.2135, 0.3382, 0.1207};
+    double best = 1e9;
+    for (int op = 0; op < 4; ++op)
+        for (int shift = 0; shift < 8; ++shift) {
+            const double sign = op >= 2 ? -1 : 1;
+            double p[3] = {sign * found[0], sign * found[1], sign * found[2]};
+            if (op % 2 == 1)
+                p[0] = -p[0], p[1] += 0.5, p[2] = 0.5 - p[2];
+            double d2 = 0;
+            for (int a = 0; a < 3; ++a) {
+                double d = p[a] + 0.5 * ((shift >> a) & 1) - known[a];
+                d -= std::round(d);
+                d2 += d * d;
+            }
+            best = std::min(best, std::sqrt(d2));
+        }
+    return best;
+}
+
+void write_restart_marker(std::FILE* file, int kind)
+{
+    std::fprintf(file, "engine state %d\n", kind);
+}
+
+// Asks the run to finish at its first report, as Pelorin does through the request file.
+void request_finish(std::FILE* file, int kind)
+{
+    write_restart_marker(file, kind);
+    std::fclose(std::fopen("plfinish", "w"));
+}
+
+}  // namespace
+
+class AnnealingTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
+        write_file("known.inp", known_structure);
+        run_engine({"known"});
+    }
+    void TearDown() override
+    {
+        restart_writer = nullptr;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(AnnealingTest, SolvesTwoAtomsOnSpecialAndGeneralPositions)
+{
+    run_job(solution + "optimize\n");
+    EXPECT_EQ(take_messages(), "");
+    const progress end = read_progress(read_file("endjob.dat"));
+    EXPECT_EQ(end.percent, 100);
+    EXPECT_LT(end.rfactor, 2.0);
+    EXPECT_LT(chlorine_misfit(read_file("endjob.cfg")), 0.005);
+    EXPECT_EQ(read_file("inter.dat"), read_file("endjob.dat"));
+
+    const std::string protocol = read_file("job.pro");
+    EXPECT_NE(protocol.find("Global Optimization :\n\n   Steps    % finished   costfunction   R-factor [%]  "
+                            "controlparameter\n\n       0          0 "),
+              std::string::npos);
+    EXPECT_NE(protocol.find("\nOptimization finished. Controlparameter has fallen below 0.001000.\n"),
+              std::string::npos);
+    EXPECT_NE(protocol.find("\nCostfunction after optimization:\n"), std::string::npos);
+    // One line every writestep steps, numbered by the step.
+    const std::regex line(R"( +(\d+) +(\d+) +-?[0-9.]+ +[0-9.]+ +[0-9.]+)");
+    std::vector<int> steps;
+    std::istringstream lines(protocol);
+    std::smatch match;
+    for (std::string text; std::getline(lines, text);)
+        if (std::regex_match(text, match, line))
+            steps.push_back(std::stoi(match[1]));
+    ASSERT_GT(steps.size(), 3u);
+    for (std::size_t n = 0; n < steps.size(); ++n)
+        EXPECT_EQ(steps[n], static_cast<int>(100 * n));
+
+    // The same seed gives the same run.
+    std::filesystem::rename("job.pro", "first.pro");
+    run_job(solution + "optimize\n");
+    EXPECT_EQ(read_file("job.pro"), read_file("first.pro"));
+}
+
+TEST_F(AnnealingTest, WritestepZeroWritesNoPeriodicReports)
+{
+    run_job(solution + "set(writestep,0)\nset(maxnumsteps,500)\nset(tlimit,0.1)\noptimize\n");
+    const std::string protocol = read_file("job.pro");
+    EXPECT_EQ(protocol.find("\n     100 "), std::string::npos);
+    EXPECT_NE(protocol.find("\n       0          0 "), std::string::npos);
+    EXPECT_LE(read_progress(read_file("endjob.dat")).step, 500);
+}
+
+TEST_F(AnnealingTest, FinishRequestEndsTheRunWithItsRestartFile)
+{
+    restart_writer = request_finish;
+    run_job("set(seed,3)\nincludeseed\n" + solution + "optimize\n");
+    const std::string protocol = read_file("job3.pro");
+    EXPECT_NE(protocol.find("\nOptimization finished by user.\n"), std::string::npos);
+    EXPECT_EQ(protocol.find("Controlparameter has fallen"), std::string::npos);
+    const progress end = read_progress(read_file("endjob3.dat"));
+    EXPECT_EQ(end.step, 101);
+    EXPECT_LT(end.percent, 100);
+
+    // The engine state, then the run state: counters first, then the reals.
+    const std::string rst = read_file("job3.rst");
+    std::istringstream in(rst);
+    std::string head;
+    std::getline(in, head);
+    EXPECT_EQ(head, "engine state 1");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines[0], "101");  // the step number
+    EXPECT_EQ(lines[3], "100");  // steps made before this one
+    EXPECT_EQ(lines[6], "0");    // the flag is set once the file is written
+    EXPECT_EQ(lines[12], "0");   // reserved
+    EXPECT_EQ(lines[15].size(), 28u);
+    EXPECT_EQ(read_file("inter.rst").substr(0, 15), "engine state 1\n");
+    EXPECT_FALSE(exists("rst.tmp"));
+}
+
+TEST(AnnealingPhaseRule, Borders)
+{
+    const struct {
+        int phase;
+        double deviation;
+        int expected;
+    } cases[] = {
+        {0, 0.1, 1}, {3, 0.0, 2}, {0, 0.2, 0}, {3, 0.2, 3}, {1, 0.5, 1}, {0, -0.3, 3}, {0, -0.29, 2}, {2, 0.199, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(phase_after_level(c.phase, c.deviation), c.expected) << c.phase << " " << c.deviation;
+}
