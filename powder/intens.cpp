@@ -1,0 +1,3 @@
+#include "intens.h"
+
+IMPLEMENT_SERIAL(CIntens, CObject, 0)
