@@ -60,7 +60,8 @@ CString& EscapesToRtf(CString& out, const char* markup)
             if (!one)
                 break;
             ++p;
-            s.AppendFormat(e == 'H' ? "{\\sup %c}" : "{\\sub %c}", one);
+            // Readers raise a character for "\super"; "\sup" is no superscript word and would leave it level.
+            s.AppendFormat(e == 'H' ? "{\\super %c}" : "{\\sub %c}", one);
             break;
         }
         case 'b': case 'i': case 'k': case 'g': case 'h': case 'l': {

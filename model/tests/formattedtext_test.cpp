@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Conversion{"", "{"}, Conversion{"\\b+x\\b-", "{{\\b x}"}, Conversion{"\\i+a\\i-", "{{\\i a}"},
                     Conversion{"\\k+x\\k-", "{{\\b\\i x}"}, Conversion{"\\Bx\\Iy\\Kz", "{{\\b x}{\\i y}{\\b\\i z}"},
                     Conversion{"\\Ga\\GC\\G1", "{{\\f4 a}{\\f4 X}{\\f4 .}"},
-                    Conversion{"\\g+aC1\\g-a", "{{\\f4 aX.}a"}, Conversion{"\\H2\\L3", "{{\\sup 2}{\\sub 3}"},
+                    Conversion{"\\g+aC1\\g-a", "{{\\f4 aX.}a"}, Conversion{"\\H2\\L3", "{{\\super 2}{\\sub 3}"},
                     Conversion{"\\h+2\\h-\\l+3\\l-", "{{\\super 2}{\\sub 3}"}, Conversion{"\\bxy", "{}y"},
                     Conversion{"\\g+a\\gxa", "{{\\f4 a}a"}, Conversion{"a\\\\b", "{a\\\\b"},
                     Conversion{"\\q", "{\\\\q"}, Conversion{"ab\ncd", "{ab\\line \ncd"},
