@@ -1,0 +1,10 @@
+#include "coordsystem.h"
+
+#include "model/conf.h"
+
+IMPLEMENT_SERIAL(CCoordSystem, CObject, 0)
+
+CCoordSystem::CCoordSystem()
+{
+    LoadDefaults(theConf.CoordSystem);
+}

@@ -1,0 +1,10 @@
+#include "legend.h"
+
+#include "model/conf.h"
+
+IMPLEMENT_SERIAL(CLegend, CObject, 0)
+
+CLegend::CLegend()
+{
+    LoadDefaults(theConf.Legend);
+}

@@ -1,0 +1,96 @@
+#include "overlay.h"
+
+#include "model/conf.h"
+#include "model/recordfields.h"
+
+#include "platform/archive.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr LONG OverlayRecordLength = 68;
+constexpr LONG RecordVersion = 1;
+
+template <typename T>
+void Transfer(CArchive& ar, T& v)
+{
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
+}
+
+}  // namespace
+
+void OverlaySettings::LoadDefaults(const CoordSystemSettings& d)
+{
+    type = WORD(d.Type);
+    alignment = WORD(d.Align);
+    std::copy(std::begin(d.Position), std::end(d.Position), position);
+    std::copy(std::begin(d.Size), std::end(d.Size), size);
+    thickness = d.Thickness;
+    colour = d.Color;
+    // The field always keeps its terminator.
+    std::memset(fontFace, 0, sizeof fontFace);
+    std::strncpy(fontFace, d.FontName.GetString(), sizeof fontFace - 1);
+    fontAttributes = d.FontAttributes;
+    screenRect = RECT();
+}
+
+void OverlaySettings::SerializeOverlay(CArchive& ar, LONG tag, BOOL raw)
+{
+    if (!raw) {
+        if (ar.IsStoring()) {
+            ar << tag << OverlayRecordLength << RecordVersion;
+        } else {
+            LONG version;
+            ar >> version;
+        }
+    }
+    Transfer(ar, type);
+    Transfer(ar, alignment);
+    for (float* v : {&position[0], &position[1], &size[0], &size[1], &thickness})
+        Transfer(ar, *v);
+    Transfer(ar, colour);
+    TransferTextField(ar, fontFace);
+    Transfer(ar, fontAttributes);
+}
+
+void OverlaySettings::GetPlacementRect(RECT* out, const SIZE& extent, const RECT& area,
+                                       const float scale[2]) const
+{
+    const LONG w = extent.cx, h = extent.cy;
+    const float dx = position[0] * scale[0], dy = position[1] * scale[1];
+    switch (alignment) {
+    case 0: {
+        const LONG cx = LONG((area.left + area.right) / 2 + dx);
+        const LONG cy = LONG((area.top + area.bottom) / 2 - dy);
+        *out = {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+        return;
+    }
+    case 1: {
+        const LONG x = LONG(area.left + dx), y = LONG(area.top - dy);
+        *out = {x, y, x + w, y + h};
+        return;
+    }
+    case 2: {
+        const LONG x = LONG(area.right + dx), y = LONG(area.top - dy);
+        *out = {x - w, y, x, y + h};
+        return;
+    }
+    case 3: {
+        const LONG x = LONG(area.left + dx), y = LONG(area.bottom - dy);
+        *out = {x, y - h, x + w, y};
+        return;
+    }
+    case 4: {
+        const LONG x = LONG(area.right + dx), y = LONG(area.bottom - dy);
+        *out = {x - w, y - h, x, y};
+        return;
+    }
+    default:
+        *out = RECT();
+    }
+}
