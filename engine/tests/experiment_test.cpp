@@ -105,3 +105,34 @@ TEST_F(ExperimentTest, CalcCostWithoutRFactorWritesOnlyTheStructure)
     EXPECT_EQ(read_file("endjob.dat"),
               "seed = 1  stepnumber = 0   R-factor =   0.0 %  Cost Function = 0.000000  100% finished\n");
 }
+
+// The (100), (110) and (111) peaks of the cubic cell lie at 2theta 14.7523, 20.9214 and 25.6961.
+TEST_F(ExperimentTest, MeanDeviationOfSinglePeaksIsChecked)
+{
+    const std::string warning =
+        "!!! Warning: Strong deviation between experimental and calculated peak positions!\n\nPotential reasons are:\n\n"
+        "- Unit cell parameters are wrong\n- Wavelength does not correspond to diffraction experiment\n"
+        "- 2theta error (e.g. zero point shift, specimen displacement)\n"
+        "- Diffraction pattern contains more than a single phase\n\n";
+    struct {
+        const char* name;
+        const char* peaks;
+        const char* settings;
+        bool warned;
+    } cases[] = {
+        {"within the limit", "14.792 500\n20.961 1000\n25.736 250\n", "", false},
+        {"beyond the limit", "14.812 500\n20.981 1000\n25.756 250\n", "", true},
+        {"check switched off", "14.812 500\n20.981 1000\n25.756 250\n", "set(check_peak_positions,0)\n", false},
+        {"limit raised", "14.812 500\n20.981 1000\n25.756 250\n", "set(max_average_peak_dev,0.06)\n", false},
+        {"single positions in ranged form", "14.812 14.812 500\n20.981 20.981 1000\n25.756 25.756 250\n", "", true},
+        {"ranges are not counted", "14.652 14.952 500\n20.821 21.121 1000\n25.596 25.896 250\n", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("obs.dif", c.peaks);
+        run_job(std::string(cubic_oxygen) + c.settings + "loadpdiffexp(obs.dif)\n");
+        const std::string messages = take_messages();
+        EXPECT_EQ(messages.find(warning) != std::string::npos, c.warned) << messages;
+        EXPECT_EQ(messages.find("ERROR"), std::string::npos);
+    }
+}
