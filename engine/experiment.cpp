@@ -139,14 +139,6 @@ void make_profile_grid()
     compute_exp_profile();
 }
 
-std::FILE* create_output(const std::string& name)
-{
-    std::FILE* file = std::fopen(name.c_str(), "w");
-    if (!file)
-        report_cannot_write(name);
-    return file;
-}
-
 void save_hkl(const std::string& base, bool calculated)
 {
     if (reflections.empty())
@@ -395,9 +387,7 @@ void save_pdiff_calc(const std::string& base)
     calc_structure_factors(-1, 1);
     const std::string name = output_name(base, ".dif");
     std::FILE* file = create_output(name);
-    if (exp_intensity_sum < 1e-8)
-        exp_intensity_sum = calc_intensity_sum;
-    const double scale = calc_intensity_sum != 0 ? exp_intensity_sum / calc_intensity_sum : 0;
+    const double scale = comparison_scale();
     const int last = std::min(last_reflection, count_reflections() - 1);
     for (int r = first_reflection; r <= last;) {
         const int end = std::min(group_end(r), last);

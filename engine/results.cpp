@@ -17,21 +17,6 @@
 
 namespace {
 
-std::FILE* create_output(const std::string& name)
-{
-    std::FILE* file = std::fopen(name.c_str(), "w");
-    if (!file)
-        report_cannot_write(name);
-    return file;
-}
-
-double comparison_scale()
-{
-    if (exp_intensity_sum < 1e-8)
-        exp_intensity_sum = calc_intensity_sum;
-    return calc_intensity_sum != 0 ? exp_intensity_sum / calc_intensity_sum : 0;
-}
-
 void write_pattern_files(const std::string& base)
 {
     if (cfweight <= 1e-8)
@@ -47,11 +32,9 @@ void write_pattern_files(const std::string& base)
 
 void write_progress_line(const std::string& name, int step, double rfactor, double cost, int percent)
 {
-    std::FILE* file = std::fopen(name.c_str(), "w");
-    if (!file) {
-        report(severity_warning, "Could not open file '%s' for writing.\n", name.c_str());
+    std::FILE* file = create_result_file(name);
+    if (!file)
         return;
-    }
     std::fprintf(file, "seed = %d  stepnumber = %d   R-factor = %5.1f %%  Cost Function = %f  %d%% finished\n",
                  run_number(), step, has_exp_pattern ? rfactor : 0.0, cost, percent);
     std::fclose(file);
@@ -59,14 +42,42 @@ void write_progress_line(const std::string& name, int step, double rfactor, doub
 
 }  // namespace
 
-std::string output_name(const std::string& base, const char* extension)
+std::string output_stem(const std::string& base, const char* extension)
 {
     std::string stem = base;
     if (stem.find(extension) != std::string::npos)
         stem = stem.substr(0, stem.find('.'));
     if (include_seed > 0)
         stem += std::to_string(run_number());
-    return stem + extension;
+    return stem;
+}
+
+std::string output_name(const std::string& base, const char* extension)
+{
+    return output_stem(base, extension) + extension;
+}
+
+std::FILE* create_output(const std::string& name)
+{
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    if (!file)
+        report_cannot_write(name);
+    return file;
+}
+
+std::FILE* create_result_file(const std::string& name)
+{
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    if (!file)
+        report(severity_warning, "Could not open file '%s' for writing.\n", name.c_str());
+    return file;
+}
+
+double comparison_scale()
+{
+    if (exp_intensity_sum < 1e-8)
+        exp_intensity_sum = calc_intensity_sum;
+    return calc_intensity_sum != 0 ? exp_intensity_sum / calc_intensity_sum : 0;
 }
 
 void report_file_not_found(const std::string& name)

@@ -1,12 +1,24 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // Comparison files and the result sets that Pelorin reads back.
 
-// The output name of a base: cut at its first "." when it holds the extension, then the run
-// number while include_seed is set, then the extension.
+// The base of an output file: cut at its first "." when it holds the extension, then the run
+// number while include_seed is set.
+std::string output_stem(const std::string& base, const char* extension);
+// The output stem followed by the extension.
 std::string output_name(const std::string& base, const char* extension);
+
+// Opens a pattern or comparison file for writing; one that cannot be created stops the run.
+std::FILE* create_output(const std::string& name);
+// Opens a structure or progress file for writing; one that cannot be created is only a warning,
+// which still tells Pelorin that the results on disk are stale.
+std::FILE* create_result_file(const std::string& name);
+// Calculated to experimental intensities; the experimental sum falls back to the calculated one
+// when it is zero. 0 when nothing was calculated.
+double comparison_scale();
 
 // "File '%s' not found.\n" as an error.
 void report_file_not_found(const std::string& name);

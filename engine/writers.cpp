@@ -7,32 +7,12 @@
 #include "moves.h"
 #include "parameters.h"
 #include "reporter.h"
-#include "run.h"
+#include "results.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-// The base without the extension it may carry, and the run number when it belongs in the name.
-std::string output_stem(const std::string& base, const char* extension)
-{
-    std::string stem = base;
-    if (stem.find(extension) != std::string::npos)
-        stem = stem.substr(0, stem.find('.'));
-    if (include_seed > 0)
-        stem += std::to_string(run_number());
-    return stem;
-}
-
-// Pelorin must see that the results are not current, so a file that cannot be written is a warning.
-std::FILE* create_result_file(const std::string& name)
-{
-    std::FILE* file = std::fopen(name.c_str(), "w");
-    if (!file)
-        report(severity_warning, "Could not open file '%s' for writing.\n", name.c_str());
-    return file;
-}
 
 const char* symbol_of(int atom)
 {
@@ -43,7 +23,6 @@ const wyckoff_position& position_of(int atom)
 {
     return wyckoff_positions[atoms[atom].wyckoff_index];
 }
-
 
 void write_molecule_files(const std::string& stem)
 {

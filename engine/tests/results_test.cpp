@@ -93,6 +93,21 @@ TEST_F(ResultsTest, UnwritableComparisonStopsTheRun)
     EXPECT_NE(take_messages().find("!!! ERROR: Could not open file 'peaks.dff' for writing.\n"), std::string::npos);
 }
 
+TEST_F(ResultsTest, UnwritableProgressLinesAreWarnings)
+{
+    set_parameter({"set", "cfweight", "0"});
+    std::filesystem::create_directory("endjob.dat");
+    std::filesystem::create_directory("inter.dat");
+    write_end_results(0, 0, 0, 100);
+    write_inter_results(0, 0, 0, 100);
+    const std::string messages = take_messages();
+    for (const char* name : {"endjob.dat", "inter.dat"})
+        EXPECT_NE(messages.find(std::string("!!! Warning: Could not open file '") + name + "' for writing.\n"),
+                  std::string::npos)
+            << name;
+    EXPECT_TRUE(exists("endjob.cfg"));
+}
+
 namespace {
 
 const std::string stars(77, '*');

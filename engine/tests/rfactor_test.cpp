@@ -6,6 +6,7 @@
 #include "model.h"
 #include "parameters.h"
 #include "profiles.h"
+#include "reporter.h"
 #include "rfactor.h"
 #include "run.h"
 #include "tempfactor.h"
@@ -189,4 +190,20 @@ TEST_F(RFactorTest, TemperatureFactorWalksToTheBestGridValue)
         EXPECT_NEAR(tempfact, c.expected, 1e-9);
         EXPECT_NEAR(tempfact * 10, std::round(tempfact * 10), 1e-9);
     }
+}
+
+TEST_F(RFactorTest, PeakListReportOfReflections)
+{
+    make_reflection_list();
+    open_protocol();
+    const long start = std::ftell(protocol_file);
+    print_peak_list();
+    const long end = std::ftell(protocol_file);
+    finish_run();
+    EXPECT_EQ(read_file("job.pro").substr(start, end - start),
+              "Powder diffraction pattern (peaklist):\n\nSelected peaks:\n\n"
+              "  h  k  l    Mult     d      |Fcalc|   |Fexp|    Diff\n"
+              "  1  0  0      6    6.0000     15.0     10.0      5.0\n"
+              "  1  1  0     12    4.2426     30.0     30.0      0.0\n"
+              "  2  0  0      6    3.0000     15.0     20.0      5.0\n");
 }
