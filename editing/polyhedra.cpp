@@ -1,0 +1,263 @@
+#include "polyhedra.h"
+
+#include "model/conf.h"
+
+#include "platform/archive.h"
+
+#include <algorithm>
+#include <iterator>
+
+IMPLEMENT_SERIAL(CPolygon, CObject, 0)
+IMPLEMENT_SERIAL(CPolyhedron, CObject, 0)
+IMPLEMENT_SERIAL(CPolyhedra, CObject, 0)
+
+namespace {
+
+constexpr LONG PolyhedronTag = 308;
+constexpr LONG PolyhedronLength = 92;  // version and fields, before the faces
+constexpr LONG FaceSize = 44;
+constexpr LONG RecordVersion = 1;
+constexpr INT_PTR PolyhedraGrowBy = 256;
+
+template <typename T>
+void Transfer(CArchive& ar, T& v)
+{
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
+}
+
+template <typename T, size_t N>
+void Transfer(CArchive& ar, T (&values)[N])
+{
+    for (T& v : values)
+        Transfer(ar, v);
+}
+
+// Reads count elements into the array, growing it element by element, so that a count larger than
+// the stream ends in the archive's error before memory is spent on it.
+template <typename T, typename Read>
+void LoadElements(CArray<T>& array, int count, Read read)
+{
+    array.RemoveAll();
+    for (int i = 0; i < count; ++i) {
+        array.Add(T());
+        read(array[i]);
+    }
+}
+
+}  // namespace
+
+// CPolygon
+
+CPolygon::CPolygon() : VertexCount(0), FaceCentre(-1)
+{
+    std::fill(std::begin(Vertices), std::end(Vertices), -1);
+    std::fill(std::begin(Normal), std::end(Normal), -999.0f);
+}
+
+void CPolygon::Serialize(CArchive& ar)
+{
+    Transfer(ar, Vertices);
+    Transfer(ar, Normal);
+    if (ar.IsLoading())
+        VertexCount = LONG(std::find_if(std::begin(Vertices), std::end(Vertices), [](LONG v) { return v < 0; }) -
+                           std::begin(Vertices));
+}
+
+// CPolyhedron
+
+CPolyhedron::CPolyhedron()
+    : CentralAtom(0), LigandCount(0), Style(0), Edge(0), Fill(0), FillColor(0), EdgeColor(0),
+      HatchColor(0), EdgeThick(0), FrontAngle(0), HatchWhat(0), HatchPen(0), HatchDist(0),
+      HatchVector{}, HatchThick(0), HatchLambda(0), SpecularReflectivity{}, EmissiveReflectivity{},
+      Transparency(0), Shininess(0)
+{
+    LoadDefaultDesign();
+}
+
+CPolyhedron& CPolyhedron::operator=(const CPolyhedron& other)
+{
+    if (&other == this)
+        return *this;
+    CentralAtom = other.CentralAtom;
+    LigandCount = other.LigandCount;
+    Style = other.Style;
+    Edge = other.Edge;
+    Fill = other.Fill;
+    FillColor = other.FillColor;
+    EdgeColor = other.EdgeColor;
+    HatchColor = other.HatchColor;
+    EdgeThick = other.EdgeThick;
+    FrontAngle = other.FrontAngle;
+    HatchWhat = other.HatchWhat;
+    HatchPen = other.HatchPen;
+    HatchDist = other.HatchDist;
+    std::copy(std::begin(other.HatchVector), std::end(other.HatchVector), HatchVector);
+    HatchThick = other.HatchThick;
+    HatchLambda = other.HatchLambda;
+    std::copy(std::begin(other.SpecularReflectivity), std::end(other.SpecularReflectivity), SpecularReflectivity);
+    std::copy(std::begin(other.EmissiveReflectivity), std::end(other.EmissiveReflectivity), EmissiveReflectivity);
+    Transparency = other.Transparency;
+    Shininess = other.Shininess;
+    Faces.Copy(other.Faces);
+    return *this;
+}
+
+void CPolyhedron::LoadDefaultDesign()
+{
+    const auto& d = theConf.Polyhedra;
+    Style = d.Style;
+    Edge = d.Edge;
+    Fill = d.Fill;
+    FillColor = LONG(d.FillColor);
+    EdgeColor = LONG(d.EdgeColor);
+    HatchColor = LONG(d.HatchColor);
+    EdgeThick = d.EdgeThick;
+    FrontAngle = d.FrontAngle;
+    HatchWhat = d.HatchWhat;
+    HatchPen = d.HatchPen;
+    HatchDist = d.HatchDist;
+    HatchThick = d.HatchThick;
+    HatchLambda = d.HatchLambda;
+    std::copy(std::begin(d.SpecularReflectivity), std::end(d.SpecularReflectivity), SpecularReflectivity);
+    std::copy(std::begin(d.EmissiveReflectivity), std::end(d.EmissiveReflectivity), EmissiveReflectivity);
+    Transparency = d.Transparency;
+    Shininess = d.Shininess;
+}
+
+int CPolyhedron::FindFace(int atom1, int atom2, int atom3) const
+{
+    for (INT_PTR i = 0; i < Faces.GetSize(); ++i) {
+        const CPolygon& face = Faces[i];
+        if (face.VertexCount < 3)
+            continue;
+        const LONG* first = face.Vertices;
+        const LONG* last = face.Vertices + std::min<LONG>(face.VertexCount, 8);
+        if (std::find(first, last, atom1) != last && std::find(first, last, atom2) != last &&
+            std::find(first, last, atom3) != last)
+            return int(i);
+    }
+    return -1;
+}
+
+int CPolyhedron::GetVertexAtoms(int* buffer) const
+{
+    int count = 0;
+    for (INT_PTR i = 0; i < Faces.GetSize(); ++i) {
+        const CPolygon& face = Faces[i];
+        for (int k = 0; k < std::min<LONG>(face.VertexCount, 8); ++k) {
+            const int atom = face.Vertices[k];
+            if (std::find(buffer, buffer + count, atom) == buffer + count)
+                buffer[count++] = atom;
+        }
+    }
+    return count;
+}
+
+void CPolyhedron::SerializeRecord(CArchive& ar, int bare)
+{
+    SHORT faceCount = SHORT(Faces.GetSize());
+    if (!bare) {
+        if (ar.IsStoring()) {
+            ar << PolyhedronTag << LONG(PolyhedronLength + FaceSize * faceCount) << RecordVersion;
+        } else {
+            LONG version;
+            ar >> version;
+        }
+    }
+    Transfer(ar, CentralAtom);
+    Transfer(ar, LigandCount);
+    Transfer(ar, faceCount);
+    Transfer(ar, Style);
+    Transfer(ar, Fill);
+    Transfer(ar, Edge);
+    Transfer(ar, EdgeThick);
+    Transfer(ar, HatchWhat);
+    Transfer(ar, HatchPen);
+    Transfer(ar, HatchDist);
+    Transfer(ar, EdgeColor);
+    Transfer(ar, HatchColor);
+    Transfer(ar, FillColor);
+    Transfer(ar, HatchVector);
+    Transfer(ar, FrontAngle);
+    Transfer(ar, HatchThick);
+    Transfer(ar, HatchLambda);
+    Transfer(ar, SpecularReflectivity);
+    Transfer(ar, EmissiveReflectivity);
+    Transfer(ar, Transparency);
+    Transfer(ar, Shininess);
+    BYTE reserved = 0;
+    Transfer(ar, reserved);
+    if (ar.IsStoring()) {
+        for (INT_PTR i = 0; i < Faces.GetSize(); ++i)
+            Faces[i].Serialize(ar);
+    } else {
+        LoadElements(Faces, std::max<int>(faceCount, 0), [&](CPolygon& face) { face.Serialize(ar); });
+    }
+}
+
+// CPolyhedra
+
+void CPolyhedra::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        for (INT_PTR i = 0; i < polyhedra.GetSize(); ++i)
+            polyhedra[i].SerializeRecord(ar, 0);
+        return;
+    }
+    CPolyhedron polyhedron;
+    polyhedron.SerializeRecord(ar, 0);
+    polyhedra.Add(polyhedron);
+}
+
+void CPolyhedra::SerializeRecords(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << LONG(polyhedra.GetSize());
+        for (INT_PTR i = 0; i < polyhedra.GetSize(); ++i)
+            polyhedra[i].SerializeRecord(ar, 1);
+        return;
+    }
+    LONG count;
+    ar >> count;
+    if (count < 0)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    RemoveAll();
+    LoadElements(polyhedra, count, [&](CPolyhedron& polyhedron) { polyhedron.SerializeRecord(ar, 1); });
+}
+
+int CPolyhedra::FindByCentralAtom(int atom) const
+{
+    for (INT_PTR i = 0; i < polyhedra.GetSize(); ++i)
+        if (polyhedra[i].CentralAtom == atom)
+            return int(i);
+    return -1;
+}
+
+int CPolyhedra::RemapAtoms(const CArray<int>& newIndices)
+{
+    CArray<CPolyhedron> old;
+    old.SetSize(0, 16);
+    old.Append(polyhedra);
+    RemoveAll();
+    int dropped = 0;
+    for (INT_PTR i = 0; i < old.GetSize(); ++i) {
+        CPolyhedron& polyhedron = old[i];
+        polyhedron.CentralAtom = newIndices[polyhedron.CentralAtom];
+        bool lost = polyhedron.CentralAtom < 0;
+        for (INT_PTR f = 0; f < polyhedron.Faces.GetSize(); ++f) {
+            CPolygon& face = polyhedron.Faces[f];
+            for (int k = 0; k < std::min<LONG>(face.VertexCount, 8); ++k) {
+                face.Vertices[k] = newIndices[face.Vertices[k]];
+                lost = lost || face.Vertices[k] < 0;
+            }
+        }
+        if (lost)
+            ++dropped;
+        else
+            polyhedra.Add(polyhedron);
+    }
+    return dropped;
+}

@@ -1,0 +1,85 @@
+// Coordination polyhedra: faces whose corners are created atoms around a central atom, each
+// polyhedron with a design of its own. A structure keeps one CPolyhedra; its polyhedra travel as
+// one record 308 each, and as bare bodies in undo snapshots.
+#pragma once
+
+#include "platform/array.h"
+#include "platform/object.h"
+#include "platform/types.h"
+
+class CArchive;
+
+class CPolygon : public CObject {
+    DECLARE_SERIAL(CPolygon)
+public:
+    CPolygon();
+    CPolygon(const CPolygon&) = default;
+    CPolygon& operator=(const CPolygon&) = default;
+
+    // The 44 bytes of a face: corners, then normal. Loading counts the leading corners in use.
+    void Serialize(CArchive& ar) override;
+
+    LONG VertexCount;  // 0..8
+    LONG FaceCentre;   // entry in the created atoms' face-centre list; -1 none; never stored
+    LONG Vertices[8];  // created-atom indices in drawing order; -1 for a slot not in use
+    float Normal[3];   // outward unit normal; -999 until set
+};
+
+class CPolyhedron : public CObject {
+    DECLARE_SERIAL(CPolyhedron)
+public:
+    // Central atom 0, no ligands, no faces, hatch vector 0 and the store's default design.
+    CPolyhedron();
+    CPolyhedron(const CPolyhedron& other) : CObject(other) { *this = other; }
+    CPolyhedron& operator=(const CPolyhedron& other);
+
+    void LoadDefaultDesign();
+    // The first face of at least three corners that holds all three atoms; -1 when none does.
+    int FindFace(int atom1, int atom2, int atom3) const;
+    // The distinct corner atoms of all faces in order of first appearance; the buffer needs room
+    // for eight entries per face. Returns their number.
+    int GetVertexAtoms(int* buffer) const;
+    // bare 0: record 308 (tag, length and version; on loading the caller has taken tag and
+    // length). bare 1: the record's payload after the version word.
+    void SerializeRecord(CArchive& ar, int bare);
+
+    LONG CentralAtom;
+    SHORT LigandCount;
+    SHORT Style;  // 0 open faces, 1 front open, 2 closed faces
+    BYTE Edge;    // 0 none, 1 solid, 2 background colour, 3 dashed, 4 dotted
+    BYTE Fill;    // 0 transparent, 1 solid colour, 2 background colour, 3..8 hatch patterns
+    LONG FillColor;  // 0x00BBGGRR; -1 no colour of its own
+    LONG EdgeColor;
+    LONG HatchColor;
+    float EdgeThick;   // mm
+    float FrontAngle;  // degrees, for style 1
+    BYTE HatchWhat;    // 0 none, 1 front faces, 2 back faces, 3 all faces
+    BYTE HatchPen;     // 1 solid, 3 dashed, 4 dotted
+    float HatchDist;   // Å
+    float HatchVector[3];
+    float HatchThick;   // mm
+    float HatchLambda;  // relative length of each hatch line
+    float SpecularReflectivity[3];
+    float EmissiveReflectivity[3];
+    float Transparency;  // opacity of the faces, 1 fully opaque
+    BYTE Shininess;
+    CArray<CPolygon> Faces;
+};
+
+class CPolyhedra : public CObject {
+    DECLARE_SERIAL(CPolyhedra)
+public:
+    CPolyhedra() { polyhedra.SetSize(0, 256); }
+
+    // Storing: every polyhedron as its own record 308. Loading: one record 308, appended.
+    void Serialize(CArchive& ar) override;
+    // The undo-snapshot form: a count, then each polyhedron's bare body; loading replaces the list.
+    void SerializeRecords(CArchive& ar);
+    int FindByCentralAtom(int atom) const;
+    void RemoveAll() { polyhedra.SetSize(0, 256); }
+    // Renumbers central and corner atoms by the table of new indices (-1: atom removed); a
+    // polyhedron that loses any of its atoms is dropped. Returns the number dropped.
+    int RemapAtoms(const CArray<int>& newIndices);
+
+    CArray<CPolyhedron> polyhedra;
+};
