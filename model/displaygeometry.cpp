@@ -3,6 +3,8 @@
 #include "matrix.h"
 #include "tables.h"
 
+#include "platform/dc.h"
+
 #include <cmath>
 
 namespace {
@@ -320,4 +322,17 @@ float EllipsoidProbabilityScale(float percent)
         scale = y0 + (y1 - y0) * (double(x) - x0) / (x1 - x0);
     }
     return float(scale * 0.0001);
+}
+
+BOOL GetPixelsPerCm(const CDC& dc, float& x, float& y)
+{
+    const int perInchX = dc.GetDeviceCaps(LOGPIXELSX);
+    const int perInchY = dc.GetDeviceCaps(LOGPIXELSY);
+    if (perInchX < 1 || perInchY < 1) {
+        x = y = 1.0f;
+        return FALSE;
+    }
+    x = float(perInchX) / 2.54f;
+    y = float(perInchY) / 2.54f;
+    return TRUE;
 }

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class CDC;
+
 // An ellipsoid is E (principal axes to picture coordinates about its centre, a rotation) and
 // its three semi-axes, already scaled by the probability scale.
 double EllipsoidRadiusInDirection(const float* e, const float* semiAxes, const float* direction);
@@ -33,3 +35,7 @@ int BuildTaperedLineOutline(int w1, int w2, int& count, POINT* points, int x1, i
 // Radius scale of the ellipsoid enclosing the given probability (percent), interpolated
 // linearly in the probability table; 0 outside 1 .. 99.99.
 float EllipsoidProbabilityScale(float percent);
+
+// The device's resolution in pixels per centimetre; FALSE with (1, 1) when it reports less than
+// one pixel per inch in either direction.
+BOOL GetPixelsPerCm(const CDC& dc, float& x, float& y);

@@ -1,6 +1,7 @@
 #include "model/displaygeometry.h"
 
 #include "model/matrix.h"
+#include "platform/recordingdc.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,17 @@ TEST(ProbabilityScaleTest, InterpolatesBetweenRows)
         EXPECT_NEAR(EllipsoidProbabilityScale(c.percent), c.scale, 1e-5) << c.percent;
     for (float outside : {0.5f, 100.0f, -3.0f})
         EXPECT_EQ(EllipsoidProbabilityScale(outside), 0.0f);
+}
+
+TEST(PixelsPerCmTest, FollowsTheDeviceResolution)
+{
+    float x = 0, y = 0;
+    EXPECT_TRUE(GetPixelsPerCm(CRecordingDC(100, 100, 96), x, y));
+    EXPECT_FLOAT_EQ(37.795277f, x);
+    EXPECT_FLOAT_EQ(37.795277f, y);
+    EXPECT_FALSE(GetPixelsPerCm(CRecordingDC(100, 100, 0), x, y));
+    EXPECT_EQ(1.0f, x);
+    EXPECT_EQ(1.0f, y);
 }
 
 }  // namespace
