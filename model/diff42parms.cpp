@@ -1,8 +1,17 @@
 #include "diff42parms.h"
 
+#include "elements.h"
+#include "profilefields.h"
+#include "recordfields.h"
+#include "tables.h"
+#include "valuetext.h"
+
+#include "platform/archive.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_SERIAL(CDiff42AtomTypePair, CObject, 0)
 IMPLEMENT_SERIAL(CDiff42CovalentParm, CObject, 0)
@@ -12,10 +21,67 @@ namespace {
 
 constexpr float Unset = -999.0f;
 
+constexpr int MaxFormulaElements = 8;
+
 // The difference is taken in single precision, as the pair holds its charges.
 bool CloseCharges(float a, float b)
 {
     return std::fabs(double(float(a - b))) < 0.01;
+}
+
+template <typename T>
+void Transfer(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+// A count read from a record or snapshot; a negative one means a damaged stream.
+LONG ReadCount(CArchive& ar)
+{
+    LONG count;
+    ar >> count;
+    if (count < 0)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    return count;
+}
+
+void TransferRigidAtom(CArchive& ar, tagDIFF42RIGIDATOM& atom)
+{
+    Transfer(ar, atom.element);
+    Transfer(ar, atom.spare);
+    Transfer(ar, atom.number);
+    for (float* v : {&atom.charge, &atom.x, &atom.y, &atom.z})
+        Transfer(ar, *v);
+}
+
+void TransferRigidBond(CArchive& ar, tagDIFF42RIGIDBOND& bond)
+{
+    Transfer(ar, bond.atom1);
+    Transfer(ar, bond.atom2);
+    Transfer(ar, bond.bondValue);
+}
+
+// int32 count and the elements; read one by one, so that a damaged count meets the end of the
+// data before it can claim memory.
+template <typename T, typename TransferElement>
+void TransferCounted(CArchive& ar, CArray<T>& array, TransferElement transfer)
+{
+    if (ar.IsStoring()) {
+        ar << LONG(array.GetSize());
+        for (INT_PTR i = 0; i < array.GetSize(); ++i)
+            transfer(ar, array[i]);
+        return;
+    }
+    const LONG count = ReadCount(ar);
+    array.SetSize(0);
+    for (LONG i = 0; i < count; ++i) {
+        T element;
+        transfer(ar, element);
+        array.Add(element);
+    }
 }
 
 }  // namespace
@@ -73,6 +139,63 @@ BOOL CDiff42AtomTypePair::FillUndefinedFrom(const CDiff42AtomTypePair& other)
     return taken;
 }
 
+CString& CDiff42AtomTypePair::FormatAtomType(int which, CString& buffer) const
+{
+    const int element = which == 0 ? element1 : element2;
+    const float charge = which == 0 ? charge1 : charge2;
+    buffer = ProfileSymbol(element);
+    if (charge != Unset) {
+        CString number;
+        number.Format("%+6.4f", charge);
+        TrimTrailingZeros(number.GetBuffer());
+        number.ReleaseBuffer();
+        buffer += number;
+    }
+    return buffer;
+}
+
+BOOL CDiff42AtomTypePair::ParseProtocolLine(const char* text, int kind)
+{
+    char symbols[2][3] = {};
+    float charges[2];
+    double numbers[4];
+    const int fields = ScanFormat(text, "%2[ a-z](%f) - %2[ a-z](%f) %lf %lf %lf %lf", symbols[0], &charges[0],
+                                  symbols[1], &charges[1], &numbers[0], &numbers[1], &numbers[2], &numbers[3]);
+    if (fields < 5)
+        return FALSE;
+    if ((kind == 2 && fields != 8) || (kind == 1 && fields != 6) || (kind == 0 && fields != 5))
+        return FALSE;
+    int elements[2];
+    for (int i = 0; i < 2; ++i) {
+        elements[i] = ElementSymbolToNumber(symbols[i][0] == ' ' ? symbols[i] + 1 : symbols[i]);
+        if (elements[i] < 0)
+            return FALSE;
+    }
+    element1 = BYTE(elements[0]);
+    element2 = BYTE(elements[1]);
+    charge1 = charges[0];
+    charge2 = charges[1];
+    if (kind == 2) {
+        std::copy_n(numbers, 4, buckingham);
+    } else if (kind == 1) {
+        ljA = numbers[0];
+        ljC = numbers[1];
+    } else {
+        repulsionDistance = float(numbers[0]);
+    }
+    return TRUE;
+}
+
+void CDiff42AtomTypePair::Serialize(CArchive& ar)
+{
+    for (BYTE* v : {&element1, &element2, &ljFitMode, &spare})
+        Transfer(ar, *v);
+    for (float* v : {&charge1, &charge2, &repulsionDistance})
+        Transfer(ar, *v);
+    for (double* v : {&ljA, &ljC, &buckingham[0], &buckingham[1], &buckingham[2], &buckingham[3]})
+        Transfer(ar, *v);
+}
+
 // ---- CDiff42CovalentParm
 
 CDiff42CovalentParm::CDiff42CovalentParm()
@@ -120,4 +243,110 @@ int CDiff42Rigid::SetName(const char* text)
     const size_t length = std::strlen(text);
     std::memcpy(name, text, std::min(length, sizeof name - 1));
     return length > sizeof name - 1 ? 1 : 0;
+}
+
+int CDiff42Rigid::NumberAtoms()
+{
+    const INT_PTR count = atoms.GetSize();
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (atoms[i].number != 0)
+            continue;
+        SHORT next = 1;
+        atoms[i].number = next;
+        for (INT_PTR j = i + 1; j < count; ++j)
+            if (atoms[j].number == 0 && atoms[j].element == atoms[i].element)
+                atoms[j].number = ++next;
+    }
+    return int(count);
+}
+
+int CDiff42Rigid::SortAndCentre()
+{
+    const INT_PTR count = atoms.GetSize();
+    if (count == 0)
+        return 0;
+    if (anchorAtom >= count)
+        AfxThrowInvalidArgException();
+
+    std::vector<tagDIFF42RIGIDATOM> sorted(atoms.GetData(), atoms.GetData() + count);
+    for (INT_PTR i = 0; i < count; ++i)
+        sorted[size_t(i)].number = SHORT(i);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const tagDIFF42RIGIDATOM& a, const tagDIFF42RIGIDATOM& b) {
+        return ProfileSymbol(a.element).CompareNoCase(ProfileSymbol(b.element)) < 0;
+    });
+    std::vector<LONG> newIndex(static_cast<size_t>(count));
+    for (INT_PTR i = 0; i < count; ++i) {
+        newIndex[size_t(sorted[size_t(i)].number)] = LONG(i);
+        sorted[size_t(i)].number = 0;
+        atoms[i] = sorted[size_t(i)];
+    }
+    // A bond to an atom the body does not hold keeps its index.
+    auto remap = [&](LONG& index) {
+        if (index >= 0 && index < count)
+            index = newIndex[size_t(index)];
+    };
+    for (INT_PTR i = 0; i < bonds.GetSize(); ++i) {
+        remap(bonds[i].atom1);
+        remap(bonds[i].atom2);
+    }
+    NumberAtoms();
+
+    const tagDIFF42RIGIDATOM reference = atoms[anchorAtom >= 0 ? anchorAtom : 0];
+    for (INT_PTR i = 0; i < count; ++i) {
+        atoms[i].x -= reference.x;
+        atoms[i].y -= reference.y;
+        atoms[i].z -= reference.z;
+    }
+    return int(count);
+}
+
+double CDiff42Rigid::GetFormula(CString& text) const
+{
+    int elements[MaxFormulaElements];
+    int counts[MaxFormulaElements] = {};
+    int distinct = 0;
+    for (INT_PTR i = 0; i < atoms.GetSize(); ++i) {
+        const int element = atoms[i].element;
+        const int* found = std::find(elements, elements + distinct, element);
+        if (found != elements + distinct)
+            ++counts[found - elements];
+        else if (distinct < MaxFormulaElements) {
+            elements[distinct] = element;
+            counts[distinct++] = 1;
+        }
+    }
+    double mass = 0;
+    for (int k = 0; k < distinct; ++k) {
+        CString part;
+        part.Format("%s%d", ProfileSymbol(elements[k]), counts[k]);
+        text += part;
+        if (elements[k] >= 1 && elements[k] < ElementCount)
+            mass += counts[k] * double(AtomicWeights[elements[k]]);
+    }
+    return mass;
+}
+
+CString& CDiff42Rigid::GetCentreAtomLabel(CString& buffer) const
+{
+    buffer.Empty();
+    if (anchorAtom >= 0 && anchorAtom < atoms.GetSize())
+        buffer.Format("%s%d", ProfileSymbol(atoms[anchorAtom].element), int(atoms[anchorAtom].number));
+    return buffer;
+}
+
+void CDiff42Rigid::Serialize(CArchive& ar)
+{
+    Transfer(ar, copies);
+    Transfer(ar, placeFlags);
+    Transfer(ar, anchorAtom);
+    for (float& v : position)
+        Transfer(ar, v);
+    TransferTextField(ar, name);
+    TransferCounted(ar, atoms, TransferRigidAtom);
+    TransferCounted(ar, bonds, TransferRigidBond);
+}
+
+int CDiff42Rigid::GetStoredSize() const
+{
+    return 60 + 20 * int(atoms.GetSize()) + 12 * int(bonds.GetSize());
 }

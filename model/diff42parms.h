@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/array.h"
+#include "platform/cstring.h"
 #include "platform/object.h"
 #include "platform/types.h"
 
@@ -22,6 +23,17 @@ public:
     // Takes the other pair's distance and parameters where this pair has none; TRUE when any was
     // taken.
     BOOL FillUndefinedFrom(const CDiff42AtomTypePair& other);
+    // The element symbol of type 0 or 1 ("Du" for 0), then its charge ("O-2", "Si+4") unless it
+    // is unset.
+    CString& FormatAtomType(int which, CString& buffer) const;
+    // One line of a pair table of the engine protocol: two symbols with their charges, then the
+    // repulsion distance (kind 0), the two Lennard-Jones parameters (kind 1) or the four
+    // Buckingham parameters (kind 2). FALSE, nothing changed, when the line does not fit the kind
+    // or names no element.
+    BOOL ParseProtocolLine(const char* text, int kind);
+
+    // 64 bytes: the four bytes, the three floats, the six doubles; values are not stored.
+    void Serialize(CArchive& ar) override;
 
     BYTE element1;
     BYTE element2;
@@ -77,6 +89,23 @@ public:
     void Reset();
     // Keeps at most 31 characters; 1 when the text was longer, else 0.
     int SetName(const char* text);
+
+    // Gives every unnumbered atom the next running number of its element; returns the atom count.
+    int NumberAtoms();
+    // Sorts the atoms by element symbol (bonds follow), renumbers them and moves the reference
+    // atom (the anchor atom, else the first) to the origin; returns the atom count. An anchor
+    // outside the atoms raises the invalid-argument exception before anything changes.
+    int SortAndCentre();
+    // Appends the sum formula ("C6H6N1", at most eight elements in order of appearance) and
+    // returns the molar mass of what it lists.
+    double GetFormula(CString& text) const;
+    // Element symbol and running number of the anchor atom; empty without one.
+    CString& GetCentreAtomLabel(CString& buffer) const;
+
+    // copies, placeFlags, anchorAtom, position, name, then the counted atoms and bonds.
+    void Serialize(CArchive& ar) override;
+    // The bytes Serialize stores: 60 + 20 per atom + 12 per bond.
+    int GetStoredSize() const;
 
     CArray<tagDIFF42RIGIDATOM> atoms;
     CArray<tagDIFF42RIGIDBOND> bonds;
