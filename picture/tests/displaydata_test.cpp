@@ -15,7 +15,11 @@ namespace {
 
 class DisplayDataTest : public testing::Test {
 protected:
-    void TearDown() override { theConf.SetDefaults(); }
+    void TearDown() override
+    {
+        theConf.SetDefaults();
+        theConf.Perspective = 0;
+    }
 };
 
 // A value of its own in every field, so that a field out of place shows.
@@ -220,6 +224,7 @@ TEST_F(DisplayDataTest, NewDataTakesTheStoreDefaults)
     EXPECT_EQ(d.wyckoffColours[0], RGB(255, 0, 0));
     EXPECT_EQ(d.wyckoffColours[26], RGB(92, 255, 64));
     EXPECT_EQ(d.model, 2);
+    EXPECT_EQ(d.centralProjection, 0);
     EXPECT_EQ(d.ellipsoidHatchNumber, 4);
     EXPECT_EQ(d.depthCueing, 1);
     EXPECT_EQ(d.coordSystemShown, 1);
