@@ -47,11 +47,7 @@ void SerializeListRecord(CArchive& ar, LONG tag, LONG entryBytes, CArray<T>& lis
 
 void TransferWholeRefl(CArchive& ar, CRefl& r)
 {
-    for (SHORT* v : {&r.h, &r.k, &r.l, &r.multiplicity})
-        TransferField(ar, *v);
-    for (double* v : {&r.twoThetaObs, &r.twoThetaCalc, &r.sinSqTheta, &r.d, &r.fObs, &r.fCalc, &r.iObs, &r.iObsRel,
-                      &r.iCalc, &r.iCalcRel, &r.fwhm})
-        TransferField(ar, *v);
+    r.SerializeWhole(ar);
 }
 
 void TransferWholeIntens(CArchive& ar, CIntens& p)

@@ -5,6 +5,9 @@
 
 #include "platform/archive.h"
 #include "platform/array.h"
+#include "platform/cstring.h"
+
+#include <string>
 
 template <typename T>
 void TransferField(CArchive& ar, T& value)
@@ -48,4 +51,20 @@ void TransferArray(CArchive& ar, CArray<T>& array, Transfer transfer)
         return;
     }
     LoadArrayElements(ar, array, ReadRecordCount(ar), transfer);
+}
+
+// count bytes of text, cut at the first zero byte (all of them when there is none); read piece by
+// piece, so that a damaged count meets the end of the data before it can claim memory.
+inline CString ReadTextBytes(CArchive& ar, LONG count)
+{
+    std::string bytes;
+    char piece[4096];
+    for (LONG left = count; left > 0;) {
+        const UINT want = UINT(left < LONG(sizeof piece) ? left : LONG(sizeof piece));
+        if (ar.Read(piece, want) != want)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        bytes.append(piece, want);
+        left -= LONG(want);
+    }
+    return CString(bytes.c_str());
 }

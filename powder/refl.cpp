@@ -41,3 +41,11 @@ void CRefl::SerializeShort(CArchive& ar)
     for (double* v : {&twoThetaObs, &fObs, &iObs, &fwhm})
         TransferAsFloat(ar, *v);
 }
+
+void CRefl::SerializeWhole(CArchive& ar)
+{
+    TransferIndices(ar, *this);
+    for (double* v : {&twoThetaObs, &twoThetaCalc, &sinSqTheta, &d, &fObs, &fCalc, &iObs, &iObsRel, &iCalc, &iCalcRel,
+                      &fwhm})
+        TransferField(ar, *v);
+}

@@ -18,6 +18,8 @@ public:
     // 24 bytes: the four indices, twoThetaObs, fObs, iObs and fwhm as floats; reading leaves the
     // other values as they are.
     void SerializeShort(CArchive& ar);
+    // Every field at full precision, for undo snapshots.
+    void SerializeWhole(CArchive& ar);
 
     SHORT h = -999;
     SHORT k = -999;

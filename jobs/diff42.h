@@ -1,0 +1,98 @@
+// CDiff42: the structure-solution job data of one structure: the settings the job script is
+// written from, rigid bodies and atom-type pairs, the optional expert parameters, the finished
+// runs, the job state, and the texts needed to resume an interrupted run in a fresh job folder.
+#pragma once
+
+#include "extraparams.h"
+#include "resultsinfo.h"
+
+#include "model/diff42parms.h"
+
+#include "platform/array.h"
+#include "platform/cstring.h"
+#include "platform/object.h"
+#include "platform/types.h"
+
+#include <memory>
+
+constexpr int JobSpareBlockSize = 60;
+
+class CDiff42 : public CObject {
+    DECLARE_SERIAL(CDiff42)
+public:
+    // Job states.
+    enum : SHORT {
+        NoRun = -1,
+        GlobalEnded = 0,
+        GlobalRunning = 1,
+        GlobalStopped = 2,
+        LocalEnded = 4,
+        LocalRunning = 5,
+        LocalStopped = 6,
+    };
+
+    CDiff42();
+    CDiff42(const CDiff42&) = delete;
+    CDiff42& operator=(const CDiff42&) = delete;
+
+    // wholeObject FALSE: record 384 (tag, length and version on store; the version on load; a
+    // running job reads as stopped so that it can be resumed). TRUE: the undo form.
+    void SerializeRecord(CArchive& ar, BOOL wholeObject);
+    // Storing: record 385 of the result at index, then its record 390 when withValues and it has
+    // occupancies. Loading: appends a result and reads it.
+    void SerializeResultsRecord(CArchive& ar, int index, BOOL withValues);
+    // Record 390: the occupancies of the result at index; a stored index naming no result, or a
+    // count of 0, changes nothing.
+    void SerializeResultsValuesRecord(CArchive& ar, int index);
+    // Record 388 of moleculeFiles[index]; loading appends.
+    void SerializeStringRecord(CArchive& ar, int index);
+    // Record 386; an empty restart text writes nothing.
+    void SerializeTextRecord(CArchive& ar);
+    // The length word of record 384.
+    int ComputeRecordLength() const;
+    // The first result whose run number is shownConfiguration, or none.
+    CDiff42ResultsInfo* FindShownResult();
+    // Reads the file whole into restartText (up to its first zero byte) and returns its length;
+    // -1, text emptied, when it cannot be opened.
+    int LoadRestartText(const char* path, int runNumber);
+
+    SHORT jobState;
+    SHORT shownConfiguration;  // run number of the result the structure shows
+    SHORT runCounter;  // runs read so far
+    SHORT startConfiguration;  // run number the last run started from
+    BYTE energyOnly;
+    BYTE spare2;
+    SHORT dataKind;  // -1 none, 0 pattern or peak list, 1 reflection list
+    SHORT radiationCode;
+    float twoThetaMin;
+    float twoThetaMax;
+    float resolution;
+    float background;
+    float tempFactor;  // negative: not set
+    float tInit;
+    float cfWeight;  // 0 pure energy, 1 pure R-factor
+    float rFactor;
+    SHORT useSpaceGroup;
+    SHORT zValue;
+    BYTE potentialKind;  // 0 repulsion, 1 Lennard-Jones, 2 none, 3 Hofmann
+    BYTE repulsionUsesCharges;
+    SHORT optSpeed;
+    LONG writeStep;
+    LONG seed;
+    LONG runCount;  // 0 or less: one run
+    LONG wizardValue1;
+    float wizardValue2;
+    CString pendingDataFile;  // still to be copied into the job folder and loaded
+    CArray<CDiff42Rigid> rigidBodies;
+    CArray<CDiff42AtomTypePair> typePairs;
+    std::unique_ptr<CDiff42ExtraParams> extraParams;
+    CArray<CDiff42ResultsInfo> results;
+    CString restartText;  // lines separated by CR LF
+    LONG restartRunNumber;
+    BYTE spareBlock[JobSpareBlockSize];
+    double dummyScatterXray[9];
+    double dummyScatterElectron[9];
+    double dummyScatterNeutron;
+    CStringArray moleculeFiles;
+    LONG findSpaceGroup;
+};

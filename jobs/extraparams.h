@@ -1,0 +1,77 @@
+// CDiff42ExtraParams: the expert parameters of the engine. A job holds at most one; without it
+// the engine runs with its own defaults. Every field bears its engine keyword.
+#pragma once
+
+#include "platform/object.h"
+#include "platform/types.h"
+
+class CDiff42ExtraParams : public CObject {
+    DECLARE_SERIAL(CDiff42ExtraParams)
+public:
+    CDiff42ExtraParams();
+    CDiff42ExtraParams(const CDiff42ExtraParams&) = default;
+    CDiff42ExtraParams& operator=(const CDiff42ExtraParams&) = default;
+
+    void SetDefaults();
+    // The 376-byte value block. wholeObject FALSE: record 389, with tag, length and version
+    // before it and 216 zero bytes after it on store; on load the version first and the 216
+    // bytes skipped.
+    void SerializeRecord(CArchive& ar, BOOL wholeObject);
+
+    LONG allow_molecules_on_special_pos;
+    LONG molecules_flexible;
+    double molecule_stiffness;
+    double molecule_distortion_weight;
+    double mol_move_max_0;
+    double mol_move_max_1;
+    double mol_move_max_2;
+    double mol_move_max_3;
+    double mol_rot_max_0;
+    double mol_rot_max_1;
+    double mol_rot_max_2;
+    double mol_rot_max_3;
+    double mol_part_rot_max;
+    double mol_move_max_quench;
+    double mol_rot_max_quench;
+    double mol_part_rot_max_quench;
+    double mol_move_max_ref_1;
+    double mol_move_max_ref_2;
+    double mol_rot_max_ref_1;
+    double mol_rot_max_ref_2;
+    double mol_part_rot_max_ref_1;
+    double mol_part_rot_max_ref_2;
+    double atom_move_max_0;
+    double atom_move_max_1;
+    double atom_move_max_2;
+    double atom_move_max_3;
+    double at_move_max_ref_1;
+    double at_move_max_ref_2;
+    LONG smooth_rfactors;
+    double smooth_parameter;
+    LONG check_peak_positions;
+    double max_average_peak_dev;
+    LONG peak_triangles;
+    double step_size;
+    double triangle_base_width;
+    LONG increase_large_2theta_contribution;
+    double point_of_inflection;
+    double max_weight;
+    LONG merge_reflections_Fhkl;  // bit 0 Friedel pairs, bit 1 symmetry equivalents
+    LONG smooth_Fhkl_comparison;
+    LONG use_precession_geometry;
+    double precession_angle_alpha;
+    LONG find_tinit_automatically;
+    LONG min_start_acc_rate;
+    double max_start_temperature;
+    LONG intermediate_quenches;
+    LONG min_num_relaxsteps;
+    double t_ref_phase_1;
+    double t_ref_phase_2;
+    LONG min_num_tsteps_0;
+    LONG min_num_tsteps_1;
+    LONG min_num_tsteps_2;
+    LONG min_num_tsteps_3;
+    double tparam;
+    double tlimit;
+    LONG equilsteps;
+};
