@@ -75,8 +75,8 @@ const char* const contact_text =
     "E-mail: support@ostrand.example\n"
     "Internet: https://www.ostrand.example/pelorin\n"
     "Fax: +49 000 0000000";
-const char* const build_date = __DATE__;
-const char* const build_time = __TIME__;
+const char* build_date = __DATE__;
+const char* build_time = __TIME__;
 
 std::string format_text(const char* format, ...)
 {

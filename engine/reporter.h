@@ -35,5 +35,6 @@ std::string protocol_name();
 
 // Texts shared by the header and the tests.
 extern const char* const contact_text;
-extern const char* const build_date;
-extern const char* const build_time;
+// The build stamp of the header: the compiler's date and time; tests substitute a fixed one.
+extern const char* build_date;
+extern const char* build_time;

@@ -54,6 +54,8 @@ void EngineTest::SetUp()
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     protocol_clock = fixed_clock;
+    build_date = "Oct 11 2018";
+    build_time = "07:47:18";
     job_name = "job";
     seed = -12;
     init_globals();

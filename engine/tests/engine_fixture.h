@@ -7,7 +7,8 @@
 #include <vector>
 
 // Runs each test in a fresh folder of its own, with the protocol clock fixed at
-// 1 February 2024, 09:05:03, and the engine's state reset for job "job".
+// 1 February 2024, 09:05:03, the build stamp at Oct 11 2018, 07:47:18, and the engine's state
+// reset for job "job".
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
