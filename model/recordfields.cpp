@@ -16,11 +16,13 @@ CString ReadCountedText(CArchive& ar)
 {
     LONG count;
     ar >> count;
+    if (count < 0)
+        AfxThrowArchiveException(CArchiveException::genericException);
     // Piece by piece, so that a damaged count meets the end of the data before it can claim
     // memory.
     std::string bytes;
     char piece[4096];
-    for (LONG left = std::max<LONG>(count, 0); left > 0;) {
+    for (LONG left = count; left > 0;) {
         const UINT want = UINT(std::min<LONG>(left, LONG(sizeof piece)));
         if (ar.Read(piece, want) != want)
             AfxThrowArchiveException(CArchiveException::endOfFile);

@@ -1,0 +1,164 @@
+// CStructure: one crystal structure with everything that belongs to it: its descriptive data,
+// cell, space group and atomic parameter list (the master data), what is derived from them
+// (sites, types), the picture built from them (atoms, bonds, designs, labels, texts, polyhedra,
+// display settings), the reported geometry, the powder pattern, the solution-job data and the
+// selection. It is stored as a stream of tagged records, and copied whole for undo and redo.
+#pragma once
+
+#include "atoms.h"
+#include "atomsites.h"
+#include "atomtypes.h"
+#include "biblio.h"
+#include "bonds.h"
+#include "bondtypes.h"
+#include "cell.h"
+#include "conns.h"
+#include "datestamp.h"
+#include "designs.h"
+#include "labels.h"
+#include "objectinfo.h"
+#include "parms.h"
+#include "symmetry.h"
+#include "usertexts.h"
+
+#include "analysis/geominfos.h"
+#include "editing/polyhedra.h"
+#include "jobs/diff42.h"
+#include "picture/coordsystem.h"
+#include "picture/displaydata.h"
+#include "picture/legend.h"
+#include "powder/powder.h"
+
+#include "platform/array.h"
+#include "platform/cstring.h"
+#include "platform/lists.h"
+#include "platform/object.h"
+#include "platform/types.h"
+
+#include <vector>
+
+class CArchive;
+class CPelorinDoc;
+
+// Records of the structure itself.
+constexpr LONG EndRecordTag = 0;
+constexpr LONG TitleRecordTag = 511;
+constexpr LONG DatesRecordTag = 513;
+constexpr LONG AutoBuildRecordTag = 400;
+
+// A record the reader does not know, kept as read until the structure is cleared; never written.
+struct UnknownRecord {
+    LONG tag = 0;
+    LONG length = 0;
+    std::vector<BYTE> block;  // exactly length bytes
+};
+
+// The switches of the automatic build that follows a solution run or an import, stored with the
+// structure (record 400).
+struct AutoBuildSettings {
+    int leading = 0;  // stored, always 0
+    int addAll = 0;
+    int fill = 0;
+    int connect = 0;
+    int spheres = 0;
+    int molecules = 0;
+    int polyhedra = 0;
+    int centering = 0;
+    float cellRange[6] = {};  // fractional minimum along a, b, c, then maximum
+    BYTE block[20] = {};      // stored and kept as read
+};
+
+// What the building tools work from; filled from the settings store by the building code.
+struct BuildSettings {
+    float fillEpsilon = 0;
+    CArray<int> centralTypes;  // atom types at the centres of spheres and polyhedra
+    CArray<int> ligandTypes;
+    float bondSearchExtents[3] = {};
+    int cageMask = 0;           // 0x01 crystal, 0x02 cartesian, 0x04 spherical
+    float cages[17] = {};       // crystal 6, cartesian 6, spherical centre, rmin, rmax
+    int maxRecursionDepth = 0;
+    float fillAreaZ[2] = {};
+};
+
+class CStructure : public CObject {
+public:
+    CStructure();
+    ~CStructure() override;
+    CStructure(const CStructure&) = delete;
+    CStructure& operator=(const CStructure&) = delete;
+
+    // Back to an empty structure; the title, crystal data, space group, labels, user texts,
+    // polyhedra, overlays, display and job data stay as they are.
+    void Clear();
+    // Replaces space group, cell and parameter list; FALSE, with nothing changed, for a symbol
+    // the space-group library does not know.
+    bool DefineStructure(const char* symbol, const float* cellValues, const CArray<CParm>& parms);
+
+    // Both dates become today's local date; year 0xFFFF and month and day 255 when the clock
+    // cannot tell.
+    void SetDatesToToday();
+    int ResetAutoBuildSettings();
+    // Removes and destroys every entry; returns how many there were.
+    int ClearSelection();
+    // The per-atom bond chains again from the bond list, in bond order.
+    void RebuildBondLinks();
+
+    // The record stream: reading appends to what the structure holds, so it reads into a new or
+    // cleared structure. Both return 0; reading stops at the end record.
+    int LoadFromArchive(CArchive& ar);
+    int StoreToArchive(CArchive& ar);
+    // The whole-object form of undo and redo snapshots, for the same running program only.
+    void SerializeBackup(CArchive& ar);
+    void SerializeTitleRecord(CArchive& ar, LONG tag);
+    // whole 0: record 513 (loading after tag and length); whole 1: the eight date bytes.
+    void SerializeDatesRecord(CArchive& ar, int whole);
+    // whole 0: record 400 (loading after tag and length); whole 1: its 52 data bytes.
+    void SerializeAutoBuildRecord(CArchive& ar, int whole);
+
+    CPelorinDoc* document = nullptr;  // not owned
+    DateStamp firstDate;
+    DateStamp secondDate;
+    CString title;
+    CTypedPtrList<CPtrList, UnknownRecord*> unknownRecords{10};
+    CBiblio biblio;
+    CCrystalData crystalData;
+    CCell cell;
+    CSymmetry symmetry;
+    CParms parms;
+    CConns conns;
+    CAtomSites atomSites;
+    CAtomTypes atomTypes;
+    CBondTypes bondTypes;
+    CAtoms atoms;
+    CBonds bonds;
+    CAtomDesigns atomDesigns;
+    CBondDesigns bondDesigns;
+    CPolyhedra polyhedra;
+    CLabels atomLabels;
+    CLabels bondLabels;
+    CUserTexts userTexts;
+    CLegend legend;
+    CCoordSystem coordSystem;
+    CDisplayData displayData;
+    CGeomInfos geomInfos;
+    CPowder powder;
+    CDiff42 diff42;
+    CTypedPtrList<CPtrList, CObjectInfo*> selection{10};
+    int cellValid = 1;
+    BuildSettings build;
+    AutoBuildSettings autoBuild;
+    int defaultOrientationRequest = 0;  // one-shot request of the auto-build dialog
+    int bestOrientation = 0;            // 0 or -1
+    int jobStates[3] = {};
+    int distanceListRefresh = 1;
+    CArray<int> distanceAtoms;
+    CArray<int> angleAtoms;
+    int dataSheetRefresh = 1;
+    int powderRecalculation = 1;
+
+private:
+    void RemoveUnknownRecords();
+    void ReadUnknownRecord(CArchive& ar, LONG tag, LONG length);
+    // Keeps the indices that records carry inside the lists they point into.
+    void ValidateLoadedIndices();
+};
