@@ -6,6 +6,8 @@
 #include "reporter.h"
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 
 class ParameterReportTest : public EngineTest {
 protected:
@@ -50,15 +52,24 @@ TEST_F(ParameterReportTest, XrayCoefficientsOfTheChargeUsed)
     EXPECT_NE(report_text().find("\n o  0.0 "), std::string::npos);
 }
 
-// Without data the list is built and only its first record is in the range: its group stands in
-// for the observed pattern at the scale 1000.
+// Without data the list is built whole and its calculated pattern stands in for the observed one,
+// scaled so that the strongest peak has 1000.
 TEST_F(ParameterReportTest, WithoutDataTheCalculatedPatternIsShownAsObserved)
 {
     set_parameter({"set", "cell", "6", "6", "6", "90", "90", "90"});
     set_parameter({"set", "cfweight", "1"});
     new_atoms(8, 0, 1, 0, 0.1, 0.2, 0.3, 0);
-    EXPECT_EQ(between(report_text(), "Powder diffraction pattern (peaklist):", "\n\n-"),
-              "Powder diffraction pattern (peaklist):\n\n"
-              "  2theta(min)   2theta(max)     I(calc)   I(exp)       D(I)\n"
-              "     14.752         14.752      1000.0     1000.0        0.0\n\n-");
+    const std::string head = "Powder diffraction pattern (peaklist):\n\n"
+                             "  2theta(min)   2theta(max)     I(calc)   I(exp)       D(I)\n";
+    const std::string peaks = between(report_text(), head, "\n\n-");
+    const std::string strongest = head + "     14.752         14.752      1000.0     1000.0        0.0\n"
+                                         "     20.921         20.921       840.3      840.3        0.0\n";
+    EXPECT_EQ(peaks.substr(0, strongest.size()), strongest);
+    // Every peak up to 2theta 180, each with its observed value equal to the calculated one.
+    std::istringstream lines(peaks.substr(head.size()));
+    int count = 0;
+    for (std::string line; std::getline(lines, line) && !line.empty(); ++count)
+        EXPECT_EQ(line.substr(line.size() - 11), "        0.0") << line;
+    EXPECT_EQ(count, 51);
+    EXPECT_NE(peaks.find("\n    160.892        160.892        25.3       25.3        0.0\n"), std::string::npos);
 }

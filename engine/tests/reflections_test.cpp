@@ -7,7 +7,10 @@
 #include "spacegroup.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -37,6 +40,8 @@ TEST_F(ReflectionsTest, MergedCubicListHasOneRecordPerClass)
     build_reflection_list(1);
     const int multiplicities[] = {6, 12, 8, 6, 24};  // 100, 110, 111, 200, 210
     ASSERT_EQ(reflections.size(), 5u);
+    EXPECT_EQ(first_reflection, 0);
+    EXPECT_EQ(last_reflection, 4);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(reflections[i].multiplicity, multiplicities[i]);
         EXPECT_EQ(reflections[i].group, i);
@@ -100,6 +105,30 @@ TEST_F(ReflectionsTest, MergedMultiplicitiesAddUpToTheUnmergedList)
     }
     EXPECT_GT(unmerged, 100u);
     EXPECT_EQ(static_cast<std::size_t>(total), unmerged);
+}
+
+TEST_F(ReflectionsTest, PatternCalculatedWithoutDataCoversTheWholeList)
+{
+    const std::string structure = "set(cell,10,10,10,90,90,90)\nspacegroup(pm3m)\nplaceatom(Na,0,1a,0,0,0,0)\n"
+                                  "set(2thetamax,20)\n";
+    // The calculated pattern builds the list itself, or finds it built by the parameter report.
+    for (const char* before : {"", "printparameters\n"}) {
+        run_job(structure + before + "savepdiffcalc(calc)\n");
+        EXPECT_EQ(take_messages(), "");
+        const std::string pattern = read_file("calc.dif");
+        const double two_theta[] = {8.8357, 12.5081, 15.3345, 17.7245, 19.8366};  // 100, 110, 111, 200, 210
+        std::istringstream lines(pattern);
+        std::string line;
+        for (double expected : two_theta) {
+            ASSERT_TRUE(std::getline(lines, line)) << before << pattern;
+            double start = 0, end = 0, intensity = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf", &start, &end, &intensity), 3) << line;
+            EXPECT_NEAR(start, expected, 1e-3) << line;
+            EXPECT_EQ(end, start) << line;
+            EXPECT_GT(intensity, 0.1) << line;
+        }
+        EXPECT_FALSE(std::getline(lines, line)) << before << pattern;
+    }
 }
 
 TEST_F(ReflectionsTest, EquivalentsFollowTheOperatorsAndFriedel)
