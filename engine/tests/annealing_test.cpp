@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +36,19 @@ progress read_progress(const std::string& text)
               5)
         << text;
     return p;
+}
+
+// The step number of a line of the optimisation table (step, percentage, cost, R-factor, control
+// parameter), or -1 for any other line.
+int table_step(const std::string& text)
+{
+    int step = 0, percent = 0, used = 0;
+    double cost, rfactor, control;
+    if (text.empty() || text[0] != ' ' ||
+        std::sscanf(text.c_str(), "%d %d %lf %lf %lf%n", &step, &percent, &cost, &rfactor, &control, &used) != 5 ||
+        used != static_cast<int>(text.size()))
+        return -1;
+    return step;
 }
 
 // The chlorine position of a configuration file, brought by the operators of P 1 21/c 1 and the
@@ -120,13 +132,11 @@ TEST_F(AnnealingTest, SolvesTwoAtomsOnSpecialAndGeneralPositions)
               std::string::npos);
     EXPECT_NE(protocol.find("\nCostfunction after optimization:\n"), std::string::npos);
     // One line every writestep steps, numbered by the step.
-    const std::regex line(R"( +(\d+) +(\d+) +-?[0-9.]+ +[0-9.]+ +[0-9.]+)");
     std::vector<int> steps;
     std::istringstream lines(protocol);
-    std::smatch match;
     for (std::string text; std::getline(lines, text);)
-        if (std::regex_match(text, match, line))
-            steps.push_back(std::stoi(match[1]));
+        if (const int step = table_step(text); step >= 0)
+            steps.push_back(step);
     ASSERT_GT(steps.size(), 3u);
     for (std::size_t n = 0; n < steps.size(); ++n)
         EXPECT_EQ(steps[n], static_cast<int>(100 * n));
