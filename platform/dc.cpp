@@ -1,5 +1,6 @@
 #include "dc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -242,6 +243,105 @@ int CDC::GetDeviceCaps(int index) const
 {
     Note("GetDeviceCaps", {index});
     return DeviceCaps(index);
+}
+
+int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format)
+{
+    std::string s = text ? (count < 0 ? std::string(text) : std::string(text, size_t(count))) : std::string();
+    return rect ? LayOutText(s, *rect, format) : 0;
+}
+
+int CDC::DrawText(const CString& text, LPRECT rect, UINT format)
+{
+    return DrawText(text.GetString(), text.GetLength(), rect, format);
+}
+
+int CDC::DrawText(CString& text, LPRECT rect, UINT format)
+{
+    if (!rect)
+        return 0;
+    std::string s = text.str();
+    const int height = LayOutText(s, *rect, format);
+    if (format & DT_MODIFYSTRING)
+        text = CString(std::string_view(s));
+    return height;
+}
+
+std::string CDC::FitWithEllipsis(const std::string& line, int width, bool path) const
+{
+    if (MeasureText(line).cx <= width)
+        return line;
+    static const std::string ellipsis = "...";
+    size_t cut = line.size();
+    if (path && line.find_last_of("/\\") != std::string::npos)
+        cut = line.find_last_of("/\\");
+    const std::string tail = line.substr(cut);
+    for (size_t keep = cut; keep-- > 0;) {
+        const std::string candidate = line.substr(0, keep) + ellipsis + tail;
+        if (MeasureText(candidate).cx <= width)
+            return candidate;
+    }
+    // Even the last part is too wide: its start is kept.
+    for (size_t keep = tail.size(); keep-- > 0;) {
+        const std::string candidate = ellipsis + tail.substr(0, keep);
+        if (MeasureText(candidate).cx <= width)
+            return candidate;
+    }
+    return ellipsis;
+}
+
+int CDC::LayOutText(std::string& text, RECT& rect, UINT format)
+{
+    Note("DrawText", {rect.left, rect.top, rect.right, rect.bottom, LONG(format)}, text);
+    const bool single = (format & DT_SINGLELINE) != 0;
+    if (single && (format & (DT_PATH_ELLIPSIS | DT_END_ELLIPSIS)))
+        text = FitWithEllipsis(text, rect.right - rect.left, (format & DT_PATH_ELLIPSIS) != 0);
+
+    std::vector<std::string_view> lines;
+    const std::string_view all(text);
+    if (single) {
+        lines.push_back(all);
+    } else {
+        size_t start = 0;
+        for (;;) {
+            const size_t end = all.find_first_of("\r\n", start);
+            lines.push_back(all.substr(start, end == std::string_view::npos ? end : end - start));
+            if (end == std::string_view::npos)
+                break;
+            start = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+    }
+    const int lineHeight = MeasureFont().tmHeight;
+    const int height = lineHeight * int(lines.size());
+    std::vector<int> widths;
+    int widest = 0;
+    for (std::string_view line : lines) {
+        widths.push_back(MeasureText(line).cx);
+        widest = std::max(widest, widths.back());
+    }
+    if (format & DT_CALCRECT) {
+        rect.right = rect.left + widest;
+        rect.bottom = rect.top + height;
+        return height;
+    }
+
+    int top = rect.top;
+    if (single && (format & DT_VCENTER))
+        top = rect.top + (rect.bottom - rect.top - lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM))
+        top = rect.bottom - lineHeight;
+    // The rectangle places the text; the alignment set for TextOut does not.
+    const UINT align = std::exchange(m_state.textAlign, TA_LEFT | TA_TOP);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int left = rect.left;
+        if (format & DT_CENTER)
+            left = rect.left + (rect.right - rect.left - widths[i]) / 2;
+        else if (format & DT_RIGHT)
+            left = rect.right - widths[i];
+        DrawTextAt(left, top + lineHeight * int(i), lines[i]);
+    }
+    m_state.textAlign = align;
+    return single && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect.top + lineHeight : height;
 }
 
 TEXTMETRICA DescribedTextMetrics(const LOGFONTA& font)

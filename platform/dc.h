@@ -8,6 +8,7 @@
 #include "rect.h"
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,22 @@ constexpr UINT TA_CENTER = 6;
 constexpr UINT TA_TOP = 0;
 constexpr UINT TA_BOTTOM = 8;
 constexpr UINT TA_BASELINE = 24;
+
+// DrawText formats. Text is never clipped to the rectangle nor an '&' taken as a mnemonic
+// prefix, so DT_NOCLIP and DT_NOPREFIX change nothing. The ellipses apply to single lines.
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;  // single lines only, as DT_BOTTOM
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_CALCRECT = 0x0400;  // measure only: the rectangle is made to fit the text
+constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_PATH_ELLIPSIS = 0x4000;  // "..." before the last path separator
+constexpr UINT DT_END_ELLIPSIS = 0x8000;   // "..." at the end
+constexpr UINT DT_MODIFYSTRING = 0x10000;  // the shortened text goes back to the caller
 
 // Raster operations for pens and brushes: the code less one is the truth table of the result
 // bit over (pen, screen) = (1,1), (1,0), (0,1), (0,0) from the high bit down.
@@ -94,6 +111,7 @@ struct TEXTMETRICA {
 using TEXTMETRIC = TEXTMETRICA;
 using LPTEXTMETRIC = TEXTMETRICA*;
 using LPCRECT = const RECT*;
+using LPRECT = RECT*;
 
 // The metrics every device takes from the font's description alone (weight, styles, character
 // set and range); the sizes are left to the device.
@@ -181,6 +199,14 @@ public:
     CSize GetTextExtent(LPCSTR text, int count) const;
     CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
     BOOL GetTextMetrics(LPTEXTMETRIC metrics) const;
+    // Text in the rectangle, lines broken at line ends unless DT_SINGLELINE, shortened with an
+    // ellipsis to the rectangle's width when asked. Returns the text's height, or with
+    // DT_VCENTER or DT_BOTTOM the distance from the rectangle's top to the text's bottom. count
+    // -1: up to the terminator. Only the CString form can take back a text DT_MODIFYSTRING
+    // shortened.
+    int DrawText(LPCSTR text, int count, LPRECT rect, UINT format);
+    int DrawText(const CString& text, LPRECT rect, UINT format);
+    int DrawText(CString& text, LPRECT rect, UINT format);
 
     int GetDeviceCaps(int index) const;
 
@@ -216,6 +242,11 @@ private:
     CGdiObject* SelectStock(int object);
     void Note(const char* call, std::initializer_list<LONG> args, std::string_view text = {}) const;
     void NotePoints(const char* call, const POINT* points, int count) const;
+    // DrawText on a text of its own, shortened in place by an ellipsis format.
+    int LayOutText(std::string& text, RECT& rect, UINT format);
+    // The longest form of the line with "..." that fits the width: before the last path
+    // separator, else at the end.
+    std::string FitWithEllipsis(const std::string& line, int width, bool path) const;
 
     DCState m_state;
     std::vector<DCState> m_saved;

@@ -1,0 +1,33 @@
+// CButton: push buttons, check boxes and radio buttons. The check state is kept whatever the
+// style, for the on-screen backend to show.
+#pragma once
+
+#include "wnd.h"
+
+constexpr DWORD BS_PUSHBUTTON = 0x0000;
+constexpr DWORD BS_CHECKBOX = 0x0002;
+constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+constexpr DWORD BS_RADIOBUTTON = 0x0004;
+constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
+
+constexpr int BST_UNCHECKED = 0;
+constexpr int BST_CHECKED = 1;
+constexpr int BST_INDETERMINATE = 2;
+
+class CButton : public CWnd {
+public:
+    // Unchecked.
+    BOOL Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+    {
+        if (!CWnd::Create("BUTTON", caption, style, rect, parent, id))
+            return FALSE;
+        m_check = BST_UNCHECKED;
+        return TRUE;
+    }
+
+    int GetCheck() const { return m_check; }
+    void SetCheck(int check) { m_check = check; }
+
+private:
+    int m_check = BST_UNCHECKED;
+};
