@@ -95,11 +95,13 @@ double cell_distance(const double p[3], const double q[3], const short t[3])
     return std::sqrt(cartesian[0] * cartesian[0] + cartesian[1] * cartesian[1] + cartesian[2] * cartesian[2]);
 }
 
-double d_spacing(int h, int k, int l, double a, double b, double c, double alpha, double beta, double gamma)
+double d_spacing(int hi, int ki, int li, double a, double b, double c, double alpha, double beta, double gamma)
 {
-    if (h == 0 && k == 0 && l == 0)
+    if (hi == 0 && ki == 0 && li == 0)
         return 1;
-    const double h2 = double(h) * h, k2 = double(k) * k, l2 = double(l) * l;
+    // Indices come from reflection files too; their products must not overflow an int.
+    const double h = hi, k = ki, l = li;
+    const double h2 = h * h, k2 = k * k, l2 = l * l;
     const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
     const double sa = std::sin(alpha), sb = std::sin(beta), sg = std::sin(gamma);
     double inverse_square = 0;

@@ -64,7 +64,9 @@ TEST_F(MetricTest, EverySystemFormulaAgreesWithTheTriclinicOne)
         {10, {6, 6, 6, 75, 75, 75}},  {11, {5, 6, 7, 90, 90, 90}},  {12, {5, 5, 7, 90, 90, 90}},
         {13, {5, 7, 5, 90, 90, 90}},  {14, {7, 5, 5, 90, 90, 90}},  {15, {6, 6, 6, 90, 90, 90}},
     };
-    const int triples[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, -2, 3}, {-2, 1, 1}, {3, 2, -1}};
+    // The last triple's products exceed an int, as indices read from a reflection file may.
+    const int triples[][3] = {{1, 0, 0}, {0, 1, 0},  {0, 0, 1},  {1, 1, 0},
+                              {1, -2, 3}, {-2, 1, 1}, {3, 2, -1}, {50000, -30000, 40000}};
     for (const spacing_case& c : cases) {
         const double* p = c.cell;
         for (const auto& t : triples) {
