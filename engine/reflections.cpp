@@ -109,7 +109,9 @@ void build_reflection_list(int merge)
     last_reflection = 0;
     exp_is_fhkl = 0;
 
-    const double sin_max = std::sin(theta_max * degrees_to_radians);
+    // A peak list may raise theta_max past 90 degrees, even to infinity; the range then ends at
+    // backscattering.
+    const double sin_max = std::sin(std::min(theta_max, 90.0) * degrees_to_radians);
     double d_min = std::max(lambda / (2 * sin_max), lambda / 2);
     const bool orthogonal = near_90(cell[3]) && near_90(cell[4]) && near_90(cell[5]);
     int limit[3];

@@ -107,6 +107,29 @@ TEST_F(ReflectionsTest, MergedMultiplicitiesAddUpToTheUnmergedList)
     EXPECT_EQ(static_cast<std::size_t>(total), unmerged);
 }
 
+// A peak list can raise the upper angle past 90 degrees, even to infinity.
+TEST_F(ReflectionsTest, UpperAngleBeyondBackscatteringGivesTheFullList)
+{
+    write_space_group("p21c.sdt", "1401 (P 1 21/c 1)", 'P', {"x, y, z", "-x, 0.5+y, 0.5-z", "-x, -y, -z", "x, 0.5-y, 0.5+z"},
+                      {"4e 1 x, y, z"});
+    for (const char* beta : {"90", "100"}) {
+        set_parameter({"", "cell", "5", "6", "7", "90", beta, "90"});
+        load_space_group("p21c");
+        theta_max = 90;
+        build_reflection_list(1);
+        const std::vector<reflection_record> full = reflections;
+        ASSERT_GT(full.size(), 100u);
+        for (double beyond : {120.0, HUGE_VAL}) {
+            theta_max = beyond;
+            build_reflection_list(1);
+            ASSERT_EQ(reflections.size(), full.size()) << beta << " " << beyond;
+            for (std::size_t i = 0; i < full.size(); ++i)
+                EXPECT_TRUE(reflections[i].h == full[i].h && reflections[i].k == full[i].k && reflections[i].l == full[i].l)
+                    << beta << " " << beyond << " record " << i;
+        }
+    }
+}
+
 TEST_F(ReflectionsTest, PatternCalculatedWithoutDataCoversTheWholeList)
 {
     const std::string structure = "set(cell,10,10,10,90,90,90)\nspacegroup(pm3m)\nplaceatom(Na,0,1a,0,0,0,0)\n"
