@@ -103,6 +103,65 @@ public:
     // The per-atom bond chains again from the bond list, in bond order.
     void RebuildBondLinks();
 
+    // Positions named by symmetry codes. Without a valid cell, codes are not transformed and a
+    // site's coordinates are taken as they stand.
+    BOOL IsValidSymmetryCode(const SymmetryCode& code) const;
+    BOOL GetFractionalPosition(const SymmetryCode& code, float* out) const;
+    BOOL GetCartesianPosition(const SymmetryCode& code, float* out) const;
+    // Standard uncertainties of the Cartesian position; FALSE, with -999 three times, when neither
+    // the site nor the cell has any.
+    BOOL GetPositionWithEsd(const SymmetryCode& code, float* out) const;
+    // The caller passes a valid code. FALSE, atom untouched, for a site with an undefined
+    // coordinate.
+    BOOL InitAtomFromCode(CAtom& atom, const SymmetryCode& code) const;
+    // Every created atom's position again from its code, then its view position.
+    int UpdateAtomCoordinates();
+    // The code of operation applied after the code's own; FALSE, code unchanged, when the space
+    // group has no such operation or its translations do not fit a code.
+    BOOL ApplyOperationToCode(SymmetryCode& code, const float* operation) const;
+    // The parameter index of the first generated site at the fractional position, -1 for none.
+    int SymmetryCodeFromPosition(const float* position, SymmetryCode& code) const;
+
+    // Orientation of the picture: the rotation and rotation centre of the display data.
+    // axisMask: 0x1 x, 0x2 y, 0x4 z; the turns act about the screen axes after the current one.
+    void RotateStructure(int axisMask, const float* angles);
+    void RotateAndUpdate(int axisMask, const float* angles);
+    void ResetOrientation();
+    // kind 0..2 crystal axes, 3..5 x, y, z, 6 the crystal direction given, 7 the line from the
+    // first to the second selected atom. 0 when the view cannot be set.
+    int SetViewAlongAxis(int kind, BOOL reverse, const float* direction = nullptr);
+    int SetViewNormalToPlane(float h, float k, float l);
+    // By crystal system and cell, then tilted about x and y by the two angles.
+    int SetDefaultOrientation(const float* tilt);
+    // The indices of the lattice plane normal to the view axis; TRUE when small integers fit.
+    BOOL GetOrientationAngles(float tolerance, float* out) const;
+    void GetViewTransform(float* out) const;
+    BOOL GetCenterOfGravity(float* out, BOOL withCell) const;
+    // minMax (or null) receives the smallest and largest distance from the centre. -1 for a
+    // structure without atoms, else the number of selected atoms.
+    int GetCenterOfSelectedAtoms(float* out, BOOL fractional, float* minMax) const;
+    void GetEllipsoidTransform(const float* axes, float* out, const float* operation) const;
+
+    // After a change of the picture: centringMode 0 keeps the rotation centre, 1 recentres when
+    // the settings say so, 2 always. Returns the number of atoms transformed.
+    int UpdateAfterChange(int centringMode);
+    // Empties the picture and creates the four markers and three cell axes again.
+    int DestroyPicture();
+    int ResetBuildSettings();
+
+    // Services on created atoms and bonds.
+    int UpdateAtomEllipsoidFlags();
+    // Hides the atom and its bonds; 0 when it was hidden already.
+    int DestroyAtom(int index);
+    // The bond joining the two atoms, hidden ones included; null for none.
+    CBond* FindBond(int a, int b);
+    // Binds an ordinary bond to the rule of its two sites, appending one when there is none, and
+    // marks that rule rotatable. -1 for an axis, cell edge or hidden bond.
+    int FindConnRuleForBond(int bondIndex);
+    // Binds every ordinary bond to the last rule of its two sites and gives it the default bond
+    // design, red for a rotatable rule. Returns the number bound.
+    int MarkRotatableBonds();
+
     // The record stream: reading appends to what the structure holds, so it reads into a new or
     // cleared structure. Both return 0; reading stops at the end record.
     int LoadFromArchive(CArchive& ar);
@@ -161,4 +220,9 @@ private:
     void ReadUnknownRecord(CArchive& ar, LONG tag, LONG length);
     // Keeps the indices that records carry inside the lists they point into.
     void ValidateLoadedIndices();
+    // The code's operator, centring and lattice translations applied to the point p.
+    void ApplyCodeOperation(const SymmetryCode& code, float* p) const;
+    void TransformAtomsToView();
+    // Atom indices of the selection in list order, or ascending.
+    void CollectSelectedAtoms(std::vector<int>& out, bool sorted) const;
 };

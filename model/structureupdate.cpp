@@ -1,0 +1,71 @@
+#include "structure.h"
+
+#include "conf.h"
+#include "resources.h"
+
+#include <algorithm>
+
+int CStructure::UpdateAfterChange(int centringMode)
+{
+    const bool anyRotatable = std::any_of(conns.conns.GetData(), conns.conns.GetData() + conns.conns.GetSize(),
+                                          [](const CConn& rule) { return rule.IsRotatable(); });
+    if (anyRotatable)
+        MarkRotatableBonds();
+    if (centringMode == 2 || (centringMode == 1 && theConf.Build.AutoCenter)) {
+        // Without an atom to average the centre stays where it was.
+        float centre[3];
+        if (GetCenterOfGravity(centre, theConf.Build.RotCenterWithCell))
+            std::copy_n(centre, 3, displayData.rotationCentre);
+    }
+    return atoms.TransformView(displayData.orientation, displayData.rotationCentre);
+}
+
+int CStructure::DestroyPicture()
+{
+    atoms.RemoveAll();
+    atomLabels.RemoveAll();
+    polyhedra.RemoveAll();
+
+    CAtomDesign invisible;
+    invisible.SetDefault(TRUE);
+    const LONG markerDesign = atomDesigns.Add(invisible);
+    const signed char corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const auto& corner : corners) {
+        SymmetryCode code;
+        code.parmIndex = -1;
+        std::copy_n(corner, 3, code.translation);
+        CAtom marker;
+        InitAtomFromCode(marker, code);
+        marker.kind = AtomKindMarker;
+        marker.designIndex = markerDesign;
+        atoms.atoms.Add(marker);
+    }
+
+    bonds.RemoveAll();
+    bondLabels.RemoveAll();
+    const LONG axisDesign = bondDesigns.Add(theResources.StandardBondDesign);
+    for (int marker = 1; marker <= 3; ++marker) {
+        CBond axis(0, marker);
+        axis.kind = BondKindAxis;
+        axis.ruleIndex = -1;
+        axis.designIndex = axisDesign;
+        bonds.InsertBond(axis, atoms);
+    }
+
+    std::fill_n(displayData.rotationCentre, 3, 0.0f);
+    return 1;
+}
+
+int CStructure::ResetBuildSettings()
+{
+    const auto& store = theConf.Build;
+    build.fillEpsilon = store.FillEpsilon;
+    build.centralTypes.RemoveAll();
+    build.ligandTypes.RemoveAll();
+    std::fill_n(build.bondSearchExtents, 3, 0.0f);
+    build.maxRecursionDepth = store.MolCycles;
+    build.cageMask = store.MolBoundMask;
+    std::copy_n(store.MolBoundaries, 17, build.cages);
+    std::copy_n(store.FillAreaZ, 2, build.fillAreaZ);
+    return 1;
+}
