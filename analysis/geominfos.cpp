@@ -1,5 +1,7 @@
 #include "geominfos.h"
 
+#include "model/recordfields.h"
+
 #include "platform/archive.h"
 
 #include <algorithm>
@@ -17,35 +19,22 @@ constexpr LONG TorsionsTag = 354;
 constexpr LONG RecordVersion = 1;
 constexpr INT_PTR GrowBy = 16;
 
-template <typename T>
-void Transfer(CArchive& ar, T& v)
+void TransferCode(CArchive& ar, SymmetryCode& code)
 {
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
-void Transfer(CArchive& ar, SymmetryCode& code)
-{
-    Transfer(ar, code.parmIndex);
-    for (signed char& t : code.translation) {
-        char c = char(t);
-        Transfer(ar, c);
-        t = static_cast<signed char>(c);
-    }
-    Transfer(ar, code.opCentring);
+    TransferField(ar, code.parmIndex);
+    TransferField(ar, code.translation);
+    TransferField(ar, code.opCentring);
 }
 
 // An int field that a record holds in one byte, and the full field in the undo form.
 void TransferFlag(CArchive& ar, int& v, int whole)
 {
     if (whole) {
-        Transfer(ar, v);
+        TransferField(ar, v);
         return;
     }
     BYTE b = BYTE(v);
-    Transfer(ar, b);
+    TransferField(ar, b);
     v = b;
 }
 
@@ -53,28 +42,7 @@ void TransferFlag(CArchive& ar, int& v, int whole)
 void TransferPadding(CArchive& ar)
 {
     BYTE pad = 0;
-    Transfer(ar, pad);
-}
-
-int ReadCount(CArchive& ar)
-{
-    LONG count;
-    ar >> count;
-    if (count < 0)
-        AfxThrowArchiveException(CArchiveException::genericException);
-    return count;
-}
-
-// Replaces the array by count elements read one by one, so that a count larger than the stream
-// ends in the archive's error before memory is spent on it.
-template <typename T, typename Read>
-void LoadElements(CArray<T>& array, int count, Read read)
-{
-    array.SetSize(0, GrowBy);
-    for (int i = 0; i < count; ++i) {
-        array.Add(T());
-        read(array[i]);
-    }
+    TransferField(ar, pad);
 }
 
 template <typename T>
@@ -93,7 +61,7 @@ void LoadRecord(CArchive& ar, CArray<T>& array)
 {
     LONG version;
     ar >> version;
-    LoadElements(array, ReadCount(ar), [&](T& entry) { entry.Serialize(ar); });
+    LoadArrayElements(ar, array, ReadRecordCount(ar), [](CArchive& a, T& entry) { entry.Serialize(a); });
 }
 
 template <typename T>
@@ -105,7 +73,7 @@ void SerializeWhole(CArchive& ar, CArray<T>& array)
             array[i].SerializeFields(ar, 1);
         return;
     }
-    LoadElements(array, ReadCount(ar), [&](T& entry) { entry.SerializeFields(ar, 1); });
+    LoadArrayElements(ar, array, ReadRecordCount(ar), [](CArchive& a, T& entry) { entry.SerializeFields(a, 1); });
 }
 
 template <typename T>
@@ -129,9 +97,9 @@ void CGeomDist::Serialize(CArchive& ar)
 void CGeomDist::SerializeFields(CArchive& ar, int whole)
 {
     for (SymmetryCode& code : codes)
-        Transfer(ar, code);
-    Transfer(ar, distance);
-    Transfer(ar, esd);
+        TransferCode(ar, code);
+    TransferField(ar, distance);
+    TransferField(ar, esd);
     TransferFlag(ar, marker, whole);
     TransferFlag(ar, bondFlag, whole);
 }
@@ -151,9 +119,9 @@ void CGeomAngle::Serialize(CArchive& ar)
 void CGeomAngle::SerializeFields(CArchive& ar, int whole)
 {
     for (SymmetryCode& code : codes)
-        Transfer(ar, code);
-    Transfer(ar, angle);
-    Transfer(ar, esd);
+        TransferCode(ar, code);
+    TransferField(ar, angle);
+    TransferField(ar, esd);
     TransferFlag(ar, marker, whole);
     if (!whole)
         TransferPadding(ar);
@@ -174,9 +142,9 @@ void CGeomTorsion::Serialize(CArchive& ar)
 void CGeomTorsion::SerializeFields(CArchive& ar, int whole)
 {
     for (SymmetryCode& code : codes)
-        Transfer(ar, code);
-    Transfer(ar, torsion);
-    Transfer(ar, esd);
+        TransferCode(ar, code);
+    TransferField(ar, torsion);
+    TransferField(ar, esd);
     TransferFlag(ar, marker, whole);
     if (!whole)
         TransferPadding(ar);

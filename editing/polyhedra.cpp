@@ -1,6 +1,7 @@
 #include "polyhedra.h"
 
 #include "model/conf.h"
+#include "model/recordfields.h"
 
 #include "platform/archive.h"
 
@@ -17,35 +18,6 @@ constexpr LONG PolyhedronTag = 308;
 constexpr LONG PolyhedronLength = 92;  // version and fields, before the faces
 constexpr LONG FaceSize = 44;
 constexpr LONG RecordVersion = 1;
-constexpr INT_PTR PolyhedraGrowBy = 256;
-
-template <typename T>
-void Transfer(CArchive& ar, T& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
-template <typename T, size_t N>
-void Transfer(CArchive& ar, T (&values)[N])
-{
-    for (T& v : values)
-        Transfer(ar, v);
-}
-
-// Reads count elements into the array, growing it element by element, so that a count larger than
-// the stream ends in the archive's error before memory is spent on it.
-template <typename T, typename Read>
-void LoadElements(CArray<T>& array, int count, Read read)
-{
-    array.RemoveAll();
-    for (int i = 0; i < count; ++i) {
-        array.Add(T());
-        read(array[i]);
-    }
-}
 
 }  // namespace
 
@@ -59,8 +31,8 @@ CPolygon::CPolygon() : VertexCount(0), FaceCentre(-1)
 
 void CPolygon::Serialize(CArchive& ar)
 {
-    Transfer(ar, Vertices);
-    Transfer(ar, Normal);
+    TransferField(ar, Vertices);
+    TransferField(ar, Normal);
     if (ar.IsLoading())
         VertexCount = LONG(std::find_if(std::begin(Vertices), std::end(Vertices), [](LONG v) { return v < 0; }) -
                            std::begin(Vertices));
@@ -167,34 +139,35 @@ void CPolyhedron::SerializeRecord(CArchive& ar, int bare)
             ar >> version;
         }
     }
-    Transfer(ar, CentralAtom);
-    Transfer(ar, LigandCount);
-    Transfer(ar, faceCount);
-    Transfer(ar, Style);
-    Transfer(ar, Fill);
-    Transfer(ar, Edge);
-    Transfer(ar, EdgeThick);
-    Transfer(ar, HatchWhat);
-    Transfer(ar, HatchPen);
-    Transfer(ar, HatchDist);
-    Transfer(ar, EdgeColor);
-    Transfer(ar, HatchColor);
-    Transfer(ar, FillColor);
-    Transfer(ar, HatchVector);
-    Transfer(ar, FrontAngle);
-    Transfer(ar, HatchThick);
-    Transfer(ar, HatchLambda);
-    Transfer(ar, SpecularReflectivity);
-    Transfer(ar, EmissiveReflectivity);
-    Transfer(ar, Transparency);
-    Transfer(ar, Shininess);
+    TransferField(ar, CentralAtom);
+    TransferField(ar, LigandCount);
+    TransferField(ar, faceCount);
+    TransferField(ar, Style);
+    TransferField(ar, Fill);
+    TransferField(ar, Edge);
+    TransferField(ar, EdgeThick);
+    TransferField(ar, HatchWhat);
+    TransferField(ar, HatchPen);
+    TransferField(ar, HatchDist);
+    TransferField(ar, EdgeColor);
+    TransferField(ar, HatchColor);
+    TransferField(ar, FillColor);
+    TransferField(ar, HatchVector);
+    TransferField(ar, FrontAngle);
+    TransferField(ar, HatchThick);
+    TransferField(ar, HatchLambda);
+    TransferField(ar, SpecularReflectivity);
+    TransferField(ar, EmissiveReflectivity);
+    TransferField(ar, Transparency);
+    TransferField(ar, Shininess);
     BYTE reserved = 0;
-    Transfer(ar, reserved);
+    TransferField(ar, reserved);
     if (ar.IsStoring()) {
         for (INT_PTR i = 0; i < Faces.GetSize(); ++i)
             Faces[i].Serialize(ar);
     } else {
-        LoadElements(Faces, std::max<int>(faceCount, 0), [&](CPolygon& face) { face.Serialize(ar); });
+        LoadArrayElements(ar, Faces, std::max<LONG>(faceCount, 0),
+                          [](CArchive& a, CPolygon& face) { face.Serialize(a); });
     }
 }
 
@@ -220,12 +193,10 @@ void CPolyhedra::SerializeRecords(CArchive& ar)
             polyhedra[i].SerializeRecord(ar, 1);
         return;
     }
-    LONG count;
-    ar >> count;
-    if (count < 0)
-        AfxThrowArchiveException(CArchiveException::genericException);
+    const LONG count = ReadRecordCount(ar);
     RemoveAll();
-    LoadElements(polyhedra, count, [&](CPolyhedron& polyhedron) { polyhedron.SerializeRecord(ar, 1); });
+    LoadArrayElements(ar, polyhedra, count,
+                      [](CArchive& a, CPolyhedron& polyhedron) { polyhedron.SerializeRecord(a, 1); });
 }
 
 int CPolyhedra::FindByCentralAtom(int atom) const

@@ -1,6 +1,6 @@
 #include "diff42.h"
 
-#include "powder/recordio.h"
+#include "model/recordfields.h"
 
 #include "model/conf.h"
 

@@ -1,6 +1,6 @@
 #include "extraparams.h"
 
-#include "powder/recordio.h"
+#include "model/recordfields.h"
 
 IMPLEMENT_SERIAL(CDiff42ExtraParams, CObject, 0)
 

@@ -1,6 +1,6 @@
 #include "resultsinfo.h"
 
-#include "powder/recordio.h"
+#include "model/recordfields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,11 +41,7 @@ void TransferConn(CArchive& ar, tagDIFF42RESULTCONN& c)
     TransferField(ar, c.firstAtom);
     TransferField(ar, c.secondField);
     TransferField(ar, c.secondAtom);
-    for (signed char& t : c.translation) {
-        BYTE b = BYTE(t);
-        TransferField(ar, b);
-        t = static_cast<signed char>(b);
-    }
+    TransferField(ar, c.translation);
     TransferField(ar, c.lastHeadByte);
 }
 
@@ -104,12 +100,6 @@ void TransferCountedText(CArchive& ar, CString& text)
 void TransferString(CArchive& ar, CString& text)
 {
     TransferField(ar, text);
-}
-
-template <typename T>
-void TransferPlain(CArchive& ar, T& value)
-{
-    TransferField(ar, value);
 }
 
 }  // namespace
@@ -217,7 +207,7 @@ void CDiff42ResultsInfo::SerializeData(CArchive& ar, BOOL wholeObject)
     TransferArray(ar, steps, TransferStep);
     TransferArray(ar, atoms, TransferAtom);
     if (wholeObject)
-        TransferArray(ar, occupancies, TransferPlain<float>);
+        TransferArray(ar, occupancies, [](CArchive& a, float& v) { TransferField(a, v); });
     TransferArray(ar, connectivity, TransferConn);
     TransferArray(ar, rigidBodies, [](CArchive& a, CDiff42Rigid& r) { r.Serialize(a); });
     if (wholeObject)

@@ -15,20 +15,11 @@ constexpr LONG JournalRecordLength = 44;
 constexpr LONG CrystalDataRecordLength = 44;
 constexpr float Unset = -999.0f;
 
-template <typename T>
-void Transfer(CArchive& ar, T& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
 void TransferDate(CArchive& ar, DateStamp& date)
 {
-    Transfer(ar, date.year);
-    Transfer(ar, date.month);
-    Transfer(ar, date.day);
+    TransferField(ar, date.year);
+    TransferField(ar, date.month);
+    TransferField(ar, date.day);
 }
 
 }  // namespace
@@ -96,7 +87,7 @@ void CBiblio::SerializeTextRecord(CArchive& ar, LONG tag)
 
 void CBiblio::SerializeOriginBlock(CArchive& ar)
 {
-    Transfer(ar, database);
+    TransferField(ar, database);
     TransferDate(ar, recorded);
     TransferDate(ar, updated);
     TransferTextField(ar, referenceCode);
@@ -138,7 +129,7 @@ void CBiblio::SerializeSnapshot(CArchive& ar)
     SerializeOriginBlock(ar);
     SerializeJournalBlock(ar);
     for (CString* text : Texts())
-        Transfer(ar, *text);
+        TransferField(ar, *text);
 }
 
 CCrystalData::CCrystalData()
@@ -160,10 +151,10 @@ void CCrystalData::SerializeRecord(CArchive& ar, int whole)
     }
     for (float* v : {&volume, &volumeEsd, &calculatedDensity, &measuredDensity, &calculatedFormulaWeight,
                      &statedFormulaWeight, &meltingPoint})
-        Transfer(ar, *v);
-    Transfer(ar, z);
-    Transfer(ar, rAll);
-    Transfer(ar, rObs);
+        TransferField(ar, *v);
+    TransferField(ar, z);
+    TransferField(ar, rAll);
+    TransferField(ar, rObs);
 }
 
 void CCrystalData::UpdateCalculatedDensity()

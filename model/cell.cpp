@@ -1,6 +1,7 @@
 #include "cell.h"
 
 #include "matrix.h"
+#include "recordfields.h"
 
 #include "platform/archive.h"
 
@@ -31,14 +32,6 @@ double EsdRadians(float esd)
 constexpr LONG CellTag = 256;
 constexpr LONG CellRecordLength = 52;
 constexpr LONG CellRecordVersion = 1;
-
-void Transfer(CArchive& ar, float& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
 
 bool Near(double x, double y)
 {
@@ -316,19 +309,19 @@ void CCell::SerializeRecord(CArchive& ar, int whole)
             ar >> version;
         }
         for (float* v : constants)
-            Transfer(ar, *v);
+            TransferField(ar, *v);
         return;
     }
     for (float* v : constants)
-        Transfer(ar, *v);
+        TransferField(ar, *v);
     for (float* v : {&aStar, &bStar, &cStar, &alphaStar, &betaStar, &gammaStar, &cosAlpha, &cosBeta,
                      &cosGamma, &sinAlpha, &sinBeta, &sinGamma, &cosAlphaStar, &cosBetaStar,
                      &cosGammaStar, &volume})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
     for (float& v : matrix)
-        Transfer(ar, v);
+        TransferField(ar, v);
     for (float& v : inverse)
-        Transfer(ar, v);
+        TransferField(ar, v);
     if (ar.IsStoring()) {
         ar << BYTE(nonOrthogonal ? 1 : 0);
     } else {

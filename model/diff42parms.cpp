@@ -29,59 +29,20 @@ bool CloseCharges(float a, float b)
     return std::fabs(double(float(a - b))) < 0.01;
 }
 
-template <typename T>
-void Transfer(CArchive& ar, T& value)
-{
-    if (ar.IsStoring())
-        ar << value;
-    else
-        ar >> value;
-}
-
-// A count read from a record or snapshot; a negative one means a damaged stream.
-LONG ReadCount(CArchive& ar)
-{
-    LONG count;
-    ar >> count;
-    if (count < 0)
-        AfxThrowArchiveException(CArchiveException::genericException);
-    return count;
-}
-
 void TransferRigidAtom(CArchive& ar, tagDIFF42RIGIDATOM& atom)
 {
-    Transfer(ar, atom.element);
-    Transfer(ar, atom.spare);
-    Transfer(ar, atom.number);
+    TransferField(ar, atom.element);
+    TransferField(ar, atom.spare);
+    TransferField(ar, atom.number);
     for (float* v : {&atom.charge, &atom.x, &atom.y, &atom.z})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
 }
 
 void TransferRigidBond(CArchive& ar, tagDIFF42RIGIDBOND& bond)
 {
-    Transfer(ar, bond.atom1);
-    Transfer(ar, bond.atom2);
-    Transfer(ar, bond.bondValue);
-}
-
-// int32 count and the elements; read one by one, so that a damaged count meets the end of the
-// data before it can claim memory.
-template <typename T, typename TransferElement>
-void TransferCounted(CArchive& ar, CArray<T>& array, TransferElement transfer)
-{
-    if (ar.IsStoring()) {
-        ar << LONG(array.GetSize());
-        for (INT_PTR i = 0; i < array.GetSize(); ++i)
-            transfer(ar, array[i]);
-        return;
-    }
-    const LONG count = ReadCount(ar);
-    array.SetSize(0);
-    for (LONG i = 0; i < count; ++i) {
-        T element;
-        transfer(ar, element);
-        array.Add(element);
-    }
+    TransferField(ar, bond.atom1);
+    TransferField(ar, bond.atom2);
+    TransferField(ar, bond.bondValue);
 }
 
 }  // namespace
@@ -189,11 +150,11 @@ BOOL CDiff42AtomTypePair::ParseProtocolLine(const char* text, int kind)
 void CDiff42AtomTypePair::Serialize(CArchive& ar)
 {
     for (BYTE* v : {&element1, &element2, &ljFitMode, &spare})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
     for (float* v : {&charge1, &charge2, &repulsionDistance})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
     for (double* v : {&ljA, &ljC, &buckingham[0], &buckingham[1], &buckingham[2], &buckingham[3]})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
 }
 
 // ---- CDiff42CovalentParm
@@ -336,14 +297,14 @@ CString& CDiff42Rigid::GetCentreAtomLabel(CString& buffer) const
 
 void CDiff42Rigid::Serialize(CArchive& ar)
 {
-    Transfer(ar, copies);
-    Transfer(ar, placeFlags);
-    Transfer(ar, anchorAtom);
+    TransferField(ar, copies);
+    TransferField(ar, placeFlags);
+    TransferField(ar, anchorAtom);
     for (float& v : position)
-        Transfer(ar, v);
+        TransferField(ar, v);
     TransferTextField(ar, name);
-    TransferCounted(ar, atoms, TransferRigidAtom);
-    TransferCounted(ar, bonds, TransferRigidBond);
+    TransferArray(ar, atoms, TransferRigidAtom);
+    TransferArray(ar, bonds, TransferRigidBond);
 }
 
 int CDiff42Rigid::GetStoredSize() const

@@ -25,15 +25,6 @@ constexpr LONG LabelRecordVersion = 1;
 constexpr LONG LabelRecordFixedLength = 72;
 constexpr float Undefined = -999.0f;  // charge and length
 
-template <typename T>
-void Transfer(CArchive& ar, T& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
 template <typename T, typename M>
 void MixIfDifferent(T& field, const T& other, M mixed)
 {
@@ -266,16 +257,16 @@ void CLabel::Serialize(CArchive& ar)
         LONG version;
         ar >> version;
     }
-    Transfer(ar, content);
-    Transfer(ar, format);
+    TransferField(ar, content);
+    TransferField(ar, format);
     for (float& v : offset)
-        Transfer(ar, v);
-    Transfer(ar, size);
-    Transfer(ar, colour);
+        TransferField(ar, v);
+    TransferField(ar, size);
+    TransferField(ar, colour);
     TransferTextField(ar, fontName);
-    Transfer(ar, fontAttributes);
-    Transfer(ar, alignment);
-    Transfer(ar, flags);
+    TransferField(ar, fontAttributes);
+    TransferField(ar, alignment);
+    TransferField(ar, flags);
     if (ar.IsStoring())
         WriteCountedText(ar, text);
     else
@@ -291,19 +282,19 @@ void CLabel::SerializeBackup(CArchive& ar)
         ar >> k;
         kind = k;
     }
-    Transfer(ar, content);
-    Transfer(ar, format);
+    TransferField(ar, content);
+    TransferField(ar, format);
     for (float& v : offset)
-        Transfer(ar, v);
-    Transfer(ar, size);
-    Transfer(ar, colour);
+        TransferField(ar, v);
+    TransferField(ar, size);
+    TransferField(ar, colour);
     TransferTextField(ar, fontName);
-    Transfer(ar, fontAttributes);
-    Transfer(ar, alignment);
-    Transfer(ar, flags);
-    Transfer(ar, text);
+    TransferField(ar, fontAttributes);
+    TransferField(ar, alignment);
+    TransferField(ar, flags);
+    TransferField(ar, text);
     for (LONG* v : {&rect.left, &rect.top, &rect.right, &rect.bottom})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
 }
 
 void CLabels::LoadLabel(CArchive& ar, LONG kind)

@@ -1,5 +1,7 @@
 #include "parms.h"
 
+#include "recordfields.h"
+
 #include "platform/archive.h"
 
 #include <algorithm>
@@ -25,31 +27,6 @@ constexpr INT_PTR SitesGrowBy = 1024;
 constexpr INT_PTR ThermsGrowBy = 256;
 constexpr INT_PTR AetInfosGrowBy = 1024;
 
-template <typename T>
-void Transfer(CArchive& ar, T& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
-void TransferText(CArchive& ar, char (&text)[8])
-{
-    for (char& ch : text)
-        Transfer(ar, ch);
-    // The stored bytes need not hold a terminator; the field always does.
-    if (ar.IsLoading())
-        text[7] = 0;
-}
-
-void Transfer(CArchive& ar, signed char& v)
-{
-    char ch = char(v);
-    Transfer(ar, ch);
-    v = static_cast<signed char>(ch);
-}
-
 // An int field that travels as one unsigned byte.
 void TransferByte(CArchive& ar, int& v)
 {
@@ -60,16 +37,6 @@ void TransferByte(CArchive& ar, int& v)
         ar >> b;
         v = b;
     }
-}
-
-// A count read from a record: a negative one means a damaged stream.
-int ReadCount(CArchive& ar)
-{
-    LONG count;
-    ar >> count;
-    if (count < 0)
-        AfxThrowArchiveException(CArchiveException::genericException);
-    return count;
 }
 
 // Reads count elements into the array, growing it element by element, so that a count larger than
@@ -140,39 +107,39 @@ bool CParm::HasCoordinates() const
 
 void CParm::SerializeFields(CArchive& ar, int longForm)
 {
-    Transfer(ar, element);
-    Transfer(ar, hydrogens);
-    TransferText(ar, label);
-    Transfer(ar, charge);
+    TransferField(ar, element);
+    TransferField(ar, hydrogens);
+    TransferTextField(ar, label);
+    TransferField(ar, charge);
     for (float& v : xyz)
-        Transfer(ar, v);
+        TransferField(ar, v);
     for (float& v : esd)
-        Transfer(ar, v);
-    Transfer(ar, occupancy);
-    Transfer(ar, occupancyEsd);
-    Transfer(ar, wyckoffLetter);
-    Transfer(ar, multiplicity);
-    Transfer(ar, displacementKind);
-    Transfer(ar, engineFlags);
-    Transfer(ar, isoDisplacement);
-    Transfer(ar, isoDisplacementEsd);
-    Transfer(ar, carriedIndex);
-    Transfer(ar, typeIndex);
+        TransferField(ar, v);
+    TransferField(ar, occupancy);
+    TransferField(ar, occupancyEsd);
+    TransferField(ar, wyckoffLetter);
+    TransferField(ar, multiplicity);
+    TransferField(ar, displacementKind);
+    TransferField(ar, engineFlags);
+    TransferField(ar, isoDisplacement);
+    TransferField(ar, isoDisplacementEsd);
+    TransferField(ar, carriedIndex);
+    TransferField(ar, typeIndex);
     if (!longForm)
         return;
-    Transfer(ar, previousIndex);
-    Transfer(ar, mixedSiteIndex);
-    Transfer(ar, mixedSiteHead);
-    Transfer(ar, siteFlags);
+    TransferField(ar, previousIndex);
+    TransferField(ar, mixedSiteIndex);
+    TransferField(ar, mixedSiteHead);
+    TransferField(ar, siteFlags);
     TransferByte(ar, ellipsoidValid);
     for (float& v : ellipsoid)
-        Transfer(ar, v);
-    Transfer(ar, description);
+        TransferField(ar, v);
+    TransferField(ar, description);
     TransferByte(ar, filterExcluded);
     TransferByte(ar, specialPosition);
-    TransferText(ar, siteSymmetry);
-    Transfer(ar, rigidBodyIndex);
-    Transfer(ar, duplicateOf);
+    TransferTextField(ar, siteSymmetry);
+    TransferField(ar, rigidBodyIndex);
+    TransferField(ar, duplicateOf);
 }
 
 int CParm::GetChangeFlags(const CParm& other) const
@@ -210,11 +177,11 @@ void CTherm::Copy(const CTherm& other)
 
 void CTherm::Serialize(CArchive& ar)
 {
-    Transfer(ar, siteIndex);
+    TransferField(ar, siteIndex);
     for (float& v : values)
-        Transfer(ar, v);
+        TransferField(ar, v);
     for (float& v : esds)
-        Transfer(ar, v);
+        TransferField(ar, v);
 }
 
 // CMixedSite
@@ -241,9 +208,9 @@ CMixedSite& CMixedSite::operator=(const CMixedSite& other)
 void CAetInfo::Serialize(CArchive& ar)
 {
     for (DWORD& v : pair)
-        Transfer(ar, v);
+        TransferField(ar, v);
     for (DWORD& v : triple)
-        Transfer(ar, v);
+        TransferField(ar, v);
 }
 
 // CParms
@@ -277,7 +244,7 @@ void CParms::SerializeSites(CArchive& ar)
     }
     LONG version;
     ar >> version;
-    LoadElements(sites, ReadCount(ar), [&](CParm& site) { site.SerializeFields(ar, 0); });
+    LoadElements(sites, ReadRecordCount(ar), [&](CParm& site) { site.SerializeFields(ar, 0); });
 }
 
 void CParms::SerializeTherms(CArchive& ar)
@@ -294,7 +261,7 @@ void CParms::SerializeTherms(CArchive& ar)
     LONG version;
     ar >> version;
     therms.SetSize(therms.GetSize(), ThermsGrowBy);
-    LoadElements(therms, ReadCount(ar), [&](CTherm& therm) { therm.Serialize(ar); });
+    LoadElements(therms, ReadRecordCount(ar), [&](CTherm& therm) { therm.Serialize(ar); });
 }
 
 int CParms::SerializeSiteDescription(CArchive& ar, int index)
@@ -310,18 +277,10 @@ int CParms::SerializeSiteDescription(CArchive& ar, int index)
     }
     LONG stored;
     ar >> stored;
-    std::string bytes;
-    char piece[4096];
-    for (size_t left = size_t(ReadCount(ar)); left > 0;) {
-        const UINT size = UINT(std::min(left, sizeof piece));
-        if (ar.Read(piece, size) != size)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
-        bytes.append(piece, size);
-        left -= size;
-    }
+    const CString text = ReadCountedText(ar);
     if (stored < 0 || stored >= sites.GetSize())
         return -1;
-    sites[stored].description = CString(bytes.c_str(), int(strnlen(bytes.c_str(), bytes.size())));
+    sites[stored].description = text;
     return stored;
 }
 
@@ -339,7 +298,7 @@ void CParms::SerializeAetInfos(CArchive& ar)
     LONG version;
     ar >> version;
     aetInfos.SetSize(aetInfos.GetSize(), AetInfosGrowBy);
-    LoadElements(aetInfos, ReadCount(ar), [&](CAetInfo& info) { info.Serialize(ar); });
+    LoadElements(aetInfos, ReadRecordCount(ar), [&](CAetInfo& info) { info.Serialize(ar); });
 }
 
 void CParms::SerializeRigidBodyIndices(CArchive& ar)
@@ -358,7 +317,7 @@ void CParms::SerializeRigidBodyIndices(CArchive& ar)
     }
     LONG version;
     ar >> version;
-    const int n = ReadCount(ar);
+    const int n = ReadRecordCount(ar);
     if (n > sites.GetSize())
         AfxThrowInvalidArgException();
     for (int i = 0; i < n; ++i)
@@ -377,8 +336,8 @@ void CParms::SerializeBackup(CArchive& ar)
             therms[i].Serialize(ar);
         return;
     }
-    const int n = ReadCount(ar);
-    const int m = ReadCount(ar);
+    const int n = ReadRecordCount(ar);
+    const int m = ReadRecordCount(ar);
     BYTE flag;
     ar >> flag;
     hasDisplacement = flag;

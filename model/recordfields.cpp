@@ -1,25 +1,21 @@
 #include "recordfields.h"
 
-#include "platform/archive.h"
-
 #include <algorithm>
 #include <string>
 
-void WriteCountedText(CArchive& ar, const CString& text)
-{
-    const int n = text.IsEmpty() ? 0 : text.GetLength() + 1;
-    ar << LONG(n);
-    ar.Write(text.GetString(), UINT(n));
-}
-
-CString ReadCountedText(CArchive& ar)
+LONG ReadRecordCount(CArchive& ar)
 {
     LONG count;
     ar >> count;
     if (count < 0)
         AfxThrowArchiveException(CArchiveException::genericException);
-    // Piece by piece, so that a damaged count meets the end of the data before it can claim
-    // memory.
+    return count;
+}
+
+CString ReadTextBytes(CArchive& ar, LONG count)
+{
+    if (count < 0)
+        AfxThrowArchiveException(CArchiveException::genericException);
     std::string bytes;
     char piece[4096];
     for (LONG left = count; left > 0;) {
@@ -30,6 +26,18 @@ CString ReadCountedText(CArchive& ar)
         left -= LONG(want);
     }
     return CString(bytes.c_str());
+}
+
+void WriteCountedText(CArchive& ar, const CString& text)
+{
+    const int n = text.IsEmpty() ? 0 : text.GetLength() + 1;
+    ar << LONG(n);
+    ar.Write(text.GetString(), UINT(n));
+}
+
+CString ReadCountedText(CArchive& ar)
+{
+    return ReadTextBytes(ar, ReadRecordCount(ar));
 }
 
 void TransferTextField(CArchive& ar, char* field, UINT size)

@@ -18,15 +18,6 @@ namespace {
 constexpr LONG UserTextRecordVersion = 1;
 constexpr LONG UserTextRecordFixedLength = 84;
 
-template <typename T>
-void Transfer(CArchive& ar, T& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
 template <typename T, typename M>
 void MixIfDifferent(T& field, const T& other, M mixed)
 {
@@ -37,10 +28,10 @@ void MixIfDifferent(T& field, const T& other, M mixed)
 void TransferFont(CArchive& ar, LOGFONTA& f)
 {
     for (LONG* v : {&f.lfHeight, &f.lfWidth, &f.lfEscapement, &f.lfOrientation, &f.lfWeight})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
     for (BYTE* v : {&f.lfItalic, &f.lfUnderline, &f.lfStrikeOut, &f.lfCharSet, &f.lfOutPrecision,
                     &f.lfClipPrecision, &f.lfQuality, &f.lfPitchAndFamily})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
     TransferTextField(ar, f.lfFaceName);
 }
 
@@ -110,10 +101,10 @@ void CUserText::Serialize(CArchive& ar)
         LONG version;
         ar >> version;
     }
-    Transfer(ar, position[0]);
-    Transfer(ar, position[1]);
-    Transfer(ar, size);
-    Transfer(ar, colour);
+    TransferField(ar, position[0]);
+    TransferField(ar, position[1]);
+    TransferField(ar, size);
+    TransferField(ar, colour);
     TransferFont(ar, font);
     if (ar.IsStoring())
         WriteCountedText(ar, text);
@@ -123,14 +114,14 @@ void CUserText::Serialize(CArchive& ar)
 
 void CUserText::SerializeBackup(CArchive& ar)
 {
-    Transfer(ar, position[0]);
-    Transfer(ar, position[1]);
-    Transfer(ar, size);
-    Transfer(ar, colour);
+    TransferField(ar, position[0]);
+    TransferField(ar, position[1]);
+    TransferField(ar, size);
+    TransferField(ar, colour);
     TransferFont(ar, font);
-    Transfer(ar, text);
+    TransferField(ar, text);
     for (LONG* v : {&rect.left, &rect.top, &rect.right, &rect.bottom})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
 }
 
 void CUserTexts::Serialize(CArchive& ar)

@@ -1,6 +1,7 @@
 #include "displaydata.h"
 
 #include "model/conf.h"
+#include "model/recordfields.h"
 
 #include "platform/archive.h"
 
@@ -14,33 +15,6 @@ namespace {
 constexpr LONG DisplayRecordLength = 550;
 constexpr LONG WyckoffRecordLength = 112;
 constexpr LONG RecordVersion = 1;
-
-void Transfer(CArchive& ar, signed char& v)
-{
-    if (ar.IsStoring()) {
-        ar << char(v);
-    } else {
-        char c;
-        ar >> c;
-        v = static_cast<signed char>(c);
-    }
-}
-
-template <typename T>
-void Transfer(CArchive& ar, T& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
-template <typename T, size_t N>
-void Transfer(CArchive& ar, T (&values)[N])
-{
-    for (T& v : values)
-        Transfer(ar, v);
-}
 
 template <typename T, size_t N>
 void CopyValues(T (&to)[N], const T (&from)[N])
@@ -140,37 +114,37 @@ void CDisplayData::SerializeExtra(CArchive& ar)
 
 void CDisplayData::SerializePayload(CArchive& ar)
 {
-    Transfer(ar, orientation);
-    Transfer(ar, rotationCentre);
+    TransferField(ar, orientation);
+    TransferField(ar, rotationCentre);
     for (float* v : {&enlargement, &cameraDistance, &shift[0], &shift[1], &radiusFactor,
                      &ellipsoidProbability, &ellipsoidHatchDistance, &stereoDistance, &stereoAngle,
                      &depthCueingIntensity, &frontEmphasizing, &bondTapering, &shadingEdge,
                      &lightIntensity})
-        Transfer(ar, *v);
-    Transfer(ar, lightVector);
-    Transfer(ar, ligandFactor);
-    Transfer(ar, backgroundColour);
-    Transfer(ar, oxidationColours);
-    Transfer(ar, occupationColours);
-    Transfer(ar, symmetryColours);
-    Transfer(ar, bravaisColours);
-    Transfer(ar, cellColours);
-    Transfer(ar, cellRange);
+        TransferField(ar, *v);
+    TransferField(ar, lightVector);
+    TransferField(ar, ligandFactor);
+    TransferField(ar, backgroundColour);
+    TransferField(ar, oxidationColours);
+    TransferField(ar, occupationColours);
+    TransferField(ar, symmetryColours);
+    TransferField(ar, bravaisColours);
+    TransferField(ar, cellColours);
+    TransferField(ar, cellRange);
     for (SHORT* v : {&model, &colourCriterion, &mixedSiteStyle, &ellipsoidFlags, &ellipsoidHatchNumber})
-        Transfer(ar, *v);
+        TransferField(ar, *v);
     for (BYTE* v : {&centralProjection, &depthCueing, &lighting, &stereo, &blackOnWhite,
                     &coordSystemShown, &ellipsoidsShown, &legendShown, &axesShown,
                     &polyhedronBondsShown, &backFaceDarkening, &rendered, &superimposeMode, &sticks})
-        Transfer(ar, *v);
-    Transfer(ar, stickRadius);
-    Transfer(ar, superimposeFactor);
-    Transfer(ar, ambientLight);
-    Transfer(ar, diffuseLight);
-    Transfer(ar, specularLight);
-    Transfer(ar, resolutions);
+        TransferField(ar, *v);
+    TransferField(ar, stickRadius);
+    TransferField(ar, superimposeFactor);
+    TransferField(ar, ambientLight);
+    TransferField(ar, diffuseLight);
+    TransferField(ar, specularLight);
+    TransferField(ar, resolutions);
 }
 
 void CDisplayData::SerializeWyckoffColours(CArchive& ar)
 {
-    Transfer(ar, wyckoffColours);
+    TransferField(ar, wyckoffColours);
 }

@@ -13,15 +13,6 @@ namespace {
 constexpr LONG OverlayRecordLength = 68;
 constexpr LONG RecordVersion = 1;
 
-template <typename T>
-void Transfer(CArchive& ar, T& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
 }  // namespace
 
 void OverlaySettings::LoadDefaults(const CoordSystemSettings& d)
@@ -49,13 +40,13 @@ void OverlaySettings::SerializeOverlay(CArchive& ar, LONG tag, BOOL raw)
             ar >> version;
         }
     }
-    Transfer(ar, type);
-    Transfer(ar, alignment);
+    TransferField(ar, type);
+    TransferField(ar, alignment);
     for (float* v : {&position[0], &position[1], &size[0], &size[1], &thickness})
-        Transfer(ar, *v);
-    Transfer(ar, colour);
+        TransferField(ar, *v);
+    TransferField(ar, colour);
     TransferTextField(ar, fontFace);
-    Transfer(ar, fontAttributes);
+    TransferField(ar, fontAttributes);
 }
 
 void OverlaySettings::GetPlacementRect(RECT* out, const SIZE& extent, const RECT& area,

@@ -1,6 +1,6 @@
 #include "powder.h"
 
-#include "recordio.h"
+#include "model/recordfields.h"
 
 #include "model/conf.h"
 

@@ -1,6 +1,6 @@
 #include "refl.h"
 
-#include "recordio.h"
+#include "model/recordfields.h"
 
 IMPLEMENT_SERIAL(CRefl, CObject, 0)
 
