@@ -3,6 +3,7 @@
 #include "designs.h"
 #include "elements.h"
 #include "parms.h"
+#include "recordfields.h"
 #include "resources.h"
 
 #include "platform/archive.h"
@@ -40,23 +41,6 @@ CString SymbolWithCharge(int element, float charge)
     if (charge != Undefined)
         text += FormatChargeText(charge);
     return text;
-}
-
-// Texts stored with their terminating zero: n bytes, of which the part before the first zero
-// counts. Read in pieces, so that a damaged length meets the end of the data before it can claim
-// memory.
-CString ReadZeroTerminated(CArchive& ar, LONG n)
-{
-    std::string bytes;
-    char piece[256];
-    while (n > 0) {
-        const UINT count = UINT(std::min<LONG>(n, sizeof piece));
-        if (ar.Read(piece, count) != count)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
-        bytes.append(piece, count);
-        n -= LONG(count);
-    }
-    return CString(bytes.c_str());
 }
 
 void WriteZeroTerminated(CArchive& ar, const CString& text)
@@ -274,7 +258,7 @@ void CAtomType::Serialize(CArchive& ar)
     TransferArray(ar, componentCharges);
     TransferArray(ar, componentColours);
     ar >> charge >> radius >> designIndex >> n;
-    name = ReadZeroTerminated(ar, n);
+    name = ReadTextBytes(ar, n);
     description.Empty();
     options = 0;
     ResetScatteringFactors(-1);
@@ -338,7 +322,7 @@ int SerializeAtomTypeDescription(CArchive& ar, CArray<CAtomType>& types, int ind
     }
     LONG stored, n;
     ar >> stored >> n;
-    const CString text = ReadZeroTerminated(ar, n);
+    const CString text = ReadTextBytes(ar, n);
     if (stored < 0 || stored >= types.GetSize())
         return -1;
     if (n > 0)

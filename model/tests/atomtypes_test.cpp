@@ -232,6 +232,34 @@ TEST_F(AtomTypeTest, Record304ReadsFieldsAndLeavesTheRestUnset)
     EXPECT_EQ(read.scatteringFactors[0].element, 0);
 }
 
+TEST_F(AtomTypeTest, NegativeTextLengthIsADamagedStream)
+{
+    CAtomType written(8, -2.0f);
+    Bytes type = Store([&](CArchive& ar) { written.Serialize(ar); });
+    type.resize(100);
+    Put32(type, -4);
+    CArray<CAtomType> types;
+    types.Add(written);
+    Bytes description;
+    Put32(description, 0);
+    Put32(description, -1);
+
+    for (const Bytes& payload : {Bytes(type.begin() + 8, type.end()), description}) {
+        try {
+            Load(payload, [&](CArchive& ar) {
+                CAtomType read;
+                if (payload.size() > 8)
+                    read.Serialize(ar);
+                else
+                    SerializeAtomTypeDescription(ar, types, -1);
+            });
+            ADD_FAILURE() << "no exception";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+        }
+    }
+}
+
 TEST_F(AtomTypeTest, OptionsAndDescriptionRecords)
 {
     CArray<CAtomType> types;
