@@ -60,12 +60,9 @@ std::vector<std::string> words_of(const std::string& line)
     return words;
 }
 
-// Whole cells taken off when a coordinate is brought into [0, 1).
-int bring_into_cell(double& c)
+void bring_into_cell(double& c)
 {
-    double whole = std::floor(c);
-    c -= whole;
-    return static_cast<int>(whole);
+    c -= std::floor(c);
 }
 
 void read_cfg_atom(const std::vector<std::string>& words, std::vector<cfg_atom>& list)

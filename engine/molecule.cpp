@@ -31,14 +31,6 @@ struct pmo_bond {
 // Longest molecule title kept, as the name list holds 80 characters with the terminator.
 constexpr std::size_t title_length = 78;
 
-// A number at the start of the word; false when the word does not begin with one.
-bool scan_number(const std::string& word, double& value)
-{
-    char* end = nullptr;
-    value = std::strtod(word.c_str(), &end);
-    return end != word.c_str();
-}
-
 bool scan_integer(const std::string& word, long long& value)
 {
     char* end = nullptr;
@@ -58,7 +50,7 @@ void read_molecule_line(const std::string& line, std::vector<pmo_atom>& atom_lin
     if (scan_integer(words[0], first) && first >= 1) {
         long long second = 0;
         double order = 0;
-        if (words.size() >= 3 && scan_integer(words[1], second) && scan_number(words[2], order))
+        if (words.size() >= 3 && scan_integer(words[1], second) && scan_real(words[2], order))
             bond_lines.push_back({static_cast<int>(first), static_cast<int>(second), order});
         return;
     }
@@ -66,7 +58,7 @@ void read_molecule_line(const std::string& line, std::vector<pmo_atom>& atom_lin
     if (words.size() < 5)
         return;
     for (int i = 0; i < 4; ++i)
-        if (!scan_number(words[1 + i], values[i]))
+        if (!scan_real(words[1 + i], values[i]))
             return;
     std::string symbol = words[0];
     atom_lines.push_back({find_element(symbol), values[0], {values[1], values[2], values[3]}});

@@ -6,7 +6,10 @@
 #include "reporter.h"
 #include "run.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 int optspeed;
 double cfweight, cfweight_current, elid = 0, cffact, lambda, background, sigmaintensity, pdifftol;
@@ -289,9 +292,30 @@ long long read_integer(const std::string& text)
     return std::strtoll(text.c_str(), nullptr, 10);
 }
 
+bool scan_real(const std::string& text, double& value)
+{
+    value = 0;
+    std::size_t i = text.find_first_not_of(" \t\n\v\f\r");
+    if (i != std::string::npos && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    // The C library would also read "inf", "nan" and hexadecimal forms; none of them is a number
+    // of our files, and an infinite or undefined coordinate cannot be wrapped into the cell.
+    auto digit = [&](std::size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
+    if (!(digit(i) || (i < text.size() && text[i] == '.' && digit(i + 1))))
+        return false;
+    if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X'))
+        return true;
+    value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value))
+        value = std::copysign(std::numeric_limits<double>::max(), value);
+    return true;
+}
+
 double read_real(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    double value;
+    scan_real(text, value);
+    return value;
 }
 
 int parse_int_in_range(const std::string& text, long long min, long long max, const std::string& name)

@@ -44,6 +44,9 @@ extern double dumscatter_electron[9];
 // fit, no number reads as 0.
 long long read_integer(const std::string& text);
 double read_real(const std::string& text);
+// read_real, false when the text does not begin with a number. Only decimal forms are numbers; one
+// beyond the range of a double reads as the largest.
+bool scan_real(const std::string& text, double& value);
 
 // Reads a number and clamps it to [min, max], warning with the name when it was outside.
 int parse_int_in_range(const std::string& text, long long min, long long max, const std::string& name);

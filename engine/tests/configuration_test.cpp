@@ -72,6 +72,18 @@ TEST_F(ConfigurationTest, EngineDialect)
     EXPECT_EQ(take_messages(), "");
 }
 
+TEST_F(ConfigurationTest, CoordinatesBeyondNumbersStayInTheCell)
+{
+    write_file("a.cfg", std::string(head) + "   c    0.0    4e     nan    inf    -1e400 1.00000   0   0\n");
+    load_cfg("a");
+    ASSERT_EQ(atom_count, 1);
+    for (double c : {atoms[0].x, atoms[0].y, atoms[0].z}) {
+        EXPECT_GE(c, 0);
+        EXPECT_LT(c, 1);
+    }
+    EXPECT_EQ(take_messages(), "");
+}
+
 TEST_F(ConfigurationTest, StructureProgramDialects)
 {
     write_file("b.cfg", std::string(head) +

@@ -6,6 +6,8 @@
 #include "reporter.h"
 #include "run.h"
 
+#include <limits>
+
 using ParametersTest = EngineTest;
 
 namespace {
@@ -57,6 +59,21 @@ TEST_F(ParametersTest, ValuesAreClampedWithTheExactWarning)
         else
             EXPECT_EQ(*c.int_variable, static_cast<int>(c.stored));
     }
+}
+
+TEST_F(ParametersTest, OnlyDecimalTextsReadAsNumbers)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {" -2.5e1x", -25}, {"+.5", 0.5},  {"7,5", 7},          {"abc", 0},   {"", 0},
+        {"nan", 0},        {"-inf", 0},   {"Infinity", 0},     {"0x10", 0},  {"1e400", largest},
+        {"-1e400", -largest},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read_real(c.text), c.value) << c.text;
 }
 
 TEST_F(ParametersTest, SeedIsStoredAsTheNegativeRunNumberPlusEleven)
