@@ -38,6 +38,7 @@
 #include <vector>
 
 class CArchive;
+class CAtomCodeIndex;
 class CPelorinDoc;
 
 // Records of the structure itself.
@@ -162,6 +163,20 @@ public:
     // design, red for a rotatable rule. Returns the number bound.
     int MarkRotatableBonds();
 
+    // Measures between atoms named by codes. FALSE, outputs untouched, when a code gives no
+    // position; an uncertainty nothing is known about is -999.
+    BOOL CalcDistance(const SymmetryCode& a, const SymmetryCode& b, float& distance, float& esd) const;
+    float CalcDistanceEsd(const SymmetryCode& a, const SymmetryCode& b, const float* fa, const float* fb,
+                          float distance) const;
+    BOOL CalcAngle(const SymmetryCode& a, const SymmetryCode& vertex, const SymmetryCode& c, float& angle,
+                   float& esd) const;
+    float CalcAngleEsd(const SymmetryCode& a, const SymmetryCode& vertex, const SymmetryCode& c) const;
+    BOOL CalcTorsion(const SymmetryCode& c1, const SymmetryCode& c2, const SymmetryCode& c3, const SymmetryCode& c4,
+                     float& torsion, float& esd) const;
+    // Recomputes the reported distances, angles and torsions, dropping those whose atoms are gone;
+    // returns how many are left.
+    int UpdateGeometryInfos();
+
     // The record stream: reading appends to what the structure holds, so it reads into a new or
     // cleared structure. Both return 0; reading stops at the end record.
     int LoadFromArchive(CArchive& ar);
@@ -173,6 +188,54 @@ public:
     void SerializeDatesRecord(CArchive& ar, int whole);
     // whole 0: record 400 (loading after tag and length); whole 1: its 52 data bytes.
     void SerializeAutoBuildRecord(CArchive& ar, int whole);
+
+    // Building the picture: filling space with site images, connecting atoms, cell edges and
+    // coordination polyhedra. None of these removes anything, and none updates the view; the
+    // command that calls them ends with UpdateAfterChange. Search boxes and translation ranges
+    // beyond the -128..127 cells a symmetry code holds are refused.
+    static constexpr int MaxNeighbours = 128;
+    // kind 1 fractional box, 2 Cartesian box, 3 view box (x and y relative to the rotation
+    // centre), 4 sphere shell (centre, rmin, rmax); boxes as minimum x, y, z, then maximum.
+    // Returns the atoms added, else the cell edges added; -1 for a bad kind or region.
+    int FillStructure(int kind, const float* region, int quiet);
+    int FillFixedSpheres(int count, const int* atomIndices, float rmin, float rmax);
+    // range: translations xmin, xmax, ymin, ymax, zmin, zmax. The building filter is not consulted.
+    int AddAtomsFromParameters(int siteCount, int operatorCount, int centringCount, const int* siteIndices,
+                               const int* operatorIndices, const int* centringIndices, const int* range);
+    // Codes and ranges of codes ("c1-c2") separated by blanks, commas, semicolons or slashes;
+    // allValid is cleared when a token is no code.
+    int AddAtomFromCodeText(const char* text, int* allValid);
+    // The atoms and bonds of the connectivity rules, then each site not yet in the picture.
+    int AddAllAtoms();
+    // Every pair of the atoms (all of them for count 0) whose bond type in the list is enabled and
+    // whose distance lies in its window; without a list every pair. Returns the bonds created or
+    // revived.
+    int ConnectAtoms(int count, const int* atomIndices, CArray<CBondType>* bondTypeList, int ruleIndex,
+                     const CBondDesign* design);
+    // Creates the images of sites within bonding distance (or within window, rmin and rmax) of
+    // the atom and bonds them to it; with neighbours, lists them instead of bonding. added and
+    // neighbours hold up to MaxNeighbours indices; the count returned counts all.
+    int AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
+                            int brokenOff, int* neighbours, const float* window);
+    // The fractional half extents of the longest enabled bond; FALSE when no bond type is enabled.
+    BOOL ComputeBondSearchExtent();
+    // range: translations xmin, ymin, zmin, xmax, ymax, zmax. Returns the edges created.
+    int AddCellEdges(const int* range, const CBondDesign& design);
+    int AddPolyhedraAroundAtoms(int count, const int* atomIndices, const float* window, float tolerance, int replace);
+    int AddPolyhedraAroundTypes(int count, const int* types, const float* window, float tolerance, int replace);
+    // Returns the ligands found; a polyhedron is built from three on.
+    int AddPolyhedronAroundAtom(int centre, const float* window, float tolerance);
+    BOOL AddPolyhedron(int centre, int ligandCount, const int* ligands, float tolerance, int replace);
+    // The convex hull of the ligands, faces within tolerance degrees of one plane merged; returns
+    // the ligand count.
+    int BuildPolyhedron(int centre, int ligandCount, const int* ligands, float tolerance);
+    // Sorts a face's vertices around their centroid; returns those not at the centroid, which
+    // come first.
+    int OrderFaceVertices(int* vertices, int count, const float* normal) const;
+    int DestroyPolyhedraOfAtoms(int count, const int* atomIndices);
+    // Face centres and the centre and vertex flags of atoms again from the polyhedra; returns the
+    // number of faces.
+    int RecalculateAtomPositions();
 
     CPelorinDoc* document = nullptr;  // not owned
     DateStamp firstDate;
@@ -216,6 +279,19 @@ public:
     int powderRecalculation = 1;
 
 private:
+    // Building helpers. An index stays valid while atoms are only appended or revived.
+    BOOL IsBuildFilterActive() const;
+    bool IsSiteFiltered(const CAtomSite& site) const;
+    // Type, design and flags of an atom of that parameter-list site.
+    void PrepareSiteAtom(int parmIndex, CAtom& atom) const;
+    static void SetSiteImageCode(const CAtomSite& site, const int* translation, CAtom& atom);
+    // A valid code whose site has coordinates: the atom filled from it.
+    bool ResolveCode(const SymmetryCode& code, CAtom& atom) const;
+    int FillStructure(int kind, const float* region, int quiet, CAtomCodeIndex& index);
+    int AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
+                            int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index);
+    int AddPolyhedronAroundAtom(int centre, const float* window, float tolerance, CAtomCodeIndex& index);
+    int AddPolyhedraAround(const std::vector<int>& centres, const float* window, float tolerance, int replace);
     void RemoveUnknownRecords();
     void ReadUnknownRecord(CArchive& ar, LONG tag, LONG length);
     // Keeps the indices that records carry inside the lists they point into.
@@ -225,4 +301,6 @@ private:
     void TransformAtomsToView();
     // Atom indices of the selection in list order, or ascending.
     void CollectSelectedAtoms(std::vector<int>& out, bool sorted) const;
+    // Through the cell's matrix, or unchanged without a valid cell.
+    void FractionalToCartesian(const float* fractional, float* out) const;
 };

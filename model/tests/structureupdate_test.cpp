@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -307,6 +308,94 @@ TEST_F(PictureTest, ResetBuildSettingsTakesTheStoreAndFreesTheTypeLists)
     EXPECT_EQ(s.build.centralTypes.GetSize(), 0);
     EXPECT_EQ(s.build.ligandTypes.GetSize(), 0);
     EXPECT_EQ(s.build.bondSearchExtents[2], 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Sites given in Angstrom: without a cell, codes name them as they stand.
+class GeometryTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const float points[5][3] = {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {-999, 0, 0}};
+        for (const auto& p : points)
+            s.parms.sites.Add(Site("C", p[0], p[1], p[2]));
+        s.cellValid = 0;
+    }
+    CStructure s;
+};
+
+TEST_F(GeometryTest, DistanceAngleAndTorsionOfKnownPoints)
+{
+    float value = 0, esd = 0;
+    ASSERT_TRUE(s.CalcDistance(Code(0), Code(2), value, esd));
+    EXPECT_NEAR(value, std::sqrt(2.0f), 1e-6f);
+    EXPECT_EQ(esd, -999.0f);
+    ASSERT_TRUE(s.CalcAngle(Code(0), Code(1), Code(2), value, esd));
+    EXPECT_NEAR(value, 90.0f, 1e-4f);
+    EXPECT_EQ(esd, -999.0f);
+    ASSERT_TRUE(s.CalcTorsion(Code(0), Code(1), Code(2), Code(3), value, esd));
+    EXPECT_NEAR(value, 90.0f, 1e-4f);
+    EXPECT_NEAR(esd, 0.0f, 1e-6f);
+
+    value = esd = 5.0f;
+    EXPECT_FALSE(s.CalcDistance(Code(0), Code(4), value, esd));
+    EXPECT_FALSE(s.CalcAngle(Code(0), Code(4), Code(1), value, esd));
+    EXPECT_FALSE(s.CalcTorsion(Code(0), Code(1), Code(2), Code(4), value, esd));
+    EXPECT_EQ(value, 5.0f);
+    EXPECT_EQ(esd, 5.0f);
+}
+
+TEST_F(GeometryTest, DistanceUncertaintyFromTheCellAndTheSites)
+{
+    s.symmetry.SetCode(22100);
+    s.cell.SetParameters(4.0f, 4.0f, 4.0f, 90, 90, 90);
+    ASSERT_TRUE(s.cell.ComputeMetrics());
+    s.cellValid = 1;
+    s.parms.sites[0].xyz[0] = 0.5f, s.parms.sites[0].xyz[1] = 0.0f;
+    s.cell.esdA = 0.01f;
+    float value = 0, esd = 0;
+    ASSERT_TRUE(s.CalcDistance(Code(1), Code(0), value, esd));
+    EXPECT_NEAR(value, 2.0f, 1e-6f);
+    EXPECT_NEAR(esd, 0.005f, 1e-6f);  // half an edge carries half the edge's uncertainty
+
+    s.cell.esdA = -999.0f;
+    s.parms.sites[0].esd[0] = 0.002f;
+    ASSERT_TRUE(s.CalcDistance(Code(1), Code(0), value, esd));
+    EXPECT_NEAR(esd, 4.0f * 0.002f, 1e-6f);
+}
+
+TEST_F(GeometryTest, UpdateGeometryInfosRecomputesAndDropsWhatIsGone)
+{
+    CGeomDist kept, dropped;
+    kept.codes[0] = Code(0), kept.codes[1] = Code(2);
+    dropped.codes[0] = Code(0), dropped.codes[1] = Code(4);
+    s.geomInfos.distances.Add(dropped);
+    s.geomInfos.distances.Add(kept);
+    CGeomAngle angle;
+    angle.codes[0] = Code(4), angle.codes[1] = Code(1), angle.codes[2] = Code(2);
+    s.geomInfos.angles.Add(angle);
+    CGeomTorsion right, undefined, gone;
+    right.codes[0] = Code(0), right.codes[1] = Code(1), right.codes[2] = Code(2), right.codes[3] = Code(3);
+    undefined = right;
+    undefined.codes[3] = Code(4);
+    undefined.torsion = 12.0f;
+    gone = right;
+    gone.codes[0] = Code(9);
+    s.geomInfos.torsions.Add(right);
+    s.geomInfos.torsions.Add(gone);
+    s.geomInfos.torsions.Add(undefined);
+
+    EXPECT_EQ(s.UpdateGeometryInfos(), 3);
+    ASSERT_EQ(s.geomInfos.distances.GetSize(), 1);
+    EXPECT_NEAR(s.geomInfos.distances[0].distance, std::sqrt(2.0f), 1e-6f);
+    EXPECT_EQ(s.geomInfos.angles.GetSize(), 0);
+    ASSERT_EQ(s.geomInfos.torsions.GetSize(), 2);
+    EXPECT_NEAR(s.geomInfos.torsions[0].torsion, 90.0f, 1e-4f);
+    // Its sites are still there, only a coordinate is undefined: the torsion stays as it was.
+    EXPECT_EQ(s.geomInfos.torsions[1].torsion, 12.0f);
 }
 
 }  // namespace
