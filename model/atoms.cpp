@@ -2,6 +2,7 @@
 
 #include "matrix.h"
 #include "parms.h"
+#include "recordfields.h"
 
 #include "platform/archive.h"
 
@@ -288,8 +289,9 @@ void CAtoms::Serialize(CArchive& ar)
             atoms[i].Serialize(ar);
         return;
     }
-    LONG version, count;
-    ar >> version >> count;
+    LONG version;
+    ar >> version;
+    const LONG count = ReadRecordCount(ar);
     // Entries are added one by one, so that a damaged count meets the end of the data before it
     // can claim memory.
     for (LONG i = 0; i < count; ++i) {
@@ -302,7 +304,7 @@ void CAtoms::Serialize(CArchive& ar)
         atoms.Add(atom);
     }
     if (atoms.GetSize() > count)
-        atoms.SetSize(std::max<LONG>(count, 0), GrowBy);
+        atoms.SetSize(count, GrowBy);
 }
 
 int CAtoms::ValidateIndices(int designCount, int labelCount)

@@ -303,8 +303,9 @@ void SerializeAtomTypeOptions(CArchive& ar, CArray<CAtomType>& types)
             ar << types[i].options;
         return;
     }
-    LONG version, count;
-    ar >> version >> count;
+    LONG version;
+    ar >> version;
+    const LONG count = ReadRecordCount(ar);
     if (count > types.GetSize())
         AfxThrowArchiveException(CArchiveException::badIndex);
     for (LONG i = 0; i < count; ++i)
@@ -393,8 +394,7 @@ void SerializeTypeArray(CArchive& ar, CArray<CAtomType>& list)
             list[i].SerializeBackup(ar);
         return;
     }
-    LONG count;
-    ar >> count;
+    const LONG count = ReadRecordCount(ar);
     list.RemoveAll();
     // Type by type, so that a damaged count meets the end of the data before it can claim memory.
     for (LONG i = 0; i < count; ++i) {

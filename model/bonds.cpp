@@ -1,6 +1,7 @@
 #include "bonds.h"
 
 #include "atoms.h"
+#include "recordfields.h"
 
 #include "platform/archive.h"
 
@@ -211,8 +212,9 @@ void CBonds::Serialize(CArchive& ar)
             bonds[i].Serialize(ar);
         return;
     }
-    LONG version, count;
-    ar >> version >> count;
+    LONG version;
+    ar >> version;
+    const LONG count = ReadRecordCount(ar);
     // Entries are added one by one, so that a damaged count meets the end of the data before it
     // can claim memory.
     for (LONG i = 0; i < count; ++i) {
@@ -225,7 +227,7 @@ void CBonds::Serialize(CArchive& ar)
         bonds.Add(bond);
     }
     if (bonds.GetSize() > count)
-        bonds.SetSize(std::max<LONG>(count, 0), GrowBy);
+        bonds.SetSize(count, GrowBy);
 }
 
 int CBonds::ValidateIndices(int atomCount, int ruleCount, int designCount, int labelCount)

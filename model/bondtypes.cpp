@@ -65,8 +65,7 @@ void SerializeList(CArchive& ar, CArray<CBondType>& list)
             list[i].SerializeBackup(ar);
         return;
     }
-    LONG count;
-    ar >> count;
+    const LONG count = ReadRecordCount(ar);
     list.RemoveAll();
     // One by one, so that a damaged count meets the end of the data before it can claim memory.
     for (LONG i = 0; i < count; ++i) {

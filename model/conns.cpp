@@ -1,6 +1,7 @@
 #include "conns.h"
 
 #include "atoms.h"
+#include "recordfields.h"
 
 #include "platform/archive.h"
 
@@ -70,8 +71,9 @@ void CConns::Serialize(CArchive& ar)
             conns[i].Serialize(ar);
         return;
     }
-    LONG version, count;
-    ar >> version >> count;
+    LONG version;
+    ar >> version;
+    const LONG count = ReadRecordCount(ar);
     // Rule by rule, so that a damaged count meets the end of the data before it can claim memory.
     RemoveAll();
     for (LONG i = 0; i < count; ++i) {

@@ -1,5 +1,7 @@
 #include "designs.h"
 
+#include "recordfields.h"
+
 #include "platform/archive.h"
 
 IMPLEMENT_SERIAL(CAtomDesign, CObject, 0)
@@ -150,8 +152,9 @@ void SerializeList(CArchive& ar, CArray<D>& list, LONG tag, LONG elementBytes)
             list[i].Serialize(ar);
         return;
     }
-    LONG version, count;
-    ar >> version >> count;
+    LONG version;
+    ar >> version;
+    const LONG count = ReadRecordCount(ar);
     // Element by element, so that a damaged count meets the end of the data before it can
     // claim memory.
     list.RemoveAll();

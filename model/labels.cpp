@@ -328,8 +328,7 @@ void CLabels::SerializeBackup(CArchive& ar)
             labels[i].SerializeBackup(ar);
         return;
     }
-    LONG count;
-    ar >> count;
+    const LONG count = ReadRecordCount(ar);
     // Label by label, so that a damaged count meets the end of the data before it can claim
     // memory.
     RemoveAll();

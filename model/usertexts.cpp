@@ -144,8 +144,7 @@ void CUserTexts::SerializeBackup(CArchive& ar)
             userTexts[i].SerializeBackup(ar);
         return;
     }
-    LONG count;
-    ar >> count;
+    const LONG count = ReadRecordCount(ar);
     // Text by text, so that a damaged count meets the end of the data before it can claim memory.
     userTexts.SetSize(0, 16);
     for (LONG i = 0; i < count; ++i) {
