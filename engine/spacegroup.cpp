@@ -243,6 +243,8 @@ std::string load_space_group(const std::string& name)
             read_operator(line);
         }
 
+    if (symmetry_operator_count == 0)
+        report(severity_error, "Symmetry file contains no data !\n");
     wyckoff_count = 0;
     if (positions)
         while (read_line(in, line) && !line.empty() && line[0] != ' ')

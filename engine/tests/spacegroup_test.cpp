@@ -161,6 +161,10 @@ TEST_F(SpaceGroupTest, BrokenFilesStopTheRun)
         {"200 P -1\nCentering: Primitive (P)\n", "!!! ERROR: Error in space group file (space group symbol) !"},
         {"200 (P -1)\nCentering: Primitive (Q)\n", "!!! ERROR: Error in space group file (centering data) !"},
         {"200 (P -1)\nCentering: unknown\n", "!!! ERROR: Error in space group file (centering data) !"},
+        // Without a single operator there is no group to place atoms in.
+        {"200 (P -1)\nCentering: Primitive (P)\n", "!!! ERROR: Symmetry file contains no data !\n"},
+        {"200 (P -1)\nCentering: Primitive (P)\nSymmetry Matrices:\nPositions:\n1a 1 x, y, z\n",
+         "!!! ERROR: Symmetry file contains no data !\n"},
     };
     for (const broken_file_case& c : cases) {
         write_file("g.sdt", c.text);
