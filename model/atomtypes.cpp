@@ -7,6 +7,8 @@
 #include "resources.h"
 
 #include "platform/archive.h"
+#include "platform/combobox.h"
+#include "platform/listbox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +197,14 @@ CString CAtomType::GetDescription() const
         text += FormatChargeText(charge);
     }
     return text;
+}
+
+void CAtomType::FillComponentCombo(CComboBox* combo) const
+{
+    if (!combo || element != MixedElement)
+        return;
+    for (int i = 0; i < UsedComponents(*this); ++i)
+        combo->AddString(SymbolWithCharge(componentElements[i], componentCharges[i]));
 }
 
 CString CAtomType::GetMarkedName(int mode) const
@@ -606,10 +616,10 @@ int CAtomTypes::FindMixedTypeIndex(const CMixedSite* site) const
     return -1;
 }
 
-void CAtomTypes::FillNameList(CStringArray& lines) const
+void CAtomTypes::FillNameList(CListBox* list) const
 {
-    for (INT_PTR i = 0; i < types.GetSize(); ++i)
-        lines.Add(types[i].name);
+    for (INT_PTR i = 0; list && i < types.GetSize(); ++i)
+        list->AddString(types[i].name);
 }
 
 void CAtomTypes::Serialize(CArchive& ar)

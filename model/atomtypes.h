@@ -12,6 +12,8 @@
 #include "platform/types.h"
 
 class CArchive;
+class CComboBox;
+class CListBox;
 class CAtomDesign;
 class CAtomDesigns;
 class CMixedSite;
@@ -45,6 +47,8 @@ public:
     int CopyComponentColours(const CAtomType& other);
     void BuildName();
     CString GetDescription() const;
+    // Mixed types only: appends a line per component, its symbol and charge text.
+    void FillComponentCombo(CComboBox* combo) const;
     // mode > 0: the part after the element symbol between '^' (or '~' for mode 2) markers.
     CString GetMarkedName(int mode) const;
     bool IsMixed() const { return componentCount > 1; }
@@ -120,8 +124,8 @@ public:
     // The first type with the site's component count whose every component occurs among the
     // site's; -1 for no site or no such type.
     int FindMixedTypeIndex(const CMixedSite* site) const;
-    // Appends every type's name, in list order, to the lines of a list box.
-    void FillNameList(CStringArray& lines) const;
+    // Appends every type's name, in list order.
+    void FillNameList(CListBox* list) const;
 
     // Storing writes one record 304 per type; loading reads one record 304 (from its version
     // word) and appends the type.

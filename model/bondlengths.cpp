@@ -4,6 +4,8 @@
 #include "elements.h"
 #include "resources.h"
 
+#include "platform/listctrl.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -91,4 +93,36 @@ int CResources::ReadBondLengthRows(const std::vector<BondLengthRow>& rows, int& 
         BondLengths.Add(entry);
     badRow = -1;
     return int(taken.size());
+}
+
+int CResources::FillBondLengthList(CListCtrl* list) const
+{
+    if (!list)
+        return 0;
+    std::vector<BondLengthRow> rows;
+    FillBondLengthRows(rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int item = list->InsertItem(int(i), rows[i].symbol1);
+        list->SetItemText(item, 1, rows[i].symbol2);
+        list->SetItemText(item, 2, rows[i].length);
+    }
+    return list->GetItemCount();
+}
+
+int CResources::ReadBondLengthList(CListCtrl* list, int& badRow)
+{
+    // Symbols are read as the control hands them to a buffer of eight bytes.
+    constexpr int SymbolBuffer = 8;
+    if (!list) {
+        badRow = -1;
+        return 0;
+    }
+    std::vector<BondLengthRow> rows;
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        char symbol1[SymbolBuffer], symbol2[SymbolBuffer];
+        list->GetItemText(i, 0, symbol1, SymbolBuffer);
+        list->GetItemText(i, 1, symbol2, SymbolBuffer);
+        rows.push_back({symbol1, symbol2, list->GetItemText(i, 2)});
+    }
+    return ReadBondLengthRows(rows, badRow);
 }

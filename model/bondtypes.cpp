@@ -7,6 +7,7 @@
 #include "resources.h"
 
 #include "platform/archive.h"
+#include "platform/listbox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,13 +248,13 @@ void CBondTypes::FormatBondType(const CBondType& bondType, const CArray<CAtomTyp
         text.Format("%s - %s", first, second);
 }
 
-int CBondTypes::FillList(CStringArray& lines, const CArray<CBondType>* list, const CArray<CAtomType>* types,
+int CBondTypes::FillList(CListBox* listBox, const CArray<CBondType>* list, const CArray<CAtomType>* types,
                          BOOL longForm) const
 {
     const CArray<CBondType>& source = list != nullptr ? *list : bondTypes;
     if (types == nullptr)
         types = atomTypes != nullptr ? &atomTypes->types : nullptr;
-    if (types == nullptr)
+    if (types == nullptr || listBox == nullptr)
         return 0;
     for (INT_PTR i = 0; i < source.GetSize(); ++i) {
         const CBondType& bondType = source[i];
@@ -264,7 +265,7 @@ int CBondTypes::FillList(CStringArray& lines, const CArray<CBondType>* list, con
             line.Format("%s\t%s\t%5.3f\t%5.3f", first, second, bondType.minDistance, bondType.maxDistance);
         else
             line.Format("%s\t%s", first, second);
-        lines.Add(line);
+        listBox->AddString(line);
     }
     return int(source.GetSize());
 }

@@ -14,6 +14,7 @@ class CArchive;
 class CAtomType;
 class CAtomTypes;
 class CBondDesigns;
+class CListBox;
 
 class CBondType : public CObject {
     DECLARE_SERIAL(CBondType)
@@ -69,8 +70,9 @@ public:
     // current types of atomTypes.
     void FormatBondType(const CBondType& bondType, const CArray<CAtomType>* types, CString& text,
                         BOOL longForm) const;
-    // Appends a line per bond type to the lines of a list box, with the sphere or without it.
-    int FillList(CStringArray& lines, const CArray<CBondType>* list = nullptr,
+    // Appends a line per bond type, "%s\t%s\t%5.3f\t%5.3f" with both names and the sphere or
+    // "%s\t%s"; returns the number of lines. Null list: bondTypes; null types as above.
+    int FillList(CListBox* listBox, const CArray<CBondType>* list = nullptr,
                  const CArray<CAtomType>* types = nullptr, BOOL longForm = TRUE) const;
 
     // Storing writes one record 305 per bond type; loading reads one (from its version word) and

@@ -1,6 +1,8 @@
 #include "filehelpers.h"
 
+#include "platform/dc.h"
 #include "platform/filefind.h"
+#include "platform/menu.h"
 #include "platform/messagebox.h"
 #include "platform/stringtable.h"
 #include "platform/system.h"
@@ -244,4 +246,51 @@ int WriteTextLinesToFile(const CStringArray& lines, const char* folder, const ch
     const int written = WriteTextLines(lines, file);
     file.Close();
     return written;
+}
+
+UINT TrackPopupMenuWithInit(CMenu* menu, int x, int y, CWnd* owner)
+{
+    if (!menu || !menu->GetSafeHmenu() || menu->GetMenuItemCount() <= 0)
+        return 0;
+    if (owner) {
+        owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu->GetSafeHmenu()), 0);
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+            if (CMenu* sub = menu->GetSubMenu(i))
+                owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub->GetSafeHmenu()), 0);
+    }
+    return UINT(menu->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, x, y, owner));
+}
+
+BOOL SetWindowTextFitted(HWND window, const char* text)
+{
+    if (!window)
+        return FALSE;
+    CString fitted(text);
+    if (!fitted.IsEmpty()) {
+        CRect client;
+        window->GetClientRect(&client);
+        if (CDC* dc = window->GetDC()) {
+            dc->DrawText(fitted, &client, DT_SINGLELINE | DT_CALCRECT | DT_PATH_ELLIPSIS | DT_MODIFYSTRING);
+            window->ReleaseDC(dc);
+        }
+    }
+    window->SetWindowText(fitted);
+    return TRUE;
+}
+
+char* FitTextToWidth(char* text, int width, CDC* dc)
+{
+    if (!text || !dc)
+        return text;
+    int length = int(std::strlen(text));
+    while (length > 0 && dc->GetTextExtent(text, length).cx > width) {
+        if (length == 1) {
+            length = 0;
+        } else {
+            text[length - 2] = '\x85';
+            --length;
+        }
+        text[length] = '\0';
+    }
+    return text;
 }

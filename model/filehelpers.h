@@ -1,6 +1,7 @@
 // Helpers the whole program shares for file names, folders, temporary structure files, text
-// files held as lists of lines, the splitting of one text into fields and the writing of a
-// placeable metafile. A file extension is the text after the last "." of the whole path.
+// files held as lists of lines, the splitting of one text into fields, the writing of a
+// placeable metafile, pop-up menus and texts fitted to a width. A file extension is the text
+// after the last "." of the whole path.
 #pragma once
 
 #include "platform/array.h"
@@ -8,6 +9,9 @@
 #include "platform/file.h"
 #include "platform/lists.h"
 #include "platform/types.h"
+#include "platform/wnd.h"
+
+class CMenu;
 
 // The 22-byte header in front of a placeable metafile.
 struct PlaceableMetafileHeader {
@@ -53,3 +57,14 @@ int WriteTextLines(const CStringArray& lines, CStdioFile& file);
 // filled with the path and returns -1.
 int WriteTextLinesToFile(const CStringArray& lines, const char* folder, const char* name, const char* extension,
                          UINT errorId);
+
+// Lets the owner's update code set the menu's and its direct sub-menus' items, then tracks the
+// menu for the owner and returns the command chosen; 0 when nothing was chosen or the menu is
+// null, without handle or empty.
+UINT TrackPopupMenuWithInit(CMenu* menu, int x, int y, CWnd* owner);
+// Sets the window's text, shortened with a path ellipsis to its client width in its font; the
+// caller's text is left as it was. FALSE without a window.
+BOOL SetWindowTextFitted(HWND window, const char* text);
+// Shortens the text in place until it fits the width on the context, the ellipsis character
+// 0x85 standing for what was cut; a single character still too wide leaves it empty.
+char* FitTextToWidth(char* text, int width, CDC* dc);

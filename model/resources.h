@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class CListCtrl;
 class CStdioFile;
 
 class CResources : public CObject {
@@ -50,6 +51,10 @@ public:
     // Takes edited rows back: the row count, or -1 with the bad row's index when a symbol names
     // no element (the list is then left as it was).
     int ReadBondLengthRows(const std::vector<BondLengthRow>& rows, int& badRow);
+    // The same through a report list control of three columns: symbol, symbol, length.
+    // FillBondLengthList returns the control's item count.
+    int FillBondLengthList(CListCtrl* list) const;
+    int ReadBondLengthList(CListCtrl* list, int& badRow);
 
     // Rigid bodies, matched by identifier without regard to case.
     // 1 when appended, 0 when the molecule of that identifier was replaced.

@@ -5,6 +5,8 @@
 
 #include "orvix/orvix_record.h"
 #include "platform/archive.h"
+#include "platform/combobox.h"
+#include "platform/listbox.h"
 
 #include <algorithm>
 #include <bit>
@@ -68,6 +70,25 @@ const char* CentringName(int type)
                                         "Face-centered (B)", "Face-centered (C)",     "Body-centered (I)",
                                         "Hexagonal obverse (R)", "Hexagonal reverse (R)"};
     return type >= 1 && type <= 8 ? names[type - 1] : "unknown";
+}
+
+// Combo and list boxes take the same lines.
+template <typename Box>
+void AddOperatorTexts(const CSymmetry& symmetry, Box* box)
+{
+    CString text;
+    for (int i = 0; box && i < std::clamp(symmetry.operatorCount, 0, int(CSymmetry::MaxOperators)); ++i)
+        box->AddString(FormatSymmetryOperator(text, symmetry.operators[i]));
+}
+
+template <typename Box>
+void AddCentringTexts(const CSymmetry& symmetry, Box* box)
+{
+    CString text;
+    for (int i = 0; box && i < std::clamp(symmetry.centringCount, 0, int(CSymmetry::MaxCentrings)); ++i) {
+        symmetry.FormatCentringTranslation(text, i);
+        box->AddString(text);
+    }
 }
 
 }  // namespace
@@ -345,6 +366,26 @@ void CSymmetry::FormatCentringTranslation(CString& out, int centring) const
         AfxThrowInvalidArgException();
     const float* t = centrings[centring];
     out.Format("+(%4.2f,%4.2f,%4.2f)", t[0], t[1], t[2]);
+}
+
+void CSymmetry::FillOperatorComboBox(CComboBox* combo) const
+{
+    AddOperatorTexts(*this, combo);
+}
+
+void CSymmetry::FillOperatorListBox(CListBox* list) const
+{
+    AddOperatorTexts(*this, list);
+}
+
+void CSymmetry::FillCentringComboBox(CComboBox* combo) const
+{
+    AddCentringTexts(*this, combo);
+}
+
+void CSymmetry::FillCentringListBox(CListBox* list) const
+{
+    AddCentringTexts(*this, list);
 }
 
 void CSymmetry::GetSpaceGroupText(CString& out, BOOL rich) const

@@ -9,6 +9,9 @@
 #include "platform/object.h"
 #include "platform/types.h"
 
+class CComboBox;
+class CListBox;
+
 class CArchive;
 
 struct WyckoffPosition {
@@ -51,6 +54,12 @@ public:
     void SetFilterFlags(const int* operatorFlags, const int* centringFlags);
 
     void FormatCentringTranslation(CString& out, int centring) const;
+    // Append the text of every operator, or of every centring translation (the first, zero
+    // one included), in order.
+    void FillOperatorComboBox(CComboBox* combo) const;
+    void FillOperatorListBox(CListBox* list) const;
+    void FillCentringComboBox(CComboBox* combo) const;
+    void FillCentringListBox(CListBox* list) const;
     void GetSpaceGroupText(CString& out, BOOL rich) const;
     void GetCrystalSystemName(CString& out) const;
     void GetWyckoffText(CString& out, char letter) const;

@@ -4,6 +4,8 @@
 #include "model/parms.h"
 #include "model/resources.h"
 
+#include "platform/listbox.h"
+
 #include "recordbytes.h"
 
 #include <gtest/gtest.h>
@@ -337,12 +339,17 @@ TEST_F(AtomTypeListTest, NameListPreviousAndClear)
     AddSite(8, -2.0f);
     AddMixedSite({{26, 2.0f}, {25, 3.0f}});
     list.Build(&parms, designs);
-    CStringArray lines;
-    lines.Add("first");
-    list.FillNameList(lines);
-    ASSERT_EQ(lines.GetSize(), 3);
-    EXPECT_STREQ(lines[1], "O-2");
-    EXPECT_STREQ(lines[2], "FeMn");
+    CListBox names;
+    names.Create(WS_CHILD | LBS_SORT, CRect(), nullptr, 1);
+    names.AddString("first");
+    list.FillNameList(&names);
+    ASSERT_EQ(names.GetCount(), 3);
+    CString text;
+    names.GetText(0, text);
+    EXPECT_STREQ(text, "FeMn") << "the box's own order";
+    names.GetText(2, text);
+    EXPECT_STREQ(text, "O-2");
+    list.FillNameList(nullptr);
 
     EXPECT_EQ(list.SavePrevious(), 2);
     EXPECT_TRUE(list.previousTypes[1].IsSameType(list.types[1]));

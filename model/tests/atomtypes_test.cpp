@@ -1,5 +1,6 @@
 #include "model/atomtypes.h"
 
+#include "platform/combobox.h"
 #include "platform/stringtable.h"
 
 #include "recordbytes.h"
@@ -75,6 +76,26 @@ TEST_F(AtomTypeTest, MixedTypeNamesAndDescribesItsComponents)
     t.componentCharges[1] = 0.25f;
     t.componentCharges[0] = -999.0f;
     EXPECT_STREQ(t.GetDescription(), "Mixed site: Fe, Mn+0.25");
+}
+
+TEST_F(AtomTypeTest, ComponentComboListsTheComponentsOfMixedTypesOnly)
+{
+    CComboBox combo;
+    combo.AddString("kept");
+    CAtomType t = Mixed({{26, 2.0f}, {25, 0.25f}, {8, -999.0f}});
+    t.FillComponentCombo(&combo);
+    ASSERT_EQ(combo.GetCount(), 4);
+    const char* lines[] = {"kept", "Fe+2", "Mn+0.25", "O"};
+    CString text;
+    for (int i = 0; i < 4; ++i) {
+        combo.GetLBText(i, text);
+        EXPECT_STREQ(text, lines[i]);
+    }
+
+    CAtomType simple(26, 3.0f);
+    simple.FillComponentCombo(&combo);
+    EXPECT_EQ(combo.GetCount(), 4);
+    t.FillComponentCombo(nullptr);
 }
 
 TEST_F(AtomTypeTest, SameTypeNeedsExactChargeAndComponentOrder)

@@ -2,6 +2,8 @@
 
 #include "profilefixture.h"
 
+#include "platform/listctrl.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +78,45 @@ TEST_F(BondLengthsTest, ReadingRowsReplacesTheListOrReportsTheBadRow)
         EXPECT_EQ(bad, 1);
         EXPECT_EQ(r.BondLengths.GetSize(), 3);
     }
+}
+
+TEST_F(BondLengthsTest, TheListControlShowsAndTakesBackTheRows)
+{
+    CListCtrl list;
+    list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 200, 300), nullptr, 1138);
+    list.InsertColumn(0, "Atom 1");
+    list.InsertColumn(1, "Atom 2");
+    list.InsertColumn(2, "Length");
+    EXPECT_EQ(r.FillBondLengthList(&list), 101);
+    EXPECT_STREQ(list.GetItemText(0, 0), "As");
+    EXPECT_STREQ(list.GetItemText(0, 1), "As");
+    EXPECT_STREQ(list.GetItemText(0, 2), "2.44");
+    std::vector<BondLengthRow> rows;
+    r.FillBondLengthRows(rows);
+    EXPECT_STREQ(list.GetItemText(100, 0), rows[100].symbol1);
+    EXPECT_STREQ(list.GetItemText(100, 2), rows[100].length);
+
+    list.DeleteAllItems();
+    const char* cells[][3] = {{"Si", "O", "1.61"}, {"C", "N", "x"}, {"Fe", "Fe", "2.5"}};
+    for (int i = 0; i < 3; ++i) {
+        list.InsertItem(i, cells[i][0]);
+        list.SetItemText(i, 1, cells[i][1]);
+        list.SetItemText(i, 2, cells[i][2]);
+    }
+    int bad = 5;
+    EXPECT_EQ(r.ReadBondLengthList(&list, bad), 3);
+    EXPECT_EQ(bad, -1);
+    ASSERT_EQ(r.BondLengths.GetSize(), 3);
+    EXPECT_EQ(r.BondLengths[0].length, 1.61f);
+    EXPECT_EQ(r.BondLengths[1].length, 0.0f);
+    EXPECT_EQ(r.FillBondLengthList(&list), 6) << "rows are inserted before what the control holds";
+
+    list.SetItemText(1, 0, "Du");
+    EXPECT_EQ(r.ReadBondLengthList(&list, bad), -1);
+    EXPECT_EQ(bad, 1);
+    EXPECT_EQ(r.BondLengths.GetSize(), 3);
+    EXPECT_EQ(r.ReadBondLengthList(nullptr, bad), 0);
+    EXPECT_EQ(r.BondLengths.GetSize(), 3);
 }
 
 TEST_F(BondLengthsTest, StoredLengthsReplaceOrAppendAndBadOnesAreSkipped)

@@ -5,6 +5,8 @@
 #include "model/designs.h"
 #include "model/resources.h"
 
+#include "platform/listbox.h"
+
 #include "recordbytes.h"
 
 #include <gtest/gtest.h>
@@ -210,12 +212,15 @@ TEST_F(BondTypesTest, FormatAndFillList)
     list.FormatBondType(list.bondTypes[1], &other, text, FALSE);
     EXPECT_STREQ(text, "H+0 - C+0");
 
-    CStringArray lines;
-    EXPECT_EQ(list.FillList(lines), 3);
-    EXPECT_EQ(list.FillList(lines, nullptr, nullptr, FALSE), 3);
-    ASSERT_EQ(lines.GetSize(), 6);
-    EXPECT_STREQ(lines[1], "Si+4\tO-2\t0.900\t1.812");
-    EXPECT_STREQ(lines[5], "O-2\tO-2");
+    CListBox lines;
+    EXPECT_EQ(list.FillList(&lines), 3);
+    EXPECT_EQ(list.FillList(&lines, nullptr, nullptr, FALSE), 3);
+    ASSERT_EQ(lines.GetCount(), 6);
+    lines.GetText(1, text);
+    EXPECT_STREQ(text, "Si+4\tO-2\t0.900\t1.812");
+    lines.GetText(5, text);
+    EXPECT_STREQ(text, "O-2\tO-2");
+    EXPECT_EQ(list.FillList(nullptr), 0);
 }
 
 TEST_F(BondTypesTest, UpdateKeepsSettingsOfPairsOfUnchangedTypes)

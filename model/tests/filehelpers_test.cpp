@@ -1,14 +1,19 @@
 #include "model/filehelpers.h"
 
+#include "platform/menu.h"
 #include "platform/messagebox.h"
+#include "platform/recordingdc.h"
 #include "platform/stringtable.h"
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -179,6 +184,100 @@ TEST_F(FileHelpersTest, TextLinesRoundTripAndWriteFailureIsReported)
     EXPECT_EQ(WriteTextLinesToFile(lines, missing.c_str(), "list", ".txt", 900), -1);
     ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u);
     EXPECT_STREQ(HeadlessPrompt().Messages()[0].text, ("Cannot write " + missing + "list.txt.").c_str());
+}
+
+// The recording context draws the system font 10 pixels a character.
+TEST(WindowTextTest, FitTextToWidthCutsBeforeAnEllipsisCharacter)
+{
+    const struct {
+        const char* text;
+        int width;
+        const char* fitted;
+    } cases[] = {
+        {"Fe+3 site", 90, "Fe+3 site"}, {"Fe+3 site", 80, "Fe+3 si\x85"}, {"Fe+3 site", 30, "Fe\x85"},
+        {"Fe+3 site", 10, "\x85"},      {"Fe+3 site", 0, ""},            {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        CRecordingDC dc;
+        char text[32];
+        std::strcpy(text, c.text);
+        EXPECT_EQ(FitTextToWidth(text, c.width, &dc), text);
+        EXPECT_STREQ(text, c.fitted) << c.text << " in " << c.width;
+    }
+}
+
+TEST(WindowTextTest, SetWindowTextFittedShortensACopyToTheClientWidth)
+{
+    const WindowDCFactory previous =
+        SetWindowDCFactory([](int w, int h) { return std::make_unique<CRecordingDC>(w, h); });
+    CWnd label;
+    label.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 30), nullptr, 1487);
+    const char* path = "/home/user/jobs/quartz.vsf";
+    EXPECT_TRUE(SetWindowTextFitted(label.GetSafeHwnd(), path));
+    CString text;
+    label.GetWindowText(text);
+    EXPECT_STREQ(text, "/home/.../quartz.vsf");
+    EXPECT_STREQ(path, "/home/user/jobs/quartz.vsf");
+
+    LOGFONTA lf;
+    lf.lfHeight = 40;  // 24 pixels a character
+    CFont big;
+    big.CreateFontIndirect(&lf);
+    label.SetFont(&big);
+    EXPECT_TRUE(SetWindowTextFitted(label.GetSafeHwnd(), path));
+    label.GetWindowText(text);
+    EXPECT_STREQ(text, ".../quar");
+
+    EXPECT_TRUE(SetWindowTextFitted(label.GetSafeHwnd(), nullptr));
+    EXPECT_EQ(label.GetWindowTextLength(), 0);
+    EXPECT_FALSE(SetWindowTextFitted(nullptr, path));
+    SetWindowDCFactory(previous);
+}
+
+class MenuOwner : public CWnd {
+public:
+    std::vector<HMENU> initialised;
+
+protected:
+    void OnInitMenuPopup(CMenu* popup, UINT, BOOL) override
+    {
+        initialised.push_back(popup->GetSafeHmenu());
+        popup->CheckMenuItem(32801, MF_CHECKED);
+    }
+};
+
+TEST(PopupMenuTest, TheOwnerPreparesTheMenuAndItsSubMenusBeforeTheChoice)
+{
+    HeadlessMenu().Clear();
+    MenuOwner owner;
+    owner.Create("", "", WS_VISIBLE, CRect(), nullptr, 0);
+    CMenu first, second, menu;
+    menu.CreatePopupMenu();
+    first.CreatePopupMenu();
+    first.AppendMenu(MF_STRING, 32801, "Labels");
+    second.CreatePopupMenu();
+    second.AppendMenu(MF_STRING, 32802, "Bonds");
+    menu.AppendMenu(MF_POPUP, UINT_PTR(first.m_hMenu), "Show");
+    menu.AppendMenu(MF_STRING, 57634, "Copy");
+    menu.AppendMenu(MF_POPUP, UINT_PTR(second.m_hMenu), "Hide");
+
+    HeadlessMenu().Choose({32802});
+    EXPECT_EQ(TrackPopupMenuWithInit(&menu, 300, 200, &owner), 32802u);
+    EXPECT_EQ(owner.initialised, (std::vector<HMENU>{menu.m_hMenu, first.m_hMenu, second.m_hMenu}));
+    ASSERT_EQ(HeadlessMenu().Menus().size(), 1u);
+    const auto& shown = HeadlessMenu().Menus()[0];
+    EXPECT_EQ(shown.flags, 0x182u);
+    EXPECT_EQ(shown.x, 300);
+    EXPECT_EQ(shown.lines[1].flags, MF_CHECKED) << "set by the owner before the menu showed";
+
+    EXPECT_EQ(TrackPopupMenuWithInit(&menu, 0, 0, &owner), 0u) << "dismissed";
+    CMenu empty;
+    EXPECT_EQ(TrackPopupMenuWithInit(&empty, 0, 0, &owner), 0u);
+    empty.CreatePopupMenu();
+    EXPECT_EQ(TrackPopupMenuWithInit(&empty, 0, 0, &owner), 0u);
+    EXPECT_EQ(TrackPopupMenuWithInit(nullptr, 0, 0, &owner), 0u);
+    EXPECT_EQ(HeadlessMenu().Menus().size(), 2u);
+    HeadlessMenu().Clear();
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "recordbytes.h"
 
+#include "model/valuetext.h"
+#include "platform/combobox.h"
+#include "platform/listbox.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -282,6 +286,43 @@ TEST(SymmetryTest, TextsOfTheGroup)
     EXPECT_EQ(text, "(not defined)");
     Group(16600).FormatCentringTranslation(text, 2);
     EXPECT_EQ(text, "+(0.33,0.67,0.67)");
+}
+
+TEST(SymmetryTest, OperatorAndCentringTextsFillComboAndListBoxes)
+{
+    const CSymmetry s = Group(16600);
+    CComboBox combo;
+    CListBox list;
+    s.FillOperatorComboBox(&combo);
+    s.FillOperatorListBox(&list);
+    ASSERT_EQ(combo.GetCount(), 12);
+    ASSERT_EQ(list.GetCount(), 12);
+    CString text, expected;
+    combo.GetLBText(0, text);
+    EXPECT_EQ(text, "x, y, z");
+    for (int i = 0; i < 12; ++i) {
+        FormatSymmetryOperator(expected, s.operators[i]);
+        combo.GetLBText(i, text);
+        EXPECT_EQ(text, expected) << i;
+        list.GetText(i, text);
+        EXPECT_EQ(text, expected) << i;
+    }
+
+    combo.ResetContent();
+    list.ResetContent();
+    s.FillCentringComboBox(&combo);
+    s.FillCentringListBox(&list);
+    const char* centrings[] = {"+(0.00,0.00,0.00)", "+(0.67,0.33,0.33)", "+(0.33,0.67,0.67)"};
+    ASSERT_EQ(combo.GetCount(), 3);
+    ASSERT_EQ(list.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        combo.GetLBText(i, text);
+        EXPECT_EQ(text, centrings[i]);
+        list.GetText(i, text);
+        EXPECT_EQ(text, centrings[i]);
+    }
+    s.FillOperatorListBox(nullptr);
+    s.FillCentringComboBox(nullptr);
 }
 
 TEST(SymmetryTest, DefaultCodesAndUniqueAxisGuess)
