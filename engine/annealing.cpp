@@ -15,7 +15,6 @@
 #include "run.h"
 #include "scattering.h"
 #include "snapshots.h"
-#include "writers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +26,6 @@ void (*restart_writer)(std::FILE* file, int kind) = nullptr;
 
 namespace {
 
-const char* const separator_start = "\n---------------------------------------------------------";
-const char* const separator_end = "--------------------\n";
 constexpr int restart_open_attempts = 501;
 
 // The state of one run, in the order the restart file keeps it.
@@ -276,16 +273,7 @@ void end_run(run_state& s)
         protocol_printf("\nOptimization finished. Controlparameter has fallen below %f.\n", tlimit);
     else
         protocol_printf("\nOptimization finished. %d optimization steps have been performed.\n", s.step_limit);
-    protocol_printf("%s%s\n", separator_start, separator_end);
-    protocol_printf("Final configuration:\n\n");
-    print_structure();
-    protocol_printf("%s%s\n", separator_start, separator_end);
-    if (uses_rfactor()) {
-        print_peak_list();
-        protocol_printf("%s%s", separator_start, separator_end);
-    }
-    protocol_printf("\nCostfunction after optimization:\n");
-    print_cost();
+    print_final_report("\nCostfunction after optimization:\n");
 }
 
 }  // namespace

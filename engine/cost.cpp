@@ -159,6 +159,11 @@ void calc_cost_report()
     write_inter_results(0, reported_rfactor(), cost, 0);
     write_inter_results(0, reported_rfactor(), cost, 100);
     write_end_results(0, reported_rfactor(), cost, 100);
+    print_final_report("\nCostfunction:\n");
+}
+
+void print_final_report(const char* cost_heading)
+{
     protocol_printf("%s%s\n", separator_start, separator_end);
     protocol_printf("Final configuration:\n\n");
     print_structure();
@@ -167,7 +172,7 @@ void calc_cost_report()
         print_peak_list();
         protocol_printf("%s%s", separator_start, separator_end);
     }
-    protocol_printf("\nCostfunction:\n");
+    protocol_printf("%s", cost_heading);
     print_cost();
 }
 

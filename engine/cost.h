@@ -22,5 +22,8 @@ void setup_cost(int full);
 void calc_cost_report();
 // "printcost": total, energy and R-factor in the protocol.
 void print_cost();
+// The end of "calccost" and of the optimisers: the final configuration, the peak list and, under
+// the heading, the cost.
+void print_final_report(const char* cost_heading);
 // Shares the occupancy of a molecule atom among its images that coincide on a special position.
 void share_occupancies();
