@@ -1,11 +1,13 @@
 #include "engine_fixture.h"
 #include "patterns.h"
 
+#include "configuration.h"
 #include "cost.h"
 #include "diffraction.h"
 #include "model.h"
 #include "parameters.h"
 #include "reporter.h"
+#include "rfactor.h"
 #include "run.h"
 
 class CostTest : public EngineTest {
@@ -61,4 +63,53 @@ TEST_F(CostTest, PrintCostNeedsAPatternWhileTheRFactorCounts)
     EXPECT_EXIT(print_cost(), ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("!!! ERROR: No experimental powder diffraction pattern loaded !\n"),
               std::string::npos);
+}
+
+TEST_F(CostTest, SetupDerivesTheEffectiveWeight)
+{
+    const struct {
+        const char* pottype;
+        const char* charges;
+        const char* given;
+        double weight;
+    } cases[] = {
+        {"3", "0", "0.5", 0.1}, {"3", "1", "0.5", 0.5}, {"2", "0", "0.5", 0.5},
+        {"3", "0", "0.99999999", 0.99999999}, {"3", "0", "1", 1},
+    };
+    for (const auto& c : cases) {
+        reset_state();
+        set_parameter({"set", "pottype", c.pottype});
+        set_parameter({"set", "simpreppot_uses_charges", c.charges});
+        set_parameter({"set", "cfweight", c.given});
+        setup_cost(1);
+        EXPECT_DOUBLE_EQ(cfweight, c.weight) << c.pottype << " " << c.charges << " " << c.given;
+    }
+}
+
+// One free atom in P 1: three free coordinates and one position to choose.
+TEST_F(CostTest, SetupDerivesTheScheduleFromTheDegreesOfFreedom)
+{
+    set_parameter({"set", "cell", "6", "6", "6", "90", "90", "90"});
+    new_atoms(6, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+    set_parameter({"set", "optspeed", "7"});
+    set_parameter({"set", "intermediate_quenches", "1"});
+    setup_cost(1);
+    EXPECT_EQ(degrees_of_freedom, 4);
+    const int minimum[4] = {min_num_tsteps_0, min_num_tsteps_1, min_num_tsteps_2, min_num_tsteps_3};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(steps_per_level[k], 4 * 16 + minimum[k]) << k;
+        EXPECT_EQ(quench_steps[k], k < 3 ? min_num_relaxsteps + 15 : 0) << k;
+    }
+}
+
+TEST_F(CostTest, SmoothedCostWeighsTheRFactorByTheMappedWeight)
+{
+    make_peak_list();
+    cfweight = 0.25;
+    smooth_rfactors = 1;
+    fit_temperature_factor = 0;
+    double energy = -1;
+    // 1.8 x 0.25: the cost is 0.55 E + 0.45 R with no energy yet.
+    EXPECT_NEAR(calc_cost(-1, energy), 0.45 * smooth_rfactor(60), 1e-9);
+    EXPECT_EQ(energy, 0);
 }
