@@ -1,0 +1,377 @@
+#include "structure.h"
+
+#include "atomcodeindex.h"
+#include "latticeimages.h"
+#include "matrix.h"
+#include "spatialgrid.h"
+
+#include "platform/progress.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// For each pair of atom types the first bond type of a list that joins them, so that the pair
+// loop does not search the list for every pair. Types outside the list's range have none.
+class BondTypeTable {
+public:
+    explicit BondTypeTable(CArray<CBondType>& list) : m_list(list)
+    {
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+            m_types = std::max({m_types, int(list[i].atomType1) + 1, int(list[i].atomType2) + 1});
+        m_table.assign(size_t(m_types) * size_t(m_types), -1);
+        for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
+            const int t1 = list[i].atomType1, t2 = list[i].atomType2;
+            if (t1 < 0 || t2 < 0)
+                continue;
+            m_table[size_t(t1) * size_t(m_types) + size_t(t2)] = int(i);
+            m_table[size_t(t2) * size_t(m_types) + size_t(t1)] = int(i);
+        }
+    }
+    CBondType* Find(int t1, int t2) const
+    {
+        if (t1 < 0 || t2 < 0 || t1 >= m_types || t2 >= m_types)
+            return nullptr;
+        const int index = m_table[size_t(t1) * size_t(m_types) + size_t(t2)];
+        return index < 0 ? nullptr : &m_list[index];
+    }
+
+private:
+    CArray<CBondType>& m_list;
+    int m_types = 0;
+    std::vector<int> m_table;
+};
+
+bool IsConnectable(const CAtom& atom)
+{
+    return !atom.IsHidden() && atom.code.parmIndex != -1;
+}
+
+// The distance window of a bond type, both limits inclusive, in single precision with the cheap
+// per-axis test first.
+bool IsInBondWindow(const float* p, const float* q, const CBondType& bondType)
+{
+    const float max2 = bondType.maxDistance * bondType.maxDistance;
+    const float dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+    const float dx2 = dx * dx, dy2 = dy * dy, dz2 = dz * dz;
+    if (dx2 > max2 || dy2 > max2 || dz2 > max2)
+        return false;
+    const float d2 = dx2 + dy2 + dz2;
+    if (d2 > max2)
+        return false;
+    return bondType.minDistance * bondType.minDistance <= d2;
+}
+
+double SquaredDistance(const float* p, const float* q)
+{
+    double d2 = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double d = double(p[axis]) - double(q[axis]);
+        d2 += d * d;
+    }
+    return d2;
+}
+
+bool IsInBox(const float* p, const float* box)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (p[axis] < box[axis] || p[axis] > box[3 + axis])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+BOOL CStructure::IsBuildFilterActive() const
+{
+    return symmetry.IsFilterActive() || parms.HasFilteredSites();
+}
+
+bool CStructure::IsSiteFiltered(const CAtomSite& site) const
+{
+    if (site.parmIndex >= 0 && site.parmIndex < parms.sites.GetSize() && parms.sites[site.parmIndex].filterExcluded)
+        return true;
+    if (site.op >= 0 && site.op < CSymmetry::MaxLibraryOperators && symmetry.operatorFilter[site.op])
+        return true;
+    return site.centring >= 0 && site.centring < CSymmetry::MaxCentrings && symmetry.centringFilter[site.centring];
+}
+
+void CStructure::PrepareSiteAtom(int parmIndex, CAtom& atom) const
+{
+    const CParm& parm = parms.sites[parmIndex];
+    atom.typeIndex = parm.typeIndex;
+    atom.designIndex = parm.typeIndex >= 0 && parm.typeIndex < atomTypes.types.GetSize()
+                           ? atomTypes.types[parm.typeIndex].designIndex
+                           : -1;
+    atom.flags = 0;
+    if (parm.ellipsoidValid)
+        atom.flags |= AtomHasEllipsoid;
+    if (parm.siteFlags & SiteMixedHead)
+        atom.flags |= AtomMixedHead;
+    atom.kind = AtomKindSite;
+}
+
+void CStructure::SetSiteImageCode(const CAtomSite& site, const int* translation, CAtom& atom)
+{
+    atom.code.parmIndex = site.parmIndex;
+    for (int axis = 0; axis < 3; ++axis)
+        atom.code.translation[axis] = static_cast<signed char>(translation[axis]);
+    atom.code.SetOperation(site.op, site.centring);
+}
+
+int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType>* bondTypeList, int ruleIndex,
+                             const CBondDesign* design)
+{
+    std::vector<int> all;
+    if (count <= 0 || atomIndices == nullptr) {
+        all.resize(size_t(atoms.atoms.GetSize()));
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        count = int(all.size());
+        atomIndices = all.data();
+    }
+    for (int i = 0; i < count; ++i)
+        if (atomIndices[i] < 0 || atomIndices[i] >= atoms.atoms.GetSize())
+            return 0;
+
+    BondTypeTable table(bondTypeList != nullptr ? *bondTypeList : bondTypes.bondTypes);
+    int givenDesign = -1;
+    auto bondDesignFor = [&](const CBondType* bondType) -> int {
+        if (design != nullptr) {
+            if (givenDesign < 0)
+                givenDesign = bondDesigns.Add(*design);
+            return givenDesign;
+        }
+        return bondType != nullptr ? int(bondType->designIndex) : -1;
+    };
+    int created = 0;
+    auto connect = [&](int a, int c, const CBondType* bondType) {
+        CBond bond(std::min(a, c), std::max(a, c));
+        bond.ruleIndex = ruleIndex;
+        bond.designIndex = bondDesignFor(bondType);
+        if (bonds.InsertBond(bond, atoms) > 0)
+            ++created;
+    };
+
+    if (bondTypeList == nullptr) {
+        // Chosen atoms are joined whatever their distance: every pair, in array order.
+        for (int i = 0; i < count; ++i) {
+            if (CurrentProgress().StepProgress(i, count, created, 0) < 0)
+                break;
+            const int a = atomIndices[i];
+            if (!IsConnectable(atoms.atoms[a]))
+                continue;
+            for (int j = i + 1; j < count; ++j) {
+                const int c = atomIndices[j];
+                if (!IsConnectable(atoms.atoms[c]))
+                    continue;
+                connect(a, c, table.Find(atoms.atoms[a].typeIndex, atoms.atoms[c].typeIndex));
+            }
+        }
+        return created;
+    }
+
+    // With bond types only pairs within the longest enabled bond can be joined: the grid gives
+    // those candidates, which are then taken in array order as the plain pair loop would.
+    float reach = 0.0f;
+    for (INT_PTR i = 0; i < bondTypeList->GetSize(); ++i)
+        if ((*bondTypeList)[i].enabled)
+            reach = std::max(reach, (*bondTypeList)[i].maxDistance);
+    CSpatialGrid grid(reach);
+    for (int j = 0; j < count; ++j)
+        if (IsConnectable(atoms.atoms[atomIndices[j]]))
+            grid.Insert(j, atoms.atoms[atomIndices[j]].position);
+
+    std::vector<int> candidates;
+    for (int i = 0; i < count; ++i) {
+        if (CurrentProgress().StepProgress(i, count, created, 0) < 0)
+            break;
+        const int a = atomIndices[i];
+        if (!IsConnectable(atoms.atoms[a]) || !bondTypes.IsAtomTypeBonded(atoms.atoms[a].typeIndex, bondTypeList))
+            continue;
+        grid.GetCandidates(atoms.atoms[a].position, candidates);
+        std::sort(candidates.begin(), candidates.end());
+        for (int j : candidates) {
+            if (j <= i)
+                continue;
+            const int c = atomIndices[j];
+            const CBondType* bondType = table.Find(atoms.atoms[a].typeIndex, atoms.atoms[c].typeIndex);
+            if (bondType == nullptr || !bondType->enabled ||
+                !IsInBondWindow(atoms.atoms[a].position, atoms.atoms[c].position, *bondType))
+                continue;
+            connect(a, c, bondType);
+        }
+    }
+    return created;
+}
+
+BOOL CStructure::ComputeBondSearchExtent()
+{
+    float minDistance = 0.0f, maxDistance = 0.0f;
+    if (!bondTypes.GetEnabledRange(minDistance, maxDistance))
+        return FALSE;
+    const float cube[6] = {-maxDistance, -maxDistance, -maxDistance, maxDistance, maxDistance, maxDistance};
+    float box[6];
+    TransformBoundingBox(cube, box, cell.inverse);
+    for (int axis = 0; axis < 3; ++axis)
+        build.bondSearchExtents[axis] = box[3 + axis];
+    return TRUE;
+}
+
+int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
+                                    int brokenOff, int* neighbours, const float* window)
+{
+    CAtomCodeIndex index(atoms);
+    return AddBondedNeighbours(centre, added, cage, ligandTypeCount, ligandTypes, brokenOff, neighbours, window,
+                               index);
+}
+
+int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
+                                    int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index)
+{
+    if (centre < 0 || centre >= atoms.atoms.GetSize())
+        return 0;
+    // The list grows below, so the centre is copied rather than referred to.
+    const CAtom c = atoms.atoms[centre];
+    if (c.code.parmIndex == -1 || c.IsHidden() || c.typeIndex < 0)
+        return 0;
+    if ((c.flags & AtomShellComplete) && neighbours == nullptr)
+        return 0;
+
+    float f[3];
+    TransformPoint(cell.inverse, c.position, f);
+    if (cage) {
+        const float* cages = build.cages;
+        if ((build.cageMask & 0x02) && !IsInBox(c.position, cages + 6))
+            return 0;
+        if (build.cageMask & 0x04) {
+            const double d2 = SquaredDistance(c.position, cages + 12);
+            if (d2 < double(cages[15]) * cages[15] || d2 > double(cages[16]) * cages[16])
+                return 0;
+        }
+        if ((build.cageMask & 0x01) && !IsInBox(f, cages))
+            return 0;
+    }
+
+    float box[6];
+    if (window != nullptr) {
+        const float r = window[1];
+        const float cube[6] = {c.position[0] - r, c.position[1] - r, c.position[2] - r,
+                               c.position[0] + r, c.position[1] + r, c.position[2] + r};
+        TransformBoundingBox(cube, box, cell.inverse);
+    } else {
+        for (int axis = 0; axis < 3; ++axis) {
+            box[axis] = f[axis] - build.bondSearchExtents[axis];
+            box[3 + axis] = f[axis] + build.bondSearchExtents[axis];
+        }
+    }
+    if (cellValid && !SearchBoxFitsCodes(box))
+        return 0;
+
+    const bool filterActive = IsBuildFilterActive() != FALSE;
+    const bool byLigandType = !cage && ligandTypes != nullptr && ligandTypeCount > 0;
+    int counted = 0;
+    int stored = 0;
+    int listed = 0;
+    for (INT_PTR s = 0; s < atomSites.sites.GetSize(); ++s) {
+        const CAtomSite& site = atomSites.sites[s];
+        if (filterActive && IsSiteFiltered(site))
+            continue;
+        if (site.parmIndex < 0 || site.parmIndex >= parms.sites.GetSize())
+            continue;
+        const int type = parms.sites[site.parmIndex].typeIndex;
+        if (type < 0)
+            continue;
+        if (byLigandType && std::find(ligandTypes, ligandTypes + ligandTypeCount, type) == ligandTypes + ligandTypeCount)
+            continue;
+        int bondTypeIndex = -1;
+        const CBondType* bondType = bondTypes.FindBondType(c.typeIndex, type, nullptr, &bondTypeIndex);
+        double rmin, rmax;
+        if (window == nullptr) {
+            if (bondType == nullptr || !bondType->enabled)
+                continue;
+            rmin = bondType->minDistance;
+            rmax = bondType->maxDistance;
+        } else {
+            rmin = window[0];
+            rmax = window[1];
+        }
+        const LONG bondDesign = bondType != nullptr ? bondType->designIndex : -1;
+
+        CAtom atom;
+        PrepareSiteAtom(site.parmIndex, atom);
+        if (brokenOff && !cage && atom.designIndex >= 0 && atom.designIndex < atomDesigns.atomDesigns.GetSize()) {
+            // A ligand cut off from its own neighbours is created but not drawn.
+            CAtomDesign invisible = atomDesigns.atomDesigns[atom.designIndex];
+            invisible.style = 0;
+            atom.designIndex = atomDesigns.Add(invisible);
+        }
+
+        // True when the image lies in the window.
+        auto take = [&](const float* position, const CAtomSite& image, const int* translation) {
+            const double d2 = SquaredDistance(position, c.position);
+            if (d2 < rmin * rmin || d2 > rmax * rmax)
+                return false;
+            SetSiteImageCode(image, translation, atom);
+            std::copy_n(position, 3, atom.position);
+            int found = -1;
+            const bool isNew = index.AddAtom(atom, &found) >= 0;
+            bool bonded = false;
+            if (neighbours != nullptr) {
+                if (found != centre) {
+                    if (listed < MaxNeighbours)
+                        neighbours[listed] = found;
+                    ++listed;
+                }
+            } else if (found != centre) {
+                CBond bond(std::min(centre, found), std::max(centre, found));
+                bond.designIndex = bondDesign;
+                bonded = bonds.InsertBond(bond, atoms) >= 0;
+            }
+            if (isNew || bonded) {
+                ++counted;
+                if (added != nullptr && stored < MaxNeighbours)
+                    added[stored++] = found;
+            }
+            return true;
+        };
+
+        if (!cellValid) {
+            // Without a cell the site's coordinates are the position and the code the site's own.
+            CAtomSite own = site;
+            own.op = 0;
+            own.centring = 0;
+            const int none[3] = {0, 0, 0};
+            take(site.xyz, own, none);
+            continue;
+        }
+        double first[3];
+        int t0[3];
+        if (!FirstLatticeImage(site.xyz[2], box[2], box[5], first[2], t0[2]) ||
+            !FirstLatticeImage(site.xyz[1], box[1], box[4], first[1], t0[1]) ||
+            !FirstLatticeImage(site.xyz[0], box[0], box[3], first[0], t0[0]))
+            continue;
+        int t[3];
+        double z = first[2];
+        for (t[2] = t0[2]; z <= box[5]; z += 1.0, ++t[2]) {
+            double y = first[1];
+            for (t[1] = t0[1]; y <= box[4]; y += 1.0, ++t[1]) {
+                double x = first[0];
+                for (t[0] = t0[0]; x <= box[3]; x += 1.0, ++t[0]) {
+                    if (!FitsCodeTranslation(t[0]) || !FitsCodeTranslation(t[1]) || !FitsCodeTranslation(t[2]))
+                        continue;
+                    const float frac[3] = {float(x), float(y), float(z)};
+                    float position[3];
+                    TransformPoint(cell.matrix, frac, position);
+                    take(position, site, t);
+                }
+            }
+        }
+    }
+
+    if (neighbours == nullptr && !filterActive &&
+        (ligandTypes == nullptr || ligandTypeCount == atomTypes.types.GetSize()))
+        atoms.atoms[centre].flags |= AtomShellComplete;
+    return neighbours != nullptr ? listed : counted;
+}

@@ -1,0 +1,273 @@
+#include "model/structure.h"
+
+#include "buildfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Two atom types (sodium 0, chlorine 1) in a large P 1 cell; atoms are placed by hand.
+class ConnectTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepareStructure(s, 100, 40.0f, 40.0f, 40.0f, 90.0f,
+                         {BuildSite(11, 1.0f, 0.0f, 0.0f, 0.0f), BuildSite(17, -1.0f, 0.5f, 0.5f, 0.5f)});
+        OnlyBond(s, 0, 1, 2.0f, 3.0f);
+    }
+    // An atom of the site at a Cartesian position of our choosing; the code only has to differ.
+    int Put(int parm, float x, float y = 0.0f, float z = 0.0f)
+    {
+        CAtom atom;
+        atom.code = MakeCode(parm, int(s.atoms.atoms.GetSize()) % 100);
+        atom.typeIndex = parm;
+        atom.position[0] = x, atom.position[1] = y, atom.position[2] = z;
+        return int(s.atoms.atoms.Add(atom));
+    }
+    CStructure s;
+};
+
+struct WindowCase {
+    float distance;
+    int bonds;
+};
+
+class ConnectWindowTest : public ConnectTest, public testing::WithParamInterface<WindowCase> {};
+
+TEST_P(ConnectWindowTest, BothLimitsAreInclusive)
+{
+    const int na = Put(0, 1.0f);
+    const int cl = Put(1, 1.0f + GetParam().distance);
+    const int chosen[2] = {na, cl};
+    EXPECT_EQ(s.ConnectAtoms(2, chosen, &s.bondTypes.bondTypes, -1, nullptr), GetParam().bonds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ConnectWindowTest,
+                         testing::Values(WindowCase{3.0f, 1}, WindowCase{2.0f, 1}, WindowCase{1.99f, 0},
+                                         WindowCase{3.01f, 0}));
+
+TEST_F(ConnectTest, WithoutBondTypesChosenAtomsJoinAtAnyDistanceOnce)
+{
+    const int na = Put(0, 0.0f);
+    const int cl = Put(1, 20.0f);
+    const int descending[2] = {cl, na};
+    EXPECT_EQ(s.ConnectAtoms(2, descending, nullptr, 5, nullptr), 1);
+    const CBond& bond = s.bonds.bonds[s.bonds.bonds.GetUpperBound()];
+    EXPECT_EQ(bond.atom1, na);
+    EXPECT_EQ(bond.atom2, cl);
+    EXPECT_EQ(bond.ruleIndex, 5);
+    EXPECT_EQ(bond.kind, BondKindOrdinary);
+    EXPECT_EQ(s.ConnectAtoms(2, descending, nullptr, 5, nullptr), 0);
+}
+
+TEST_F(ConnectTest, HiddenBondIsRevivedAndCounted)
+{
+    const int na = Put(0, 0.0f);
+    const int cl = Put(1, 2.5f);
+    ASSERT_EQ(s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr), 1);
+    const INT_PTR count = s.bonds.bonds.GetSize();
+    s.bonds.bonds[count - 1].flags |= BondHidden;
+    EXPECT_EQ(s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr), 1);
+    EXPECT_EQ(s.bonds.bonds.GetSize(), count);
+    EXPECT_FALSE(s.bonds.bonds[count - 1].IsHidden());
+    EXPECT_TRUE(s.bonds.bonds[count - 1].Joins(na, cl));
+}
+
+TEST_F(ConnectTest, GivenDesignIsSharedAndHiddenAtomsAreLeftOut)
+{
+    const int na = Put(0, 0.0f);
+    const int cl = Put(1, 2.5f);
+    const int hidden = Put(1, -2.5f);
+    s.atoms.atoms[hidden].flags |= AtomHidden;
+    CBondDesign red;
+    red.interiorColour = 255;
+    const INT_PTR designs = s.bondDesigns.bondDesigns.GetSize();
+    EXPECT_EQ(s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, &red), 1);
+    ASSERT_EQ(s.bondDesigns.bondDesigns.GetSize(), designs + 1);
+    const CBond& bond = s.bonds.bonds[s.bonds.bonds.GetUpperBound()];
+    EXPECT_TRUE(bond.Joins(na, cl));
+    EXPECT_EQ(s.bondDesigns.bondDesigns[bond.designIndex].interiorColour, 255);
+}
+
+// The grid must find exactly the pairs that the plain pair loop finds, in the same order.
+TEST_F(ConnectTest, ScatteredAtomsGiveTheBondsOfThePairLoop)
+{
+    std::vector<int> placed;
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) % 10000) / 10000.0f;
+    };
+    for (int i = 0; i < 300; ++i)
+        placed.push_back(Put(i % 2, 30.0f * next(), 30.0f * next(), 12.0f * next()));
+
+    std::vector<std::pair<int, int>> expected;
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const CAtom& a = s.atoms.atoms[placed[i]];
+            const CAtom& b = s.atoms.atoms[placed[j]];
+            if (a.typeIndex == b.typeIndex)
+                continue;
+            const float dx = a.position[0] - b.position[0], dy = a.position[1] - b.position[1],
+                        dz = a.position[2] - b.position[2];
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 >= 4.0f && d2 <= 9.0f)
+                expected.emplace_back(placed[i], placed[j]);
+        }
+    ASSERT_GT(expected.size(), 20u);
+
+    const INT_PTR first = s.bonds.bonds.GetSize();
+    EXPECT_EQ(s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr), int(expected.size()));
+    std::vector<std::pair<int, int>> made;
+    for (INT_PTR b = first; b < s.bonds.bonds.GetSize(); ++b)
+        made.emplace_back(s.bonds.bonds[b].atom1, s.bonds.bonds[b].atom2);
+    EXPECT_EQ(made, expected);
+}
+
+TEST_F(ConnectTest, UserBreakKeepsTheBondsMadeSoFar)
+{
+    for (int i = 0; i < 10; ++i) {
+        Put(0, 10.0f * float(i));
+        Put(1, 10.0f * float(i) + 2.5f);
+    }
+    ScriptedProgress progress;
+    // Positions 0 to 3 are the markers; the break comes at position 10, after three pairs.
+    progress.breakAfter = 10;
+    EXPECT_EQ(s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr), 3);
+    EXPECT_EQ(s.bonds.bonds.GetSize(), FirstRealBond + 3);
+}
+
+TEST_F(ConnectTest, SearchExtentIsTheLongestEnabledBondInCellFractions)
+{
+    EXPECT_TRUE(s.ComputeBondSearchExtent());
+    for (float extent : s.build.bondSearchExtents)
+        EXPECT_NEAR(extent, 3.0f / 40.0f, 1e-6f);
+    OnlyBond(s, -1, -1, 2.0f, 3.0f);
+    s.build.bondSearchExtents[0] = 7.0f;
+    EXPECT_FALSE(s.ComputeBondSearchExtent());
+    EXPECT_EQ(s.build.bondSearchExtents[0], 7.0f);
+}
+
+// Rock salt: each sodium has six chlorides at a/2, across the cell edges too.
+class NeighbourTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepareStructure(s, 22500, 5.64f, 5.64f, 5.64f, 90.0f,
+                         {BuildSite(11, 1.0f, 0.0f, 0.0f, 0.0f), BuildSite(17, -1.0f, 0.5f, 0.5f, 0.5f)});
+        OnlyBond(s, 0, 1, 2.5f, 3.0f);
+        ASSERT_TRUE(s.ComputeBondSearchExtent());
+        na = PlaceAtom(s, MakeCode(0));
+    }
+    int CountBondsOf(int atom) const
+    {
+        std::vector<int> neighbours;
+        s.bonds.GetNeighbours(atom, s.atoms.atoms[atom], neighbours);
+        return int(neighbours.size());
+    }
+    CStructure s;
+    int na = -1;
+};
+
+TEST_F(NeighbourTest, CreatesAndBondsTheOctahedronAcrossCellEdges)
+{
+    int added[CStructure::MaxNeighbours];
+    EXPECT_EQ(s.AddBondedNeighbours(na, added, 0, 0, nullptr, 0, nullptr, nullptr), 6);
+    EXPECT_EQ(s.atoms.atoms.GetSize(), FirstRealAtom + 7);
+    EXPECT_EQ(CountBondsOf(na), 6);
+    bool acrossEdge = false;
+    for (int i = 0; i < 6; ++i) {
+        const CAtom& cl = s.atoms.atoms[added[i]];
+        EXPECT_EQ(cl.code.parmIndex, 1);
+        EXPECT_NEAR(s.atoms.GetDistance(na, added[i]), 2.82f, 1e-4f);
+        for (signed char t : cl.code.translation)
+            acrossEdge = acrossEdge || t < 0;
+    }
+    EXPECT_TRUE(acrossEdge);
+    EXPECT_TRUE(s.atoms.atoms[na].flags & AtomShellComplete);
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 0);
+
+    // A destroyed ligand opens the shell again, and the search revives it.
+    s.DestroyAtom(added[2]);
+    EXPECT_FALSE(s.atoms.atoms[na].flags & AtomShellComplete);
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 1);
+    EXPECT_FALSE(s.atoms.atoms[added[2]].IsHidden());
+    EXPECT_EQ(s.atoms.atoms.GetSize(), FirstRealAtom + 7);
+}
+
+TEST_F(NeighbourTest, NeighbourListCreatesWithoutBondingAndNeverListsTheCentre)
+{
+    int listed[CStructure::MaxNeighbours];
+    const float window[2] = {0.0f, 4.0f};
+    // Within 4 Å: six chlorides at 2.82 and twelve sodiums at 3.99; the centre itself is left out.
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, listed, window), 18);
+    EXPECT_EQ(s.bonds.bonds.GetSize(), FirstRealBond);
+    for (int i = 0; i < 18; ++i)
+        EXPECT_NE(listed[i], na);
+    EXPECT_FALSE(s.atoms.atoms[na].flags & AtomShellComplete);
+}
+
+TEST_F(NeighbourTest, ShellIsCompleteOnlyWhenTheLigandTypesNameEveryType)
+{
+    const int onlyChloride[1] = {1};
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 1, onlyChloride, 0, nullptr, nullptr), 6);
+    EXPECT_FALSE(s.atoms.atoms[na].flags & AtomShellComplete);
+    const int both[2] = {0, 1};
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 2, both, 0, nullptr, nullptr), 0);
+    EXPECT_TRUE(s.atoms.atoms[na].flags & AtomShellComplete);
+}
+
+TEST_F(NeighbourTest, BrokenOffLigandsTakeAnInvisibleCopyOfTheirDesign)
+{
+    int added[CStructure::MaxNeighbours];
+    ASSERT_EQ(s.AddBondedNeighbours(na, added, 0, 0, nullptr, 1, nullptr, nullptr), 6);
+    const CAtom& cl = s.atoms.atoms[added[0]];
+    const CAtomDesign& own = s.atomDesigns.atomDesigns[s.atomTypes.types[1].designIndex];
+    const CAtomDesign& given = s.atomDesigns.atomDesigns[cl.designIndex];
+    EXPECT_EQ(given.style, 0);
+    EXPECT_EQ(given.interiorColour, own.interiorColour);
+    EXPECT_NE(own.style, 0);
+}
+
+TEST_F(NeighbourTest, CagesLimitTheCentresSearchedFrom)
+{
+    s.build.cageMask = 0x02;
+    const float outside[6] = {1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 2.0f};
+    std::copy_n(outside, 6, s.build.cages + 6);
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 1, 0, nullptr, 0, nullptr, nullptr), 0);
+    // Without the cage flag the cage is not consulted.
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 6);
+}
+
+TEST_F(NeighbourTest, MoreThan128NeighboursAreCountedButNotStored)
+{
+    int listed[CStructure::MaxNeighbours + 1];
+    listed[CStructure::MaxNeighbours] = -77;
+    const float window[2] = {0.0f, 10.0f};
+    const int count = s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, listed, window);
+    EXPECT_GT(count, CStructure::MaxNeighbours);
+    EXPECT_EQ(listed[CStructure::MaxNeighbours], -77);
+    EXPECT_EQ(s.atoms.atoms.GetSize(), FirstRealAtom + 1 + count);
+}
+
+TEST_F(NeighbourTest, ASearchBeyondTheTranslationsOfACodeIsRefused)
+{
+    const int far = PlaceAtom(s, MakeCode(0, 127));
+    EXPECT_EQ(s.AddBondedNeighbours(far, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(s.atoms.atoms.GetSize(), FirstRealAtom + 2);
+}
+
+TEST_F(NeighbourTest, UnusableCentresGiveNothing)
+{
+    EXPECT_EQ(s.AddBondedNeighbours(0, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 0);  // a marker
+    s.atoms.atoms[na].flags |= AtomHidden;
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(s.atoms.atoms.GetSize(), FirstRealAtom + 1);
+}
+
+}  // namespace
