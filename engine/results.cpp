@@ -2,7 +2,6 @@
 
 #include "diffraction.h"
 #include "experiment.h"
-#include "metric.h"
 #include "parameters.h"
 #include "profiles.h"
 #include "reporter.h"
@@ -99,20 +98,7 @@ void save_pdifference(const std::string& base)
     const double scale = comparison_scale();
     const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
     if (exp_is_fhkl) {
-        double cell[6];
-        cell_from_matrix(cell);
-        std::fputs("  h  k  l    Mult     d      |Fcalc|   |Fexp|    Diff\n", file);
-        for (int r = first_reflection; r <= last; ++r) {
-            const reflection_record& record = reflections[r];
-            if (record.include <= 0)
-                continue;
-            const double d = d_spacing(record.h, record.k, record.l, cell[0], cell[1], cell[2],
-                                       cell[3] * degrees_to_radians, cell[4] * degrees_to_radians,
-                                       cell[5] * degrees_to_radians);
-            std::fprintf(file, "%3d%3d%3d    %3d    %6.4f   %6.1f   %6.1f   %6.1f\n", record.h, record.k, record.l,
-                         record.multiplicity, d, scale * record.i_calc, record.i_obs,
-                         std::fabs(record.i_obs - scale * record.i_calc));
-        }
+        write_reflection_comparison(file, scale);
     } else {
         std::fputs("  2theta(min)   2theta(max)     I(calc)   I(exp)\n", file);
         for (int r = first_reflection; r <= last;) {

@@ -10,6 +10,7 @@
 #include "reporter.h"
 #include "scattering.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,6 +71,15 @@ double below_background(double value)
 }
 
 }  // namespace
+
+void group_sums(int first, int end, double& calc, double& obs)
+{
+    calc = 0, obs = 0;
+    for (int n = first; n <= end; ++n) {
+        calc += reflections[n].i_calc;
+        obs += reflections[n].i_obs;
+    }
+}
 
 int group_end(int i)
 {
@@ -138,11 +148,8 @@ double calc_cost_rfactor(int atom, int recompute)
     } else {
         for (int r = first_reflection; r <= last;) {
             const int end = group_end(r);
-            double calc = 0, obs = 0;
-            for (int n = r; n <= end; ++n) {
-                calc += reflections[n].i_calc;
-                obs += reflections[n].i_obs;
-            }
+            double calc, obs;
+            group_sums(r, end, calc, obs);
             sum += weight.at(2 * reflections[r].theta) * std::fabs(below_background(obs) - below_background(scale * calc));
             r = end + 1;
         }
@@ -173,16 +180,33 @@ double calc_rfactor()
     } else {
         for (int r = first_reflection; r <= last;) {
             const int end = group_end(r);
-            double calc = 0, obs = 0;
-            for (int n = r; n <= end; ++n) {
-                calc += reflections[n].i_calc;
-                obs += reflections[n].i_obs;
-            }
+            double calc, obs;
+            group_sums(r, end, calc, obs);
             sum += std::fabs(below_background(scale * calc) - below_background(obs));
             r = end + 1;
         }
     }
     return 100 / exp_intensity_sum * sum;
+}
+
+void write_reflection_comparison(std::FILE* file, double scale)
+{
+    if (!file)
+        return;
+    double cell[6];
+    cell_from_matrix(cell);
+    std::fputs("  h  k  l    Mult     d      |Fcalc|   |Fexp|    Diff\n", file);
+    const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+    for (int r = first_reflection; r <= last; ++r) {
+        const reflection_record& record = reflections[r];
+        if (record.include <= 0)
+            continue;
+        const double d = d_spacing(record.h, record.k, record.l, cell[0], cell[1], cell[2], cell[3] * degrees_to_radians,
+                                   cell[4] * degrees_to_radians, cell[5] * degrees_to_radians);
+        std::fprintf(file, "%3d%3d%3d    %3d    %6.4f   %6.1f   %6.1f   %6.1f\n", record.h, record.k, record.l,
+                     record.multiplicity, d, scale * record.i_calc, record.i_obs,
+                     std::fabs(record.i_obs - scale * record.i_calc));
+    }
 }
 
 void print_peak_list()
@@ -194,32 +218,16 @@ void print_peak_list()
     const double scale = intensity_scale();
     const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
     if (exp_is_fhkl) {
-        double cell[6];
-        cell_from_matrix(cell);
         protocol_printf("Selected peaks:\n\n");
-        protocol_printf("  h  k  l    Mult     d      |Fcalc|   |Fexp|    Diff\n");
-        for (int r = first_reflection; r <= last; ++r) {
-            const reflection_record& record = reflections[r];
-            if (record.include <= 0)
-                continue;
-            const double d = d_spacing(record.h, record.k, record.l, cell[0], cell[1], cell[2],
-                                       cell[3] * degrees_to_radians, cell[4] * degrees_to_radians,
-                                       cell[5] * degrees_to_radians);
-            protocol_printf("%3d%3d%3d    %3d    %6.4f   %6.1f   %6.1f   %6.1f\n", record.h, record.k, record.l,
-                            record.multiplicity, d, scale * record.i_calc, record.i_obs,
-                            std::fabs(record.i_obs - scale * record.i_calc));
-        }
+        write_reflection_comparison(protocol_file, scale);
         return;
     }
     protocol_printf("  2theta(min)   2theta(max)");
     protocol_printf("     I(calc)   I(exp)       D(I)\n");
     for (int r = first_reflection; r <= last;) {
         const int end = group_end(r);
-        double calc = 0, obs = 0;
-        for (int n = r; n <= end; ++n) {
-            calc += reflections[n].i_calc;
-            obs += reflections[n].i_obs;
-        }
+        double calc, obs;
+        group_sums(r, end, calc, obs);
         calc *= scale;
         if (calc > background || obs > background)
             protocol_printf("%11.3f    %11.3f    %8.1f   %8.1f   %8.1f\n", 2 * reflections[r].theta_peak,

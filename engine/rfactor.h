@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 // Agreement of the calculated with the experimental data.
 
 // The high-angle weight C at a 2theta in degrees; 1 while the weighting is off.
@@ -14,6 +16,11 @@ double calc_rfactor();
 void require_pattern();
 // The peak-list report of the protocol.
 void print_peak_list();
+// The table of reflections in the range compared with their observed values, the calculated ones
+// scaled; nothing without a file.
+void write_reflection_comparison(std::FILE* file, double scale);
+// The sums of calculated and observed intensities of the records first..end.
+void group_sums(int first, int end, double& calc, double& obs);
 // The last record of the peak group that starts at record i (a record of group -1 is a group by
 // itself); the group may run past last_reflection, never past the end of the list.
 int group_end(int i);
