@@ -72,15 +72,6 @@ double full_cost()
     return calc_cost(-1, energy);
 }
 
-bool file_exists(const char* name)
-{
-    std::FILE* file = std::fopen(name, "r");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
-
 // The restart file is written whole under a temporary name and then put in place, so that
 // Pelorin never reads half of one.
 void write_restart_file(const std::string& target, run_state& s)

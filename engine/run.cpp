@@ -25,15 +25,6 @@ std::FILE* prompt_input = stdin;
 
 namespace {
 
-bool file_exists(const char* name)
-{
-    std::FILE* file = std::fopen(name, "r");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
-
 // The job name and the script file that an argument or a typed answer names.
 void name_job(const std::string& argument, std::string& file_name)
 {
@@ -141,6 +132,15 @@ void load_script(const std::string& text)
         if (line.find("loopstart") != std::string::npos && line.find('#') == std::string::npos)
             script_has_loop = 1;
     script_cursor = script_lines.empty() ? -1 : 0;
+}
+
+bool file_exists(const char* name)
+{
+    std::FILE* file = std::fopen(name, "r");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
 }
 
 void test_stop_requests()
