@@ -149,6 +149,9 @@ public:
     // Empties the picture and creates the four markers and three cell axes again.
     int DestroyPicture();
     int ResetBuildSettings();
+    // Derives everything from the cell, space group and parameter list after they were replaced
+    // wholesale: metric, symmetry tables, site analysis, sites, types, atoms and bonds. Returns 1.
+    int UpdateFromParameters();
 
     // Services on created atoms and bonds.
     int UpdateAtomEllipsoidFlags();

@@ -69,3 +69,71 @@ int CStructure::ResetBuildSettings()
     std::copy_n(store.FillAreaZ, 2, build.fillAreaZ);
     return 1;
 }
+
+int CStructure::UpdateFromParameters()
+{
+    if (cell.a == -999.0f || cell.b == -999.0f || cell.c == -999.0f || cell.alpha == -999.0f ||
+        cell.beta == -999.0f || cell.gamma == -999.0f) {
+        cellValid = 0;
+    } else {
+        cell.ComputeMetrics();
+        if (crystalData.volume == -999.0f)
+            crystalData.volume = cell.ComputeVolume();
+        if (crystalData.volumeEsd == -999.0f)
+            crystalData.volumeEsd = cell.ComputeVolumeEsd();
+        cellValid = 1;
+    }
+
+    // The stream's operators may be stale: the library is the reference for the code.
+    symmetry.SetSpaceGroup();
+
+    parms.MarkSymmetryDuplicates(symmetry, cell);
+    parms.FindMixedSites(cell);
+    parms.AssignWyckoffPositions(symmetry);
+    parms.ComputeCoordinateSpread();
+    atomSites.Generate(&parms, &symmetry);
+    atomTypes.Refresh(&parms, atomDesigns);
+
+    bondTypes.atomTypes = &atomTypes;
+    if (bondTypes.bondTypes.GetSize() == 0) {
+        bondTypes.Build(atomTypes, bondDesigns);
+    } else if (atomTypes.previousTypes.GetSize() != 0) {
+        bondTypes.Update(atomTypes, bondDesigns);
+        atomTypes.previousTypes.RemoveAll();
+        bondTypes.previousBondTypes.RemoveAll();
+    }
+
+    if (atoms.atoms.GetSize() == 0) {
+        DestroyPicture();
+        atomTypes.SetEllipsoidFlags(parms, atomDesigns);
+    }
+    atoms.UpdateFromParameters(parms);
+    parms.ComputeDisplacementEllipsoids(cell);
+
+    UpdateAtomCoordinates();
+    UpdateAtomEllipsoidFlags();
+    RecalculateAtomPositions();
+    RebuildBondLinks();
+    ResetBuildSettings();
+    UpdateGeometryInfos();
+
+    distanceListRefresh = 1;
+    dataSheetRefresh = 1;
+    if (atoms.CountVisibleAtoms() > 0 && parms.hasDisplacement == 0)
+        displayData.ellipsoidsShown = 0;
+    powderRecalculation = 1;
+    if (cellValid && powder.observedPeaks.GetSize() == 0 && powder.peakList.GetSize() == 0 &&
+        powder.assignedPeaks.GetSize() == 0 && powder.dataReflections.GetSize() == 0 &&
+        powder.calcReflections.GetSize() == 0)
+        powder.twoThetaMin = -999.0f;
+    powder.rFactor = diff42.rFactor;
+
+    if (!cellValid && atoms.CountVisibleAtoms() == 0) {
+        AddAllAtoms();
+        UpdateAfterChange(2);
+    }
+    for (INT_PTR i = 0; i < bonds.bonds.GetSize(); ++i)
+        if (bonds.bonds[i].ruleIndex >= conns.conns.GetSize())
+            bonds.bonds[i].ruleIndex = -1;
+    return 1;
+}

@@ -399,3 +399,125 @@ TEST_F(GeometryTest, UpdateGeometryInfosRecomputesAndDropsWhatIsGone)
 }
 
 }  // namespace
+
+namespace {
+
+CParm Ion(const char* label, int element, float charge, float x, float y, float z)
+{
+    CParm site = Site(label, x, y, z);
+    site.element = BYTE(element);
+    site.charge = charge;
+    return site;
+}
+
+// Rock salt as a file leaves it: master data only.
+void RockSalt(CStructure& s)
+{
+    s.symmetry.SetCode(22500);
+    s.cell.SetParameters(5.64f, 5.64f, 5.64f, 90, 90, 90);
+    s.parms.sites.Add(Ion("Na1", 11, 1.0f, 0, 0, 0));
+    s.parms.sites.Add(Ion("Cl1", 17, -1.0f, 0.5f, 0.5f, 0.5f));
+}
+
+TEST(UpdateFromParametersTest, DerivesEverythingFromTheMasterData)
+{
+    CStructure s;
+    RockSalt(s);
+    s.diff42.rFactor = 7.5f;
+    s.powder.twoThetaMin = 5.0f;
+    s.displayData.ellipsoidsShown = 1;
+    s.distanceListRefresh = s.dataSheetRefresh = s.powderRecalculation = 0;
+
+    EXPECT_EQ(s.UpdateFromParameters(), 1);
+    EXPECT_EQ(s.cellValid, 1);
+    EXPECT_NEAR(s.crystalData.volume, 5.64 * 5.64 * 5.64, 1e-2);
+    EXPECT_EQ(s.crystalData.volumeEsd, -999.0f);  // no cell uncertainties
+    EXPECT_EQ(s.symmetry.operatorCount, 48);
+    EXPECT_EQ(s.symmetry.centringCount, 4);
+    EXPECT_EQ(s.parms.sites[0].wyckoffLetter, 'a');
+    EXPECT_EQ(s.parms.sites[1].wyckoffLetter, 'b');
+    EXPECT_EQ(s.atomSites.sites.GetSize(), 8);
+    ASSERT_EQ(s.atomTypes.types.GetSize(), 2);
+    EXPECT_EQ(s.bondTypes.bondTypes.GetSize(), 3);
+    EXPECT_EQ(s.bondTypes.atomTypes, &s.atomTypes);
+    // The picture gets its markers and axes, nothing more while the cell is valid.
+    EXPECT_EQ(s.atoms.atoms.GetSize(), 4);
+    EXPECT_EQ(s.bonds.bonds.GetSize(), 3);
+    EXPECT_NEAR(s.atoms.atoms[3].position[2], 5.64f, 1e-5f);
+    EXPECT_EQ(s.distanceListRefresh, 1);
+    EXPECT_EQ(s.dataSheetRefresh, 1);
+    EXPECT_EQ(s.powderRecalculation, 1);
+    EXPECT_EQ(s.powder.twoThetaMin, -999.0f);
+    EXPECT_EQ(s.powder.rFactor, 7.5f);
+    EXPECT_EQ(s.displayData.ellipsoidsShown, 1);  // no visible atom yet
+    EXPECT_EQ(s.build.fillEpsilon, theConf.Build.FillEpsilon);
+}
+
+TEST(UpdateFromParametersTest, AStatedVolumeAndObservedDataStay)
+{
+    CStructure s;
+    RockSalt(s);
+    s.crystalData.volume = 180.0f;
+    s.crystalData.volumeEsd = 0.3f;
+    s.powder.twoThetaMin = 5.0f;
+    s.powder.calcReflections.Add(CRefl());
+    s.UpdateFromParameters();
+    EXPECT_EQ(s.crystalData.volume, 180.0f);
+    EXPECT_EQ(s.crystalData.volumeEsd, 0.3f);
+    EXPECT_EQ(s.powder.twoThetaMin, 5.0f);
+}
+
+TEST(UpdateFromParametersTest, WithoutACellTheSitesAreShownAsTheyStand)
+{
+    CStructure s;
+    s.symmetry.SetCode(100);
+    s.parms.sites.Add(Ion("O1", 8, -2.0f, 1.0f, 0.5f, 0.25f));
+    s.parms.sites.Add(Ion("H1", 1, 1.0f, 1.6f, 1.25f, 0.25f));
+    s.parms.sites.Add(Ion("H2", 1, 1.0f, 0.4f, 1.25f, 0.25f));
+
+    s.UpdateFromParameters();
+    EXPECT_EQ(s.cellValid, 0);
+    EXPECT_EQ(s.atomSites.sites.GetSize(), 3);
+    EXPECT_EQ(s.atomTypes.types.GetSize(), 2);
+    ASSERT_EQ(s.atoms.atoms.GetSize(), 7);
+    for (int i = 0; i < 3; ++i) {
+        const CAtom& atom = s.atoms.atoms[4 + i];
+        EXPECT_EQ(atom.code.parmIndex, i);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(atom.position[k], s.parms.sites[i].xyz[k]);
+    }
+    // Recentred on the atoms.
+    EXPECT_NEAR(s.displayData.rotationCentre[0], 1.0f, 1e-6f);
+    EXPECT_NEAR(s.displayData.rotationCentre[1], 1.0f, 1e-6f);
+    EXPECT_NEAR(s.displayData.rotationCentre[2], 0.25f, 1e-6f);
+    EXPECT_EQ(s.displayData.ellipsoidsShown, 0);
+
+    // A second update keeps the picture it made.
+    s.UpdateFromParameters();
+    EXPECT_EQ(s.atoms.atoms.GetSize(), 7);
+}
+
+TEST(UpdateFromParametersTest, StaleOperatorsAndRuleReferencesAreReplaced)
+{
+    CStructure s;
+    RockSalt(s);
+    s.symmetry.operatorCount = 1;
+    s.symmetry.operators[0][3] = 0.25f;
+    s.UpdateFromParameters();
+    EXPECT_EQ(s.symmetry.operatorCount, 48);
+    EXPECT_EQ(s.symmetry.operators[0][3], 0.0f);
+
+    CAtom na, cl;
+    ASSERT_TRUE(s.InitAtomFromCode(na, Code(0)));
+    ASSERT_TRUE(s.InitAtomFromCode(cl, Code(1)));
+    const int a = s.atoms.AddAtom(na), b = s.atoms.AddAtom(cl);
+    CBond bond(a, b);
+    bond.ruleIndex = 0;
+    const int joined = s.bonds.InsertBond(bond, s.atoms);
+    s.UpdateFromParameters();
+    EXPECT_EQ(s.bonds.bonds[joined].ruleIndex, -1);
+    EXPECT_EQ(s.atoms.atoms[a].bondCount, 1);
+    EXPECT_EQ(s.atoms.atoms[a].typeIndex, s.parms.sites[0].typeIndex);
+}
+
+}  // namespace
