@@ -76,6 +76,7 @@ bool CStructure::DefineStructure(const char* symbol, const float* cellValues, co
         site.Copy(sites[i]);
         parms.sites.Add(site);
     }
+    UpdateFromParameters();
     return true;
 }
 

@@ -142,6 +142,7 @@ TEST(StructureTest, DefineStructureReplacesSpaceGroupCellAndSites)
     CParm fe;
     fe.element = 26;
     fe.xyz[0] = 0.25f;
+    fe.xyz[1] = fe.xyz[2] = 0.0f;
     fe.filterExcluded = 1;
     sites.Add(fe);
     const float cell[6] = {2.87f, 2.87f, 2.87f, 90, 90, 90};
@@ -159,15 +160,20 @@ TEST(StructureTest, DefineStructureReplacesSpaceGroupCellAndSites)
     EXPECT_EQ(s.parms.sites[0].filterExcluded, 0);
     EXPECT_EQ(s.conns.conns.GetSize(), 0);
     EXPECT_EQ(s.geomInfos.distances.GetSize(), 0);
-    EXPECT_EQ(s.atoms.atoms.GetSize(), 0);
-    EXPECT_EQ(s.bonds.bonds.GetSize(), 0);
     EXPECT_EQ(s.diff42.rigidBodies.GetSize(), 0);
     EXPECT_TRUE(s.selection.IsEmpty());
+    // The update derives the sites: Fe at x,0,0 of I m -3 m is position 12e.
+    EXPECT_EQ(s.atomSites.sites.GetSize(), 12);
+    EXPECT_GE(s.atoms.atoms.GetSize(), 4);
 
+    // With no sites the space group and cell still change and the picture keeps its markers.
     CArray<CParm> none;
     ASSERT_TRUE(s.DefineStructure("P 1", cell, none));
     EXPECT_EQ(s.symmetry.number, 1);
     EXPECT_EQ(s.parms.sites.GetSize(), 0);
+    EXPECT_EQ(s.atomSites.sites.GetSize(), 0);
+    EXPECT_EQ(s.atoms.atoms.GetSize(), 4);
+    EXPECT_EQ(s.bonds.bonds.GetSize(), 3);
 }
 
 // The chains that RebuildBondLinks threads are those InsertBond made one bond at a time.
