@@ -59,6 +59,16 @@ void PrintTo(const rfactor_case& c, std::ostream* out)
     *out << c.name;
 }
 
+namespace {
+
+// The high-angle weight with its default inflection at 25 degrees and maximum 10.
+double weight_at(double two_theta)
+{
+    return 1 + 9 / 3.141592653589793 * (std::atan(two_theta - 25) - std::atan(-25.0));
+}
+
+}  // namespace
+
 class PeakRFactorTest : public EngineTest, public ::testing::WithParamInterface<rfactor_case> {};
 
 // Group sums, scaled by 10: 40 against 30, 10 against 40, 50 against 30.
@@ -77,8 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Sums below the background count as 0: 40 against 0, 0 against 40, 50 against 0.
         rfactor_case{"background", [] { background = 35; }, 130, 130},
         // Terms 10, 30 and 20 weighted at 2theta 10, 14 and 17, divided by the weight at 17.
-        rfactor_case{"high-angle weight", [] { increase_large_2theta_contribution = 1; }, 56.33464004500212, 60},
-        rfactor_case{"smoothed", [] { smooth_rfactors = 1; }, 38.03783164905934, 60},
+        rfactor_case{"high-angle weight", [] { increase_large_2theta_contribution = 1; },
+                     (weight_at(10) * 10 + weight_at(14) * 30 + weight_at(17) * 20) / weight_at(17), 60},
+        // 60 - 60 exp(-(210 - 60)^(10^-3)).
+        rfactor_case{"smoothed", [] { smooth_rfactors = 1; }, 60 - 60 * std::exp(-std::pow(150.0, 1e-3)), 60},
         // The last group starts at the range's end and runs on: scale 12.5, sums 50, 12.5 and 62.5.
         rfactor_case{"group past the range", [] { last_reflection = 3; }, 80, 80}));
 
