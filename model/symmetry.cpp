@@ -1,6 +1,7 @@
 #include "symmetry.h"
 
 #include "crystalsystem.h"
+#include "recordfields.h"
 #include "valuetext.h"
 
 #include "orvix/orvix_record.h"
@@ -23,16 +24,7 @@ constexpr float TwoThirds = 2.0f / 3.0f;
 
 const float IdentityOperator[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
-template <typename T>
-void Transfer(CArchive& ar, T& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
-// A count read from a record or snapshot: a negative one means a damaged stream.
+// A count held in the snapshot: a negative one means a damaged stream.
 int CheckedCount(int count)
 {
     if (count < 0)
@@ -470,20 +462,7 @@ void CSymmetry::SerializeCodeRecord(CArchive& ar, BOOL isNumber)
 
 void CSymmetry::LoadSymbolRecord(CArchive& ar, BOOL isHall)
 {
-    LONG count;
-    ar >> count;
-    // Taken in pieces, so that a count larger than the stream ends in the archive's error before
-    // much memory is spent on it.
-    std::string bytes;
-    char piece[4096];
-    for (size_t left = size_t(CheckedCount(count)); left > 0;) {
-        const UINT size = UINT(std::min(left, sizeof piece));
-        if (ar.Read(piece, size) != size)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
-        bytes.append(piece, size);
-        left -= size;
-    }
-    (isHall ? hall : hermannMauguin) = CString(bytes.c_str(), int(strnlen(bytes.c_str(), bytes.size())));
+    (isHall ? hall : hermannMauguin) = ReadCountedText(ar);
 }
 
 void CSymmetry::SerializeOperatorsRecord(CArchive& ar)
@@ -496,9 +475,7 @@ void CSymmetry::SerializeOperatorsRecord(CArchive& ar)
                 ar << v;
         return;
     }
-    LONG n;
-    ar >> n;
-    CheckedCount(n);
+    const LONG n = ReadRecordCount(ar);
     std::memset(operators, 0, sizeof operators);
     float op[12];
     for (int i = 0; i < n; ++i) {
@@ -514,9 +491,7 @@ void CSymmetry::SerializeCentringRecord(CArchive& ar)
 {
     if (ar.IsStoring())
         return;
-    LONG n;
-    ar >> n;
-    CheckedCount(n);
+    const LONG n = ReadRecordCount(ar);
     std::memset(centrings, 0, sizeof centrings);
     float t[3];
     for (int i = 0; i < n; ++i) {
@@ -530,16 +505,12 @@ void CSymmetry::SerializeCentringRecord(CArchive& ar)
 
 void CSymmetry::SerializeSnapshot(CArchive& ar)
 {
-    Transfer(ar, code);
-    Transfer(ar, number);
-    Transfer(ar, hermannMauguin);
-    Transfer(ar, hall);
-    for (auto& op : operators)
-        for (float& v : op)
-            Transfer(ar, v);
-    for (auto& t : centrings)
-        for (float& v : t)
-            Transfer(ar, v);
+    TransferField(ar, code);
+    TransferField(ar, number);
+    TransferField(ar, hermannMauguin);
+    TransferField(ar, hall);
+    TransferField(ar, operators);
+    TransferField(ar, centrings);
     // Counts and types travel as their low byte; the byte is sign-extended back so that a
     // lattice type of -1 survives.
     int* bytes[] = {&operatorCount, &centringCount, &latticeType, &uniqueAxis};
@@ -552,23 +523,17 @@ void CSymmetry::SerializeSnapshot(CArchive& ar)
             *field = int(std::int8_t(b));
         }
     }
-    for (int& v : operatorFilter)
-        Transfer(ar, v);
-    for (int& v : centringFilter)
-        Transfer(ar, v);
-    Transfer(ar, wyckoffCount);
+    TransferField(ar, operatorFilter);
+    TransferField(ar, centringFilter);
+    TransferField(ar, wyckoffCount);
     for (WyckoffPosition& w : wyckoff) {
-        Transfer(ar, w.multiplicity);
-        Transfer(ar, w.letter);
-        for (char& ch : w.siteSymmetry)
-            Transfer(ar, ch);
-        for (float& v : w.matrix)
-            Transfer(ar, v);
+        TransferField(ar, w.multiplicity);
+        TransferField(ar, w.letter);
+        TransferField(ar, w.siteSymmetry);
+        TransferField(ar, w.matrix);
     }
-    Transfer(ar, integerCount);
-    for (auto& r : integerRotations)
-        for (SHORT& v : r)
-            Transfer(ar, v);
+    TransferField(ar, integerCount);
+    TransferField(ar, integerRotations);
     if (ar.IsLoading()) {
         operatorCount = std::min(CheckedCount(operatorCount), int(MaxLibraryOperators));
         centringCount = std::min(CheckedCount(centringCount), int(MaxCentrings));
