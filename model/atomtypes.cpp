@@ -52,26 +52,9 @@ void WriteZeroTerminated(CArchive& ar, const CString& text)
 
 void SerializeBlock(CArchive& ar, ScatteringFactorBlock& block)
 {
-    if (ar.IsStoring()) {
-        ar << block.element << block.charge;
-        for (double c : block.coefficients)
-            ar << c;
-    } else {
-        ar >> block.element >> block.charge;
-        for (double& c : block.coefficients)
-            ar >> c;
-    }
-}
-
-template <class T>
-void TransferArray(CArchive& ar, T (&values)[MaxComponents])
-{
-    for (T& v : values) {
-        if (ar.IsStoring())
-            ar << v;
-        else
-            ar >> v;
-    }
+    TransferField(ar, block.element);
+    TransferField(ar, block.charge);
+    TransferField(ar, block.coefficients);
 }
 
 }  // namespace
@@ -254,8 +237,8 @@ void CAtomType::Serialize(CArchive& ar)
         ar << AtomTypeTag << LONG(96 + n) << RecordVersion;
         ar << element << componentCount;
         ar.Write(componentElements, MaxComponents);
-        TransferArray(ar, componentCharges);
-        TransferArray(ar, componentColours);
+        TransferField(ar, componentCharges);
+        TransferField(ar, componentColours);
         ar << charge << radius << designIndex << n;
         if (n > 0)
             WriteZeroTerminated(ar, name);
@@ -265,8 +248,8 @@ void CAtomType::Serialize(CArchive& ar)
     ar >> version >> element >> componentCount;
     if (ar.Read(componentElements, MaxComponents) != MaxComponents)
         AfxThrowArchiveException(CArchiveException::endOfFile);
-    TransferArray(ar, componentCharges);
-    TransferArray(ar, componentColours);
+    TransferField(ar, componentCharges);
+    TransferField(ar, componentColours);
     ar >> charge >> radius >> designIndex >> n;
     name = ReadTextBytes(ar, n);
     description.Empty();
@@ -284,8 +267,8 @@ void CAtomType::SerializeBackup(CArchive& ar)
         if (ar.Read(componentElements, MaxComponents) != MaxComponents)
             AfxThrowArchiveException(CArchiveException::endOfFile);
     }
-    TransferArray(ar, componentCharges);
-    TransferArray(ar, componentColours);
+    TransferField(ar, componentCharges);
+    TransferField(ar, componentColours);
     if (ar.IsStoring())
         ar << charge << radius << designIndex << name << description << options;
     else
@@ -398,20 +381,7 @@ bool HasEllipsoidKind(int displacementKind)
 
 void SerializeTypeArray(CArchive& ar, CArray<CAtomType>& list)
 {
-    if (ar.IsStoring()) {
-        ar << LONG(list.GetSize());
-        for (INT_PTR i = 0; i < list.GetSize(); ++i)
-            list[i].SerializeBackup(ar);
-        return;
-    }
-    const LONG count = ReadRecordCount(ar);
-    list.RemoveAll();
-    // Type by type, so that a damaged count meets the end of the data before it can claim memory.
-    for (LONG i = 0; i < count; ++i) {
-        CAtomType type;
-        type.SerializeBackup(ar);
-        list.Add(type);
-    }
+    TransferArray(ar, list, [](CArchive& a, CAtomType& type) { type.SerializeBackup(a); });
 }
 
 }  // namespace

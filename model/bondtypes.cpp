@@ -60,20 +60,7 @@ bool NamesTypes(const CBondType& bondType, INT_PTR typeCount)
 
 void SerializeList(CArchive& ar, CArray<CBondType>& list)
 {
-    if (ar.IsStoring()) {
-        ar << LONG(list.GetSize());
-        for (INT_PTR i = 0; i < list.GetSize(); ++i)
-            list[i].SerializeBackup(ar);
-        return;
-    }
-    const LONG count = ReadRecordCount(ar);
-    list.RemoveAll();
-    // One by one, so that a damaged count meets the end of the data before it can claim memory.
-    for (LONG i = 0; i < count; ++i) {
-        CBondType bondType;
-        bondType.SerializeBackup(ar);
-        list.Add(bondType);
-    }
+    TransferArray(ar, list, [](CArchive& a, CBondType& bondType) { bondType.SerializeBackup(a); });
 }
 
 }  // namespace
