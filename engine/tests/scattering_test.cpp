@@ -225,8 +225,13 @@ TEST_F(ScatteringTest, PrecessionGeometryWeighsElectronIntensities)
     calc_structure_factors(-1, 1);
     // m d / (g sqrt(1 - (g / limit)²)) with g = h/6 + k/6 + l/6, scaled to the observed sum 60;
     // (5 0 0) lies beyond the limit and gets no value.
-    EXPECT_NEAR(reflections[0].i_calc, 33.679406041735824, 1e-9);
-    EXPECT_NEAR(reflections[1].i_calc, 26.320593958264176, 1e-9);
+    const double limit = 2 * std::sin(1 * M_PI / 180) / 0.05;
+    auto weight = [&](int r) {
+        const double g = (rows[r].h + rows[r].k + rows[r].l) / 6.0;
+        return rows[r].multiplicity * rows[r].d / (g * std::sqrt(1 - (g / limit) * (g / limit)));
+    };
+    EXPECT_NEAR(reflections[0].i_calc, 60 * weight(0) / (weight(0) + weight(1)), 1e-9);
+    EXPECT_NEAR(reflections[1].i_calc, 60 * weight(1) / (weight(0) + weight(1)), 1e-9);
     EXPECT_EQ(reflections[2].i_calc, 0);
     use_precession_geometry = 0;
     calc_structure_factors(-1, 1);
