@@ -32,6 +32,22 @@ int CheckedCount(int count)
     return count;
 }
 
+// A counted list of rows: the first keep rows fill the table, the rest are read and dropped, and
+// the table's other rows are cleared. Returns the rows kept.
+template <std::size_t Rows, std::size_t Width>
+int LoadCountedRows(CArchive& ar, float (&table)[Rows][Width], int keep)
+{
+    const LONG count = ReadRecordCount(ar);
+    std::memset(table, 0, sizeof table);
+    float row[Width];
+    for (LONG i = 0; i < count; ++i) {
+        TransferField(ar, row);
+        if (i < keep)
+            std::copy(row, row + Width, table[i]);
+    }
+    return std::min(int(count), keep);
+}
+
 int Int16At(const unsigned char* b, int at)
 {
     return int(std::int16_t(b[at] | b[at + 1] << 8));
@@ -475,32 +491,14 @@ void CSymmetry::SerializeOperatorsRecord(CArchive& ar)
                 ar << v;
         return;
     }
-    const LONG n = ReadRecordCount(ar);
-    std::memset(operators, 0, sizeof operators);
-    float op[12];
-    for (int i = 0; i < n; ++i) {
-        for (float& v : op)
-            ar >> v;
-        if (i < MaxLibraryOperators)
-            std::copy(op, op + 12, operators[i]);
-    }
-    operatorCount = std::min(int(n), int(MaxLibraryOperators));
+    operatorCount = LoadCountedRows(ar, operators, MaxLibraryOperators);
 }
 
 void CSymmetry::SerializeCentringRecord(CArchive& ar)
 {
     if (ar.IsStoring())
         return;
-    const LONG n = ReadRecordCount(ar);
-    std::memset(centrings, 0, sizeof centrings);
-    float t[3];
-    for (int i = 0; i < n; ++i) {
-        for (float& v : t)
-            ar >> v;
-        if (i < MaxCentrings)
-            std::copy(t, t + 3, centrings[i]);
-    }
-    centringCount = std::min(int(n), int(MaxCentrings));
+    centringCount = LoadCountedRows(ar, centrings, MaxCentrings);
 }
 
 void CSymmetry::SerializeSnapshot(CArchive& ar)
