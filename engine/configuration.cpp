@@ -42,15 +42,6 @@ bool open_input(std::ifstream& in, const std::string& name, const char* extensio
     return true;
 }
 
-bool read_line(std::istream& in, std::string& line)
-{
-    if (!std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
 std::vector<std::string> words_of(const std::string& line)
 {
     std::istringstream stream(line);

@@ -38,11 +38,8 @@ std::vector<std::string> read_lines(std::ifstream& in)
 {
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    while (read_line(in, line))
         lines.push_back(line);
-    }
     return lines;
 }
 

@@ -84,9 +84,7 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
     if (!in)
         report(severity_error, "File '%s' not found.\n", name.c_str());
     std::string title, line;
-    std::getline(in, title);
-    if (!title.empty() && title.back() == '\r')
-        title.pop_back();
+    read_line(in, title);
     molecule_names.back() = title.substr(0, title_length);
     std::vector<pmo_atom> atom_lines;
     std::vector<pmo_bond> bond_lines;

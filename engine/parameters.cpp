@@ -287,6 +287,15 @@ const std::vector<parameter>& parameter_table()
 
 }  // namespace
 
+bool read_line(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
 long long read_integer(const std::string& text)
 {
     return std::strtoll(text.c_str(), nullptr, 10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ extern int dum1int;
 extern double dumscatter_xray[9];
 extern double dumscatter_neutron;
 extern double dumscatter_electron[9];
+
+// One line of a text file written on Linux or Windows, without its line end; false at the end.
+bool read_line(std::istream& in, std::string& line);
 
 // Lenient number reading: leading blanks and sign, stops at the first character that does not
 // fit, no number reads as 0.

@@ -50,15 +50,6 @@ std::vector<std::string> meaningful_pieces(const std::vector<std::string>& piece
     return kept;
 }
 
-bool read_line(std::ifstream& in, std::string& line)
-{
-    if (!std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
 // Text between the first "(" and the following ")"; false when the line has no such pair.
 bool text_in_parentheses(const std::string& line, std::string& text)
 {

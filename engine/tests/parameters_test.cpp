@@ -7,6 +7,7 @@
 #include "run.h"
 
 #include <limits>
+#include <sstream>
 
 using ParametersTest = EngineTest;
 
@@ -74,6 +75,15 @@ TEST_F(ParametersTest, OnlyDecimalTextsReadAsNumbers)
     };
     for (const auto& c : cases)
         EXPECT_EQ(read_real(c.text), c.value) << c.text;
+}
+
+TEST_F(ParametersTest, LinesReadAlikeFromLinuxAndWindowsFiles)
+{
+    std::istringstream in("p21c\r\n1401 (P 1 21/c 1)\n\r\nlast");
+    std::vector<std::string> lines;
+    for (std::string line; read_line(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"p21c", "1401 (P 1 21/c 1)", "", "last"}));
 }
 
 TEST_F(ParametersTest, SeedIsStoredAsTheNegativeRunNumberPlusEleven)
