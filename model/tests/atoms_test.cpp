@@ -325,6 +325,7 @@ TEST(AtomsTest, RecordOfTheFourMarkers)
     Put32(expected, 4);
     for (int i = 0; i < 4; ++i)
         PutAtom(expected, list.atoms[i].code, -1, -1, 128, 0);
+    ASSERT_EQ(expected.size(), 8u + 88u);
     EXPECT_EQ(Store([&](CArchive& ar) { list.Serialize(ar); }), expected);
 
     CAtoms empty;

@@ -198,6 +198,7 @@ TEST_F(BondsTest, RecordOfTheThreeAxisBonds)
     Put32(expected, 3);
     for (int i = 1; i <= 3; ++i)
         PutBond(expected, 0, i, -1, -1, -1, -1, -1, 128, 0);
+    ASSERT_EQ(expected.size(), 8u + 104u);
     EXPECT_EQ(Store([&](CArchive& ar) { bonds.Serialize(ar); }), expected);
 
     CBonds empty;

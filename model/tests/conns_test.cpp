@@ -81,6 +81,7 @@ TEST(ConnsTest, ThreeRulesRecordAndRoundTrip)
         for (BYTE f : r.flags)
             Put8(expected, f);
     }
+    ASSERT_EQ(expected.size(), 8u + 80u);
     const Bytes stored = Store([&](CArchive& ar) { rules.Serialize(ar); });
     EXPECT_EQ(stored, expected);
 

@@ -57,6 +57,7 @@ Bytes SiBondRecord()
     Put32(b, 3);
     PutText(b, "Si");
     Put8(b, 0);
+    EXPECT_EQ(b.size(), 8u + 75u);
     return b;
 }
 
@@ -80,6 +81,7 @@ TEST(LabelRecordTest, NewLabelHasTheDefaultsAndAShortRecord)
     Put32(expected, 0);
     Put16(expected, 0), Put16(expected, 0);
     Put32(expected, 0);
+    ASSERT_EQ(expected.size(), 8u + 72u);
     EXPECT_EQ(Store([&](CArchive& ar) { label.Serialize(ar); }), expected);
 }
 

@@ -55,6 +55,7 @@ Bytes TitleRecord()
     Put32(b, 6);
     PutText(b, "Title");
     Put8(b, 0);
+    EXPECT_EQ(b.size(), 8u + 90u);
     return b;
 }
 
@@ -75,6 +76,7 @@ TEST(UserTextRecordTest, NewTextHasTheDefaultsAndAShortRecord)
     Put32(expected, -1);
     PutFont(expected, false);
     Put32(expected, 0);
+    ASSERT_EQ(expected.size(), 8u + 84u);
     EXPECT_EQ(Store([&](CArchive& ar) { t.Serialize(ar); }), expected);
 }
 
