@@ -235,8 +235,7 @@ void one_step(run_state& s)
         write_protocol_line(s, s.step_number);
         write_inter_results(s.step_number, s.rfactor, s.cost, s.automatic_start ? 0 : s.percent);
         write_restart_file("inter.rst", s);
-        count_all_atom_moves();
-        setup_cost(0);
+        setup_cost(0);  // counts every atom's moves again
     }
 
     ++s.steps_made;

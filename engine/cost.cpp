@@ -118,11 +118,10 @@ void setup_cost(int full)
         mol_rot_max_by_phase[k] = rotation_limits[k];
     }
     int moves = 0, single_bonds = 0;
+    count_all_atom_moves();
     for (int i = 0; i < atom_count; ++i) {
-        if (atoms[i].bond_count == 0) {
-            count_atom_moves(i);
+        if (atoms[i].bond_count == 0)
             moves += atoms[i].move_count;
-        }
         for (int b = 0; b < atoms[i].bond_count; ++b)
             if (std::fabs(atoms[i].bonds[b].bond_order - 1) < 1e-8)
                 ++single_bonds;
