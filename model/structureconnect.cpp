@@ -270,7 +270,9 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
         return 0;
 
     const bool filterActive = IsBuildFilterActive() != FALSE;
-    const bool byLigandType = !cage && ligandTypes != nullptr && ligandTypeCount > 0;
+    // An empty list of ligand types counts as none.
+    const bool hasLigandTypes = ligandTypes != nullptr && ligandTypeCount > 0;
+    const bool byLigandType = !cage && hasLigandTypes;
     int counted = 0;
     int stored = 0;
     int listed = 0;
@@ -285,8 +287,7 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
             continue;
         if (byLigandType && std::find(ligandTypes, ligandTypes + ligandTypeCount, type) == ligandTypes + ligandTypeCount)
             continue;
-        int bondTypeIndex = -1;
-        const CBondType* bondType = bondTypes.FindBondType(c.typeIndex, type, nullptr, &bondTypeIndex);
+        const CBondType* bondType = bondTypes.FindBondType(c.typeIndex, type);
         double rmin, rmax;
         if (window == nullptr) {
             if (bondType == nullptr || !bondType->enabled)
@@ -371,7 +372,7 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
     }
 
     if (neighbours == nullptr && !filterActive &&
-        (ligandTypes == nullptr || ligandTypeCount == atomTypes.types.GetSize()))
+        (!hasLigandTypes || ligandTypeCount == atomTypes.types.GetSize()))
         atoms.atoms[centre].flags |= AtomShellComplete;
     return neighbours != nullptr ? listed : counted;
 }
