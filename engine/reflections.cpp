@@ -138,7 +138,8 @@ void build_reflection_list(int merge)
                 if (orthogonal ? d < d_min - 1e-7
                                : !(d > lambda / 2 && std::asin(lambda / (2 * d)) <= theta_max * degrees_to_radians))
                     continue;
-                double theta = rounded_theta(std::asin(lambda / (2 * d)) * radians_to_degrees);
+                // The orthogonal bound admits d a hair below lambda / 2: that is backscattering.
+                double theta = rounded_theta(std::asin(std::min(lambda / (2 * d), 1.0)) * radians_to_degrees);
                 index_triple triple{h, k, l};
                 if (!merge) {
                     record_of.emplace(triple_key(triple), records.size());

@@ -107,6 +107,19 @@ TEST_F(ReflectionsTest, MergedMultiplicitiesAddUpToTheUnmergedList)
     EXPECT_EQ(static_cast<std::size_t>(total), unmerged);
 }
 
+// In this cell the reflections with h² + k² + l² = 100 lie 5e-08 Å below lambda / 2, within the
+// tolerance of an orthogonal cell.
+TEST_F(ReflectionsTest, ReflectionJustPastBackscatteringLiesAtNinetyDegrees)
+{
+    set_parameter({"", "cell", "7.7029895", "7.7029895", "7.7029895", "90", "90", "90"});
+    load_space_group("pm3m");
+    build_reflection_list(0);
+    ASSERT_FALSE(reflections.empty());
+    const reflection_record& last = reflections.back();
+    EXPECT_EQ(last.h * last.h + last.k * last.k + last.l * last.l, 100) << last.h << last.k << last.l;
+    EXPECT_EQ(last.theta, 90);
+}
+
 // A peak list can raise the upper angle past 90 degrees, even to infinity.
 TEST_F(ReflectionsTest, UpperAngleBeyondBackscatteringGivesTheFullList)
 {
