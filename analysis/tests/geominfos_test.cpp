@@ -103,17 +103,6 @@ void FillSample(CGeomInfos& infos)
     infos.AddTorsion(Torsion());
 }
 
-template <class Read>
-int ArchiveCause(const Bytes& bytes, Read read)
-{
-    try {
-        Load(bytes, read);
-    } catch (const CArchiveException& e) {
-        return e.m_cause;
-    }
-    return -1;
-}
-
 TEST(GeomInfosTest, AddingKeepsOneEntryPerOrderedSetOfAtoms)
 {
     CGeomInfos infos;
@@ -194,10 +183,10 @@ TEST(GeomInfosTest, DamagedRecordsRaiseTheArchiveError)
 {
     CGeomInfos infos;
     auto read = [&](int kind) { return [&infos, kind](CArchive& ar) { infos.SerializeRecords(ar, kind); }; };
-    EXPECT_EQ(ArchiveCause(Bytes{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, read(0)), CArchiveException::genericException);
-    EXPECT_EQ(ArchiveCause(Bytes{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}, read(1)), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFailure(Bytes{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, read(0)), CArchiveException::genericException);
+    EXPECT_EQ(LoadFailure(Bytes{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}, read(1)), CArchiveException::endOfFile);
     const Bytes stored = ExpectedRecords();
-    EXPECT_EQ(ArchiveCause(Bytes(stored.begin() + 8, stored.begin() + 60), read(0)), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFailure(Bytes(stored.begin() + 8, stored.begin() + 60), read(0)), CArchiveException::endOfFile);
     EXPECT_THROW(Load(Bytes{1, 0, 0, 0, 0, 0, 0, 0}, read(3)), CInvalidArgException);
 }
 

@@ -108,17 +108,6 @@ Bytes Without(Bytes b, size_t leading)
     return b;
 }
 
-template <class Read>
-int EndOfFileCause(const Bytes& bytes, Read read)
-{
-    try {
-        Load(bytes, read);
-    } catch (const CArchiveException& e) {
-        return e.m_cause;
-    }
-    return -1;
-}
-
 class PolyhedraTest : public testing::Test {
 protected:
     void TearDown() override { theConf.SetDefaults(); }
@@ -219,7 +208,7 @@ TEST_F(PolyhedraTest, ANegativeFaceCountReadsNoFacesAndAShortRecordRaisesEndOfFi
     Bytes huge = Without(SampleRecord(), 8);
     huge[10] = 0xFF;
     huge[11] = 0x7F;  // 32767 faces, two present
-    EXPECT_EQ(EndOfFileCause(huge, [&](CArchive& ar) { list.Serialize(ar); }), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFailure(huge, [&](CArchive& ar) { list.Serialize(ar); }), CArchiveException::endOfFile);
 }
 
 TEST_F(PolyhedraTest, StoringWritesOneRecordPerPolyhedronAndNothingForAnEmptyList)
@@ -265,9 +254,9 @@ TEST_F(PolyhedraTest, SnapshotFormRoundTripsAndReplacesTheList)
 TEST_F(PolyhedraTest, DamagedSnapshotCountsRaiseTheArchiveError)
 {
     CPolyhedra list;
-    EXPECT_EQ(EndOfFileCause(Bytes{0xFF, 0xFF, 0xFF, 0xFF}, [&](CArchive& ar) { list.SerializeRecords(ar); }),
+    EXPECT_EQ(LoadFailure(Bytes{0xFF, 0xFF, 0xFF, 0xFF}, [&](CArchive& ar) { list.SerializeRecords(ar); }),
               CArchiveException::genericException);
-    EXPECT_EQ(EndOfFileCause(Bytes{0xFF, 0xFF, 0xFF, 0x7F}, [&](CArchive& ar) { list.SerializeRecords(ar); }),
+    EXPECT_EQ(LoadFailure(Bytes{0xFF, 0xFF, 0xFF, 0x7F}, [&](CArchive& ar) { list.SerializeRecords(ar); }),
               CArchiveException::endOfFile);
 }
 

@@ -266,18 +266,15 @@ TEST_F(AtomTypeTest, NegativeTextLengthIsADamagedStream)
     Put32(description, -1);
 
     for (const Bytes& payload : {Bytes(type.begin() + 8, type.end()), description}) {
-        try {
-            Load(payload, [&](CArchive& ar) {
-                CAtomType read;
-                if (payload.size() > 8)
-                    read.Serialize(ar);
-                else
-                    SerializeAtomTypeDescription(ar, types, -1);
-            });
-            ADD_FAILURE() << "no exception";
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::genericException);
-        }
+        EXPECT_EQ(LoadFailure(payload,
+                              [&](CArchive& ar) {
+                                  CAtomType read;
+                                  if (payload.size() > 8)
+                                      read.Serialize(ar);
+                                  else
+                                      SerializeAtomTypeDescription(ar, types, -1);
+                              }),
+                  CArchiveException::genericException);
     }
 }
 
@@ -329,12 +326,9 @@ TEST_F(AtomTypeTest, OptionsAndDescriptionRecords)
 
     // More options than types is a damaged stream.
     read.RemoveAt(1);
-    try {
-        Load(Bytes(options.begin() + 8, options.end()), [&](CArchive& ar) { SerializeAtomTypeOptions(ar, read); });
-        ADD_FAILURE() << "no exception";
-    } catch (const CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
-    }
+    EXPECT_EQ(LoadFailure(Bytes(options.begin() + 8, options.end()),
+                          [&](CArchive& ar) { SerializeAtomTypeOptions(ar, read); }),
+              CArchiveException::badIndex);
 }
 
 TEST_F(AtomTypeTest, UndoFormRestoresEveryField)

@@ -1,17 +1,14 @@
 #include "model/cell.h"
 
 #include "model/matrix.h"
-#include "platform/archive.h"
-#include "platform/memfile.h"
+
+#include "recordbytes.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -203,37 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-void PutInt(Bytes& out, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(BYTE(uint32_t(v) >> (8 * i)));
-}
-
-void PutFloat(Bytes& out, float v)
-{
-    PutInt(out, std::bit_cast<int32_t>(v));
-}
+using namespace recordbytes;
 
 Bytes Store(CCell& cell, int whole)
 {
-    CMemFile file(1024);
-    CArchive ar(&file, CArchive::store);
-    cell.SerializeRecord(ar, whole);
-    ar.Close();
-    const auto length = UINT(file.GetLength());
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + length);
-    std::free(data);
-    return bytes;
+    return recordbytes::Store([&](CArchive& ar) { cell.SerializeRecord(ar, whole); });
 }
 
 void Load(CCell& cell, Bytes bytes, int whole)
 {
-    CMemFile file(bytes.data(), UINT(bytes.size()), 0);
-    CArchive ar(&file, CArchive::load);
-    cell.SerializeRecord(ar, whole);
+    recordbytes::Load(std::move(bytes), [&](CArchive& ar) { cell.SerializeRecord(ar, whole); });
 }
 
 CCell SampleCell()
@@ -249,9 +225,9 @@ TEST(CellRecordTest, Record256Layout)
 {
     CCell cell = SampleCell();
     Bytes expected;
-    PutInt(expected, 256);
-    PutInt(expected, 52);
-    PutInt(expected, 1);
+    Put32(expected, 256);
+    Put32(expected, 52);
+    Put32(expected, 1);
     for (float v : {5.25f, 6.5f, 7.125f, 80.0f, 85.5f, 95.0f, 0.001f, 0.002f, -999.0f, 0.01f, 0.02f, 0.03f})
         PutFloat(expected, v);
     EXPECT_EQ(Store(cell, 0), expected);
@@ -305,12 +281,7 @@ TEST(CellRecordTest, ShortRecordRaisesEndOfFile)
     Bytes bytes = Store(cell, 1);
     bytes.resize(200);
     CCell read;
-    try {
-        Load(read, bytes, 1);
-        FAIL() << "no exception";
-    } catch (const CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-    }
+    EXPECT_EQ(LoadFailure(bytes, [&](CArchive& ar) { read.SerializeRecord(ar, 1); }), CArchiveException::endOfFile);
 }
 
 }  // namespace

@@ -128,12 +128,9 @@ TEST(Diff42ParmsRecordTest, DamagedRigidBodyFailsTheLoad)
         Put32(bytes, count);  // atoms
         Put32(bytes, 0);
         CDiff42Rigid body;
-        try {
-            Load(bytes, [&](CArchive& ar) { body.Serialize(ar); });
-            ADD_FAILURE() << "no exception for count " << count;
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, count < 0 ? CArchiveException::genericException : CArchiveException::endOfFile);
-        }
+        EXPECT_EQ(LoadFailure(bytes, [&](CArchive& ar) { body.Serialize(ar); }),
+                  count < 0 ? CArchiveException::genericException : CArchiveException::endOfFile)
+            << count;
     }
     // A name that fills its field is cut to stay a string.
     Bytes full(20, 0);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace recordbytes {
@@ -67,6 +68,18 @@ void Load(Bytes bytes, Read read)
     CMemFile file(bytes.data(), UINT(bytes.size()));
     CArchive ar(&file, CArchive::load);
     read(ar);
+}
+
+// The cause of the archive error that read(archive) raises over the bytes; -1 when it raises none.
+template <class Read>
+int LoadFailure(Bytes bytes, Read read)
+{
+    try {
+        Load(std::move(bytes), read);
+    } catch (const CArchiveException& e) {
+        return e.m_cause;
+    }
+    return -1;
 }
 
 }  // namespace recordbytes

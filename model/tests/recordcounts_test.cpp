@@ -34,12 +34,7 @@ TEST_P(NegativeCountTest, RaisesTheArchiveError)
     if (c.versioned)
         Put32(payload, 1);
     Put32(payload, -1);
-    try {
-        Load(payload, c.load);
-        ADD_FAILURE() << c.what << ": no exception";
-    } catch (const CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::genericException) << c.what;
-    }
+    EXPECT_EQ(LoadFailure(payload, c.load), CArchiveException::genericException) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -443,13 +443,8 @@ TEST(SymmetryRecordTest, OversizedCountsKeepWhatFitsAndReadEveryAnnouncedByte)
 TEST(SymmetryRecordTest, DamagedCountsFailTheLoad)
 {
     auto cause = [](Bytes bytes, auto read) {
-        try {
-            CSymmetry s;
-            Load(bytes, [&](CArchive& ar) { read(s, ar); });
-        } catch (const CArchiveException& e) {
-            return e.m_cause;
-        }
-        return -1;
+        CSymmetry s;
+        return LoadFailure(bytes, [&](CArchive& ar) { read(s, ar); });
     };
     Bytes negative;
     Put32(negative, -1);

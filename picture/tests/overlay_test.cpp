@@ -120,12 +120,7 @@ TEST(OverlayTest, AFaceWithoutTerminatorIsCutAndATruncatedRecordRaisesEndOfFile)
     EXPECT_EQ(std::string(legend.fontFace), std::string(31, 'F'));
 
     payload.resize(40);
-    try {
-        Load(payload, [&](CArchive& ar) { legend.Serialize(ar, TRUE); });
-        FAIL() << "no exception";
-    } catch (const CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-    }
+    EXPECT_EQ(LoadFailure(payload, [&](CArchive& ar) { legend.Serialize(ar, TRUE); }), CArchiveException::endOfFile);
 }
 
 struct PlacementCase {
