@@ -3,6 +3,7 @@
 #include "configuration.h"
 #include "diffraction.h"
 #include "parameters.h"
+#include "profiles.h"
 #include "scattering.h"
 
 namespace {
@@ -47,6 +48,17 @@ void make_peak_list()
     has_exp_pattern = 1;
     exp_is_fhkl = 0;
     exp_intensity_sum = 100;
+}
+
+void make_profile()
+{
+    make_peak_list();
+    peak_triangles = 1;
+    const double points[] = {9.95, 10.0, 10.1, 14.0, 14.3, 16.9, 17.0, 17.5};
+    alloc_profile(8);
+    for (int i = 0; i < 8; ++i)
+        profile_points[i] = points[i];
+    compute_exp_profile();
 }
 
 void make_reflection_list()

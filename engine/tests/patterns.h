@@ -12,6 +12,10 @@
 // (theta_peak) of the first two groups lie 0.1 degrees 2theta outside their records.
 void make_peak_list();
 
+// The peak list with peak triangles on a grid of eight points (2theta 9.95, 10, 10.1, 14, 14.3,
+// 16.9, 17, 17.5) and its experimental profile.
+void make_profile();
+
 // Four reflection-list records, values |F|² x multiplicity (fhkl_mode 2):
 //   1 0 0, multiplicity 6, observed 10   1 1 0, 12, 30   1 1 1, 8, excluded   2 0 0, 6, 20
 // Observed sum 60 over 24 calculated, so the included records scale by 2.5.

@@ -49,13 +49,7 @@ TEST_F(ResultsTest, GroupsBelowTheBackgroundAreLeftOut)
 
 TEST_F(ResultsTest, ProfileComparison)
 {
-    make_peak_list();
-    peak_triangles = 1;
-    const double points[] = {9.95, 10.0, 10.1, 14.0, 14.3, 16.9, 17.0, 17.5};
-    alloc_profile(8);
-    for (int i = 0; i < 8; ++i)
-        profile_points[i] = points[i];
-    compute_exp_profile();
+    make_profile();
     save_epr("peaks");
     // Reflections farther than three widths from a point leave its calculated value (17.5).
     EXPECT_EQ(read_file("peaks.epr"), "  2theta       I(calc)     I(exp)      Delta(I)\n"

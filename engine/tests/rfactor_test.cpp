@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 class RFactorTest : public EngineTest {};
 
@@ -108,20 +109,37 @@ TEST_F(RFactorTest, GroupsRunPastTheRangeButNotTheList)
 
 TEST_F(RFactorTest, ProfileComparison)
 {
-    make_peak_list();
-    peak_triangles = 1;
-    const double points[] = {9.95, 10.0, 10.1, 14.0, 14.3, 16.9, 17.0, 17.5};
-    alloc_profile(8);
-    for (int i = 0; i < 8; ++i)
-        profile_points[i] = points[i];
-    compute_exp_profile();
-    const double reported = 44.93781021042678;
+    make_profile();
+    // The profiles written out: the calculated one needs only the lp values, as the factor f
+    // takes out any common scale; peaks count within three widths of a point.
+    const double width = 0.15;
+    double exp_total = 0, calc_total = 0;
+    std::vector<double> observed, calculated;
+    for (int i = 0; i < profile_point_count; ++i) {
+        const double x = profile_points[i];
+        double e = 0, c = 0;
+        for (const reflection_record& r : reflections) {
+            e += pearson_profile(x, 2 * r.theta, r.i_obs, width);
+            if (std::fabs(x - 2 * r.theta) <= 3 * width)
+                c += pearson_profile(x, 2 * r.theta, r.lp, width);
+        }
+        observed.push_back(e), calculated.push_back(c);
+        exp_total += e, calc_total += c;
+    }
+    double plain = 0, weighted = 0;
+    for (int i = 0; i < profile_point_count; ++i) {
+        const double difference = std::fabs(observed[i] - exp_total / calc_total * calculated[i]);
+        plain += difference;
+        weighted += weight_at(profile_points[i]) * difference;
+    }
+    const double reported = 100 / exp_total * plain;
     EXPECT_NEAR(calc_rfactor(), reported, 1e-9);
     EXPECT_NEAR(calc_cost_rfactor(-1, 1), reported, 1e-9);
     smooth_rfactors = 1;  // profiles are never smoothed
     EXPECT_NEAR(calc_cost_rfactor(-1, 1), reported, 1e-9);
     increase_large_2theta_contribution = 1;
-    EXPECT_NEAR(calc_cost_rfactor(-1, 1), 41.28468008183672, 1e-9);
+    // Divided by the largest weight, that of the last point.
+    EXPECT_NEAR(calc_cost_rfactor(-1, 1), 100 / exp_total * weighted / weight_at(17.5), 1e-9);
     // The calculated intensities stay scaled: 10 times the lp values.
     EXPECT_NEAR(reflections[2].i_calc, 10, 1e-9);
 }
