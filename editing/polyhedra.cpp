@@ -166,8 +166,10 @@ void CPolyhedron::SerializeRecord(CArchive& ar, int bare)
         for (INT_PTR i = 0; i < Faces.GetSize(); ++i)
             Faces[i].Serialize(ar);
     } else {
-        LoadArrayElements(ar, Faces, std::max<LONG>(faceCount, 0),
-                          [](CArchive& a, CPolygon& face) { face.Serialize(a); });
+        // A negative count is a damaged stream, as for every other record.
+        if (faceCount < 0)
+            AfxThrowArchiveException(CArchiveException::genericException);
+        LoadArrayElements(ar, Faces, faceCount, [](CArchive& a, CPolygon& face) { face.Serialize(a); });
     }
 }
 

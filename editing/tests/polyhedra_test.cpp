@@ -194,16 +194,14 @@ TEST_F(PolyhedraTest, ReadingRecountsCornersAndIgnoresVersionAndReservedByte)
     EXPECT_EQ(list.polyhedra[1].Faces[0].VertexCount, 0);
 }
 
-TEST_F(PolyhedraTest, ANegativeFaceCountReadsNoFacesAndAShortRecordRaisesEndOfFile)
+TEST_F(PolyhedraTest, ANegativeFaceCountIsADamagedStreamAndAShortRecordRaisesEndOfFile)
 {
     Bytes stored = Without(SampleRecord(), 8);
     stored.resize(92);
     stored[10] = 0xFE;
     stored[11] = 0xFF;  // -2 faces
     CPolyhedra list;
-    Load(stored, [&](CArchive& ar) { list.Serialize(ar); });
-    ASSERT_EQ(list.polyhedra.GetSize(), 1);
-    EXPECT_EQ(list.polyhedra[0].Faces.GetSize(), 0);
+    EXPECT_EQ(LoadFailure(stored, [&](CArchive& ar) { list.Serialize(ar); }), CArchiveException::genericException);
 
     Bytes huge = Without(SampleRecord(), 8);
     huge[10] = 0xFF;
