@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,18 @@ int StepLongProgress(std::int64_t step, std::int64_t total, int added)
 {
     const std::int64_t divisor = total / INT_MAX + 1;
     return CurrentProgress().StepProgress(int(step / divisor), int(total / divisor), added, 0);
+}
+
+// A code token whose operator and centring digits fit the code's six and two bits; the plain
+// parse keeps only those bits, which would name another operation.
+bool ParseCodeToken(CString& token, SymmetryCode& code)
+{
+    if (!ParseSymmetryCode(token, code))
+        return false;
+    const unsigned long n = std::strtoul(token, nullptr, 10);
+    const long op = long(n % 1000 / 10) - 1;
+    const long centring = long(n % 10) - 1;
+    return op >= 0 && op <= 0x3F && centring >= 0 && centring <= 3;
 }
 
 }  // namespace
@@ -278,7 +291,7 @@ int CStructure::AddAtomFromCodeText(const char* text, int* allValid)
         const int dash = token.Find('-');
         SymmetryCode first, last;
         if (dash < 0) {
-            if (ParseSymmetryCode(token, first))
+            if (ParseCodeToken(token, first))
                 add(first);
             else if (allValid != nullptr)
                 *allValid = 0;
@@ -286,7 +299,7 @@ int CStructure::AddAtomFromCodeText(const char* text, int* allValid)
         }
         CString head = token.Left(dash);
         CString tail = token.Mid(dash + 1);
-        if (!ParseSymmetryCode(head, first) || !ParseSymmetryCode(tail, last)) {
+        if (!ParseCodeToken(head, first) || !ParseCodeToken(tail, last)) {
             if (allValid != nullptr)
                 *allValid = 0;
             continue;
