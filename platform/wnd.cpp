@@ -38,7 +38,9 @@ CWnd::~CWnd()
 
 BOOL CWnd::Create(LPCTSTR, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (m_hWnd)
+    // A parent that is no window would never take its children down with it, so they would
+    // keep pointing at it after it is gone.
+    if (m_hWnd || (parent && !parent->m_hWnd))
         return FALSE;
     m_hWnd = this;
     m_text = windowName;

@@ -48,7 +48,8 @@ public:
 
     // Makes the window a child of parent (a top-level window for none) with the rectangle in the
     // parent's client coordinates (in screen coordinates for a top-level window). The class name
-    // is kept only for the on-screen backend. FALSE when the window exists already.
+    // is kept only for the on-screen backend. FALSE when the window exists already or the parent
+    // is no window.
     BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     // Destroys the child windows, then this one; the C++ objects stay.
     BOOL DestroyWindow();

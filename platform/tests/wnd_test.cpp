@@ -64,6 +64,17 @@ TEST(Wnd, AParentDestroyedFirstLeavesItsChildrenSafe)
     EXPECT_EQ(nullptr, child.m_hWnd);
 }
 
+TEST(Wnd, AParentThatIsNoWindowIsRefused)
+{
+    auto parent = std::make_unique<CWnd>();
+    CWnd child;
+    EXPECT_FALSE(child.Create("STATIC", "", Child, CRect(), parent.get(), 5));
+    EXPECT_TRUE(parent->Children().empty());
+    parent.reset();
+    EXPECT_EQ(nullptr, child.GetParent());
+    EXPECT_TRUE(child.Create("STATIC", "", Child, CRect(), nullptr, 5));
+}
+
 TEST(Wnd, KeepsTextStateAndGeometry)
 {
     CWnd dialog, edit;
