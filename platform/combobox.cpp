@@ -45,32 +45,6 @@ void CComboBox::ResetContent()
     m_text.Empty();
 }
 
-int CComboBox::GetLBText(int index, CString& text) const
-{
-    if (!m_strings.IsValid(index))
-        return CB_ERR;
-    text = m_strings[index].text;
-    return text.GetLength();
-}
-
-int CComboBox::GetLBTextLen(int index) const
-{
-    return m_strings.IsValid(index) ? m_strings[index].text.GetLength() : CB_ERR;
-}
-
-DWORD_PTR CComboBox::GetItemData(int index) const
-{
-    return m_strings.IsValid(index) ? m_strings[index].data : DWORD_PTR(CB_ERR);
-}
-
-int CComboBox::SetItemData(int index, DWORD_PTR data)
-{
-    if (!m_strings.IsValid(index))
-        return CB_ERR;
-    m_strings[index].data = data;
-    return 0;
-}
-
 int CComboBox::SetCurSel(int select)
 {
     m_curSel = m_strings.IsValid(select) ? select : CB_ERR;

@@ -28,12 +28,12 @@ public:
     void ResetContent();
     int GetCount() const { return m_strings.Count(); }
 
-    int GetLBText(int index, CString& text) const;
-    int GetLBTextLen(int index) const;
+    int GetLBText(int index, CString& text) const { return m_strings.GetText(index, text); }
+    int GetLBTextLen(int index) const { return m_strings.GetTextLength(index); }
     int FindString(int startAfter, LPCTSTR text) const { return m_strings.Find(startAfter, text, false); }
     int FindStringExact(int startAfter, LPCTSTR text) const { return m_strings.Find(startAfter, text, true); }
-    DWORD_PTR GetItemData(int index) const;
-    int SetItemData(int index, DWORD_PTR data);
+    DWORD_PTR GetItemData(int index) const { return m_strings.GetData(index); }
+    int SetItemData(int index, DWORD_PTR data) { return m_strings.SetData(index, data); }
 
     int GetCurSel() const { return m_curSel; }
     // Selects the item and shows its text; -1, like a bad index, selects none, empties the field

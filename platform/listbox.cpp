@@ -34,6 +34,22 @@ int ListBoxStrings::Delete(int index)
     return Count();
 }
 
+int ListBoxStrings::GetText(int index, CString& text) const
+{
+    if (!IsValid(index))
+        return -1;
+    text = (*this)[index].text;
+    return text.GetLength();
+}
+
+int ListBoxStrings::SetData(int index, DWORD_PTR data)
+{
+    if (!IsValid(index))
+        return -1;
+    (*this)[index].data = data;
+    return 0;
+}
+
 int ListBoxStrings::Find(int start, LPCTSTR text, bool exact) const
 {
     const int count = Count();
@@ -87,32 +103,6 @@ void CListBox::ResetContent()
 {
     m_strings.Clear();
     m_caret = LB_ERR;
-}
-
-int CListBox::GetText(int index, CString& text) const
-{
-    if (!m_strings.IsValid(index))
-        return LB_ERR;
-    text = m_strings[index].text;
-    return text.GetLength();
-}
-
-int CListBox::GetTextLen(int index) const
-{
-    return m_strings.IsValid(index) ? m_strings[index].text.GetLength() : LB_ERR;
-}
-
-DWORD_PTR CListBox::GetItemData(int index) const
-{
-    return m_strings.IsValid(index) ? m_strings[index].data : DWORD_PTR(LB_ERR);
-}
-
-int CListBox::SetItemData(int index, DWORD_PTR data)
-{
-    if (!m_strings.IsValid(index))
-        return LB_ERR;
-    m_strings[index].data = data;
-    return 0;
 }
 
 int CListBox::GetCurSel() const

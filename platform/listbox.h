@@ -36,6 +36,11 @@ public:
     // The count left, -1 for a bad index.
     int Delete(int index);
     void Clear() { m_items.clear(); }
+    // The text's length (text set) or the data, -1 for a bad index; SetData 0, or -1.
+    int GetText(int index, CString& text) const;
+    int GetTextLength(int index) const { return IsValid(index) ? (*this)[index].text.GetLength() : -1; }
+    DWORD_PTR GetData(int index) const { return IsValid(index) ? (*this)[index].data : DWORD_PTR(-1); }
+    int SetData(int index, DWORD_PTR data);
     // Searches from the item after start (from the first for start -1), around to start: the
     // first string that begins with the text, or equals it when exact, without regard to case.
     // -1 when there is none.
@@ -59,12 +64,12 @@ public:
     void ResetContent();
     int GetCount() const { return m_strings.Count(); }
 
-    int GetText(int index, CString& text) const;
-    int GetTextLen(int index) const;
+    int GetText(int index, CString& text) const { return m_strings.GetText(index, text); }
+    int GetTextLen(int index) const { return m_strings.GetTextLength(index); }
     int FindString(int startAfter, LPCTSTR text) const { return m_strings.Find(startAfter, text, false); }
     int FindStringExact(int startAfter, LPCTSTR text) const { return m_strings.Find(startAfter, text, true); }
-    DWORD_PTR GetItemData(int index) const;
-    int SetItemData(int index, DWORD_PTR data);
+    DWORD_PTR GetItemData(int index) const { return m_strings.GetData(index); }
+    int SetItemData(int index, DWORD_PTR data) { return m_strings.SetData(index, data); }
 
     // Single selection: the selected item or LB_ERR; several: the item last selected or
     // deselected. SetCurSel(-1) clears the selection and, like a bad index, answers LB_ERR;
