@@ -20,20 +20,11 @@ constexpr LONG BiblioTextTags[] = {512, 515, 516, 517, 519, 520, 528, 529, 530, 
 // data before it can claim memory.
 constexpr UINT UnknownRecordPiece = 65536;
 
-template <typename T>
-void Transfer(CArchive& ar, T& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
 void TransferDate(CArchive& ar, DateStamp& date)
 {
-    Transfer(ar, date.year);
-    Transfer(ar, date.month);
-    Transfer(ar, date.day);
+    TransferField(ar, date.year);
+    TransferField(ar, date.month);
+    TransferField(ar, date.day);
 }
 
 // Stored as its low byte, read back sign-extended.
@@ -84,7 +75,7 @@ void CStructure::SerializeAutoBuildRecord(CArchive& ar, int whole)
                    &autoBuild.molecules, &autoBuild.polyhedra, &autoBuild.centering})
         TransferSwitch(ar, *v);
     for (float& v : autoBuild.cellRange)
-        Transfer(ar, v);
+        TransferField(ar, v);
     if (ar.IsStoring())
         ar.Write(autoBuild.block, sizeof autoBuild.block);
     else if (ar.Read(autoBuild.block, sizeof autoBuild.block) != sizeof autoBuild.block)
