@@ -34,6 +34,39 @@ inline bool FirstLatticeImage(double v, double lo, double hi, double& first, int
     if (first > hi)
         return false;
     // The factor keeps a whole number computed as 0.99999 from truncating to 0.
-    translation = int((first - v) * 1.001);
+    const double t = (first - v) * 1.001;
+    // A coordinate that is no number, or lies this far out, has no image a code could name.
+    if (!(std::fabs(t) <= 1e6))
+        return false;
+    translation = int(t);
     return true;
+}
+
+// Calls take(image, translation) for every image of the fractional point v inside box, z
+// outermost, then y, then x, limits inclusive; images whose translation a code cannot hold are
+// passed over.
+template <typename Take>
+void ForEachLatticeImage(const float* v, const float* box, Take take)
+{
+    double first[3];
+    int t0[3];
+    if (!FirstLatticeImage(v[2], box[2], box[5], first[2], t0[2]) ||
+        !FirstLatticeImage(v[1], box[1], box[4], first[1], t0[1]) ||
+        !FirstLatticeImage(v[0], box[0], box[3], first[0], t0[0]))
+        return;
+    int t[3];
+    double z = first[2];
+    for (t[2] = t0[2]; z <= box[5]; z += 1.0, ++t[2]) {
+        double y = first[1];
+        for (t[1] = t0[1]; y <= box[4]; y += 1.0, ++t[1]) {
+            double x = first[0];
+            for (t[0] = t0[0]; x <= box[3]; x += 1.0, ++t[0]) {
+                // Only a point outside the cell can reach a translation the box check let by.
+                if (!FitsCodeTranslation(t[0]) || !FitsCodeTranslation(t[1]) || !FitsCodeTranslation(t[2]))
+                    continue;
+                const float image[3] = {float(x), float(y), float(z)};
+                take(image, t);
+            }
+        }
+    }
 }

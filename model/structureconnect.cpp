@@ -309,11 +309,11 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
             atom.designIndex = atomDesigns.Add(invisible);
         }
 
-        // True when the image lies in the window.
+        // The image, when it lies in the window, created and bonded or listed.
         auto take = [&](const float* position, const CAtomSite& image, const int* translation) {
             const double d2 = SquaredDistance(position, c.position);
             if (d2 < rmin * rmin || d2 > rmax * rmax)
-                return false;
+                return;
             SetSiteImageCode(image, translation, atom);
             std::copy_n(position, 3, atom.position);
             int found = -1;
@@ -335,7 +335,6 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
                 if (added != nullptr && stored < MaxNeighbours)
                     added[stored++] = found;
             }
-            return true;
         };
 
         if (!cellValid) {
@@ -347,28 +346,11 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
             take(site.xyz, own, none);
             continue;
         }
-        double first[3];
-        int t0[3];
-        if (!FirstLatticeImage(site.xyz[2], box[2], box[5], first[2], t0[2]) ||
-            !FirstLatticeImage(site.xyz[1], box[1], box[4], first[1], t0[1]) ||
-            !FirstLatticeImage(site.xyz[0], box[0], box[3], first[0], t0[0]))
-            continue;
-        int t[3];
-        double z = first[2];
-        for (t[2] = t0[2]; z <= box[5]; z += 1.0, ++t[2]) {
-            double y = first[1];
-            for (t[1] = t0[1]; y <= box[4]; y += 1.0, ++t[1]) {
-                double x = first[0];
-                for (t[0] = t0[0]; x <= box[3]; x += 1.0, ++t[0]) {
-                    if (!FitsCodeTranslation(t[0]) || !FitsCodeTranslation(t[1]) || !FitsCodeTranslation(t[2]))
-                        continue;
-                    const float frac[3] = {float(x), float(y), float(z)};
-                    float position[3];
-                    TransformPoint(cell.matrix, frac, position);
-                    take(position, site, t);
-                }
-            }
-        }
+        ForEachLatticeImage(site.xyz, box, [&](const float* image, const int* t) {
+            float position[3];
+            TransformPoint(cell.matrix, image, position);
+            take(position, site, t);
+        });
     }
 
     if (neighbours == nullptr && !filterActive &&

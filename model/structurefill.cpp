@@ -71,9 +71,9 @@ int CStructure::FillStructure(int kind, const float* region, int quiet, CAtomCod
         return -1;
 
     int tests = 0;
-    float box[6];      // fractional search box
-    float limits[6];   // Cartesian or view box of the tests
-    float sphere[5];   // centre, rmin, rmax
+    float box[6];          // fractional search box
+    float limits[6];       // Cartesian or view box of the tests
+    float sphere[5] = {};  // centre, rmin, rmax
     switch (kind) {
     case 1:
         std::copy_n(region, 6, box);
@@ -157,32 +157,14 @@ int CStructure::FillStructure(int kind, const float* region, int quiet, CAtomCod
                 ++added;
             continue;
         }
-        double first[3];
-        int t0[3];
-        if (!FirstLatticeImage(site.xyz[2], box[2], box[5], first[2], t0[2]) ||
-            !FirstLatticeImage(site.xyz[1], box[1], box[4], first[1], t0[1]) ||
-            !FirstLatticeImage(site.xyz[0], box[0], box[3], first[0], t0[0]))
-            continue;
-        int t[3];
-        double z = first[2];
-        for (t[2] = t0[2]; z <= box[5]; z += 1.0, ++t[2]) {
-            double y = first[1];
-            for (t[1] = t0[1]; y <= box[4]; y += 1.0, ++t[1]) {
-                double x = first[0];
-                for (t[0] = t0[0]; x <= box[3]; x += 1.0, ++t[0]) {
-                    // Only a site outside the cell can reach a translation the box check let by.
-                    if (!FitsCodeTranslation(t[0]) || !FitsCodeTranslation(t[1]) || !FitsCodeTranslation(t[2]))
-                        continue;
-                    const float frac[3] = {float(x), float(y), float(z)};
-                    TransformPoint(cell.matrix, frac, atom.position);
-                    if (!passes(atom.position))
-                        continue;
-                    SetSiteImageCode(site, t, atom);
-                    if (index.AddAtom(atom) >= 0)
-                        ++added;
-                }
-            }
-        }
+        ForEachLatticeImage(site.xyz, box, [&](const float* image, const int* t) {
+            TransformPoint(cell.matrix, image, atom.position);
+            if (!passes(atom.position))
+                return;
+            SetSiteImageCode(site, t, atom);
+            if (index.AddAtom(atom) >= 0)
+                ++added;
+        });
     }
 
     int edges = 0;
