@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -234,14 +235,49 @@ TEST_F(NeighbourTest, BrokenOffLigandsTakeAnInvisibleCopyOfTheirDesign)
     EXPECT_NE(own.style, 0);
 }
 
-TEST_F(NeighbourTest, CagesLimitTheCentresSearchedFrom)
+struct CageCase {
+    const char* name;
+    int mask;
+    int first;  // where the values go in the cages
+    std::vector<float> values;
+    int added;  // from the sodium at the origin, with its six chlorides at 2.82 Å
+};
+
+class CageTest : public NeighbourTest, public testing::WithParamInterface<CageCase> {};
+
+// An active cage must hold the centre, limits inclusive; without the cage flag no cage is consulted.
+TEST_P(CageTest, CentreMustLieInEveryActiveCage)
 {
-    s.build.cageMask = 0x02;
-    const float outside[6] = {1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 2.0f};
-    std::copy_n(outside, 6, s.build.cages + 6);
-    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 1, 0, nullptr, 0, nullptr, nullptr), 0);
-    // Without the cage flag the cage is not consulted.
-    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 6);
+    const CageCase& c = GetParam();
+    s.build.cageMask = c.mask;
+    std::copy(c.values.begin(), c.values.end(), s.build.cages + c.first);
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 1, 0, nullptr, 0, nullptr, nullptr), c.added);
+    if (c.added == 0) {
+        EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cages, CageTest,
+    testing::Values(CageCase{"CrystalInside", 0x01, 0, {-0.01f, -0.01f, -0.01f, 1.01f, 1.01f, 1.01f}, 6},
+                    CageCase{"CrystalLimitsInclusive", 0x01, 0, {0, 0, 0, 1, 1, 1}, 6},
+                    CageCase{"CrystalOutside", 0x01, 0, {0.1f, 0, 0, 1, 1, 1}, 0},
+                    CageCase{"CartesianInside", 0x02, 6, {-1, -1, -1, 1, 1, 1}, 6},
+                    CageCase{"CartesianOutside", 0x02, 6, {1, 1, 1, 2, 2, 2}, 0},
+                    CageCase{"SphereInside", 0x04, 12, {0, 0, 0, 0, 1}, 6},
+                    CageCase{"SphereRimInclusive", 0x04, 12, {2.82f, 0, 0, 0, 2.82f}, 6},
+                    CageCase{"SphereOutside", 0x04, 12, {2.82f, 0, 0, 0, 2.8f}, 0},
+                    CageCase{"SphereShellLeavesTheCentreOut", 0x04, 12, {0, 0, 0, 0.5f, 5}, 0},
+                    CageCase{"OneOfThreeRefuses", 0x07, 0,
+                             {0, 0, 0, 1, 1, 1, -1, -1, -1, 1, 1, 1, 2.82f, 0, 0, 0, 2.8f}, 0}),
+    [](const auto& info) { return info.param.name; });
+
+// With the cage flag the cages decide where growth goes, not the ligand types.
+TEST_F(NeighbourTest, WithTheCageFlagTheLigandTypesAreNotConsulted)
+{
+    const int onlySodium[1] = {0};
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 1, onlySodium, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 1, 1, onlySodium, 0, nullptr, nullptr), 6);
 }
 
 TEST_F(NeighbourTest, MoreThan128NeighboursAreCountedButNotStored)
