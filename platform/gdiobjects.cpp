@@ -55,8 +55,10 @@ struct StockTable {
         pen(NULL_PEN, 0, PS_NULL);
         font(SYSTEM_FONT, StockFont(16, FW_BOLD, "System"));
         font(DEFAULT_GUI_FONT, StockFont(-11, FW_NORMAL, "MS Shell Dlg"));
-        for (auto& [id, wrapper] : wrappers)
+        for (auto& [id, wrapper] : wrappers) {
             wrapper->m_hObject = &data[id];
+            data[id].sharedWrapper = wrapper.get();
+        }
     }
 };
 
@@ -161,6 +163,10 @@ HGDIOBJ CGdiObject::Detach()
 
 BOOL CGdiObject::DeleteObject()
 {
+    // Every context hands that wrapper back as the object it replaced; without its handle, no
+    // context could select the stock object again.
+    if (m_hObject && m_hObject->sharedWrapper == this)
+        return FALSE;
     HGDIOBJ h = Detach();
     return ::DeleteObject(h);
 }

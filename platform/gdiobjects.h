@@ -55,6 +55,8 @@ struct LOGBRUSH {
     UINT_PTR lbHatch = 0;
 };
 
+class CGdiObject;
+
 // What a handle stands for. Stock objects are never freed.
 struct GdiObjectData {
     enum Kind { Font, Pen, Brush } kind;
@@ -62,6 +64,7 @@ struct GdiObjectData {
     LOGPEN pen;
     LOGBRUSH brush;
     bool stock = false;
+    CGdiObject* sharedWrapper = nullptr;  // a stock object's process-wide wrapper
 };
 
 using HGDIOBJ = GdiObjectData*;
@@ -91,6 +94,7 @@ public:
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
     BOOL Attach(HGDIOBJ object);
     HGDIOBJ Detach();
+    // The process-wide wrapper of a stock object keeps it: FALSE.
     BOOL DeleteObject();
     BOOL CreateStockObject(int object);
     int GetObject(int size, void* buffer) const { return ::GetObject(m_hObject, size, buffer); }

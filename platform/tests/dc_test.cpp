@@ -76,6 +76,22 @@ TEST(GdiObjects, HandlesOwnedByWrappersAndStockObjectsShared)
     EXPECT_EQ(nullptr, GetStockObject(99));
 }
 
+TEST(GdiObjects, TheSharedStockWrapperKeepsItsObjectWhateverACallerDoesWithIt)
+{
+    CRecordingDC dc;
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* previous = dc.SelectObject(&red);
+    ASSERT_EQ(StockGdiObject(BLACK_PEN), previous);
+    EXPECT_FALSE(previous->DeleteObject());
+    EXPECT_EQ(GetStockObject(BLACK_PEN), StockGdiObject(BLACK_PEN)->GetSafeHandle());
+
+    CRecordingDC next;
+    EXPECT_EQ(StockGdiObject(BLACK_PEN), next.GetCurrentPen());
+    EXPECT_EQ(&red, dc.SelectObject(previous));
+    EXPECT_EQ(UINT(PS_SOLID), dc.State().logPen.lopnStyle);
+    EXPECT_EQ(RGB(0, 0, 0), dc.State().logPen.lopnColor);
+}
+
 TEST(DeviceContext, SelectingReturnsThePreviousObjectAndCopiesItsDescription)
 {
     CRecordingDC dc;
