@@ -212,6 +212,7 @@ struct DefaultCase {
     float cell[6];
     int viewAxis;  // crystal axis expected along z, or -1
     int xAxis;     // crystal axis expected along x, or -1
+    float xSide = 1.0f;  // -1: along -x
 };
 
 class DefaultOrientationTest : public OrientationTest, public testing::WithParamInterface<DefaultCase> {};
@@ -229,18 +230,30 @@ TEST_P(DefaultOrientationTest, ByCrystalSystemAndCell)
     }
     if (c.xAxis >= 0) {
         ViewOfAxis(s, c.xAxis, v);
-        ExpectPoint(v, 1, 0, 0, 1e-5f);
+        ExpectPoint(v, c.xSide, 0, 0, 1e-5f);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Systems, DefaultOrientationTest,
     testing::Values(DefaultCase{"CubicLooksAlongC", 22500, {5, 5, 5, 90, 90, 90}, 2, 0},
-                    DefaultCase{"MonoclinicBLooksAlongB", 1400, {6, 7, 8, 90, 110, 90}, 1, -1},
+                    // Monoclinic: along the unique axis, the longer of the other two along x. The
+                    // third axis must show on +y, so unless the view axis, the x axis and the third
+                    // run cyclically as a, b, c do, the half turn puts the second on -x.
+                    DefaultCase{"MonoclinicBLooksAlongB", 1400, {6, 7, 8, 90, 110, 90}, 1, 2},
+                    DefaultCase{"MonoclinicBWithALonger", 1400, {8, 7, 6, 90, 110, 90}, 1, 0, -1},
+                    DefaultCase{"MonoclinicALooksAlongA", 1400, {6, 7, 8, 100, 90, 90}, 0, 2, -1},
+                    DefaultCase{"MonoclinicCLooksAlongC", 1400, {6, 7, 8, 90, 90, 100}, 2, 1, -1},
+                    DefaultCase{"TriclinicLongestAlongX", 100, {4, 5, 6, 80, 85, 75}, -1, 2},
                     DefaultCase{"OrthorhombicLongestAlongX", 1600, {4, 5, 6, 90, 90, 90}, -1, 2},
                     DefaultCase{"OrthorhombicBLongest", 1600, {4, 6, 5, 90, 90, 90}, -1, 1},
                     DefaultCase{"OrthorhombicDescendingStays", 1600, {6, 5, 4, 90, 90, 90}, 2, 0},
-                    DefaultCase{"HexagonalLooksAlongC", 19100, {3, 3, 5, 90, 90, 120}, 2, -1}),
+                    DefaultCase{"TetragonalLongCAlongX", 7500, {4, 4, 6, 90, 90, 90}, -1, 2},
+                    DefaultCase{"TetragonalShortCStays", 7500, {6, 6, 4, 90, 90, 90}, 2, 0},
+                    DefaultCase{"HexagonalLooksAlongC", 19100, {3, 3, 5, 90, 90, 120}, 2, 0},
+                    DefaultCase{"TrigonalOnHexagonalAxesLooksAlongC", 16600, {3, 3, 5, 90, 90, 120}, 2, 0},
+                    // On rhombohedral axes the lengths decide, and three equal ones leave R alone.
+                    DefaultCase{"RhombohedralAxesStay", 16601, {5, 5, 5, 80, 80, 80}, -1, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(OrientationTest, DefaultOrientationThenTilts)
