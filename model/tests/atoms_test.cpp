@@ -1,5 +1,7 @@
 #include "model/atoms.h"
 
+#include "buildfixture.h"
+
 #include "model/parms.h"
 
 #include "platform/exceptions.h"
@@ -13,17 +15,6 @@
 using namespace recordbytes;
 
 namespace {
-
-SymmetryCode Code(int parm, int tx = 0, int ty = 0, int tz = 0, int op = 0, int centring = 0)
-{
-    SymmetryCode code;
-    code.parmIndex = parm;
-    code.translation[0] = static_cast<signed char>(tx);
-    code.translation[1] = static_cast<signed char>(ty);
-    code.translation[2] = static_cast<signed char>(tz);
-    code.SetOperation(op, centring);
-    return code;
-}
 
 CAtom Atom(const SymmetryCode& code, float depth = 0, WORD flags = 0)
 {
@@ -85,9 +76,9 @@ TEST(AtomTest, ScreenRectAndCodeText)
     EXPECT_EQ(r.bottom, 56);
 
     char text[AtomCodeTextSize];
-    atom.code = Code(2, -1, 0, 4, 11, 1);
+    atom.code = MakeCode(2, -1, 0, 4, 11, 1);
     EXPECT_STREQ(atom.FormatCode(text), "3459122");
-    atom.code = Code(0, -6, 5, 0, 0, 0);
+    atom.code = MakeCode(0, -6, 5, 0, 0, 0);
     EXPECT_STREQ(atom.FormatCode(text), "1**5011");
     EXPECT_EQ(atom.FormatCode(nullptr), nullptr);
 }
@@ -99,14 +90,14 @@ TEST(AtomTest, CompareCodeOrdersBySiteTranslationsOperatorCentring)
         int expected;
     };
     const Case cases[] = {
-        {Code(1), Code(2), -1},
-        {Code(2, -3), Code(1, 4), 1},
-        {Code(1, -1), Code(1, 1), -1},
-        {Code(1, 0, 2), Code(1, 0, -2), 1},
-        {Code(1, 0, 0, -1), Code(1, 0, 0, 0), -1},
-        {Code(1, 0, 0, 0, 5, 0), Code(1, 0, 0, 0, 3, 3), 1},
-        {Code(1, 0, 0, 0, 3, 1), Code(1, 0, 0, 0, 3, 2), -1},
-        {Code(1, 1, 1, 1, 3, 2), Code(1, 1, 1, 1, 3, 2), 0},
+        {MakeCode(1), MakeCode(2), -1},
+        {MakeCode(2, -3), MakeCode(1, 4), 1},
+        {MakeCode(1, -1), MakeCode(1, 1), -1},
+        {MakeCode(1, 0, 2), MakeCode(1, 0, -2), 1},
+        {MakeCode(1, 0, 0, -1), MakeCode(1, 0, 0, 0), -1},
+        {MakeCode(1, 0, 0, 0, 5, 0), MakeCode(1, 0, 0, 0, 3, 3), 1},
+        {MakeCode(1, 0, 0, 0, 3, 1), MakeCode(1, 0, 0, 0, 3, 2), -1},
+        {MakeCode(1, 1, 1, 1, 3, 2), MakeCode(1, 1, 1, 1, 3, 2), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Atom(c.a).CompareCode(Atom(c.b)), c.expected);
@@ -119,11 +110,11 @@ TEST(AtomsTest, AddAtomRefusesVisibleDuplicateAndRevivesHidden)
     CAtoms list;
     AddMarkers(list);
     int index = -5;
-    EXPECT_EQ(list.AddAtom(Atom(Code(0, 1)), &index), 4);
+    EXPECT_EQ(list.AddAtom(Atom(MakeCode(0, 1)), &index), 4);
     EXPECT_EQ(index, 4);
-    EXPECT_EQ(list.AddAtom(Atom(Code(1)), &index), 5);
+    EXPECT_EQ(list.AddAtom(Atom(MakeCode(1)), &index), 5);
 
-    CAtom duplicate = Atom(Code(0, 1));
+    CAtom duplicate = Atom(MakeCode(0, 1));
     duplicate.designIndex = 9;
     EXPECT_EQ(list.AddAtom(duplicate, &index), -1);
     EXPECT_EQ(index, 4);
@@ -133,7 +124,7 @@ TEST(AtomsTest, AddAtomRefusesVisibleDuplicateAndRevivesHidden)
     list.atoms[5].flags = AtomHidden | AtomShellComplete;
     list.atoms[5].bondCount = 2;
     list.atoms[5].firstBond = 7;
-    CAtom revived = Atom(Code(1), 0, AtomHasEllipsoid);
+    CAtom revived = Atom(MakeCode(1), 0, AtomHasEllipsoid);
     revived.designIndex = 3;
     EXPECT_EQ(list.AddAtom(revived, &index), 5);
     EXPECT_EQ(index, 5);
@@ -154,7 +145,7 @@ TEST(AtomsTest, MarkersAreFoundByCodeButNotByAddAtom)
     int index = 0;
     EXPECT_EQ(list.AddAtom(Atom(origin), &index), 4);
     EXPECT_EQ(index, 4);
-    EXPECT_EQ(list.FindByCode(Code(3, 1)), -1);
+    EXPECT_EQ(list.FindByCode(MakeCode(3, 1)), -1);
 }
 
 TEST(AtomsTest, CountsAndSearchesSkipMarkersAndHiddenAtoms)
@@ -162,8 +153,8 @@ TEST(AtomsTest, CountsAndSearchesSkipMarkersAndHiddenAtoms)
     CAtoms list;
     AddMarkers(list);
     list.atoms[0].labelIndex = 2;
-    list.AddAtom(Atom(Code(0)));
-    list.AddAtom(Atom(Code(1), 0, AtomHidden));
+    list.AddAtom(Atom(MakeCode(0)));
+    list.AddAtom(Atom(MakeCode(1), 0, AtomHidden));
     CAtom corner;
     corner.kind = AtomKindCellPoint;
     list.atoms.Add(corner);
@@ -231,9 +222,9 @@ TEST(AtomsTest, TransformViewTurnsAboutTheCentre)
 TEST(AtomsTest, SortByDepthOrdersAtomsAndFaceCentres)
 {
     CAtoms list;
-    list.atoms.Add(Atom(Code(0), 3.0f));
-    list.atoms.Add(Atom(Code(1), -2.0f));
-    list.atoms.Add(Atom(Code(2), 7.0f));
+    list.atoms.Add(Atom(MakeCode(0), 3.0f));
+    list.atoms.Add(Atom(MakeCode(1), -2.0f));
+    list.atoms.Add(Atom(MakeCode(2), 7.0f));
     const float point[3] = {};
     list.faceCentres.Add(CAtom(0, 0, point));
     list.faceCentres.Add(CAtom(0, 1, point));
@@ -259,7 +250,7 @@ TEST(AtomsTest, SortByDepthOfOneAtomAndOfNone)
     EXPECT_EQ(range[0], 9999.0f);
     EXPECT_EQ(range[1], -9999.0f);
 
-    list.atoms.Add(Atom(Code(0), 2.5f));
+    list.atoms.Add(Atom(MakeCode(0), 2.5f));
     EXPECT_EQ(list.SortByDepth(range), 1);
     EXPECT_EQ(range[0], 2.5f);
     EXPECT_EQ(range[1], 2.5f);
@@ -282,10 +273,10 @@ TEST(AtomsTest, UpdateFromParametersTakesTypeAndMixedFlags)
 
     CAtoms list;
     AddMarkers(list);
-    list.AddAtom(Atom(Code(0), 0, AtomMixedMember | AtomShellComplete));
-    list.AddAtom(Atom(Code(1), 0, AtomMixedHead));
-    list.AddAtom(Atom(Code(1, 1), 0, AtomHidden));
-    list.AddAtom(Atom(Code(2)));
+    list.AddAtom(Atom(MakeCode(0), 0, AtomMixedMember | AtomShellComplete));
+    list.AddAtom(Atom(MakeCode(1), 0, AtomMixedHead));
+    list.AddAtom(Atom(MakeCode(1, 1), 0, AtomHidden));
+    list.AddAtom(Atom(MakeCode(2)));
 
     EXPECT_EQ(list.UpdateFromParameters(parms), 2);
     EXPECT_EQ(list.atoms[4].typeIndex, 3);
@@ -337,15 +328,15 @@ TEST(AtomsTest, RecordRoundTripSetsTheListToTheStoredCount)
     Bytes payload;
     Put32(payload, 1);
     Put32(payload, 2);
-    PutAtom(payload, Code(4, -2, 3, -1, 17, 3), 6, 2, 0, AtomHidden | AtomMixedMember);
-    PutAtom(payload, Code(-1), -1, 0, 129, 0);
+    PutAtom(payload, MakeCode(4, -2, 3, -1, 17, 3), 6, 2, 0, AtomHidden | AtomMixedMember);
+    PutAtom(payload, MakeCode(-1), -1, 0, 129, 0);
 
     CAtoms list;
     AddMarkers(list);
     list.atoms[0].position[0] = 0.25f;
     Load(payload, [&](CArchive& ar) { list.Serialize(ar); });
     ASSERT_EQ(list.atoms.GetSize(), 2);
-    EXPECT_EQ(list.atoms[0].code, Code(4, -2, 3, -1, 17, 3));
+    EXPECT_EQ(list.atoms[0].code, MakeCode(4, -2, 3, -1, 17, 3));
     EXPECT_EQ(list.atoms[0].designIndex, 6);
     EXPECT_EQ(list.atoms[0].labelIndex, 2);
     EXPECT_EQ(list.atoms[0].flags, AtomHidden | AtomMixedMember);

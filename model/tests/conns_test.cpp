@@ -1,5 +1,7 @@
 #include "model/conns.h"
 
+#include "buildfixture.h"
+
 #include "platform/exceptions.h"
 
 #include "recordbytes.h"
@@ -9,17 +11,6 @@
 using namespace recordbytes;
 
 namespace {
-
-SymmetryCode Code(int parm, int tx, int ty, int tz, int op, int centring)
-{
-    SymmetryCode code;
-    code.parmIndex = parm;
-    code.translation[0] = static_cast<signed char>(tx);
-    code.translation[1] = static_cast<signed char>(ty);
-    code.translation[2] = static_cast<signed char>(tz);
-    code.SetOperation(op, centring);
-    return code;
-}
 
 CConn Rule(const SymmetryCode& a, const SymmetryCode& b, float value, BYTE f0, BYTE f1, BYTE f2, BYTE f3)
 {
@@ -64,9 +55,9 @@ TEST(ConnsTest, NoRulesWriteNoRecord)
 TEST(ConnsTest, ThreeRulesRecordAndRoundTrip)
 {
     CConns rules;
-    rules.conns.Add(Rule(Code(0, 0, 0, 0, 0, 0), Code(1, 1, -1, 0, 3, 0), -999.0f, 0, ConnRotatable, 0, 0));
-    rules.conns.Add(Rule(Code(2, -5, 4, 2, 47, 3), Code(0, 0, 0, 0, 0, 0), 1.5f, 0x01, 0, 0x80, 0xFF));
-    rules.conns.Add(Rule(Code(3, 0, 0, 0, 0, 1), Code(4, 0, 0, 1, 1, 2), -1.0f, 0, 0x11, 0, 0x20));
+    rules.conns.Add(Rule(MakeCode(0, 0, 0, 0, 0, 0), MakeCode(1, 1, -1, 0, 3, 0), -999.0f, 0, ConnRotatable, 0, 0));
+    rules.conns.Add(Rule(MakeCode(2, -5, 4, 2, 47, 3), MakeCode(0, 0, 0, 0, 0, 0), 1.5f, 0x01, 0, 0x80, 0xFF));
+    rules.conns.Add(Rule(MakeCode(3, 0, 0, 0, 0, 1), MakeCode(4, 0, 0, 1, 1, 2), -1.0f, 0, 0x11, 0, 0x20));
 
     Bytes expected;
     Put32(expected, 292);
@@ -92,7 +83,7 @@ TEST(ConnsTest, ThreeRulesRecordAndRoundTrip)
     EXPECT_TRUE(read.conns[0].IsRotatable());
     EXPECT_FALSE(read.conns[1].IsRotatable());
     EXPECT_TRUE(read.conns[2].IsRotatable());
-    EXPECT_EQ(read.conns[1].first, Code(2, -5, 4, 2, 47, 3));
+    EXPECT_EQ(read.conns[1].first, MakeCode(2, -5, 4, 2, 47, 3));
     EXPECT_EQ(read.conns[1].value, 1.5f);
     EXPECT_EQ(read.conns[1].flags[0], 0x01);
     EXPECT_EQ(read.conns[1].flags[2], 0x80);
@@ -110,17 +101,17 @@ TEST(ConnsTest, ThreeRulesRecordAndRoundTrip)
 TEST(ConnsTest, RuleIsFoundBySiteIndicesInEitherOrder)
 {
     CConns rules;
-    rules.conns.Add(Rule(Code(0, 0, 0, 0, 0, 0), Code(1, 0, 0, 0, 0, 0), -999.0f, 0, 0, 0, 0));
-    rules.conns.Add(Rule(Code(2, 0, 0, 0, 0, 0), Code(5, 1, 0, 0, 4, 0), -999.0f, 0, 0, 0, 0));
+    rules.conns.Add(Rule(MakeCode(0, 0, 0, 0, 0, 0), MakeCode(1, 0, 0, 0, 0, 0), -999.0f, 0, 0, 0, 0));
+    rules.conns.Add(Rule(MakeCode(2, 0, 0, 0, 0, 0), MakeCode(5, 1, 0, 0, 4, 0), -999.0f, 0, 0, 0, 0));
 
-    EXPECT_EQ(rules.FindRule(Code(2, 0, 0, 0, 0, 0), Code(5, 0, 0, 0, 0, 0)), 1);
-    EXPECT_EQ(rules.FindRule(Code(5, -1, 2, 0, 7, 1), Code(2, 3, 0, 0, 0, 0)), 1);
-    EXPECT_EQ(rules.FindRule(Code(1, 0, 0, 0, 0, 0), Code(0, 0, 0, 0, 0, 0)), 0);
-    EXPECT_EQ(rules.FindRule(Code(1, 0, 0, 0, 0, 0), Code(2, 0, 0, 0, 0, 0)), -1);
+    EXPECT_EQ(rules.FindRule(MakeCode(2, 0, 0, 0, 0, 0), MakeCode(5, 0, 0, 0, 0, 0)), 1);
+    EXPECT_EQ(rules.FindRule(MakeCode(5, -1, 2, 0, 7, 1), MakeCode(2, 3, 0, 0, 0, 0)), 1);
+    EXPECT_EQ(rules.FindRule(MakeCode(1, 0, 0, 0, 0, 0), MakeCode(0, 0, 0, 0, 0, 0)), 0);
+    EXPECT_EQ(rules.FindRule(MakeCode(1, 0, 0, 0, 0, 0), MakeCode(2, 0, 0, 0, 0, 0)), -1);
 
     rules.RemoveAll();
     EXPECT_EQ(rules.conns.GetSize(), 0);
-    EXPECT_EQ(rules.FindRule(Code(0, 0, 0, 0, 0, 0), Code(1, 0, 0, 0, 0, 0)), -1);
+    EXPECT_EQ(rules.FindRule(MakeCode(0, 0, 0, 0, 0, 0), MakeCode(1, 0, 0, 0, 0, 0)), -1);
 }
 
 }  // namespace

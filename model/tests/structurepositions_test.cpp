@@ -1,5 +1,7 @@
 #include "model/structure.h"
 
+#include "buildfixture.h"
+
 #include "model/matrix.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +13,6 @@ namespace {
 
 constexpr int CodeP21c = 1400;  // P 1 21/c 1: x,y,z; -x,y+1/2,-z+1/2; -x,-y,-z; x,-y+1/2,z+1/2
 constexpr int CodePm3m = 22100;
-
-SymmetryCode Code(int parm, int tx = 0, int ty = 0, int tz = 0, int op = 0, int centring = 0)
-{
-    SymmetryCode code;
-    code.parmIndex = parm;
-    code.translation[0] = static_cast<signed char>(tx);
-    code.translation[1] = static_cast<signed char>(ty);
-    code.translation[2] = static_cast<signed char>(tz);
-    code.SetOperation(op, centring);
-    return code;
-}
 
 CParm Site(const char* label, float x, float y, float z)
 {
@@ -93,13 +84,13 @@ TEST_P(ValidityTest, SiteIndexAlwaysOperatorAndCentringOnlyWithACell)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ValidityTest,
-    testing::Values(ValidityCase{"NoSite", Code(-1, 1), 1, TRUE}, ValidityCase{"LastSite", Code(1, 0, 0, 0, 3), 1, TRUE},
-                    ValidityCase{"BelowMinusOne", Code(-2), 1, FALSE}, ValidityCase{"PastTheList", Code(2), 1, FALSE},
-                    ValidityCase{"OperatorOutOfGroup", Code(0, 0, 0, 0, 4), 1, FALSE},
-                    ValidityCase{"CentringOutOfGroup", Code(0, 0, 0, 0, 0, 1), 1, FALSE},
-                    ValidityCase{"OperatorWithoutCell", Code(0, 1, 1, 1, 5), 0, TRUE},
-                    ValidityCase{"SiteWithoutCell", Code(2), 0, FALSE},
-                    ValidityCase{"FarTranslations", Code(0, 127, -128, 90), 1, TRUE}),
+    testing::Values(ValidityCase{"NoSite", MakeCode(-1, 1), 1, TRUE}, ValidityCase{"LastSite", MakeCode(1, 0, 0, 0, 3), 1, TRUE},
+                    ValidityCase{"BelowMinusOne", MakeCode(-2), 1, FALSE}, ValidityCase{"PastTheList", MakeCode(2), 1, FALSE},
+                    ValidityCase{"OperatorOutOfGroup", MakeCode(0, 0, 0, 0, 4), 1, FALSE},
+                    ValidityCase{"CentringOutOfGroup", MakeCode(0, 0, 0, 0, 0, 1), 1, FALSE},
+                    ValidityCase{"OperatorWithoutCell", MakeCode(0, 1, 1, 1, 5), 0, TRUE},
+                    ValidityCase{"SiteWithoutCell", MakeCode(2), 0, FALSE},
+                    ValidityCase{"FarTranslations", MakeCode(0, 127, -128, 90), 1, TRUE}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PositionsTest, FractionalPositionAppliesOperatorCentringAndTranslations)
@@ -107,11 +98,11 @@ TEST_F(PositionsTest, FractionalPositionAppliesOperatorCentringAndTranslations)
     const float screw[12] = {-1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, -1, 0.5f};
     const int op = OperatorIndex(s.symmetry, screw);
     float p[3];
-    ASSERT_TRUE(s.GetFractionalPosition(Code(0, 1, 0, -2, op), p));
+    ASSERT_TRUE(s.GetFractionalPosition(MakeCode(0, 1, 0, -2, op), p));
     ExpectPoint(p, -0.1f + 1, 0.2f + 0.5f, -0.3f + 0.5f - 2);
 
     float q[3];
-    ASSERT_TRUE(s.GetCartesianPosition(Code(0, 1, 0, -2, op), q));
+    ASSERT_TRUE(s.GetCartesianPosition(MakeCode(0, 1, 0, -2, op), q));
     // a along x, b along y, c in the xz plane at beta from a.
     const float beta = 100.0f * DegToRad;
     ExpectPoint(q, 5.0f * p[0] + 7.0f * std::cos(beta) * p[2], 6.0f * p[1], 7.0f * std::sin(beta) * p[2], 1e-4f);
@@ -124,7 +115,7 @@ TEST_F(PositionsTest, CentringTranslationIsAdded)
     Prepare(c, 22500, 5.64f, 5.64f, 5.64f, 90, 90, 90);
     ASSERT_EQ(c.symmetry.centringCount, 4);
     float p[3];
-    ASSERT_TRUE(c.GetCartesianPosition(Code(0, 0, 0, 1, 0, 2), p));
+    ASSERT_TRUE(c.GetCartesianPosition(MakeCode(0, 0, 0, 1, 0, 2), p));
     const float* t = c.symmetry.centrings[2];
     ExpectPoint(p, 5.64f * t[0], 5.64f * t[1], 5.64f * (t[2] + 1), 1e-4f);
 }
@@ -132,11 +123,11 @@ TEST_F(PositionsTest, CentringTranslationIsAdded)
 TEST_F(PositionsTest, MarkerCodesSitOnTheCellAxes)
 {
     float p[3];
-    ASSERT_TRUE(s.GetFractionalPosition(Code(-1, 1, 0, 0), p));
+    ASSERT_TRUE(s.GetFractionalPosition(MakeCode(-1, 1, 0, 0), p));
     ExpectPoint(p, 1, 0, 0);
-    ASSERT_TRUE(s.GetCartesianPosition(Code(-1, 1, 0, 0), p));
+    ASSERT_TRUE(s.GetCartesianPosition(MakeCode(-1, 1, 0, 0), p));
     ExpectPoint(p, 5.0f, 0, 0);
-    ASSERT_TRUE(s.GetCartesianPosition(Code(-1, 0, 0, 1), p));
+    ASSERT_TRUE(s.GetCartesianPosition(MakeCode(-1, 0, 0, 1), p));
     ExpectPoint(p, 7.0f * std::cos(100.0f * DegToRad), 0, 7.0f * std::sin(100.0f * DegToRad), 1e-4f);
 }
 
@@ -145,13 +136,13 @@ TEST_F(PositionsTest, WithoutACellTheSiteIsTakenAsItStands)
     s.cellValid = 0;
     s.parms.sites[0].xyz[0] = 3.5f;  // Cartesian coordinates now
     float p[3];
-    ASSERT_TRUE(s.GetFractionalPosition(Code(0, 1, 1, 1, 5), p));
+    ASSERT_TRUE(s.GetFractionalPosition(MakeCode(0, 1, 1, 1, 5), p));
     ExpectPoint(p, 3.5f, 0.2f, 0.3f);
-    ASSERT_TRUE(s.GetCartesianPosition(Code(0, 1, 1, 1, 5), p));
+    ASSERT_TRUE(s.GetCartesianPosition(MakeCode(0, 1, 1, 1, 5), p));
     ExpectPoint(p, 3.5f, 0.2f, 0.3f);
 
     CAtom atom;
-    ASSERT_TRUE(s.InitAtomFromCode(atom, Code(0, 1, 1, 1, 5)));
+    ASSERT_TRUE(s.InitAtomFromCode(atom, MakeCode(0, 1, 1, 1, 5)));
     ExpectPoint(atom.position, 3.5f, 0.2f, 0.3f);
 }
 
@@ -159,19 +150,19 @@ TEST_F(PositionsTest, AnUndefinedCoordinateFailsEveryPositionButTheBulkUpdate)
 {
     s.parms.sites[1].xyz[0] = -999.0f;
     float p[3] = {7, 7, 7};
-    EXPECT_FALSE(s.GetFractionalPosition(Code(1), p));
-    EXPECT_FALSE(s.GetCartesianPosition(Code(1), p));
+    EXPECT_FALSE(s.GetFractionalPosition(MakeCode(1), p));
+    EXPECT_FALSE(s.GetCartesianPosition(MakeCode(1), p));
     ExpectPoint(p, 7, 7, 7);
 
     CAtom atom;
     atom.typeIndex = 9;
     atom.position[0] = 1.5f;
-    EXPECT_FALSE(s.InitAtomFromCode(atom, Code(1)));
+    EXPECT_FALSE(s.InitAtomFromCode(atom, MakeCode(1)));
     EXPECT_EQ(atom.typeIndex, 9);
     EXPECT_EQ(atom.position[0], 1.5f);
     EXPECT_EQ(atom.code.parmIndex, -1);
 
-    atom.code = Code(1);
+    atom.code = MakeCode(1);
     s.atoms.atoms.Add(atom);
     EXPECT_EQ(s.UpdateAtomCoordinates(), 1);
     EXPECT_NEAR(s.atoms.atoms[0].position[0], -999.0f * 5.0f, 1.0f);  // meaningless, but computed
@@ -187,19 +178,19 @@ TEST_F(PositionsTest, InitAtomFromCodeTakesTypeDesignAndFlagsOfTheSite)
 
     CAtom atom;
     atom.flags = AtomHidden | AtomShellComplete;
-    ASSERT_TRUE(s.InitAtomFromCode(atom, Code(0)));
+    ASSERT_TRUE(s.InitAtomFromCode(atom, MakeCode(0)));
     EXPECT_EQ(atom.typeIndex, 0);
     EXPECT_EQ(atom.designIndex, 3);
     EXPECT_EQ(atom.flags, AtomHasEllipsoid | AtomMixedHead);
     float expected[3];
-    ASSERT_TRUE(s.GetCartesianPosition(Code(0), expected));
+    ASSERT_TRUE(s.GetCartesianPosition(MakeCode(0), expected));
     ExpectPoint(atom.position, expected[0], expected[1], expected[2]);
 
     CAtom marker;
     marker.typeIndex = 4;
     marker.designIndex = 5;
     marker.flags = AtomHidden;
-    ASSERT_TRUE(s.InitAtomFromCode(marker, Code(-1, 0, 1, 0)));
+    ASSERT_TRUE(s.InitAtomFromCode(marker, MakeCode(-1, 0, 1, 0)));
     EXPECT_EQ(marker.typeIndex, 4);
     EXPECT_EQ(marker.designIndex, 5);
     EXPECT_EQ(marker.flags, AtomHidden);
@@ -209,9 +200,9 @@ TEST_F(PositionsTest, InitAtomFromCodeTakesTypeDesignAndFlagsOfTheSite)
 TEST_F(PositionsTest, UpdateAtomCoordinatesRecomputesPositionsAndViewPositions)
 {
     CAtom atom;
-    atom.code = Code(0, 1, 0, 0, 2);
+    atom.code = MakeCode(0, 1, 0, 0, 2);
     s.atoms.atoms.Add(atom);
-    atom.code = Code(7);
+    atom.code = MakeCode(7);
     s.atoms.atoms.Add(atom);
     s.parms.sites[0].xyz[1] = 0.6f;
     // A quarter turn about z around the centre (1, 0, 0).
@@ -220,7 +211,7 @@ TEST_F(PositionsTest, UpdateAtomCoordinatesRecomputesPositionsAndViewPositions)
 
     EXPECT_EQ(s.UpdateAtomCoordinates(), 2);
     float expected[3];
-    ASSERT_TRUE(s.GetCartesianPosition(Code(0, 1, 0, 0, 2), expected));
+    ASSERT_TRUE(s.GetCartesianPosition(MakeCode(0, 1, 0, 0, 2), expected));
     ExpectPoint(s.atoms.atoms[0].position, expected[0], expected[1], expected[2]);
     ExpectPoint(s.atoms.atoms[1].position, -999.0f, -999.0f, -999.0f);
 
@@ -244,7 +235,7 @@ TEST(PositionEsdTest, OrthogonalCellCombinesSiteAndSpreadTerms)
     s.parms.spread[0] = 0.5f, s.parms.spread[1] = 0.25f, s.parms.spread[2] = 0.1f;
 
     float out[3];
-    ASSERT_TRUE(s.GetPositionWithEsd(Code(0), out));
+    ASSERT_TRUE(s.GetPositionWithEsd(MakeCode(0), out));
     ExpectPoint(out, std::hypot(0.5f * 0.01f, 5.0f * 0.001f), std::hypot(0.25f * 0.02f, 5.0f * 0.002f),
                 std::hypot(0.1f * 0.03f, 5.0f * 0.003f), 1e-6f);
 }
@@ -260,7 +251,7 @@ TEST(PositionEsdTest, TheOperatorTurnsTheSiteUncertainties)
     const int op = OperatorIndex(s.symmetry, cyclic);
     ASSERT_GT(op, 0);
     float out[3];
-    ASSERT_TRUE(s.GetPositionWithEsd(Code(0, 0, 0, 0, op), out));
+    ASSERT_TRUE(s.GetPositionWithEsd(MakeCode(0, 0, 0, 0, op), out));
     ExpectPoint(out, 5.0f * 0.003f, 5.0f * 0.001f, 5.0f * 0.002f, 1e-6f);
 }
 
@@ -270,13 +261,13 @@ TEST(PositionEsdTest, CellUncertaintiesAloneSufficeAndNothingKnownFails)
     s.parms.sites.Add(Site("C1", 0.1f, 0.2f, 0.3f));
     Prepare(s, CodeP21c, 5.0f, 6.0f, 7.0f, 90, 100, 90);
     float out[3] = {1, 1, 1};
-    EXPECT_FALSE(s.GetPositionWithEsd(Code(0), out));
+    EXPECT_FALSE(s.GetPositionWithEsd(MakeCode(0), out));
     ExpectPoint(out, -999.0f, -999.0f, -999.0f);
-    EXPECT_FALSE(s.GetPositionWithEsd(Code(-1), out));
+    EXPECT_FALSE(s.GetPositionWithEsd(MakeCode(-1), out));
 
     s.cell.esdBeta = 0.1f;
     s.parms.spread[2] = 0.3f;
-    ASSERT_TRUE(s.GetPositionWithEsd(Code(0), out));
+    ASSERT_TRUE(s.GetPositionWithEsd(MakeCode(0), out));
     // Only beta is uncertain: x carries Z c sin(beta) s-beta, z carries Z c cos(beta) s-beta.
     const float sBeta = 0.1f * DegToRad;
     const float beta = 100.0f * DegToRad;
@@ -289,9 +280,9 @@ TEST_F(PositionsTest, ApplyOperationToCodeCombinesAndFindsTheGroupsOperation)
 {
     float identity[16];
     MatSetIdentity(identity);
-    SymmetryCode code = Code(1, 2, -1, 0, 1);
+    SymmetryCode code = MakeCode(1, 2, -1, 0, 1);
     EXPECT_TRUE(s.ApplyOperationToCode(code, identity));
-    EXPECT_EQ(code, Code(1, 2, -1, 0, 1));
+    EXPECT_EQ(code, MakeCode(1, 2, -1, 0, 1));
 
     const float screw[12] = {-1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, -1, 0.5f};
     const float glide[12] = {1, 0, 0, 0, 0, -1, 0, 0.5f, 0, 0, 1, 0.5f};
@@ -301,11 +292,11 @@ TEST_F(PositionsTest, ApplyOperationToCodeCombinesAndFindsTheGroupsOperation)
     MatSetIdentity(inversion);
     inversion[0] = inversion[5] = inversion[10] = -1;
     // -(-x, y + 1/2, -z + 1/2) = (x, -y + 1/2, z + 1/2) translated by (0, -1, -1).
-    code = Code(1, 0, 0, 0, screwOp);
+    code = MakeCode(1, 0, 0, 0, screwOp);
     ASSERT_TRUE(s.ApplyOperationToCode(code, inversion));
-    EXPECT_EQ(code, Code(1, 0, -1, -1, glideOp));
+    EXPECT_EQ(code, MakeCode(1, 0, -1, -1, glideOp));
     float p[3], q[3], r[3];
-    ASSERT_TRUE(s.GetFractionalPosition(Code(1, 0, 0, 0, screwOp), p));
+    ASSERT_TRUE(s.GetFractionalPosition(MakeCode(1, 0, 0, 0, screwOp), p));
     ASSERT_TRUE(s.GetFractionalPosition(code, q));
     TransformPoint(inversion, p, r);
     ExpectPoint(q, r[0], r[1], r[2]);
@@ -315,19 +306,19 @@ TEST_F(PositionsTest, ApplyOperationToCodeRefusesForeignOperationsAndOverflowing
 {
     float fourfold[16];
     MatRotationAboutAxis(2, fourfold, 90.0f);
-    SymmetryCode code = Code(0, 1, 2, 3, 2);
+    SymmetryCode code = MakeCode(0, 1, 2, 3, 2);
     EXPECT_FALSE(s.ApplyOperationToCode(code, fourfold));
-    EXPECT_EQ(code, Code(0, 1, 2, 3, 2));
+    EXPECT_EQ(code, MakeCode(0, 1, 2, 3, 2));
 
     float shift[16];
     MatSetIdentity(shift);
     shift[12] = 1.0f;
-    code = Code(0, 127);
+    code = MakeCode(0, 127);
     EXPECT_FALSE(s.ApplyOperationToCode(code, shift));
-    EXPECT_EQ(code, Code(0, 127));
-    code = Code(0, 126);
+    EXPECT_EQ(code, MakeCode(0, 127));
+    code = MakeCode(0, 126);
     EXPECT_TRUE(s.ApplyOperationToCode(code, shift));
-    EXPECT_EQ(code, Code(0, 127));
+    EXPECT_EQ(code, MakeCode(0, 127));
 }
 
 TEST_F(PositionsTest, SymmetryCodeFromPositionFindsTheSiteAndItsTranslations)
@@ -335,15 +326,15 @@ TEST_F(PositionsTest, SymmetryCodeFromPositionFindsTheSiteAndItsTranslations)
     const float screw[12] = {-1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, -1, 0.5f};
     const int screwOp = OperatorIndex(s.symmetry, screw);
     float p[3];
-    ASSERT_TRUE(s.GetFractionalPosition(Code(0, -1, 2, 1, screwOp), p));
-    SymmetryCode code = Code(5);
+    ASSERT_TRUE(s.GetFractionalPosition(MakeCode(0, -1, 2, 1, screwOp), p));
+    SymmetryCode code = MakeCode(5);
     EXPECT_EQ(s.SymmetryCodeFromPosition(p, code), 0);
-    EXPECT_EQ(code, Code(0, -1, 2, 1, screwOp));
+    EXPECT_EQ(code, MakeCode(0, -1, 2, 1, screwOp));
 
     const float beside[3] = {0.1f, 0.2f, 0.31f};
-    code = Code(5);
+    code = MakeCode(5);
     EXPECT_EQ(s.SymmetryCodeFromPosition(beside, code), -1);
-    EXPECT_EQ(code, Code(5));
+    EXPECT_EQ(code, MakeCode(5));
 }
 
 TEST(SymmetryCodeFromPositionTest, NoWrapAcrossTheCellEdge)
@@ -356,7 +347,7 @@ TEST(SymmetryCodeFromPositionTest, NoWrapAcrossTheCellEdge)
     EXPECT_EQ(s.SymmetryCodeFromPosition(edge, code), -1);
     const float image[3] = {1.0001f, 0.5f, 0.5f};
     EXPECT_EQ(s.SymmetryCodeFromPosition(image, code), 0);
-    EXPECT_EQ(code, Code(0, 1));
+    EXPECT_EQ(code, MakeCode(0, 1));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "model/structure.h"
 
+#include "buildfixture.h"
+
 #include "model/conf.h"
 #include "model/matrix.h"
 #include "model/resources.h"
@@ -11,15 +13,6 @@
 #include <cstring>
 
 namespace {
-
-SymmetryCode Code(int parm, int tx = 0, int op = 0)
-{
-    SymmetryCode code;
-    code.parmIndex = parm;
-    code.translation[0] = static_cast<signed char>(tx);
-    code.SetOperation(op, 0);
-    return code;
-}
 
 CParm Site(const char* label, float x, float y, float z)
 {
@@ -46,7 +39,7 @@ protected:
     int AddAtom(int site, int tx = 0, int op = 0)
     {
         CAtom atom;
-        EXPECT_TRUE(s.InitAtomFromCode(atom, Code(site, tx, op)));
+        EXPECT_TRUE(s.InitAtomFromCode(atom, MakeCode(site, tx, 0, 0, op)));
         return s.atoms.AddAtom(atom);
     }
     int Connect(int a, int b)
@@ -165,8 +158,8 @@ TEST_F(PictureTest, UpdateAfterChangeMarksBondsOnlyWhenARuleIsRotatable)
     const int bond = Connect(a, b);
     s.bonds.bonds[bond].designIndex = 7;
     CConn rule;
-    rule.first = Code(1);
-    rule.second = Code(0, 1);
+    rule.first = MakeCode(1);
+    rule.second = MakeCode(0, 1);
     s.conns.conns.Add(rule);
     s.UpdateAfterChange(0);
     EXPECT_EQ(s.bonds.bonds[bond].designIndex, 7);
@@ -184,12 +177,12 @@ TEST_F(PictureTest, MarkRotatableBondsBindsToTheLastRuleOfTheSites)
     const int a = AddAtom(2), b = AddAtom(5, 1, 3), c = AddAtom(3);
     const int ab = Connect(a, b), bc = Connect(b, c), axisCount = 3;
     CConn rotatable;
-    rotatable.first = Code(2, 0, 1);
-    rotatable.second = Code(5);
+    rotatable.first = MakeCode(2, 0, 0, 0, 1);
+    rotatable.second = MakeCode(5);
     rotatable.flags[1] = ConnRotatable;
     CConn plain;
-    plain.first = Code(5, -1);
-    plain.second = Code(2);
+    plain.first = MakeCode(5, -1);
+    plain.second = MakeCode(2);
     s.conns.conns.Add(rotatable);
     s.conns.conns.Add(plain);
     s.bonds.bonds[Connect(a, c)].flags = BondHidden;
@@ -213,8 +206,8 @@ TEST_F(PictureTest, FindConnRuleForBondFindsOrAppendsAndMarksTheRule)
     const int a = AddAtom(5, 1, 2), b = AddAtom(2), c = AddAtom(4, -1);
     const int ab = Connect(a, b), bc = Connect(b, c);
     CConn rule;
-    rule.first = Code(2, 3);
-    rule.second = Code(5);
+    rule.first = MakeCode(2, 3);
+    rule.second = MakeCode(5);
     s.conns.conns.Add(rule);
 
     EXPECT_EQ(s.FindConnRuleForBond(ab), 0);
@@ -330,20 +323,20 @@ protected:
 TEST_F(GeometryTest, DistanceAngleAndTorsionOfKnownPoints)
 {
     float value = 0, esd = 0;
-    ASSERT_TRUE(s.CalcDistance(Code(0), Code(2), value, esd));
+    ASSERT_TRUE(s.CalcDistance(MakeCode(0), MakeCode(2), value, esd));
     EXPECT_NEAR(value, std::sqrt(2.0f), 1e-6f);
     EXPECT_EQ(esd, -999.0f);
-    ASSERT_TRUE(s.CalcAngle(Code(0), Code(1), Code(2), value, esd));
+    ASSERT_TRUE(s.CalcAngle(MakeCode(0), MakeCode(1), MakeCode(2), value, esd));
     EXPECT_NEAR(value, 90.0f, 1e-4f);
     EXPECT_EQ(esd, -999.0f);
-    ASSERT_TRUE(s.CalcTorsion(Code(0), Code(1), Code(2), Code(3), value, esd));
+    ASSERT_TRUE(s.CalcTorsion(MakeCode(0), MakeCode(1), MakeCode(2), MakeCode(3), value, esd));
     EXPECT_NEAR(value, 90.0f, 1e-4f);
     EXPECT_NEAR(esd, 0.0f, 1e-6f);
 
     value = esd = 5.0f;
-    EXPECT_FALSE(s.CalcDistance(Code(0), Code(4), value, esd));
-    EXPECT_FALSE(s.CalcAngle(Code(0), Code(4), Code(1), value, esd));
-    EXPECT_FALSE(s.CalcTorsion(Code(0), Code(1), Code(2), Code(4), value, esd));
+    EXPECT_FALSE(s.CalcDistance(MakeCode(0), MakeCode(4), value, esd));
+    EXPECT_FALSE(s.CalcAngle(MakeCode(0), MakeCode(4), MakeCode(1), value, esd));
+    EXPECT_FALSE(s.CalcTorsion(MakeCode(0), MakeCode(1), MakeCode(2), MakeCode(4), value, esd));
     EXPECT_EQ(value, 5.0f);
     EXPECT_EQ(esd, 5.0f);
 }
@@ -357,33 +350,33 @@ TEST_F(GeometryTest, DistanceUncertaintyFromTheCellAndTheSites)
     s.parms.sites[0].xyz[0] = 0.5f, s.parms.sites[0].xyz[1] = 0.0f;
     s.cell.esdA = 0.01f;
     float value = 0, esd = 0;
-    ASSERT_TRUE(s.CalcDistance(Code(1), Code(0), value, esd));
+    ASSERT_TRUE(s.CalcDistance(MakeCode(1), MakeCode(0), value, esd));
     EXPECT_NEAR(value, 2.0f, 1e-6f);
     EXPECT_NEAR(esd, 0.005f, 1e-6f);  // half an edge carries half the edge's uncertainty
 
     s.cell.esdA = -999.0f;
     s.parms.sites[0].esd[0] = 0.002f;
-    ASSERT_TRUE(s.CalcDistance(Code(1), Code(0), value, esd));
+    ASSERT_TRUE(s.CalcDistance(MakeCode(1), MakeCode(0), value, esd));
     EXPECT_NEAR(esd, 4.0f * 0.002f, 1e-6f);
 }
 
 TEST_F(GeometryTest, UpdateGeometryInfosRecomputesAndDropsWhatIsGone)
 {
     CGeomDist kept, dropped;
-    kept.codes[0] = Code(0), kept.codes[1] = Code(2);
-    dropped.codes[0] = Code(0), dropped.codes[1] = Code(4);
+    kept.codes[0] = MakeCode(0), kept.codes[1] = MakeCode(2);
+    dropped.codes[0] = MakeCode(0), dropped.codes[1] = MakeCode(4);
     s.geomInfos.distances.Add(dropped);
     s.geomInfos.distances.Add(kept);
     CGeomAngle angle;
-    angle.codes[0] = Code(4), angle.codes[1] = Code(1), angle.codes[2] = Code(2);
+    angle.codes[0] = MakeCode(4), angle.codes[1] = MakeCode(1), angle.codes[2] = MakeCode(2);
     s.geomInfos.angles.Add(angle);
     CGeomTorsion right, undefined, gone;
-    right.codes[0] = Code(0), right.codes[1] = Code(1), right.codes[2] = Code(2), right.codes[3] = Code(3);
+    right.codes[0] = MakeCode(0), right.codes[1] = MakeCode(1), right.codes[2] = MakeCode(2), right.codes[3] = MakeCode(3);
     undefined = right;
-    undefined.codes[3] = Code(4);
+    undefined.codes[3] = MakeCode(4);
     undefined.torsion = 12.0f;
     gone = right;
-    gone.codes[0] = Code(9);
+    gone.codes[0] = MakeCode(9);
     s.geomInfos.torsions.Add(right);
     s.geomInfos.torsions.Add(gone);
     s.geomInfos.torsions.Add(undefined);
@@ -508,8 +501,8 @@ TEST(UpdateFromParametersTest, StaleOperatorsAndRuleReferencesAreReplaced)
     EXPECT_EQ(s.symmetry.operators[0][3], 0.0f);
 
     CAtom na, cl;
-    ASSERT_TRUE(s.InitAtomFromCode(na, Code(0)));
-    ASSERT_TRUE(s.InitAtomFromCode(cl, Code(1)));
+    ASSERT_TRUE(s.InitAtomFromCode(na, MakeCode(0)));
+    ASSERT_TRUE(s.InitAtomFromCode(cl, MakeCode(1)));
     const int a = s.atoms.AddAtom(na), b = s.atoms.AddAtom(cl);
     CBond bond(a, b);
     bond.ruleIndex = 0;
