@@ -223,6 +223,22 @@ TEST_F(NeighbourTest, ShellIsCompleteOnlyWhenTheLigandTypesNameEveryType)
     EXPECT_TRUE(s.atoms.atoms[na].flags & AtomShellComplete);
 }
 
+// A site left out by the building filter gives no ligand, and a filtered search never completes
+// the shell.
+TEST_F(NeighbourTest, FilteredSitesGiveNoLigandsAndLeaveTheShellOpen)
+{
+    s.parms.sites[1].filterExcluded = 1;
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(s.atoms.atoms[na].flags & AtomShellComplete);
+    s.parms.sites[1].filterExcluded = 0;
+    // The chlorides at (+-1/2, 0, 0) are the ones moved by the centring (0, 1/2, 1/2).
+    s.symmetry.centringFilter[1] = 1;
+    EXPECT_EQ(s.AddBondedNeighbours(na, nullptr, 0, 0, nullptr, 0, nullptr, nullptr), 4);
+    for (INT_PTR i = na + 1; i < s.atoms.atoms.GetSize(); ++i)
+        EXPECT_NE(s.atoms.atoms[i].code.Centring(), 1);
+    EXPECT_FALSE(s.atoms.atoms[na].flags & AtomShellComplete);
+}
+
 TEST_F(NeighbourTest, BrokenOffLigandsTakeAnInvisibleCopyOfTheirDesign)
 {
     int added[CStructure::MaxNeighbours];

@@ -122,6 +122,21 @@ TEST_F(FillTest, FilteredOperatorsAndSitesGiveNoAtoms)
     EXPECT_EQ(Of(1).size(), 1u);
 }
 
+TEST_F(FillTest, FilteredCentringGivesNoAtoms)
+{
+    // C 1 2 1: the site and its image under -x, y, -z, each also moved by (1/2, 1/2, 0).
+    Prepare({BuildSite(6, 0, 0.1f, 0.2f, 0.3f)}, 500);
+    ASSERT_EQ(s.symmetry.centringCount, 2);
+    s.symmetry.centringFilter[1] = 1;
+    const float cell[6] = {0.0f, 0.0f, 0.0f, 0.999f, 0.999f, 0.999f};
+    EXPECT_EQ(s.FillStructure(1, cell, 1), 2);
+    for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize(); ++i)
+        EXPECT_EQ(s.atoms.atoms[i].code.Centring(), 0);
+    s.symmetry.centringFilter[1] = 0;
+    EXPECT_EQ(s.FillStructure(1, cell, 1), 2);
+    EXPECT_EQ(Created(), 4);
+}
+
 TEST_F(FillTest, BadKindsRegionsAndBoxesBeyondTheCodesAreRefused)
 {
     Prepare({BuildSite(6, 0, 0.0f, 0.0f, 0.0f)});
