@@ -19,13 +19,6 @@ constexpr LONG TorsionsTag = 354;
 constexpr LONG RecordVersion = 1;
 constexpr INT_PTR GrowBy = 16;
 
-void TransferCode(CArchive& ar, SymmetryCode& code)
-{
-    TransferField(ar, code.parmIndex);
-    TransferField(ar, code.translation);
-    TransferField(ar, code.opCentring);
-}
-
 // An int field that a record holds in one byte, and the full field in the undo form.
 void TransferFlag(CArchive& ar, int& v, int whole)
 {
@@ -97,7 +90,7 @@ void CGeomDist::Serialize(CArchive& ar)
 void CGeomDist::SerializeFields(CArchive& ar, int whole)
 {
     for (SymmetryCode& code : codes)
-        TransferCode(ar, code);
+        SerializeSymmetryCode(ar, code);
     TransferField(ar, distance);
     TransferField(ar, esd);
     TransferFlag(ar, marker, whole);
@@ -119,7 +112,7 @@ void CGeomAngle::Serialize(CArchive& ar)
 void CGeomAngle::SerializeFields(CArchive& ar, int whole)
 {
     for (SymmetryCode& code : codes)
-        TransferCode(ar, code);
+        SerializeSymmetryCode(ar, code);
     TransferField(ar, angle);
     TransferField(ar, esd);
     TransferFlag(ar, marker, whole);
@@ -142,7 +135,7 @@ void CGeomTorsion::Serialize(CArchive& ar)
 void CGeomTorsion::SerializeFields(CArchive& ar, int whole)
 {
     for (SymmetryCode& code : codes)
-        TransferCode(ar, code);
+        SerializeSymmetryCode(ar, code);
     TransferField(ar, torsion);
     TransferField(ar, esd);
     TransferFlag(ar, marker, whole);

@@ -37,24 +37,6 @@ bool IsVisibleSiteAtom(const CAtom& atom)
 
 }  // namespace
 
-void SerializeSymmetryCode(CArchive& ar, SymmetryCode& code)
-{
-    if (ar.IsStoring()) {
-        ar << code.parmIndex;
-        for (signed char t : code.translation)
-            ar << char(t);
-        ar << code.opCentring;
-        return;
-    }
-    ar >> code.parmIndex;
-    for (signed char& t : code.translation) {
-        char c;
-        ar >> c;
-        t = static_cast<signed char>(c);
-    }
-    ar >> code.opCentring;
-}
-
 // ---- CAtom
 
 CAtom::CAtom()

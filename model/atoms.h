@@ -39,9 +39,6 @@ constexpr DWORD DepthOrderFaceCentre = 0x80000000u;
 // Room FormatCode needs: the widest site number, three translations, operator, centring, zero.
 constexpr int AtomCodeTextSize = 20;
 
-// The eight bytes of a code as every record stores them.
-void SerializeSymmetryCode(CArchive& ar, SymmetryCode& code);
-
 class CAtom : public CObject {
     DECLARE_SERIAL(CAtom)
 public:

@@ -1,5 +1,7 @@
 #include "symmetrycode.h"
 
+#include "recordfields.h"
+
 namespace {
 
 char TranslationChar(int t)
@@ -28,4 +30,11 @@ BOOL ParseSymmetryCode(CString& text, SymmetryCode& code)
     code.translation[2] = static_cast<signed char>(int(n % 10000 / 1000) - 5);
     code.SetOperation(int(n % 1000 / 10) - 1, int(n % 10) - 1);
     return TRUE;
+}
+
+void SerializeSymmetryCode(CArchive& ar, SymmetryCode& code)
+{
+    TransferField(ar, code.parmIndex);
+    TransferField(ar, code.translation);
+    TransferField(ar, code.opCentring);
 }

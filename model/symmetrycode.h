@@ -29,3 +29,8 @@ void FormatSymmetryCode(CString& out, const SymmetryCode& code);
 // Removes leading white space from text; TRUE when it then starts with a number of at least
 // 1000000. The parts are not range-checked here.
 BOOL ParseSymmetryCode(CString& text, SymmetryCode& code);
+
+class CArchive;
+
+// The eight bytes of a code as every record stores them.
+void SerializeSymmetryCode(CArchive& ar, SymmetryCode& code);
