@@ -10,6 +10,7 @@
 #include "molecule.h"
 #include "parameterreport.h"
 #include "parameters.h"
+#include "potentials.h"
 #include "protocol.h"
 #include "reporter.h"
 #include "results.h"
@@ -126,6 +127,11 @@ int largest_atom_number()
 void do_loadcfg()
 {
     load_cfg(script_args[1]);
+}
+
+void do_loadpotdat()
+{
+    load_pot_dat(script_args[1]);
 }
 
 void do_newrigid()
@@ -287,7 +293,7 @@ const command_entry commands[] = {
     {"loadcfg", do_loadcfg},
     {"newrigid", do_newrigid},
     {"placerigid", do_placerigid},
-    {"loadpotdat", nullptr},
+    {"loadpotdat", do_loadpotdat},
     {"spacegroup", do_spacegroup},
     {"savecfg", do_savecfg},
     {"savergscfg", do_savergscfg},

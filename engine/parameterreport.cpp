@@ -4,6 +4,7 @@
 #include "elements.h"
 #include "model.h"
 #include "parameters.h"
+#include "potentials.h"
 #include "protocol.h"
 #include "reflections.h"
 #include "reporter.h"
@@ -181,6 +182,7 @@ void print_scattering()
 
 void print_parameters()
 {
+    load_default_potentials();
     if (reflections.empty())
         prepare_pattern();
     protocol_printf("********************* Parameters used in optimization: **");

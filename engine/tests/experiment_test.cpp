@@ -55,6 +55,8 @@ TEST_F(ExperimentTest, ReflectionListMergesInverses)
 TEST_F(ExperimentTest, CalcCostWritesTheResultSets)
 {
     write_file("obs.dif", "14.75 500\n20.92 1000\n25.70 250\n");
+    // The default weight takes the energy into the cost too.
+    write_file("pot.pdt", "<repulsion>\no 0.00 o 0.00 2.50\n");
     run_job(std::string(cubic_oxygen) + "loadpdiffexp(obs.dif)\ncalccost\n");
     for (const char* name : {"endjob.cfg", "endjob.rgs", "endjob.kpl", "endjob.cif", "endjob.dif", "endjob.dff",
                              "endjob.dat", "inter.cfg", "inter.rgs", "inter.cif", "inter.dif", "inter.dff", "inter.dat"})
@@ -97,6 +99,7 @@ TEST_F(ExperimentTest, CalcCostWritesTheResultSets)
 
 TEST_F(ExperimentTest, CalcCostWithoutRFactorWritesOnlyTheStructure)
 {
+    write_file("pot.pdt", "<repulsion>\no 0.00 o 0.00 2.50\n");
     run_job(std::string(cubic_oxygen) + "set(cfweight,0)\ncalccost\n");
     for (const char* name : {"endjob.cfg", "endjob.rgs", "endjob.kpl", "endjob.cif", "endjob.dat"})
         EXPECT_TRUE(exists(name)) << name;

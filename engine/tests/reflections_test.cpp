@@ -148,6 +148,7 @@ TEST_F(ReflectionsTest, PatternCalculatedWithoutDataCoversTheWholeList)
     const std::string structure = "set(cell,10,10,10,90,90,90)\nspacegroup(pm3m)\nplaceatom(Na,0,1a,0,0,0,0)\n"
                                   "set(2thetamax,20)\n";
     // The calculated pattern builds the list itself, or finds it built by the parameter report.
+    write_file("pot.pdt", "<repulsion>\nna 0.00 na 0.00 2.50\n");
     for (const char* before : {"", "printparameters\n"}) {
         run_job(structure + before + "savepdiffcalc(calc)\n");
         EXPECT_EQ(take_messages(), "");

@@ -230,6 +230,7 @@ TEST_F(ResultsTest, CalcCostWritesItsProtocolBlockAndTheFinalSet)
 
 TEST_F(ResultsTest, CalcCostWithoutRFactorWritesTheStructureAndTheProgressLine)
 {
+    write_file("pot.pdt", "<lennard-jones>\no 0.00 o 0.00 0.0 0.0\n");
     run_job(std::string(oxygen_script) + "set(cfweight,0)\ncalccost\n");
     for (const auto& file : structure_files)
         EXPECT_EQ(read_file(file[0]), file[1]) << file[0];
