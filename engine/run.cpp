@@ -2,6 +2,7 @@
 
 #include "annealing.h"
 #include "diffraction.h"
+#include "energies.h"
 #include "interpreter.h"
 #include "model.h"
 #include "parameters.h"
@@ -101,6 +102,7 @@ void reset_state()
     reset_model();
     reset_temperature_factor_fit();
     reset_annealing();
+    reset_energies();
 }
 
 std::vector<std::string> split_script(const std::string& text)

@@ -1,0 +1,321 @@
+#include "energies.h"
+
+#include "cellatoms.h"
+#include "cost.h"
+#include "ewald.h"
+#include "metric.h"
+#include "model.h"
+#include "parameters.h"
+#include "reporter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+int incremental_energy_count = 0;
+double charge_scale = 1.0;
+
+namespace {
+
+constexpr double energy_cap = 1e6;
+
+struct translation {
+    int t[3];
+    double weight;
+};
+
+// In P1 a pair and its mirror under -T give the same term, so half the translations suffice.
+const std::vector<translation> half_translations = [] {
+    std::vector<translation> list;
+    for (int t2 = -1; t2 <= 1; ++t2)
+        for (int t3 = -1; t3 <= 1; ++t3)
+            list.push_back({{-1, t2, t3}, 2});
+    for (const auto& t : {translation{{0, -1, -1}, 2}, translation{{0, -1, 0}, 2}, translation{{0, 0, -1}, 2},
+                          translation{{0, 0, 0}, 1}, translation{{0, 1, -1}, 2}})
+        list.push_back(t);
+    return list;
+}();
+
+const std::vector<translation> all_translations = [] {
+    std::vector<translation> list;
+    for (int t1 = -1; t1 <= 1; ++t1)
+        for (int t2 = -1; t2 <= 1; ++t2)
+            for (int t3 = -1; t3 <= 1; ++t3)
+                list.push_back({{t1, t2, t3}, 1});
+    return list;
+}();
+
+bool in_p1()
+{
+    return symmetry_operator_count == 1 && wyckoff_count == 1;
+}
+
+double cap(double v)
+{
+    return v > energy_cap || v < -energy_cap ? energy_cap : v;
+}
+
+// Wall that keeps atoms apart below the tabulated range.
+double short_range_wall(double r, double u)
+{
+    return 1000 / int_power(r, 12) * (6 * int_power(u, 5) - 15 * int_power(u, 4) + 10 * int_power(u, 3));
+}
+
+double pair_potential(const atom_record& a, const atom_record& b, double r)
+{
+    if (r <= 0)
+        return energy_cap;
+    const atom_type_record& type = atom_types[a.type_index];
+    double v = 0;
+    switch (pottype) {
+    case 2: {
+        const double r6 = int_power(r, 6);
+        v = type.pair_parameters[0][b.type_index] / (r6 * r6) - type.pair_parameters[1][b.type_index] / r6;
+        if (r <= 1)
+            v += short_range_wall(r, 1 - r);
+        break;
+    }
+    case 3: {
+        const double contact = type.pair_parameters[0][b.type_index];
+        const int m = simpreppot_uses_charges > 0 ? 12 : 2;
+        if (repulsion_only)
+            v = r < contact ? int_power(contact / r, m) - 1 : 0;
+        else
+            v = int_power(contact / r, m);
+        break;
+    }
+    default:
+        break;
+    }
+    if (a.type_index == b.type_index)
+        v *= a.occupancy * b.occupancy;
+    return cap(v);
+}
+
+double occupancy_weight(const atom_record& a)
+{
+    return allow_molecules_on_special_pos ? 1.0 : a.occupancy;
+}
+
+double scaled_charge(const atom_record& a)
+{
+    return atom_types[a.type_index].charge * charge_scale * occupancy_weight(a);
+}
+
+// Atoms of one type in one molecule are not summed against each other when molecules may sit on
+// special positions: their coinciding images share one site.
+bool excluded_pair(const std::vector<atom_record>& cells, int i, int j)
+{
+    if (!allow_molecules_on_special_pos || cells[i].type_index != cells[j].type_index)
+        return false;
+    const int mi = molecule_index[cell_atom_parent[i]];
+    return mi > 0 && mi == molecule_index[cell_atom_parent[j]];
+}
+
+// The term of the ordered pair (i, j) over all translations, as it enters the energy sum.
+double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
+{
+    const atom_record& a = cells[i];
+    const atom_record& b = cells[j];
+    const double qq = scaled_charge(a) * scaled_charge(b);
+    const double fractional[3] = {a.x - b.x, a.y - b.y, a.z - b.z};
+    double delta[3];
+    frac_to_cart(fractional, delta);
+    double two_body = 0, real_space = 0;
+    for (const translation& tr : p1 ? half_translations : all_translations) {
+        if (j == i && tr.t[0] == 0 && tr.t[1] == 0 && tr.t[2] == 0)
+            continue;
+        if (bonds_present && is_bonded_image(i, j, tr.t, 1))
+            continue;
+        const double shifted[3] = {fractional[0] - tr.t[0], fractional[1] - tr.t[1], fractional[2] - tr.t[2]};
+        double d[3];
+        frac_to_cart(shifted, d);
+        const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        two_body += tr.weight * pair_potential(a, b, r);
+        if (coulomb_on) {
+            double term = coulomb_real_term(qq, r);
+            if (!p1)
+                term = cap(term);
+            real_space += tr.weight * term;
+        }
+    }
+    double c = 0;
+    if (coulomb_on) {
+        c = 0.5 * ewald_reciprocal_sum(delta) + 0.5 * real_space;
+        if (qq < 0 && c * qq * coulomb_factor <= -energy_cap)
+            c = -energy_cap;
+    }
+    double term = c * qq * coulomb_factor + 0.5 * two_body;
+    if (allow_molecules_on_special_pos)
+        term *= a.occupancy * b.occupancy;
+    return term;
+}
+
+// The squared distance of a flexible molecule's atom from its reference, both unwrapped alike.
+double distortion(const atom_record& a)
+{
+    if (!molecules_flexible || a.bond_count == 0)
+        return 0;
+    const double p[3] = {a.x, a.y, a.z};
+    const double q[3] = {a.reference_x, a.reference_y, a.reference_z};
+    short t[3];
+    for (int k = 0; k < 3; ++k)
+        t[k] = static_cast<short>(a.reference_translation[k] - a.cell_shift[k]);
+    const double d = cell_distance(p, q, t);
+    return molecule_stiffness * d * d;
+}
+
+// The energy terms of one cell atom that do not pair it with others.
+double single_terms(const atom_record& a)
+{
+    double e = molecule_distortion_weight * distortion(a);
+    if (coulomb_on)
+        e += atom_types[a.type_index].self_term * occupancy_weight(a);
+    return e;
+}
+
+int count_in(const std::vector<atom_record>& records, int type)
+{
+    int count = 0;
+    for (int i = 0; i < atom_count; ++i)
+        if (records[i].type_index == type)
+            count += static_cast<int>(wyckoff_positions[records[i].wyckoff_index].multiplicity * records[i].occupancy + 0.5);
+    return count;
+}
+
+double composition_penalty(int (*count)(int))
+{
+    double p = 0;
+    for (int t = 0; t < atom_type_count; ++t)
+        p += std::abs(count(t) - atom_types[t].number_of_atoms * z);
+    return 20 * p;
+}
+
+void require_potentials()
+{
+    if (pottype == 0)
+        report(severity_error, "No potential chosen !\n");
+    if (potentials_loaded == 0 && pottype != 4)
+        report(severity_error, "No potential parameters loaded after last creation of atoms or bonds !\n");
+    if (ewald_k_list.empty())
+        build_ewald_k_list();
+}
+
+double full_energy()
+{
+    require_potentials();
+    const bool p1 = in_p1();
+    std::fill(class_done.begin(), class_done.end(), 0);
+    double sum = 0, singles = 0;
+    for (int i = 0; i < cell_atom_count; ++i) {
+        const atom_record& a = cell_atoms[i];
+        if (std::fabs(a.occupancy - 1) > 1e-8 && allow_molecules_on_special_pos == 0)
+            report(severity_error, "Calculation of potential energy for site occupancy factors < 1.0 !");
+        singles += single_terms(a);
+        const int parent = cell_atom_parent[i];
+        if (!p1 && class_done[parent])
+            continue;
+        double e = 0;
+        for (int j = 0; j < cell_atom_count; ++j)
+            if (!excluded_pair(cell_atoms, i, j))
+                e += pair_term(cell_atoms, i, j, p1);
+        if (!p1) {
+            e *= image_count[parent];
+            class_done[parent] = 1;
+        }
+        sum += e;
+    }
+    return (composition_penalty(count_type_atoms) + singles + sum) / cell_atom_count;
+}
+
+}  // namespace
+
+double int_power(double x, int n)
+{
+    double result = 1;
+    for (int k = 0; k < n; ++k)
+        result *= x;
+    return result;
+}
+
+int count_type_atoms(int type)
+{
+    return count_in(atoms, type);
+}
+
+int count_type_atoms_saved(int type)
+{
+    return count_in(saved_atoms, type);
+}
+
+double pair_energy(int i, int j, double r)
+{
+    return pair_potential(cell_atoms[i], cell_atoms[j], r);
+}
+
+double calc_energy(int atom)
+{
+    if (atom >= 0 && energy_current > -100 && energy_current < 100 && incremental_update)
+        return energy_current + calc_energy_change(atom);
+    return full_energy();
+}
+
+double calc_energy_change(int)
+{
+    ++incremental_energy_count;
+    const bool p1 = in_p1();
+    std::vector<char> changed(cell_atom_count, 0);
+    for (int n = 0; n < changed_cell_atom_count; ++n)
+        changed[changed_cell_atoms[n]] = 1;
+    auto term = [&](const std::vector<atom_record>& cells, int i, int j) {
+        return excluded_pair(cells, i, j) ? 0.0 : pair_term(cells, i, j, p1);
+    };
+    auto difference = [&](int i, int j) { return term(cell_atoms, i, j) - term(cell_atoms_saved, i, j); };
+
+    // Each symmetry class is summed from its first image, as in the full evaluation.
+    std::vector<char> seen(atom_count, 0);
+    double change = 0;
+    for (int i = 0; i < cell_atom_count; ++i) {
+        const int parent = cell_atom_parent[i];
+        if (!p1 && seen[parent])
+            continue;
+        seen[parent] = 1;
+        double e = 0;
+        if (changed[i]) {
+            for (int j = 0; j < cell_atom_count; ++j)
+                e += difference(i, j);
+        } else {
+            for (int n = 0; n < changed_cell_atom_count; ++n)
+                e += difference(i, changed_cell_atoms[n]);
+        }
+        change += p1 ? e : e * image_count[parent];
+    }
+    for (int n = 0; n < changed_cell_atom_count; ++n) {
+        const int i = changed_cell_atoms[n];
+        change += single_terms(cell_atoms[i]) - single_terms(cell_atoms_saved[i]);
+    }
+    change += composition_penalty(count_type_atoms) - composition_penalty(count_type_atoms_saved);
+    return change / cell_atom_count;
+}
+
+void scale_repulsion_charges()
+{
+    charge_scale = 1;
+    if (pottype != 3 || atom_type_count == 0)
+        return;
+    double smallest = 0;
+    for (int t = 0; t < atom_type_count; ++t)
+        for (int u = 0; u < atom_type_count; ++u)
+            smallest = std::min(smallest, atom_types[t].charge * atom_types[u].charge);
+    if (smallest < 0)
+        charge_scale = std::sqrt(-3.5 / smallest);
+}
+
+void reset_energies()
+{
+    energy_current = 0;
+    energy_previous = 0;
+    incremental_energy_count = 0;
+    charge_scale = 1.0;
+    reset_ewald();
+}
