@@ -2,10 +2,12 @@
 
 #include "cellatoms.h"
 #include "diffraction.h"
+#include "energies.h"
 #include "metric.h"
 #include "model.h"
 #include "parameterreport.h"
 #include "parameters.h"
+#include "potentials.h"
 #include "protocol.h"
 #include "results.h"
 #include "rfactor.h"
@@ -81,9 +83,14 @@ double calc_cost(int atom, double& energy)
                 changed_cell_atoms[changed_cell_atom_count++] = image_table[a][i];
         }
     }
-    // The two-body energies are not part of the engine yet: the energy part is 0.
-    const double e = 0;
-    energy_previous = uses_energy() ? energy_current : 0;
+    double e = 0;
+    if (uses_energy()) {
+        load_default_potentials();
+        e = calc_energy(atom);
+        energy_previous = energy_current;
+    } else {
+        energy_previous = 0;
+    }
     energy_current = e;
     const double r = uses_rfactor() ? cost_rfactor(atom) : 0;
     const double w = effective_weight(cfweight);
@@ -134,6 +141,10 @@ void setup_cost(int full)
     }
     if (full == 1 && find_tinit_automatically)
         tinit = 0;
+    if (full == 1 && uses_energy()) {
+        load_default_potentials();
+        scale_repulsion_charges();
+    }
 }
 
 void calc_cost_report()
@@ -178,7 +189,15 @@ void print_final_report(const char* cost_heading)
 void print_cost()
 {
     expand_cell();
-    const double e = 0;
+    double e = 0;
+    if (uses_energy()) {
+        // Without a potential the set-up leaves the choice to the energy, which stops the run.
+        if (pottype == 0)
+            setup_cost(1);
+        scale_repulsion_charges();
+        load_default_potentials();
+        e = calc_energy(-1);
+    }
     double r = 0;
     if (uses_rfactor()) {
         require_pattern();

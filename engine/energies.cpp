@@ -2,6 +2,7 @@
 
 #include "cellatoms.h"
 #include "cost.h"
+#include "elements.h"
 #include "ewald.h"
 #include "metric.h"
 #include "model.h"
@@ -197,6 +198,10 @@ void require_potentials()
         report(severity_error, "No potential chosen !\n");
     if (potentials_loaded == 0 && pottype != 4)
         report(severity_error, "No potential parameters loaded after last creation of atoms or bonds !\n");
+    // The engine carries no tabulated intermolecular potential, so no element has one.
+    if (pottype == 4 && cell_atom_count > 0)
+        report(severity_error, "No Hofmann potenial available for element %s.",
+               element_symbols[atom_types[cell_atoms[0].type_index].element]);
     if (ewald_k_list.empty())
         build_ewald_k_list();
 }

@@ -10,6 +10,8 @@
 #include "rfactor.h"
 #include "run.h"
 
+#include <cmath>
+
 class CostTest : public EngineTest {
 protected:
     // What the command wrote between the protocol's header and trailer.
@@ -81,6 +83,7 @@ TEST_F(CostTest, SetupDerivesTheEffectiveWeight)
         set_parameter({"set", "pottype", c.pottype});
         set_parameter({"set", "simpreppot_uses_charges", c.charges});
         set_parameter({"set", "cfweight", c.given});
+        potentials_loaded = 1;  // the weight alone is of interest here, not the parameter file
         setup_cost(1);
         EXPECT_DOUBLE_EQ(cfweight, c.weight) << c.pottype << " " << c.charges << " " << c.given;
     }
@@ -91,6 +94,7 @@ TEST_F(CostTest, SetupDerivesTheScheduleFromTheDegreesOfFreedom)
 {
     set_parameter({"set", "cell", "6", "6", "6", "90", "90", "90"});
     new_atoms(6, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+    write_file("pot.pdt", "<repulsion>\nc 0 c 0 1.5\n");
     set_parameter({"set", "optspeed", "7"});
     set_parameter({"set", "intermediate_quenches", "1"});
     setup_cost(1);
@@ -102,14 +106,54 @@ TEST_F(CostTest, SetupDerivesTheScheduleFromTheDegreesOfFreedom)
     }
 }
 
-TEST_F(CostTest, SmoothedCostWeighsTheRFactorByTheMappedWeight)
+// The oxygen atom of the peak list meets its 26 images in the 6 Å cell: 6 at 6 Å, 12 at 6√2 Å and
+// 8 at 6√3 Å.
+TEST_F(CostTest, CostCombinesEnergyAndRFactorByTheWeight)
+{
+    const struct {
+        const char* name;
+        int smoothed;
+        double given, energy_weight;
+        double rfactor;
+    } cases[] = {
+        {"plain", 0, 0.25, 0.75, 60},
+        {"smoothed", 1, 0.25, 0.55, 38.037832},  // 1.8 x 0.25
+        {"energy only", 0, 0, 1, 0},
+    };
+    auto lj = [](double r) { return 4e6 / std::pow(r, 12) - 2000 / std::pow(r, 6); };
+    const double expected_energy = 0.5 * (6 * lj(6) + 12 * lj(6 * std::sqrt(2.0)) + 8 * lj(6 * std::sqrt(3.0)));
+    write_file("pot.pdt", "<lennard-jones>\no 0.00 o 0.00 4000000 2000\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_state();
+        make_peak_list();
+        set_parameter({"set", "pottype", "2"});
+        set_parameter({"set", "cfweight", c.given == 0 ? "0" : "0.25"});
+        smooth_rfactors = c.smoothed;
+        fit_temperature_factor = 0;
+        setup_cost(1);
+        EXPECT_EQ(potentials_loaded, 1);
+        energy_current = 7;
+        double energy = -1;
+        EXPECT_NEAR(calc_cost(-1, energy), c.energy_weight * expected_energy + (1 - c.energy_weight) * c.rfactor, 1e-6);
+        EXPECT_NEAR(energy, expected_energy, 1e-12);
+        EXPECT_EQ(energy_previous, 7);
+        EXPECT_EQ(energy_current, energy);
+    }
+    // The report combines with the plain weight and prints the energy.
+    EXPECT_NE(printed_cost().find(format_text("2-body-energy [eV/atom] :   %10.6f\n", expected_energy)),
+              std::string::npos);
+}
+
+TEST_F(CostTest, WithoutEnergyNeitherParametersNorChargesAreNeeded)
 {
     make_peak_list();
-    cfweight = 0.25;
-    smooth_rfactors = 1;
-    fit_temperature_factor = 0;
+    cfweight = 1;
+    energy_current = 7;
     double energy = -1;
-    // 1.8 x 0.25: the cost is 0.55 E + 0.45 R with no energy yet.
-    EXPECT_NEAR(calc_cost(-1, energy), 0.45 * smooth_rfactor(60), 1e-9);
+    EXPECT_NEAR(calc_cost(-1, energy), 60, 1e-9);
     EXPECT_EQ(energy, 0);
+    EXPECT_EQ(energy_current, 0);
+    EXPECT_EQ(energy_previous, 0);
+    EXPECT_EQ(potentials_loaded, 0);
 }
