@@ -101,3 +101,19 @@ TEST_F(PotentialsTest, MissingDataStopTheRun)
     expect_stop([] { load_pot_dat("none.pdt"); }, "File 'none.pdt' not found.\n");
     expect_stop([] { run_job("loadpotdat(none.pdt)\n"); }, "No atoms loaded or generated !");
 }
+
+// The script command takes the name as given; the parameter report loads pot.pdt by itself when
+// the cost weighs an energy.
+TEST_F(PotentialsTest, ScriptLoadsNamedFileAndReportLoadsTheDefault)
+{
+    const std::string atoms = "set(cell,5.64,5.64,5.64,90,90,90)\nplaceatom(Na,1,1a,0,0,0,0)\n"
+                              "placeatom(Cl,-1,1a,0.5,0.5,0.5,0)\nset(cfweight,0)\n";
+    write_file("salt.pdt", both_sections);
+    run_job(atoms + "loadpotdat(salt.pdt)\nset(pottype,3)\nprintparameters\n");
+    EXPECT_NE(read_file("job.pro").find("na( 1.0) - cl(-1.0)        2.800000\n"), std::string::npos);
+
+    write_file("pot.pdt", "<lennard-jones>\nna 1 na 1 1 2\nna 1 cl -1 3 4\ncl -1 cl -1 5 6\n");
+    run_job(atoms + "set(pottype,2)\nprintparameters\n");
+    EXPECT_NE(read_file("job.pro").find("na( 1.0) - cl(-1.0)        3.000000       4.000000\n"), std::string::npos);
+    EXPECT_EQ(take_messages(), "");
+}
