@@ -56,7 +56,7 @@ double cap(double v)
     return v > energy_cap || v < -energy_cap ? energy_cap : v;
 }
 
-// Wall that keeps atoms apart below the tabulated range.
+// Keeps atoms apart at unphysically short distances.
 double short_range_wall(double r, double u)
 {
     return 1000 / int_power(r, 12) * (6 * int_power(u, 5) - 15 * int_power(u, 4) + 10 * int_power(u, 3));
