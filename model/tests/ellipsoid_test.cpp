@@ -113,8 +113,9 @@ TEST(EllipsoidTest, OrthogonalTensorGivesAxesAlongTheCellEdges)
             EXPECT_NEAR(m[12 + axis], expected[axis], 1e-4) << kind;
             EXPECT_NEAR(Length(cell, m + 4 * axis), 1.0, 1e-4);
             for (int j = 0; j < 3; ++j) {
-                if (j != axis)
+                if (j != axis) {
                     EXPECT_NEAR(m[4 * axis + j], 0, 1e-5) << kind;
+                }
             }
         }
     }

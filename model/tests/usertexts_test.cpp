@@ -89,7 +89,7 @@ TEST(UserTextRecordTest, TextsAreStoredWithTheirTerminatorAndReadBackInOrder)
     list.userTexts.Add(second);
     Bytes expected = TitleRecord();
     Bytes secondRecord = TitleRecord();
-    secondRecord.resize(secondRecord.size() - 6);
+    secondRecord.erase(secondRecord.end() - 6, secondRecord.end());  // "Title" and its terminator
     secondRecord[4] = 86;
     secondRecord[secondRecord.size() - 4] = 2;
     PutText(secondRecord, "x");
