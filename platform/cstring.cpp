@@ -351,14 +351,14 @@ std::string TranslateScanFormat(const char* format)
 }
 
 template <typename T>
-void AppendPrintf(std::string& out, const std::string& spec, T value)
+void AppendPrintf(std::string& out, const std::string& directive, T value)
 {
-    const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    const int n = std::snprintf(nullptr, 0, directive.c_str(), value);
     if (n < 0)
         AfxThrowInvalidArgException();
     const size_t at = out.size();
     out.resize(at + size_t(n) + 1);
-    std::snprintf(out.data() + at, size_t(n) + 1, spec.c_str(), value);
+    std::snprintf(out.data() + at, size_t(n) + 1, directive.c_str(), value);
     out.resize(at + size_t(n));
 }
 
@@ -384,23 +384,23 @@ void CString::FormatList(const char* format, const platform_detail::FormatArg* a
             out += *p++;
             continue;
         }
-        std::string spec = "%";
+        std::string directive = "%";
         while (*p && std::strchr("-+ #0", *p))
-            spec += *p++;
+            directive += *p++;
         if (*p == '*') {
-            spec += std::to_string(int(take(Arg::Integer).integer));
+            directive += std::to_string(int(take(Arg::Integer).integer));
             ++p;
         }
         while (*p >= '0' && *p <= '9')
-            spec += *p++;
+            directive += *p++;
         if (*p == '.') {
-            spec += *p++;
+            directive += *p++;
             if (*p == '*') {
-                spec += std::to_string(int(take(Arg::Integer).integer));
+                directive += std::to_string(int(take(Arg::Integer).integer));
                 ++p;
             }
             while (*p >= '0' && *p <= '9')
-                spec += *p++;
+                directive += *p++;
         }
         int bits = 32;
         while (*p) {
@@ -430,7 +430,7 @@ void CString::FormatList(const char* format, const platform_detail::FormatArg* a
         case 'i': {
             long long v = take(Arg::Integer).integer;
             v = bits == 64 ? v : bits == 16 ? (long long)(int16_t)v : bits == 8 ? (long long)(int8_t)v : (long long)(int32_t)v;
-            AppendPrintf(out, spec + "ll" + conv, v);
+            AppendPrintf(out, directive + "ll" + conv, v);
             break;
         }
         case 'u':
@@ -439,15 +439,15 @@ void CString::FormatList(const char* format, const platform_detail::FormatArg* a
         case 'X': {
             const auto raw = static_cast<unsigned long long>(take(Arg::Integer).integer);
             const unsigned long long v = bits == 64 ? raw : bits == 16 ? (uint16_t)raw : bits == 8 ? (uint8_t)raw : (uint32_t)raw;
-            AppendPrintf(out, spec + "ll" + conv, v);
+            AppendPrintf(out, directive + "ll" + conv, v);
             break;
         }
         case 'c':
-            AppendPrintf(out, spec + 'c', int(static_cast<unsigned char>(take(Arg::Integer).integer)));
+            AppendPrintf(out, directive + 'c', int(static_cast<unsigned char>(take(Arg::Integer).integer)));
             break;
         case 's': {
             const char* text = take(Arg::Text).text;
-            AppendPrintf(out, spec + 's', text ? text : "(null)");
+            AppendPrintf(out, directive + 's', text ? text : "(null)");
             break;
         }
         case 'f':
@@ -458,10 +458,10 @@ void CString::FormatList(const char* format, const platform_detail::FormatArg* a
         case 'G':
         case 'a':
         case 'A':
-            AppendPrintf(out, spec + conv, take(Arg::Floating).floating);
+            AppendPrintf(out, directive + conv, take(Arg::Floating).floating);
             break;
         case 'p':
-            AppendPrintf(out, spec + 'p', take(Arg::Pointer).pointer);
+            AppendPrintf(out, directive + 'p', take(Arg::Pointer).pointer);
             break;
         default:
             AfxThrowInvalidArgException();
