@@ -10,6 +10,7 @@
 #include "random.h"
 #include "randommoves.h"
 #include "reporter.h"
+#include "restart.h"
 #include "results.h"
 #include "rfactor.h"
 #include "run.h"
@@ -22,7 +23,7 @@
 
 double target_acceptance = 0.4;
 int level_length = 100;
-void (*restart_writer)(std::FILE* file, int kind) = nullptr;
+void (*restart_writer)(std::FILE* file, int kind) = write_restart;
 
 namespace {
 
@@ -76,8 +77,6 @@ double full_cost()
 // Pelorin never reads half of one.
 void write_restart_file(const std::string& target, run_state& s)
 {
-    if (!restart_writer)
-        return;
     std::FILE* file = nullptr;
     s.open_retries = 0;
     while (!file && s.open_retries < restart_open_attempts) {
@@ -176,7 +175,7 @@ void end_of_level(run_state& s)
     next_step_in_new_level(s);
 }
 
-void one_step(run_state& s)
+void make_move(run_state& s)
 {
     current_atom_move_max = atom_move_max_by_phase[s.phase];
     current_mol_move_max = mol_move_max_by_phase[s.phase];
@@ -226,7 +225,11 @@ void one_step(run_state& s)
         write_restart_file(name, s);
         s.finished_by_user = 1;
     }
+}
 
+// The report of the step just made and the counters; a continued run starts here.
+void report_and_count(run_state& s)
+{
     // writestep 0 asks for no periodic reports.
     if (s.step_number > 0 && writestep > 0 && s.step_number % writestep == 0) {
         if (symmetry_operator_count > 1 || wyckoff_count > 1)
@@ -245,6 +248,27 @@ void one_step(run_state& s)
         ++s.level_step;
         ++s.step_number;
     }
+}
+
+void continue_run(run_state& s)
+{
+    for (int* v : {&s.step_number, &s.open_retries, &s.last_move, &s.steps_made, &s.accepted, &s.level_step,
+                   &s.finished_by_user, &s.evaluation_kind, &s.phase, &s.automatic_start, &s.percent,
+                   &s.equilibration_length})
+        *v = restart_read_int();
+    s.reserved = static_cast<short>(restart_read_int());
+    s.equilibrating = static_cast<short>(restart_read_int());
+    s.step_limit = restart_read_int();
+    for (double* v : {&s.cost, &s.previous_cost, &s.cost_before_quench, &s.control, &s.last_random, &s.deviation,
+                      &s.rate, &s.rfactor})
+        *v = restart_read_real();
+    finish_run();
+    release_restart_lines();
+    open_protocol();
+    print_parameters();
+    protocol_printf("Global Optimization (Continued):\n\n");
+    protocol_printf("   Steps    %% finished   costfunction   R-factor [%%]  controlparameter\n");
+    report_and_count(s);
 }
 
 void end_run(run_state& s)
@@ -279,16 +303,22 @@ int phase_after_level(int phase, double deviation)
     return phase;
 }
 
-void run_optimize(int step_limit)
+void run_optimize(int step_limit, int continue_flag)
 {
     const int kept_smoothing = smooth_rfactors;
-    setup_cost(1);
-    if (degrees_of_freedom == 0)
-        report(severity_error, "%sNothing may be moved.", "No optimization possible.\n");
     run_state s;
-    start_run(s, step_limit);
-    while (s.steps_made < s.step_limit && s.control > tlimit && !s.finished_by_user)
-        one_step(s);
+    if (continue_flag) {
+        continue_run(s);
+    } else {
+        setup_cost(1);
+        if (degrees_of_freedom == 0)
+            report(severity_error, "%sNothing may be moved.", "No optimization possible.\n");
+        start_run(s, step_limit);
+    }
+    while (s.steps_made < s.step_limit && s.control > tlimit && !s.finished_by_user) {
+        make_move(s);
+        report_and_count(s);
+    }
     end_run(s);
     smooth_rfactors = kept_smoothing;
 }

@@ -10,11 +10,12 @@ extern double target_acceptance;
 extern int level_length;
 
 // Writes the engine's own state at the head of a restart file (kind 1: a structure solution);
-// null while the engine has no restart writer, and then no restart file is written.
+// tests put their own writer here.
 extern void (*restart_writer)(std::FILE* file, int kind);
 
-// Runs the annealing from the current configuration for at most step_limit steps.
-void run_optimize(int step_limit);
+// Runs the annealing from the current configuration for at most step_limit steps; with the
+// continue flag it takes its run state from the restart file being read instead.
+void run_optimize(int step_limit, int continue_flag);
 // A short quench of the given number of steps from a configuration of this cost; returns the cost
 // of the configuration it ends with, evaluated in full.
 double intermediate_quench(double cost, int steps);

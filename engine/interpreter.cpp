@@ -13,6 +13,7 @@
 #include "potentials.h"
 #include "protocol.h"
 #include "reporter.h"
+#include "restart.h"
 #include "results.h"
 #include "run.h"
 #include "spacegroup.h"
@@ -272,9 +273,14 @@ void do_printparameters()
     print_parameters();
 }
 
+void do_restart()
+{
+    restart_run(script_args[1]);
+}
+
 void do_optimize()
 {
-    run_optimize(maxnumsteps);
+    run_optimize(maxnumsteps, 0);
 }
 
 void do_calccost()
@@ -289,7 +295,7 @@ struct command_entry {
 
 // In the order of the tests.
 const command_entry commands[] = {
-    {"restart", nullptr},
+    {"restart", do_restart},
     {"loadcfg", do_loadcfg},
     {"newrigid", do_newrigid},
     {"placerigid", do_placerigid},

@@ -18,9 +18,6 @@
 
 namespace {
 
-// A pattern calculated without experimental data is scaled so that its strongest peak has this.
-constexpr double pattern_scale = 1000;
-
 void separator()
 {
     protocol_printf("\n---------------------------------------------------------");
@@ -51,7 +48,7 @@ void prepare_pattern()
     }
     for (reflection_record& record : reflections) {
         if (largest > 0)
-            record.i_obs = record.i_obs * pattern_scale / largest;
+            record.i_obs = record.i_obs * report_pattern_scale / largest;
         record.i_calc = record.i_obs;
     }
     if (exp_intensity_sum < 1e-8)

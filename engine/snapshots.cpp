@@ -9,6 +9,12 @@
 #include <vector>
 
 short snapshot_state = 0;
+std::vector<double> saved_a_part;
+std::vector<double> saved_b_part;
+double saved_tempfact = 0;
+double best_energy_current = 0;
+double best_energy_previous = 0;
+double best_tempfact = 0;
 
 namespace {
 
@@ -21,14 +27,17 @@ struct kept_atoms {
 };
 
 kept_atoms previous;
-std::vector<double> saved_a_part;
-std::vector<double> saved_b_part;
-double saved_tempfact = 0;
-
 kept_atoms best;
-double best_energy_current = 0;
-double best_energy_previous = 0;
-double best_tempfact = 0;
+
+int first_selected()
+{
+    return std::max(first_reflection, 0);
+}
+
+int last_selected()
+{
+    return std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+}
 
 void keep_atoms(std::vector<atom_record>& records, kept_atoms& kept)
 {
@@ -51,12 +60,11 @@ void bring_back_atoms(const std::vector<atom_record>& records, const kept_atoms&
 void save_previous_configuration()
 {
     keep_atoms(saved_atoms, previous);
-    saved_a_part.clear();
-    saved_b_part.clear();
-    const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
-    for (int r = std::max(first_reflection, 0); r <= last; ++r) {
-        saved_a_part.push_back(reflections[r].a_part);
-        saved_b_part.push_back(reflections[r].b_part);
+    saved_a_part.assign(reflections.size(), 0.0);
+    saved_b_part.assign(reflections.size(), 0.0);
+    for (int r = first_selected(); r <= last_selected(); ++r) {
+        saved_a_part[r] = reflections[r].a_part;
+        saved_b_part[r] = reflections[r].b_part;
     }
     saved_tempfact = tempfact;
     snapshot_state = 1;
@@ -66,10 +74,10 @@ void restore_previous_configuration()
 {
     bring_back_atoms(saved_atoms, previous);
     energy_current = energy_previous;
-    const int first = std::max(first_reflection, 0);
-    for (std::size_t n = 0; n < saved_a_part.size(); ++n) {
-        reflections[first + n].a_part = saved_a_part[n];
-        reflections[first + n].b_part = saved_b_part[n];
+    const int last = std::min(last_selected(), static_cast<int>(saved_a_part.size()) - 1);
+    for (int r = first_selected(); r <= last; ++r) {
+        reflections[r].a_part = saved_a_part[r];
+        reflections[r].b_part = saved_b_part[r];
     }
     tempfact = saved_tempfact;
     snapshot_state = 0;

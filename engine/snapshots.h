@@ -1,10 +1,21 @@
 #pragma once
 
+#include <vector>
+
 // Configurations kept so that an optimiser can undo a move: the previous one (before the last
 // move) and the best one (before a move followed by an intermediate quench).
 
 // 1 after the previous configuration was saved, 2 after the best one was, 0 after a restore.
 extern short snapshot_state;
+// Kept with the previous configuration: the structure-factor parts per reflection (only the
+// selected range is used) and the temperature factor.
+extern std::vector<double> saved_a_part;
+extern std::vector<double> saved_b_part;
+extern double saved_tempfact;
+// Kept with the best configuration.
+extern double best_energy_current;
+extern double best_energy_previous;
+extern double best_tempfact;
 
 void save_previous_configuration();
 void restore_previous_configuration();

@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "annealing.h"
+#include "restart.h"
 
 #include <cmath>
 #include <cstdio>
@@ -109,7 +110,7 @@ protected:
     }
     void TearDown() override
     {
-        restart_writer = nullptr;
+        restart_writer = write_restart;
         EngineTest::TearDown();
     }
 };

@@ -1,0 +1,571 @@
+#include "restart.h"
+
+#include "annealing.h"
+#include "cost.h"
+#include "diffraction.h"
+#include "energies.h"
+#include "ewald.h"
+#include "model.h"
+#include "moves.h"
+#include "parameterreport.h"
+#include "parameters.h"
+#include "profiles.h"
+#include "protocol.h"
+#include "random.h"
+#include "randommoves.h"
+#include "reporter.h"
+#include "run.h"
+#include "snapshots.h"
+#include "tempfactor.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr int version_major = 1;
+constexpr int version_minor = 8;
+constexpr char version_letter = ' ';
+constexpr int version_build = 385;
+// The reader's line buffer holds this many characters before the line end; a longer line
+// comes back as several lines.
+constexpr std::size_t restart_line_length = 78;
+
+std::vector<std::string> restart_lines;
+std::size_t next_line = 0;
+
+// A missing line reads as empty, so a short file gives zeros instead of reading past its end.
+const std::string& take_line()
+{
+    static const std::string empty;
+    return next_line < restart_lines.size() ? restart_lines[next_line++] : empty;
+}
+
+// One list of the engine's state serves both directions, so writer and reader cannot drift
+// apart.
+class restart_writing {
+public:
+    explicit restart_writing(std::FILE* file) : file_(file) {}
+    void integer(int& v) { std::fprintf(file_, "%d\n", v); }
+    void integer(short& v) { std::fprintf(file_, "%d\n", v); }
+    void real(double& v) { std::fprintf(file_, "%28.17f\n", v); }
+    void short_real(double& v) { std::fprintf(file_, "%f\n", v); }
+    void character(char& v) { std::fprintf(file_, "%c\n", v); }
+    void word(std::string& v) { std::fprintf(file_, "%s\n", v.c_str()); }
+    void text(std::string& v) { std::fprintf(file_, "%s\n", v.c_str()); }
+    // Lists whose length the reader has to set before it reads the entries.
+    template <typename T> void sized(std::vector<T>&, int) {}
+
+private:
+    std::FILE* file_;
+};
+
+class restart_reading {
+public:
+    void integer(int& v)
+    {
+        v = 0;
+        std::sscanf(take_line().c_str(), "%d", &v);
+    }
+    void integer(short& v)
+    {
+        v = 0;
+        std::sscanf(take_line().c_str(), "%hd", &v);
+    }
+    void real(double& v)
+    {
+        v = 0;
+        std::sscanf(take_line().c_str(), "%lf", &v);
+    }
+    void short_real(double& v) { real(v); }
+    void character(char& v)
+    {
+        const std::string& line = take_line();
+        v = line.empty() ? ' ' : line[0];
+    }
+    void word(std::string& v)
+    {
+        std::istringstream in(take_line());
+        v.clear();
+        in >> v;
+    }
+    void text(std::string& v) { v = take_line(); }
+    template <typename T> void sized(std::vector<T>& list, int count) { list.assign(count, T{}); }
+};
+
+template <typename IO> void transfer_atom(IO& io, atom_record& a)
+{
+    io.real(a.x);
+    io.real(a.y);
+    io.real(a.z);
+    io.integer(a.type_index);
+    io.real(a.reference_x);
+    io.real(a.reference_y);
+    io.real(a.reference_z);
+    for (short& v : a.cell_shift)
+        io.integer(v);
+    for (short& v : a.reference_translation)
+        io.integer(v);
+    io.integer(a.wyckoff_index);
+    io.integer(a.move_count);
+    io.integer(a.free_coordinate_count);
+    io.integer(a.position_choice_count);
+    io.integer(a.exchange_count);
+    io.short_real(a.occupancy);
+    io.integer(a.bond_count);
+    // A damaged count must not reach past the bond slots.
+    if (a.bond_count < 0 || a.bond_count > max_bonds)
+        a.bond_count = 0;
+    for (int b = 0; b < a.bond_count; ++b) {
+        bond_entry& e = a.bonds[b];
+        io.integer(e.partner);
+        for (short& v : e.translation)
+            io.integer(v);
+        io.real(e.value_1);
+        io.real(e.value_2);
+        io.real(e.bond_order);
+    }
+}
+
+template <typename IO> void transfer_atoms(IO& io, std::vector<atom_record>& list, int count)
+{
+    if (static_cast<int>(list.size()) < count)
+        list.resize(count);
+    for (int n = 0; n < count; ++n)
+        transfer_atom(io, list[n]);
+}
+
+// A count read from the file, limited to what its list can hold.
+template <typename IO> int transfer_count(IO& io, int& count, int limit)
+{
+    io.integer(count);
+    if (count < 0 || count > limit)
+        count = 0;
+    return count;
+}
+
+template <typename IO> void transfer_rows(IO& io, coordinate_row rows[3])
+{
+    for (int c = 0; c < 3; ++c) {
+        io.real(rows[c].s1);
+        io.real(rows[c].t1);
+        io.real(rows[c].s2);
+        io.real(rows[c].t2);
+    }
+}
+
+// Everything after the script and the random generator's position.
+template <typename IO> void transfer_engine_state(IO& io)
+{
+    constexpr int no_limit = 1 << 28;
+    for (auto& row : cell_matrix)
+        for (double& v : row)
+            io.real(v);
+    for (double& v : cell_parameters)
+        io.real(v);
+    io.integer(coulomb_on);
+    io.integer(repulsion_only);
+
+    transfer_count(io, ewald_k_count, no_limit);
+    io.sized(ewald_k_list, ewald_k_count);
+    for (ewald_vector& k : ewald_k_list) {
+        io.real(k.kx);
+        io.real(k.ky);
+        io.real(k.kz);
+        io.real(k.coefficient);
+    }
+
+    io.real(current_atom_move_max);
+    io.real(current_mol_move_max);
+    io.real(current_mol_rot_max);
+    io.real(current_mol_part_rot_max);
+    io.integer(degrees_of_freedom);
+    for (int p = 0; p < 4; ++p) {
+        io.real(atom_move_max_by_phase[p]);
+        io.real(mol_move_max_by_phase[p]);
+        io.real(mol_rot_max_by_phase[p]);
+    }
+
+    transfer_count(io, atom_type_count, max_atom_types);
+    transfer_count(io, molecule_count, no_limit);
+    io.sized(molecule_names, molecule_count);
+    for (std::string& name : molecule_names)
+        io.word(name);
+    io.integer(molecule_command_count);
+    io.integer(free_molecule_count);
+    io.integer(z);
+    for (int t = 0; t < atom_type_count; ++t) {
+        atom_type_record& type = atom_types[t];
+        int reserved = 0;
+        io.integer(type.element);
+        io.real(type.charge);
+        io.integer(type.number_of_atoms);
+        io.real(type.self_term);
+        io.integer(reserved);
+        for (auto& row : type.pair_parameters)
+            for (int u = 0; u < atom_type_count; ++u)
+                io.real(row[u]);
+    }
+
+    io.real(theta_min);
+    io.real(theta_max);
+    io.real(calc_intensity_sum);
+    io.real(exp_intensity_sum);
+    io.real(tempfact);
+    io.real(saved_tempfact);
+    io.real(best_tempfact);
+    io.real(temperature_factor_max);
+    io.real(temperature_factor_step);
+    io.real(flatpar);
+    io.real(qpar);
+    io.real(lambda);
+    double resolution = theta_resolution;  // fixed in this engine; kept for the layout
+    double scale = report_pattern_scale;
+    double reserved_real = 0;
+    io.real(background);
+    io.real(resolution);
+    io.real(guinangle);
+    io.real(guind);
+    io.real(sigmaintensity);
+    io.real(pdifftol);
+    io.real(scale);
+    io.real(reserved_real);
+    io.real(reserved_real);
+    io.integer(fit_temperature_factor);
+    io.integer(use_precession_geometry);
+    io.integer(fhkl_mode);
+    io.integer(first_reflection);
+    io.integer(last_reflection);
+    io.integer(exp_is_fhkl);
+    io.integer(radiation);
+    io.integer(geometry);
+
+    int reflection_count = static_cast<int>(reflections.size());
+    transfer_count(io, reflection_count, no_limit);
+    int points = profile_point_count;
+    transfer_count(io, points, no_limit);
+    io.integer(has_exp_pattern);
+    io.real(step_size);
+    io.sized(reflections, reflection_count);
+    for (reflection_record& r : reflections) {
+        io.integer(r.h);
+        io.integer(r.k);
+        io.integer(r.l);
+        io.integer(r.multiplicity);
+        io.integer(r.include);
+        io.integer(r.group);
+        io.real(r.d);
+        io.real(r.theta);
+        io.real(r.theta_peak);
+        io.real(r.i_calc);
+        io.real(r.i_obs);
+        io.real(r.lp);
+        for (int t = 0; t < atom_type_count; ++t)
+            io.real(r.f[t]);
+        io.real(r.s2);
+        io.real(r.a_part);
+        io.real(r.b_part);
+    }
+    if (points != profile_point_count) {
+        io.sized(profile_points, points);
+        io.sized(profile_exp_sums, points);
+        io.sized(profile_calc_sums, points);
+        io.sized(profile_exp, points);
+        io.sized(profile_calc, points);
+        profile_point_count = points;
+    }
+    for (int p = 0; p < profile_point_count; ++p) {
+        io.real(profile_points[p]);
+        io.real(profile_exp_sums[p]);
+        io.real(profile_calc_sums[p]);
+        io.real(profile_exp[p]);
+        io.real(profile_calc[p]);
+    }
+    if (static_cast<int>(saved_a_part.size()) != reflection_count) {
+        io.sized(saved_a_part, reflection_count);
+        io.sized(saved_b_part, reflection_count);
+    }
+    for (int r = 0; r < static_cast<int>(saved_a_part.size()); ++r) {
+        io.real(saved_a_part[r]);
+        io.real(saved_b_part[r]);
+    }
+
+    io.real(tinit);
+    io.real(tparam);
+    io.real(tlimit);
+    io.integer(level_length);
+    io.real(target_acceptance);
+    io.integer(maxnumsteps);
+    for (int p = 0; p < 4; ++p) {
+        io.integer(steps_per_level[p]);
+        io.integer(quench_steps[p]);
+    }
+    io.real(ewald_alpha);
+    io.real(cfweight);
+    io.real(cfweight_current);
+    io.real(cffact);
+    io.real(charge_scale);
+    io.real(reserved_real);
+    io.real(energy_current);
+    io.real(energy_previous);
+    io.real(best_energy_current);
+    io.real(best_energy_previous);
+
+    io.text(space_group_name);
+    io.word(space_group_file);
+    transfer_count(io, symmetry_operator_count, max_symmetry_operators);
+    io.integer(space_group_code);
+    io.integer(crystal_system_code);
+    for (int s = 0; s < symmetry_operator_count; ++s)
+        transfer_rows(io, symmetry_operators[s]);
+    io.character(lattice_letter);
+    transfer_count(io, centring_count, max_centring_vectors);
+    for (int c = 0; c < centring_count; ++c)
+        for (double& v : centring_vectors[c])
+            io.real(v);
+    transfer_count(io, wyckoff_count, max_wyckoff_positions);
+    for (int w = 0; w < wyckoff_count; ++w) {
+        wyckoff_position& position = wyckoff_positions[w];
+        io.integer(position.multiplicity);
+        io.integer(position.free_mask);
+        io.character(position.letter);
+        io.text(position.site_symmetry);
+        transfer_rows(io, position.coordinates);
+    }
+    int reserved_int = 0;
+    io.integer(reserved_int);
+
+    int capacity = atom_capacity;
+    transfer_count(io, atom_count, no_limit);
+    io.integer(capacity);
+    ensure_atom_room(atom_count + 1);
+    transfer_atoms(io, atoms, atom_count);
+    int kept = atom_count;
+    transfer_count(io, kept, no_limit);
+    transfer_atoms(io, saved_atoms, kept);
+    transfer_count(io, kept, no_limit);
+    transfer_atoms(io, best_atoms, kept);
+    transfer_count(io, cell_atom_count, no_limit);
+    if (static_cast<int>(cell_atoms.size()) < cell_atom_count) {
+        io.sized(cell_atoms, cell_atom_count);
+        io.sized(cell_atom_parent, cell_atom_count);
+    }
+    for (int c = 0; c < cell_atom_count; ++c) {
+        io.integer(cell_atom_parent[c]);
+        transfer_atom(io, cell_atoms[c]);
+    }
+    kept = static_cast<int>(cell_atoms_saved.size());
+    transfer_count(io, kept, no_limit);
+    io.sized(cell_atoms_saved, kept);
+    transfer_atoms(io, cell_atoms_saved, kept);
+    kept = static_cast<int>(best_cell_atoms.size());
+    transfer_count(io, kept, no_limit);
+    io.sized(best_cell_atoms, kept);
+    transfer_atoms(io, best_cell_atoms, kept);
+
+    transfer_count(io, molecule_atom_count, atom_capacity);
+    for (int m = 0; m < molecule_atom_count; ++m) {
+        for (double& v : molecule_vectors[m])
+            io.real(v);
+        io.integer(molecule_atoms[m]);
+    }
+    // This engine keeps no per-atom triple work array; its slots stay in the layout as zeros.
+    for (int a = 0; a < atom_count; ++a)
+        for (int n = 0; n < 3; ++n)
+            io.integer(reserved_int = 0);
+    const int images = symmetry_operator_count * centring_count;
+    for (int a = 0; a < atom_count; ++a) {
+        for (int i = 0; i < images && i < max_images; ++i)
+            io.integer(image_table[a][i]);
+        io.integer(image_count[a]);
+    }
+    int molecule_list_count = molecule_atom_count;
+    io.integer(molecule_list_count);
+    transfer_count(io, changed_atom_count, atom_capacity);
+    transfer_count(io, changed_cell_atom_count, static_cast<int>(changed_cell_atoms.size()));
+    for (int n = 0; n < molecule_atom_count; ++n)
+        io.integer(molecule_atoms[n]);
+    for (int n = 0; n < changed_atom_count; ++n)
+        io.integer(changed_atoms[n]);
+    for (int n = 0; n < changed_cell_atom_count; ++n)
+        io.integer(changed_cell_atoms[n]);
+    for (int a = 0; a < atom_count; ++a)
+        io.integer(class_done[a]);
+    for (int a = 0; a < atom_count; ++a) {
+        io.integer(fix_mask[a]);
+        io.integer(molecule_index[a]);
+        io.integer(atom_marks[a]);
+    }
+
+    io.integer(writestep);
+    io.integer(script_has_loop);
+    io.integer(optspeed);
+    io.integer(incremental_update);
+    io.integer(incremental_energy_count);
+    io.integer(snapshot_state);
+    io.integer(pottype);
+    io.integer(simpreppot_uses_charges);
+    io.integer(intermediate_quenches);
+    short narrow[6] = {static_cast<short>(min_num_relaxsteps), static_cast<short>(min_num_tsteps_0),
+                       static_cast<short>(min_num_tsteps_1),  static_cast<short>(min_num_tsteps_2),
+                       static_cast<short>(min_num_tsteps_3),  static_cast<short>(equilsteps)};
+    for (short& v : narrow)
+        io.integer(v);
+    min_num_relaxsteps = narrow[0];
+    min_num_tsteps_0 = narrow[1];
+    min_num_tsteps_1 = narrow[2];
+    min_num_tsteps_2 = narrow[3];
+    min_num_tsteps_3 = narrow[4];
+    equilsteps = narrow[5];
+    io.integer(find_tinit_automatically);
+    io.integer(molecules_flexible);
+    io.integer(check_peak_positions);
+    io.integer(allow_molecules_on_special_pos);
+    io.integer(peak_triangles);
+    io.integer(increase_large_2theta_contribution);
+    io.integer(merge_reflections_Fhkl);
+    io.integer(smooth_Fhkl_comparison);
+    io.integer(smooth_rfactors);
+    io.integer(reserved_int = 0);
+    io.integer(potentials_loaded);
+    io.integer(bonds_present);
+    io.integer(no_intermediate_quench);
+
+    for (double* v : {&max_start_temperature, &dum1dbl, &min_start_acc_rate, &molecule_stiffness,
+                      &molecule_distortion_weight, &precession_angle_alpha, &mol_move_max_0, &mol_move_max_1,
+                      &mol_move_max_2, &mol_move_max_3, &mol_rot_max_0, &mol_rot_max_1, &mol_rot_max_2,
+                      &mol_rot_max_3, &mol_part_rot_max, &mol_move_max_quench, &mol_rot_max_quench,
+                      &mol_part_rot_max_quench, &mol_move_max_ref_1, &mol_move_max_ref_2, &mol_rot_max_ref_1,
+                      &mol_rot_max_ref_2, &mol_part_rot_max_ref_1, &mol_part_rot_max_ref_2, &atom_move_max_0,
+                      &atom_move_max_1, &atom_move_max_2, &atom_move_max_3, &at_move_max_ref_1,
+                      &at_move_max_ref_2, &t_ref_phase_1, &t_ref_phase_2, &smooth_parameter,
+                      &max_average_peak_dev, &point_of_inflection, &max_weight, &step_size,
+                      &triangle_base_width})
+        io.short_real(*v);
+    io.integer(dum1int);
+}
+
+void split_into_lines(const std::string& content)
+{
+    restart_lines.clear();
+    next_line = 0;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        std::string line = content.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        do {
+            restart_lines.push_back(line.substr(0, restart_line_length));
+            line.erase(0, restart_line_length);
+        } while (!line.empty());
+        start = end + 1;
+    }
+}
+
+bool load_restart_lines(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        in.open(name + ".rst", std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    split_into_lines(content.str());
+    return true;
+}
+
+}  // namespace
+
+void write_restart(std::FILE* file, int kind)
+{
+    std::fprintf(file, "%d\n%d\n%c\n%d\n", version_major, version_minor, version_letter, version_build);
+    std::fprintf(file, "%s\n", job_name.c_str());
+    std::fprintf(file, "%d\n", kind);
+    const int line_count = static_cast<int>(script_lines.size());
+    std::fprintf(file, "%d\n%d\n", line_count, script_cursor < 0 ? line_count : script_cursor);
+    for (const std::string& line : script_lines)
+        std::fprintf(file, "%s\n", line.substr(0, line.find_first_of("\r\n")).c_str());
+    std::fprintf(file, "%d\n", loop_start_line < 0 ? 0 : loop_start_line + 1);
+    std::fprintf(file, "%d\n%d\n%d\n", random_call_count, seed, include_seed);
+    restart_writing io(file);
+    transfer_engine_state(io);
+}
+
+void restart_run(const std::string& name)
+{
+    if (!load_restart_lines(name))
+        report(severity_error, "File '%s' not found.\n", name.c_str());
+    restart_reading io;
+    int major = 0, minor = 0, build = 0;
+    char letter = ' ';
+    io.integer(major);
+    io.integer(minor);
+    io.character(letter);
+    io.integer(build);
+    if (major != version_major || minor != version_minor || letter != version_letter || build != version_build)
+        report(severity_fatal, "Restart file version (%d.%d%c Build %d) does not match kernel version (%d.%d%c Build %d) !",
+               major, minor, letter, build, version_major, version_minor, version_letter, version_build);
+    protocol_printf("\n\nRestart file version (%d.%d%c Build %d) checked.\n\n", major, minor, letter, build);
+
+    io.word(job_name);
+    protocol_printf("New jobname: %s\n\n", job_name.c_str());
+    int kind = 0;
+    io.integer(kind);
+    protocol_printf(kind == 1 ? "Interrupted calculation was structure solution.\n\n"
+                              : "Interrupted calculation was structure refinement.\n\n");
+
+    int line_count = 0, cursor = 0, loop_line = 0;
+    transfer_count(io, line_count, 1 << 28);
+    io.integer(cursor);
+    script_lines.assign(line_count, std::string());
+    script_has_loop = 0;
+    for (std::string& line : script_lines) {
+        io.word(line);
+        if (line.find("loopstart") != std::string::npos && line.find('#') == std::string::npos)
+            script_has_loop = 1;
+    }
+    script_cursor = cursor >= 0 && cursor < line_count ? cursor : -1;
+    io.integer(loop_line);
+    loop_start_line = loop_line > 0 ? loop_line - 1 : -1;
+
+    int draws = 0, stored_seed = 0;
+    io.integer(draws);
+    io.integer(stored_seed);
+    io.integer(include_seed);
+    seed = -stored_seed;
+    random_call_count = 0;
+    for (int n = 0; n < draws; ++n)
+        random_unit();
+
+    transfer_engine_state(io);
+    if (kind == 1)
+        run_optimize(0, 1);
+    else
+        report(severity_error, "%s", "Refinement cannot be continued.\n");
+}
+
+int restart_read_int()
+{
+    int v = 0;
+    restart_reading().integer(v);
+    return v;
+}
+
+double restart_read_real()
+{
+    double v = 0;
+    restart_reading().real(v);
+    return v;
+}
+
+void release_restart_lines()
+{
+    std::vector<std::string>().swap(restart_lines);
+    next_line = 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Restart files: the whole engine state as text, one value per line, so that an interrupted run
+// can go on exactly where it stopped.
+
+// Writes the engine state to an open file; kind 1 is a structure solution, 0 a refinement. The
+// optimiser appends its own run state.
+void write_restart(std::FILE* file, int kind);
+
+// The "restart" command: reads the named file (also with ".rst" appended), restores the engine
+// state and continues the interrupted optimiser.
+void restart_run(const std::string& name);
+
+// The optimiser that continues reads its run state from the lines the restart left unread.
+int restart_read_int();
+double restart_read_real();
+void release_restart_lines();

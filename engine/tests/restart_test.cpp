@@ -1,0 +1,142 @@
+#include "engine_fixture.h"
+
+#include "annealing.h"
+#include "restart.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const known_structure =
+    "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
+    "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"
+    "savepdiffcalc(known)\n";
+
+const std::string solution = "# tin chloride\nset(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\n"
+                             "newatoms(Sn,0,1)\nnewatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
+                             "set(find_tinit_automatically,1)\nset(maxnumsteps,600)\noptimize\n";
+
+// Writes the restart file and asks the run to finish, as Pelorin does through the request file.
+void write_and_request_finish(std::FILE* file, int kind)
+{
+    write_restart(file, kind);
+    std::fclose(std::fopen("plfinish", "w"));
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The optimisation table's lines from the given step on.
+std::vector<std::string> table_from(const std::string& protocol, int first_step)
+{
+    std::vector<std::string> rows;
+    for (const std::string& line : lines_of(protocol)) {
+        int step, percent, used = 0;
+        double cost, rfactor, control;
+        if (!line.empty() && line[0] == ' ' &&
+            std::sscanf(line.c_str(), "%d %d %lf %lf %lf%n", &step, &percent, &cost, &rfactor, &control, &used) == 5 &&
+            used == static_cast<int>(line.size()) && step >= first_step)
+            rows.push_back(line);
+    }
+    return rows;
+}
+
+}  // namespace
+
+class RestartTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
+        write_file("known.inp", known_structure);
+        run_engine({"known"});
+    }
+    void TearDown() override
+    {
+        restart_writer = write_restart;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
+{
+    run_job(solution);
+    const std::string whole_protocol = read_file("job.pro");
+    const std::string whole_end = read_file("endjob.dat");
+    const std::string whole_cfg = read_file("endjob.cfg");
+    ASSERT_GT(table_from(whole_protocol, 200).size(), 3u);
+
+    // Finished at the step after the first report.
+    restart_writer = write_and_request_finish;
+    run_job(solution);
+    ASSERT_TRUE(exists("job.rst"));
+    EXPECT_NE(read_file("job.pro").find("\nOptimization finished by user.\n"), std::string::npos);
+    restart_writer = write_restart;
+
+    // The stored script replaces this one.
+    EXPECT_EQ(run_job("restart(job.rst)\n"), 0);
+    EXPECT_EQ(take_messages(), "");
+    const std::string protocol = read_file("job.pro");
+    EXPECT_NE(protocol.find("Global Optimization (Continued):\n\n   Steps    % finished"), std::string::npos);
+    EXPECT_EQ(table_from(protocol, 0), table_from(whole_protocol, 200));
+    EXPECT_EQ(read_file("endjob.dat"), whole_end);
+    EXPECT_EQ(read_file("endjob.cfg"), whole_cfg);
+}
+
+TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)
+{
+    run_job(solution);
+    const std::vector<std::string> lines = lines_of(read_file("inter.rst"));
+    ASSERT_GT(lines.size(), 60u);
+    const std::vector<std::string> head = {"1", "8", " ", "385", "job", "1", "11", "11", "# tin chloride"};
+    for (std::size_t n = 0; n < head.size(); ++n)
+        EXPECT_EQ(lines[n], head[n]) << n;
+    // Script lines (the cursor stands at their end), then the loop position and the generator.
+    EXPECT_EQ(lines[18], "optimize");
+    EXPECT_EQ(lines[19], "0");
+    EXPECT_GT(std::stoi(lines[20]), 600);  // numbers drawn up to the last report
+    EXPECT_EQ(lines[21], "12");            // the seed of run 1, once the generator has started
+    EXPECT_EQ(lines[22], "0");
+    // The cell matrix in full precision, then the edges.
+    for (int n = 23; n < 32; ++n) {
+        EXPECT_EQ(lines[n].size(), 28u) << n;
+        EXPECT_EQ(lines[n].size() - lines[n].find('.') - 1, 17u) << n;
+    }
+    EXPECT_EQ(std::stod(lines[32]), 7.23);
+    // The run state closes the file: step number of the last report first, the eight reals last.
+    const std::size_t tail = lines.size() - 23;
+    EXPECT_EQ(lines[tail], "600");
+    EXPECT_EQ(lines[tail + 3], "599");
+    EXPECT_EQ(lines[tail + 12], "0");
+    for (std::size_t n = tail + 15; n < lines.size(); ++n)
+        EXPECT_EQ(lines[n].size(), 28u) << n;
+    EXPECT_FALSE(exists("rst.tmp"));
+}
+
+TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
+{
+    EXPECT_EXIT(run_job("restart(absent)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("File 'absent' not found.\n"), std::string::npos);
+
+    run_job(solution);
+    std::string text = read_file("inter.rst");
+    ASSERT_EQ(text.substr(0, 10), "1\n8\n \n385\n");
+    text.replace(6, 3, "384");
+    write_file("old.rst", text);
+    EXPECT_EXIT(run_job("restart(old)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find(
+                  "Restart file version (1.8  Build 384) does not match kernel version (1.8  Build 385) !"),
+              std::string::npos);
+    EXPECT_EQ(read_file("job.pro").find("Global Optimization (Continued)"), std::string::npos);
+}
