@@ -124,6 +124,21 @@ TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)
     EXPECT_FALSE(exists("rst.tmp"));
 }
 
+TEST_F(RestartTest, ShortRealsKeepSixDecimals)
+{
+    const struct {
+        const char* set;
+        const char* written;
+    } cases[] = {{"0.00001", "0.000010"}, {"0.0000004", "0.000000"}};
+    for (const auto& c : cases) {
+        run_job(solution + "set(t_ref_phase_2," + c.set + ")\noptimize\n");
+        const std::vector<std::string> lines = lines_of(read_file("inter.rst"));
+        // Six short reals and the reserved integer stand between it and the run state.
+        ASSERT_GT(lines.size(), 31u);
+        EXPECT_EQ(lines[lines.size() - 31], c.written) << c.set;
+    }
+}
+
 TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
 {
     EXPECT_EXIT(run_job("restart(absent)\n"), ::testing::ExitedWithCode(0), "");
