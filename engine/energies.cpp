@@ -4,6 +4,7 @@
 #include "cost.h"
 #include "elements.h"
 #include "ewald.h"
+#include "ionisation.h"
 #include "metric.h"
 #include "model.h"
 #include "parameters.h"
@@ -306,14 +307,16 @@ double calc_energy_change(int)
 void scale_repulsion_charges()
 {
     charge_scale = 1;
-    if (pottype != 3 || atom_type_count == 0)
-        return;
-    double smallest = 0;
+    if (pottype == 3) {
+        double smallest = 0;
+        for (int t = 0; t < atom_type_count; ++t)
+            for (int u = 0; u < atom_type_count; ++u)
+                smallest = std::min(smallest, atom_types[t].charge * atom_types[u].charge);
+        if (smallest < 0)
+            charge_scale = std::sqrt(-3.5 / smallest);
+    }
     for (int t = 0; t < atom_type_count; ++t)
-        for (int u = 0; u < atom_type_count; ++u)
-            smallest = std::min(smallest, atom_types[t].charge * atom_types[u].charge);
-    if (smallest < 0)
-        charge_scale = std::sqrt(-3.5 / smallest);
+        atom_types[t].self_term = ion_self_energy(atom_types[t].element, atom_types[t].charge * charge_scale);
 }
 
 void reset_energies()

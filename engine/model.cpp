@@ -1,5 +1,6 @@
 #include "model.h"
 
+#include "ionisation.h"
 #include "parameters.h"
 #include "reporter.h"
 #include "scattering.h"
@@ -373,6 +374,7 @@ int register_atom_type(int element, double charge, int number_of_atoms)
     type.element = static_cast<short>(element);
     type.charge = charge;
     type.number_of_atoms = static_cast<short>(number_of_atoms);
+    type.self_term = ion_self_energy(element, charge);
     ++atom_type_count;
     compute_scattering_factors();
     return atom_type_count - 1;

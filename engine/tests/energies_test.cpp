@@ -131,7 +131,8 @@ TEST_F(EnergiesTest, RockSaltGivesTheMadelungConstant)
     settle();
     pottype = 2;
     coulomb_on = 1;
-    const double energy = calc_energy(-1);
+    // Half the ions are sodium, half chlorine: their mean formation energy is not Coulomb energy.
+    const double energy = calc_energy(-1) - 0.5 * (atom_types[0].self_term + atom_types[1].self_term);
     const double self = coulomb_factor * ewald_alpha / std::sqrt(std::numbers::pi);
     // Per atom, half the energy of an ion pair.
     const double madelung = -2 * (energy - self) * (a / 2) / coulomb_factor;
