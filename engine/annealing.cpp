@@ -4,6 +4,7 @@
 #include "cost.h"
 #include "model.h"
 #include "moves.h"
+#include "optimizer.h"
 #include "parameterreport.h"
 #include "parameters.h"
 #include "protocol.h"
@@ -26,8 +27,6 @@ int level_length = 100;
 void (*restart_writer)(std::FILE* file, int kind) = write_restart;
 
 namespace {
-
-constexpr int restart_open_attempts = 501;
 
 // The state of one run, in the order the restart file keeps it.
 struct run_state {
@@ -56,39 +55,8 @@ struct run_state {
     double rfactor = 0;
 };
 
-// The images of the accepted configuration, against which the next move is updated.
-void keep_accepted_cell()
+void write_run_state(std::FILE* file, const run_state& s)
 {
-    std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
-}
-
-bool uses_rfactor()
-{
-    return cfweight > 1e-8;
-}
-
-double full_cost()
-{
-    double energy;
-    return calc_cost(-1, energy);
-}
-
-// The restart file is written whole under a temporary name and then put in place, so that
-// Pelorin never reads half of one.
-void write_restart_file(const std::string& target, run_state& s)
-{
-    std::FILE* file = nullptr;
-    s.open_retries = 0;
-    while (!file && s.open_retries < restart_open_attempts) {
-        file = std::fopen("rst.tmp", "w");
-        if (!file)
-            ++s.open_retries;
-    }
-    if (!file) {
-        report(severity_warning, "Could not open file '%s' for writing.\n", "rst.tmp");
-        return;
-    }
-    restart_writer(file, 1);
     std::fprintf(file, "%d\n%d\n%d\n%d\n", s.step_number, s.open_retries, s.last_move, s.steps_made);
     std::fprintf(file, "%d\n%d\n%d\n%d\n", s.accepted, s.level_step, s.finished_by_user, s.evaluation_kind);
     std::fprintf(file, "%d\n%d\n%d\n%d\n%d\n", s.phase, s.automatic_start, s.percent, s.equilibration_length,
@@ -98,17 +66,16 @@ void write_restart_file(const std::string& target, run_state& s)
                  s.control);
     std::fprintf(file, "%28.17f\n%28.17f\n%28.17f\n", s.last_random, s.deviation, s.rate);
     std::fprintf(file, "%28.17f\n", s.rfactor);
-    std::fclose(file);
-    std::remove(target.c_str());
-    std::rename("rst.tmp", target.c_str());
+}
+
+void write_solution_restart(const std::string& target, run_state& s)
+{
+    write_restart_file(target, 1, s.open_retries, [&s](std::FILE* file) { write_run_state(file, s); });
 }
 
 void write_protocol_line(const run_state& s, int step)
 {
-    if (uses_rfactor())
-        protocol_printf("%8d   %8d   %14.6f      %5.1f     %14.6f\n", step, s.percent, s.cost, s.rfactor, s.control);
-    else
-        protocol_printf("%8d   %8d   %14.6f        0.0     %14.6f\n", step, s.percent, s.cost, s.control);
+    write_table_line(step, s.percent, s.cost, s.rfactor, &s.control);
 }
 
 void start_run(run_state& s, int step_limit)
@@ -118,12 +85,9 @@ void start_run(run_state& s, int step_limit)
         protocol_printf("Terminate optimization when controlparameter falls below : tlimit = %f\n", tlimit);
     else
         protocol_printf("Terminate optimization when maximum number of steps has been reached.\n");
-    protocol_printf("\n");
-    protocol_printf("*********************************************************");
-    protocol_printf("********************\n\n");
-    protocol_printf("Global Optimization :\n\n");
+    print_table_title("Global Optimization :\n\n");
     protocol_printf("   Steps    %% finished   costfunction   R-factor [%%]  controlparameter\n");
-    if (uses_rfactor())
+    if (weighs_rfactor())
         require_pattern();
     s.cost = full_cost();
     keep_accepted_cell();
@@ -134,7 +98,7 @@ void start_run(run_state& s, int step_limit)
     s.equilibration_length = static_cast<int>(equilsteps * degrees_of_freedom / optspeed);
     level_length = steps_per_level[0];
     s.control = tinit;
-    s.rfactor = uses_rfactor() ? calc_rfactor() : 0;
+    s.rfactor = weighs_rfactor() ? calc_rfactor() : 0;
     protocol_printf("\n");
     write_protocol_line(s, 0);
     write_inter_results(0, s.rfactor, s.cost, 0);
@@ -207,7 +171,7 @@ void make_move(run_state& s)
             restore_previous_configuration();
         } else {
             restore_best_configuration();
-            if (uses_rfactor()) {
+            if (weighs_rfactor()) {
                 expand_cell();
                 calc_structure_factors(-1, 1);
             }
@@ -220,9 +184,7 @@ void make_move(run_state& s)
                                                (std::log(1 / tlimit) - std::log(1 / tinit)));
 
     if (file_exists("plfinish")) {
-        const std::string name = include_seed ? format_text("%s%d.rst", job_name.c_str(), run_number())
-                                              : format_text("%s.rst", job_name.c_str());
-        write_restart_file(name, s);
+        write_solution_restart(finish_restart_name(), s);
         s.finished_by_user = 1;
     }
 }
@@ -234,10 +196,10 @@ void report_and_count(run_state& s)
     if (s.step_number > 0 && writestep > 0 && s.step_number % writestep == 0) {
         if (symmetry_operator_count > 1 || wyckoff_count > 1)
             s.cost = full_cost();
-        s.rfactor = uses_rfactor() ? calc_rfactor() : 0;
+        s.rfactor = weighs_rfactor() ? calc_rfactor() : 0;
         write_protocol_line(s, s.step_number);
         write_inter_results(s.step_number, s.rfactor, s.cost, s.automatic_start ? 0 : s.percent);
-        write_restart_file("inter.rst", s);
+        write_solution_restart("inter.rst", s);
         setup_cost(0);  // counts every atom's moves again
     }
 
@@ -278,7 +240,7 @@ void end_run(run_state& s)
     s.cost = full_cost();
     if (!s.finished_by_user)
         s.percent = 100;
-    s.rfactor = uses_rfactor() ? calc_rfactor() : 0;
+    s.rfactor = weighs_rfactor() ? calc_rfactor() : 0;
     write_inter_results(s.step_number - 1, s.rfactor, s.cost, s.percent);
     write_end_results(s.step_number - 1, s.rfactor, s.cost, s.percent);
     if (s.finished_by_user)

@@ -182,8 +182,10 @@ void print_final_report(const char* cost_heading)
         print_peak_list();
         protocol_printf("%s%s", separator_start, separator_end);
     }
-    protocol_printf("%s", cost_heading);
-    print_cost();
+    if (cost_heading) {
+        protocol_printf("%s", cost_heading);
+        print_cost();
+    }
 }
 
 void print_cost()

@@ -23,7 +23,7 @@ void calc_cost_report();
 // "printcost": total, energy and R-factor in the protocol.
 void print_cost();
 // The end of "calccost" and of the optimisers: the final configuration, the peak list and, under
-// the heading, the cost.
+// the heading, the cost (none without a heading).
 void print_final_report(const char* cost_heading);
 // Shares the occupancy of a molecule atom among its images that coincide on a special position.
 void share_occupancies();

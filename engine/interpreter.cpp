@@ -7,16 +7,19 @@
 #include "elements.h"
 #include "experiment.h"
 #include "model.h"
+#include "modification.h"
 #include "molecule.h"
 #include "parameterreport.h"
 #include "parameters.h"
 #include "potentials.h"
 #include "protocol.h"
+#include "refinement.h"
 #include "reporter.h"
 #include "restart.h"
 #include "results.h"
 #include "run.h"
 #include "spacegroup.h"
+#include "threshold.h"
 #include "writers.h"
 
 #include <algorithm>
@@ -283,6 +286,26 @@ void do_optimize()
     run_optimize(maxnumsteps, 0);
 }
 
+void do_threshold()
+{
+    run_threshold(parse_int_in_range(script_args[1], 1, 10000000, "numsteps"));
+}
+
+void do_quench()
+{
+    run_quench(parse_int_in_range(script_args[1], 1, 10000000, "numsteps"));
+}
+
+void do_refine()
+{
+    run_refine(1000, 0.001, 0);
+}
+
+void do_modify()
+{
+    modify_pattern(parse_double_in_range(script_args[1], 0, 100, "Target R-factor"));
+}
+
 void do_calccost()
 {
     calc_cost_report();
@@ -290,7 +313,7 @@ void do_calccost()
 
 struct command_entry {
     const char* name;
-    void (*action)();  // null: the command is not available yet
+    void (*action)();
 };
 
 // In the order of the tests.
@@ -325,10 +348,10 @@ const command_entry commands[] = {
     {"newbond", do_newbond},
     {"printparameters", do_printparameters},
     {"optimize", do_optimize},
-    {"threshold", nullptr},
-    {"quench", nullptr},
-    {"refine", nullptr},
-    {"modify", nullptr},
+    {"threshold", do_threshold},
+    {"quench", do_quench},
+    {"refine", do_refine},
+    {"modify", do_modify},
     {"calccost", do_calccost},
     {"exit", do_exit},
 };
@@ -395,13 +418,9 @@ void run_script()
 
         const command_entry* entry = std::find_if(std::begin(commands), std::end(commands),
                                                   [&](const command_entry& c) { return strings_equal(command, c.name); });
-        if (entry != std::end(commands)) {
-            if (entry->action)
-                entry->action();
-            else
-                report(severity_warning, "Command %s is not available yet.", command.c_str());
-        } else if (command.find('#') == std::string::npos) {
+        if (entry != std::end(commands))
+            entry->action();
+        else if (command.find('#') == std::string::npos)
             report(severity_warning, "Unknown command: %s", command.c_str());
-        }
     }
 }

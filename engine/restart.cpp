@@ -13,6 +13,7 @@
 #include "protocol.h"
 #include "random.h"
 #include "randommoves.h"
+#include "refinement.h"
 #include "reporter.h"
 #include "run.h"
 #include "snapshots.h"
@@ -547,7 +548,7 @@ void restart_run(const std::string& name)
     if (kind == 1)
         run_optimize(0, 1);
     else
-        report(severity_error, "%s", "Refinement cannot be continued.\n");
+        run_refine(1000, 0.001, 1);
 }
 
 int restart_read_int()

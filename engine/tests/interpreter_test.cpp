@@ -59,10 +59,9 @@ TEST_F(InterpreterTest, EmptyLinesAreSkipped)
 
 TEST_F(InterpreterTest, UnknownCommandsWarnAndCommentsAreIgnored)
 {
-    EXPECT_EQ(run_job("set (a,1)\n# note\nfoo # bar\nnocmd\nrefine(1) # why\n"), 0);
+    EXPECT_EQ(run_job("set (a,1)\n# note\nfoo # bar\nnocmd\n"), 0);
     EXPECT_EQ(read_file("job.err"), "\n!!! Warning: Unknown command: set \n\n"
-                                    "\n!!! Warning: Unknown command: nocmd\n\n"
-                                    "\n!!! Warning: Command refine is not available yet.\n\n");
+                                    "\n!!! Warning: Unknown command: nocmd\n\n");
 }
 
 TEST_F(InterpreterTest, EmptyLineOpensNoProtocolButACommentDoes)

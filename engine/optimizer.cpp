@@ -1,0 +1,82 @@
+#include "optimizer.h"
+
+#include "annealing.h"
+#include "model.h"
+#include "cost.h"
+#include "parameters.h"
+#include "protocol.h"
+#include "reporter.h"
+#include "run.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int restart_open_attempts = 501;
+
+}  // namespace
+
+bool weighs_rfactor()
+{
+    return cfweight > 1e-8;
+}
+
+double full_cost()
+{
+    double energy;
+    return calc_cost(-1, energy);
+}
+
+void keep_accepted_cell()
+{
+    std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
+}
+
+// The file is written whole under a temporary name and then put in place, so that Pelorin never
+// reads half of one.
+void write_restart_file(const std::string& target, int kind, int& failed_attempts,
+                        const std::function<void(std::FILE*)>& append)
+{
+    std::FILE* file = nullptr;
+    failed_attempts = 0;
+    while (!file && failed_attempts < restart_open_attempts) {
+        file = std::fopen("rst.tmp", "w");
+        if (!file)
+            ++failed_attempts;
+    }
+    if (!file) {
+        report(severity_warning, "Could not open file '%s' for writing.\n", "rst.tmp");
+        return;
+    }
+    restart_writer(file, kind);
+    append(file);
+    std::fclose(file);
+    std::remove(target.c_str());
+    std::rename("rst.tmp", target.c_str());
+}
+
+std::string finish_restart_name()
+{
+    return include_seed ? format_text("%s%d.rst", job_name.c_str(), run_number())
+                        : format_text("%s.rst", job_name.c_str());
+}
+
+void print_table_title(const char* title)
+{
+    protocol_printf("\n");
+    protocol_printf("*********************************************************");
+    protocol_printf("********************\n\n");
+    protocol_printf("%s", title);
+}
+
+void write_table_line(int step, int percent, double cost, double rfactor, const double* control)
+{
+    if (weighs_rfactor())
+        protocol_printf("%8d   %8d   %14.6f      %5.1f", step, percent, cost, rfactor);
+    else
+        protocol_printf("%8d   %8d   %14.6f        0.0", step, percent, cost);
+    if (control)
+        protocol_printf("     %14.6f\n", *control);
+    else
+        protocol_printf("\n");
+}
