@@ -136,6 +136,16 @@ TEST_F(RefinementTest, FinishedRunContinuesFromItsRestartFileLikeTheUninterrupte
     EXPECT_NE(read_file("job.pro").find("\nOptimization finished by user.\n"), std::string::npos);
     EXPECT_EQ(read_progress(read_file("endjob.dat")).step, 101);
     EXPECT_LT(read_progress(read_file("endjob.dat")).percent, 100);
+    // A refinement's file: kind 0 after the version and job name, and the refinement's own run
+    // state at the end, the limit last.
+    std::vector<std::string> lines;
+    std::istringstream rst(read_file("job.rst"));
+    for (std::string line; std::getline(rst, line);)
+        lines.push_back(line);
+    ASSERT_GT(lines.size(), 30u);
+    EXPECT_EQ(lines[5], "0");
+    EXPECT_EQ(lines[lines.size() - 18], "101");  // the step number
+    EXPECT_EQ(lines.back(), "         0.00100000000000000");
 
     EXPECT_EQ(run_job("restart(job)\n"), 0);
     EXPECT_EQ(take_messages(), "");
