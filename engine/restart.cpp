@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
     void text(std::string& v) { std::fprintf(file_, "%s\n", v.c_str()); }
     // Lists whose length the reader has to set before it reads the entries.
     template <typename T> void sized(std::vector<T>&, int) {}
+    int lines_left() const { return std::numeric_limits<int>::max(); }
 
 private:
     std::FILE* file_;
@@ -94,6 +96,7 @@ public:
     }
     void text(std::string& v) { v = take_line(); }
     template <typename T> void sized(std::vector<T>& list, int count) { list.assign(count, T{}); }
+    int lines_left() const { return static_cast<int>(restart_lines.size() - next_line); }
 };
 
 template <typename IO> void transfer_atom(IO& io, atom_record& a)
@@ -138,11 +141,12 @@ template <typename IO> void transfer_atoms(IO& io, std::vector<atom_record>& lis
         transfer_atom(io, list[n]);
 }
 
-// A count read from the file, limited to what its list can hold.
+// A count read from the file, limited to what its list can hold. Every entry takes at least one
+// line, so a damaged count larger than the rest of the file cannot demand a huge allocation.
 template <typename IO> int transfer_count(IO& io, int& count, int limit)
 {
     io.integer(count);
-    if (count < 0 || count > limit)
+    if (count < 0 || count > limit || count > io.lines_left())
         count = 0;
     return count;
 }

@@ -155,3 +155,11 @@ TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
               std::string::npos);
     EXPECT_EQ(read_file("job.pro").find("Global Optimization (Continued)"), std::string::npos);
 }
+
+TEST_F(RestartTest, CountBeyondTheEndOfTheFileReadsAsNoEntries)
+{
+    // A damaged count far larger than the file must not make the reader allocate for it.
+    write_file("huge.rst", "1\n8\n \n385\njob\n1\n250000000\n0\n");
+    EXPECT_EXIT(run_job("restart(huge)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("No atoms loaded or generated !"), std::string::npos);
+}
