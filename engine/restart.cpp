@@ -3,6 +3,7 @@
 #include "annealing.h"
 #include "cost.h"
 #include "diffraction.h"
+#include "elements.h"
 #include "energies.h"
 #include "ewald.h"
 #include "model.h"
@@ -19,6 +20,7 @@
 #include "snapshots.h"
 #include "tempfactor.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -52,6 +54,8 @@ public:
     explicit restart_writing(std::FILE* file) : file_(file) {}
     void integer(int& v) { std::fprintf(file_, "%d\n", v); }
     void integer(short& v) { std::fprintf(file_, "%d\n", v); }
+    template <typename N> void index(N& v, int) { integer(v); }
+    void selector(double& v) { real(v); }
     void real(double& v) { std::fprintf(file_, "%28.17f\n", v); }
     void short_real(double& v) { std::fprintf(file_, "%f\n", v); }
     void character(char& v) { std::fprintf(file_, "%c\n", v); }
@@ -82,6 +86,21 @@ public:
         v = 0;
         std::sscanf(take_line().c_str(), "%lf", &v);
     }
+    // Values that later index a table: a damaged one reads as the first entry instead of
+    // reaching outside it.
+    template <typename N> void index(N& v, int count)
+    {
+        integer(v);
+        if (v < 0 || v >= count)
+            v = 0;
+    }
+    // A coordinate row's term: a negative one selects x, y or z, any other negative reads as 0.
+    void selector(double& v)
+    {
+        real(v);
+        if (!std::isfinite(v) || (v < 0 && !(v == -1 || v == -2 || v == -3)))
+            v = 0;
+    }
     void short_real(double& v) { real(v); }
     void character(char& v)
     {
@@ -104,7 +123,7 @@ template <typename IO> void transfer_atom(IO& io, atom_record& a)
     io.real(a.x);
     io.real(a.y);
     io.real(a.z);
-    io.integer(a.type_index);
+    io.index(a.type_index, atom_type_count);
     io.real(a.reference_x);
     io.real(a.reference_y);
     io.real(a.reference_z);
@@ -155,9 +174,9 @@ template <typename IO> void transfer_rows(IO& io, coordinate_row rows[3])
 {
     for (int c = 0; c < 3; ++c) {
         io.real(rows[c].s1);
-        io.real(rows[c].t1);
+        io.selector(rows[c].t1);
         io.real(rows[c].s2);
-        io.real(rows[c].t2);
+        io.selector(rows[c].t2);
     }
 }
 
@@ -204,7 +223,7 @@ template <typename IO> void transfer_engine_state(IO& io)
     for (int t = 0; t < atom_type_count; ++t) {
         atom_type_record& type = atom_types[t];
         int reserved = 0;
-        io.integer(type.element);
+        io.index(type.element, element_symbol_count);
         io.real(type.charge);
         io.integer(type.number_of_atoms);
         io.real(type.self_term);

@@ -1,9 +1,11 @@
 #include "engine_fixture.h"
 
 #include "annealing.h"
+#include "model.h"
 #include "restart.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -162,4 +164,43 @@ TEST_F(RestartTest, CountBeyondTheEndOfTheFileReadsAsNoEntries)
     write_file("huge.rst", "1\n8\n \n385\njob\n1\n250000000\n0\n");
     EXPECT_EXIT(run_job("restart(huge)\n"), ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("No atoms loaded or generated !"), std::string::npos);
+}
+
+namespace {
+
+// Damages one value that indexes a table just while the restart file is written.
+template <typename T> void write_damaged(std::FILE* file, int kind, T& value, T damaged)
+{
+    const T kept = value;
+    value = damaged;
+    write_and_request_finish(file, kind);
+    value = kept;
+}
+
+}  // namespace
+
+TEST_F(RestartTest, DamagedTableIndexesReadAsTheFirstEntry)
+{
+    const struct {
+        const char* what;
+        void (*writer)(std::FILE*, int);
+    } cases[] = {
+        {"element", [](std::FILE* f, int kind) { write_damaged(f, kind, atom_types[0].element, short{-7}); }},
+        {"atom type", [](std::FILE* f, int kind) { write_damaged(f, kind, atoms[0].type_index, short{-300}); }},
+        {"coordinate term", [](std::FILE* f, int kind) { write_damaged(f, kind, symmetry_operators[1][0].t1, -7.0); }},
+    };
+    for (const auto& c : cases) {
+        restart_writer = c.writer;
+        run_job(solution);
+        restart_writer = write_restart;
+        ASSERT_TRUE(exists("job.rst")) << c.what;
+        EXPECT_EXIT(
+            {
+                run_job("restart(job.rst)\n");
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+        std::filesystem::remove("job.rst");
+    }
 }
