@@ -12,11 +12,6 @@
 
 namespace {
 
-const char* const known_structure =
-    "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
-    "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"
-    "savepdiffcalc(known)\n";
-
 const std::string solution = "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\nnewatoms(Sn,0,1)\n"
                              "newatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
                              "set(find_tinit_automatically,1)\n";
@@ -99,21 +94,7 @@ void request_finish(std::FILE* file, int kind)
 
 }  // namespace
 
-class AnnealingTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
-        write_file("known.inp", known_structure);
-        run_engine({"known"});
-    }
-    void TearDown() override
-    {
-        restart_writer = write_restart;
-        EngineTest::TearDown();
-    }
-};
+class AnnealingTest : public KnownPatternTest {};
 
 TEST_F(AnnealingTest, SolvesTwoAtomsOnSpecialAndGeneralPositions)
 {

@@ -1,6 +1,8 @@
 #include "engine_fixture.h"
 
+#include "annealing.h"
 #include "reporter.h"
+#include "restart.h"
 #include "run.h"
 
 #include <cstdio>
@@ -151,4 +153,21 @@ std::vector<std::string> EngineTest::cubic_operators()
             operators.push_back(text);
         }
     return operators;
+}
+
+void KnownPatternTest::SetUp()
+{
+    EngineTest::SetUp();
+    std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
+    write_file("known.inp", "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
+                            "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"
+                            "savepdiffcalc(known)\n");
+    run_engine({"known"});
+}
+
+void KnownPatternTest::TearDown()
+{
+    // A test may have replaced the restart writer to interrupt a run.
+    restart_writer = write_restart;
+    EngineTest::TearDown();
 }

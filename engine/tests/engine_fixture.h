@@ -35,3 +35,12 @@ protected:
 private:
     std::filesystem::path previous_folder_;
 };
+
+// Starts each test with "known.dif", the pattern of tin chloride in P2_1/c (two atoms, one on a
+// special and one on a general position), and "p21c.sdt" in the folder; the optimisers are
+// solved against it.
+class KnownPatternTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};

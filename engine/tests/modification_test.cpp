@@ -10,11 +10,6 @@
 
 namespace {
 
-const char* const known_structure =
-    "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
-    "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"
-    "savepdiffcalc(known)\n";
-
 // The known structure against its own pattern; the peaks as loaded are saved as "loaded.dif".
 const std::string exact = "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
                           "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
@@ -49,16 +44,7 @@ double closing_rfactor(const std::string& protocol)
 
 }  // namespace
 
-class ModificationTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
-        write_file("known.inp", known_structure);
-        run_engine({"known"});
-    }
-};
+class ModificationTest : public KnownPatternTest {};
 
 TEST_F(ModificationTest, NoiseRaisesTheRFactorToTheTargetAndIsSaved)
 {

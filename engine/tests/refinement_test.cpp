@@ -13,11 +13,6 @@
 
 namespace {
 
-const char* const known_structure =
-    "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
-    "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"
-    "savepdiffcalc(known)\n";
-
 // The known structure with its chlorine moved by about 0.15 Å.
 const std::string displaced = "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
                               "placeatom(Cl,0,4e,0.2295,0.3262,0.1297,0)\nloadpdiffexp(known.dif)\n"
@@ -65,21 +60,7 @@ void write_and_request(std::FILE* file, int kind, const char* request)
 
 }  // namespace
 
-class RefinementTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
-        write_file("known.inp", known_structure);
-        run_engine({"known"});
-    }
-    void TearDown() override
-    {
-        restart_writer = write_restart;
-        EngineTest::TearDown();
-    }
-};
+class RefinementTest : public KnownPatternTest {};
 
 TEST_F(RefinementTest, LowersTheRFactorOfADisplacedStructureUntilConverged)
 {

@@ -13,11 +13,6 @@
 
 namespace {
 
-const char* const known_structure =
-    "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
-    "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"
-    "savepdiffcalc(known)\n";
-
 const std::string solution = "# tin chloride\nset(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\n"
                              "newatoms(Sn,0,1)\nnewatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
                              "set(find_tinit_automatically,1)\nset(maxnumsteps,600)\noptimize\n";
@@ -55,21 +50,7 @@ std::vector<std::string> table_from(const std::string& protocol, int first_step)
 
 }  // namespace
 
-class RestartTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
-        write_file("known.inp", known_structure);
-        run_engine({"known"});
-    }
-    void TearDown() override
-    {
-        restart_writer = write_restart;
-        EngineTest::TearDown();
-    }
-};
+class RestartTest : public KnownPatternTest {};
 
 TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
 {

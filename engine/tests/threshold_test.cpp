@@ -9,11 +9,6 @@
 
 namespace {
 
-const char* const known_structure =
-    "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
-    "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"
-    "savepdiffcalc(known)\n";
-
 // A random start against the known pattern.
 const std::string search = "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\nnewatoms(Sn,0,1)\n"
                            "newatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\nset(writestep,10)\n";
@@ -45,16 +40,7 @@ std::vector<table_row> table_of(const std::string& protocol)
 
 }  // namespace
 
-class ThresholdTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
-        write_file("known.inp", known_structure);
-        run_engine({"known"});
-    }
-};
+class ThresholdTest : public KnownPatternTest {};
 
 TEST_F(ThresholdTest, QuenchNeverRaisesTheCostAndStopsAfterItsSteps)
 {
