@@ -11,9 +11,10 @@
 
 namespace {
 
-const char* section_name()
+// The intermolecular potential takes its parameters from its own table, so it reads no section.
+bool reads_section(const std::string& tag)
 {
-    return pottype == 2 ? "lennard-jones" : pottype == 3 ? "repulsion" : "hofmann";
+    return (pottype == 2 && tag == "lennard-jones") || (pottype == 3 && tag == "repulsion");
 }
 
 // The text between the first '<' and the following '>', or no tag at all.
@@ -65,7 +66,7 @@ void load_pot_dat(const std::string& file_name)
     std::string word, tag;
     bool have_word = static_cast<bool>(in >> word);
     while (have_word) {
-        if (!(tag_of(word, tag) && tag == section_name())) {
+        if (!(tag_of(word, tag) && reads_section(tag))) {
             have_word = static_cast<bool>(in >> word);
             continue;
         }

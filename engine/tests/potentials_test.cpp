@@ -100,6 +100,11 @@ TEST_F(PotentialsTest, MissingDataStopTheRun)
     expect_stop([] { load_pot_dat("element.pdt"); }, "Element xx unknown.");
     expect_stop([] { load_pot_dat("none.pdt"); }, "File 'none.pdt' not found.\n");
     expect_stop([] { run_job("loadpotdat(none.pdt)\n"); }, "No atoms loaded or generated !");
+    // The intermolecular potential has its own table and reads no section, not even its own.
+    pottype = 4;
+    write_file("hofmann.pdt", "<hofmann> na 1 na 1 2.5 na 1 cl -1 2.8 cl -1 cl -1 3.3");
+    expect_stop([] { load_pot_dat("hofmann.pdt"); },
+                "No parameters for the interaction  na( 1.0) - cl(-1.0) found in hofmann.pdt.");
 }
 
 // The script command takes the name as given; the parameter report loads pot.pdt by itself when
