@@ -568,6 +568,10 @@ void restart_run(const std::string& name)
         random_unit();
 
     transfer_engine_state(io);
+    // The reflection range is read before the list it indexes; a damaged start must not reach
+    // in front of it.
+    if (first_reflection < 0)
+        first_reflection = 0;
     if (kind == 1)
         run_optimize(0, 1);
     else

@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "annealing.h"
+#include "diffraction.h"
 #include "model.h"
 #include "restart.h"
 
@@ -169,6 +170,7 @@ TEST_F(RestartTest, DamagedTableIndexesReadAsTheFirstEntry)
         {"element", [](std::FILE* f, int kind) { write_damaged(f, kind, atom_types[0].element, short{-7}); }},
         {"atom type", [](std::FILE* f, int kind) { write_damaged(f, kind, atoms[0].type_index, short{-300}); }},
         {"coordinate term", [](std::FILE* f, int kind) { write_damaged(f, kind, symmetry_operators[1][0].t1, -7.0); }},
+        {"first reflection", [](std::FILE* f, int kind) { write_damaged(f, kind, first_reflection, -7); }},
     };
     for (const auto& c : cases) {
         restart_writer = c.writer;
