@@ -1,8 +1,8 @@
 #include "geominfos.h"
 
-#include "model/recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 #include <algorithm>
 #include <iterator>

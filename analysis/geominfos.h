@@ -3,11 +3,11 @@
 // kind are the same when their codes are equal in the same order (A-B is not B-A).
 #pragma once
 
-#include "model/symmetrycode.h"
+#include "model/base/symmetrycode.h"
 
-#include "platform/array.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 

@@ -1,7 +1,7 @@
 // Filling and connecting a 10 x 10 x 10 super cell of rock salt: about 9300 atoms and 27000
 // bonds, the size at which a search over every atom of the picture would dominate.
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 #include "model/structure.h"
 
 #include <benchmark/benchmark.h>

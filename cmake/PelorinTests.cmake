@@ -1,13 +1,26 @@
 # pelorin_add_tests(<name> SOURCES <files...> LIBRARIES <libs...>)
-# One GoogleTest executable per folder, registered with CTest as one test. Tests run in their
-# own temporary folder with a private profile store, so they never touch the user's settings.
+# One GoogleTest executable per folder (none for a folder the build tree leaves out). After each build its suites are listed and registered with
+# CTest one entry per suite, so a failure names its suite and `ctest -j` spreads a long folder over
+# the cores. Every suite runs in a work folder of its own with a private profile store, so it never
+# touches the user's settings or another suite's files.
 function(pelorin_add_tests name)
+  if(NOT PELORIN_FOLDER_WANTED)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(workdir "${CMAKE_CURRENT_BINARY_DIR}/${name}.work")
-  file(MAKE_DIRECTORY "${workdir}")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${workdir}")
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "PELORIN_PROFILE=${workdir}/profile.ini;TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  set(workroot "${CMAKE_CURRENT_BINARY_DIR}/${name}.work")
+  set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "EXECUTABLE=$<TARGET_FILE:${name}>" -D "NAME=${name}"
+            -D "WORKROOT=${workroot}" -D "TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+            -D "OUTPUT=${suites}" -P "${PROJECT_SOURCE_DIR}/cmake/PelorinSuites.cmake"
+    BYPRODUCTS "${suites}"
+    VERBATIM)
+  file(WRITE "${include}"
+    "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()

@@ -3,9 +3,9 @@
 // one record 308 each, and as bare bodies in undo snapshots.
 #pragma once
 
-#include "platform/array.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 

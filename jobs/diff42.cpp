@@ -1,10 +1,10 @@
 #include "diff42.h"
 
-#include "model/recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 
-#include "platform/file.h"
+#include "platform/core/file.h"
 
 #include <algorithm>
 #include <string>

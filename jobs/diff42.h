@@ -6,12 +6,12 @@
 #include "extraparams.h"
 #include "resultsinfo.h"
 
-#include "model/diff42parms.h"
+#include "model/base/diff42parms.h"
 
-#include "platform/array.h"
-#include "platform/cstring.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 #include <memory>
 

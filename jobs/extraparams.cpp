@@ -1,6 +1,6 @@
 #include "extraparams.h"
 
-#include "model/recordfields.h"
+#include "model/base/recordfields.h"
 
 IMPLEMENT_SERIAL(CDiff42ExtraParams, CObject, 0)
 

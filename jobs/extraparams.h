@@ -2,8 +2,8 @@
 // the engine runs with its own defaults. Every field bears its engine keyword.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CDiff42ExtraParams : public CObject {
     DECLARE_SERIAL(CDiff42ExtraParams)

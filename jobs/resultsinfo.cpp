@@ -1,6 +1,6 @@
 #include "resultsinfo.h"
 
-#include "model/recordfields.h"
+#include "model/base/recordfields.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,14 +4,14 @@
 // comment and the rank the reports give it. -999 marks an unset value.
 #pragma once
 
-#include "model/diff42parms.h"
-#include "model/scattering.h"
+#include "model/base/diff42parms.h"
+#include "model/base/scattering.h"
 #include "powder/refl.h"
 
-#include "platform/array.h"
-#include "platform/cstring.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 constexpr int MaxResultScatteringFactors = 16;
 constexpr int ResultSymbolSize = 16;  // at most 15 characters and a terminating zero

@@ -2,9 +2,9 @@
 
 #include "matrix.h"
 #include "parms.h"
-#include "recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,11 +4,11 @@
 // so entries are never removed while editing: a removed atom is hidden and revived in place.
 #pragma once
 
-#include "symmetrycode.h"
+#include "model/base/symmetrycode.h"
 
-#include "platform/array.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 #include <vector>
 

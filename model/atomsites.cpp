@@ -4,7 +4,7 @@
 #include "siteanalysis.h"
 #include "symmetry.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 // cell. The sites are derived again after loading, so they have no record of their own.
 #pragma once
 
-#include "platform/array.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 class CParms;

@@ -1,14 +1,14 @@
 #include "atomtypes.h"
 
 #include "designs.h"
-#include "elements.h"
+#include "model/base/elements.h"
 #include "parms.h"
-#include "recordfields.h"
+#include "model/base/recordfields.h"
 #include "resources.h"
 
-#include "platform/archive.h"
-#include "platform/combobox.h"
-#include "platform/listbox.h"
+#include "platform/core/archive.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/listbox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,12 +4,12 @@
 // each component.
 #pragma once
 
-#include "scattering.h"
+#include "model/base/scattering.h"
 
-#include "platform/array.h"
-#include "platform/cstring.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 class CComboBox;

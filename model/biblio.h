@@ -5,9 +5,9 @@
 
 #include "datestamp.h"
 
-#include "platform/cstring.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 #include "bondlengths.h"
 
 #include "atomtypes.h"
-#include "elements.h"
+#include "model/base/elements.h"
 #include "resources.h"
 
-#include "platform/listctrl.h"
+#include "platform/ui/listctrl.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // entry, which keeps the element order it was first stored with.
 #pragma once
 
-#include "platform/cstring.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CBondLength : public CObject {
     DECLARE_DYNAMIC(CBondLength)

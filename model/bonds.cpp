@@ -1,9 +1,9 @@
 #include "bonds.h"
 
 #include "atoms.h"
-#include "recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 #include <algorithm>
 #include <utility>

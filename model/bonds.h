@@ -4,9 +4,9 @@
 // bonds; as with atoms, a removed bond is hidden and revived in place so indices stay stable.
 #pragma once
 
-#include "platform/array.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 #include "bondtypes.h"
 
 #include "atomtypes.h"
-#include "conf.h"
+#include "model/base/conf.h"
 #include "designs.h"
-#include "recordfields.h"
+#include "model/base/recordfields.h"
 #include "resources.h"
 
-#include "platform/archive.h"
-#include "platform/listbox.h"
+#include "platform/core/archive.h"
+#include "platform/ui/listbox.h"
 
 #include <algorithm>
 #include <cmath>

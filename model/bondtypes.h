@@ -5,10 +5,10 @@
 // index and are valid only with the atom-type list they were built from.
 #pragma once
 
-#include "platform/array.h"
-#include "platform/cstring.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 class CAtomType;

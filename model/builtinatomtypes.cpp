@@ -2,7 +2,7 @@
 // bonding radius and its design's ball radius, second size and colour.
 #include "resources.h"
 
-#include "elements.h"
+#include "model/base/elements.h"
 
 #include <iterator>
 

@@ -1,9 +1,9 @@
 #include "cell.h"
 
 #include "matrix.h"
-#include "recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 #include <algorithm>
 #include <cmath>

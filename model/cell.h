@@ -2,8 +2,8 @@
 // them. The Cartesian frame has a along x, b in the xy plane, c completing a right-handed set.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 

@@ -1,9 +1,9 @@
 #include "conns.h"
 
 #include "atoms.h"
-#include "recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 IMPLEMENT_SERIAL(CConn, CObject, 0)
 IMPLEMENT_SERIAL(CConns, CObject, 0)

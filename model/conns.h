@@ -4,11 +4,11 @@
 // removed, between the times the structure is replaced.
 #pragma once
 
-#include "symmetrycode.h"
+#include "model/base/symmetrycode.h"
 
-#include "platform/array.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 

@@ -1,8 +1,8 @@
 // DateStamp: a calendar date in four bytes, as the structure record stream stores it.
 #pragma once
 
-#include "platform/cstring.h"
-#include "platform/types.h"
+#include "platform/core/cstring.h"
+#include "platform/core/types.h"
 
 struct DateStamp {
     WORD year = 0;   // 0: no date

@@ -1,8 +1,8 @@
 #include "designs.h"
 
-#include "recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 IMPLEMENT_SERIAL(CAtomDesign, CObject, 0)
 IMPLEMENT_SERIAL(CBondDesign, CObject, 0)

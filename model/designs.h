@@ -4,9 +4,9 @@
 // 255); applying a merged design back changes only the fields that are not mixed.
 #pragma once
 
-#include "platform/array.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 

@@ -1,9 +1,9 @@
 #include "displaygeometry.h"
 
 #include "matrix.h"
-#include "tables.h"
+#include "model/base/tables.h"
 
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 
 #include <cmath>
 

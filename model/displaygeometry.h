@@ -2,7 +2,7 @@
 // two directions, tapered bond outlines. Points are three floats; matrices as in matrix.h.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/core/types.h"
 
 #include <vector>
 

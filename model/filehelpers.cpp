@@ -1,11 +1,11 @@
 #include "filehelpers.h"
 
-#include "platform/dc.h"
-#include "platform/filefind.h"
-#include "platform/menu.h"
-#include "platform/messagebox.h"
-#include "platform/stringtable.h"
-#include "platform/system.h"
+#include "platform/gdi/dc.h"
+#include "platform/os/filefind.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/stringtable.h"
+#include "platform/os/system.h"
 
 #include <cstring>
 #include <vector>

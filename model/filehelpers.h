@@ -4,12 +4,12 @@
 // after the last "." of the whole path.
 #pragma once
 
-#include "platform/array.h"
-#include "platform/cstring.h"
-#include "platform/file.h"
-#include "platform/lists.h"
-#include "platform/types.h"
-#include "platform/wnd.h"
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/file.h"
+#include "platform/core/lists.h"
+#include "platform/core/types.h"
+#include "platform/ui/wnd.h"
 
 class CMenu;
 

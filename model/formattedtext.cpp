@@ -1,8 +1,8 @@
 #include "formattedtext.h"
 
-#include "tables.h"
+#include "model/base/tables.h"
 
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 
 #include <algorithm>
 #include <cmath>

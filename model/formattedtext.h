@@ -8,10 +8,10 @@
 // from the start; a doubled backslash is a backslash.
 #pragma once
 
-#include "platform/cstring.h"
-#include "platform/gdiobjects.h"
-#include "platform/rect.h"
-#include "platform/types.h"
+#include "platform/core/cstring.h"
+#include "platform/gdi/gdiobjects.h"
+#include "platform/core/rect.h"
+#include "platform/core/types.h"
 
 class CDC;
 

@@ -1,16 +1,16 @@
 #include "labels.h"
 
 #include "atoms.h"
-#include "conf.h"
+#include "model/base/conf.h"
 #include "designs.h"
-#include "elements.h"
+#include "model/base/elements.h"
 #include "formattedtext.h"
 #include "parms.h"
-#include "recordfields.h"
-#include "symmetrycode.h"
-#include "valuetext.h"
+#include "model/base/recordfields.h"
+#include "model/base/symmetrycode.h"
+#include "model/base/valuetext.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,11 +4,11 @@
 // them into one whose differing fields hold the mixed marker.
 #pragma once
 
-#include "platform/array.h"
-#include "platform/cstring.h"
-#include "platform/object.h"
-#include "platform/rect.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/rect.h"
+#include "platform/core/types.h"
 
 class CArchive;
 class CAtom;

@@ -3,7 +3,7 @@
 // interface; a positive rotation turns clockwise seen from the positive end of its axis.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/core/types.h"
 
 // Degrees to radians in single precision, radians to degrees in double precision: the two
 // constants every angle of the program goes through.

@@ -2,9 +2,9 @@
 // rectangle where it was last drawn; the element of a structure's selection list.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/rect.h"
-#include "platform/types.h"
+#include "platform/core/object.h"
+#include "platform/core/rect.h"
+#include "platform/core/types.h"
 
 enum ObjectKind : LONG {
     ObjectAtom = 1,

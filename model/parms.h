@@ -4,10 +4,10 @@
 // site. Undefined floats hold -999 and undefined indices -1.
 #pragma once
 
-#include "platform/array.h"
-#include "platform/cstring.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 class CCell;

@@ -1,11 +1,11 @@
 #include "potentials.h"
 
-#include "elements.h"
+#include "model/base/elements.h"
 #include "filehelpers.h"
-#include "profilefields.h"
+#include "model/base/profilefields.h"
 #include "resources.h"
 
-#include "platform/app.h"
+#include "platform/ui/app.h"
 
 #include <array>
 

@@ -2,9 +2,9 @@
 // and charge, the repulsion distance, the two Lennard-Jones and the four Buckingham parameters.
 #pragma once
 
-#include "diff42parms.h"
+#include "model/base/diff42parms.h"
 
-#include "platform/cstring.h"
+#include "platform/core/cstring.h"
 
 CString FormatPotentialParameterValue(const CDiff42AtomTypePair& pair);
 // Needs at least the two atom types and the repulsion distance; what is not read stays as the

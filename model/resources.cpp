@@ -1,10 +1,10 @@
 #include "resources.h"
 
-#include "profilefields.h"
+#include "model/base/profilefields.h"
 
-#include "platform/app.h"
-#include "platform/file.h"
-#include "platform/system.h"
+#include "platform/ui/app.h"
+#include "platform/core/file.h"
+#include "platform/os/system.h"
 
 IMPLEMENT_DYNAMIC(CResources, CObject)
 

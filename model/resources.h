@@ -8,10 +8,10 @@
 #include "atomtypes.h"
 #include "bondlengths.h"
 #include "designs.h"
-#include "diff42parms.h"
+#include "model/base/diff42parms.h"
 
-#include "platform/array.h"
-#include "platform/object.h"
+#include "platform/core/array.h"
+#include "platform/core/object.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "rigidbodies.h"
 
-#include "profilefields.h"
+#include "model/base/profilefields.h"
 #include "resources.h"
 
-#include "platform/app.h"
+#include "platform/ui/app.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 // its identifier, copies, reference atom, flags, position, atoms and bonds.
 #pragma once
 
-#include "diff42parms.h"
+#include "model/base/diff42parms.h"
 
 void WriteRigidBodySection(const char* section, const CDiff42Rigid& body);
 // Resets the body and reads it back. Atom and bond values that do not parse are dropped, and so

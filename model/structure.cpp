@@ -1,6 +1,6 @@
 #include "structure.h"
 
-#include "conf.h"
+#include "model/base/conf.h"
 
 #include "orvix/orvix.h"
 

@@ -29,11 +29,11 @@
 #include "picture/legend.h"
 #include "powder/powder.h"
 
-#include "platform/array.h"
-#include "platform/cstring.h"
-#include "platform/lists.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/lists.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 #include <vector>
 

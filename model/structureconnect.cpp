@@ -5,7 +5,7 @@
 #include "matrix.h"
 #include "spatialgrid.h"
 
-#include "platform/progress.h"
+#include "platform/ui/progress.h"
 
 #include <algorithm>
 #include <vector>

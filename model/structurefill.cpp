@@ -1,12 +1,12 @@
 #include "structure.h"
 
 #include "atomcodeindex.h"
-#include "conf.h"
+#include "model/base/conf.h"
 #include "latticeimages.h"
 #include "matrix.h"
 #include "resources.h"
 
-#include "platform/progress.h"
+#include "platform/ui/progress.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
 #include "structure.h"
 
 #include "atomcodeindex.h"
-#include "conf.h"
+#include "model/base/conf.h"
 #include "latticeimages.h"
 #include "matrix.h"
 
-#include "platform/progress.h"
+#include "platform/ui/progress.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "structure.h"
 
-#include "recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 namespace {
 

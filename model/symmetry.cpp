@@ -1,13 +1,13 @@
 #include "symmetry.h"
 
 #include "crystalsystem.h"
-#include "recordfields.h"
-#include "valuetext.h"
+#include "model/base/recordfields.h"
+#include "model/base/valuetext.h"
 
 #include "orvix/orvix_record.h"
-#include "platform/archive.h"
-#include "platform/combobox.h"
-#include "platform/listbox.h"
+#include "platform/core/archive.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/listbox.h"
 
 #include <algorithm>
 #include <bit>

@@ -4,10 +4,10 @@
 // report that the engine reads as its space-group file.
 #pragma once
 
-#include "platform/cstring.h"
-#include "platform/lists.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/cstring.h"
+#include "platform/core/lists.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CComboBox;
 class CListBox;

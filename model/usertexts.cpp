@@ -1,12 +1,12 @@
 #include "usertexts.h"
 
-#include "conf.h"
+#include "model/base/conf.h"
 #include "designs.h"
 #include "formattedtext.h"
-#include "recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "platform/archive.h"
-#include "platform/gdiobjects.h"
+#include "platform/core/archive.h"
+#include "platform/gdi/gdiobjects.h"
 
 #include <cstring>
 

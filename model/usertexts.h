@@ -3,11 +3,11 @@
 // own. The text may hold field placeholders, which the picture expands when it draws it.
 #pragma once
 
-#include "platform/array.h"
-#include "platform/cstring.h"
-#include "platform/object.h"
-#include "platform/rect.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/rect.h"
+#include "platform/core/types.h"
 
 class CArchive;
 

@@ -1,6 +1,6 @@
 #include "coordsystem.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 
 IMPLEMENT_SERIAL(CCoordSystem, CObject, 0)
 

@@ -4,7 +4,7 @@
 
 #include "overlay.h"
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 class CCoordSystem : public CObject, public OverlaySettings {
     DECLARE_SERIAL(CCoordSystem)

@@ -1,9 +1,9 @@
 #include "displaydata.h"
 
-#include "model/conf.h"
-#include "model/recordfields.h"
+#include "model/base/conf.h"
+#include "model/base/recordfields.h"
 
-#include "platform/archive.h"
+#include "platform/core/archive.h"
 
 #include <algorithm>
 #include <iterator>

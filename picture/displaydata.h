@@ -5,8 +5,8 @@
 // every new structure starts with afresh.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CArchive;
 

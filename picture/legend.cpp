@@ -1,6 +1,6 @@
 #include "legend.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 
 IMPLEMENT_SERIAL(CLegend, CObject, 0)
 

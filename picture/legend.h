@@ -3,7 +3,7 @@
 
 #include "overlay.h"
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 class CLegend : public CObject, public OverlaySettings {
     DECLARE_SERIAL(CLegend)

@@ -2,7 +2,7 @@
 // coordinate system: both keep the same fields and the same 64-byte record payload.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/core/types.h"
 
 class CArchive;
 struct CoordSystemSettings;

@@ -1,6 +1,6 @@
 #include "pictureoptions.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 
 void InitPictureOptions(PictureOptions* options)
 {

@@ -1,7 +1,7 @@
 // One point of a powder profile. -999 marks an unset value.
 #pragma once
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 class CIntens : public CObject {
     DECLARE_SERIAL(CIntens)

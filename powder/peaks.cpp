@@ -1,6 +1,6 @@
 #include "peaks.h"
 
-#include "model/recordfields.h"
+#include "model/base/recordfields.h"
 
 IMPLEMENT_SERIAL(CPeakObs, CObject, 0)
 IMPLEMENT_SERIAL(CPeak, CObject, 0)

@@ -3,8 +3,8 @@
 // unset value.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CPeakObs : public CObject {
     DECLARE_SERIAL(CPeakObs)

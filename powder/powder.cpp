@@ -1,8 +1,8 @@
 #include "powder.h"
 
-#include "model/recordfields.h"
+#include "model/base/recordfields.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 
 #include <cstring>
 

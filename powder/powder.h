@@ -8,9 +8,9 @@
 #include "peaks.h"
 #include "refl.h"
 
-#include "platform/array.h"
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/array.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 constexpr int PowderReservedBlockSize = 28;
 

@@ -1,6 +1,6 @@
 #include "refl.h"
 
-#include "model/recordfields.h"
+#include "model/base/recordfields.h"
 
 IMPLEMENT_SERIAL(CRefl, CObject, 0)
 

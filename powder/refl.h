@@ -2,8 +2,8 @@
 // calculated positions, amplitudes and intensities. -999 marks an unset value.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/types.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
 
 class CRefl : public CObject {
     DECLARE_SERIAL(CRefl)

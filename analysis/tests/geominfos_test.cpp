@@ -1,6 +1,6 @@
 #include "analysis/geominfos.h"
 
-#include "model/tests/recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

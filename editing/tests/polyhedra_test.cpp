@@ -1,8 +1,8 @@
 #include "editing/polyhedra.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 
-#include "model/tests/recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

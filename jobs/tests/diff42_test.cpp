@@ -1,7 +1,7 @@
 #include "jobs/diff42.h"
 
-#include "model/conf.h"
-#include "model/tests/recordbytes.h"
+#include "model/base/conf.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "jobs/extraparams.h"
 
-#include "model/tests/recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "model/parms.h"
 
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "model/parms.h"
 #include "model/resources.h"
 
-#include "platform/listbox.h"
+#include "platform/ui/listbox.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

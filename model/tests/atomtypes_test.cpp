@@ -1,9 +1,9 @@
 #include "model/atomtypes.h"
 
-#include "platform/combobox.h"
-#include "platform/stringtable.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/stringtable.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "model/resources.h"
 
-#include "profilefixture.h"
+#include "model/base/tests/profilefixture.h"
 
-#include "platform/listctrl.h"
+#include "platform/ui/listctrl.h"
 
 #include <gtest/gtest.h>
 

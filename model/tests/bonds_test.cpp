@@ -2,7 +2,7 @@
 
 #include "model/atoms.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "model/bondtypes.h"
 
 #include "model/atomtypes.h"
-#include "model/conf.h"
+#include "model/base/conf.h"
 #include "model/designs.h"
 #include "model/resources.h"
 
-#include "platform/listbox.h"
+#include "platform/ui/listbox.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

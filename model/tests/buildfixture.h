@@ -5,7 +5,7 @@
 
 #include "model/structure.h"
 
-#include "platform/progress.h"
+#include "platform/ui/progress.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -2,9 +2,9 @@
 
 #include "buildfixture.h"
 
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "model/designs.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

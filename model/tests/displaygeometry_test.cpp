@@ -1,7 +1,7 @@
 #include "model/displaygeometry.h"
 
 #include "model/matrix.h"
-#include "platform/recordingdc.h"
+#include "platform/gdi/recordingdc.h"
 
 #include <gtest/gtest.h>
 

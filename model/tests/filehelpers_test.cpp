@@ -1,10 +1,10 @@
 #include "model/filehelpers.h"
 
-#include "platform/menu.h"
-#include "platform/messagebox.h"
-#include "platform/recordingdc.h"
-#include "platform/stringtable.h"
-#include "platform/system.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/messagebox.h"
+#include "platform/gdi/recordingdc.h"
+#include "platform/ui/stringtable.h"
+#include "platform/os/system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/formattedtext.h"
 
-#include "platform/cairodc.h"
-#include "platform/recordingdc.h"
+#include "platform/gdi/cairodc.h"
+#include "platform/gdi/recordingdc.h"
 
 #include <gtest/gtest.h>
 

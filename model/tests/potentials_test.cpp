@@ -1,9 +1,9 @@
 #include "model/potentials.h"
 #include "model/resources.h"
 
-#include "platform/file.h"
+#include "platform/core/file.h"
 
-#include "profilefixture.h"
+#include "model/base/tests/profilefixture.h"
 
 #include <gtest/gtest.h>
 

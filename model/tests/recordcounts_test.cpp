@@ -9,7 +9,7 @@
 #include "model/labels.h"
 #include "model/usertexts.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "model/rigidbodies.h"
 
-#include "profilefixture.h"
+#include "model/base/tests/profilefixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "model/structure.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 
 #include "structurefixture.h"
 

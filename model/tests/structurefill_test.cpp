@@ -2,7 +2,7 @@
 
 #include "buildfixture.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 #include "model/matrix.h"
 
 #include <gtest/gtest.h>

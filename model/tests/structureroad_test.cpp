@@ -4,9 +4,9 @@
 #include "model/structure.h"
 
 #include "buildfixture.h"
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 
 #include <gtest/gtest.h>
 

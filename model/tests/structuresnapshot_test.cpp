@@ -1,10 +1,10 @@
 #include "model/structure.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 #include "structurefixture.h"
 
-#include "platform/archive.h"
-#include "platform/exceptions.h"
+#include "platform/core/archive.h"
+#include "platform/core/exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "model/symmetry.h"
 
-#include "recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
-#include "model/valuetext.h"
-#include "platform/combobox.h"
-#include "platform/listbox.h"
+#include "model/base/valuetext.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/listbox.h"
 
 #include <gtest/gtest.h>
 

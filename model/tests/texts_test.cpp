@@ -1,8 +1,8 @@
 #include "model/crystalsystem.h"
 #include "model/datestamp.h"
-#include "model/elements.h"
-#include "model/symmetrycode.h"
-#include "model/valuetext.h"
+#include "model/base/elements.h"
+#include "model/base/symmetrycode.h"
+#include "model/base/valuetext.h"
 
 #include <gtest/gtest.h>
 

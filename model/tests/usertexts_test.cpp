@@ -1,12 +1,12 @@
 #include "model/usertexts.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 #include "model/designs.h"
 
-#include "platform/gdiobjects.h"
+#include "platform/gdi/gdiobjects.h"
 
-#include "profilefixture.h"
-#include "recordbytes.h"
+#include "model/base/tests/profilefixture.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "picture/displaydata.h"
 #include "picture/pictureoptions.h"
 
-#include "model/conf.h"
+#include "model/base/conf.h"
 
-#include "model/tests/recordbytes.h"
+#include "model/base/tests/recordbytes.h"
 
 #include <gtest/gtest.h>
 

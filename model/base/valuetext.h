@@ -1,0 +1,28 @@
+// Numbers as crystallographers write them: values with their standard uncertainty
+// ("1.234(5)"), simple fractions, symmetry operators, Roman numerals, compact numbers.
+#pragma once
+
+#include "platform/core/cstring.h"
+#include "platform/core/types.h"
+
+double PowerOfTen(int n);
+
+// "%*.*f" of the value with width decimals + 2, then the uncertainty in units of the last
+// decimal in parentheses when it is above 0; "?" for an undefined value (-999).
+CString& FormatValueEsd(CString& out, int decimals, float value, float esd);
+// Reads "1.234(5)" as 1.234 and 0.005; without parentheses the uncertainty is -999. FALSE,
+// outputs untouched, when the text does not start with a number.
+BOOL ParseValueEsd(const CString& text, float& value, float& esd);
+// As ParseValueEsd, but a text with '/' is a fraction "n/d" (FALSE for a missing or zero d).
+BOOL ParseValueEsdOrFraction(const char* text, float& value, float& esd);
+// "1/2", "1/3", ... "7/8" for the common fractions, else the decimal text.
+CString& FormatFraction(CString& out, int decimals, float value);
+// Removes trailing zeros and then a trailing point from a fixed-decimals number text.
+char* TrimTrailingZeros(char* text);
+
+// '0.5-x, y, 0.5+z' from three rows of coefficients of x, y, z and the translation.
+CString& FormatSymmetryOperator(CString& out, const float* op);
+// Lower-case Roman numerals ("mcmxciv"), "-" in front of a negative number, empty for 0.
+CString FormatRomanNumeral(int n);
+// "%8.6lg" with the exponent written short ('1.5e5', '2.5e-7').
+CString& FormatCompactNumber(CString& out, double value);

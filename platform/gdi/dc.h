@@ -1,0 +1,253 @@
+// CDC: the framework's device context. This class keeps the selected objects and the drawing
+// attributes; a device (a Cairo image, a recording for tests) derives from it and does the
+// drawing and measuring. Coordinates are device pixels, y downwards.
+#pragma once
+
+#include "platform/core/cstring.h"
+#include "gdiobjects.h"
+#include "platform/core/rect.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a colour query answers for a point outside the device.
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// Background modes: text cells and the gaps of dashed lines are filled with the background
+// colour only when opaque.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// Text alignment: where the TextOut point lies on the text, one horizontal and one vertical flag.
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+
+// DrawText formats. Text is never clipped to the rectangle nor an '&' taken as a mnemonic
+// prefix, so DT_NOCLIP and DT_NOPREFIX change nothing. The ellipses apply to single lines.
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;  // single lines only, as DT_BOTTOM
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_CALCRECT = 0x0400;  // measure only: the rectangle is made to fit the text
+constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_PATH_ELLIPSIS = 0x4000;  // "..." before the last path separator
+constexpr UINT DT_END_ELLIPSIS = 0x8000;   // "..." at the end
+constexpr UINT DT_MODIFYSTRING = 0x10000;  // the shortened text goes back to the caller
+
+// Raster operations for pens and brushes: the code less one is the truth table of the result
+// bit over (pen, screen) = (1,1), (1,0), (0,1), (0,0) from the high bit down.
+constexpr int R2_BLACK = 1;
+constexpr int R2_NOTMERGEPEN = 2;
+constexpr int R2_MASKNOTPEN = 3;
+constexpr int R2_NOTCOPYPEN = 4;
+constexpr int R2_MASKPENNOT = 5;
+constexpr int R2_NOT = 6;
+constexpr int R2_XORPEN = 7;
+constexpr int R2_NOTMASKPEN = 8;
+constexpr int R2_MASKPEN = 9;
+constexpr int R2_NOTXORPEN = 10;
+constexpr int R2_NOP = 11;
+constexpr int R2_MERGENOTPEN = 12;
+constexpr int R2_COPYPEN = 13;
+constexpr int R2_MERGEPENNOT = 14;
+constexpr int R2_MERGEPEN = 15;
+constexpr int R2_WHITE = 16;
+
+// The pixel value that raster operation rop makes from pen and screen values.
+constexpr DWORD ApplyRop2(int rop, DWORD pen, DWORD screen)
+{
+    const unsigned t = unsigned(rop - 1);
+    return ((t & 8) ? pen & screen : 0) | ((t & 4) ? pen & ~screen : 0) | ((t & 2) ? ~pen & screen : 0) |
+           ((t & 1) ? ~pen & ~screen : 0);
+}
+
+// GetDeviceCaps indices.
+constexpr int HORZSIZE = 4;  // millimetres
+constexpr int VERTSIZE = 6;
+constexpr int HORZRES = 8;  // pixels
+constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+
+// tmPitchAndFamily bits; TMPF_FIXED_PITCH set means a variable-pitch font.
+constexpr BYTE TMPF_FIXED_PITCH = 0x01;
+constexpr BYTE TMPF_VECTOR = 0x02;
+constexpr BYTE TMPF_TRUETYPE = 0x04;
+
+struct TEXTMETRICA {
+    LONG tmHeight = 0;
+    LONG tmAscent = 0;
+    LONG tmDescent = 0;
+    LONG tmInternalLeading = 0;
+    LONG tmExternalLeading = 0;
+    LONG tmAveCharWidth = 0;
+    LONG tmMaxCharWidth = 0;
+    LONG tmWeight = 0;
+    LONG tmOverhang = 0;
+    LONG tmDigitizedAspectX = 0;
+    LONG tmDigitizedAspectY = 0;
+    BYTE tmFirstChar = 0;
+    BYTE tmLastChar = 0;
+    BYTE tmDefaultChar = 0;
+    BYTE tmBreakChar = 0;
+    BYTE tmItalic = 0;
+    BYTE tmUnderlined = 0;
+    BYTE tmStruckOut = 0;
+    BYTE tmPitchAndFamily = 0;
+    BYTE tmCharSet = 0;
+};
+using TEXTMETRIC = TEXTMETRICA;
+using LPTEXTMETRIC = TEXTMETRICA*;
+using LPCRECT = const RECT*;
+using LPRECT = RECT*;
+
+// The metrics every device takes from the font's description alone (weight, styles, character
+// set and range); the sizes are left to the device.
+TEXTMETRICA DescribedTextMetrics(const LOGFONTA& font);
+
+// Everything a device context holds between calls. The descriptions of the selected objects are
+// copies, so drawing never reads a handle that was deleted while selected.
+struct DCState {
+    // Kept with their own types: a wrapper may be destroyed while selected, and a pointer to a
+    // destroyed object may be handed back but never cast.
+    CFont* font = nullptr;
+    CPen* pen = nullptr;
+    CBrush* brush = nullptr;
+    LOGFONTA logFont;
+    LOGPEN logPen;
+    LOGBRUSH logBrush;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int rop2 = R2_COPYPEN;
+    POINT position;
+};
+
+class CDC {
+public:
+    CDC();
+    virtual ~CDC() = default;
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // Selecting an object returns the one it replaces; null (and no change) for an object
+    // without a handle. A new context has the system font, the black pen and the white brush.
+    CFont* SelectObject(CFont* font);
+    CPen* SelectObject(CPen* pen);
+    CBrush* SelectObject(CBrush* brush);
+    CGdiObject* SelectStockObject(int object);
+    CFont* GetCurrentFont() const { return m_state.font; }
+    CPen* GetCurrentPen() const { return m_state.pen; }
+    CBrush* GetCurrentBrush() const { return m_state.brush; }
+
+    // Each setter returns the previous value.
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF GetTextColor() const { return m_state.textColor; }
+    COLORREF SetBkColor(COLORREF color);
+    COLORREF GetBkColor() const { return m_state.bkColor; }
+    int SetBkMode(int mode);
+    int GetBkMode() const { return m_state.bkMode; }
+    UINT SetTextAlign(UINT flags);
+    UINT GetTextAlign() const { return m_state.textAlign; }
+    int SetROP2(int rop);
+    int GetROP2() const { return m_state.rop2; }
+
+    // SaveDC returns the depth of the saved state; RestoreDC takes that number, or -1 for the
+    // last one saved, and drops every state saved after it.
+    int SaveDC();
+    BOOL RestoreDC(int saved);
+
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
+    CPoint GetCurrentPosition() const { return m_state.position; }
+
+    // Lines leave out their last pixel, so that joined lines and closed outlines touch every
+    // pixel once (which keeps XOR drawing reversible).
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
+    BOOL Polyline(const POINT* points, int count);
+    // Shapes are outlined with the pen and filled with the brush; a rectangle covers left..right-1
+    // and top..bottom-1.
+    BOOL Polygon(const POINT* points, int count);
+    BOOL Rectangle(int left, int top, int right, int bottom);
+    BOOL Rectangle(LPCRECT r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
+    BOOL Ellipse(int left, int top, int right, int bottom);
+    BOOL Ellipse(LPCRECT r) { return Ellipse(r->left, r->top, r->right, r->bottom); }
+    // Fills with the colour whatever the pen, brush and raster operation; like the framework's,
+    // it leaves the colour as the background colour.
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+    void FillSolidRect(LPCRECT r, COLORREF color);
+
+    // Text in the selected font, turned by its escapement (tenths of a degree, counter-clockwise)
+    // about the point, which lies on the text as the text alignment says.
+    BOOL TextOut(int x, int y, LPCSTR text, int count);
+    BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
+    // Width of the text and height of the font, as if the text were not turned.
+    CSize GetTextExtent(LPCSTR text, int count) const;
+    CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
+    BOOL GetTextMetrics(LPTEXTMETRIC metrics) const;
+    // Text in the rectangle, lines broken at line ends unless DT_SINGLELINE, shortened with an
+    // ellipsis to the rectangle's width when asked. Returns the text's height, or with
+    // DT_VCENTER or DT_BOTTOM the distance from the rectangle's top to the text's bottom. count
+    // -1: up to the terminator. Only the CString form can take back a text DT_MODIFYSTRING
+    // shortened.
+    int DrawText(LPCSTR text, int count, LPRECT rect, UINT format);
+    int DrawText(const CString& text, LPRECT rect, UINT format);
+    int DrawText(CString& text, LPRECT rect, UINT format);
+
+    int GetDeviceCaps(int index) const;
+
+    const DCState& State() const { return m_state; }
+
+protected:
+    // Every public call is announced here first, with its arguments (a point list as x, y pairs)
+    // and text, before it changes anything.
+    virtual void NoteCall(const char* /*call*/, const LONG* /*args*/, int /*count*/,
+                          std::string_view /*text*/) const
+    {
+    }
+
+    // What a device does. Points come as passed, rectangles normalised; the attributes are in
+    // State().
+    virtual void DrawPolyline(const POINT* points, int count) = 0;
+    virtual void DrawPolygon(const POINT* points, int count) = 0;
+    virtual void DrawRectangle(const RECT& r) = 0;
+    virtual void DrawEllipse(const RECT& r) = 0;
+    virtual void DrawSolidRect(const RECT& r, COLORREF color) = 0;
+    virtual void DrawTextAt(int x, int y, std::string_view text) = 0;
+    virtual CSize MeasureText(std::string_view text) const = 0;
+    virtual TEXTMETRICA MeasureFont() const = 0;
+    virtual int DeviceCaps(int index) const = 0;
+
+    // The capabilities of a true-colour raster of width x height pixels at the resolution given.
+    static int RasterDeviceCaps(int index, int width, int height, int pixelsPerInch);
+
+private:
+    // Copies the description of an object of that kind; FALSE (and no change) for one without a
+    // handle or of another kind.
+    bool TakeDescription(const CGdiObject* object, GdiObjectData::Kind kind);
+    CGdiObject* SelectStock(int object);
+    void Note(const char* call, std::initializer_list<LONG> args, std::string_view text = {}) const;
+    void NotePoints(const char* call, const POINT* points, int count) const;
+    // DrawText on a text of its own, shortened in place by an ellipsis format.
+    int LayOutText(std::string& text, RECT& rect, UINT format);
+    // The longest form of the line with "..." that fits the width: before the last path
+    // separator, else at the end.
+    std::string FitWithEllipsis(const std::string& line, int width, bool path) const;
+
+    DCState m_state;
+    std::vector<DCState> m_saved;
+};

@@ -1,0 +1,77 @@
+#include "messagebox.h"
+
+#include "app.h"
+#include "platform/core/exceptions.h"
+
+#include <algorithm>
+
+namespace {
+
+CPromptService* g_service = nullptr;
+
+}  // namespace
+
+std::vector<int> MessageBoxButtons(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+int MessageBoxDefaultAnswer(UINT type)
+{
+    const std::vector<int> buttons = MessageBoxButtons(type);
+    const size_t index = (type & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+int CScriptedPrompt::MessageBox(const CString& text, const CString& caption, UINT type)
+{
+    Message message{text, caption, type, MessageBoxDefaultAnswer(type), false};
+    if (!m_script.empty()) {
+        message.answer = m_script.front();
+        message.scripted = true;
+        m_script.pop_front();
+    }
+    m_messages.push_back(message);
+    const std::vector<int> buttons = MessageBoxButtons(type);
+    if (std::find(buttons.begin(), buttons.end(), message.answer) == buttons.end())
+        AfxThrowInvalidArgException();
+    return message.answer;
+}
+
+CScriptedPrompt& HeadlessPrompt()
+{
+    static CScriptedPrompt prompt;
+    return prompt;
+}
+
+CPromptService* SetPromptService(CPromptService* service)
+{
+    CPromptService* previous = &GetPromptService();
+    g_service = service;
+    return previous;
+}
+
+CPromptService& GetPromptService()
+{
+    return g_service ? *g_service : HeadlessPrompt();
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+{
+    const CWinApp* app = AfxGetApp();
+    return GetPromptService().MessageBox(CString(lpszText), app ? app->m_pszAppName : CString(), nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
+{
+    CString text;
+    text.LoadString(nIDPrompt);
+    return AfxMessageBox(text, nType, nIDHelp);
+}

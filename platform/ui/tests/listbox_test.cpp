@@ -1,0 +1,114 @@
+#include "platform/ui/listbox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CListBox* MakeBox(CListBox& box, DWORD style)
+{
+    box.Create(WS_CHILD | WS_VISIBLE | style, CRect(0, 0, 100, 100), nullptr, 1000);
+    return &box;
+}
+
+TEST(ListBox, AddsInOrderOrSortedWithoutRegardToCase)
+{
+    CListBox plain, sorted;
+    MakeBox(plain, 0);
+    MakeBox(sorted, LBS_SORT);
+    for (const char* s : {"O-2", "fe+3", "Fe+2", "al+3"}) {
+        plain.AddString(s);
+        sorted.AddString(s);
+    }
+    EXPECT_EQ(3, sorted.AddString("FE+3")) << "after its equal";
+    CString text;
+    EXPECT_EQ(4, plain.GetText(1, text));
+    EXPECT_STREQ("fe+3", text);
+    const char* order[] = {"al+3", "Fe+2", "fe+3", "FE+3", "O-2"};
+    ASSERT_EQ(5, sorted.GetCount());
+    for (int i = 0; i < 5; ++i) {
+        sorted.GetText(i, text);
+        EXPECT_STREQ(order[i], text) << i;
+    }
+    EXPECT_EQ(LB_ERR, plain.GetText(4, text));
+    EXPECT_EQ(LB_ERR, plain.GetTextLen(-1));
+
+    EXPECT_EQ(1, plain.InsertString(1, "Si+4"));
+    EXPECT_EQ(5, plain.InsertString(-1, "H+1"));
+    EXPECT_EQ(LB_ERR, plain.InsertString(7, "x"));
+    EXPECT_EQ(5, plain.DeleteString(0));
+    EXPECT_EQ(LB_ERR, plain.DeleteString(5));
+    plain.ResetContent();
+    EXPECT_EQ(0, plain.GetCount());
+}
+
+TEST(ListBox, FindsFromTheItemAfterTheStartAndWrapsAround)
+{
+    CListBox box;
+    MakeBox(box, 0);
+    for (const char* s : {"Cl-1", "C+4", "Ca+2", "c+4"})
+        box.AddString(s);
+    const struct {
+        int start;
+        const char* text;
+        bool exact;
+        int found;
+    } cases[] = {
+        {-1, "c", false, 0}, {0, "c", false, 1}, {3, "C", false, 0}, {1, "ca", false, 2},
+        {-1, "C+4", true, 1}, {1, "C+4", true, 3}, {-1, "C", true, LB_ERR}, {-1, "Na", false, LB_ERR},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.found, c.exact ? box.FindStringExact(c.start, c.text) : box.FindString(c.start, c.text))
+            << c.start << " " << c.text;
+}
+
+TEST(ListBox, SingleSelectionFollowsItsItem)
+{
+    CListBox box;
+    MakeBox(box, LBS_SORT);
+    for (const char* s : {"b", "d"})
+        box.AddString(s);
+    EXPECT_EQ(LB_ERR, box.GetCurSel());
+    EXPECT_EQ(1, box.SetCurSel(1));
+    box.AddString("a");
+    EXPECT_EQ(2, box.GetCurSel());
+    box.DeleteString(0);
+    EXPECT_EQ(1, box.GetCurSel());
+    EXPECT_EQ(LB_ERR, box.SetCurSel(5));
+    EXPECT_EQ(LB_ERR, box.GetCurSel());
+    EXPECT_EQ(1, box.SelectString(-1, "D"));
+    EXPECT_EQ(1, box.GetSel(1));
+    EXPECT_EQ(LB_ERR, box.SetSel(0));
+    EXPECT_EQ(LB_ERR, box.GetSelCount());
+
+    EXPECT_EQ(0, box.SetItemData(1, 0xBEEF));
+    EXPECT_EQ(0xBEEFu, box.GetItemData(1));
+    EXPECT_EQ(DWORD_PTR(LB_ERR), box.GetItemData(2));
+}
+
+TEST(ListBox, SeveralSelections)
+{
+    CListBox box;
+    MakeBox(box, LBS_EXTENDEDSEL);
+    for (const char* s : {"a", "b", "c", "d"})
+        box.AddString(s);
+    EXPECT_EQ(LB_ERR, box.SetCurSel(1));
+    box.SetSel(3);
+    box.SetSel(1);
+    EXPECT_EQ(1, box.GetCurSel());
+    int items[4] = {};
+    EXPECT_EQ(2, box.GetSelCount());
+    EXPECT_EQ(1, box.GetSelItems(1, items));
+    EXPECT_EQ(2, box.GetSelItems(4, items));
+    EXPECT_EQ(1, items[0]);
+    EXPECT_EQ(3, items[1]);
+    box.DeleteString(0);
+    EXPECT_EQ(0, box.GetCurSel());
+    EXPECT_EQ(1, box.GetSel(2));
+    box.SetSel(-1, FALSE);
+    EXPECT_EQ(0, box.GetSelCount());
+    box.SetSel(-1);
+    EXPECT_EQ(3, box.GetSelCount());
+    EXPECT_EQ(LB_ERR, box.SetSel(3));
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "wnd.h"
+
+#include "platform/gdi/cairodc.h"
+#include "menu.h"
+
+#include <algorithm>
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
+namespace {
+
+WindowDCFactory& DCFactory()
+{
+    static WindowDCFactory factory;
+    return factory;
+}
+
+std::unique_ptr<CDC> MakeCairoDC(int width, int height)
+{
+    // A Cairo image needs at least one pixel; text is measured the same on any size.
+    return std::make_unique<CCairoDC>(std::max(width, 1), std::max(height, 1));
+}
+
+}  // namespace
+
+WindowDCFactory SetWindowDCFactory(WindowDCFactory factory)
+{
+    WindowDCFactory previous = DCFactory() ? DCFactory() : WindowDCFactory(MakeCairoDC);
+    DCFactory() = std::move(factory);
+    return previous;
+}
+
+CWnd::~CWnd()
+{
+    DestroyWindow();
+}
+
+BOOL CWnd::Create(LPCTSTR, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    // A parent that is no window would never take its children down with it, so they would
+    // keep pointing at it after it is gone.
+    if (m_hWnd || (parent && !parent->m_hWnd))
+        return FALSE;
+    m_hWnd = this;
+    m_text = windowName;
+    m_style = style;
+    m_rect = rect;
+    m_id = id;
+    m_parent = parent;
+    if (parent)
+        parent->m_children.push_back(this);
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_hWnd)
+        return FALSE;
+    // A child takes itself out of the list as it goes.
+    while (!m_children.empty())
+        m_children.back()->DestroyWindow();
+    Unlink();
+    m_dcs.clear();
+    m_hWnd = nullptr;
+    return TRUE;
+}
+
+void CWnd::Unlink()
+{
+    if (!m_parent)
+        return;
+    std::vector<CWnd*>& siblings = m_parent->m_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_parent = nullptr;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const
+{
+    for (CWnd* child : m_children)
+        if (child->m_id == UINT(id))
+            return child;
+    return nullptr;
+}
+
+int CWnd::SetDlgCtrlID(int id)
+{
+    const int previous = int(m_id);
+    m_id = UINT(id);
+    return previous;
+}
+
+void CWnd::SetWindowText(LPCTSTR text)
+{
+    m_text = text;
+}
+
+int CWnd::GetWindowText(LPTSTR buffer, int maxCount) const
+{
+    if (!buffer || maxCount <= 0)
+        return 0;
+    const int count = std::min(m_text.GetLength(), maxCount - 1);
+    std::memcpy(buffer, m_text.GetString(), size_t(count));
+    buffer[count] = '\0';
+    return count;
+}
+
+BOOL CWnd::EnableWindow(BOOL enable)
+{
+    const BOOL wasDisabled = !IsWindowEnabled();
+    if (enable)
+        m_style &= ~WS_DISABLED;
+    else
+        m_style |= WS_DISABLED;
+    return wasDisabled;
+}
+
+BOOL CWnd::ShowWindow(int command)
+{
+    const BOOL wasVisible = (m_style & WS_VISIBLE) != 0;
+    if (command == SW_HIDE)
+        m_style &= ~WS_VISIBLE;
+    else
+        m_style |= WS_VISIBLE;
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    for (const CWnd* w = this; w; w = w->m_parent)
+        if (!(w->m_style & WS_VISIBLE))
+            return FALSE;
+    return TRUE;
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
+{
+    m_rect = CRect(x, y, x + width, y + height);
+}
+
+void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
+{
+    MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+}
+
+void CWnd::GetClientRect(LPRECT rect) const
+{
+    *rect = CRect(0, 0, m_rect.Width(), m_rect.Height());
+}
+
+void CWnd::GetWindowRect(LPRECT rect) const
+{
+    CRect r = m_rect;
+    for (const CWnd* w = m_parent; w; w = w->m_parent)
+        r.OffsetRect(w->m_rect.TopLeft());
+    *rect = r;
+}
+
+void CWnd::SetFont(CFont* font, BOOL)
+{
+    m_font = font;
+    m_fontCopy.DeleteObject();
+    LOGFONTA description;
+    if (font && font->GetLogFont(&description))
+        m_fontCopy.CreateFontIndirect(&description);
+}
+
+CDC* CWnd::GetDC()
+{
+    const WindowDCFactory& factory = DCFactory();
+    std::unique_ptr<CDC> dc = factory ? factory(m_rect.Width(), m_rect.Height())
+                                      : MakeCairoDC(m_rect.Width(), m_rect.Height());
+    if (!dc)
+        return nullptr;
+    if (m_fontCopy.GetSafeHandle())
+        dc->SelectObject(&m_fontCopy);
+    m_dcs.push_back(std::move(dc));
+    return m_dcs.back().get();
+}
+
+int CWnd::ReleaseDC(CDC* dc)
+{
+    const auto it = std::find_if(m_dcs.begin(), m_dcs.end(), [dc](const auto& d) { return d.get() == dc; });
+    if (it == m_dcs.end())
+        return 0;
+    m_dcs.erase(it);
+    return 1;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_hWnd ? WindowProc(message, wParam, lParam) : 0;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        return OnCommand(wParam, lParam);
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(DWORD(lParam)),
+                        HIWORD(DWORD(lParam)));
+        return 0;
+    default:
+        return 0;
+    }
+}

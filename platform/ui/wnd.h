@@ -1,0 +1,130 @@
+// CWnd: a window of the in-memory window tree. Every window keeps its own state (control id,
+// text, style, rectangle, font, children) so that the program runs the same with no screen: tests
+// make windows, set their values and read them back, and the on-screen backend only mirrors the
+// tree. A window has no frame or caption of its own, so its client area is the whole window.
+#pragma once
+
+#include "platform/core/cstring.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobjects.h"
+#include "platform/core/object.h"
+#include "platform/core/rect.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CMenu;
+class CWnd;
+
+// A window's handle is the window object itself, from Create until DestroyWindow.
+using HWND = CWnd*;
+// Item data of list and combo boxes and list controls: wide enough for a pointer.
+using DWORD_PTR = std::uintptr_t;
+
+// Window styles; a control's own styles use the low 16 bits.
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+
+// ShowWindow commands: every one but SW_HIDE shows the window.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+constexpr int SW_SHOWNA = 8;
+
+// Messages that windows handle here.
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
+
+class CWnd : public CObject {
+    DECLARE_DYNAMIC(CWnd)
+public:
+    CWnd() = default;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+    // Leaves the tree: the window is destroyed with its child windows.
+    ~CWnd() override;
+
+    // Makes the window a child of parent (a top-level window for none) with the rectangle in the
+    // parent's client coordinates (in screen coordinates for a top-level window). The class name
+    // is kept only for the on-screen backend. FALSE when the window exists already or the parent
+    // is no window.
+    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // Destroys the child windows, then this one; the C++ objects stay.
+    BOOL DestroyWindow();
+    HWND m_hWnd = nullptr;
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    static CWnd* FromHandle(HWND hWnd) { return hWnd; }
+
+    // The tree.
+    CWnd* GetParent() const { return m_parent; }
+    // The first direct child with that id, null when there is none.
+    CWnd* GetDlgItem(int id) const;
+    int GetDlgCtrlID() const { return int(m_id); }
+    int SetDlgCtrlID(int id);
+    const std::vector<CWnd*>& Children() const { return m_children; }
+
+    // Text.
+    void SetWindowText(LPCTSTR text);
+    void GetWindowText(CString& text) const { text = m_text; }
+    // Copies at most maxCount - 1 bytes and a terminator; returns the bytes copied.
+    int GetWindowText(LPTSTR buffer, int maxCount) const;
+    int GetWindowTextLength() const { return m_text.GetLength(); }
+
+    // State. EnableWindow returns whether the window was disabled, ShowWindow whether it was
+    // visible. A window is shown on screen only when it and all its ancestors are visible.
+    DWORD GetStyle() const { return m_style; }
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const { return (m_style & WS_DISABLED) == 0; }
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+
+    // Geometry.
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+    void GetClientRect(LPRECT rect) const;
+    // In screen coordinates.
+    void GetWindowRect(LPRECT rect) const;
+
+    // The font controls draw their text in; null means the system font. The window keeps a copy
+    // of the description, so a font deleted after SetFont still measures right.
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const { return m_font; }
+    // A device context of the client area with the window's font selected; hand it back with
+    // ReleaseDC, which returns 0 for a context that is not this window's.
+    CDC* GetDC();
+    int ReleaseDC(CDC* dc);
+
+    // Calls WindowProc at once; 0 for a window that does not exist.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+protected:
+    // Hands WM_COMMAND to OnCommand and WM_INITMENUPOPUP (wParam the menu, lParam its position)
+    // to OnInitMenuPopup; answers 0 to every other message.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // TRUE when the command was handled.
+    virtual BOOL OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) { return FALSE; }
+    virtual void OnInitMenuPopup(CMenu* /*popup*/, UINT /*index*/, BOOL /*sysMenu*/) {}
+
+    CString m_text;
+    DWORD m_style = 0;
+
+private:
+    void Unlink();
+
+    CWnd* m_parent = nullptr;
+    std::vector<CWnd*> m_children;
+    UINT m_id = 0;
+    CRect m_rect;
+    CFont* m_font = nullptr;
+    CFont m_fontCopy;
+    std::vector<std::unique_ptr<CDC>> m_dcs;
+};
+
+// Makes the device contexts of GetDC: from the window's client size. The process starts with
+// Cairo contexts, which measure text with the installed fonts; tests that count pixels install
+// recording contexts, the on-screen backend contexts of its own. Returns the factory replaced;
+// an empty factory puts the Cairo one back.
+using WindowDCFactory = std::function<std::unique_ptr<CDC>(int width, int height)>;
+WindowDCFactory SetWindowDCFactory(WindowDCFactory factory);
