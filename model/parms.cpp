@@ -195,6 +195,8 @@ CMixedSite::CMixedSite(const CMixedSite& other) : CMixedSite()
 
 CMixedSite& CMixedSite::operator=(const CMixedSite& other)
 {
+    if (this == &other)
+        return *this;
     count = other.count;
     const int n = std::min<int>(count, MaxComponents);
     std::copy_n(other.elements, n, elements);

@@ -15,7 +15,7 @@ class PotentialsTest : public ProfileTest {
 protected:
     std::string WriteFile(const std::string& text)
     {
-        const std::string path = (std::filesystem::current_path() / "pot.pdt").string();
+        std::string path = (std::filesystem::current_path() / "pot.pdt").string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

@@ -277,13 +277,15 @@ std::string CDC::FitWithEllipsis(const std::string& line, int width, bool path) 
         cut = line.find_last_of("/\\");
     const std::string tail = line.substr(cut);
     for (size_t keep = cut; keep-- > 0;) {
-        const std::string candidate = line.substr(0, keep) + ellipsis + tail;
+        std::string candidate = line.substr(0, keep);
+        candidate += ellipsis;
+        candidate += tail;
         if (MeasureText(candidate).cx <= width)
             return candidate;
     }
     // Even the last part is too wide: its start is kept.
     for (size_t keep = tail.size(); keep-- > 0;) {
-        const std::string candidate = ellipsis + tail.substr(0, keep);
+        std::string candidate = ellipsis + tail.substr(0, keep);
         if (MeasureText(candidate).cx <= width)
             return candidate;
     }
