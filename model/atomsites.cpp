@@ -6,12 +6,15 @@
 
 #include "platform/core/archive.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 IMPLEMENT_SERIAL(CAtomSite, CObject, 0)
 IMPLEMENT_SERIAL(CAtomSites, CObject, 0)
 
-int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry)
+int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry, const CCell* cell)
 {
     sites.RemoveAll();
     if (!parms || !symmetry)
@@ -20,6 +23,10 @@ int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry)
     const int centrings = symmetry->centringCount;
     if (parms->sites.IsEmpty() || operators <= 0 || centrings <= 0)
         return 0;
+    const SiteMetric metric(cell);
+    std::vector<PositionTriplet> positions;
+    for (int w = 0; w < std::min(symmetry->wyckoffCount, int(CSymmetry::MaxWyckoff)); ++w)
+        positions.push_back(std::to_array(symmetry->wyckoff[w].matrix));
     for (INT_PTR i = 0; i < parms->sites.GetSize(); ++i) {
         const CParm& site = parms->sites[i];
         if ((site.siteFlags & SiteMixedMember) || ((site.siteFlags & SiteDuplicate) && site.duplicateOf >= 0) ||
@@ -27,25 +34,31 @@ int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry)
             continue;
         float tolerance[3];
         EsdTolerances(site.esd, tolerance);
-        // Only images of this same site can coincide with each other.
-        const INT_PTR first = sites.GetSize();
+        float onPosition[3];
+        FindWyckoffPosition(*symmetry, metric, positions, site.xyz, site.esd, onPosition);
+        // Only images of this same site can coincide with each other; they are compared as
+        // images of the site on its position.
+        std::vector<std::array<float, 3>> kept;
         for (int k = 0; k < operators; ++k) {
-            float p[3];
-            if (!symmetry->ApplyOperator(k, site.xyz, p))
+            float p[3], onP[3];
+            if (!symmetry->ApplyOperator(k, site.xyz, p) || !symmetry->ApplyOperator(k, onPosition, onP))
                 continue;
             for (int c = 0; c < centrings; ++c) {
                 CAtomSite image;
-                if (!symmetry->AddCentringTranslation(c, p, image.xyz))
+                std::array<float, 3> onImage;
+                if (!symmetry->AddCentringTranslation(c, p, image.xyz) ||
+                    !symmetry->AddCentringTranslation(c, onP, onImage.data()))
                     continue;
                 bool seen = false;
-                for (INT_PTR s = first; s < sites.GetSize() && !seen; ++s)
-                    seen = SamePositionWithWrap(image.xyz, sites[s].xyz, tolerance, 10.0f);
+                for (size_t s = 0; s < kept.size() && !seen; ++s)
+                    seen = SamePositionWithWrap(onImage.data(), kept[s].data(), tolerance, 10.0f);
                 if (seen)
                     continue;
                 image.parmIndex = int(i);
                 image.op = SHORT(k);
                 image.centring = SHORT(c);
                 sites.Add(image);
+                kept.push_back(onImage);
             }
         }
     }

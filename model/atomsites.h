@@ -1,7 +1,10 @@
 // The atom sites: every distinct image of every parameter-list site under the operators and
 // centring translations of the space group, in generation order (site by site; within a site
-// operator by operator, each with its centrings in order). Positions are not reduced into the
-// cell. The sites are derived again after loading, so they have no record of their own.
+// operator by operator, each with its centrings in order). Images are told apart on the site
+// moved onto its Wyckoff position, so a special position given to a few decimals makes as many
+// atoms as its multiplicity; each site keeps the image of the coordinates as given. Positions are
+// not reduced into the cell. The sites are derived again after loading, so they have no record of
+// their own.
 #pragma once
 
 #include "platform/core/array.h"
@@ -9,6 +12,7 @@
 #include "platform/core/types.h"
 
 class CArchive;
+class CCell;
 class CParms;
 class CSymmetry;
 
@@ -32,7 +36,8 @@ public:
     virtual ~CAtomSites() = default;
 
     // -1 without a list or a space group; 0 for an empty list, no operators or no centrings.
-    int Generate(const CParms* parms, const CSymmetry* symmetry);
+    // Without a cell, images are compared on the fractional axes only.
+    int Generate(const CParms* parms, const CSymmetry* symmetry, const CCell* cell = nullptr);
     // One site per defined parameter site, as it stands; -1 without a list.
     int GenerateWithoutSymmetry(const CParms* parms);
     // The first site within 0.0005 of the point on every axis (no wrap across the cell edge).

@@ -150,7 +150,8 @@ public:
     // Site analysis.
     int MarkSymmetryDuplicates(const CSymmetry& symmetry, const CCell& cell);
     void FindMixedSites(const CCell& cell);
-    int AssignWyckoffPositions(const CSymmetry& symmetry);
+    // Without a cell, positions are compared on the fractional axes only.
+    int AssignWyckoffPositions(const CSymmetry& symmetry, const CCell* cell = nullptr);
     int ComputeCoordinateSpread();
     int IsSameAtomType(const CParm& a, const CParm& b) const;
 

@@ -18,6 +18,8 @@ namespace {
 
 constexpr float Undefined = -999.0f;
 constexpr float MinimumTolerance = 0.0005f;
+// Rounded coordinates of a special position stay this close to it.
+constexpr double CloseLength = 0.01;
 
 float AxisDistance(float u1, float u2, float shift)
 {
@@ -205,45 +207,178 @@ void CParms::FindMixedSites(const CCell& cell)
     }
 }
 
-int CParms::AssignWyckoffPositions(const CSymmetry& symmetry)
+SiteMetric::SiteMetric(const CCell* cell)
+{
+    if (!cell || !cell->IsComplete())
+        return;
+    const double edges[3] = {cell->a, cell->b, cell->c};
+    const double cosines[3] = {std::cos(cell->alpha * DegToRad), std::cos(cell->beta * DegToRad),
+                               std::cos(cell->gamma * DegToRad)};
+    double g[3][3];
+    for (int i = 0; i < 3; ++i)
+        g[i][i] = edges[i] * edges[i];
+    g[1][2] = g[2][1] = edges[1] * edges[2] * cosines[0];
+    g[0][2] = g[2][0] = edges[0] * edges[2] * cosines[1];
+    g[0][1] = g[1][0] = edges[0] * edges[1] * cosines[2];
+    // The squared volume: a cell spanning none measures nothing.
+    const double volume2 = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
+                           g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
+                           g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
+    if (!(edges[0] > 0 && edges[1] > 0 && edges[2] > 0 && volume2 > 0))
+        return;
+    std::copy(&g[0][0], &g[0][0] + 9, &metric[0][0]);
+    measuresLengths = true;
+}
+
+double SiteMetric::Dot(const double* u, const double* v) const
+{
+    double sum = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            sum += u[i] * metric[i][j] * v[j];
+    return sum;
+}
+
+bool SiteMetric::IsClose(const float* p, const float* q) const
+{
+    if (!measuresLengths)
+        return false;
+    double d[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        d[axis] = double(p[axis]) - double(q[axis]);
+        d[axis] -= std::round(d[axis]);
+    }
+    return Dot(d, d) <= CloseLength * CloseLength;
+}
+
+PositionTriplet SiteMetric::FittingTriplet(const PositionTriplet& position) const
+{
+    // An orthonormal basis of the directions the free parameters move the position along.
+    double basis[3][3];
+    int free = 0;
+    for (int column = 0; column < 3; ++column) {
+        double v[3] = {position[column], position[4 + column], position[8 + column]};
+        const double length2 = Dot(v, v);
+        for (int b = 0; b < free; ++b) {
+            const double along = Dot(v, basis[b]);
+            for (int axis = 0; axis < 3; ++axis)
+                v[axis] -= along * basis[b][axis];
+        }
+        const double rest2 = Dot(v, v);
+        if (!(rest2 > 1e-9 * length2))
+            continue;
+        const double norm = std::sqrt(rest2);
+        for (int axis = 0; axis < 3; ++axis)
+            basis[free][axis] = v[axis] / norm;
+        ++free;
+    }
+    // Point t + P (x - t), P projecting onto those directions: P v = sum of e <e, v>.
+    double projector[3][3] = {};
+    for (int b = 0; b < free; ++b)
+        for (int j = 0; j < 3; ++j) {
+            const double metricRow =
+                metric[j][0] * basis[b][0] + metric[j][1] * basis[b][1] + metric[j][2] * basis[b][2];
+            for (int i = 0; i < 3; ++i)
+                projector[i][j] += basis[b][i] * metricRow;
+        }
+    PositionTriplet fit;
+    for (int i = 0; i < 3; ++i) {
+        double offset = position[4 * i + 3];
+        for (int j = 0; j < 3; ++j) {
+            fit[4 * i + j] = float(projector[i][j]);
+            offset -= projector[i][j] * position[4 * j + 3];
+        }
+        fit[4 * i + 3] = float(offset);
+    }
+    return fit;
+}
+
+void ApplyTriplet(const PositionTriplet& triplet, const float* point, float* out)
+{
+    for (int r = 0; r < 3; ++r)
+        out[r] = triplet[4 * r] * point[0] + triplet[4 * r + 1] * point[1] + triplet[4 * r + 2] * point[2] +
+                 triplet[4 * r + 3];
+}
+
+int FindWyckoffPosition(const CSymmetry& symmetry, const SiteMetric& metric,
+                        const std::vector<PositionTriplet>& positions, const float* xyz, const float* esd,
+                        float* onPosition)
+{
+    std::copy(xyz, xyz + 3, onPosition);
+    float esdTolerance[3];
+    EsdTolerances(esd, esdTolerance);
+    // The images op_k(x) + t_c, centring by centring, with their axis tolerances.
+    struct Image {
+        int k, c;
+        float p[3], tolerance[3];
+    };
+    std::vector<Image> images;
+    for (int c = 0; c < symmetry.centringCount && c < CSymmetry::MaxCentrings; ++c)
+        for (int k = 0; k < symmetry.operatorCount; ++k) {
+            Image image{k, c, {}, {}};
+            float m[16];
+            symmetry.GetSymmetryMatrix(k, c, 0, 0, 0, m);
+            TransformPoint(m, xyz, image.p);
+            for (int r = 0; r < 3; ++r) {
+                const float* row = symmetry.operators[k] + 4 * r;
+                image.tolerance[r] = std::max(
+                    std::fabs(row[0] * esdTolerance[0] + row[1] * esdTolerance[1] + row[2] * esdTolerance[2]),
+                    MinimumTolerance);
+            }
+            images.push_back(image);
+        }
+
+    for (int w = int(positions.size()) - 1; w >= 0; --w) {
+        const PositionTriplet fit = metric.FittingTriplet(positions[w]);
+        for (const Image& image : images) {
+            float q[3];
+            ApplyTriplet(positions[w], image.p, q);
+            // The position is fitted next to the image, the lattice translation between them
+            // taken out and put back.
+            float shift[3], near[3], fitted[3];
+            for (int r = 0; r < 3; ++r) {
+                shift[r] = std::round(image.p[r] - q[r]);
+                near[r] = image.p[r] - shift[r];
+            }
+            ApplyTriplet(fit, near, fitted);
+            for (int r = 0; r < 3; ++r)
+                fitted[r] += shift[r];
+            if (!SamePositionWithWrap(image.p, q, image.tolerance, 1000.0f) && !metric.IsClose(image.p, fitted))
+                continue;
+            float m[16], inverse[16];
+            symmetry.GetSymmetryMatrix(image.k, image.c, 0, 0, 0, m);
+            if (MatInvert(m, inverse))
+                TransformPoint(inverse, fitted, onPosition);
+            return w;
+        }
+    }
+    return -1;
+}
+
+int CParms::AssignWyckoffPositions(const CSymmetry& symmetry, const CCell* cell)
 {
     OrvixRecord record;
     if (!record.Fill(symmetry.code))
         return -1;
-    const int positions = std::min(record.WyckoffCount(), int(OrvixRecord::kMaxWyckoff));
+    std::vector<PositionTriplet> positions;
+    for (int w = 0; w < std::min(record.WyckoffCount(), int(OrvixRecord::kMaxWyckoff)); ++w)
+        positions.push_back(record.WyckoffMatrix(w));
+    const SiteMetric metric(cell);
     int assigned = 0;
-    if (positions >= 1) {
+    if (!positions.empty()) {
         const char general = char(std::tolower(BYTE(record.WyckoffLetter(0))));
         for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
             CParm& site = sites[i];
             if (!site.HasCoordinates())
                 continue;
-            float esd[3];
-            EsdTolerances(site.esd, esd);
-            bool found = false;
-            for (int w = positions - 1; w >= 0 && !found; --w) {
-                const OrvixRecord::Matrix locus = record.WyckoffMatrix(w);
-                for (int c = 0; c < symmetry.centringCount && c < CSymmetry::MaxCentrings && !found; ++c) {
-                    for (int k = 0; k < symmetry.operatorCount && !found; ++k) {
-                        float m[16], p[3], q[3], tolerance[3];
-                        symmetry.GetSymmetryMatrix(k, c, 0, 0, 0, m);
-                        TransformPoint(m, site.xyz, p);
-                        for (int r = 0; r < 3; ++r) {
-                            q[r] = locus[4 * r] * p[0] + locus[4 * r + 1] * p[1] + locus[4 * r + 2] * p[2] + locus[4 * r + 3];
-                            const float* row = symmetry.operators[k] + 4 * r;
-                            tolerance[r] = std::max(std::fabs(row[0] * esd[0] + row[1] * esd[1] + row[2] * esd[2]),
-                                                    MinimumTolerance);
-                        }
-                        if (!SamePositionWithWrap(p, q, tolerance, 1000.0f))
-                            continue;
-                        found = true;
-                        site.wyckoffLetter = char(std::tolower(BYTE(record.WyckoffLetter(w))));
-                        site.multiplicity = BYTE(record.WyckoffMultiplicity(w));
-                        site.specialPosition = site.wyckoffLetter != general ? 1 : 0;
-                        ++assigned;
-                    }
-                }
-            }
+            float onPosition[3];
+            const int w = FindWyckoffPosition(symmetry, metric, positions, site.xyz, site.esd, onPosition);
+            if (w < 0)
+                continue;
+            site.wyckoffLetter = char(std::tolower(BYTE(record.WyckoffLetter(w))));
+            site.multiplicity = BYTE(record.WyckoffMultiplicity(w));
+            site.specialPosition = site.wyckoffLetter != general ? 1 : 0;
+            ++assigned;
         }
     }
     const int number = record.Number() >= 1 && record.Number() <= 230 ? record.Number() : record.EquivalentNumber();

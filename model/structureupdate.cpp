@@ -89,9 +89,9 @@ int CStructure::UpdateFromParameters()
 
     parms.MarkSymmetryDuplicates(symmetry, cell);
     parms.FindMixedSites(cell);
-    parms.AssignWyckoffPositions(symmetry);
+    parms.AssignWyckoffPositions(symmetry, &cell);
     parms.ComputeCoordinateSpread();
-    atomSites.Generate(&parms, &symmetry);
+    atomSites.Generate(&parms, &symmetry, &cell);
     atomTypes.Refresh(&parms, atomDesigns);
 
     bondTypes.atomTypes = &atomTypes;

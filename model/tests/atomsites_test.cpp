@@ -1,5 +1,7 @@
 #include "model/atomsites.h"
+#include "model/cell.h"
 #include "model/parms.h"
+#include "model/structure.h"
 #include "model/symmetry.h"
 
 #include "model/base/tests/recordbytes.h"
@@ -59,6 +61,87 @@ INSTANTIATE_TEST_SUITE_P(
                     GenerationCase{"R3mRhombohedralCentre", 16601, 0.5f, 0.5f, 0.5f, 1},
                     GenerationCase{"R3mRhombohedralAxis", 16601, 0.2f, 0.2f, 0.2f, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Special positions as files give them: rounded to three or four decimals. The site analysis and
+// the atom sites must agree: a site of multiplicity m makes m atoms in the cell.
+struct RoundedCase {
+    const char* name;
+    int code;
+    float a, c;  // hexagonal or cubic axes
+    float x, y, z;
+    char letter;
+    int multiplicity;
+};
+
+class RoundedPositionTest : public testing::TestWithParam<RoundedCase> {};
+
+TEST_P(RoundedPositionTest, LetterMultiplicityAndAtoms)
+{
+    const RoundedCase& t = GetParam();
+    CSymmetry symmetry;
+    symmetry.SetCode(t.code);
+    CCell cell;
+    cell.SetParameters(t.a, t.a, t.c, 90, 90, t.code / 100 >= 195 ? 90 : 120);
+    CParms parms;
+    parms.sites.Add(Site(t.x, t.y, t.z));
+    ASSERT_EQ(parms.AssignWyckoffPositions(symmetry, &cell), 1);
+    EXPECT_EQ(parms.sites[0].wyckoffLetter, t.letter);
+    EXPECT_EQ(parms.sites[0].multiplicity, t.multiplicity);
+
+    CAtomSites sites;
+    EXPECT_EQ(sites.Generate(&parms, &symmetry, &cell), t.multiplicity);
+    // The coordinates stay as given, and the first atom is the site itself.
+    const float given[3] = {t.x, t.y, t.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(parms.sites[0].xyz[axis], given[axis]);
+        EXPECT_EQ(sites.sites[0].xyz[axis], given[axis]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RoundedPositionTest,
+    testing::Values(RoundedCase{"ThreeFoldAxisThreeDecimals", 19400, 5, 8, 0.333f, 0.667f, 0.063f, 'f', 4},
+                    RoundedCase{"ThreeFoldAxisFourDecimals", 19400, 5, 8, 0.3333f, 0.6667f, 0.0625f, 'f', 4},
+                    RoundedCase{"ThreeFoldAxisInALargeCell", 19400, 15, 8, 0.333f, 0.667f, 0.063f, 'f', 4},
+                    RoundedCase{"DoubledXThreeDecimals", 19400, 5, 8, 0.167f, 0.333f, 0.25f, 'h', 6},
+                    RoundedCase{"DoubledXFourDecimals", 19400, 5, 8, 0.1667f, 0.3333f, 0.25f, 'h', 6},
+                    RoundedCase{"DoubledXOtherImage", 19400, 5, 8, 0.833f, 0.667f, 0.75f, 'h', 6},
+                    RoundedCase{"EdgeCentreOffByRounding", 19400, 5, 8, 0.5004f, 0.0f, 0.2504f, 'h', 6},
+                    RoundedCase{"FaceCentreOffByRounding", 22500, 5.6f, 5.6f, 0.5004f, 0.0f, 0.0f, 'b', 4},
+                    // 0.02 Angstrom off the mirror at z = 1/4: a general position.
+                    RoundedCase{"NearAMirror", 19400, 5, 8, 0.1f, 0.3f, 0.2525f, 'l', 24},
+                    // A split atom 0.2 Angstrom off the mirror: both halves stay.
+                    RoundedCase{"SplitAcrossAMirror", 19400, 5, 8, 0.1f, 0.3f, 0.275f, 'l', 24},
+                    RoundedCase{"OnTheMirror", 19400, 5, 8, 0.1f, 0.3f, 0.25f, 'j', 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtomSitesTest, WithoutACellRoundedPositionsCompareOnTheAxes)
+{
+    CSymmetry symmetry;
+    symmetry.SetCode(19400);
+    CParms parms;
+    parms.sites.Add(Site(0.333f, 0.667f, 0.063f));  // within 0.0005 of (1/3, 2/3) on each axis
+    parms.sites.Add(Site(0.167f, 0.333f, 0.25f));   // 2x is 0.001 off
+    EXPECT_EQ(parms.AssignWyckoffPositions(symmetry), 2);
+    EXPECT_EQ(parms.sites[0].wyckoffLetter, 'f');
+    EXPECT_EQ(parms.sites[1].wyckoffLetter, 'j');
+    CAtomSites sites;
+    EXPECT_EQ(sites.Generate(&parms, &symmetry), 4 + 12);
+}
+
+TEST(AtomSitesTest, TheUpdateFromParametersComparesThroughTheCell)
+{
+    CStructure s;
+    s.symmetry.SetCode(19400);
+    s.cell.SetParameters(5, 5, 8, 90, 90, 120);
+    s.parms.sites.Add(Site(0.333f, 0.667f, 0.063f));
+    s.parms.sites.Add(Site(0.167f, 0.333f, 0.25f));
+    s.UpdateFromParameters();
+    EXPECT_EQ(s.parms.sites[0].wyckoffLetter, 'f');
+    EXPECT_EQ(s.parms.sites[1].wyckoffLetter, 'h');
+    EXPECT_EQ(s.atomSites.sites.GetSize(), 4 + 6);
+    EXPECT_EQ(s.parms.sites[1].xyz[1], 0.333f);
+}
 
 TEST(AtomSitesTest, OrderAndUnreducedCoordinates)
 {

@@ -51,6 +51,36 @@ TEST(PositionCompareTest, WrapAndTolerances)
     EXPECT_EQ(tolerance[2], 0.002f);
 }
 
+TEST(PositionCompareTest, MetricDistanceAndFittedPosition)
+{
+    CCell cell;
+    cell.SetParameters(5, 5, 8, 90, 90, 120);
+    const SiteMetric metric(&cell);
+    // 0.001 along a hexagonal edge of 5 Angstrom is 0.005 Angstrom, and so is (0.001, 0.001).
+    const float p[3] = {0.333f, 0.667f, 0.25f}, q[3] = {0.334f, 0.668f, 1.25f}, r[3] = {0.333f, 0.669f, 0.25f};
+    EXPECT_TRUE(metric.IsClose(p, q));
+    EXPECT_FALSE(metric.IsClose(p, r));
+    EXPECT_FALSE(SiteMetric(nullptr).IsClose(p, p));
+    CCell flat;
+    EXPECT_FALSE(SiteMetric(&flat).IsClose(p, p));  // incomplete
+    flat.SetParameters(5, 5, 5, 120, 120, 120);      // spans no volume
+    EXPECT_FALSE(SiteMetric(&flat).IsClose(p, p));
+
+    // (x, 2x, 1/4) fitted to (0.167, 0.333, 0.25). The line runs perpendicular to a in the
+    // hexagonal metric, so the nearest point lies along a from the site: (0.1665, 0.333, 0.25).
+    const PositionTriplet doubled = {1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0.25f};
+    const float site[3] = {0.167f, 0.333f, 0.25f};
+    float fitted[3];
+    ApplyTriplet(metric.FittingTriplet(doubled), site, fitted);
+    EXPECT_NEAR(fitted[0], 0.1665, 1e-6);
+    EXPECT_NEAR(fitted[1], 0.333, 1e-6);
+    EXPECT_EQ(fitted[2], 0.25f);
+    EXPECT_TRUE(metric.IsClose(site, fitted));
+    // On the fractional axes alone the fit is the plain least-squares one.
+    ApplyTriplet(SiteMetric(nullptr).FittingTriplet(doubled), site, fitted);
+    EXPECT_NEAR(fitted[0], (0.167 + 2 * 0.333) / 5, 1e-6);
+}
+
 TEST(SiteAnalysisTest, EqualSitesAreDuplicatesNotMixedSites)
 {
     CParms list;
