@@ -101,6 +101,9 @@ public:
     int ResetAutoBuildSettings();
     // Removes and destroys every entry; returns how many there were.
     int ClearSelection();
+    // After a purge: atom and bond entries take map[index] (no map: unchanged); an entry mapped
+    // below 0, or outside its map, is removed. Returns the entries remapped.
+    int RemapSelection(const CArray<int>* atomMap, const CArray<int>* bondMap);
     // The per-atom bond chains again from the bond list, in bond order.
     void RebuildBondLinks();
 
@@ -152,6 +155,39 @@ public:
     // Derives everything from the cell, space group and parameter list after they were replaced
     // wholesale: metric, symmetry tables, site analysis, sites, types, atoms and bonds. Returns 1.
     int UpdateFromParameters();
+
+    // Edits of the parameter list: each installs the new version and brings every derived list
+    // into line. The new site's index; created atoms are not touched.
+    int AddParameterAtom(const char* label, const char* description, const float* position);
+    // 1; 0 for an empty parameter list.
+    int DeleteParameterAtoms(int count, const int* indices);
+    // edited: the new list, each entry's previousIndex its old index or -1 for a new site;
+    // displacements: one entry per edited site, anisotropic where all six values are defined.
+    // Returns the change level: 3 sites added or deleted or element, charge, position or
+    // occupancy changed; 2 order changed; 1 another value changed; 0 nothing. A previousIndex
+    // outside the old list raises the invalid-argument exception before anything changes.
+    int ApplyAtomParameters(const CArray<CParm>& edited, const CArray<CTherm>& displacements);
+    // designs parallel to types; only the type indices of sites are read. Returns 1.
+    int ApplyAtomTypes(const CArray<CAtomType>& types, const CArray<CAtomDesign>& designs, const CArray<CParm>& sites,
+                       BOOL updateAtoms);
+    // After the cell constants or the space group were stored. Both return 1.
+    int UpdateAfterCellChange();
+    int UpdateAfterSpaceGroupChange();
+    // Bits a 1, b 2, c 4, alpha 8, beta 16, gamma 32 of the constants the crystal system leaves free.
+    int GetFreeCellParameters() const;
+
+    // Purge and compaction. Removes every hidden atom (the four markers stay) and bond and
+    // renumbers bonds, polyhedra and the selection; returns the number of atoms afterwards.
+    int PurgeMarkedObjects();
+    // Every visible atom with a site and a type takes its type's design; returns the atoms changed.
+    int ResetAtomDesignsToTypes();
+    // Keep each distinct design in use once, types first; return the designs left. A design index
+    // of -1 means none; one beyond the list raises the invalid-argument exception, nothing changed.
+    int CompactAtomDesigns();
+    int CompactBondDesigns();
+    // Drop the labels no atom (bond) refers to; return the labels left.
+    int CompactAtomLabels();
+    int CompactBondLabels();
 
     // Services on created atoms and bonds.
     int UpdateAtomEllipsoidFlags();
@@ -282,6 +318,16 @@ public:
     int powderRecalculation = 1;
 
 private:
+    // Steps of the site rebuild after the site analysis: generated sites, atom types, bond types.
+    void RebuildFromSites();
+    void UpdateBondTypesFromAtomTypes();
+    // Positions, ellipsoid flags, face centres and bond chains of the created atoms again, and the
+    // building settings reset.
+    void RefreshAtomsFromSites();
+    // Created atoms, rules and reported geometry follow their sites to new indices (-1: deleted).
+    void RemapSiteReferences(const std::vector<int>& newIndexOf);
+    // Derived data that a parameter edit makes stale: the refresh flags and calculated powder data.
+    void MarkParametersChanged();
     // Building helpers. An index stays valid while atoms are only appended or revived.
     BOOL IsBuildFilterActive() const;
     bool IsSiteFiltered(const CAtomSite& site) const;
