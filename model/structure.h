@@ -39,6 +39,7 @@
 
 class CArchive;
 class CAtomCodeIndex;
+class CListCtrl;
 class CPelorinDoc;
 
 // Records of the structure itself.
@@ -175,6 +176,34 @@ public:
     int UpdateAfterSpaceGroupChange();
     // Bits a 1, b 2, c 4, alpha 8, beta 16, gamma 32 of the constants the crystal system leaves free.
     int GetFreeCellParameters() const;
+
+    // Summaries derived from the parameter list and the space group. The formula weight per
+    // formula unit and "Si O2"; -999, text untouched, when no site counts.
+    float GetFormulaSum(CString& out) const;
+    // Stores formula sum and weight, density, Wyckoff sequence, formula type and Pearson code.
+    int UpdateCrystalData();
+    // "hR6"; FALSE with an empty text without a valid cell.
+    BOOL GetPearsonCode(CString& out) const;
+    // "AB2X4": cations, neutral species and anions by their reduced counts.
+    BOOL GetFormulaType(CString& out) const;
+    // The interior, edge and pattern colours of the atom under the display's colour
+    // differentiation (-1 for the two the mode does not set).
+    void GetAtomDesign(const CAtom& atom, LONG* colours) const;
+    // 48 slots each; the entries in use with their colours and texts. Returns their number.
+    int GetColorDifferentiationLegend(int* entries, LONG* colours, CString* texts) const;
+    // 8 slots each: colour and fraction of each component; returns the components.
+    int GetMixedSiteComponents(int site, LONG* colours, float* fractions) const;
+    // The types used by visible site atoms and listed in the legend, ascending.
+    int GetLegendAtomTypes(CArray<int>& out) const;
+    // Appends a pair for every two simple types (i <= j); returns the array's size.
+    int BuildAtomTypePairs(CArray<CDiff42AtomTypePair>& pairs) const;
+    CString& GetSymmetryOperatorText(const SymmetryCode& code, CString& out) const;
+    // kind 0 fractional, 1 Cartesian, 2 view coordinates, each with its uncertainty.
+    CString& FormatAtomCoordinates(int atom, int kind, CString& out) const;
+    // Replaces the field placeholders ("{FIELD=PEARSONCODE}") by the structure's texts.
+    CString& ExpandTextFields(CString& out, const char* input) const;
+    // Rows of type name and number of created atoms; returns the number of types.
+    int FillAtomTypeCountList(CListCtrl* list) const;
 
     // Purge and compaction. Removes every hidden atom (the four markers stay) and bond and
     // renumbers bonds, polyhedra and the selection; returns the number of atoms afterwards.
@@ -318,6 +347,9 @@ public:
     int powderRecalculation = 1;
 
 private:
+    // The colour-table entry of a site atom under the active colour differentiation.
+    int GetColourEntry(const CAtom& atom) const;
+    void GetColourEntryText(int entry, CString& out) const;
     // Steps of the site rebuild after the site analysis: generated sites, atom types, bond types.
     void RebuildFromSites();
     void UpdateBondTypesFromAtomTypes();
@@ -353,3 +385,10 @@ private:
     // Through the cell's matrix, or unchanged without a valid cell.
     void FractionalToCartesian(const float* fractional, float* out) const;
 };
+
+// The operation of a code without its site: operator and centring byte, then the three
+// translations plus 128, a byte each from the lowest.
+LONG OperationKey(const SymmetryCode& code);
+// "{\super ii}" for the code's operation at place 1 of keys; FALSE, text empty, for the identity or
+// an operation not listed.
+BOOL FormatSymmetryFootnote(CString& out, const SymmetryCode& code, const CArray<LONG>& keys);

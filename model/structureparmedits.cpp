@@ -220,6 +220,7 @@ int CStructure::ApplyAtomParameters(const CArray<CParm>& edited, const CArray<CT
     atoms.ClearShellCompleteFlags();
 
     RefreshAtomsFromSites();
+    UpdateCrystalData();
     UpdateGeometryInfos();
     MarkParametersChanged();
     return level;
