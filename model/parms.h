@@ -11,6 +11,8 @@
 
 class CArchive;
 class CCell;
+class CComboBox;
+class CListBox;
 class CSymmetry;
 
 // Site flags.
@@ -41,6 +43,24 @@ public:
     void SerializeFields(CArchive& ar, int longForm);
     int GetChangeFlags(const CParm& other) const;
     bool HasCoordinates() const;
+
+    // Texts of the site. "4e": multiplicity (0 unless 1..192) and letter ('?' unless a letter or
+    // '@'); FALSE for letter '?'.
+    BOOL SetWyckoffFromText(const char* text);
+    // Element symbol, then "H3" for attached hydrogens.
+    CString GetTypeText() const;
+    // "%6.3f", or six dots when undefined.
+    CString& FormatCharge(CString& out) const;
+    // Shown when 0 or more, and with all coordinates defined only when it is not exactly 1.
+    CString& FormatOccupancy(CString& out) const;
+    CString& GetElementChargeText(CString& out) const;
+    // Type, label, charge, Wyckoff position, x, y, z and occupancy, tab- or blank-separated.
+    CString& FormatListLine(CString& out, int tabbed) const;
+    // Appends the rich-text data-sheet columns (bits 0x01 label, 0x02 charge, 0x04 Wyckoff
+    // position, 0x40 site symmetry, 0x08 occupancy, 0x10 x, y, z, 0x20 isotropic displacement).
+    CString& FormatDataSheetRow(CString& out, int columns) const;
+    // "x,y,z"; FALSE, out empty, when a coordinate is undefined.
+    BOOL FormatPositionText(CString& out) const;
 
     int previousIndex;
     BYTE element;
@@ -82,6 +102,8 @@ public:
     void Copy(const CTherm& other);
     // The 52-byte entry of record 289.
     void Serialize(CArchive& ar) override;
+    // Appends the six values with their uncertainties as data-sheet columns.
+    CString& FormatDataSheetRow(CString& out) const;
 
     int siteIndex;
     float values[6];  // 11, 22, 33, 12, 13, 23
@@ -154,6 +176,21 @@ public:
     int AssignWyckoffPositions(const CSymmetry& symmetry, const CCell* cell = nullptr);
     int ComputeCoordinateSpread();
     int IsSameAtomType(const CParm& a, const CParm& b) const;
+
+    // Labels. A label no site carries: base alone (start < 0) or base and a number from start on,
+    // the base shortened so that the label keeps to seven characters.
+    CString& MakeUniqueLabel(const char* base, CString& out, int start) const;
+    // Every label becomes its element symbol and a running number per element; returns the sites.
+    int RenumberLabels();
+    void FillListBox(CListBox* list) const;
+    void FillComboBox(CComboBox* combo) const;
+    // counts: 28 cells, 'a'..'z' then '@' at 26. Counts the sites that are not mixed-site members,
+    // dummies or protons; returns the highest index counted, -1 for none.
+    int CountWyckoffLetters(WORD* counts) const;
+    // "e2da": letters from '@' down to 'a' with their counts; 0 with an empty text for none.
+    int GetWyckoffSequence(CString& out) const;
+    // "O (-2): 0.50(2)" or the components of a mixed site; returns the number of components.
+    int GetSiteCompositionText(CString& out, int site) const;
 
     // Fills every site's ellipsoid; defaultRadius is the radius of sites without displacement
     // parameters.

@@ -39,6 +39,7 @@
 
 class CArchive;
 class CAtomCodeIndex;
+class CListCtrl;
 class CPelorinDoc;
 
 // Records of the structure itself.
@@ -101,6 +102,9 @@ public:
     int ResetAutoBuildSettings();
     // Removes and destroys every entry; returns how many there were.
     int ClearSelection();
+    // After a purge: atom and bond entries take map[index] (no map: unchanged); an entry mapped
+    // below 0, or outside its map, is removed. Returns the entries remapped.
+    int RemapSelection(const CArray<int>* atomMap, const CArray<int>* bondMap);
     // The per-atom bond chains again from the bond list, in bond order.
     void RebuildBondLinks();
 
@@ -152,6 +156,67 @@ public:
     // Derives everything from the cell, space group and parameter list after they were replaced
     // wholesale: metric, symmetry tables, site analysis, sites, types, atoms and bonds. Returns 1.
     int UpdateFromParameters();
+
+    // Edits of the parameter list: each installs the new version and brings every derived list
+    // into line. The new site's index; created atoms are not touched.
+    int AddParameterAtom(const char* label, const char* description, const float* position);
+    // 1; 0 for an empty parameter list.
+    int DeleteParameterAtoms(int count, const int* indices);
+    // edited: the new list, each entry's previousIndex its old index or -1 for a new site;
+    // displacements: one entry per edited site, anisotropic where all six values are defined.
+    // Returns the change level: 3 sites added or deleted or element, charge, position or
+    // occupancy changed; 2 order changed; 1 another value changed; 0 nothing. A previousIndex
+    // outside the old list raises the invalid-argument exception before anything changes.
+    int ApplyAtomParameters(const CArray<CParm>& edited, const CArray<CTherm>& displacements);
+    // designs parallel to types; only the type indices of sites are read. Returns 1.
+    int ApplyAtomTypes(const CArray<CAtomType>& types, const CArray<CAtomDesign>& designs, const CArray<CParm>& sites,
+                       BOOL updateAtoms);
+    // After the cell constants or the space group were stored. Both return 1.
+    int UpdateAfterCellChange();
+    int UpdateAfterSpaceGroupChange();
+    // Bits a 1, b 2, c 4, alpha 8, beta 16, gamma 32 of the constants the crystal system leaves free.
+    int GetFreeCellParameters() const;
+
+    // Summaries derived from the parameter list and the space group. The formula weight per
+    // formula unit and "Si O2"; -999, text untouched, when no site counts.
+    float GetFormulaSum(CString& out) const;
+    // Stores formula sum and weight, density, Wyckoff sequence, formula type and Pearson code.
+    int UpdateCrystalData();
+    // "hR6"; FALSE with an empty text without a valid cell.
+    BOOL GetPearsonCode(CString& out) const;
+    // "AB2X4": cations, neutral species and anions by their reduced counts.
+    BOOL GetFormulaType(CString& out) const;
+    // The interior, edge and pattern colours of the atom under the display's colour
+    // differentiation (-1 for the two the mode does not set).
+    void GetAtomDesign(const CAtom& atom, LONG* colours) const;
+    // 48 slots each; the entries in use with their colours and texts. Returns their number.
+    int GetColorDifferentiationLegend(int* entries, LONG* colours, CString* texts) const;
+    // 8 slots each: colour and fraction of each component; returns the components.
+    int GetMixedSiteComponents(int site, LONG* colours, float* fractions) const;
+    // The types used by visible site atoms and listed in the legend, ascending.
+    int GetLegendAtomTypes(CArray<int>& out) const;
+    // Appends a pair for every two simple types (i <= j); returns the array's size.
+    int BuildAtomTypePairs(CArray<CDiff42AtomTypePair>& pairs) const;
+    CString& GetSymmetryOperatorText(const SymmetryCode& code, CString& out) const;
+    // kind 0 fractional, 1 Cartesian, 2 view coordinates, each with its uncertainty.
+    CString& FormatAtomCoordinates(int atom, int kind, CString& out) const;
+    // Replaces the field placeholders ("{FIELD=PEARSONCODE}") by the structure's texts.
+    CString& ExpandTextFields(CString& out, const char* input) const;
+    // Rows of type name and number of created atoms; returns the number of types.
+    int FillAtomTypeCountList(CListCtrl* list) const;
+
+    // Purge and compaction. Removes every hidden atom (the four markers stay) and bond and
+    // renumbers bonds, polyhedra and the selection; returns the number of atoms afterwards.
+    int PurgeMarkedObjects();
+    // Every visible atom with a site and a type takes its type's design; returns the atoms changed.
+    int ResetAtomDesignsToTypes();
+    // Keep each distinct design in use once, types first; return the designs left. A design index
+    // of -1 means none; one beyond the list raises the invalid-argument exception, nothing changed.
+    int CompactAtomDesigns();
+    int CompactBondDesigns();
+    // Drop the labels no atom (bond) refers to; return the labels left.
+    int CompactAtomLabels();
+    int CompactBondLabels();
 
     // Services on created atoms and bonds.
     int UpdateAtomEllipsoidFlags();
@@ -282,6 +347,19 @@ public:
     int powderRecalculation = 1;
 
 private:
+    // The colour-table entry of a site atom under the active colour differentiation.
+    int GetColourEntry(const CAtom& atom) const;
+    void GetColourEntryText(int entry, CString& out) const;
+    // Steps of the site rebuild after the site analysis: generated sites, atom types, bond types.
+    void RebuildFromSites();
+    void UpdateBondTypesFromAtomTypes();
+    // Positions, ellipsoid flags, face centres and bond chains of the created atoms again, and the
+    // building settings reset.
+    void RefreshAtomsFromSites();
+    // Created atoms, rules and reported geometry follow their sites to new indices (-1: deleted).
+    void RemapSiteReferences(const std::vector<int>& newIndexOf);
+    // Derived data that a parameter edit makes stale: the refresh flags and calculated powder data.
+    void MarkParametersChanged();
     // Building helpers. An index stays valid while atoms are only appended or revived.
     BOOL IsBuildFilterActive() const;
     bool IsSiteFiltered(const CAtomSite& site) const;
@@ -307,3 +385,10 @@ private:
     // Through the cell's matrix, or unchanged without a valid cell.
     void FractionalToCartesian(const float* fractional, float* out) const;
 };
+
+// The operation of a code without its site: operator and centring byte, then the three
+// translations plus 128, a byte each from the lowest.
+LONG OperationKey(const SymmetryCode& code);
+// "{\super ii}" for the code's operation at place 1 of keys; FALSE, text empty, for the identity or
+// an operation not listed.
+BOOL FormatSymmetryFootnote(CString& out, const SymmetryCode& code, const CArray<LONG>& keys);

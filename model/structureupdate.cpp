@@ -70,6 +70,15 @@ int CStructure::ResetBuildSettings()
     return 1;
 }
 
+void CStructure::RefreshAtomsFromSites()
+{
+    UpdateAtomCoordinates();
+    UpdateAtomEllipsoidFlags();
+    RecalculateAtomPositions();
+    RebuildBondLinks();
+    ResetBuildSettings();
+}
+
 int CStructure::UpdateFromParameters()
 {
     if (cell.a == -999.0f || cell.b == -999.0f || cell.c == -999.0f || cell.alpha == -999.0f ||
@@ -94,14 +103,7 @@ int CStructure::UpdateFromParameters()
     atomSites.Generate(&parms, &symmetry, &cell);
     atomTypes.Refresh(&parms, atomDesigns);
 
-    bondTypes.atomTypes = &atomTypes;
-    if (bondTypes.bondTypes.GetSize() == 0) {
-        bondTypes.Build(atomTypes, bondDesigns);
-    } else if (atomTypes.previousTypes.GetSize() != 0) {
-        bondTypes.Update(atomTypes, bondDesigns);
-        atomTypes.previousTypes.RemoveAll();
-        bondTypes.previousBondTypes.RemoveAll();
-    }
+    UpdateBondTypesFromAtomTypes();
 
     if (atoms.atoms.GetSize() == 0) {
         DestroyPicture();
@@ -110,11 +112,7 @@ int CStructure::UpdateFromParameters()
     atoms.UpdateFromParameters(parms);
     parms.ComputeDisplacementEllipsoids(cell);
 
-    UpdateAtomCoordinates();
-    UpdateAtomEllipsoidFlags();
-    RecalculateAtomPositions();
-    RebuildBondLinks();
-    ResetBuildSettings();
+    RefreshAtomsFromSites();
     UpdateGeometryInfos();
 
     distanceListRefresh = 1;
