@@ -1,10 +1,10 @@
 #include "parms.h"
 
-#include "elements.h"
-#include "valuetext.h"
+#include "model/base/elements.h"
+#include "model/base/valuetext.h"
 
-#include "platform/combobox.h"
-#include "platform/listbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/listbox.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "structure.h"
 
 #include "matrix.h"
-#include "valuetext.h"
+#include "model/base/valuetext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "structure.h"
 
-#include "valuetext.h"
+#include "model/base/valuetext.h"
 
 #include <algorithm>
 #include <cctype>

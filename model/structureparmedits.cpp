@@ -2,7 +2,7 @@
 
 #include "crystalsystem.h"
 
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 
 #include <algorithm>
 #include <cmath>

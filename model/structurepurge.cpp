@@ -1,6 +1,6 @@
 #include "structure.h"
 
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "structure.h"
 
 #include "crystalsystem.h"
-#include "elements.h"
-#include "tables.h"
-#include "valuetext.h"
+#include "model/base/elements.h"
+#include "model/base/tables.h"
+#include "model/base/valuetext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "structure.h"
 
-#include "platform/listctrl.h"
+#include "platform/ui/listctrl.h"
 
 #include <cctype>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "model/parms.h"
 
-#include "platform/listbox.h"
+#include "platform/ui/listbox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "buildfixture.h"
 
-#include "platform/stringtable.h"
+#include "platform/ui/stringtable.h"
 
 #include <gtest/gtest.h>
 

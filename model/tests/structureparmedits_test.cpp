@@ -2,7 +2,7 @@
 
 #include "buildfixture.h"
 
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 
 #include <gtest/gtest.h>
 

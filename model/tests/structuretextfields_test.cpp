@@ -1,7 +1,7 @@
 #include "model/structure.h"
 
-#include "platform/listctrl.h"
-#include "platform/stringtable.h"
+#include "platform/ui/listctrl.h"
+#include "platform/ui/stringtable.h"
 
 #include <gtest/gtest.h>
 
