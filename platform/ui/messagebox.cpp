@@ -5,11 +5,7 @@
 
 #include <algorithm>
 
-namespace {
-
-CPromptService* g_service = nullptr;
-
-}  // namespace
+using PromptInForce = ServiceInForce<CPromptService, CScriptedPrompt>;
 
 std::vector<int> MessageBoxButtons(UINT type)
 {
@@ -33,11 +29,7 @@ int MessageBoxDefaultAnswer(UINT type)
 int CScriptedPrompt::MessageBox(const CString& text, const CString& caption, UINT type)
 {
     Message message{text, caption, type, MessageBoxDefaultAnswer(type), false};
-    if (!m_script.empty()) {
-        message.answer = m_script.front();
-        message.scripted = true;
-        m_script.pop_front();
-    }
+    message.scripted = m_script.Next(message.answer);
     m_messages.push_back(message);
     const std::vector<int> buttons = MessageBoxButtons(type);
     if (std::find(buttons.begin(), buttons.end(), message.answer) == buttons.end())
@@ -47,20 +39,17 @@ int CScriptedPrompt::MessageBox(const CString& text, const CString& caption, UIN
 
 CScriptedPrompt& HeadlessPrompt()
 {
-    static CScriptedPrompt prompt;
-    return prompt;
+    return PromptInForce::HeadlessService();
 }
 
 CPromptService* SetPromptService(CPromptService* service)
 {
-    CPromptService* previous = &GetPromptService();
-    g_service = service;
-    return previous;
+    return PromptInForce::Set(service);
 }
 
 CPromptService& GetPromptService()
 {
-    return g_service ? *g_service : HeadlessPrompt();
+    return PromptInForce::Get();
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
