@@ -1,6 +1,8 @@
 #include "messagebox.h"
 
 #include "app.h"
+#include "msgqueue.h"
+#include "wnd.h"
 #include "platform/core/exceptions.h"
 
 #include <algorithm>
@@ -54,6 +56,10 @@ CPromptService& GetPromptService()
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
+    // The box is modal: its owner, the main window, learns that it waits for the user.
+    CWnd* main = AfxGetMainWnd();
+    if (main && msgqueue::OnOwnThread(main->GetSafeHwnd()))
+        main->SendMessage(WM_ENTERIDLE, MSGF_DIALOGBOX, 0);
     const CWinApp* app = AfxGetApp();
     return GetPromptService().MessageBox(CString(lpszText), app ? app->m_pszAppName : CString(), nType);
 }

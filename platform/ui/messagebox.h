@@ -91,6 +91,7 @@ CPromptService& GetPromptService();
 // The headless service of the process, for tests to script and read.
 CScriptedPrompt& HeadlessPrompt();
 
-// The framework's message boxes, captioned with the application's name.
+// The framework's message boxes, captioned with the application's name. On the main window's
+// thread the main window gets WM_ENTERIDLE (MSGF_DIALOGBOX) as the box waits.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = UINT(-1));
