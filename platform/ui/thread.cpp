@@ -145,7 +145,8 @@ CWinThread* AfxGetThread()
 CWnd* AfxGetMainWnd()
 {
     CWinThread* thread = AfxGetThread();
-    if (!thread)
-        thread = AfxGetApp();
-    return thread ? thread->GetMainWnd() : nullptr;
+    if (thread && thread->GetMainWnd())
+        return thread->GetMainWnd();
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetMainWnd() : nullptr;
 }

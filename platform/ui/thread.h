@@ -75,5 +75,5 @@ CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPri
                            UINT nStackSize = 0, DWORD dwCreateFlags = 0, void* lpSecurityAttrs = nullptr);
 // The calling thread's object: a worker's, or the application object on its thread; else null.
 CWinThread* AfxGetThread();
-// The main window of the calling thread's object (of the application for other threads).
+// The main window of the calling thread's object; the application's when the thread has none.
 CWnd* AfxGetMainWnd();
