@@ -5,6 +5,7 @@
 
 #include "model/structure.h"
 
+#include "platform/os/system.h"
 #include "platform/ui/progress.h"
 
 #include <cstring>
@@ -71,17 +72,22 @@ class ScriptedProgress {
 public:
     ScriptedProgress()
     {
-        m_service.SetClock([this] { return m_ticks += 1000; });
+        m_previousClock = SetTickSource([this] { return m_ticks += 1000; });
         m_service.SetBreakKeyTest([this] { return ++steps > breakAfter; });
         SetCurrentProgress(&m_service);
         m_service.BeginProgress(-1);
     }
-    ~ScriptedProgress() { SetCurrentProgress(nullptr); }
+    ~ScriptedProgress()
+    {
+        SetCurrentProgress(nullptr);
+        SetTickSource(m_previousClock);
+    }
 
     int breakAfter = 1 << 30;  // steps before the user breaks
     int steps = 0;
 
 private:
     CProgressService m_service;
+    TickSource m_previousClock;
     DWORD m_ticks = 0;
 };

@@ -239,12 +239,18 @@ public:
     std::vector<HMENU> initialised;
 
 protected:
-    void OnInitMenuPopup(CMenu* popup, UINT, BOOL) override
+    void OnInitMenuPopup(CMenu* popup, UINT, BOOL)
     {
         initialised.push_back(popup->GetSafeHmenu());
         popup->CheckMenuItem(32801, MF_CHECKED);
     }
+
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(MenuOwner, CWnd)
+    ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
 
 TEST(PopupMenuTest, TheOwnerPreparesTheMenuAndItsSubMenusBeforeTheChoice)
 {

@@ -22,6 +22,7 @@ using LPCSTR = const char*;
 using LPSTR = char*;
 using LPCTSTR = const char*;
 using LPTSTR = char*;
+using LPVOID = void*;
 using TCHAR = char;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
@@ -86,6 +87,9 @@ struct LOGFONTA {
 };
 static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is stored as 60 bytes");
 using LOGFONT = LOGFONTA;
+
+// A module handle; ShellExecute returns its result in one.
+using HINSTANCE = struct HINSTANCE__*;
 
 // Opaque iteration handle of the pointer lists.
 using POSITION = struct PositionTag*;

@@ -8,7 +8,9 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -150,8 +152,32 @@ BOOL CopyFile(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
     return std::filesystem::copy_file(existingFileName, newFileName, options, error) && !error;
 }
 
+namespace {
+
+TickSource& InstalledTickSource()
+{
+    static TickSource source;
+    return source;
+}
+
+}  // namespace
+
+TickSource SetTickSource(TickSource source)
+{
+    TickSource previous = std::move(InstalledTickSource());
+    InstalledTickSource() = std::move(source);
+    return previous;
+}
+
+void Sleep(DWORD milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 DWORD GetTickCount()
 {
+    if (const TickSource& source = InstalledTickSource())
+        return source();
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return DWORD(ULONGLONG(now.tv_sec) * 1000 + ULONGLONG(now.tv_nsec) / 1000000);

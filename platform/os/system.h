@@ -1,11 +1,14 @@
 // Services of the operating system under their Win32 names: folders, temporary files, file
-// attributes, deleting, moving and copying files, the millisecond clock and the local time.
+// attributes, deleting, moving and copying files, the millisecond clock, sleeping and the local
+// time.
 // Paths use '/'; the temporary folder is given with its trailing separator, as Win32 gives it.
 // Failures are returned (FALSE, 0, INVALID_FILE_ATTRIBUTES), never thrown.
 #pragma once
 
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
+
+#include <functional>
 
 #ifndef MAX_PATH
 #define MAX_PATH 260
@@ -64,6 +67,20 @@ BOOL MoveFile(LPCSTR existingFileName, LPCSTR newFileName);
 // itself fails and leaves it whole.
 BOOL CopyFile(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 
-// Milliseconds of a monotonic clock; wraps around after 2^32 ms as the Win32 count does.
+// Milliseconds of the program's clock; wraps around after 2^32 ms as the Win32 count does. The
+// clock is the monotonic clock unless a tick source is installed in its place: the timers and
+// the progress service read it too, so a test that installs a manual clock drives them all.
 DWORD GetTickCount();
+using TickSource = std::function<DWORD()>;
+// Returns the source that was installed (empty for the monotonic clock); an empty source puts the
+// monotonic clock back. Install a source only while no other thread reads the clock.
+TickSource SetTickSource(TickSource source);
+// Results of a wait for a process or a thread, and the time limit that never ends.
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+
+// Suspends the calling thread for at least that many milliseconds of real time.
+void Sleep(DWORD milliseconds);
 void GetLocalTime(SYSTEMTIME* systemTime);

@@ -1,22 +1,23 @@
-// The application object's part of the framework that the rest of the layer leans on: its names
-// and the profile operations. With a registry key set, the profile is the user's profile store
+// The application object's part of the framework that the rest of the layer leans on: its names,
+// the profile operations, and the user-interface thread with its message loop (CWinThread). With a registry key set, the profile is the user's profile store
 // for Software\<registry key>\<profile name>; without one, the profile name is an INI file and
 // every value there is text.
 #pragma once
 
 #include "platform/core/cstring.h"
 #include "platform/os/profile.h"
+#include "thread.h"
 
 #include <vector>
 
 // The string that holds the application's title.
 constexpr UINT AFX_IDS_APP_TITLE = 128;
 
-class CWinApp {
+class CWinApp : public CWinThread {
 public:
     // The first application object constructed is the one AfxGetApp returns.
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
-    virtual ~CWinApp();
+    ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 

@@ -9,6 +9,15 @@
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
+BEGIN_MESSAGE_MAP(CListCtrl, CWnd)
+    ON_MESSAGE(LVM_INSERTITEM, &CListCtrl::OnInsertItemMessage)
+    ON_MESSAGE(LVM_SETITEMTEXT, &CListCtrl::OnSetItemTextMessage)
+    ON_MESSAGE(LVM_DELETEALLITEMS, &CListCtrl::OnDeleteAllItemsMessage)
+    ON_MESSAGE(LVM_GETITEMCOUNT, &CListCtrl::OnGetItemCountMessage)
+    ON_MESSAGE(LVM_INSERTCOLUMN, &CListCtrl::OnInsertColumnMessage)
+    ON_MESSAGE(LVM_DELETECOLUMN, &CListCtrl::OnDeleteColumnMessage)
+END_MESSAGE_MAP()
+
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     if (!CWnd::Create("SysListView32", "", style, rect, parent, id))
@@ -211,4 +220,48 @@ int CListCtrl::GetNextSelectedItem(POSITION& pos) const
 BOOL CListCtrl::EnsureVisible(int item, BOOL) const
 {
     return IsValid(item);
+}
+
+LRESULT CListCtrl::OnInsertItemMessage(WPARAM, LPARAM lParam)
+{
+    const LVITEM* item = reinterpret_cast<const LVITEM*>(lParam);
+    if (!item)
+        return -1;
+    const int index = InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? item->pszText : "");
+    if (index >= 0 && (item->mask & LVIF_PARAM))
+        SetItemData(index, DWORD_PTR(item->lParam));
+    if (index >= 0 && (item->mask & LVIF_STATE))
+        SetItemState(index, item->state, item->stateMask);
+    return index;
+}
+
+LRESULT CListCtrl::OnSetItemTextMessage(WPARAM wParam, LPARAM lParam)
+{
+    const LVITEM* item = reinterpret_cast<const LVITEM*>(lParam);
+    return item && SetItemText(int(wParam), item->iSubItem, item->pszText);
+}
+
+LRESULT CListCtrl::OnDeleteAllItemsMessage(WPARAM, LPARAM)
+{
+    return DeleteAllItems();
+}
+
+LRESULT CListCtrl::OnGetItemCountMessage(WPARAM, LPARAM)
+{
+    return GetItemCount();
+}
+
+LRESULT CListCtrl::OnInsertColumnMessage(WPARAM wParam, LPARAM lParam)
+{
+    const LVCOLUMN* column = reinterpret_cast<const LVCOLUMN*>(lParam);
+    if (!column)
+        return -1;
+    return InsertColumn(int(wParam), (column->mask & LVCF_TEXT) ? column->pszText : "",
+                        (column->mask & LVCF_FMT) ? column->fmt : LVCFMT_LEFT, (column->mask & LVCF_WIDTH) ? column->cx : -1,
+                        (column->mask & LVCF_SUBITEM) ? column->iSubItem : -1);
+}
+
+LRESULT CListCtrl::OnDeleteColumnMessage(WPARAM wParam, LPARAM)
+{
+    return DeleteColumn(int(wParam));
 }

@@ -1,5 +1,6 @@
 // CListCtrl: a list of items in report view: columns with headings, formats and widths; items
-// with a text per column, item data and a selected and a focused state.
+// with a text per column, item data and a selected and a focused state. Another thread fills
+// the list through the list messages (LVM_...), which SendMessage runs on the list's thread.
 #pragma once
 
 #include "wnd.h"
@@ -38,6 +39,31 @@ constexpr UINT LVIS_SELECTED = 0x2;
 constexpr UINT LVNI_ALL = 0x0;
 constexpr UINT LVNI_FOCUSED = 0x1;
 constexpr UINT LVNI_SELECTED = 0x2;
+
+// LVITEM fields given.
+constexpr UINT LVIF_TEXT = 0x1;
+constexpr UINT LVIF_PARAM = 0x4;
+constexpr UINT LVIF_STATE = 0x8;
+
+// The list messages: what each method does, for other threads.
+constexpr UINT LVM_GETITEMCOUNT = 0x1004;   // the item count
+constexpr UINT LVM_INSERTITEM = 0x1007;     // lParam an LVITEM (item, text, data, state): InsertItem
+constexpr UINT LVM_DELETEALLITEMS = 0x1009;
+constexpr UINT LVM_INSERTCOLUMN = 0x101B;   // wParam the column, lParam an LVCOLUMN: InsertColumn
+constexpr UINT LVM_DELETECOLUMN = 0x101C;   // wParam the column
+constexpr UINT LVM_SETITEMTEXT = 0x102E;    // wParam the item, lParam an LVITEM (sub-item, text)
+
+struct LVITEM {
+    UINT mask = 0;
+    int iItem = 0;
+    int iSubItem = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    LPSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    LPARAM lParam = 0;
+};
 
 struct LVCOLUMN {
     UINT mask = 0;
@@ -97,6 +123,13 @@ public:
     BOOL EnsureVisible(int item, BOOL partialOK) const;
 
 private:
+    LRESULT OnInsertItemMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetItemTextMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeleteAllItemsMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetItemCountMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnInsertColumnMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeleteColumnMessage(WPARAM wParam, LPARAM lParam);
+
     struct Column {
         CString heading;
         int format;
@@ -115,4 +148,6 @@ private:
     DWORD m_extendedStyle = 0;
     std::vector<Column> m_columns;
     std::vector<Item> m_items;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -8,9 +8,9 @@ IMPLEMENT_DYNAMIC(CMenu, CObject)
 
 namespace {
 
-CMenuService* g_service = nullptr;
+using MenuInForce = ServiceInForce<CMenuService, CScriptedMenu>;
 
-constexpr UINT StateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR;
+constexpr UINT StateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MFT_RADIOCHECK | MF_POPUP | MF_SEPARATOR;
 
 // The menu and position of the command's item in the menu or its sub-menus, depth first.
 bool LocateCommand(HMENU menu, UINT id, HMENU& owner, size_t& index)
@@ -179,6 +179,18 @@ BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR idNewItem, LPCTSTR ne
     return TRUE;
 }
 
+BOOL CMenu::ModifyMenu(UINT position, UINT flags, UINT_PTR idNewItem, LPCTSTR newItem)
+{
+    MenuData::Item* item = FindItem(position, flags);
+    if (!item || item->popup || (flags & MF_POPUP))
+        return FALSE;
+    item->flags = flags & StateFlags;
+    item->id = UINT(idNewItem);
+    if (newItem)
+        item->text = newItem;
+    return TRUE;
+}
+
 BOOL CMenu::DeleteMenu(UINT position, UINT flags)
 {
     HMENU menu = nullptr;
@@ -254,6 +266,8 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT)
     // The owner's update code may have emptied or destroyed the menu.
     if (!m_hMenu || m_hMenu->items.empty())
         return 0;
+    if (notify)
+        owner->SendMessage(WM_ENTERIDLE, MSGF_MENU, 0);
     const UINT choice = GetMenuService().TrackPopupMenu(*this, flags, x, y);
     if (flags & TPM_RETURNCMD)
         return BOOL(choice);
@@ -267,11 +281,7 @@ UINT CScriptedMenu::TrackPopupMenu(const CMenu& menu, UINT flags, int x, int y)
 {
     Tracked tracked{{}, flags, x, y, 0, false};
     AddLines(menu.m_hMenu, 0, tracked.lines);
-    if (!m_script.empty()) {
-        tracked.choice = m_script.front();
-        tracked.scripted = true;
-        m_script.pop_front();
-    }
+    tracked.scripted = m_script.Next(tracked.choice);
     m_menus.push_back(tracked);
     if (tracked.choice && !OffersCommand(menu.m_hMenu, tracked.choice))
         AfxThrowInvalidArgException();
@@ -280,18 +290,15 @@ UINT CScriptedMenu::TrackPopupMenu(const CMenu& menu, UINT flags, int x, int y)
 
 CScriptedMenu& HeadlessMenu()
 {
-    static CScriptedMenu menu;
-    return menu;
+    return MenuInForce::HeadlessService();
 }
 
 CMenuService* SetMenuService(CMenuService* service)
 {
-    CMenuService* previous = &GetMenuService();
-    g_service = service;
-    return previous;
+    return MenuInForce::Set(service);
 }
 
 CMenuService& GetMenuService()
 {
-    return g_service ? *g_service : HeadlessMenu();
+    return MenuInForce::Get();
 }

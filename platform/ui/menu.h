@@ -7,10 +7,10 @@
 
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
+#include "platform/core/service.h"
 #include "platform/core/rect.h"
 #include "wnd.h"
 
-#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -27,6 +27,7 @@ constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_UNCHECKED = 0x0000;
 constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MFT_RADIOCHECK = 0x0200;  // with MF_CHECKED: the check shows as a dot
 constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_SEPARATOR = 0x0800;
@@ -84,6 +85,9 @@ public:
     BOOL AppendMenu(UINT flags, UINT_PTR idNewItem = 0, LPCTSTR newItem = nullptr);
     // Before the item addressed; a position past the end appends.
     BOOL InsertMenu(UINT position, UINT flags, UINT_PTR idNewItem = 0, LPCTSTR newItem = nullptr);
+    // Gives a command item new flags, command id and, when newItem is not null, text. FALSE for a
+    // sub-menu item and for MF_POPUP.
+    BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR idNewItem = 0, LPCTSTR newItem = nullptr);
     // Removes the item and destroys its sub-menu.
     BOOL DeleteMenu(UINT position, UINT flags);
 
@@ -101,9 +105,10 @@ public:
     UINT CheckMenuItem(UINT item, UINT check);
     UINT EnableMenuItem(UINT item, UINT enable);
 
-    // Shows the menu at x, y (screen) for the owner; see the TPM_ flags. Without TPM_RETURNCMD
-    // the result is TRUE once the menu was shown, and a chosen command is sent to the owner as
-    // WM_COMMAND. 0 for a menu without handle or items.
+    // Shows the menu at x, y (screen) for the owner; see the TPM_ flags. The owner gets
+    // WM_INITMENUPOPUP before the menu opens and WM_ENTERIDLE (MSGF_MENU) while it is open.
+    // Without TPM_RETURNCMD the result is TRUE once the menu was shown, and a chosen command is
+    // sent to the owner as WM_COMMAND. 0 for a menu without handle or items.
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
 
 private:
@@ -121,6 +126,22 @@ public:
 
 // The headless service: records every menu tracked and answers from the script; with the script
 // used up the menu is dismissed (0) and the record says so.
+// Message-map entry: void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu).
+#define ON_WM_INITMENUPOPUP() \
+    {WM_INITMENUPOPUP, 0, 0, 0, &msgmap::InitMenuPopup<ThisClass, &ThisClass::OnInitMenuPopup>},
+
+namespace msgmap {
+
+template <class T, auto F>
+LRESULT InitMenuPopup(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(CMenu::FromHandle(reinterpret_cast<HMENU>(call.wParam)), LOWORD(DWORD(call.lParam)),
+                                 HIWORD(DWORD(call.lParam)));
+    return 0;
+}
+
+}  // namespace msgmap
+
 class CScriptedMenu : public CMenuService {
 public:
     // One item as the user saw it; sub-menu items follow their pop-up item one level deeper.
@@ -141,19 +162,19 @@ public:
     // The commands to choose in the coming menus, in order; 0 dismisses a menu. A command that
     // is not an enabled item of its menu throws the invalid-argument exception when that menu
     // comes, since the script is then wrong.
-    void Choose(std::initializer_list<UINT> commands) { m_script.insert(m_script.end(), commands); }
-    size_t PendingChoices() const { return m_script.size(); }
+    void Choose(std::initializer_list<UINT> commands) { m_script.Add(commands); }
+    size_t PendingChoices() const { return m_script.Pending(); }
     const std::vector<Tracked>& Menus() const { return m_menus; }
     void Clear()
     {
-        m_script.clear();
+        m_script.Clear();
         m_menus.clear();
     }
 
     UINT TrackPopupMenu(const CMenu& menu, UINT flags, int x, int y) override;
 
 private:
-    std::deque<UINT> m_script;
+    Script<UINT> m_script;
     std::vector<Tracked> m_menus;
 };
 

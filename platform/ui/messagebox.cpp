@@ -1,15 +1,13 @@
 #include "messagebox.h"
 
 #include "app.h"
+#include "msgqueue.h"
+#include "wnd.h"
 #include "platform/core/exceptions.h"
 
 #include <algorithm>
 
-namespace {
-
-CPromptService* g_service = nullptr;
-
-}  // namespace
+using PromptInForce = ServiceInForce<CPromptService, CScriptedPrompt>;
 
 std::vector<int> MessageBoxButtons(UINT type)
 {
@@ -33,11 +31,7 @@ int MessageBoxDefaultAnswer(UINT type)
 int CScriptedPrompt::MessageBox(const CString& text, const CString& caption, UINT type)
 {
     Message message{text, caption, type, MessageBoxDefaultAnswer(type), false};
-    if (!m_script.empty()) {
-        message.answer = m_script.front();
-        message.scripted = true;
-        m_script.pop_front();
-    }
+    message.scripted = m_script.Next(message.answer);
     m_messages.push_back(message);
     const std::vector<int> buttons = MessageBoxButtons(type);
     if (std::find(buttons.begin(), buttons.end(), message.answer) == buttons.end())
@@ -47,24 +41,25 @@ int CScriptedPrompt::MessageBox(const CString& text, const CString& caption, UIN
 
 CScriptedPrompt& HeadlessPrompt()
 {
-    static CScriptedPrompt prompt;
-    return prompt;
+    return PromptInForce::HeadlessService();
 }
 
 CPromptService* SetPromptService(CPromptService* service)
 {
-    CPromptService* previous = &GetPromptService();
-    g_service = service;
-    return previous;
+    return PromptInForce::Set(service);
 }
 
 CPromptService& GetPromptService()
 {
-    return g_service ? *g_service : HeadlessPrompt();
+    return PromptInForce::Get();
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
+    // The box is modal: its owner, the main window, learns that it waits for the user.
+    CWnd* main = AfxGetMainWnd();
+    if (main && msgqueue::OnOwnThread(main->GetSafeHwnd()))
+        main->SendMessage(WM_ENTERIDLE, MSGF_DIALOGBOX, 0);
     const CWinApp* app = AfxGetApp();
     return GetPromptService().MessageBox(CString(lpszText), app ? app->m_pszAppName : CString(), nType);
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/core/cstring.h"
+#include "platform/core/service.h"
 
-#include <deque>
 #include <initializer_list>
 #include <vector>
 
@@ -68,19 +68,19 @@ public:
 
     // Answers for the coming boxes, in order. An answer that the box does not offer throws the
     // invalid-argument exception when that box comes, since the script is then wrong.
-    void Answer(std::initializer_list<int> answers) { m_script.insert(m_script.end(), answers); }
-    size_t PendingAnswers() const { return m_script.size(); }
+    void Answer(std::initializer_list<int> answers) { m_script.Add(answers); }
+    size_t PendingAnswers() const { return m_script.Pending(); }
     const std::vector<Message>& Messages() const { return m_messages; }
     void Clear()
     {
-        m_script.clear();
+        m_script.Clear();
         m_messages.clear();
     }
 
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
 
 private:
-    std::deque<int> m_script;
+    Script<int> m_script;
     std::vector<Message> m_messages;
 };
 
@@ -91,6 +91,7 @@ CPromptService& GetPromptService();
 // The headless service of the process, for tests to script and read.
 CScriptedPrompt& HeadlessPrompt();
 
-// The framework's message boxes, captioned with the application's name.
+// The framework's message boxes, captioned with the application's name. On the main window's
+// thread the main window gets WM_ENTERIDLE (MSGF_DIALOGBOX) as the box waits.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = UINT(-1));

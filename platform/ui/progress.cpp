@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include "msgqueue.h"
 #include "platform/os/system.h"
 
 namespace {
@@ -17,10 +18,17 @@ int Scale(int i, int n, int range)
     return int(LONGLONG(i) * range / n);
 }
 
+bool TakeBreakKey()
+{
+    MSG msg;
+    return PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE) && msg.message == WM_KEYDOWN &&
+           msg.wParam == VK_CANCEL;
+}
+
 }  // namespace
 
 CProgressService::CProgressService(CProgressSink* sink)
-    : m_sink(sink ? sink : &g_headlessSink), m_ticks(GetTickCount), m_takeBreakKey([] { return false; })
+    : m_sink(sink ? sink : &g_headlessSink), m_takeBreakKey(TakeBreakKey)
 {
 }
 
@@ -29,25 +37,15 @@ void CProgressService::SetSink(CProgressSink* sink)
     m_sink = sink ? sink : &g_headlessSink;
 }
 
-void CProgressService::SetClock(std::function<DWORD()> ticks)
-{
-    m_ticks = std::move(ticks);
-}
-
 void CProgressService::SetBreakKeyTest(std::function<bool()> takeBreakKey)
 {
     m_takeBreakKey = std::move(takeBreakKey);
 }
 
-DWORD CProgressService::Now() const
-{
-    return m_ticks();
-}
-
 bool CProgressService::Due(DWORD interval) const
 {
     // Unsigned difference: the tick count may wrap.
-    return Now() - m_stamp >= interval;
+    return GetTickCount() - m_stamp >= interval;
 }
 
 int CProgressService::BeginProgress(int stringId)
@@ -65,7 +63,7 @@ int CProgressService::BeginProgress(int stringId)
         if (format.LoadString(UINT(stringId)))
             m_format = format;
     }
-    m_stamp = Now();
+    m_stamp = GetTickCount();
     return 1;
 }
 
@@ -73,7 +71,7 @@ int CProgressService::StepProgress(int i, int n, int a, int b)
 {
     if (!Due(kStepInterval))
         return 0;
-    m_stamp = Now();
+    m_stamp = GetTickCount();
     if (m_takeBreakKey()) {
         EndProgress(IDS_PROGRESS_USER_BREAK, Scale(i, n, 100), -1);
         return -1;
@@ -99,7 +97,7 @@ int CProgressService::StepProgressQuiet(int i, int n)
     }
     if (!Due(kStepInterval))
         return 0;
-    m_stamp = Now();
+    m_stamp = GetTickCount();
     if (m_takeBreakKey())
         return 1;
     if (m_bar)
@@ -144,7 +142,7 @@ int CProgressService::UpdateCountPanes(BOOL throttle)
     if (throttle) {
         if (!Due(kStepInterval))
             return 0;
-        m_stamp = Now();
+        m_stamp = GetTickCount();
     }
     int atoms = 0, bonds = 0, polyhedra = 0;
     if (m_sink->GetDocumentCounts(atoms, bonds, polyhedra)) {

@@ -42,14 +42,14 @@ public:
 
 class CProgressService {
 public:
-    // A service without sink shows nothing; the clock is the system's millisecond ticks and no
-    // key is ever pending until SetClock and SetBreakKeyTest say otherwise.
+    // A service without sink shows nothing. Its clock is the program clock (GetTickCount); its
+    // break test takes the first keyboard message from the thread's queue and breaks on a
+    // key-down of VK_CANCEL (Ctrl+Break), dropping any other key taken this way.
     explicit CProgressService(CProgressSink* sink = nullptr);
 
     void SetSink(CProgressSink* sink);
-    void SetClock(std::function<DWORD()> ticks);
-    // Takes the first pending keyboard input and says whether it was Ctrl+Break (other keys taken
-    // this way are dropped, as the main frame does).
+    // Puts another test in place of the queue's: it takes the first pending keyboard input and
+    // says whether it was Ctrl+Break.
     void SetBreakKeyTest(std::function<bool()> takeBreakKey);
 
     // A negative id starts a quiet progress (hidden bar, shown after 1500 ms, no text); otherwise
@@ -69,11 +69,9 @@ public:
     int UpdateCountPanes(BOOL throttle);
 
 private:
-    DWORD Now() const;
     bool Due(DWORD interval) const;
 
     CProgressSink* m_sink;
-    std::function<DWORD()> m_ticks;
     std::function<bool()> m_takeBreakKey;
     CString m_format;
     DWORD m_stamp = 0;

@@ -1,12 +1,12 @@
 #include "wnd.h"
 
 #include "platform/gdi/cairodc.h"
-#include "menu.h"
+#include "msgqueue.h"
 
 #include <algorithm>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CWnd, CObject)
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 
@@ -50,6 +50,7 @@ BOOL CWnd::Create(LPCTSTR, LPCTSTR windowName, DWORD style, const RECT& rect, CW
     m_parent = parent;
     if (parent)
         parent->m_children.push_back(this);
+    msgqueue::AddWindow(this);
     return TRUE;
 }
 
@@ -62,6 +63,7 @@ BOOL CWnd::DestroyWindow()
         m_children.back()->DestroyWindow();
     Unlink();
     m_dcs.clear();
+    msgqueue::RemoveWindow(this);
     m_hWnd = nullptr;
     return TRUE;
 }
@@ -189,18 +191,97 @@ int CWnd::ReleaseDC(CDC* dc)
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return m_hWnd ? WindowProc(message, wParam, lParam) : 0;
+    if (!m_hWnd)
+        return 0;
+    return msgqueue::OnOwnThread(this) ? WindowProc(message, wParam, lParam)
+                                       : msgqueue::SendAcross(this, message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::PostMessage(this, message, wParam, lParam);
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, std::nullptr_t)
+{
+    return msgqueue::SetTimer(this, nIDEvent, nElapse);
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    return msgqueue::KillTimer(this, nIDEvent);
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
+{
+    for (HWND w = pMsg->hwnd; w && IsWindow(w); w = w->m_parent) {
+        if (w->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (w == hWndStop)
+            break;
+    }
+    return FALSE;
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
     switch (message) {
     case WM_COMMAND:
-        return OnCommand(wParam, lParam);
-    case WM_INITMENUPOPUP:
-        OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(DWORD(lParam)),
-                        HIWORD(DWORD(lParam)));
-        return 0;
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
+        *pResult = 1;
+        return TRUE;
+    case WM_NOTIFY:
+        return OnNotify(wParam, lParam, pResult);
+    default:
+        break;
+    }
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message);
+    if (!entry)
+        return FALSE;
+    *pResult = entry->handler(*this, AfxMessageCall{message, wParam, lParam, 0, nullptr});
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Menus and accelerators (high word 1) send no control; only controls have notification codes.
+    const int code = lParam ? int(HIWORD(DWORD(wParam))) : CN_COMMAND;
+    return OnCmdMsg(LOWORD(DWORD(wParam)), code, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header)
+        return FALSE;
+    AFX_NOTIFY notify{pResult, header};
+    return OnCmdMsg(UINT(header->idFrom), int(MAKELONG(WORD(header->code), WM_NOTIFY)), &notify, nullptr);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTEXT:
+        SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
+        return TRUE;
+    case WM_GETTEXT:
+        return GetWindowText(reinterpret_cast<LPTSTR>(lParam), int(wParam));
+    case WM_GETTEXTLENGTH:
+        return GetWindowTextLength();
     default:
         return 0;
     }

@@ -7,18 +7,16 @@
 #include "platform/core/cstring.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobjects.h"
-#include "platform/core/object.h"
 #include "platform/core/rect.h"
+#include "cmdtarget.h"
+#include "messages.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CMenu;
-class CWnd;
-
-// A window's handle is the window object itself, from Create until DestroyWindow.
-using HWND = CWnd*;
 // Item data of list and combo boxes and list controls: wide enough for a pointer.
 using DWORD_PTR = std::uintptr_t;
 
@@ -33,11 +31,13 @@ constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNA = 8;
 
-// Messages that windows handle here.
-constexpr UINT WM_COMMAND = 0x0111;
-constexpr UINT WM_INITMENUPOPUP = 0x0117;
+// Message-map entries of window messages.
+// void OnTimer(UINT_PTR id)
+#define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, &msgmap::Timer<ThisClass, &ThisClass::OnTimer>},
+// void OnEnterIdle(UINT why, CWnd* who): a menu or a modal box waits for the user
+#define ON_WM_ENTERIDLE() {WM_ENTERIDLE, 0, 0, 0, &msgmap::EnterIdle<ThisClass, &ThisClass::OnEnterIdle>},
 
-class CWnd : public CObject {
+class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
     CWnd() = default;
@@ -96,16 +96,45 @@ public:
     CDC* GetDC();
     int ReleaseDC(CDC* dc);
 
-    // Calls WindowProc at once; 0 for a window that does not exist.
+    // Runs WindowProc on the window's thread (at once on that thread; another thread waits for
+    // the result, serving what is sent to it meanwhile); 0 for a window that does not exist.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Puts the message on the queue of the window's thread; from any thread. FALSE for a window
+    // that does not exist.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // WM_TIMER every elapse milliseconds of the program clock (at least 10), generated when the
+    // queue is asked and the time has come, one at a time: a timer that fell behind fires once.
+    // Setting an existing id starts it anew. Returns the id, 0 for id 0 or no window; timers
+    // here only post messages, so the procedure must be null.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, std::nullptr_t lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
+    // Called by the run loop before a message of this window or its children is dispatched;
+    // TRUE when the window took the message (for example as an accelerator).
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // PreTranslateMessage of the message's window and its parents up to hWndStop; TRUE when one
+    // took it.
+    static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
 
 protected:
-    // Hands WM_COMMAND to OnCommand and WM_INITMENUPOPUP (wParam the menu, lParam its position)
-    // to OnInitMenuPopup; answers 0 to every other message.
+    // OnWndMsg, else DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // TRUE when the command was handled.
-    virtual BOOL OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) { return FALSE; }
-    virtual void OnInitMenuPopup(CMenu* /*popup*/, UINT /*index*/, BOOL /*sysMenu*/) {}
+    // TRUE, with the result, when the message map or OnCommand or OnNotify handled the message.
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Routes the command (low word of wParam; the high word a control's notification code, lParam
+    // the control) through OnCmdMsg; TRUE when handled.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // Routes the notification (lParam its NMHDR) through OnCmdMsg; TRUE when handled.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // What a window does by itself: WM_SETTEXT (lParam the text; TRUE), WM_GETTEXT (wParam the
+    // buffer size, lParam the buffer; the bytes copied) and WM_GETTEXTLENGTH; 0 to the rest.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Handlers of window messages, for message maps to name; they do nothing here.
+    void OnInitMenuPopup(CMenu* /*popup*/, UINT /*index*/, BOOL /*sysMenu*/) {}
+    void OnTimer(UINT_PTR /*nIDEvent*/) {}
+    void OnEnterIdle(UINT /*nWhy*/, CWnd* /*pWho*/) {}
 
     CString m_text;
     DWORD m_style = 0;
@@ -121,6 +150,24 @@ private:
     CFont m_fontCopy;
     std::vector<std::unique_ptr<CDC>> m_dcs;
 };
+
+namespace msgmap {
+
+template <class T, auto F>
+LRESULT Timer(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(UINT_PTR(call.wParam));
+    return 0;
+}
+
+template <class T, auto F>
+LRESULT EnterIdle(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(UINT(call.wParam), reinterpret_cast<CWnd*>(call.lParam));
+    return 0;
+}
+
+}  // namespace msgmap
 
 // Makes the device contexts of GetDC: from the window's client size. The process starts with
 // Cairo contexts, which measure text with the installed fonts; tests that count pixels install

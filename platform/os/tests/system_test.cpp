@@ -1,4 +1,5 @@
 #include "platform/os/system.h"
+#include "platform/os/tests/manualclock.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 
@@ -211,3 +212,16 @@ TEST(System, LocalTimeIsNow)
 }
 
 }  // namespace
+
+TEST(System, AnInstalledTickSourceServesTheClockUntilTheMonotonicOneIsPutBack)
+{
+    {
+        ManualClock clock(0xFFFFFF00u);
+        EXPECT_EQ(0xFFFFFF00u, GetTickCount());
+        clock.Advance(0x200);
+        EXPECT_EQ(0x100u, GetTickCount()) << "wraps as the 32-bit count does";
+    }
+    const DWORD before = GetTickCount();
+    EXPECT_LT(DWORD(GetTickCount() - before), 1000u) << "the monotonic clock again";
+    EXPECT_FALSE(SetTickSource({})) << "none was installed";
+}

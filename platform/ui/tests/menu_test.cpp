@@ -90,6 +90,7 @@ class Owner : public CWnd {
 public:
     std::vector<UINT> commands;
     int inits = 0;
+    int idles = 0;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM) override
@@ -97,12 +98,24 @@ protected:
         commands.push_back(UINT(wParam));
         return TRUE;
     }
-    void OnInitMenuPopup(CMenu* popup, UINT, BOOL) override
+    void OnInitMenuPopup(CMenu* popup, UINT, BOOL)
     {
         ++inits;
         popup->EnableMenuItem(ID_DELETE, MF_ENABLED);
     }
+    void OnEnterIdle(UINT why, CWnd*)
+    {
+        EXPECT_EQ(MSGF_MENU, why);
+        ++idles;
+    }
+
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(Owner, CWnd)
+    ON_WM_INITMENUPOPUP()
+    ON_WM_ENTERIDLE()
+END_MESSAGE_MAP()
 
 TEST_F(MenuTest, TrackingIsAnsweredFromTheScriptAndRecorded)
 {
@@ -117,6 +130,7 @@ TEST_F(MenuTest, TrackingIsAnsweredFromTheScriptAndRecorded)
     EXPECT_EQ((std::vector<UINT>{ID_DELETE}), owner.commands) << "enabled by the owner's update";
     EXPECT_EQ(BOOL(ID_COPY), menu.TrackPopupMenu(TPM_NONOTIFY | TPM_RETURNCMD, 0, 0, &owner));
     EXPECT_EQ(2, owner.inits);
+    EXPECT_EQ(2, owner.idles) << "the owner learns that the open menu waits, unless told nothing";
     EXPECT_EQ(0, menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, &owner)) << "unscripted: dismissed";
 
     const auto& seen = HeadlessMenu().Menus();

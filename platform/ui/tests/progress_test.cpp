@@ -1,3 +1,4 @@
+#include "platform/os/system.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/stringtable.h"
 
@@ -56,7 +57,7 @@ protected:
             {305, "%d polyhedra"},
             {900, "%d of %d"},
         });
-        m_service.SetClock([this] { return m_now; });
+        m_previousClock = SetTickSource([this] { return m_now; });
         m_service.SetBreakKeyTest([this] {
             ++m_keyTests;
             if (m_keys.empty())
@@ -67,8 +68,11 @@ protected:
         });
     }
 
+    void TearDown() override { SetTickSource(m_previousClock); }
+
     StatusBar m_bar;
     CProgressService m_service{&m_bar};
+    TickSource m_previousClock;
     DWORD m_now = 100000;
     int m_keyTests = 0;
     std::deque<bool> m_keys;  // pending keyboard input: true for Ctrl+Break

@@ -1,0 +1,101 @@
+// Window messages, the message record of the queue, notification headers and virtual keys, with
+// the numbers of the Windows programming model: the program and its stored menus, accelerators
+// and dialogs name them, and the on-screen backend translates its events into them.
+#pragma once
+
+#include "platform/core/types.h"
+
+class CWnd;
+// A window's handle is the window object itself, from Create until DestroyWindow.
+using HWND = CWnd*;
+
+// Messages.
+constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
+constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
+constexpr UINT WM_KEYFIRST = 0x0100;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_SYSKEYDOWN = 0x0104;
+constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_KEYLAST = 0x0109;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
+constexpr UINT WM_ENTERIDLE = 0x0121;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+// The program's own messages start here (WM_USER for one window class, WM_APP program-wide).
+constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_APP = 0x8000;
+
+// What WM_ENTERIDLE (wParam) says is waiting: a dialog or message box, or a menu.
+constexpr WPARAM MSGF_DIALOGBOX = 0;
+constexpr WPARAM MSGF_MENU = 2;
+
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high)
+{
+    return WPARAM(MAKELONG(low, high));
+}
+
+// One message of the queue. The time is the program clock's (GetTickCount) when it was posted.
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    POINT pt;
+};
+
+// The head of every WM_NOTIFY record (lParam): the sending control, its id, the notification.
+struct NMHDR {
+    HWND hwndFrom = nullptr;
+    UINT_PTR idFrom = 0;
+    UINT code = 0;
+};
+
+// Virtual keys (wParam of the keyboard messages): letters and digits are their upper-case
+// characters. Ctrl+Break arrives as a key-down of VK_CANCEL.
+constexpr WPARAM VK_CANCEL = 0x03;
+constexpr WPARAM VK_BACK = 0x08;
+constexpr WPARAM VK_TAB = 0x09;
+constexpr WPARAM VK_RETURN = 0x0D;
+constexpr WPARAM VK_SHIFT = 0x10;
+constexpr WPARAM VK_CONTROL = 0x11;
+constexpr WPARAM VK_MENU = 0x12;  // Alt
+constexpr WPARAM VK_PAUSE = 0x13;
+constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_SPACE = 0x20;
+constexpr WPARAM VK_PRIOR = 0x21;
+constexpr WPARAM VK_NEXT = 0x22;
+constexpr WPARAM VK_END = 0x23;
+constexpr WPARAM VK_HOME = 0x24;
+constexpr WPARAM VK_LEFT = 0x25;
+constexpr WPARAM VK_UP = 0x26;
+constexpr WPARAM VK_RIGHT = 0x27;
+constexpr WPARAM VK_DOWN = 0x28;
+constexpr WPARAM VK_INSERT = 0x2D;
+constexpr WPARAM VK_DELETE = 0x2E;
+constexpr WPARAM VK_ADD = 0x6B;
+constexpr WPARAM VK_SUBTRACT = 0x6D;
+constexpr WPARAM VK_F1 = 0x70;
+constexpr WPARAM VK_F2 = 0x71;
+constexpr WPARAM VK_F3 = 0x72;
+constexpr WPARAM VK_F4 = 0x73;
+constexpr WPARAM VK_F5 = 0x74;
+constexpr WPARAM VK_F6 = 0x75;
+constexpr WPARAM VK_F7 = 0x76;
+constexpr WPARAM VK_F8 = 0x77;
+constexpr WPARAM VK_F9 = 0x78;
+constexpr WPARAM VK_F10 = 0x79;
+constexpr WPARAM VK_F11 = 0x7A;
+constexpr WPARAM VK_F12 = 0x7B;

@@ -1,0 +1,152 @@
+#include "thread.h"
+
+#include "app.h"
+#include "wnd.h"
+
+#include <atomic>
+#include <thread>
+
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+
+struct CWinThread::Worker {
+    AFX_THREADPROC proc;
+    LPVOID param;
+    std::thread thread;
+    bool started = false;
+    std::atomic<bool> ended{false};
+    std::atomic<DWORD> exitCode{0};
+};
+
+namespace {
+
+thread_local CWinThread* t_current = nullptr;
+
+}  // namespace
+
+CWinThread::CWinThread()
+{
+    if (!t_current)
+        t_current = this;
+}
+
+CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
+    : m_worker(std::make_shared<Worker>())
+{
+    m_worker->proc = pfnThreadProc;
+    m_worker->param = pParam;
+}
+
+CWinThread::~CWinThread()
+{
+    if (t_current == this)
+        t_current = nullptr;
+    if (m_worker && m_worker->thread.joinable()) {
+        WaitForExit(INFINITE);
+        m_worker->thread.join();
+    }
+}
+
+DWORD CWinThread::ResumeThread()
+{
+    if (!m_worker || m_worker->started)
+        return 0;
+    m_worker->started = true;
+    const std::shared_ptr<Worker> worker = m_worker;
+    // An object that deletes itself cannot be waited for, so nobody joins its thread.
+    const bool autoDelete = m_bAutoDelete;
+    std::thread thread([this, worker, autoDelete] {
+        t_current = this;
+        const UINT code = worker->proc(worker->param);
+        msgqueue::Change([&] {
+            worker->exitCode = code;
+            worker->ended = true;
+        });
+        if (autoDelete)
+            delete this;
+    });
+    if (autoDelete)
+        thread.detach();
+    else
+        worker->thread = std::move(thread);
+    return 1;
+}
+
+DWORD CWinThread::WaitForExit(DWORD milliseconds)
+{
+    if (!m_worker || !m_worker->started)
+        return WAIT_FAILED;
+    const std::shared_ptr<Worker> worker = m_worker;
+    return msgqueue::WaitServing([&] { return worker->ended.load(); }, milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+BOOL CWinThread::GetExitCode(DWORD* exitCode) const
+{
+    if (!m_worker || !m_worker->ended)
+        return FALSE;
+    *exitCode = m_worker->exitCode;
+    return TRUE;
+}
+
+int CWinThread::Run()
+{
+    BOOL idle = TRUE;
+    LONG count = 0;
+    for (;;) {
+        while (idle && !PeekMessage(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE))
+            if (!OnIdle(count++))
+                idle = FALSE;
+        do {
+            if (!PumpMessage())
+                return ExitInstance();
+            idle = TRUE;
+            count = 0;
+        } while (PeekMessage(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+BOOL CWinThread::PumpMessage()
+{
+    if (!GetMessage(&m_msgCur, nullptr, 0, 0))
+        return FALSE;
+    if (!PreTranslateMessage(&m_msgCur))
+        DispatchMessage(&m_msgCur);
+    return TRUE;
+}
+
+BOOL CWinThread::OnIdle(LONG)
+{
+    return FALSE;
+}
+
+BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
+{
+    CWnd* main = GetMainWnd();
+    return CWnd::WalkPreTranslateTree(main ? main->GetSafeHwnd() : nullptr, pMsg);
+}
+
+int CWinThread::ExitInstance()
+{
+    return int(m_msgCur.wParam);
+}
+
+CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int, UINT, DWORD dwCreateFlags, void*)
+{
+    CWinThread* thread = new CWinThread(pfnThreadProc, pParam);
+    if (!(dwCreateFlags & CREATE_SUSPENDED))
+        thread->ResumeThread();
+    return thread;
+}
+
+CWinThread* AfxGetThread()
+{
+    return t_current;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    CWinThread* thread = AfxGetThread();
+    if (thread && thread->GetMainWnd())
+        return thread->GetMainWnd();
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetMainWnd() : nullptr;
+}
