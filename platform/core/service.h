@@ -4,6 +4,7 @@
 // them share.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <initializer_list>
 
@@ -12,7 +13,7 @@ template <class Answer>
 class Script {
 public:
     void Add(std::initializer_list<Answer> answers) { m_answers.insert(m_answers.end(), answers); }
-    size_t Pending() const { return m_answers.size(); }
+    std::size_t Pending() const { return m_answers.size(); }
     void Clear() { m_answers.clear(); }
     // Takes the next answer into answer; false, answer untouched, when the script is used up.
     bool Next(Answer& answer)
