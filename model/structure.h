@@ -42,6 +42,16 @@ class CAtomCodeIndex;
 class CListCtrl;
 class CPelorinDoc;
 
+// The atoms of one walk along the bonds of the picture, in the order they were reached. Each
+// walk has its own, so walks of different structures, or one inside another, never share marks.
+struct FragmentWalk {
+    static constexpr int MaxAtoms = 16384;  // collected atoms and depth of the walk alike
+    std::vector<int> atoms;
+    int deepest = 0;
+    bool overflow = false;
+    std::vector<bool> collected;  // by atom index
+};
+
 // Records of the structure itself.
 constexpr LONG EndRecordTag = 0;
 constexpr LONG TitleRecordTag = 511;
@@ -204,6 +214,29 @@ public:
     CString& ExpandTextFields(CString& out, const char* input) const;
     // Rows of type name and number of created atoms; returns the number of types.
     int FillAtomTypeCountList(CListCtrl* list) const;
+
+    // Growing the picture from existing atoms. Coordination spheres: cycles alternate the roles
+    // of central and ligand types; returns the atoms created or newly bonded.
+    int FillCoordinationSpheres(int centralCount, const int* centralTypes, int ligandCount, const int* ligandTypes,
+                                int cycles, int brokenOff, BOOL& cancelled);
+    // -1 on a user break.
+    int AddCoordinationShell(int count, const int* atomIndices, int ligandCount, const int* ligandTypes,
+                             int brokenOff, BOOL perAtomProgress);
+    // Molecules: 0 when no atom was created, -2 after a user break, -1 when the last molecule
+    // grown reached a limit (depth or a frontier of 128 atoms), else the number of molecules.
+    int GenerateMolecules(int& atomCount, int& moleculeCount);
+    int CompleteAllFragments(int& atomCount, int& moleculeCount);
+    int CompleteSelectedFragments(int count, const int* atomIndices, int& atomCount, int& moleculeCount);
+    // Grows in rounds within the molecule cages; returns the atoms added.
+    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled);
+    // Depth first along visible bonds from the start atom, collecting visible site atoms into
+    // walk; 1 when the start atom was collected.
+    int CollectConnectedAtoms(int start, FragmentWalk& walk) const;
+    // Hides the atoms connected to the atom and their polyhedra; returns the atoms hidden.
+    int DestroyMolecule(int atom);
+    // Appends the job data's rigid bodies, then one per molecule of the connectivity rules, sorted,
+    // centred and named by its formula; returns the bodies appended. Rebuilds the picture.
+    int ExtractRigidMolecules(CArray<CDiff42Rigid>& list);
 
     // Purge and compaction. Removes every hidden atom (the four markers stay) and bond and
     // renumbers bonds, polyhedra and the selection; returns the number of atoms afterwards.
@@ -372,6 +405,9 @@ private:
     int AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
                             int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index);
     int AddPolyhedronAroundAtom(int centre, const float* window, float tolerance, CAtomCodeIndex& index);
+    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index);
+    // The walk of the atom's fragment; the message is shown when it overflowed.
+    void CollectFragment(int atom, FragmentWalk& walk, const char* overflowMessage) const;
     int AddPolyhedraAround(const std::vector<int>& centres, const float* window, float tolerance, int replace);
     void RemoveUnknownRecords();
     void ReadUnknownRecord(CArchive& ar, LONG tag, LONG length);
