@@ -391,6 +391,8 @@ private:
     void RefreshAtomsFromSites();
     // Created atoms, rules and reported geometry follow their sites to new indices (-1: deleted).
     void RemapSiteReferences(const std::vector<int>& newIndexOf);
+    // Purges the hidden objects, then compacts designs and labels.
+    void PurgeAndCompact();
     // Derived data that a parameter edit makes stale: the refresh flags and calculated powder data.
     void MarkParametersChanged();
     // Building helpers. An index stays valid while atoms are only appended or revived.

@@ -267,11 +267,7 @@ int CStructure::ExtractRigidMolecules(CArray<CDiff42Rigid>& list)
         return appended;
 
     DestroyPicture();
-    PurgeMarkedObjects();
-    CompactAtomDesigns();
-    CompactBondDesigns();
-    CompactAtomLabels();
-    CompactBondLabels();
+    PurgeAndCompact();
     AddAllAtoms();
 
     for (;;) {
