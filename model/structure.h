@@ -39,6 +39,7 @@
 
 class CArchive;
 class CAtomCodeIndex;
+class CDC;
 class CListCtrl;
 class CPelorinDoc;
 
@@ -238,6 +239,53 @@ public:
     // centred and named by its formula; returns the bodies appended. Rebuilds the picture.
     int ExtractRigidMolecules(CArray<CDiff42Rigid>& list);
 
+    // The selection: entries are owned by the list, each object at most once through
+    // SelectObject. mode 1 adds (a newer rectangle replaces the old), 0 removes, -1 toggles;
+    // returns the position touched, null when the entry was removed or absent.
+    POSITION SelectObject(const CObjectInfo& entry, int mode);
+    // Into an empty selection: copies of all entries; else SelectObject for each, returning the
+    // entries that touched a position.
+    int AddToSelection(const CTypedPtrList<CPtrList, CObjectInfo*>& list, int mode);
+    int ReplaceSelectionOfKind(int kind, const int* indices, int count);
+    // One flag per site, type or bond type; each replaces the atom (bond) selection.
+    int SelectAtomsOfParameter(int count, const BYTE* flags);
+    int SelectAtomsOfType(int count, const BYTE* flags);
+    int SelectBondsOfType(int count, const BYTE* flags);
+    BOOL IsObjectSelected(const CObjectInfo& entry) const;
+    BOOL IsTypeSelected(int kind) const;
+    BOOL HasSelectedPolyhedronCenters(BOOL all) const;
+    // Everything drawn last: atoms, bonds, labels and user texts with screen data.
+    int SelectAll();
+    int InvertSelection();
+    // The whole molecules of the selected atoms and bonds.
+    BOOL SelectMolecules();
+    int SelectedIndicesOfType(int kind, CArray<int>& out, BOOL sorted) const;
+    int CopySelectedOfType(int kind, CTypedPtrList<CPtrList, CObjectInfo*>& list) const;
+    // toSelection: the selection becomes copies of list; else copies of the selection are
+    // appended to list. Returns the count of the list written.
+    int SetSelection(CTypedPtrList<CPtrList, CObjectInfo*>& list, BOOL toSelection);
+    // Sets the entry's rectangle from its object's screen data; FALSE for an unknown kind.
+    BOOL GetObjectScreenRect(CObjectInfo& entry) const;
+    int GetSelectionRect();
+
+    // Picking, front-most first along the depth order. The object under the point, by priority:
+    // legend, coordinate system, bond labels, atom labels, atoms and bonds, user texts.
+    BOOL HitTest(POINT point, CObjectInfo& out) const;
+    // An atom or bond index, -1 for none.
+    int HitTestAtomsAndBonds(POINT point, BOOL& bondHit) const;
+    int HitTestAtomLabels(POINT point) const;
+    int HitTestBondLabels(POINT point) const;
+    int HitTestUserTexts(POINT point) const;
+    // line: x0, y0, x1, y1; within tolerance pixels of the segment.
+    static BOOL HitTestBondLine(const LONG* line, int tolerance, int x, int y);
+    // Appends entries of the drawn objects inside rect, leaving out selected ones unless asked.
+    int SelectInRect(const RECT& rect, CTypedPtrList<CPtrList, CObjectInfo*>& out, BOOL includeSelected) const;
+    // XOR frames: drawing one twice removes it. offset, when given, is subtracted.
+    int DrawSelectionFrame(CDC* dc, const CObjectInfo& entry, const POINT* offset, BOOL dotted) const;
+    int DrawSelectionFrames(CDC* dc, const CTypedPtrList<CPtrList, CObjectInfo*>* list, const POINT* offset,
+                            BOOL dotted) const;
+    void ClearScreenRects();
+
     // Purge and compaction. Removes every hidden atom (the four markers stay) and bond and
     // renumbers bonds, polyhedra and the selection; returns the number of atoms afterwards.
     int PurgeMarkedObjects();
@@ -391,6 +439,10 @@ private:
     void RefreshAtomsFromSites();
     // Created atoms, rules and reported geometry follow their sites to new indices (-1: deleted).
     void RemapSiteReferences(const std::vector<int>& newIndexOf);
+    // Visits the visible site atoms from the front of the depth order with their bond chains
+    // until visit returns an index of 0 or more, which is returned; -1 when none does.
+    template <class Visit>
+    int WalkPickableAtoms(Visit visit) const;
     // Purges the hidden objects, then compacts designs and labels.
     void PurgeAndCompact();
     // Derived data that a parameter edit makes stale: the refresh flags and calculated powder data.
