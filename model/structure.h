@@ -286,6 +286,17 @@ public:
                             BOOL dotted) const;
     void ClearScreenRects();
 
+    // Whole new parameter lists. A molecule becomes sites around their mean (labels: symbol and
+    // serial number) and its bonds rules; returns the update's result.
+    int CreateFromMolecule(const CDiff42Rigid& molecule);
+    // Cartesian sites into a P 1 cell of the given edges, or of the molecule's extent plus 2.5 Å
+    // (at least 5 Å) with the molecule moved to the origin; the coordinates become fractional.
+    int PlaceMoleculeInBoxCell(const float* edges);
+    // Every generated site becomes a site of its own in P 1; every stored code keeps its position.
+    // Returns the new site count; -1, nothing changed, when a generated site names no site. The
+    // caller runs the update chain.
+    int TransformToP1();
+
     // Purge and compaction. Removes every hidden atom (the four markers stay) and bond and
     // renumbers bonds, polyhedra and the selection; returns the number of atoms afterwards.
     int PurgeMarkedObjects();
