@@ -1,6 +1,8 @@
 #include "structure.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -203,10 +205,27 @@ int CStructure::InvertSelection()
     CTypedPtrList<CPtrList, CObjectInfo*> before{10};
     SetSelection(before, FALSE);
     SelectAll();
+    // Toggles each entry of the old selection as SelectObject would, with the entries found by
+    // kind and index in a table instead of a search of the list.
+    std::unordered_map<std::uint64_t, POSITION> positions;
+    const auto key = [](const CObjectInfo& entry) {
+        return std::uint64_t(std::uint32_t(entry.kind)) << 32 | std::uint32_t(entry.index);
+    };
+    for (POSITION pos = selection.GetHeadPosition(); pos != nullptr;) {
+        const POSITION current = pos;
+        positions.emplace(key(*selection.GetNext(pos)), current);
+    }
     while (!before.IsEmpty()) {
         CObjectInfo* entry = before.RemoveHead();
-        SelectObject(*entry, -1);
-        delete entry;
+        const auto found = positions.find(key(*entry));
+        if (found != positions.end()) {
+            delete selection.GetAt(found->second);
+            selection.RemoveAt(found->second);
+            positions.erase(found);
+            delete entry;
+        } else {
+            positions.emplace(key(*entry), selection.AddTail(entry));
+        }
     }
     return int(selection.GetCount());
 }
