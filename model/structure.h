@@ -490,6 +490,6 @@ private:
 // The operation of a code without its site: operator and centring byte, then the three
 // translations plus 128, a byte each from the lowest.
 LONG OperationKey(const SymmetryCode& code);
-// "{\super ii}" for the code's operation at place 1 of keys; FALSE, text empty, for the identity or
-// an operation not listed.
+// A data-sheet footnote mark: "{\super ii}" when the operation is the second of keys; FALSE, text
+// empty, for the identity or an operation not listed.
 BOOL FormatSymmetryFootnote(CString& out, const SymmetryCode& code, const CArray<LONG>& keys);
