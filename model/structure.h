@@ -39,8 +39,19 @@
 
 class CArchive;
 class CAtomCodeIndex;
+class CDC;
 class CListCtrl;
 class CPelorinDoc;
+
+// The atoms of one walk along the bonds of the picture, in the order they were reached. Each
+// walk has its own, so walks of different structures, or one inside another, never share marks.
+struct FragmentWalk {
+    static constexpr int MaxAtoms = 16384;  // collected atoms and depth of the walk alike
+    std::vector<int> atoms;
+    int deepest = 0;
+    bool overflow = false;
+    std::vector<bool> collected;  // by atom index
+};
 
 // Records of the structure itself.
 constexpr LONG EndRecordTag = 0;
@@ -205,6 +216,87 @@ public:
     // Rows of type name and number of created atoms; returns the number of types.
     int FillAtomTypeCountList(CListCtrl* list) const;
 
+    // Growing the picture from existing atoms. Coordination spheres: cycles alternate the roles
+    // of central and ligand types; returns the atoms created or newly bonded.
+    int FillCoordinationSpheres(int centralCount, const int* centralTypes, int ligandCount, const int* ligandTypes,
+                                int cycles, int brokenOff, BOOL& cancelled);
+    // -1 on a user break.
+    int AddCoordinationShell(int count, const int* atomIndices, int ligandCount, const int* ligandTypes,
+                             int brokenOff, BOOL perAtomProgress);
+    // Molecules: 0 when no atom was created, -2 after a user break, -1 when the last molecule
+    // grown reached a limit (depth or a frontier of 128 atoms), else the number of molecules.
+    int GenerateMolecules(int& atomCount, int& moleculeCount);
+    int CompleteAllFragments(int& atomCount, int& moleculeCount);
+    int CompleteSelectedFragments(int count, const int* atomIndices, int& atomCount, int& moleculeCount);
+    // Grows in rounds within the molecule cages; returns the atoms added.
+    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled);
+    // Depth first along visible bonds from the start atom, collecting visible site atoms into
+    // walk; 1 when the start atom was collected.
+    int CollectConnectedAtoms(int start, FragmentWalk& walk) const;
+    // Hides the atoms connected to the atom and their polyhedra; returns the atoms hidden.
+    int DestroyMolecule(int atom);
+    // Appends the job data's rigid bodies, then one per molecule of the connectivity rules, sorted,
+    // centred and named by its formula; returns the bodies appended. Rebuilds the picture.
+    int ExtractRigidMolecules(CArray<CDiff42Rigid>& list);
+
+    // The selection: entries are owned by the list, each object at most once through
+    // SelectObject. mode 1 adds (a newer rectangle replaces the old), 0 removes, -1 toggles;
+    // returns the position touched, null when the entry was removed or absent.
+    POSITION SelectObject(const CObjectInfo& entry, int mode);
+    // Into an empty selection: copies of all entries; else SelectObject for each, returning the
+    // entries that touched a position.
+    int AddToSelection(const CTypedPtrList<CPtrList, CObjectInfo*>& list, int mode);
+    int ReplaceSelectionOfKind(int kind, const int* indices, int count);
+    // One flag per site, type or bond type; each replaces the atom (bond) selection.
+    int SelectAtomsOfParameter(int count, const BYTE* flags);
+    int SelectAtomsOfType(int count, const BYTE* flags);
+    int SelectBondsOfType(int count, const BYTE* flags);
+    BOOL IsObjectSelected(const CObjectInfo& entry) const;
+    BOOL IsTypeSelected(int kind) const;
+    BOOL HasSelectedPolyhedronCenters(BOOL all) const;
+    // Everything drawn last: atoms, bonds, labels and user texts with screen data.
+    int SelectAll();
+    int InvertSelection();
+    // The whole molecules of the selected atoms and bonds.
+    BOOL SelectMolecules();
+    int SelectedIndicesOfType(int kind, CArray<int>& out, BOOL sorted) const;
+    int CopySelectedOfType(int kind, CTypedPtrList<CPtrList, CObjectInfo*>& list) const;
+    // toSelection: the selection becomes copies of list; else copies of the selection are
+    // appended to list. Returns the count of the list written.
+    int SetSelection(CTypedPtrList<CPtrList, CObjectInfo*>& list, BOOL toSelection);
+    // Sets the entry's rectangle from its object's screen data; FALSE for an unknown kind.
+    BOOL GetObjectScreenRect(CObjectInfo& entry) const;
+    int GetSelectionRect();
+
+    // Picking, front-most first along the depth order. The object under the point, by priority:
+    // legend, coordinate system, bond labels, atom labels, atoms and bonds, user texts.
+    BOOL HitTest(POINT point, CObjectInfo& out) const;
+    // An atom or bond index, -1 for none.
+    int HitTestAtomsAndBonds(POINT point, BOOL& bondHit) const;
+    int HitTestAtomLabels(POINT point) const;
+    int HitTestBondLabels(POINT point) const;
+    int HitTestUserTexts(POINT point) const;
+    // line: x0, y0, x1, y1; within tolerance pixels of the segment.
+    static BOOL HitTestBondLine(const LONG* line, int tolerance, int x, int y);
+    // Appends entries of the drawn objects inside rect, leaving out selected ones unless asked.
+    int SelectInRect(const RECT& rect, CTypedPtrList<CPtrList, CObjectInfo*>& out, BOOL includeSelected) const;
+    // XOR frames: drawing one twice removes it. offset, when given, is subtracted.
+    int DrawSelectionFrame(CDC* dc, const CObjectInfo& entry, const POINT* offset, BOOL dotted) const;
+    int DrawSelectionFrames(CDC* dc, const CTypedPtrList<CPtrList, CObjectInfo*>* list, const POINT* offset,
+                            BOOL dotted) const;
+    void ClearScreenRects();
+
+    // Whole new parameter lists. A molecule becomes sites around their mean (labels: symbol and
+    // serial number) and its bonds rules; returns the update's result.
+    int CreateFromMolecule(const CDiff42Rigid& molecule);
+    // Cartesian sites into a P 1 cell of the given edges, or of the molecule's extent plus 2.5 Å
+    // (at least 5 Å) with the molecule moved to the origin; the coordinates become fractional.
+    int PlaceMoleculeInBoxCell(const float* edges);
+    // Every generated site becomes a site of its own in P 1; every stored code keeps its position.
+    // Returns the new site count; -1, nothing changed, when a generated site names no site. The
+    // caller runs the update chain.
+    int TransformToP1();
+
     // Purge and compaction. Removes every hidden atom (the four markers stay) and bond and
     // renumbers bonds, polyhedra and the selection; returns the number of atoms afterwards.
     int PurgeMarkedObjects();
@@ -358,6 +450,12 @@ private:
     void RefreshAtomsFromSites();
     // Created atoms, rules and reported geometry follow their sites to new indices (-1: deleted).
     void RemapSiteReferences(const std::vector<int>& newIndexOf);
+    // Visits the visible site atoms from the front of the depth order with their bond chains
+    // until visit returns an index of 0 or more, which is returned; -1 when none does.
+    template <class Visit>
+    int WalkPickableAtoms(Visit visit) const;
+    // Purges the hidden objects, then compacts designs and labels.
+    void PurgeAndCompact();
     // Derived data that a parameter edit makes stale: the refresh flags and calculated powder data.
     void MarkParametersChanged();
     // Building helpers. An index stays valid while atoms are only appended or revived.
@@ -372,6 +470,9 @@ private:
     int AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
                             int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index);
     int AddPolyhedronAroundAtom(int centre, const float* window, float tolerance, CAtomCodeIndex& index);
+    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index);
+    // The walk of the atom's fragment; the message is shown when it overflowed.
+    void CollectFragment(int atom, FragmentWalk& walk, const char* overflowMessage) const;
     int AddPolyhedraAround(const std::vector<int>& centres, const float* window, float tolerance, int replace);
     void RemoveUnknownRecords();
     void ReadUnknownRecord(CArchive& ar, LONG tag, LONG length);
@@ -389,6 +490,6 @@ private:
 // The operation of a code without its site: operator and centring byte, then the three
 // translations plus 128, a byte each from the lowest.
 LONG OperationKey(const SymmetryCode& code);
-// "{\super ii}" for the code's operation at place 1 of keys; FALSE, text empty, for the identity or
-// an operation not listed.
+// A data-sheet footnote mark: "{\super ii}" when the operation is the second of keys; FALSE, text
+// empty, for the identity or an operation not listed.
 BOOL FormatSymmetryFootnote(CString& out, const SymmetryCode& code, const CArray<LONG>& keys);

@@ -281,11 +281,7 @@ int CStructure::UpdateAfterSpaceGroupChange()
 {
     ClearSelection();
     DestroyPicture();
-    PurgeMarkedObjects();
-    CompactAtomDesigns();
-    CompactBondDesigns();
-    CompactAtomLabels();
-    CompactBondLabels();
+    PurgeAndCompact();
 
     parms.AssignWyckoffPositions(symmetry);
     atomSites.Generate(&parms, &symmetry);

@@ -127,6 +127,15 @@ int CStructure::PurgeMarkedObjects()
     return int(atoms.atoms.GetSize());
 }
 
+void CStructure::PurgeAndCompact()
+{
+    PurgeMarkedObjects();
+    CompactAtomDesigns();
+    CompactBondDesigns();
+    CompactAtomLabels();
+    CompactBondLabels();
+}
+
 int CStructure::ResetAtomDesignsToTypes()
 {
     int changed = 0;
