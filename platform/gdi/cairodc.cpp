@@ -272,7 +272,8 @@ void SetSource(cairo_t* cr, COLORREF c)
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-// Dash patterns of thin pens in pixels, on and off alternately.
+}  // namespace
+
 std::vector<int> DashPattern(UINT style)
 {
     switch (style) {
@@ -288,8 +289,6 @@ std::vector<int> DashPattern(UINT style)
         return {};
     }
 }
-
-}  // namespace
 
 // Which pixels a pen or brush operation touches and how: a pen pixel takes the pen colour, a gap
 // of a dashed pen the background colour (when opaque), any other covered pixel the brush colour.
