@@ -325,7 +325,7 @@ void ReadPlainText(std::string_view plain, RichText& text, LONG limit)
             if (c == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n')
                 ++i;
             text.EndParagraph({}, f);
-        } else {
+        } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
             text.Append(c, f);
         }
     }

@@ -15,7 +15,7 @@
 void ReadRtf(std::string_view rtf, RichText& text, LONG limit);
 
 // Replaces the content of text with plain text in the default format: CR LF, CR or LF end a
-// paragraph.
+// paragraph; control characters other than the tab are dropped, as from RTF.
 void ReadPlainText(std::string_view plain, RichText& text, LONG limit);
 
 // The face and size text takes when nothing chooses them.

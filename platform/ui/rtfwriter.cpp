@@ -11,6 +11,21 @@ void AppendNumber(std::string& out, const char* word, long value)
     out += std::to_string(value);
 }
 
+// A character that RTF takes as written, or its escape.
+void AppendEscaped(std::string& out, unsigned char c)
+{
+    if (c == '\\' || c == '{' || c == '}') {
+        out += '\\';
+        out += char(c);
+    } else if (c < 0x20 || c >= 0x80) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\'%02x", c);
+        out += hex;
+    } else {
+        out += char(c);
+    }
+}
+
 }  // namespace
 
 std::string WriteRtf(const RichText& text, LONG begin, LONG end)
@@ -24,7 +39,10 @@ std::string WriteRtf(const RichText& text, LONG begin, LONG end)
     for (size_t i = 0; i < text.Fonts().size(); ++i) {
         AppendNumber(out, "{\\f", long(i));
         AppendNumber(out, "\\fcharset", text.Fonts()[i].charSet);
-        out += ' ' + text.Fonts()[i].face + ";}";
+        out += ' ';
+        for (const char c : text.Fonts()[i].face)
+            AppendEscaped(out, static_cast<unsigned char>(c));
+        out += ";}";
     }
     out += "}";
 
@@ -78,15 +96,8 @@ std::string WriteRtf(const RichText& text, LONG begin, LONG end)
             out += "\\par\n";
         } else if (c == '\t') {
             out += "\\tab ";
-        } else if (c == '\\' || c == '{' || c == '}') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20 || c >= 0x80) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\'%02x", c);
-            out += hex;
         } else {
-            out += char(c);
+            AppendEscaped(out, c);
         }
     }
     out += "}";

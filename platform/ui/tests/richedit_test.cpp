@@ -2,6 +2,8 @@
 
 #include "platform/gdi/printerdc.h"
 #include "platform/gdi/recordingdc.h"
+#include "platform/gdi/tests/programoutput.h"
+#include "platform/core/tests/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -130,10 +132,15 @@ TEST(RichEdit, ItsRtfReadsBackAsTheSameContent)
         EXPECT_EQ(a.FormatAt(i), b.FormatAt(i)) << "at " << i;
         EXPECT_EQ(a.ParagraphAt(i).tabs, b.ParagraphAt(i).tabs) << "at " << i;
     }
-    // Braces, backslashes and high bytes survive as escapes.
+    // Braces, backslashes and high bytes survive as escapes, in the text and in font names.
     StreamIn(edit, "a {b} \\ \xE9\tc\r\nd", SF_TEXT);
     StreamIn(copy, StreamOut(edit, SF_RTF));
     EXPECT_EQ("a {b} \\ \xE9\tc\r\nd", StreamOut(copy, SF_TEXT));
+    StreamIn(edit, "{\\rtf1{\\fonttbl{\\f0 Odd \\{f\\'e9ce\\};}}\\f0 x}");
+    ASSERT_EQ(1u, edit.Content().Fonts().size());
+    EXPECT_EQ("Odd {f\xE9" "ce}", edit.Content().Fonts()[0].face);
+    StreamIn(copy, StreamOut(edit, SF_RTF));
+    EXPECT_EQ(edit.Content().Fonts(), copy.Content().Fonts());
 }
 
 struct DamagedCase {
@@ -350,6 +357,26 @@ TEST(RichEdit, PaginatesALongReportOverA4Pages)
             EXPECT_TRUE(before == '\r' || before == ' ') << "page start " << start;
         }
     }
+}
+
+TEST(RichEdit, PrintsTheReportIntoAPdfWithItsGreekLetter)
+{
+    CRichEditCtrl edit;
+    StreamIn(edit, report);
+    TempFolder folder;
+    const std::string pdf = (folder.Path() / "report.pdf").string();
+    CPrinterDC printer(PrintSetup{}, pdf.c_str());
+    ASSERT_GT(printer.StartDoc("Report"), 0);
+    ASSERT_GT(printer.StartPage(), 0);
+    FORMATRANGE range = Range(printer, CRect(720, 1440, 11000, 15000), 0);
+    EXPECT_EQ(edit.GetTextLength(), edit.FormatRange(&range));
+    ASSERT_GT(printer.EndPage(), 0);
+    ASSERT_GT(printer.EndDoc(), 0);
+
+    const std::string text = ProgramOutput({"pdftotext", "-layout", pdf, "-"});
+    EXPECT_NE(std::string::npos, text.find("Formula weight")) << text;
+    EXPECT_NE(std::string::npos, text.find("123.45")) << text;
+    EXPECT_NE(std::string::npos, text.find("\xCE\xB1 = 90.00 \xC2\xB0")) << text;  // alpha, degree sign
 }
 
 }  // namespace
