@@ -110,12 +110,14 @@ TEST(MappingMode, ExtentsFollowTheModeAndSavedStatesBringTheMappingBack)
     EXPECT_EQ(CRect(0, 0, 300, 150), r);
 }
 
-LOGFONTA Font(LONG height)
+// Makes an Arial font of that height in font and selects it.
+void SelectArial(CDC& dc, CFont& font, LONG height)
 {
     LOGFONTA lf;
     lf.lfHeight = height;
     std::strcpy(lf.lfFaceName, "Arial");
-    return lf;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
 }
 
 TEST(MappingMode, FontsAreSizedInLogicalUnitsAndMeasureInThem)
@@ -123,10 +125,8 @@ TEST(MappingMode, FontsAreSizedInLogicalUnitsAndMeasureInThem)
     // 12 points in twips on a 96-pixel device: a cell of 16 pixels, each character 10 wide.
     CRecordingDC dc(1000, 1000, 96);
     dc.SetMapMode(MM_TWIPS);
-    const LOGFONTA lf = Font(-240);
     CFont font;
-    font.CreateFontIndirect(&lf);
-    dc.SelectObject(&font);
+    SelectArial(dc, font, -240);
     EXPECT_EQ(CSize(450, 240), dc.GetTextExtent("abc", 3));
     TEXTMETRIC tm;
     ASSERT_TRUE(dc.GetTextMetrics(&tm));
@@ -140,10 +140,8 @@ TEST(MappingMode, FontsAreSizedInLogicalUnitsAndMeasureInThem)
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowExt(1, 1);
     dc.SetViewportExt(2, 1);
-    const LOGFONTA small = Font(-10);
     CFont smallFont;
-    smallFont.CreateFontIndirect(&small);
-    dc.SelectObject(&smallFont);
+    SelectArial(dc, smallFont, -10);
     EXPECT_EQ(CSize(9, 10), dc.GetTextExtent("abc", 3));  // 3 x 6 pixels
 }
 
@@ -172,13 +170,11 @@ TEST(MappingMode, CairoDrawsShapesPensAndTextWhereTheMappingPutsThem)
     dc.LineTo(150, -4000);
     EXPECT_EQ(4, InkedColumns(dc, 250));
 
-    // Text of 30 points: its ink reaches well below the 20-pixel cell of the unmapped font.
+    // Text of 30 points has an em of 40 pixels: the foot of an H lies some 36 pixels down.
     CCairoDC plain(300, 300, 96);
-    const LOGFONTA lf = Font(-600);
     CFont font;
-    font.CreateFontIndirect(&lf);
     plain.SetMapMode(MM_TWIPS);
-    plain.SelectObject(&font);
+    SelectArial(plain, font, -600);
     plain.SetBkMode(TRANSPARENT);
     plain.TextOut(0, 0, "H", 1);
     int lowest = -1;
@@ -193,10 +189,8 @@ TEST(MappingMode, DrawTextMeasuresInLogicalUnits)
 {
     CRecordingDC dc(1000, 1000, 96);
     dc.SetMapMode(MM_TWIPS);
-    const LOGFONTA lf = Font(-240);
     CFont font;
-    font.CreateFontIndirect(&lf);
-    dc.SelectObject(&font);
+    SelectArial(dc, font, -240);
     CRect r(720, -720, 720, -720);
     EXPECT_EQ(480, dc.DrawText("ab\ncd", -1, &r, DT_CALCRECT));
     EXPECT_EQ(CRect(720, -720, 1020, -1200), r);
