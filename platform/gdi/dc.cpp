@@ -333,10 +333,11 @@ int CDC::LayOutText(std::string& text, RECT& logical, UINT format)
     }
     const auto toLogical = [&](int pixels) { return int(std::lround(pixels / ScaleY())); };
     if (format & DT_CALCRECT) {
-        rect.right = rect.left + widest;
-        rect.bottom = rect.top + height;
-        DPtoLP(&rect);
-        logical = rect;
+        // The rectangle keeps its top left corner and grows to the text's size.
+        const CPoint corner = ToDevice(logical.left, logical.top);
+        CRect fitted(corner.x, corner.y, corner.x + widest, corner.y + height);
+        DPtoLP(&fitted);
+        logical = fitted;
         return toLogical(height);
     }
 

@@ -62,6 +62,7 @@ public:
     // Drops the document and its file.
     int AbortDoc();
 
+    // The file of the document last started, else the one given at construction.
     const CString& OutputPath() const { return m_outputPath; }
 
 protected:

@@ -117,6 +117,12 @@ TEST(RichEdit, StreamsAReportInAndItsPlainTextOut)
     EXPECT_EQ((std::vector<RichTabStop>{{2880, true}}), tabs("Formula"));
     EXPECT_EQ((std::vector<RichTabStop>{{2880, false}}), tabs("RAll"));
     EXPECT_TRUE(tabs("Crystal").empty());
+
+    // Colours come from the colour table; a number outside it is the automatic colour.
+    StreamIn(edit, "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\cf0 black\\cf9 none}");
+    EXPECT_EQ(RGB(255, 0, 0), edit.Content().FormatAt(IndexOf(edit, "red")).color);
+    EXPECT_EQ(RGB(0, 0, 0), edit.Content().FormatAt(IndexOf(edit, "black")).color);
+    EXPECT_EQ(RGB(0, 0, 0), edit.Content().FormatAt(IndexOf(edit, "none")).color);
 }
 
 TEST(RichEdit, ItsRtfReadsBackAsTheSameContent)
