@@ -2,7 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+
+namespace {
+
+// The nearest LONG, held within LONG's range however far a mapping stretches a value.
+LONG RoundToLong(double v)
+{
+    constexpr double low = std::numeric_limits<LONG>::min(), high = std::numeric_limits<LONG>::max();
+    return LONG(std::clamp(std::round(v), low, high));
+}
+
+LONG MapCoordinate(LONG v, LONG fromOrg, LONG fromExt, LONG toExt, LONG toOrg)
+{
+    return RoundToLong((double(v) - fromOrg) * toExt / fromExt + toOrg);
+}
+
+}  // namespace
 
 CDC::CDC()
 {
@@ -227,7 +244,7 @@ CSize CDC::GetTextExtent(LPCSTR text, int count) const
     const std::string_view s(text ? text : "", text && count > 0 ? size_t(count) : 0);
     Note("GetTextExtent", {}, s);
     const CSize size = MeasureText(s);
-    return CSize(int(std::lround(size.cx / ScaleX())), int(std::lround(size.cy / ScaleY())));
+    return CSize(RoundToLong(size.cx / ScaleX()), RoundToLong(size.cy / ScaleY()));
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const
@@ -236,8 +253,8 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const
     if (!metrics)
         return FALSE;
     *metrics = MeasureFont();
-    const auto x = [&](LONG& v) { v = LONG(std::lround(v / ScaleX())); };
-    const auto y = [&](LONG& v) { v = LONG(std::lround(v / ScaleY())); };
+    const auto x = [&](LONG& v) { v = RoundToLong(v / ScaleX()); };
+    const auto y = [&](LONG& v) { v = RoundToLong(v / ScaleY()); };
     y(metrics->tmHeight);
     y(metrics->tmAscent);
     y(metrics->tmDescent);
@@ -331,7 +348,7 @@ int CDC::LayOutText(std::string& text, RECT& logical, UINT format)
         widths.push_back(MeasureText(line).cx);
         widest = std::max(widest, widths.back());
     }
-    const auto toLogical = [&](int pixels) { return int(std::lround(pixels / ScaleY())); };
+    const auto toLogical = [&](int pixels) { return RoundToLong(pixels / ScaleY()); };
     if (format & DT_CALCRECT) {
         // The rectangle keeps its top left corner and grows to the text's size.
         const CPoint corner = ToDevice(logical.left, logical.top);
@@ -434,7 +451,7 @@ void CDC::MatchIsotropicViewport()
     const SIZE& w = m_state.windowExt;
     const double sx = std::abs(double(v.cx) / w.cx), sy = std::abs(double(v.cy) / w.cy);
     const auto shrink = [](LONG& extent, double scale, LONG window) {
-        const LONG magnitude = std::max(1L, std::lround(scale * std::abs(window)));
+        const LONG magnitude = std::max(1, RoundToLong(scale * std::abs(double(window))));
         extent = extent < 0 ? -magnitude : magnitude;
     };
     if (sx > sy)
@@ -454,15 +471,6 @@ CPoint CDC::SetViewportOrg(int x, int y)
     Note("SetViewportOrg", {x, y});
     return std::exchange(m_state.viewportOrg, POINT{x, y});
 }
-
-namespace {
-
-LONG MapCoordinate(LONG v, LONG fromOrg, LONG fromExt, LONG toExt, LONG toOrg)
-{
-    return LONG(std::lround(double(v - fromOrg) * toExt / fromExt + toOrg));
-}
-
-}  // namespace
 
 void CDC::LPtoDP(LPPOINT points, int count) const
 {
@@ -527,7 +535,7 @@ LOGFONTA CDC::DeviceFont() const
     const auto scale = [](LONG& v, double s) {
         if (v == 0)
             return;
-        const LONG magnitude = std::max(1L, std::lround(std::abs(v) * s));
+        const LONG magnitude = std::max(1, RoundToLong(std::abs(double(v)) * s));
         v = v < 0 ? -magnitude : magnitude;
     };
     scale(font.lfHeight, ScaleY());
@@ -539,7 +547,7 @@ LOGPEN CDC::DevicePen() const
 {
     LOGPEN pen = m_state.logPen;
     if (pen.lopnWidth.x > 0)
-        pen.lopnWidth.x = std::max(1L, std::lround(pen.lopnWidth.x * ScaleX()));
+        pen.lopnWidth.x = std::max(1, RoundToLong(pen.lopnWidth.x * ScaleX()));
     return pen;
 }
 
