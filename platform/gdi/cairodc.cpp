@@ -272,7 +272,8 @@ void SetSource(cairo_t* cr, COLORREF c)
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-// Dash patterns of thin pens in pixels, on and off alternately.
+}  // namespace
+
 std::vector<int> DashPattern(UINT style)
 {
     switch (style) {
@@ -288,8 +289,6 @@ std::vector<int> DashPattern(UINT style)
         return {};
     }
 }
-
-}  // namespace
 
 // Which pixels a pen or brush operation touches and how: a pen pixel takes the pen colour, a gap
 // of a dashed pen the background colour (when opaque), any other covered pixel the brush colour.
@@ -362,7 +361,7 @@ CCairoDC::Mask CCairoDC::MaskFor(const POINT* points, int count) const
     CRect bounds(points[0].x, points[0].y, points[0].x + 1, points[0].y + 1);
     for (int i = 1; i < count; ++i)
         bounds.UnionRect(bounds, CRect(points[i].x, points[i].y, points[i].x + 1, points[i].y + 1));
-    const int reach = int(State().logPen.lopnWidth.x) / 2 + 2;
+    const int reach = int(DevicePen().lopnWidth.x) / 2 + 2;
     bounds.InflateRect(reach, reach);
     CRect area;
     area.IntersectRect(bounds, CRect(0, 0, m_width, m_height));
@@ -371,7 +370,7 @@ CCairoDC::Mask CCairoDC::MaskFor(const POINT* points, int count) const
 
 void CCairoDC::AddLines(Mask& mask, const POINT* points, int count, bool closed) const
 {
-    const LOGPEN& pen = State().logPen;
+    const LOGPEN pen = DevicePen();
     if (pen.lopnStyle == PS_NULL || count < 2)
         return;
     if (pen.lopnWidth.x > 1) {
@@ -503,7 +502,7 @@ void CCairoDC::DrawEllipse(const RECT& r)
             path(cr, 0);
             cairo_fill(cr);
         });
-    const LOGPEN& pen = State().logPen;
+    const LOGPEN pen = DevicePen();
     if (pen.lopnStyle != PS_NULL) {
         const double width = std::max(1, int(pen.lopnWidth.x));
         mask.Rasterize(Mask::Pen, [&](cairo_t* cr) {
@@ -527,8 +526,12 @@ void CCairoDC::DrawSolidRect(const RECT& r, COLORREF color)
 
 void CCairoDC::DrawTextAt(int x, int y, std::string_view text)
 {
-    const DCState& s = State();
-    const Font& font = FontFor(s.logFont);
+    DrawCairoText(m_cr, State(), DeviceFont(), x, y, text);
+}
+
+void DrawCairoText(cairo_t* cr, const DCState& s, const LOGFONTA& deviceFont, int x, int y, std::string_view text)
+{
+    const Font& font = FontFor(deviceFont);
     const TEXTMETRICA& tm = font.tm;
     GlyphRun run(font, text);
     const double width = std::round(run.advance);
@@ -543,10 +546,9 @@ void CCairoDC::DrawTextAt(int x, int y, std::string_view text)
     else if (s.textAlign & TA_BOTTOM)
         baseline = -tm.tmDescent;
 
-    cairo_t* cr = m_cr;
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_rotate(cr, -s.logFont.lfEscapement * std::numbers::pi / 1800);
+    cairo_rotate(cr, -deviceFont.lfEscapement * std::numbers::pi / 1800);
     if (s.bkMode == OPAQUE) {
         SetSource(cr, s.bkColor);
         cairo_rectangle(cr, left, baseline - tm.tmAscent, width, tm.tmHeight);
@@ -570,23 +572,33 @@ void CCairoDC::DrawTextAt(int x, int y, std::string_view text)
         cairo_rectangle(cr, left, baseline - std::round(position * scale), width, t);
         cairo_fill(cr);
     };
-    if (s.logFont.lfUnderline)
+    if (deviceFont.lfUnderline)
         bar(font.info->underlinePosition, font.info->underlineThickness);
-    if (s.logFont.lfStrikeOut)
+    if (deviceFont.lfStrikeOut)
         bar(font.info->strikeoutPosition, font.info->strikeoutThickness);
     cairo_restore(cr);
 }
 
-CSize CCairoDC::MeasureText(std::string_view text) const
+CSize CairoTextExtent(const LOGFONTA& deviceFont, std::string_view text)
 {
-    const Font& font = FontFor(State().logFont);
+    const Font& font = FontFor(deviceFont);
     const GlyphRun run(font, text);
     return CSize(int(std::lround(run.advance)), font.tm.tmHeight);
 }
 
+TEXTMETRICA CairoTextMetrics(const LOGFONTA& deviceFont)
+{
+    return FontFor(deviceFont).tm;
+}
+
+CSize CCairoDC::MeasureText(std::string_view text) const
+{
+    return CairoTextExtent(DeviceFont(), text);
+}
+
 TEXTMETRICA CCairoDC::MeasureFont() const
 {
-    TEXTMETRICA tm = FontFor(State().logFont).tm;
+    TEXTMETRICA tm = CairoTextMetrics(DeviceFont());
     tm.tmDigitizedAspectX = m_pixelsPerInch;
     tm.tmDigitizedAspectY = m_pixelsPerInch;
     return tm;

@@ -7,6 +7,16 @@
 
 #include <cairo.h>
 
+#include <vector>
+
+// Text as every Cairo device draws and measures it, with the font sized in the context's units:
+// drawn with the state's colours, alignment and background mode at (x, y).
+void DrawCairoText(cairo_t* cr, const DCState& state, const LOGFONTA& font, int x, int y, std::string_view text);
+CSize CairoTextExtent(const LOGFONTA& font, std::string_view text);
+TEXTMETRICA CairoTextMetrics(const LOGFONTA& font);
+// Dash patterns of thin pens in pixels, on and off alternately; empty for a solid pen.
+std::vector<int> DashPattern(UINT style);
+
 class CCairoDC : public CDC {
 public:
     CCairoDC(int width, int height, int pixelsPerInch = 96);

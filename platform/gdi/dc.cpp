@@ -2,7 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+
+namespace {
+
+// The nearest LONG, held within LONG's range however far a mapping stretches a value.
+LONG RoundToLong(double v)
+{
+    constexpr double low = std::numeric_limits<LONG>::min(), high = std::numeric_limits<LONG>::max();
+    return LONG(std::clamp(std::round(v), low, high));
+}
+
+LONG MapCoordinate(LONG v, LONG fromOrg, LONG fromExt, LONG toExt, LONG toOrg)
+{
+    return RoundToLong((double(v) - fromOrg) * toExt / fromExt + toOrg);
+}
+
+}  // namespace
 
 CDC::CDC()
 {
@@ -159,7 +176,7 @@ CPoint CDC::MoveTo(int x, int y)
 BOOL CDC::LineTo(int x, int y)
 {
     Note("LineTo", {x, y});
-    const POINT points[2] = {m_state.position, {x, y}};
+    const POINT points[2] = {ToDevice(m_state.position.x, m_state.position.y), ToDevice(x, y)};
     DrawPolyline(points, 2);
     m_state.position = {x, y};
     return TRUE;
@@ -170,7 +187,9 @@ BOOL CDC::Polyline(const POINT* points, int count)
     NotePoints("Polyline", points, count);
     if (!points || count < 2)
         return FALSE;
-    DrawPolyline(points, count);
+    std::vector<POINT> device(points, points + count);
+    LPtoDP(device.data(), count);
+    DrawPolyline(device.data(), count);
     return TRUE;
 }
 
@@ -179,25 +198,23 @@ BOOL CDC::Polygon(const POINT* points, int count)
     NotePoints("Polygon", points, count);
     if (!points || count < 2)
         return FALSE;
-    DrawPolygon(points, count);
+    std::vector<POINT> device(points, points + count);
+    LPtoDP(device.data(), count);
+    DrawPolygon(device.data(), count);
     return TRUE;
 }
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom)
 {
     Note("Rectangle", {left, top, right, bottom});
-    CRect r(left, top, right, bottom);
-    r.NormalizeRect();
-    DrawRectangle(r);
+    DrawRectangle(ToDevice(left, top, right, bottom));
     return TRUE;
 }
 
 BOOL CDC::Ellipse(int left, int top, int right, int bottom)
 {
     Note("Ellipse", {left, top, right, bottom});
-    CRect r(left, top, right, bottom);
-    r.NormalizeRect();
-    DrawEllipse(r);
+    DrawEllipse(ToDevice(left, top, right, bottom));
     return TRUE;
 }
 
@@ -205,9 +222,7 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
 {
     Note("FillSolidRect", {x, y, cx, cy, LONG(color)});
     m_state.bkColor = color;
-    CRect r(x, y, x + cx, y + cy);
-    r.NormalizeRect();
-    DrawSolidRect(r, color);
+    DrawSolidRect(ToDevice(x, y, x + cx, y + cy), color);
 }
 
 void CDC::FillSolidRect(LPCRECT r, COLORREF color)
@@ -219,7 +234,8 @@ BOOL CDC::TextOut(int x, int y, LPCSTR text, int count)
 {
     const std::string_view s(text ? text : "", text && count > 0 ? size_t(count) : 0);
     Note("TextOut", {x, y}, s);
-    DrawTextAt(x, y, s);
+    const CPoint p = ToDevice(x, y);
+    DrawTextAt(p.x, p.y, s);
     return TRUE;
 }
 
@@ -227,7 +243,8 @@ CSize CDC::GetTextExtent(LPCSTR text, int count) const
 {
     const std::string_view s(text ? text : "", text && count > 0 ? size_t(count) : 0);
     Note("GetTextExtent", {}, s);
-    return MeasureText(s);
+    const CSize size = MeasureText(s);
+    return CSize(RoundToLong(size.cx / ScaleX()), RoundToLong(size.cy / ScaleY()));
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const
@@ -236,6 +253,16 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const
     if (!metrics)
         return FALSE;
     *metrics = MeasureFont();
+    const auto x = [&](LONG& v) { v = RoundToLong(v / ScaleX()); };
+    const auto y = [&](LONG& v) { v = RoundToLong(v / ScaleY()); };
+    y(metrics->tmHeight);
+    y(metrics->tmAscent);
+    y(metrics->tmDescent);
+    y(metrics->tmInternalLeading);
+    y(metrics->tmExternalLeading);
+    x(metrics->tmAveCharWidth);
+    x(metrics->tmMaxCharWidth);
+    x(metrics->tmOverhang);
     return TRUE;
 }
 
@@ -292,9 +319,11 @@ std::string CDC::FitWithEllipsis(const std::string& line, int width, bool path) 
     return ellipsis;
 }
 
-int CDC::LayOutText(std::string& text, RECT& rect, UINT format)
+int CDC::LayOutText(std::string& text, RECT& logical, UINT format)
 {
-    Note("DrawText", {rect.left, rect.top, rect.right, rect.bottom, LONG(format)}, text);
+    Note("DrawText", {logical.left, logical.top, logical.right, logical.bottom, LONG(format)}, text);
+    // Laid out in device pixels.
+    CRect rect = ToDevice(logical.left, logical.top, logical.right, logical.bottom);
     const bool single = (format & DT_SINGLELINE) != 0;
     if (single && (format & (DT_PATH_ELLIPSIS | DT_END_ELLIPSIS)))
         text = FitWithEllipsis(text, rect.right - rect.left, (format & DT_PATH_ELLIPSIS) != 0);
@@ -321,10 +350,14 @@ int CDC::LayOutText(std::string& text, RECT& rect, UINT format)
         widths.push_back(MeasureText(line).cx);
         widest = std::max(widest, widths.back());
     }
+    const auto toLogical = [&](int pixels) { return RoundToLong(pixels / ScaleY()); };
     if (format & DT_CALCRECT) {
-        rect.right = rect.left + widest;
-        rect.bottom = rect.top + height;
-        return height;
+        // The rectangle keeps its top left corner and grows to the text's size.
+        const CPoint corner = ToDevice(logical.left, logical.top);
+        CRect fitted(corner.x, corner.y, corner.x + widest, corner.y + height);
+        DPtoLP(&fitted);
+        logical = fitted;
+        return toLogical(height);
     }
 
     int top = rect.top;
@@ -343,7 +376,181 @@ int CDC::LayOutText(std::string& text, RECT& rect, UINT format)
         DrawTextAt(left, top + lineHeight * int(i), lines[i]);
     }
     m_state.textAlign = align;
-    return single && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect.top + lineHeight : height;
+    return toLogical(single && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect.top + lineHeight : height);
+}
+
+int CDC::SetMapMode(int mode)
+{
+    Note("SetMapMode", {mode});
+    const int previous = m_state.mapMode;
+    switch (mode) {
+    case MM_TEXT:
+        m_state.windowExt = m_state.viewportExt = {1, 1};
+        break;
+    case MM_TWIPS:
+        m_state.windowExt = {1440, 1440};
+        m_state.viewportExt = {DeviceCaps(LOGPIXELSX), -DeviceCaps(LOGPIXELSY)};
+        break;
+    case MM_ISOTROPIC:
+        m_state.mapMode = mode;
+        MatchIsotropicViewport();
+        break;
+    case MM_ANISOTROPIC:
+        break;
+    default:
+        return 0;
+    }
+    m_state.mapMode = mode;
+    return previous;
+}
+
+bool CDC::IsScalable() const
+{
+    return m_state.mapMode == MM_ISOTROPIC || m_state.mapMode == MM_ANISOTROPIC;
+}
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+    Note("SetWindowExt", {cx, cy});
+    const CSize previous = m_state.windowExt;
+    if (IsScalable() && cx != 0 && cy != 0) {
+        m_state.windowExt = {cx, cy};
+        MatchIsotropicViewport();
+    }
+    return previous;
+}
+
+CSize CDC::SetViewportExt(int cx, int cy)
+{
+    Note("SetViewportExt", {cx, cy});
+    const CSize previous = m_state.viewportExt;
+    if (IsScalable() && cx != 0 && cy != 0) {
+        m_state.viewportExt = {cx, cy};
+        MatchIsotropicViewport();
+    }
+    return previous;
+}
+
+CSize CDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
+{
+    Note("ScaleWindowExt", {xNum, xDenom, yNum, yDenom});
+    if (IsScalable() && xDenom != 0 && yDenom != 0) {
+        const long long cx = (long long)m_state.windowExt.cx * xNum / xDenom;
+        const long long cy = (long long)m_state.windowExt.cy * yNum / yDenom;
+        if (cx != 0 && cy != 0 && cx == LONG(cx) && cy == LONG(cy)) {
+            m_state.windowExt = {LONG(cx), LONG(cy)};
+            MatchIsotropicViewport();
+        }
+    }
+    return m_state.windowExt;
+}
+
+void CDC::MatchIsotropicViewport()
+{
+    if (m_state.mapMode != MM_ISOTROPIC)
+        return;
+    SIZE& v = m_state.viewportExt;
+    const SIZE& w = m_state.windowExt;
+    const double sx = std::abs(double(v.cx) / w.cx), sy = std::abs(double(v.cy) / w.cy);
+    const auto shrink = [](LONG& extent, double scale, LONG window) {
+        const LONG magnitude = std::max(1, RoundToLong(scale * std::abs(double(window))));
+        extent = extent < 0 ? -magnitude : magnitude;
+    };
+    if (sx > sy)
+        shrink(v.cx, sy, w.cx);
+    else if (sy > sx)
+        shrink(v.cy, sx, w.cy);
+}
+
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    Note("SetWindowOrg", {x, y});
+    return std::exchange(m_state.windowOrg, POINT{x, y});
+}
+
+CPoint CDC::SetViewportOrg(int x, int y)
+{
+    Note("SetViewportOrg", {x, y});
+    return std::exchange(m_state.viewportOrg, POINT{x, y});
+}
+
+void CDC::LPtoDP(LPPOINT points, int count) const
+{
+    const DCState& s = m_state;
+    for (int i = 0; points && i < count; ++i) {
+        points[i].x = MapCoordinate(points[i].x, s.windowOrg.x, s.windowExt.cx, s.viewportExt.cx, s.viewportOrg.x);
+        points[i].y = MapCoordinate(points[i].y, s.windowOrg.y, s.windowExt.cy, s.viewportExt.cy, s.viewportOrg.y);
+    }
+}
+
+void CDC::DPtoLP(LPPOINT points, int count) const
+{
+    const DCState& s = m_state;
+    for (int i = 0; points && i < count; ++i) {
+        points[i].x = MapCoordinate(points[i].x, s.viewportOrg.x, s.viewportExt.cx, s.windowExt.cx, s.windowOrg.x);
+        points[i].y = MapCoordinate(points[i].y, s.viewportOrg.y, s.viewportExt.cy, s.windowExt.cy, s.windowOrg.y);
+    }
+}
+
+void CDC::LPtoDP(LPRECT rect) const
+{
+    POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+    LPtoDP(corners, 2);
+    *rect = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+void CDC::DPtoLP(LPRECT rect) const
+{
+    POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+    DPtoLP(corners, 2);
+    *rect = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+CPoint CDC::ToDevice(int x, int y) const
+{
+    POINT p{x, y};
+    LPtoDP(&p);
+    return p;
+}
+
+CRect CDC::ToDevice(int left, int top, int right, int bottom) const
+{
+    CRect r(left, top, right, bottom);
+    LPtoDP(&r);
+    r.NormalizeRect();
+    return r;
+}
+
+double CDC::ScaleX() const
+{
+    return std::abs(double(m_state.viewportExt.cx) / m_state.windowExt.cx);
+}
+
+double CDC::ScaleY() const
+{
+    return std::abs(double(m_state.viewportExt.cy) / m_state.windowExt.cy);
+}
+
+LOGFONTA CDC::DeviceFont() const
+{
+    LOGFONTA font = m_state.logFont;
+    const auto scale = [](LONG& v, double s) {
+        if (v == 0)
+            return;
+        const LONG magnitude = std::max(1, RoundToLong(std::abs(double(v)) * s));
+        v = v < 0 ? -magnitude : magnitude;
+    };
+    scale(font.lfHeight, ScaleY());
+    scale(font.lfWidth, ScaleX());
+    return font;
+}
+
+LOGPEN CDC::DevicePen() const
+{
+    LOGPEN pen = m_state.logPen;
+    if (pen.lopnWidth.x > 0)
+        pen.lopnWidth.x = std::max(1, RoundToLong(pen.lopnWidth.x * ScaleX()));
+    return pen;
 }
 
 TEXTMETRICA DescribedTextMetrics(const LOGFONTA& font)

@@ -1,6 +1,7 @@
 // CDC: the framework's device context. This class keeps the selected objects and the drawing
 // attributes; a device (a Cairo image, a recording for tests) derives from it and does the
-// drawing and measuring. Coordinates are device pixels, y downwards.
+// drawing and measuring. Calls take logical coordinates, which the mapping mode turns into the
+// device's pixels (y downwards); fonts and pens are sized in logical units too.
 #pragma once
 
 #include "platform/core/cstring.h"
@@ -81,6 +82,14 @@ constexpr int PLANES = 14;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 
+// Mapping modes: MM_TEXT maps one unit to one pixel, y downwards; MM_TWIPS one unit to a twentieth
+// of a point (1440 to the inch), y upwards; in the two scalable modes the window and viewport
+// extents set the scale, equal on both axes in MM_ISOTROPIC.
+constexpr int MM_TEXT = 1;
+constexpr int MM_TWIPS = 6;
+constexpr int MM_ISOTROPIC = 7;
+constexpr int MM_ANISOTROPIC = 8;
+
 // tmPitchAndFamily bits; TMPF_FIXED_PITCH set means a variable-pitch font.
 constexpr BYTE TMPF_FIXED_PITCH = 0x01;
 constexpr BYTE TMPF_VECTOR = 0x02;
@@ -112,6 +121,7 @@ using TEXTMETRIC = TEXTMETRICA;
 using LPTEXTMETRIC = TEXTMETRICA*;
 using LPCRECT = const RECT*;
 using LPRECT = RECT*;
+using LPPOINT = POINT*;
 
 // The metrics every device takes from the font's description alone (weight, styles, character
 // set and range); the sizes are left to the device.
@@ -134,6 +144,12 @@ struct DCState {
     UINT textAlign = TA_LEFT | TA_TOP;
     int rop2 = R2_COPYPEN;
     POINT position;
+    // device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg, on each axis.
+    int mapMode = MM_TEXT;
+    SIZE windowExt{1, 1};
+    SIZE viewportExt{1, 1};
+    POINT windowOrg;
+    POINT viewportOrg;
 };
 
 class CDC {
@@ -210,6 +226,37 @@ public:
 
     int GetDeviceCaps(int index) const;
 
+    // The mapping. Each setter returns the previous value (SetMapMode 0 for an unknown mode);
+    // the extents change only in the scalable modes and never to zero, and MM_ISOTROPIC shrinks
+    // one viewport extent so that a unit is as long on both axes. MM_TWIPS takes its scale from
+    // the device's pixels per inch.
+    int SetMapMode(int mode);
+    int GetMapMode() const { return m_state.mapMode; }
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
+    CSize GetWindowExt() const { return m_state.windowExt; }
+    CSize SetViewportExt(int cx, int cy);
+    CSize SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
+    CSize GetViewportExt() const { return m_state.viewportExt; }
+    // Multiplies the window extents by the fractions; refused (returns the unchanged extents)
+    // where a product or a denominator would be zero.
+    CSize ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom);
+    CPoint SetWindowOrg(int x, int y);
+    CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
+    CPoint GetWindowOrg() const { return m_state.windowOrg; }
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
+    CPoint GetViewportOrg() const { return m_state.viewportOrg; }
+    // Logical to device pixels and back, rounded to the nearest.
+    void LPtoDP(LPPOINT points, int count = 1) const;
+    void LPtoDP(LPRECT rect) const;
+    void DPtoLP(LPPOINT points, int count = 1) const;
+    void DPtoLP(LPRECT rect) const;
+
+    // Set while the context draws pages for printing or their preview.
+    BOOL m_bPrinting = FALSE;
+    BOOL IsPrinting() const { return m_bPrinting; }
+
     const DCState& State() const { return m_state; }
 
 protected:
@@ -220,8 +267,9 @@ protected:
     {
     }
 
-    // What a device does. Points come as passed, rectangles normalised; the attributes are in
-    // State().
+    // What a device does. Points come in device pixels, rectangles normalised; the attributes
+    // are in State(), except that the font and pen are drawn as DeviceFont() and DevicePen()
+    // say.
     virtual void DrawPolyline(const POINT* points, int count) = 0;
     virtual void DrawPolygon(const POINT* points, int count) = 0;
     virtual void DrawRectangle(const RECT& r) = 0;
@@ -231,6 +279,11 @@ protected:
     virtual CSize MeasureText(std::string_view text) const = 0;
     virtual TEXTMETRICA MeasureFont() const = 0;
     virtual int DeviceCaps(int index) const = 0;
+
+    // The selected font and pen sized in device pixels: a font keeps its height's sign, and a
+    // pen wider than 0 is at least one pixel wide.
+    LOGFONTA DeviceFont() const;
+    LOGPEN DevicePen() const;
 
     // The capabilities of a true-colour raster of width x height pixels at the resolution given.
     static int RasterDeviceCaps(int index, int width, int height, int pixelsPerInch);
@@ -242,6 +295,14 @@ private:
     CGdiObject* SelectStock(int object);
     void Note(const char* call, std::initializer_list<LONG> args, std::string_view text = {}) const;
     void NotePoints(const char* call, const POINT* points, int count) const;
+    CPoint ToDevice(int x, int y) const;
+    CRect ToDevice(int left, int top, int right, int bottom) const;
+    // Pixels on each axis per logical unit.
+    double ScaleX() const;
+    double ScaleY() const;
+    bool IsScalable() const;
+    // Keeps the units of the two axes equal in MM_ISOTROPIC.
+    void MatchIsotropicViewport();
     // DrawText on a text of its own, shortened in place by an ellipsis format.
     int LayOutText(std::string& text, RECT& rect, UINT format);
     // The longest form of the line with "..." that fits the width: before the last path

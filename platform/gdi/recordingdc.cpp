@@ -37,13 +37,13 @@ void CRecordingDC::NoteCall(const char* call, const LONG* args, int count, std::
 
 CSize CRecordingDC::MeasureText(std::string_view text) const
 {
-    const LONG height = CellHeight(State().logFont);
+    const LONG height = CellHeight(DeviceFont());
     return CSize(int(text.size()) * CharWidth(height), height);
 }
 
 TEXTMETRICA CRecordingDC::MeasureFont() const
 {
-    const LOGFONTA& font = State().logFont;
+    const LOGFONTA font = DeviceFont();
     TEXTMETRICA tm = DescribedTextMetrics(font);
     tm.tmHeight = CellHeight(font);
     tm.tmAscent = (4 * tm.tmHeight + 2) / 5;
