@@ -1,6 +1,6 @@
 #include "structure.h"
 
-#include "elements.h"
+#include "model/base/elements.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "atomcodeindex.h"
 
-#include "platform/messagebox.h"
-#include "platform/progress.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/progress.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "structure.h"
 
-#include "platform/dc.h"
-#include "platform/gdiobjects.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobjects.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "atomcodeindex.h"
 
-#include "platform/progress.h"
+#include "platform/ui/progress.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "buildfixture.h"
 
-#include "platform/recordingdc.h"
+#include "platform/gdi/recordingdc.h"
 
 #include <gtest/gtest.h>
 
