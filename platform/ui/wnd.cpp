@@ -1,6 +1,7 @@
 #include "wnd.h"
 
 #include "platform/gdi/memdc.h"
+#include "clipboard.h"
 #include "menu.h"
 
 #include <algorithm>
@@ -199,6 +200,11 @@ int CWnd::ReleaseDC(CDC* dc)
         return 0;
     m_dcs.erase(it);
     return 1;
+}
+
+BOOL CWnd::OpenClipboard()
+{
+    return ::OpenClipboard(m_hWnd);
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)

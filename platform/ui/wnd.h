@@ -98,6 +98,9 @@ public:
     CDC* GetDC();
     int ReleaseDC(CDC* dc);
 
+    // Opens the clipboard for this window (clipboard.h); FALSE while it is open.
+    BOOL OpenClipboard();
+
     // Calls WindowProc at once; 0 for a window that does not exist.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
