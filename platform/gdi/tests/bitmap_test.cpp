@@ -1,5 +1,6 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/memdc.h"
+#include "dibsection.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,6 @@ namespace {
 
 constexpr COLORREF White = RGB(255, 255, 255);
 constexpr COLORREF Red = RGB(255, 0, 0);
-
-BITMAPINFO DibHeader(int width, int height, int bitCount)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = WORD(bitCount);
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
 
 struct LayoutCase {
     int bitCount;
@@ -35,10 +24,9 @@ class DibSectionLayout : public testing::TestWithParam<LayoutCase> {};
 TEST_P(DibSectionLayout, RowsArePaddedOrderedAndInTheFormatsChannelOrder)
 {
     const LayoutCase& c = GetParam();
-    const BITMAPINFO info = DibHeader(5, c.topDown ? -3 : 3, c.bitCount);
-    void* bits = nullptr;
-    CBitmap dib;
-    ASSERT_TRUE(dib.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)));
+    DibSection section(5, c.topDown ? -3 : 3, c.bitCount);
+    CBitmap& dib = section.bitmap;
+    const BYTE* bits = section.bits;
     ASSERT_NE(nullptr, bits);
 
     BITMAP bm;
@@ -58,9 +46,9 @@ TEST_P(DibSectionLayout, RowsArePaddedOrderedAndInTheFormatsChannelOrder)
     EXPECT_EQ(Red, dc.GetPixel(0, 0));
     EXPECT_EQ(White, dc.GetPixel(1, 0));
 
-    const BYTE* top = static_cast<const BYTE*>(bits) + (c.topDown ? 0 : 2 * c.rowBytes);
+    const BYTE* top = bits + (c.topDown ? 0 : 2 * c.rowBytes);
     EXPECT_EQ(c.redPixel, std::vector<BYTE>(top, top + c.redPixel.size()));
-    const BYTE* other = static_cast<const BYTE*>(bits) + (c.topDown ? 2 * c.rowBytes : 0);
+    const BYTE* other = bits + (c.topDown ? 2 * c.rowBytes : 0);
     EXPECT_NE(c.redPixel, std::vector<BYTE>(other, other + c.redPixel.size()));
     dc.SelectObject(old);
 }
@@ -141,18 +129,15 @@ TEST(MemoryDC, DrawsIntoEveryLayoutAlikeAndKeepsWhatTheProgramWroteToTheBits)
 {
     CBitmap direct;
     direct.CreateCompatibleBitmap(nullptr, 120, 40);
-    const BITMAPINFO info = DibHeader(120, 40, 24);
-    void* bits = nullptr;
-    CBitmap dib;
-    dib.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    DibSection dib(120, 40, 24);
 
     CDC a, b;
     a.CreateCompatibleDC(nullptr);
     b.CreateCompatibleDC(nullptr);
     a.SelectObject(&direct);
-    b.SelectObject(&dib);
+    b.SelectObject(&dib.bitmap);
     // The bottom-left pixel black, through the pointer.
-    std::memset(bits, 0, 3);
+    std::memset(dib.bits, 0, 3);
     for (CDC* dc : {&a, &b}) {
         dc->SetBkMode(TRANSPARENT);
         dc->TextOut(4, 4, "Fe1", 3);

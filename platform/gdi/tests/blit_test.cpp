@@ -1,6 +1,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/memdc.h"
 #include "platform/gdi/recordingdc.h"
+#include "dibsection.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@ struct MemoryPicture {
         dc.FillSolidRect(0, 0, width, height, fill);
     }
 };
-
-BITMAPINFO DibHeader(int width, int height, int bitCount)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biBitCount = WORD(bitCount);
-    return info;
-}
 
 struct RopCase {
     const char* name;
@@ -75,13 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BitBlt, ADibSectionBlittedAtAnOffsetLandsThere)
 {
-    const BITMAPINFO info = DibHeader(6, 4, 24);
-    void* bits = nullptr;
-    CBitmap dib;
-    dib.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    DibSection dib(6, 4, 24);
     CDC dibDC;
     dibDC.CreateCompatibleDC(nullptr);
-    dibDC.SelectObject(&dib);
+    dibDC.SelectObject(&dib.bitmap);
     dibDC.FillSolidRect(0, 0, 6, 4, RGB(0, 0, 200));
     dibDC.FillSolidRect(0, 0, 1, 1, RGB(255, 0, 0));  // its top-left corner
 

@@ -1,4 +1,4 @@
-#include "platform/gdi/bitmap.h"
+#include "platform/gdi/tests/dibsection.h"
 #include "platform/gl/wgl.h"
 #include "platform/ui/wnd.h"
 
@@ -70,30 +70,16 @@ bool Near(COLORREF expected, COLORREF actual)
            std::abs(GetBValue(expected) - GetBValue(actual)) <= 2;
 }
 
-BITMAPINFO DibHeader(int width, int height, int bitCount)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biBitCount = WORD(bitCount);
-    return info;
-}
-
 // The scene rendered into a 200 x 200 DIB section of 24 bits, bottom-up, as the picture is
 // rendered for printing and export.
 struct RenderedDib {
     CDC dc;
-    CBitmap dib;
-    BYTE* bits = nullptr;
+    DibSection dib{200, 200, 24};
 
     RenderedDib()
     {
-        const BITMAPINFO info = DibHeader(200, 200, 24);
-        void* p = nullptr;
-        dib.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &p, nullptr, 0));
-        bits = static_cast<BYTE*>(p);
         dc.CreateCompatibleDC(nullptr);
-        dc.SelectObject(&dib);
+        dc.SelectObject(&dib.bitmap);
         const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 24);
         const int format = ChoosePixelFormat(&dc, &pfd);
         EXPECT_TRUE(SetPixelFormat(&dc, format, &pfd));
@@ -108,7 +94,7 @@ struct RenderedDib {
     // The pixel as stored: row y from the top is row 199 - y in memory, bytes blue, green, red.
     COLORREF Stored(int x, int y) const
     {
-        const BYTE* p = bits + (199 - y) * DibRowBytes(200, 24) + 3 * x;
+        const BYTE* p = dib.bits + (199 - y) * DibRowBytes(200, 24) + 3 * x;
         return RGB(p[2], p[1], p[0]);
     }
 };
@@ -153,11 +139,8 @@ TEST(PixelFormat, IsSetOnlyWhereItFitsAndAWindowKeepsItsFormat)
 {
     CDC memory;
     memory.CreateCompatibleDC(nullptr);
-    const BITMAPINFO info = DibHeader(8, 8, 24);
-    void* bits = nullptr;
-    CBitmap dib;
-    dib.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    memory.SelectObject(&dib);
+    DibSection dib(8, 8, 24);
+    memory.SelectObject(&dib.bitmap);
     const PIXELFORMATDESCRIPTOR asked32 = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, 32);
     const PIXELFORMATDESCRIPTOR asked24 = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, 24);
     const PIXELFORMATDESCRIPTOR window = Asked(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL, 24);
@@ -200,13 +183,10 @@ TEST(BitmapContext, RendersTheLitSphereIntoTheDibSectionRightSideUpInItsChannelO
 
 TEST(BitmapContext, KeepsWhatGdiDrewBeforeAndWhatItRendersAfterwards)
 {
-    const BITMAPINFO info = DibHeader(40, 30, 32);
-    void* bits = nullptr;
-    CBitmap dib;
-    dib.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    DibSection dib(40, 30, 32);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&dib);
+    dc.SelectObject(&dib.bitmap);
     dc.FillSolidRect(0, 0, 10, 10, RGB(0, 200, 0));
     const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 32);
     ASSERT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
