@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <vector>
 
+// Mesa keeps a framebuffer for each kind of buffer a context was made current on until the
+// process ends; the leak checker of sanitized builds is told so.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libOSMesa.so\n";
+}
+
 namespace {
 
 constexpr COLORREF Clear = RGB(0, 0, 64);
