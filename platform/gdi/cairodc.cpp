@@ -608,3 +608,26 @@ int CCairoDC::DeviceCaps(int index) const
 {
     return RasterDeviceCaps(index, m_width, m_height, m_pixelsPerInch);
 }
+
+std::uint32_t* CCairoDC::Pixels(const RECT&, CSize& size, int& stride) const
+{
+    cairo_surface_flush(m_surface);
+    size = CSize(m_width, m_height);
+    stride = cairo_image_surface_get_stride(m_surface) / 4;
+    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(m_surface));
+}
+
+void CCairoDC::PixelsChanged(const RECT& area)
+{
+    cairo_surface_mark_dirty_rectangle(m_surface, area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+void CCairoDC::SetSurface(cairo_surface_t* surface)
+{
+    cairo_destroy(m_cr);
+    cairo_surface_destroy(m_surface);
+    m_surface = cairo_surface_reference(surface);
+    m_width = cairo_image_surface_get_width(surface);
+    m_height = cairo_image_surface_get_height(surface);
+    m_cr = cairo_create(surface);
+}

@@ -38,6 +38,10 @@ protected:
     CSize MeasureText(std::string_view text) const override;
     TEXTMETRICA MeasureFont() const override;
     int DeviceCaps(int index) const override;
+    std::uint32_t* Pixels(const RECT& area, CSize& size, int& stride) const override;
+    void PixelsChanged(const RECT& area) override;
+    // Draws from now on into that 32-bit image, which the context keeps a reference to.
+    void SetSurface(cairo_surface_t* surface);
 
 private:
     struct Mask;

@@ -43,6 +43,8 @@ bool CDC::TakeDescription(const CGdiObject* object, GdiObjectData::Kind kind)
     case GdiObjectData::Brush:
         m_state.logBrush = data.brush;
         break;
+    case GdiObjectData::Bitmap:  // selected by the memory device
+        return false;
     }
     return true;
 }
@@ -59,6 +61,8 @@ CGdiObject* CDC::SelectStock(int object)
         return std::exchange(m_state.pen, static_cast<CPen*>(stock));
     case GdiObjectData::Brush:
         return std::exchange(m_state.brush, static_cast<CBrush*>(stock));
+    case GdiObjectData::Bitmap:
+        break;
     }
     return nullptr;
 }

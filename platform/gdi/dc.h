@@ -7,11 +7,21 @@
 #include "platform/core/cstring.h"
 #include "gdiobjects.h"
 #include "platform/core/rect.h"
+#include "rasterops.h"
 
+#include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CBitmap;
+class CDC;
+struct BitmapData;
+struct BITMAPINFO;
+// A device context's handle is the context object itself.
+using HDC = CDC*;
 
 // What a colour query answers for a point outside the device.
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -258,6 +268,32 @@ public:
     BOOL IsPrinting() const { return m_bPrinting; }
 
     const DCState& State() const { return m_state; }
+    HDC GetSafeHdc() { return this; }
+
+    // Memory contexts (memdc.cpp). A context made by CreateCompatibleDC draws into the bitmap
+    // selected into it, which starts as a monochrome bitmap of one pixel; a bitmap is selected
+    // into one context at a time. The selection is not part of the state SaveDC keeps.
+    BOOL CreateCompatibleDC(CDC* dc);
+    BOOL DeleteDC();
+    CBitmap* SelectObject(CBitmap* bitmap);
+    virtual CBitmap* GetCurrentBitmap() const;
+    // The pixels this context draws into (a window's image or the selected bitmap); null for a
+    // device without pixels of its own.
+    virtual std::shared_ptr<BitmapData> DrawingBitmap() const;
+
+    // Block transfers (blit.cpp), with the ternary raster operations; a stretched copy takes the
+    // nearest source pixel. Pixels outside the source or the destination are left alone. The
+    // DIB functions return the scan lines copied, 0 on error; DIB coordinates start at the
+    // first row in memory (the bottom row of a bottom-up DIB).
+    COLORREF GetPixel(int x, int y) const;
+    BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop);
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
+                    int sourceHeight, DWORD rop);
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+    int StretchDIBits(int x, int y, int width, int height, int xSource, int ySource, int sourceWidth,
+                      int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+    int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSource, int ySource, UINT startScan,
+                          UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
 
 protected:
     // Every public call is announced here first, with its arguments (a point list as x, y pairs)
@@ -269,16 +305,23 @@ protected:
 
     // What a device does. Points come in device pixels, rectangles normalised; the attributes
     // are in State(), except that the font and pen are drawn as DeviceFont() and DevicePen()
-    // say.
-    virtual void DrawPolyline(const POINT* points, int count) = 0;
-    virtual void DrawPolygon(const POINT* points, int count) = 0;
-    virtual void DrawRectangle(const RECT& r) = 0;
-    virtual void DrawEllipse(const RECT& r) = 0;
-    virtual void DrawSolidRect(const RECT& r, COLORREF color) = 0;
-    virtual void DrawTextAt(int x, int y, std::string_view text) = 0;
-    virtual CSize MeasureText(std::string_view text) const = 0;
-    virtual TEXTMETRICA MeasureFont() const = 0;
-    virtual int DeviceCaps(int index) const = 0;
+    // say. A context made by CreateCompatibleDC hands them to its memory device.
+    virtual void DrawPolyline(const POINT* points, int count);
+    virtual void DrawPolygon(const POINT* points, int count);
+    virtual void DrawRectangle(const RECT& r);
+    virtual void DrawEllipse(const RECT& r);
+    virtual void DrawSolidRect(const RECT& r, COLORREF color);
+    virtual void DrawTextAt(int x, int y, std::string_view text);
+    virtual CSize MeasureText(std::string_view text) const;
+    virtual TEXTMETRICA MeasureFont() const;
+    virtual int DeviceCaps(int index) const;
+
+    // The device's pixels as words 0x00RRGGBB, row after row (stride in words), made current in
+    // area (which lies inside size) for reading or writing; null for a device without pixels.
+    // Changed pixels are announced with PixelsChanged.
+    virtual std::uint32_t* Pixels(const RECT& area, CSize& size, int& stride) const;
+    virtual void PixelsChanged(const RECT& area);
+    virtual CBitmap* SelectBitmap(CBitmap* bitmap);
 
     // The selected font and pen sized in device pixels: a font keeps its height's sign, and a
     // pen wider than 0 is at least one pixel wide.
@@ -309,6 +352,14 @@ private:
     // separator, else at the end.
     std::string FitWithEllipsis(const std::string& line, int width, bool path) const;
 
+    // A block transfer from another context's pixels.
+    BOOL Blit(const RECT& target, CDC* source, const RECT& from, DWORD rop);
+    // Combines the source pixels (none for a pattern operation) into the destination rectangle.
+    BOOL Transfer(const RECT& target, const BitmapData* source, const RECT& from, DWORD rop);
+    // The memory device of a context made by CreateCompatibleDC, given the current state.
+    CDC* Device() const;
+
     DCState m_state;
     std::vector<DCState> m_saved;
+    std::unique_ptr<CDC> m_device;
 };

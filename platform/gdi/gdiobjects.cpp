@@ -1,5 +1,7 @@
 #include "gdiobjects.h"
 
+#include "bitmap.h"
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -130,6 +132,13 @@ int GetObject(HGDIOBJ object, int size, void* buffer)
         source = &object->brush;
         length = sizeof(LOGBRUSH);
         break;
+    case GdiObjectData::Bitmap: {
+        const BitmapData& b = *object->bitmap;
+        const BITMAP bm{0, b.width, b.height, b.stride, 1, WORD(b.bitsPerPixel), b.dibSection ? b.bits : nullptr};
+        if (buffer && size >= int(sizeof bm))
+            std::memcpy(buffer, &bm, sizeof bm);
+        return !buffer ? int(sizeof bm) : size < int(sizeof bm) ? 0 : int(sizeof bm);
+    }
     }
     if (!buffer)
         return length;

@@ -5,6 +5,8 @@
 
 #include "platform/core/types.h"
 
+#include <memory>
+
 // Character sets of LOGFONTA::lfCharSet.
 constexpr BYTE ANSI_CHARSET = 0;
 constexpr BYTE DEFAULT_CHARSET = 1;
@@ -56,15 +58,17 @@ struct LOGBRUSH {
 };
 
 class CGdiObject;
+struct BitmapData;
 
 // What a handle stands for. Stock objects are never freed.
 struct GdiObjectData {
-    enum Kind { Font, Pen, Brush } kind;
+    enum Kind { Font, Pen, Brush, Bitmap } kind;
     LOGFONTA font;
     LOGPEN pen;
     LOGBRUSH brush;
     bool stock = false;
     CGdiObject* sharedWrapper = nullptr;  // a stock object's process-wide wrapper
+    std::shared_ptr<BitmapData> bitmap = nullptr;  // a bitmap's pixels, shared with the contexts drawing into it
 };
 
 using HGDIOBJ = GdiObjectData*;
@@ -78,7 +82,7 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HGDIOBJ GetStockObject(int object);
 // FALSE for a null or stock handle; a stock object stays valid.
 BOOL DeleteObject(HGDIOBJ object);
-// Copies the description (LOGFONTA, LOGPEN or LOGBRUSH) into buffer; returns the bytes copied,
+// Copies the description (LOGFONTA, LOGPEN, LOGBRUSH or BITMAP) into buffer; returns the bytes copied,
 // 0 when the handle is null or the buffer too small. A null buffer asks for the size.
 int GetObject(HGDIOBJ object, int size, void* buffer);
 

@@ -1,10 +1,14 @@
 #include "wnd.h"
 
 #include "platform/gdi/cairodc.h"
+#include "platform/gdi/memdc.h"
+#include "clipboard.h"
+#include "menu.h"
 #include "msgqueue.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -16,19 +20,11 @@ WindowDCFactory& DCFactory()
     return factory;
 }
 
-std::unique_ptr<CDC> MakeCairoDC(int width, int height)
-{
-    // A Cairo image needs at least one pixel; text is measured the same on any size.
-    return std::make_unique<CCairoDC>(std::max(width, 1), std::max(height, 1));
-}
-
 }  // namespace
 
 WindowDCFactory SetWindowDCFactory(WindowDCFactory factory)
 {
-    WindowDCFactory previous = DCFactory() ? DCFactory() : WindowDCFactory(MakeCairoDC);
-    DCFactory() = std::move(factory);
-    return previous;
+    return std::exchange(DCFactory(), std::move(factory));
 }
 
 CWnd::~CWnd()
@@ -171,13 +167,34 @@ CDC* CWnd::GetDC()
 {
     const WindowDCFactory& factory = DCFactory();
     std::unique_ptr<CDC> dc = factory ? factory(m_rect.Width(), m_rect.Height())
-                                      : MakeCairoDC(m_rect.Width(), m_rect.Height());
+                                      : std::make_unique<CBitmapDC>(Image());
     if (!dc)
         return nullptr;
     if (m_fontCopy.GetSafeHandle())
         dc->SelectObject(&m_fontCopy);
     m_dcs.push_back(std::move(dc));
     return m_dcs.back().get();
+}
+
+std::shared_ptr<BitmapData> CWnd::Image()
+{
+    // An image needs at least one pixel; text is measured the same on any size.
+    const int width = std::max(m_rect.Width(), 1), height = std::max(m_rect.Height(), 1);
+    if (m_image && m_image->width == width && m_image->height == height)
+        return m_image;
+    auto image = std::make_shared<BitmapData>(width, height, 32, true, width * 4);
+    if (m_image) {
+        // Resized: what still fits stays, and so does the pixel format.
+        const int w = std::min(width, m_image->width);
+        std::vector<std::uint32_t> row(size_t(m_image->width));
+        for (int y = 0; y < std::min(height, m_image->height); ++y) {
+            m_image->ReadRow(y, 0, w, row.data());
+            image->WriteRow(y, 0, w, row.data());
+        }
+        image->pixelFormat = m_image->pixelFormat;
+    }
+    m_image = std::move(image);
+    return m_image;
 }
 
 int CWnd::ReleaseDC(CDC* dc)
@@ -187,6 +204,11 @@ int CWnd::ReleaseDC(CDC* dc)
         return 0;
     m_dcs.erase(it);
     return 1;
+}
+
+BOOL CWnd::OpenClipboard()
+{
+    return ::OpenClipboard(m_hWnd);
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -92,9 +92,14 @@ public:
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const { return m_font; }
     // A device context of the client area with the window's font selected; hand it back with
-    // ReleaseDC, which returns 0 for a context that is not this window's.
+    // ReleaseDC, which returns 0 for a context that is not this window's. It draws into the
+    // window's image, which keeps what the window last showed (white at first) and follows the
+    // window's size.
     CDC* GetDC();
     int ReleaseDC(CDC* dc);
+
+    // Opens the clipboard for this window (clipboard.h); FALSE while it is open.
+    BOOL OpenClipboard();
 
     // Runs WindowProc on the window's thread (at once on that thread; another thread waits for
     // the result, serving what is sent to it meanwhile); 0 for a window that does not exist.
@@ -141,6 +146,7 @@ protected:
 
 private:
     void Unlink();
+    std::shared_ptr<BitmapData> Image();
 
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;
@@ -149,6 +155,7 @@ private:
     CFont* m_font = nullptr;
     CFont m_fontCopy;
     std::vector<std::unique_ptr<CDC>> m_dcs;
+    std::shared_ptr<BitmapData> m_image;
 };
 
 namespace msgmap {
@@ -170,8 +177,8 @@ LRESULT EnterIdle(CCmdTarget& target, const AfxMessageCall& call)
 }  // namespace msgmap
 
 // Makes the device contexts of GetDC: from the window's client size. The process starts with
-// Cairo contexts, which measure text with the installed fonts; tests that count pixels install
-// recording contexts, the on-screen backend contexts of its own. Returns the factory replaced;
-// an empty factory puts the Cairo one back.
+// Cairo contexts on the window's image, which measure text with the installed fonts; tests that
+// count pixels install recording contexts. Returns the factory replaced (empty for the
+// window's own contexts); an empty factory puts those back.
 using WindowDCFactory = std::function<std::unique_ptr<CDC>(int width, int height)>;
 WindowDCFactory SetWindowDCFactory(WindowDCFactory factory);

@@ -1,0 +1,282 @@
+#include "platform/gdi/tests/dibsection.h"
+#include "platform/gl/wgl.h"
+#include "platform/ui/wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+// Mesa keeps a framebuffer for each kind of buffer a context was made current on until the
+// process ends; the leak checker of sanitized builds is told so.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libOSMesa.so\n";
+}
+
+namespace {
+
+constexpr COLORREF Clear = RGB(0, 0, 64);
+constexpr COLORREF Lit = RGB(51, 153, 204);  // the sphere's diffuse colour, lit head-on
+constexpr COLORREF Red = RGB(255, 0, 0);
+
+PIXELFORMATDESCRIPTOR Asked(DWORD flags, BYTE colourBits)
+{
+    PIXELFORMATDESCRIPTOR pfd;
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = flags;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = colourBits;
+    pfd.cDepthBits = 32;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+// A lit GLU sphere in the middle of a 200 x 200 viewport and an unlit red quad along its top.
+void DrawScene()
+{
+    glViewport(0, 0, 200, 200);
+    glClearColor(0.0f, 0.0f, 64 / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    const GLfloat none[] = {0, 0, 0, 1};
+    const GLfloat white[] = {1, 1, 1, 1};
+    const GLfloat head[] = {0, 0, 1, 0};
+    const GLfloat diffuse[] = {0.2f, 0.6f, 0.8f, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_POSITION, head);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    GLUquadric* quadric = gluNewQuadric();
+    gluSphere(quadric, 0.6, 32, 16);
+    gluDeleteQuadric(quadric);
+
+    glDisable(GL_LIGHTING);
+    glColor3f(1, 0, 0);
+    glBegin(GL_QUADS);
+    glVertex3f(-1, 0.9f, 1);
+    glVertex3f(1, 0.9f, 1);
+    glVertex3f(1, 1, 1);
+    glVertex3f(-1, 1, 1);
+    glEnd();
+}
+
+bool Near(COLORREF expected, COLORREF actual)
+{
+    return std::abs(GetRValue(expected) - GetRValue(actual)) <= 2 &&
+           std::abs(GetGValue(expected) - GetGValue(actual)) <= 2 &&
+           std::abs(GetBValue(expected) - GetBValue(actual)) <= 2;
+}
+
+// The scene rendered into a 200 x 200 DIB section of 24 bits, bottom-up, as the picture is
+// rendered for printing and export.
+struct RenderedDib {
+    CDC dc;
+    DibSection dib{200, 200, 24};
+
+    RenderedDib()
+    {
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&dib.bitmap);
+        const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 24);
+        const int format = ChoosePixelFormat(&dc, &pfd);
+        EXPECT_TRUE(SetPixelFormat(&dc, format, &pfd));
+        HGLRC context = wglCreateContext(&dc);
+        EXPECT_NE(nullptr, context);
+        EXPECT_TRUE(wglMakeCurrent(&dc, context));
+        DrawScene();
+        EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+        EXPECT_TRUE(wglDeleteContext(context));
+    }
+
+    // The pixel as stored: row y from the top is row 199 - y in memory, bytes blue, green, red.
+    COLORREF Stored(int x, int y) const
+    {
+        const BYTE* p = dib.bits + (199 - y) * DibRowBytes(200, 24) + 3 * x;
+        return RGB(p[2], p[1], p[0]);
+    }
+};
+
+TEST(PixelFormat, ChoosesByFlagsBufferingAndColourBitsAndDescribesEveryFormat)
+{
+    CDC dc;
+    const PIXELFORMATDESCRIPTOR window = Asked(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, 24);
+    const int windowFormat = ChoosePixelFormat(&dc, &window);
+    PIXELFORMATDESCRIPTOR described;
+    const int count = DescribePixelFormat(&dc, windowFormat, sizeof described, &described);
+    EXPECT_GT(count, 1);
+    EXPECT_EQ(sizeof described, described.nSize);
+    EXPECT_TRUE(described.dwFlags & PFD_DRAW_TO_WINDOW);
+    EXPECT_TRUE(described.dwFlags & PFD_DOUBLEBUFFER);
+    EXPECT_EQ(PFD_TYPE_RGBA, described.iPixelType);
+    EXPECT_EQ(24, described.cColorBits);
+    EXPECT_EQ(32, described.cDepthBits);
+
+    const PIXELFORMATDESCRIPTOR single = Asked(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL, 24);
+    DescribePixelFormat(&dc, ChoosePixelFormat(&dc, &single), sizeof described, &described);
+    EXPECT_FALSE(described.dwFlags & PFD_DOUBLEBUFFER);
+
+    for (BYTE bits : {BYTE(16), BYTE(24), BYTE(32)}) {
+        const PIXELFORMATDESCRIPTOR bitmap =
+            Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, bits);
+        DescribePixelFormat(&dc, ChoosePixelFormat(&dc, &bitmap), sizeof described, &described);
+        EXPECT_TRUE(described.dwFlags & PFD_DRAW_TO_BITMAP);
+        EXPECT_EQ(bits, described.cColorBits);
+    }
+
+    const PIXELFORMATDESCRIPTOR both = Asked(PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP, 24);
+    EXPECT_EQ(0, ChoosePixelFormat(&dc, &both));
+    PIXELFORMATDESCRIPTOR indexed = window;
+    indexed.iPixelType = PFD_TYPE_COLORINDEX;
+    EXPECT_EQ(0, ChoosePixelFormat(&dc, &indexed));
+    EXPECT_EQ(0, DescribePixelFormat(&dc, count + 1, sizeof described, &described));
+    EXPECT_EQ(0, DescribePixelFormat(&dc, 0, sizeof described, nullptr));
+}
+
+TEST(PixelFormat, IsSetOnlyWhereItFitsAndAWindowKeepsItsFormat)
+{
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    DibSection dib(8, 8, 24);
+    memory.SelectObject(&dib.bitmap);
+    const PIXELFORMATDESCRIPTOR asked32 = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, 32);
+    const PIXELFORMATDESCRIPTOR asked24 = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, 24);
+    const PIXELFORMATDESCRIPTOR window = Asked(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL, 24);
+    EXPECT_FALSE(SetPixelFormat(&memory, ChoosePixelFormat(&memory, &asked32), &asked32));  // a 24-bit bitmap
+    EXPECT_FALSE(SetPixelFormat(&memory, ChoosePixelFormat(&memory, &window), &window));
+    EXPECT_EQ(nullptr, wglCreateContext(&memory));  // no format yet
+    EXPECT_TRUE(SetPixelFormat(&memory, ChoosePixelFormat(&memory, &asked24), &asked24));
+    EXPECT_EQ(ChoosePixelFormat(&memory, &asked24), GetPixelFormat(&memory));
+
+    CWnd view;
+    view.Create("", "", WS_VISIBLE, CRect(0, 0, 50, 40), nullptr, 0);
+    CDC* dc = view.GetDC();
+    const int format = ChoosePixelFormat(dc, &window);
+    EXPECT_FALSE(SetPixelFormat(dc, ChoosePixelFormat(dc, &asked24), &asked24));
+    EXPECT_TRUE(SetPixelFormat(dc, format, &window));
+    view.ReleaseDC(dc);
+    // Another context of the same window has it too, and it cannot change.
+    dc = view.GetDC();
+    EXPECT_EQ(format, GetPixelFormat(dc));
+    const PIXELFORMATDESCRIPTOR doubled = Asked(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, 24);
+    EXPECT_FALSE(SetPixelFormat(dc, ChoosePixelFormat(dc, &doubled), &doubled));
+    EXPECT_TRUE(SetPixelFormat(dc, format, &window));
+    view.ReleaseDC(dc);
+}
+
+TEST(BitmapContext, RendersTheLitSphereIntoTheDibSectionRightSideUpInItsChannelOrder)
+{
+    const RenderedDib picture;
+    EXPECT_PRED2(Near, Lit, picture.Stored(100, 100));
+    for (const auto& [x, y] : {std::pair{0, 199}, {199, 199}, {0, 12}, {199, 12}})
+        EXPECT_EQ(Clear, picture.Stored(x, y)) << x << "," << y;
+    // The quad covers the top tenth: the first rows of the picture, the last in memory.
+    EXPECT_EQ(Red, picture.Stored(100, 2));
+    EXPECT_EQ(Red, picture.Stored(0, 0));
+    EXPECT_NE(Red, picture.Stored(100, 30));
+    // The memory context sees the same picture.
+    EXPECT_EQ(Red, picture.dc.GetPixel(100, 2));
+    EXPECT_PRED2(Near, Lit, picture.dc.GetPixel(100, 100));
+}
+
+TEST(BitmapContext, KeepsWhatGdiDrewBeforeAndWhatItRendersAfterwards)
+{
+    DibSection dib(40, 30, 32);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&dib.bitmap);
+    dc.FillSolidRect(0, 0, 10, 10, RGB(0, 200, 0));
+    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 32);
+    ASSERT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
+    HGLRC context = wglCreateContext(&dc);
+    ASSERT_TRUE(wglMakeCurrent(&dc, context));
+    EXPECT_EQ(context, wglGetCurrentContext());
+    EXPECT_EQ(&dc, wglGetCurrentDC());
+    // A blue square in the bottom-right corner, over the white, without clearing.
+    glViewport(0, 0, 40, 30);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 40, 0, 30);
+    glColor3f(0, 0, 1);
+    glRecti(30, 0, 40, 10);
+    // Deleting the current context hands its picture over first.
+    EXPECT_TRUE(wglDeleteContext(context));
+    EXPECT_EQ(nullptr, wglGetCurrentContext());
+    EXPECT_EQ(nullptr, wglGetCurrentDC());
+    EXPECT_EQ(RGB(0, 200, 0), dc.GetPixel(5, 5));
+    EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(35, 25));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(20, 15));
+}
+
+TEST(WindowContext, SwapBuffersGivesTheWindowTheSamePixelsAsTheBitmap)
+{
+    const RenderedDib picture;
+    CWnd view;
+    ASSERT_TRUE(view.Create("", "Structure", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    CDC* dc = view.GetDC();
+    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, 24);
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    glClearColor(0.0f, 0.0f, 64 / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawScene();
+    // Double-buffered: nothing shows before the swap.
+    EXPECT_EQ(RGB(255, 255, 255), dc->GetPixel(100, 100));
+    ASSERT_TRUE(SwapBuffers(dc));
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_TRUE(wglDeleteContext(context));
+    view.ReleaseDC(dc);
+
+    dc = view.GetDC();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(picture.Stored(x, y), dc->GetPixel(x, y)) << x << "," << y;
+    EXPECT_EQ(Clear, dc->GetPixel(299, 199));
+    view.ReleaseDC(dc);
+}
+
+TEST(WindowContext, FollowsTheWindowsSizeAndRefusesAContextOfAnotherFormat)
+{
+    CWnd view;
+    view.Create("", "", WS_VISIBLE, CRect(0, 0, 30, 20), nullptr, 0);
+    CDC* dc = view.GetDC();
+    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL, 24);
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    view.ReleaseDC(dc);
+
+    // Made current again on the larger window, it renders into a buffer of the new size.
+    view.MoveWindow(0, 0, 60, 40);
+    dc = view.GetDC();
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Single-buffered: the picture shows when the context stops being current.
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(RGB(255, 0, 0), dc->GetPixel(59, 39));
+
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(dc, 4, 4);
+    memory.SelectObject(&bitmap);
+    EXPECT_FALSE(wglMakeCurrent(&memory, context));
+    EXPECT_FALSE(SwapBuffers(dc));  // no context current
+    EXPECT_TRUE(wglDeleteContext(context));
+    EXPECT_FALSE(wglDeleteContext(context));
+    view.ReleaseDC(dc);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// glWindowPos2i (OpenGL 1.4) places the picture a bitmap context starts from.
+#define GL_GLEXT_PROTOTYPES
+#include "wgl.h"
+
+#include "platform/gdi/bitmap.h"
+
+#include <GL/osmesa.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+struct RenderingContext {
+    OSMesaContext mesa = nullptr;
+    int format = 0;
+    // Mesa's picture: rows from the bottom up, each pixel the bytes blue, green, red, alpha, as a
+    // 32-bit bottom-up DIB.
+    std::vector<std::uint32_t> buffer;
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<BitmapData> target;  // where the picture goes while current
+    HDC dc = nullptr;
+    bool current = false;  // in some thread
+};
+
+namespace {
+
+constexpr int DepthBits = 32;
+
+PIXELFORMATDESCRIPTOR Format(DWORD flags, BYTE colourBits)
+{
+    PIXELFORMATDESCRIPTOR pfd;
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = flags | PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = colourBits;
+    const BYTE channel = colourBits == 16 ? 5 : 8;
+    pfd.cRedBits = pfd.cGreenBits = pfd.cBlueBits = channel;
+    pfd.cRedShift = BYTE(2 * channel);
+    pfd.cGreenShift = channel;
+    pfd.cDepthBits = DepthBits;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+const std::vector<PIXELFORMATDESCRIPTOR>& Formats()
+{
+    static const std::vector<PIXELFORMATDESCRIPTOR> formats = {
+        Format(PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER, 24),
+        Format(PFD_DRAW_TO_WINDOW, 24),
+        Format(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI, 24),
+        Format(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI, 32),
+        Format(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI, 16),
+    };
+    return formats;
+}
+
+const PIXELFORMATDESCRIPTOR* FormatNumbered(int format)
+{
+    return format >= 1 && format <= int(Formats().size()) ? &Formats()[size_t(format - 1)] : nullptr;
+}
+
+// Live contexts, and whether each is current in some thread.
+std::mutex& ContextsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+std::set<HGLRC>& Contexts()
+{
+    static std::set<HGLRC> contexts;
+    return contexts;
+}
+
+thread_local HGLRC t_current = nullptr;
+
+void WriteBuffer(const RenderingContext& c, BitmapData& target)
+{
+    const int width = std::min(c.width, target.width);
+    const int height = std::min(c.height, target.height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = c.buffer.data() + std::ptrdiff_t(c.height - 1 - y) * c.width;
+        if (target.IsDeviceFormat())
+            std::memcpy(target.Row(y), row, size_t(width) * 4);
+        else
+            target.WriteRow(y, 0, width, row);
+    }
+}
+
+// Mesa renders into a picture of its own and copies it into the buffer when it finishes, so a
+// bitmap's pixels are drawn into that picture, with every state that would change them set
+// aside.
+void LoadBitmap(RenderingContext& c, const BitmapData& source)
+{
+    for (int y = 0; y < c.height; ++y) {
+        std::uint32_t* row = c.buffer.data() + std::ptrdiff_t(c.height - 1 - y) * c.width;
+        source.ReadRow(y, 0, c.width, row);
+        for (int x = 0; x < c.width; ++x)
+            row[x] |= 0xFF000000u;
+    }
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    for (GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_FOG,
+                              GL_TEXTURE_1D, GL_TEXTURE_2D, GL_COLOR_LOGIC_OP, GL_DITHER})
+        glDisable(capability);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPixelZoom(1, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glWindowPos2i(0, 0);
+    glDrawPixels(c.width, c.height, GL_BGRA, GL_UNSIGNED_BYTE, c.buffer.data());
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+bool IsBitmapFormat(int format)
+{
+    const PIXELFORMATDESCRIPTOR* pfd = FormatNumbered(format);
+    return pfd && (pfd->dwFlags & PFD_DRAW_TO_BITMAP);
+}
+
+// Ends this thread's current context: its picture goes to its bitmap, or to its window when
+// single-buffered.
+void ReleaseCurrent()
+{
+    HGLRC c = t_current;
+    if (!c)
+        return;
+    glFinish();
+    const PIXELFORMATDESCRIPTOR* pfd = FormatNumbered(c->format);
+    if (c->target && !(pfd->dwFlags & PFD_DOUBLEBUFFER))
+        WriteBuffer(*c, *c->target);
+    OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+    c->target = nullptr;
+    c->dc = nullptr;
+    std::lock_guard lock(ContextsLock());
+    c->current = false;
+    t_current = nullptr;
+}
+
+}  // namespace
+
+int ChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR* descriptor)
+{
+    if (!descriptor || descriptor->iPixelType != PFD_TYPE_RGBA)
+        return 0;
+    constexpr DWORD required = PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL;
+    const DWORD wanted = descriptor->dwFlags & required;
+    const bool anyBuffering = (descriptor->dwFlags & PFD_DOUBLEBUFFER_DONTCARE) != 0;
+    const bool doubleBuffer = (descriptor->dwFlags & PFD_DOUBLEBUFFER) != 0;
+    int best = 0, bestScore = 0;
+    for (int i = 1; i <= int(Formats().size()); ++i) {
+        const PIXELFORMATDESCRIPTOR& f = *FormatNumbered(i);
+        if ((f.dwFlags & wanted) != wanted)
+            continue;
+        const int bits = f.cColorBits, asked = descriptor->cColorBits;
+        const int colour = bits >= asked ? bits - asked : 100 + asked - bits;
+        const bool buffering = !anyBuffering && ((f.dwFlags & PFD_DOUBLEBUFFER) != 0) != doubleBuffer;
+        const int score = (buffering ? 1000 : 0) + colour;
+        if (!best || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*)
+{
+    const PIXELFORMATDESCRIPTOR* pfd = FormatNumbered(format);
+    const std::shared_ptr<BitmapData> surface = dc ? dc->DrawingBitmap() : nullptr;
+    if (!pfd || !surface)
+        return FALSE;
+    const bool memory = dc->GetCurrentBitmap() != nullptr;
+    const bool fits = (pfd->dwFlags & PFD_DRAW_TO_BITMAP) ? memory && pfd->cColorBits == surface->bitsPerPixel
+                                                         : !memory;
+    if (!fits || (surface->pixelFormat && surface->pixelFormat != format))
+        return FALSE;
+    surface->pixelFormat = format;
+    return TRUE;
+}
+
+int GetPixelFormat(HDC dc)
+{
+    const std::shared_ptr<BitmapData> surface = dc ? dc->DrawingBitmap() : nullptr;
+    return surface ? surface->pixelFormat : 0;
+}
+
+int DescribePixelFormat(HDC, int format, UINT bytes, PIXELFORMATDESCRIPTOR* descriptor)
+{
+    const PIXELFORMATDESCRIPTOR* pfd = FormatNumbered(format);
+    if (!pfd)
+        return 0;
+    if (descriptor && bytes >= sizeof *descriptor)
+        *descriptor = *pfd;
+    return int(Formats().size());
+}
+
+HGLRC wglCreateContext(HDC dc)
+{
+    const int format = GetPixelFormat(dc);
+    if (!format)
+        return nullptr;
+    OSMesaContext mesa = OSMesaCreateContextExt(OSMESA_BGRA, DepthBits, 0, 0, nullptr);
+    if (!mesa)
+        return nullptr;
+    auto* context = new RenderingContext;
+    context->mesa = mesa;
+    context->format = format;
+    std::lock_guard lock(ContextsLock());
+    Contexts().insert(context);
+    return context;
+}
+
+BOOL wglDeleteContext(HGLRC context)
+{
+    {
+        std::lock_guard lock(ContextsLock());
+        if (!Contexts().count(context) || (context->current && t_current != context))
+            return FALSE;
+    }
+    if (t_current == context)
+        ReleaseCurrent();
+    OSMesaDestroyContext(context->mesa);
+    std::lock_guard lock(ContextsLock());
+    Contexts().erase(context);
+    delete context;
+    return TRUE;
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC context)
+{
+    if (!context) {
+        ReleaseCurrent();
+        return TRUE;
+    }
+    const std::shared_ptr<BitmapData> surface = dc ? dc->DrawingBitmap() : nullptr;
+    {
+        std::lock_guard lock(ContextsLock());
+        if (!Contexts().count(context) || (context->current && t_current != context))
+            return FALSE;
+    }
+    if (!surface || surface->pixelFormat != context->format)
+        return FALSE;
+    ReleaseCurrent();
+
+    RenderingContext& c = *context;
+    if (c.width != surface->width || c.height != surface->height) {
+        c.width = surface->width;
+        c.height = surface->height;
+        c.buffer.assign(size_t(c.width) * size_t(c.height), 0xFF000000u);
+    }
+    if (!OSMesaMakeCurrent(c.mesa, c.buffer.data(), GL_UNSIGNED_BYTE, c.width, c.height))
+        return FALSE;
+    // A bitmap's picture so far is where its context goes on drawing.
+    if (IsBitmapFormat(c.format))
+        LoadBitmap(c, *surface);
+    c.target = surface;
+    c.dc = dc;
+    std::lock_guard lock(ContextsLock());
+    c.current = true;
+    t_current = context;
+    return TRUE;
+}
+
+HGLRC wglGetCurrentContext()
+{
+    return t_current;
+}
+
+HDC wglGetCurrentDC()
+{
+    return t_current ? t_current->dc : nullptr;
+}
+
+BOOL SwapBuffers(HDC dc)
+{
+    const std::shared_ptr<BitmapData> surface = dc ? dc->DrawingBitmap() : nullptr;
+    if (!t_current || !surface || surface->pixelFormat != t_current->format)
+        return FALSE;
+    glFinish();
+    WriteBuffer(*t_current, *surface);
+    return TRUE;
+}
