@@ -19,10 +19,21 @@ RECT Span(int x, int y, int width, int height)
     return RECT{x, y, x + width, y + height};
 }
 
+// A source context's rectangle in its own device pixels; without a source there is none to map.
+RECT SourceSpan(const CDC* source, int x, int y, int width, int height)
+{
+    RECT r = Span(x, y, width, height);
+    if (source)
+        source->LPtoDP(&r);
+    return r;
+}
+
 }  // namespace
 
-COLORREF CDC::GetPixel(int x, int y) const
+COLORREF CDC::GetPixel(int logicalX, int logicalY) const
 {
+    const CPoint device = ToDevice(logicalX, logicalY);
+    const int x = device.x, y = device.y;
     CSize size;
     int stride = 0;
     const std::uint32_t* pixels = Pixels(CRect(x, y, x + 1, y + 1), size, stride);
@@ -85,14 +96,15 @@ BOOL CDC::Transfer(const RECT& target, const BitmapData* source, const RECT& fro
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop)
 {
     Note("BitBlt", {x, y, width, height, xSource, ySource, LONG(rop)});
-    return Blit(Span(x, y, width, height), source, Span(xSource, ySource, width, height), rop);
+    return Blit(ToDeviceSpan(x, y, width, height), source, SourceSpan(source, xSource, ySource, width, height), rop);
 }
 
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
                      int sourceHeight, DWORD rop)
 {
     Note("StretchBlt", {x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, LONG(rop)});
-    return Blit(Span(x, y, width, height), source, Span(xSource, ySource, sourceWidth, sourceHeight), rop);
+    return Blit(ToDeviceSpan(x, y, width, height), source,
+                SourceSpan(source, xSource, ySource, sourceWidth, sourceHeight), rop);
 }
 
 BOOL CDC::Blit(const RECT& target, CDC* source, const RECT& from, DWORD rop)
@@ -124,7 +136,7 @@ BOOL CDC::Blit(const RECT& target, CDC* source, const RECT& from, DWORD rop)
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
 {
     Note("PatBlt", {x, y, width, height, LONG(rop)});
-    return Transfer(Span(x, y, width, height), nullptr, {}, rop);
+    return Transfer(ToDeviceSpan(x, y, width, height), nullptr, {}, rop);
 }
 
 int CDC::StretchDIBits(int x, int y, int width, int height, int xSource, int ySource, int sourceWidth,
@@ -135,7 +147,7 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int xSource, int ySo
     if (!dib || usage != DIB_RGB_COLORS)
         return 0;
     const int top = dib->topDown ? ySource : dib->height - ySource - sourceHeight;
-    if (!Transfer(Span(x, y, width, height), dib.get(), Span(xSource, top, sourceWidth, sourceHeight), rop))
+    if (!Transfer(ToDeviceSpan(x, y, width, height), dib.get(), Span(xSource, top, sourceWidth, sourceHeight), rop))
         return 0;
     return std::abs(sourceHeight);
 }
@@ -160,7 +172,9 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSource,
         return 0;
     const int h = int(height);
     const int top = topDown ? ySource - int(startScan) : int(startScan + scanLines) - ySource - h;
-    Transfer(Span(x, y, int(width), h), dib.get(), Span(xSource, top, int(width), h), SRCCOPY);
+    // The origin is logical, the extent device pixels.
+    const CPoint origin = ToDevice(x, y);
+    Transfer(Span(origin.x, origin.y, int(width), h), dib.get(), Span(xSource, top, int(width), h), SRCCOPY);
     return int(scanLines);
 }
 

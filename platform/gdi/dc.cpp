@@ -525,6 +525,13 @@ CRect CDC::ToDevice(int left, int top, int right, int bottom) const
     return r;
 }
 
+RECT CDC::ToDeviceSpan(int x, int y, int width, int height) const
+{
+    RECT r{x, y, x + width, y + height};
+    LPtoDP(&r);
+    return r;
+}
+
 double CDC::ScaleX() const
 {
     return std::abs(double(m_state.viewportExt.cx) / m_state.windowExt.cx);

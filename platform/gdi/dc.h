@@ -340,6 +340,9 @@ private:
     void NotePoints(const char* call, const POINT* points, int count) const;
     CPoint ToDevice(int x, int y) const;
     CRect ToDevice(int left, int top, int right, int bottom) const;
+    // The device rectangle of a block transfer's logical one, kept unnormalised: an axis the
+    // mapping turns round mirrors the copy only when the other side's mapping does not.
+    RECT ToDeviceSpan(int x, int y, int width, int height) const;
     // Pixels on each axis per logical unit.
     double ScaleX() const;
     double ScaleY() const;

@@ -214,3 +214,20 @@ TEST(RecordingDC, RecordsTheBlockTransfersAndDibCopies)
 }
 
 }  // namespace
+
+// A memory context keeps its mapping: logical units of an anisotropic mapping land on the
+// bitmap's pixels they stand for.
+TEST(MemoryContext, DrawsThroughItsMappingMode)
+{
+    MemoryPicture target(40, 40);
+    target.dc.SetMapMode(MM_ANISOTROPIC);
+    target.dc.SetWindowExt(100, 100);
+    target.dc.SetViewportExt(40, 40);
+    target.dc.FillSolidRect(50, 50, 25, 25, RGB(0, 128, 0));
+    EXPECT_EQ(RGB(0, 128, 0), target.dc.GetPixel(55, 55));
+    target.dc.SetMapMode(MM_TEXT);
+    EXPECT_EQ(RGB(0, 128, 0), target.dc.GetPixel(21, 21));
+    EXPECT_EQ(RGB(0, 128, 0), target.dc.GetPixel(29, 29));
+    EXPECT_EQ(White, target.dc.GetPixel(19, 19));
+    EXPECT_EQ(White, target.dc.GetPixel(31, 31));
+}
