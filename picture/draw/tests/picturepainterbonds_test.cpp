@@ -115,7 +115,7 @@ const std::vector<BondCase>& BondCases()
         {"wires: an invisible atom's half is left out, the other dotted",
          [](BondPicture& p) { p.Design(1).style = 0; }, DrawWires, 1, {"Line 200 150 250 150 pen 2/0/c8"},
          {200, 150, 300, 150, 2}},
-        {"wires: ordinary bonds stay while bonds are hidden; an unbonded atom is a pixel",
+        {"wires: an atom without bonds is one pixel of its colour",
          [](BondPicture& p) { p.TheBond().flags |= BondHidden; }, DrawWires, 1,
          {"SetPixel 200 150 200", "SetPixel 300 150 13107200"}, {0, 0, 0, 0, -1}},
     };
@@ -193,6 +193,29 @@ TEST(PicturePainterBonds, AxisLettersOnlyWhileAxesShowAndNoCellEdgeIs)
     // The cell edge runs from centre to centre.
     const std::vector<std::string> calls = DrawingCalls(dc);
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Line 600 150 200 -250 pen 0/2/a000"), calls.end());
+}
+
+TEST(PicturePainterBonds, HideSwitchesInTheWireAndSpaceFillingModels)
+{
+    BondPicture p;
+    p.s.displayData.axesShown = 1;
+    PictureOptions hidden = PlainOptions();
+    hidden.hideBonds = 1;
+    const auto lines = [&](SHORT model, const PictureOptions& options) {
+        p.s.displayData.model = model;
+        CRecordingDC dc;
+        CPicturePainter painter(&p.s, &dc, Target, Scale, 0, options);
+        painter.Draw();
+        return dc.CallsNamed("LineTo").size();
+    };
+    // Wires: the two halves and the three axes, whatever the bond switch says.
+    EXPECT_EQ(lines(1, PlainOptions()), 5u);
+    EXPECT_EQ(lines(1, hidden), 5u);
+    // Ball and stick: the bond and the axes; the switch hides the bond only.
+    EXPECT_EQ(lines(2, PlainOptions()), 4u);
+    EXPECT_EQ(lines(2, hidden), 3u);
+    // Space filling: only points without a site draw their bonds, so the axes alone.
+    EXPECT_EQ(lines(3, PlainOptions()), 3u);
 }
 
 TEST(PicturePainterBondPixels, WhatTheUserSees)
