@@ -129,9 +129,9 @@ private:
     // The ellipsoid's orientation and probability-scaled semi-axes in view coordinates; false
     // when the atom's site gives none that can be drawn.
     bool EllipsoidOf(const CAtom& atom, float* orientation, float* semiAxes) const;
-    // Draws the bond's line pieces between the two view points.
+    // The pieces 1, 3, ..., 2n + 1 of the line between two view points cut into 2n + 1; p1 and
+    // p2 stand in for an end too near the eye.
     void DrawLinePieces(const float* from, const float* to, int fragmentation, const POINT& p1, const POINT& p2);
-    void DrawAxisDecoration(const CBond& bond, const POINT& p1, const POINT& p2, COLORREF colour, bool halo);
 
     // One pass of ball and stick with halos.
     std::vector<int> m_haloMarks;

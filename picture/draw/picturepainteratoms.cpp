@@ -421,10 +421,9 @@ int CPicturePainter::DrawEllipsoid(int index, const CAtom& atom, const COLORREF*
     bool boxed = false;
     const auto collect = [&](const std::vector<POINT>& points) {
         for (const POINT& p : points) {
-            const CRect one(p.x, p.y, p.x, p.y);
             box = boxed ? CRect(std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
                                 std::max(box.bottom, p.y))
-                        : one;
+                        : CRect(p.x, p.y, p.x, p.y);
             boxed = true;
         }
     };
