@@ -311,6 +311,8 @@ public:
     int CompactBondLabels();
 
     // Services on created atoms and bonds.
+    // Forgets where the picture drew the atoms and bonds, before it draws them again.
+    void ClearScreenRects();
     int UpdateAtomEllipsoidFlags();
     // Hides the atom and its bonds; 0 when it was hidden already.
     int DestroyAtom(int index);

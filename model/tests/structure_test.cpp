@@ -204,6 +204,27 @@ TEST(StructureTest, RebuiltBondChainsMatchInsertedOnes)
     EXPECT_EQ(heads[4], std::make_pair(LONG(0), LONG(3)));
 }
 
+TEST(StructureTest, ClearScreenRectsForgetsWhereAtomsAndBondsWereDrawn)
+{
+    CStructure s;
+    s.DestroyPicture();
+    ASSERT_GE(s.bonds.bonds.GetSize(), 1);
+    CAtom& atom = s.atoms.atoms[1];
+    atom.screenCentre[0] = 10, atom.screenCentre[1] = 20;
+    atom.screenHalfSize[0] = 3, atom.screenHalfSize[1] = 4;
+    CBond& bond = s.bonds.bonds[0];
+    bond.SetScreenLine(5, 1, 2, 30, 40);
+    s.ClearScreenRects();
+    const RECT r = s.atoms.atoms[1].GetScreenRect();
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right, 0);
+    EXPECT_EQ(r.bottom, 0);
+    const CBond fresh;
+    EXPECT_EQ(bond.screenLine[2], 0);
+    EXPECT_EQ(bond.hitRect.right, fresh.hitRect.right);
+    EXPECT_EQ(bond.hitThickness, fresh.hitThickness);
+}
+
 TEST(StructureTest, ClearSelectionCountsTheEntries)
 {
     CStructure s;

@@ -290,6 +290,25 @@ std::vector<int> DashPattern(UINT style)
     }
 }
 
+namespace {
+
+// Whether the pixel lies on a line of the hatch pattern.
+bool InHatch(UINT_PTR style, int x, int y)
+{
+    const bool horizontal = (y & 7) == 0, vertical = (x & 7) == 0;
+    const bool forward = ((x - y) & 7) == 0, backward = ((x + y) & 7) == 7;
+    switch (style) {
+    case HS_HORIZONTAL: return horizontal;
+    case HS_VERTICAL: return vertical;
+    case HS_FDIAGONAL: return forward;
+    case HS_BDIAGONAL: return backward;
+    case HS_CROSS: return horizontal || vertical;
+    default: return forward || backward;
+    }
+}
+
+}  // namespace
+
 // Which pixels a pen or brush operation touches and how: a pen pixel takes the pen colour, a gap
 // of a dashed pen the background colour (when opaque), any other covered pixel the brush colour.
 // Each pixel is combined with the raster operation once, however many parts cover it.
@@ -435,8 +454,10 @@ void CCairoDC::Paint(const Mask& mask)
                 source = pen;
             else if ((b & Mask::Gap) && s.bkMode == OPAQUE)
                 source = background;
-            else if (b & Mask::Fill)
+            else if ((b & Mask::Fill) && (s.logBrush.lbStyle != BS_HATCHED || InHatch(s.logBrush.lbHatch, x, y)))
                 source = brush;
+            else if ((b & Mask::Fill) && s.bkMode == OPAQUE)
+                source = background;
             else
                 continue;
             row[x] = 0xFF000000u | (ApplyRop2(s.rop2, source, row[x]) & 0x00FFFFFFu);

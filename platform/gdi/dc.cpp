@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 namespace {
@@ -220,6 +221,59 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
     Note("Ellipse", {left, top, right, bottom});
     DrawEllipse(ToDevice(left, top, right, bottom));
     return TRUE;
+}
+
+std::vector<POINT> CDC::ArcPoints(const RECT& box, POINT start, POINT end)
+{
+    CRect r(box);
+    r.NormalizeRect();
+    // Pixel centres: the ellipse runs through the first and last row and column of the box.
+    const double cx = (r.left + r.right - 1) / 2.0, cy = (r.top + r.bottom - 1) / 2.0;
+    const double rx = std::max(0.0, (r.right - r.left - 1) / 2.0), ry = std::max(0.0, (r.bottom - r.top - 1) / 2.0);
+    // The parameter of the ellipse point on the ray through p (y up, counter-clockwise).
+    const auto parameter = [&](POINT p) { return std::atan2(-(p.y - cy) * rx, (p.x - cx) * ry); };
+    const double t1 = parameter(start);
+    double sweep = parameter(end) - t1;
+    constexpr double fullTurn = 2 * std::numbers::pi;
+    while (sweep <= 0)
+        sweep += fullTurn;
+    const int steps = std::max(4, int(std::ceil(sweep * std::max(rx, ry) / 2)));
+    std::vector<POINT> points;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = t1 + sweep * i / steps;
+        const POINT p{LONG(std::lround(cx + rx * std::cos(t))), LONG(std::lround(cy - ry * std::sin(t)))};
+        if (points.empty() || points.back().x != p.x || points.back().y != p.y)
+            points.push_back(p);
+    }
+    return points;
+}
+
+BOOL CDC::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    Note("Arc", {left, top, right, bottom, x1, y1, x2, y2});
+    const std::vector<POINT> points = ArcPoints(RECT{left, top, right, bottom}, {x1, y1}, {x2, y2});
+    if (points.size() >= 2)
+        DrawPolyline(points.data(), int(points.size()));
+    return TRUE;
+}
+
+BOOL CDC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    Note("Pie", {left, top, right, bottom, x1, y1, x2, y2});
+    std::vector<POINT> points = ArcPoints(RECT{left, top, right, bottom}, {x1, y1}, {x2, y2});
+    CRect r(left, top, right, bottom);
+    r.NormalizeRect();
+    points.push_back({(r.left + r.right - 1) / 2, (r.top + r.bottom - 1) / 2});
+    if (points.size() >= 3)
+        DrawPolygon(points.data(), int(points.size()));
+    return TRUE;
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF color)
+{
+    Note("SetPixel", {x, y, LONG(color)});
+    DrawSolidRect(RECT{x, y, x + 1, y + 1}, color);
+    return color;
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
@@ -597,6 +651,8 @@ int CDC::RasterDeviceCaps(int index, int width, int height, int pixelsPerInch)
         return 32;
     case PLANES:
         return 1;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
     default:
         return 0;
     }

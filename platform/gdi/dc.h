@@ -91,6 +91,13 @@ constexpr int BITSPIXEL = 12;
 constexpr int PLANES = 14;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
+constexpr int TECHNOLOGY = 2;
+
+// Device technologies (GetDeviceCaps(TECHNOLOGY)).
+constexpr int DT_PLOTTER = 0;
+constexpr int DT_RASDISPLAY = 1;
+constexpr int DT_RASPRINTER = 2;
+constexpr int DT_METAFILE = 5;
 
 // Mapping modes: MM_TEXT maps one unit to one pixel, y downwards; MM_TWIPS one unit to a twentieth
 // of a point (1440 to the inch), y upwards; in the two scalable modes the window and viewport
@@ -212,6 +219,14 @@ public:
     BOOL Rectangle(LPCRECT r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
     BOOL Ellipse(int left, int top, int right, int bottom);
     BOOL Ellipse(LPCRECT r) { return Ellipse(r->left, r->top, r->right, r->bottom); }
+    // The part of the ellipse in the box from its point on the ray through (x1, y1) to its point
+    // on the ray through (x2, y2), counter-clockwise; the whole ellipse when the two rays
+    // coincide. Arc draws it with the pen; Pie closes it through the centre into a sector, filled
+    // with the brush.
+    BOOL Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+    BOOL Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+    // One pixel in the colour whatever the pen, brush and raster operation; returns the colour.
+    COLORREF SetPixel(int x, int y, COLORREF color);
     // Fills with the colour whatever the pen, brush and raster operation; like the framework's,
     // it leaves the colour as the background colour.
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
@@ -349,6 +364,8 @@ private:
     bool IsScalable() const;
     // Keeps the units of the two axes equal in MM_ISOTROPIC.
     void MatchIsotropicViewport();
+    // The points of an arc (as Arc takes it) on the device's pixel grid, from start to end.
+    static std::vector<POINT> ArcPoints(const RECT& box, POINT start, POINT end);
     // DrawText on a text of its own, shortened in place by an ellipsis format.
     int LayOutText(std::string& text, RECT& rect, UINT format);
     // The longest form of the line with "..." that fits the width: before the last path

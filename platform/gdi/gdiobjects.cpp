@@ -98,6 +98,15 @@ HBRUSH CreateSolidBrush(COLORREF color)
     return h;
 }
 
+HBRUSH CreateHatchBrush(int style, COLORREF color)
+{
+    if (style < HS_HORIZONTAL || style > HS_DIAGCROSS)
+        return nullptr;
+    HBRUSH h = NewObject(GdiObjectData::Brush);
+    h->brush = {BS_HATCHED, color, UINT_PTR(style)};
+    return h;
+}
+
 HGDIOBJ GetStockObject(int object)
 {
     auto& data = Stock().data;
@@ -198,4 +207,9 @@ BOOL CPen::CreatePen(int style, int width, COLORREF color)
 BOOL CBrush::CreateSolidBrush(COLORREF color)
 {
     return !m_hObject && Attach(::CreateSolidBrush(color));
+}
+
+BOOL CBrush::CreateHatchBrush(int style, COLORREF color)
+{
+    return !m_hObject && Attach(::CreateHatchBrush(style, color));
 }

@@ -30,6 +30,16 @@ constexpr int PS_NULL = 5;
 constexpr UINT BS_SOLID = 0;
 constexpr UINT BS_NULL = 1;
 constexpr UINT BS_HOLLOW = BS_NULL;
+constexpr UINT BS_HATCHED = 2;
+
+// Hatch styles of hatched brushes: lines in the brush colour every 8 pixels, aligned to the
+// device origin; the gaps take the background colour while the background mode is opaque.
+constexpr int HS_HORIZONTAL = 0;
+constexpr int HS_VERTICAL = 1;
+constexpr int HS_FDIAGONAL = 2;  // downwards from left to right
+constexpr int HS_BDIAGONAL = 3;  // upwards from left to right
+constexpr int HS_CROSS = 4;
+constexpr int HS_DIAGCROSS = 5;
 
 // Stock objects.
 constexpr int WHITE_BRUSH = 0;
@@ -79,6 +89,8 @@ using HBRUSH = HGDIOBJ;
 HFONT CreateFontIndirect(const LOGFONTA* font);
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
+// Null for a style outside HS_HORIZONTAL..HS_DIAGCROSS.
+HBRUSH CreateHatchBrush(int style, COLORREF color);
 HGDIOBJ GetStockObject(int object);
 // FALSE for a null or stock handle; a stock object stays valid.
 BOOL DeleteObject(HGDIOBJ object);
@@ -125,6 +137,7 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     BOOL CreateSolidBrush(COLORREF color);
+    BOOL CreateHatchBrush(int style, COLORREF color);
     int GetLogBrush(LOGBRUSH* brush) const { return GetObject(sizeof(LOGBRUSH), brush); }
     operator HBRUSH() const { return m_hObject; }
 };

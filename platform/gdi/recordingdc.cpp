@@ -57,5 +57,5 @@ TEXTMETRICA CRecordingDC::MeasureFont() const
 
 int CRecordingDC::DeviceCaps(int index) const
 {
-    return RasterDeviceCaps(index, m_width, m_height, m_pixelsPerInch);
+    return index == TECHNOLOGY ? m_technology : RasterDeviceCaps(index, m_width, m_height, m_pixelsPerInch);
 }

@@ -25,6 +25,8 @@ public:
     // The calls of one name, in order.
     std::vector<DCCall> CallsNamed(const char* call) const;
     void ClearCalls() { m_calls.clear(); }
+    // What GetDeviceCaps(TECHNOLOGY) answers; a display unless set.
+    void SetTechnology(int technology) { m_technology = technology; }
 
 protected:
     void NoteCall(const char* call, const LONG* args, int count, std::string_view text) const override;
@@ -42,5 +44,6 @@ private:
     int m_width;
     int m_height;
     int m_pixelsPerInch;
+    int m_technology = DT_RASDISPLAY;
     mutable std::vector<DCCall> m_calls;
 };

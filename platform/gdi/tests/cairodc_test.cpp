@@ -312,3 +312,104 @@ TEST(CairoDC, ReportsItsSizeAndResolution)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr COLORREF Red = RGB(255, 0, 0);
+constexpr COLORREF Blue = RGB(0, 0, 255);
+
+TEST(CairoDC, ArcDrawsOnlyTheCounterClockwiseSweepFromStartToEnd)
+{
+    CCairoDC dc(41, 41);
+    CPen pen(PS_SOLID, 1, Red);
+    dc.SelectObject(&pen);
+    // From twelve o'clock counter-clockwise to six o'clock: the left half of the circle.
+    dc.Arc(0, 0, 41, 41, 20, 0, 20, 40);
+    EXPECT_EQ(Red, dc.PixelAt(0, 20));
+    EXPECT_EQ(Red, dc.PixelAt(20, 0));
+    EXPECT_EQ(White, dc.PixelAt(40, 20));
+    EXPECT_EQ(White, dc.PixelAt(20, 20));
+    const CRect ink = InkBounds(dc);
+    EXPECT_LE(ink.right, 21);
+
+    // Coinciding rays draw the whole ellipse.
+    CCairoDC full(41, 21);
+    full.SelectObject(&pen);
+    full.Arc(0, 0, 41, 21, 40, 10, 40, 10);
+    EXPECT_EQ(Red, full.PixelAt(0, 10));
+    EXPECT_EQ(Red, full.PixelAt(40, 10));
+    EXPECT_EQ(Red, full.PixelAt(20, 0));
+    EXPECT_EQ(Red, full.PixelAt(20, 20));
+}
+
+TEST(CairoDC, PieFillsTheSectorWithTheBrush)
+{
+    CCairoDC dc(41, 41);
+    CPen pen(PS_NULL, 0, 0);
+    CBrush brush(Blue);
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
+    // Twelve o'clock to nine o'clock: the upper left quarter.
+    dc.Pie(0, 0, 41, 41, 20, 0, 0, 20);
+    EXPECT_EQ(Blue, dc.PixelAt(10, 10));
+    EXPECT_EQ(White, dc.PixelAt(30, 10));
+    EXPECT_EQ(White, dc.PixelAt(10, 30));
+    EXPECT_EQ(White, dc.PixelAt(30, 30));
+}
+
+TEST(CairoDC, SetPixelSetsOnePixelWhateverTheRasterOperation)
+{
+    CCairoDC dc(5, 5);
+    dc.SetROP2(R2_XORPEN);
+    dc.SetPixel(2, 3, Red);
+    EXPECT_EQ(Red, dc.PixelAt(2, 3));
+    EXPECT_EQ(1, CountPixels(dc, Red));
+    EXPECT_EQ(24, CountPixels(dc, White));
+}
+
+struct HatchCase {
+    int style;
+    POINT on, off;
+};
+
+TEST(CairoDC, HatchBrushesDrawTheirLinesAndFillTheGapsOnlyWhenOpaque)
+{
+    const HatchCase cases[] = {
+        {HS_HORIZONTAL, {3, 8}, {3, 9}},  {HS_VERTICAL, {8, 3}, {9, 3}},   {HS_FDIAGONAL, {11, 3}, {12, 3}},
+        {HS_BDIAGONAL, {3, 4}, {3, 5}},   {HS_CROSS, {8, 5}, {5, 5}},      {HS_DIAGCROSS, {11, 3}, {5, 3}},
+    };
+    for (const HatchCase& c : cases) {
+        for (int mode : {OPAQUE, TRANSPARENT}) {
+            CCairoDC dc(16, 16);
+            CPen pen(PS_NULL, 0, 0);
+            CBrush brush;
+            ASSERT_TRUE(brush.CreateHatchBrush(c.style, Red));
+            dc.SelectObject(&pen);
+            dc.SelectObject(&brush);
+            dc.SetBkColor(Blue);
+            dc.SetBkMode(mode);
+            dc.Rectangle(0, 0, 16, 16);
+            EXPECT_EQ(Red, dc.PixelAt(c.on.x, c.on.y)) << c.style;
+            EXPECT_EQ(mode == OPAQUE ? Blue : White, dc.PixelAt(c.off.x, c.off.y)) << c.style << " " << mode;
+        }
+    }
+}
+
+TEST(CairoDC, CosmeticDashedAndDottedPensLeaveGaps)
+{
+    for (int style : {PS_DASH, PS_DOT}) {
+        CCairoDC dc(60, 3);
+        CPen pen(style, 0, Red);
+        dc.SelectObject(&pen);
+        dc.SetBkMode(TRANSPARENT);
+        dc.MoveTo(0, 1);
+        dc.LineTo(60, 1);
+        const int red = CountPixels(dc, Red);
+        EXPECT_GT(red, 10) << style;
+        EXPECT_LT(red, 50) << style;
+    }
+    CCairoDC dc(4, 4);
+    EXPECT_EQ(DT_RASDISPLAY, dc.GetDeviceCaps(TECHNOLOGY));
+}
+
+}  // namespace

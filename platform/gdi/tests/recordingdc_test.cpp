@@ -96,3 +96,38 @@ TEST(RecordingDC, MeasuresWithExactRulesInsteadOfAFont)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordingDC, KeepsArcsPiesPixelsHatchesAndItsTechnology)
+{
+    CRecordingDC dc;
+    CBrush hatch;
+    ASSERT_TRUE(hatch.CreateHatchBrush(HS_DIAGCROSS, RGB(9, 8, 7)));
+    dc.SelectObject(&hatch);
+    dc.Arc(0, 0, 10, 20, 5, 0, 5, 20);
+    dc.Pie(1, 2, 3, 4, 5, 6, 7, 8);
+    EXPECT_EQ(RGB(1, 2, 3), dc.SetPixel(4, 5, RGB(1, 2, 3)));
+
+    const auto& calls = dc.Calls();
+    ASSERT_EQ(4u, calls.size());
+    EXPECT_EQ("Arc", calls[1].call);
+    EXPECT_EQ((std::vector<LONG>{0, 0, 10, 20, 5, 0, 5, 20}), calls[1].args);
+    EXPECT_EQ("Pie", calls[2].call);
+    EXPECT_EQ((std::vector<LONG>{1, 2, 3, 4, 5, 6, 7, 8}), calls[2].args);
+    EXPECT_EQ(BS_HATCHED, calls[2].state.logBrush.lbStyle);
+    EXPECT_EQ(UINT_PTR(HS_DIAGCROSS), calls[2].state.logBrush.lbHatch);
+    EXPECT_EQ(RGB(9, 8, 7), calls[2].state.logBrush.lbColor);
+    EXPECT_EQ("SetPixel", calls[3].call);
+    EXPECT_EQ((std::vector<LONG>{4, 5, LONG(RGB(1, 2, 3))}), calls[3].args);
+    // Unlike FillSolidRect, a pixel leaves the background colour alone.
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetBkColor());
+
+    EXPECT_EQ(DT_RASDISPLAY, dc.GetDeviceCaps(TECHNOLOGY));
+    dc.SetTechnology(DT_METAFILE);
+    EXPECT_EQ(DT_METAFILE, dc.GetDeviceCaps(TECHNOLOGY));
+    EXPECT_EQ(nullptr, CreateHatchBrush(6, 0));
+    EXPECT_EQ(nullptr, CreateHatchBrush(-1, 0));
+}
+
+}  // namespace

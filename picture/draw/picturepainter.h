@@ -1,0 +1,148 @@
+// CPicturePainter: one structure picture drawn with the drawing layer on any device context (the
+// low-colour screen, the cached bitmap, printing, metafiles, bitmap export), built for one
+// drawing and destroyed after it. It projects the structure's view positions onto the device,
+// fits the picture to a window, and draws atoms and bonds back to front in the display's model,
+// leaving each atom's screen box and each bond's screen line for picking. The previews build one
+// without a structure only to draw a single atom shape.
+#pragma once
+
+#include "picture/pictureoptions.h"
+
+#include "platform/core/types.h"
+#include "platform/gdi/dc.h"
+
+#include <memory>
+#include <vector>
+
+class CAtom;
+class CAtomDesign;
+class CBond;
+class CDisplayData;
+class CStructure;
+
+// The string the picture writes beside an ellipsoid it cannot draw.
+constexpr UINT IDS_PICTURE_ERROR = 111;
+
+// Colours of an atom: fill, outline, pattern; widths: outline, pattern (device units).
+enum AtomColour { AtomFill = 0, AtomOutline = 1, AtomPattern = 2 };
+
+class CPicturePainter {
+public:
+    // scale: device units per centimetre of output, x and y.
+    CPicturePainter(CStructure* structure, CDC* dc, const RECT& target, const float* scale, int whiteBackground,
+                    const PictureOptions& options);
+    ~CPicturePainter();
+    CPicturePainter(const CPicturePainter&) = delete;
+    CPicturePainter& operator=(const CPicturePainter&) = delete;
+
+    // Changes the display's enlargement and shift so that the picture fills rect less the
+    // margins (cm). 1 when fitted; -2 with too few visible atoms or a degenerate picture; -3
+    // when nothing is left of rect inside the margins.
+    int FitToWindow(const RECT& rect, const float* margins);
+    // The whole structure; 1 when complete, 0 when broken off (or for a model that draws
+    // nothing).
+    int Draw();
+    // One pass of the display's model.
+    int DrawModel();
+
+    // View position to device point; 0, point untouched, within 5 cm of the eye.
+    int ProjectPoint(const float* view, POINT& out);
+    COLORREF DepthCuedColor(float depth, COLORREF colour) const;
+    // -1 becomes the contrast colour: white, black on a white background.
+    COLORREF ResolveColor(COLORREF colour) const;
+    // The atom's drawn radius along direction (Å); with a cut above 0.01 Å, the radius of the
+    // circle in which a plane at that distance from the centre cuts it.
+    float GetCutRadius(float cut, const CAtom& atom, const float* direction) const;
+
+    // Atoms. halo: 1 for the pass that draws only the halo.
+    int DrawAtom(int index, int halo);
+    // 0 for style 0, else 1. Reads only the painter's background colour and mean scale.
+    int DrawAtomShape(CDC* dc, const COLORREF* colours, const int* widths, int style, int outlineCode, int fillCode,
+                      int x, int y, int rx, int ry);
+    void DrawAtomHalo(int width, int x, int y, int rx, int ry);
+    void DrawAtomHighlight(float radius, float spotRadius, COLORREF colour, int x, int y);
+    // widths: outline, pattern, halo. halfSizes receives the half sizes of what was drawn.
+    int DrawEllipsoid(int index, const CAtom& atom, const COLORREF* colours, const int* widths, int* halfSizes);
+    void DrawErrorMark(const float* view);
+
+    // Bonds. Each is drawn from its further-back atom.
+    int DrawAtomBonds(int atom, int halo);
+    int DrawBond(CBond& bond, int halo);
+    int DrawStickBond(CBond& bond, int halo);
+
+    float depthMin = 0;
+    float depthMax = 0;
+    float pointScale;  // enlargement at the point projected last
+    CStructure* structure;
+    CDisplayData* display;
+    CDC* dc;
+    RECT target;
+    int centre[2];
+    float scale[2];
+    float meanScale;
+    float gridStepAngstrom;
+    float gridStepCm;
+    float stereoMatrix[16];
+    COLORREF backgroundColour = RGB(0, 0, 0);
+    int gridUnit;
+    int gridOrigin;
+    int cancelled = 0;
+    int whiteBackground;
+    int hideAtoms;
+    int hideBonds;
+    int hideCellEdges;
+    int hidePolyhedra;
+    int hideFrontFaces;
+    int hideAtomLabels;
+    int hideBondLabels;
+    int hideUserTexts;
+    int gridShown;
+    int painting = 1;
+
+private:
+    // An ellipsoid's figures as offsets from its atom, kept for the second use within a pass.
+    struct Tessellation {
+        int kind = 0;  // 0 outline, 1..3 with principal ellipses, 16 basic ellipses
+        std::vector<float> outline;
+        std::vector<float> rings;
+        std::vector<float> octant;
+        int hatchCount = 0;
+    };
+
+    // Passes of the models over the depth order.
+    int DrawBallAndStick();
+    int DrawWires();
+    int DrawSpaceFilling();
+    // Each atom's point and its two-coloured half bonds.
+    void DrawWireAtom(int index);
+    // Steps the progress; sets cancelled on a user break.
+    void StepProgress(int entry, int count);
+
+    const CAtomDesign* AtomDesignOf(const CAtom& atom) const;
+    bool IsLigand(const CAtom& atom) const;
+    bool IsEllipsoidAtom(const CAtom& atom, const CAtomDesign& design) const;
+    // The atom's radius in the display model (Å); 0 for an atom without a design.
+    float ModelRadius(const CAtom& atom) const;
+    // A width in millimetres, emphasised by depth, in device units.
+    int EmphasisedWidth(float millimetres, float depth) const;
+    int HaloWidth() const;
+    // The ellipsoid's orientation and probability-scaled semi-axes in view coordinates; false
+    // when the atom's site gives none that can be drawn.
+    bool EllipsoidOf(const CAtom& atom, float* orientation, float* semiAxes) const;
+    // The pieces 1, 3, ..., 2n + 1 of the line between two view points cut into 2n + 1; p1 and
+    // p2 stand in for an end too near the eye.
+    void DrawLinePieces(const float* from, const float* to, int fragmentation, const POINT& p1, const POINT& p2);
+
+    // One pass of ball and stick with halos.
+    std::vector<int> m_haloMarks;
+    std::vector<std::unique_ptr<Tessellation>> m_ellipsoidCache;
+    bool m_cacheEllipsoids = false;
+};
+
+// Fills points[0..3]: tip, one barb, notch, other barb of an arrow head at end.
+void BuildArrowHead(POINT* points, float fraction, float width, POINT start, POINT end);
+void DrawAxisLetter(CDC* dc, POINT tip, POINT start, char letter, const char* face, int height, COLORREF colour);
+// A mixed site as pie sectors from twelve o'clock, or as concentric rings; widths: outline,
+// pattern. Returns 1.
+int DrawMixedSiteAtom(CDC* dc, int count, const COLORREF* colours, const float* fractions, COLORREF outline,
+                      int rings, const int* widths, int x, int y, int rx, int ry);
