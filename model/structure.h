@@ -284,6 +284,7 @@ public:
     int DrawSelectionFrame(CDC* dc, const CObjectInfo& entry, const POINT* offset, BOOL dotted) const;
     int DrawSelectionFrames(CDC* dc, const CTypedPtrList<CPtrList, CObjectInfo*>* list, const POINT* offset,
                             BOOL dotted) const;
+    // Forgets where the picture drew its objects, before it draws them again.
     void ClearScreenRects();
 
     // Whole new parameter lists. A molecule becomes sites around their mean (labels: symbol and
@@ -311,8 +312,6 @@ public:
     int CompactBondLabels();
 
     // Services on created atoms and bonds.
-    // Forgets where the picture drew the atoms and bonds, before it draws them again.
-    void ClearScreenRects();
     int UpdateAtomEllipsoidFlags();
     // Hides the atom and its bonds; 0 when it was hidden already.
     int DestroyAtom(int index);

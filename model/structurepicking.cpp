@@ -1,5 +1,7 @@
 #include "structure.h"
 
+#include <algorithm>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobjects.h"
 
@@ -218,13 +220,19 @@ int CStructure::DrawSelectionFrames(CDC* dc, const CTypedPtrList<CPtrList, CObje
 
 void CStructure::ClearScreenRects()
 {
-    for (INT_PTR i = 0; i < atoms.atoms.GetSize(); ++i) {
-        CAtom& atom = atoms.atoms[i];
-        atom.screenCentre[0] = atom.screenCentre[1] = 0;
-        atom.screenHalfSize[0] = atom.screenHalfSize[1] = 0;
+    for (CArray<CAtom>* list : {&atoms.atoms, &atoms.faceCentres})
+        for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+            CAtom& atom = (*list)[i];
+            atom.screenCentre[0] = atom.screenCentre[1] = 0;
+            atom.screenHalfSize[0] = atom.screenHalfSize[1] = 0;
+        }
+    const CBond empty;
+    for (INT_PTR i = 0; i < bonds.bonds.GetSize(); ++i) {
+        CBond& bond = bonds.bonds[i];
+        std::copy_n(empty.screenLine, 4, bond.screenLine);
+        bond.hitRect = empty.hitRect;
+        bond.hitThickness = empty.hitThickness;
     }
-    for (INT_PTR i = 0; i < bonds.bonds.GetSize(); ++i)
-        bonds.bonds[i].hitRect = RECT();
     for (CLabels* labels : {&atomLabels, &bondLabels})
         for (INT_PTR i = 0; i < labels->labels.GetSize(); ++i)
             labels->labels[i].rect.SetRectEmpty();

@@ -331,20 +331,3 @@ int CStructure::GetSelectionRect()
         GetObjectScreenRect(*selection.GetNext(pos));
     return int(selection.GetCount());
 }
-
-void CStructure::ClearScreenRects()
-{
-    for (CArray<CAtom>* list : {&atoms.atoms, &atoms.faceCentres})
-        for (INT_PTR i = 0; i < list->GetSize(); ++i) {
-            CAtom& atom = (*list)[i];
-            atom.screenCentre[0] = atom.screenCentre[1] = 0;
-            atom.screenHalfSize[0] = atom.screenHalfSize[1] = 0;
-        }
-    const CBond empty;
-    for (INT_PTR i = 0; i < bonds.bonds.GetSize(); ++i) {
-        CBond& bond = bonds.bonds[i];
-        std::copy_n(empty.screenLine, 4, bond.screenLine);
-        bond.hitRect = empty.hitRect;
-        bond.hitThickness = empty.hitThickness;
-    }
-}

@@ -8,14 +8,12 @@
 
 #include <cairo.h>
 
-// More GetDeviceCaps indices: what the device is and the paper's size and offset in dots. The
-// printable area is the whole sheet.
-constexpr int TECHNOLOGY = 2;
+// More GetDeviceCaps indices: the paper's size and offset in dots. The printable area is the whole
+// sheet.
 constexpr int PHYSICALWIDTH = 110;
 constexpr int PHYSICALHEIGHT = 111;
 constexpr int PHYSICALOFFSETX = 112;
 constexpr int PHYSICALOFFSETY = 113;
-constexpr int DT_RASPRINTER = 2;
 
 // Paper and orientation of the print set-up.
 constexpr short DMPAPER_LETTER = 1;
