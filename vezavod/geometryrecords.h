@@ -17,6 +17,7 @@ struct tagGEOMDIST {
     BYTE bond;  // 1 listed as a bond, 0 as a contact
     friend bool operator==(const tagGEOMDIST&, const tagGEOMDIST&) = default;
 };
+constexpr UINT DistanceRecordSize = 26;
 void TransferRecord(CArchive& ar, tagGEOMDIST& record);
 
 // Record 353, 34 bytes.
@@ -28,6 +29,7 @@ struct tagGEOMANGLE {
     BYTE extra;
     friend bool operator==(const tagGEOMANGLE&, const tagGEOMANGLE&) = default;
 };
+constexpr UINT AngleRecordSize = 34;
 void TransferRecord(CArchive& ar, tagGEOMANGLE& record);
 
 // Record 354, 42 bytes.
@@ -39,6 +41,7 @@ struct tagGEOMTORSION {
     BYTE extra;
     friend bool operator==(const tagGEOMTORSION&, const tagGEOMTORSION&) = default;
 };
+constexpr UINT TorsionRecordSize = 42;
 void TransferRecord(CArchive& ar, tagGEOMTORSION& record);
 
 // Record 355, 58 bytes: donor, hydrogen, acceptor; D-H, H...A, D...A and the angle D-H...A, each
@@ -50,4 +53,5 @@ struct tagGEOMHBOND {
     BYTE extra;
     friend bool operator==(const tagGEOMHBOND&, const tagGEOMHBOND&) = default;
 };
+constexpr UINT HBondRecordSize = 58;
 void TransferRecord(CArchive& ar, tagGEOMHBOND& record);

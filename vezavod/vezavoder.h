@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geometryrecords.h"
+#include "structureblocks.h"
 #include "pictureblocks.h"
 #include "picturerecords.h"
 #include "siterecords.h"
@@ -19,29 +20,6 @@
 
 class CArchive;
 class OrvixRecord;
-
-// A date as the record stores it; year 0 is no date.
-struct VezavodDate {
-    WORD year;
-    BYTE month;
-    BYTE day;
-    friend bool operator==(const VezavodDate&, const VezavodDate&) = default;
-};
-
-// Record 257.
-struct tagCRYSTALDATA {
-    float volume;
-    float volumeEsd;
-    float density;          // calculated
-    float measuredDensity;
-    float formulaWeight;
-    float measuredFormulaWeight;
-    float meltingPoint;
-    LONG Z;                 // -1 unset
-    float rAll;
-    float rObserved;
-    friend bool operator==(const tagCRYSTALDATA&, const tagCRYSTALDATA&) = default;
-};
 
 // The text records that follow the journal block, in the order the record writer emits them.
 inline constexpr LONG TrailingTextTags[] = {521, 528, 529, 516, 515, 530, 531, 532, 533,
@@ -204,5 +182,6 @@ public:
     CString* TextOfTag(LONG tag);
 
 private:
-    void ReadRecord(CArchive& ar, LONG tag, LONG length);
+    // One tagged record after its tag and length: 1, or RecordSyntaxError.
+    int ReadRecord(CArchive& ar, LONG tag, LONG length);
 };
