@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace recordbytes;
@@ -55,6 +56,10 @@ TEST(VezavodModelRecord, ModelRecordReadsIntoConvert)
     Bytes bytes;
     PutStructureHead(bytes);
     Append(bytes, Store([&](CArchive& ar) { EXPECT_EQ(s.StoreToArchive(ar), 0); }));
+
+    const std::vector<int> tags = TagsOf(bytes);
+    for (int passedOver : {368, 384, 386, 400})
+        EXPECT_NE(std::find(tags.begin(), tags.end(), passedOver), tags.end()) << passedOver;
 
     CVezavoder v(32, 13, "", "");
     int result = 0;

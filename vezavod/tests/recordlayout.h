@@ -5,7 +5,10 @@
 
 #include "model/base/tests/recordbytes.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 namespace vezavodtest {
 
@@ -187,6 +190,28 @@ inline void PutBlockHead(Bytes& out, int tag, int size)
     Put32(out, tag);
     Put32(out, 4 + size);
     Put32(out, 1);
+}
+
+inline std::int32_t Int32At(const Bytes& b, size_t at)
+{
+    return std::int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24);
+}
+
+// The tags of a record in their order, walked by their length words, the end tag included.
+inline std::vector<int> TagsOf(const Bytes& b)
+{
+    std::vector<int> tags;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const int tag = Int32At(b, at);
+        const int length = Int32At(b, at + 4);
+        tags.push_back(tag);
+        at += 8 + size_t(length);
+        if (tag == 0)
+            break;
+    }
+    EXPECT_EQ(at, b.size()) << "the length words walk to the end";
+    return tags;
 }
 
 }  // namespace vezavodtest

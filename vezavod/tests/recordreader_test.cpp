@@ -47,11 +47,6 @@ Bytes FullRecord()
     return WriteRecord(v);
 }
 
-std::int32_t Int32At(const Bytes& b, size_t at)
-{
-    return std::int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24);
-}
-
 void SetInt32At(Bytes& b, size_t at, std::int64_t v)
 {
     for (int i = 0; i < 4; ++i)

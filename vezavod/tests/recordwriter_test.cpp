@@ -143,28 +143,6 @@ Bytes ExpectedRecord(CVezavoder& v)
     return b;
 }
 
-std::int32_t Int32At(const Bytes& b, size_t at)
-{
-    return std::int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24);
-}
-
-// The tags of a record in their order, walked by their length words, the end tag included.
-std::vector<int> TagsOf(const Bytes& b)
-{
-    std::vector<int> tags;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        const int tag = Int32At(b, at);
-        const int length = Int32At(b, at + 4);
-        tags.push_back(tag);
-        at += 8 + size_t(length);
-        if (tag == 0)
-            break;
-    }
-    EXPECT_EQ(at, b.size()) << "the length words walk to the end";
-    return tags;
-}
-
 TEST(VezavodRecordWriter, EveryTagByteForByte)
 {
     CVezavoder v(1, 32, "", "");
