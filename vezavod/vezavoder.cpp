@@ -1,5 +1,7 @@
 #include "vezavoder.h"
 
+#include "centrings.h"
+
 #include <cstring>
 
 CVezavoder::CVezavoder(int fromFormat, int toFormat, const CString& source, const CString& destination)
@@ -63,32 +65,12 @@ void CVezavoder::Reset()
 
 void CVezavoder::SetCentringVectors(int latticeType)
 {
-    const float third = 1.0f / 3.0f;
-    const float twoThirds = 2.0f / 3.0f;
-    struct Centring {
-        int count;
-        float vectors[3][3];
-    };
-    static const Centring centrings[] = {
-        {1, {}},                                                     // 1 P
-        {4, {{0, 0.5f, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0.5f, 0}}},  // 2 F
-        {2, {{0, 0.5f, 0.5f}}},                                      // 3 A
-        {2, {{0.5f, 0, 0.5f}}},                                      // 4 B
-        {2, {{0.5f, 0.5f, 0}}},                                      // 5 C
-        {2, {{0.5f, 0.5f, 0.5f}}},                                   // 6 I
-        {3, {{twoThirds, third, third}, {third, twoThirds, twoThirds}}},  // 7 R obverse
-        {3, {{third, twoThirds, third}, {twoThirds, third, twoThirds}}},  // 8 R reverse
-    };
+    if (latticeType == -1 || (latticeType >= 1 && latticeType <= 8)) {
+        m_nCentrings = CentringTranslations(latticeType, m_aCentrings);
+        return;
+    }
     m_nCentrings = 0;
     std::memset(m_aCentrings, 0, sizeof m_aCentrings);
-    if (latticeType == -1)
-        latticeType = 1;
-    if (latticeType < 1 || latticeType > 8)
-        return;
-    const Centring& c = centrings[latticeType - 1];
-    m_nCentrings = c.count;
-    for (int i = 1; i < c.count; ++i)
-        std::memcpy(m_aCentrings[i], c.vectors[i - 1], sizeof m_aCentrings[i]);
 }
 
 CString* CVezavoder::TextOfTag(LONG tag)

@@ -5,6 +5,7 @@
 // every structure.
 #pragma once
 
+#include "centrings.h"
 #include "geometryrecords.h"
 #include "structureblocks.h"
 #include "pictureblocks.h"
@@ -35,7 +36,7 @@ class CVezavoder {
 public:
     static constexpr int MaxOperators = 384;  // what a structure record may carry
     static constexpr int MaxFileOperators = 192;
-    static constexpr int MaxCentrings = 4;
+    static constexpr int MaxCentrings = MaxCentringTranslations;
 
     CVezavoder(int fromFormat, int toFormat, const CString& source, const CString& destination);
     CVezavoder(const CVezavoder&) = delete;
