@@ -1,0 +1,8 @@
+// The space-group code a format writer or reader gives a structure that names its group only by
+// number or symbol.
+#pragma once
+
+// The code of number 1..230: 100 x number, + 1 for the 24 groups with two origin choices (origin
+// choice 2 at the centre of inversion). A number outside 1..230 is taken from the symbol through
+// orvix. -1 when neither gives a number 1..230.
+int SpaceGroupCodeFromNumber(const char* symbol, int number);

@@ -1,0 +1,298 @@
+#include "spacegroupresolution.h"
+
+#include "centrings.h"
+#include "descriptors.h"
+#include "vezavoder.h"
+
+#include "orvix/orvix_record.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ShelxFormat = 7;
+
+double Fraction(double v)
+{
+    const double shifted = v + 1000;
+    return shifted - std::floor(shifted);
+}
+
+// Periodic distance of two fractions of a cell edge.
+bool SameFraction(double a, double b, double tolerance)
+{
+    const double d = std::fabs(Fraction(a) - Fraction(b));
+    return d <= tolerance || d >= 1 - tolerance;
+}
+
+void TrimInPlace(char* text, size_t size)
+{
+    CString trimmed(text);
+    trimmed.Trim();
+    std::snprintf(text, size, "%s", trimmed.GetString());
+}
+
+// The code's site to the multiplicity of the group's general position, for occupation factors
+// that SHELX gives relative to the site's symmetry.
+void ConvertShelxOccupancies(CArray<tagPARM>& parms, const OrvixRecord& record)
+{
+    if (record.WyckoffCount() < 1 || record.WyckoffMultiplicity(0) < 1)
+        return;
+    const int general = record.WyckoffMultiplicity(0);
+    for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
+        tagPARM& p = parms[i];
+        if (p.multiplicity < 1 || p.multiplicity >= general || p.occupancy < -1)
+            continue;
+        const float f = float(general / p.multiplicity);
+        p.occupancy = p.occupancy >= 0 ? p.occupancy * f : -(1 - 1 / f + p.occupancy) * f;
+        if (p.occupancyEsd > 0)
+            p.occupancyEsd *= f;
+    }
+}
+
+// Each entry's codes through the remapping, last entry first; an entry with a code that does not
+// map goes.
+template <typename T, typename Codes>
+void RemapList(const CVezavoder& v, CArray<T>& list, const OrvixRecord& record, Codes codes)
+{
+    for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
+        bool mapped = true;
+        for (SymmetryCode* code : codes(list[i])) {
+            if (!v.RemapSymmetryCode(*code, record)) {
+                mapped = false;
+                break;
+            }
+        }
+        if (!mapped)
+            list.RemoveAt(i);
+    }
+}
+
+template <typename T>
+std::vector<SymmetryCode*> CodesOf(T& record)
+{
+    std::vector<SymmetryCode*> codes;
+    for (SymmetryCode& c : record.codes)
+        codes.push_back(&c);
+    return codes;
+}
+
+std::vector<SymmetryCode*> ConnCodes(tagCONN& conn)
+{
+    return {&conn.first, &conn.second};
+}
+
+}  // namespace
+
+void ApplyOperatorToPoint(const float* point, float* result, const float* matrix)
+{
+    for (int r = 0; r < 3; ++r) {
+        const float* row = matrix + 4 * r;
+        result[r] = row[0] * point[0] + row[1] * point[1] + row[2] * point[2] + row[3];
+    }
+}
+
+int UniqueAxisOfCell(const float* cell)
+{
+    auto differs = [&](int i) { return std::fabs(cell[i] - 90.0f) > 0.01f; };
+    if (differs(3) && !differs(4) && !differs(5))
+        return 1;
+    if (!differs(3) && !differs(4) && differs(5))
+        return 3;
+    return 2;
+}
+
+int OriginChoiceOfSymbol(const CString& symbol)
+{
+    std::string copy;
+    for (const char* p = symbol.GetString(); *p; ++p)
+        if (!std::isspace(static_cast<unsigned char>(*p)))
+            copy += char(std::toupper(static_cast<unsigned char>(*p)));
+    if (copy.empty())
+        return -1;
+    const char last = copy.back();
+    const int candidate = last >= '0' && last <= '9' ? last - '0' : 0;
+    for (const char* keyword : {"ORIGINCHOICE", "O.C.", "OC"}) {
+        const size_t at = copy.find(keyword);
+        if (at != std::string::npos)
+            return at > 0 ? candidate : -1;
+    }
+    if (copy.size() >= 3 && copy[copy.size() - 2] == 'O' && candidate >= 1)
+        return candidate;
+    return -1;
+}
+
+int CentrosymmetryOfOperators(const float (*operators)[12], int count)
+{
+    if (count < 2)
+        return -1;
+    for (int i = 0; i < count; ++i) {
+        const float* op = operators[i];
+        bool inversion = true;
+        for (int k = 0; k < 12 && inversion; ++k) {
+            const bool diagonal = k == 0 || k == 5 || k == 10;
+            inversion = std::fabs(op[k] - (diagonal ? -1.0f : 0.0f)) <= 0.0001f;
+        }
+        if (inversion)
+            return 1;
+    }
+    return 0;
+}
+
+int CVezavoder::ResolveSpaceGroup()
+{
+    if (m_szRefCode[0] == 0 && !m_strTitle.IsEmpty())
+        std::snprintf(m_szRefCode, sizeof m_szRefCode, "%.6s", m_strTitle.GetString());
+    TrimInPlace(m_szRefCode, sizeof m_szRefCode);
+    m_strCasCode.Trim();
+    m_crystalData.volume = CellVolume(m_cell);
+
+    const int uniqueAxis = UniqueAxisOfCell(m_cell);
+    const int origin = OriginChoiceOfSymbol(m_strHmSymbol);
+    const int operators = std::clamp(m_nOperators, 0, int(MaxOperators));
+    const int centro = CentrosymmetryOfOperators(m_aOperators, operators);
+
+    int code = std::max(m_nSpaceGroupCode, 0);
+    if (code == 0 && !m_strHmSymbol.IsEmpty())
+        code = OrvixCodeFromSymbolEx(m_strHmSymbol.GetString(), uniqueAxis, centro, origin);
+    if (code == 0 && operators > 0)
+        code = OrvixCodeFromOperators(&m_aOperators[0][0], operators, m_nCentringType);
+    if (code == 0 && m_nSpaceGroupNumber > 0)
+        code = OrvixCodeFromNumber(m_nSpaceGroupNumber);
+    // Operators with the inversion at the origin want the setting whose origin is there.
+    if (code > 0 && operators > 0 && centro == 1 && code % 100 == 0) {
+        OrvixRecord record, next;
+        if (record.Fill(code) && !record.OriginOnCentre() && next.Fill(code + 1) && next.OriginOnCentre())
+            code += 1;
+    }
+    m_nSpaceGroupCode = std::max(code, 0);
+
+    auto fillSumFormula = [this] {
+        if (!m_strFormulaSum.IsEmpty() || m_aParms.IsEmpty())
+            return;
+        const float weight = ComputeSumFormula();
+        if (weight != Unset)
+            m_crystalData.formulaWeight = weight;
+    };
+    if (m_nSpaceGroupCode == 0) {
+        fillSumFormula();
+        return 0;
+    }
+
+    AssignWyckoffPositions();
+    OrvixRecord record;
+    const bool known = record.Fill(m_nSpaceGroupCode);
+    if (known && m_nFromFormat == ShelxFormat)
+        ConvertShelxOccupancies(m_aParms, record);
+    fillSumFormula();
+    const tagCRYSTALDATA& d = m_crystalData;
+    if (d.density == Unset && d.formulaWeight != Unset && d.volume != Unset)
+        m_crystalData.density = CalculatedDensity(d.Z, d.volume, d.formulaWeight);
+    WORD counts[27];
+    if (m_strWyckoffSequence.IsEmpty() && CountWyckoffLetters(counts) >= 0)
+        m_strWyckoffSequence = FormatWyckoffSequence(counts);
+    if (m_strAnxFormula.IsEmpty() && !m_aParms.IsEmpty() && m_aParms.GetSize() <= 1000)
+        m_strAnxFormula = ComputeAnxFormula();
+    if (m_strPearsonSymbol.IsEmpty() && !m_aParms.IsEmpty())
+        m_strPearsonSymbol = ComputePearsonSymbol();
+
+    if (known && m_nFileOperators > 0) {
+        RemapList(*this, m_aDistances, record, CodesOf<tagGEOMDIST>);
+        RemapList(*this, m_aAngles, record, CodesOf<tagGEOMANGLE>);
+        RemapList(*this, m_aTorsions, record, CodesOf<tagGEOMTORSION>);
+        RemapList(*this, m_aHBonds, record, CodesOf<tagGEOMHBOND>);
+        RemapList(*this, m_aConns, record, ConnCodes);
+        RemapList(*this, m_aContactLinks, record, ConnCodes);
+        RemapList(*this, m_aHBondLinks, record, CodesOf<tagHBONDLINK>);
+    }
+    return 1;
+}
+
+int CVezavoder::AssignWyckoffPositions()
+{
+    OrvixRecord record;
+    if (!record.Fill(m_nSpaceGroupCode) || record.WyckoffCount() < 1)
+        return -1;
+    float centrings[MaxCentringTranslations][3];
+    const int centringCount = CentringTranslations(record.LatticeType(), centrings);
+    int placed = 0;
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+        tagPARM& p = m_aParms[i];
+        if (!HasPosition(p))
+            continue;
+        const float point[3] = {p.x, p.y, p.z};
+        const float esd[3] = {std::max(p.sx, 0.0005f), std::max(p.sy, 0.0005f), std::max(p.sz, 0.0005f)};
+        bool found = false;
+        for (int w = record.WyckoffCount() - 1; w >= 0 && !found; --w) {
+            const OrvixRecord::Matrix wyckoff = record.WyckoffMatrix(w);
+            for (int c = 0; c < centringCount && !found; ++c) {
+                for (int o = 0; o < record.OperatorCount() && !found; ++o) {
+                    OrvixRecord::Matrix op = record.Operator(o);
+                    for (int r = 0; r < 3; ++r)
+                        op[size_t(4 * r + 3)] += centrings[c][r];
+                    float moved[3], mapped[3];
+                    ApplyOperatorToPoint(point, moved, op.data());
+                    ApplyOperatorToPoint(moved, mapped, wyckoff.data());
+                    bool all = true;
+                    for (int r = 0; r < 3 && all; ++r) {
+                        const float* row = op.data() + 4 * r;
+                        const double tolerance =
+                            std::max(std::fabs(row[0] * esd[0] + row[1] * esd[1] + row[2] * esd[2]), 0.0005f);
+                        all = SameFraction(mapped[r], moved[r], tolerance);
+                    }
+                    if (all) {
+                        p.wyckoff = char(record.WyckoffLetter(w) | 0x20);
+                        p.multiplicity = BYTE(record.WyckoffMultiplicity(w));
+                        found = true;
+                    }
+                }
+            }
+        }
+        placed += found;
+    }
+    return placed;
+}
+
+int CVezavoder::RemapSymmetryCode(SymmetryCode& code, const OrvixRecord& record) const
+{
+    const int fileOperator = code.opCentring;
+    if (fileOperator >= m_nFileOperators || fileOperator >= MaxFileOperators)
+        return 0;
+    const float* file = m_aFileOperators[fileOperator];
+    double fileTranslation[3];
+    for (int r = 0; r < 3; ++r)
+        fileTranslation[r] = double(file[4 * r + 3]) + code.translation[r];
+    float centrings[MaxCentringTranslations][3];
+    const int centringCount = CentringTranslations(record.LatticeType(), centrings);
+    for (int c = 0; c < centringCount; ++c) {
+        for (int o = 0; o < record.OperatorCount(); ++o) {
+            const OrvixRecord::Matrix op = record.Operator(o);
+            bool same = true;
+            double translation[3];
+            for (int r = 0; r < 3 && same; ++r) {
+                for (int k = 0; k < 3 && same; ++k)
+                    same = op[size_t(4 * r + k)] == file[4 * r + k];
+                translation[r] = double(op[size_t(4 * r + 3)]) + centrings[c][r];
+                same = same && SameFraction(translation[r], fileTranslation[r], 1e-6);
+            }
+            if (!same)
+                continue;
+            signed char shift[3];
+            for (int r = 0; r < 3; ++r) {
+                const double t = std::trunc(1.001 * (fileTranslation[r] - translation[r]));
+                if (t < -128 || t > 127)
+                    return 0;
+                shift[r] = static_cast<signed char>(t);
+            }
+            std::copy(shift, shift + 3, code.translation);
+            code.opCentring = BYTE(c * 64 + o);
+            return 1;
+        }
+    }
+    return 0;
+}

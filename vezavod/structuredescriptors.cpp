@@ -1,0 +1,263 @@
+// The descriptors of CVezavoder's structure that need its whole parameter list: the sum formula
+// with the formula weight, the Wyckoff letter counts, the ANX formula and the Pearson symbol.
+#include "vezavoder.h"
+
+#include "descriptors.h"
+#include "elementtable.h"
+
+#include "model/base/valuetext.h"
+#include "orvix/orvix_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+bool IsHydrogen(int element)
+{
+    return element == 1 || element == 108 || element == 109;
+}
+
+bool IsElement(int element)
+{
+    return element >= 1 && element <= 109;
+}
+
+bool IsPartial(float occupancy)
+{
+    return occupancy > 0 && occupancy < 1;
+}
+
+bool SamePlace(const tagPARM& a, const tagPARM& b, float within)
+{
+    return std::fabs(a.x - b.x) <= within && std::fabs(a.y - b.y) <= within && std::fabs(a.z - b.z) <= within;
+}
+
+float OccupancyOrOne(const tagPARM& parm)
+{
+    return parm.occupancy == Unset ? 1.0f : parm.occupancy;
+}
+
+// An ANX position: a site's place with its dominant species and the summed occupancy of every
+// site there.
+struct AnxPosition {
+    const tagPARM* site;
+    int element;
+    int charge;  // rounded
+    double occupancy;
+    double esd;
+};
+
+struct AnxGroup {
+    int element;
+    int charge;
+    std::vector<const AnxPosition*> positions;
+};
+
+struct AnxList {
+    const char* letters;
+    size_t capacity;
+    std::vector<long long> counts;
+    bool overflow = false;
+};
+
+int RoundedCharge(float charge)
+{
+    return int(std::floor((charge == Unset ? 0.0 : double(charge)) + 0.5));
+}
+
+std::vector<AnxPosition> AnxPositions(const CArray<tagPARM>& parms)
+{
+    auto counts = [](const tagPARM& p) { return IsElement(p.element) && p.multiplicity >= 1 && p.multiplicity <= 192; };
+    std::vector<AnxPosition> positions;
+    for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
+        const tagPARM& p = parms[i];
+        if (!counts(p) || !HasPosition(p) || (IsHydrogen(p.element) && p.charge != Unset && p.charge > 0) ||
+            (p.occupancy != Unset && p.occupancy <= 0))
+            continue;
+        if (std::any_of(positions.begin(), positions.end(),
+                        [&](const AnxPosition& q) { return SamePlace(*q.site, p, 0.0001f); }))
+            continue;
+        AnxPosition position{&p, p.element, RoundedCharge(p.charge), 0, 0};
+        float best = -1e30f;
+        for (INT_PTR j = 0; j < parms.GetSize(); ++j) {
+            const tagPARM& s = parms[j];
+            if (!counts(s) || !SamePlace(s, p, 0.0001f))
+                continue;
+            const float occupancy = OccupancyOrOne(s);
+            if (occupancy > best) {
+                best = occupancy;
+                position.element = s.element;
+                position.charge = RoundedCharge(s.charge);
+            }
+            position.occupancy += occupancy;
+            if (s.occupancyEsd > 0)
+                position.esd += double(s.occupancyEsd) * occupancy;
+        }
+        positions.push_back(position);
+    }
+    return positions;
+}
+
+// The number of atoms of a species in the cell, recounted from whole multiplicities when the
+// occupancies leave a fraction beyond their uncertainty.
+long long GroupCount(const AnxGroup& group)
+{
+    double amount = 0, esd = 0;
+    for (const AnxPosition* p : group.positions) {
+        amount += p->site->multiplicity * p->occupancy;
+        esd += p->esd;
+    }
+    const double tolerance = std::max(esd / double(group.positions.size()), 0.01);
+    if (amount - std::floor(amount) > tolerance) {
+        amount = 0;
+        for (const AnxPosition* p : group.positions) {
+            const double product = p->site->multiplicity * p->occupancy;
+            amount += product - std::floor(product) < tolerance ? product : double(p->site->multiplicity);
+        }
+    }
+    return std::llround(std::clamp(std::floor(amount + 0.5), 0.0, 1e6));
+}
+
+}  // namespace
+
+float CVezavoder::ComputeSumFormula()
+{
+    const int zf = m_crystalData.Z >= 1 ? m_crystalData.Z : 1;
+    std::vector<std::pair<int, double>> amounts;  // in the order of each element's first site
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+        const tagPARM& p = m_aParms[i];
+        if (!IsElement(p.element))
+            continue;
+        const int multiplicity = p.multiplicity == 0 || p.multiplicity > 192 ? 1 : p.multiplicity;
+        auto it = std::find_if(amounts.begin(), amounts.end(), [&](const auto& a) { return a.first == p.element; });
+        if (it == amounts.end())
+            it = amounts.insert(amounts.end(), {p.element, 0.0});
+        it->second += multiplicity * double(OccupancyOrOne(p));
+    }
+    if (amounts.empty())
+        return Unset;
+    double weight = 0;
+    CString text;
+    for (const auto& [element, amount] : amounts) {
+        weight += AtomicWeight(element) * amount;
+        char symbol[3];
+        char count[64];
+        std::snprintf(count, sizeof count, "%5.3f", amount / zf);
+        TrimTrailingZeros(count);
+        text.AppendFormat("%s%s ", ElementSymbolOf(symbol, element), std::strcmp(count, "1") == 0 ? "" : count);
+    }
+    m_strFormulaSum = text.TrimRight();
+    return float(weight / zf);
+}
+
+int CVezavoder::CountWyckoffLetters(WORD (&counts)[27]) const
+{
+    std::fill(std::begin(counts), std::end(counts), WORD(0));
+    int last = -1;
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+        const tagPARM& p = m_aParms[i];
+        const char letter = p.wyckoff;
+        const bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || letter == '@';
+        if (!isLetter || p.element == 0 || p.element == 255 || (IsHydrogen(p.element) && p.charge == 1.0f))
+            continue;
+        if (IsPartial(p.occupancy)) {
+            bool shared = false;
+            for (INT_PTR j = 0; j < i && !shared; ++j)
+                shared = SamePlace(m_aParms[j], p, 0.0001f);
+            if (shared)
+                continue;
+        }
+        const int slot = letter == '@' ? 26 : (letter | 0x20) - 'a';
+        ++counts[slot];
+        last = int(i);
+    }
+    return last;
+}
+
+CString CVezavoder::ComputeAnxFormula() const
+{
+    const std::vector<AnxPosition> positions = AnxPositions(m_aParms);
+    std::vector<AnxGroup> groups;
+    for (const AnxPosition& p : positions) {
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const AnxGroup& g) { return g.element == p.element && g.charge == p.charge; });
+        if (it == groups.end())
+            it = groups.insert(groups.end(), AnxGroup{p.element, p.charge, {}});
+        it->positions.push_back(&p);
+    }
+
+    AnxList cations{"ABCDEFGHIJKLM", 13, {}};
+    AnxList neutral{"NOPQR", 5, {}};
+    AnxList anions{"XYZWVUTS", 8, {}};
+    for (const AnxGroup& g : groups) {
+        AnxList& list = g.charge > 0 ? cations : g.charge < 0 ? anions : neutral;
+        if (list.counts.size() >= list.capacity)
+            list.overflow = true;
+        else
+            list.counts.push_back(GroupCount(g));
+    }
+
+    long long r = 9999;
+    long long common = 0;
+    for (AnxList* list : {&cations, &neutral, &anions}) {
+        std::sort(list->counts.begin(), list->counts.end());
+        if (!list->counts.empty())
+            r = std::min(r, list->counts.front());
+        for (long long n : list->counts)
+            common = std::gcd(common, n);
+    }
+    r = std::max(r, 1LL);
+    // The smallest m for which every m x n is a multiple of r.
+    const long long m = r / std::gcd(r, common);
+
+    CString text;
+    for (AnxList* list : {&cations, &neutral, &anions}) {
+        for (size_t i = 0; i < list->counts.size(); ++i) {
+            const long long n = m * list->counts[i] / r;
+            text += list->letters[i];
+            if (n >= 2)
+                text.AppendFormat("%lld", n);
+        }
+        if (list->overflow)
+            text += "...";
+    }
+    return text;
+}
+
+CString CVezavoder::ComputePearsonSymbol() const
+{
+    OrvixRecord record;
+    if (!record.Fill(m_nSpaceGroupCode) || record.Code() != m_nSpaceGroupCode)
+        return CString();
+    const int system = record.CrystalSystem();
+    const int lattice = record.LatticeType();
+    const char first = system >= 1 && system <= 7 ? "amothhc"[system - 1] : '?';
+    // Rhombohedral axes: the cell is primitive and its count already the primitive one.
+    const bool rhombohedralAxes = system == 5 && lattice == 1;
+    const char second = rhombohedralAxes ? 'R' : lattice >= 1 && lattice <= 8 ? "PFABCIRR"[lattice - 1] : '?';
+
+    long long count = 0;
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+        const tagPARM& p = m_aParms[i];
+        if (p.multiplicity < 1 || p.multiplicity > 192 || !HasPosition(p))
+            continue;
+        if (IsPartial(p.occupancy)) {
+            bool shared = false;
+            for (INT_PTR j = 0; j < i && !shared; ++j)
+                shared = IsPartial(m_aParms[j].occupancy) && SamePlace(m_aParms[j], p, 0.00001f);
+            if (shared)
+                continue;
+        }
+        count += p.multiplicity;
+    }
+    if (lattice == 7 || lattice == 8)
+        count /= 3;
+    CString text;
+    text.Format("%c%c%lld", first, second, count);
+    return text;
+}

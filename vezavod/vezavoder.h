@@ -1,0 +1,188 @@
+// CVezavoder: the converter behind one conversion call. Besides the formats, paths and files of
+// the run it holds one structure in memory, in the shape in which the structure record stores
+// it: a format reader fills it, the record writer turns it into a structure record, the record
+// reader fills it again from a record, and a format writer reads it. Reset clears it before
+// every structure.
+#pragma once
+
+#include "centrings.h"
+#include "geometryrecords.h"
+#include "structureblocks.h"
+#include "pictureblocks.h"
+#include "picturerecords.h"
+#include "siterecords.h"
+
+#include "platform/core/array.h"
+#include "platform/core/cstring.h"
+#include "platform/core/file.h"
+#include "platform/core/types.h"
+
+#include <memory>
+
+class CArchive;
+class OrvixRecord;
+
+// The text records that follow the journal block, in the order the record writer emits them.
+inline constexpr LONG TrailingTextTags[] = {521, 528, 529, 516, 515, 530, 531, 532, 533,
+                                            534, 535, 544, 536, 537, 545, 546, 519, 520};
+constexpr UINT JournalFieldSize = 8;
+
+// Structure-record results of the reader: a head that is no record, a record of an unknown
+// version or a payload that does not fit its framing.
+constexpr int RecordHeadError = -20;
+constexpr int RecordSyntaxError = -22;
+
+class CVezavoder {
+public:
+    static constexpr int MaxOperators = 384;  // what a structure record may carry
+    static constexpr int MaxFileOperators = 192;
+    static constexpr int MaxCentrings = MaxCentringTranslations;
+
+    CVezavoder(int fromFormat, int toFormat, const CString& source, const CString& destination);
+    CVezavoder(const CVezavoder&) = delete;
+    CVezavoder& operator=(const CVezavoder&) = delete;
+
+    // Empties every text, list and array, zeroes dates, origin and journal blocks, sets the cell
+    // and crystal data to -999 (Z, space-group code and number to -1), clears the operators and
+    // centrings (centring type -1) and gives the picture blocks their defaults.
+    void Reset();
+
+    // Sets the centring count and vectors of a lattice type: 1 (or -1) P, 2 F, 3 A, 4 B, 5 C,
+    // 6 I, 7 R obverse, 8 R reverse; any other type leaves none. The zero vector comes first.
+    void SetCentringVectors(int latticeType);
+
+    // Writes the structure as one structure record at the output's current position and
+    // returns 1. The polyhedra are consumed as they are written. A write error raises the file
+    // exception of the output.
+    int WriteStructureRecord();
+    void WriteRecordStream(CArchive& ar);
+
+    // Reads structure index of the input (at its entry of m_aStructureOffsets) into the
+    // structure: 1, RecordHeadError for a wrong head, RecordSyntaxError for a wrong version or a
+    // payload that does not fit its framing. Arrays are replaced, lists appended to, so it reads
+    // into a reset converter. A short input raises the archive's end-of-file error; an index
+    // outside the table is RecordHeadError.
+    int ReadStructureRecord(int index);
+    int ReadRecordStream(CArchive& ar);
+
+    // Completes a structure read from a foreign file before it is written: trims the codes,
+    // recomputes the volume, settles the space-group code through orvix, assigns Wyckoff
+    // positions, converts SHELX occupancies, fills the derived descriptors and renumbers the
+    // symmetry codes of the geometry lists onto orvix's operators. 1 with a code above 0, else 0.
+    int ResolveSpaceGroup();
+    // Gives every placed site the Wyckoff letter and multiplicity of the first position, from
+    // the last down, that it lies on; the number of sites placed, -1 when orvix has no
+    // positions for the code.
+    int AssignWyckoffPositions();
+    // Rewrites a code that names a file operator into the record's operator and centring
+    // numbering; 0, code unchanged, when no record operator matches.
+    int RemapSymmetryCode(SymmetryCode& code, const OrvixRecord& record) const;
+
+    // Derived descriptors.
+    // Writes the sum formula; the formula weight per formula unit, -999 when no site counts.
+    float ComputeSumFormula();
+    // Counts the Wyckoff letters of the counting sites (a..z, then '@'); the index of the last
+    // counted site, -1 when none counts.
+    int CountWyckoffLetters(WORD (&counts)[27]) const;
+    // The ANX formula; empty when no species counts.
+    CString ComputeAnxFormula() const;
+    // The Pearson symbol; empty when orvix has no record for the code.
+    CString ComputePearsonSymbol() const;
+
+    // Run state.
+    CArray<LONG> m_aStructureOffsets;
+    CArray<LONG> m_aOutputOffsets;
+    int m_nFromFormat;
+    int m_nToFormat;
+    int m_nStructures = 0;
+    CString m_strSource;
+    CString m_strDest;
+    CString m_strWork;
+    CStdioFile m_fileIn;
+    CStdioFile m_fileOut;
+    CStdioFile m_fileAux;
+    std::unique_ptr<char[]> m_pText;
+
+    // Texts, by their record tags.
+    CString m_strTitle;             // 511
+    CString m_strText512;           // 512
+    VezavodDate m_dateCreated;      // 513
+    VezavodDate m_dateUpdated;
+    LONG m_nDatabase;               // 514: 0 none, 1 ICSD, 2 MDF, 3 CSD, 4 PDB, 5 Pauling File, 7 COD
+    VezavodDate m_dateRecorded;
+    VezavodDate m_dateRevised;
+    char m_szRefCode[16];
+    CString m_strCasCode;           // 517
+    char m_szCoden[JournalFieldSize];  // 518
+    char m_szYear[JournalFieldSize];
+    char m_szVolume[JournalFieldSize];
+    char m_szFirstPage[JournalFieldSize];
+    char m_szLastPage[JournalFieldSize];
+    CString m_strJournalName;       // 521
+    CString m_strAuthors;           // 528
+    CString m_strPublTitle;         // 529
+    CString m_strPublComment;       // 516
+    CString m_strText515;           // 515
+    CString m_strNameCommon;        // 530
+    CString m_strNameSystematic;    // 531
+    CString m_strStructureType;     // 532
+    CString m_strFormulaSum;        // 533
+    CString m_strFormulaStructural; // 534
+    CString m_strFormulaAnalytical; // 535
+    CString m_strAnxFormula;        // 544
+    CString m_strMineralName;       // 536
+    CString m_strCompoundSource;    // 537
+    CString m_strWyckoffSequence;   // 545
+    CString m_strCreationMethod;    // 519
+    CString m_strRemarks;           // 520
+    CString m_strPearsonSymbol;     // 546
+
+    // Numbers.
+    float m_cell[12];               // 256: a, b, c, alpha, beta, gamma, then their s.u.s
+    tagCRYSTALDATA m_crystalData;   // 257
+    int m_nSpaceGroupCode;          // 272: 100 x number + setting
+    int m_nSpaceGroupNumber;        // 273
+    CString m_strHmSymbol;          // 274
+    CString m_strHallSymbol;        // 275
+    int m_nOperators;               // 276
+    float m_aOperators[MaxOperators][12];
+    int m_nFileOperators;           // as the file listed them, before centrings were split off
+    float m_aFileOperators[MaxFileOperators][12];
+    int m_nCentrings;               // 277
+    float m_aCentrings[MaxCentrings][3];
+    int m_nCentringType;            // 1 P, 2 F, 3 A, 4 B, 5 C, 6 I, 7 R obverse, 8 R reverse; -1
+
+    // Arrays and lists, by their record tags.
+    CArray<tagPARM> m_aParms;             // 288
+    CArray<tagTEXTCHUNK> m_aSiteTexts;    // 290
+    CArray<tagTEXTCHUNK> m_aLongLabels;   // 295
+    CArray<tagTHERM> m_aTherms;           // 289
+    CArray<tagDISORDER> m_aDisorders;     // 296
+    CArray<tagCONN> m_aConns;             // 292
+    CArray<tagCONN> m_aContactLinks;      // 298
+    CArray<tagHBONDLINK> m_aHBondLinks;   // 299
+    CArray<tagATOMTYPE> m_aAtomTypes;     // 304
+    CArray<tagBONDTYPE> m_aBondTypes;     // 305
+    CArray<tagATOM> m_aAtoms;             // 306
+    CArray<tagBOND> m_aBonds;             // 307
+    CArray<AtomDesignRecord> m_aAtomDesigns;  // 320
+    CArray<BondDesignRecord> m_aBondDesigns;  // 321
+    CArray<LabelRecord> m_aAtomLabels;    // 322
+    CArray<LabelRecord> m_aBondLabels;    // 323
+    CArray<UserTextRecord> m_aUserTexts;  // 324
+    CArray<PolyhedronRecord> m_listPolyhedra;  // 308
+    LegendBlock m_legend;                 // 325
+    CoordSystemBlock m_coordSystem;       // 326
+    DisplayDataBlock m_displayData;       // 336
+    CArray<tagGEOMDIST> m_aDistances;     // 352
+    CArray<tagGEOMANGLE> m_aAngles;       // 353
+    CArray<tagGEOMTORSION> m_aTorsions;   // 354
+    CArray<tagGEOMHBOND> m_aHBonds;       // 355
+
+    // The text member of a text record tag; null for any other tag.
+    CString* TextOfTag(LONG tag);
+
+private:
+    // One tagged record after its tag and length: 1, or RecordSyntaxError.
+    int ReadRecord(CArchive& ar, LONG tag, LONG length);
+};
