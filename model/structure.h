@@ -192,6 +192,11 @@ public:
     // whole 0: record 400 (loading after tag and length); whole 1: its 52 data bytes.
     void SerializeAutoBuildRecord(CArchive& ar, int whole);
 
+    // The calculated powder pattern into the powder data: 1 done, -2 a cell constant unset, -3 no
+    // atom sites, -4 an element without a neutron scattering length (named in missingElement),
+    // -8 user break, 0 no parameter list or atom types.
+    int CalcPowderPattern(int* missingElement = nullptr);
+
     // Building the picture: filling space with site images, connecting atoms, cell edges and
     // coordination polyhedra. None of these removes anything, and none updates the view; the
     // command that calls them ends with UpdateAfterChange. Search boxes and translation ranges
