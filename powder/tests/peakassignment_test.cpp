@@ -136,10 +136,12 @@ TEST(BuildPeakAssignmentTest, CalculatedPeaksAloneAndWithObservedPeaks)
     EXPECT_FLOAT_EQ(p.assignedPeaks[1].intensityCalc, 250);
     EXPECT_EQ(p.GetPeakIntensityFlags(), 2 | 8);
 
+    const float savedEpsilon = theConf.PowderPattern.AssignEpsilon;
     theConf.PowderPattern.AssignEpsilon = 0.2f;
     p.observedPeaks.Add(Observed(10.1f, 5000));
     p.observedPeaks.Add(Observed(14.7f, 100));
     EXPECT_EQ(p.BuildPeakAssignment(), 1);
+    theConf.PowderPattern.AssignEpsilon = savedEpsilon;
     ASSERT_EQ(p.assignedPeaks.GetSize(), 3);
     EXPECT_FLOAT_EQ(p.assignedPeaks[0].intensityCalc, 5000);
     EXPECT_EQ(p.GetPeakIntensityFlags(), 1 | 2 | 4);
