@@ -6,10 +6,12 @@
 #include "patterncalculation.h"
 #include "reflectionlist.h"
 
+#include "model/atomtypes.h"
 #include "model/crystalsystem.h"
 #include "model/scattering.h"
 #include "model/structure.h"
 
+#include "platform/messagebox.h"
 #include "platform/progress.h"
 
 #include <algorithm>
@@ -260,4 +262,25 @@ int CStructure::CalcPowderPattern(int* missingElement)
             p.calcReflections[i].iCalcRel = p.calcReflections[i].iCalc * 1000 / largest;
     endProgress();
     return 1;
+}
+
+int RecalculatePowderPattern(CStructure& s)
+{
+    int missing = 0;
+    const int result = s.CalcPowderPattern(&missing);
+    if (result == -8) {
+        AfxMessageBox(IDS_PATTERN_CANCELLED);
+    } else if (result == -4) {
+        CString text;
+        text.Format("No neutron scattering length for element %s.", ElementSymbolText(missing).GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    CPowder& p = s.powder;
+    p.RecalcReflectionGeometry(&s.cell);
+    p.MatchObservedReflections(&s.symmetry);
+    p.BuildPeakAssignment();
+    p.CalcProfilePattern(0);
+    p.CalcProfilePattern(1);
+    s.powderRecalculation = 0;
+    return result;
 }

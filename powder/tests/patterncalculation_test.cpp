@@ -5,6 +5,9 @@
 
 #include "model/scattering.h"
 
+#include "platform/messagebox.h"
+#include "platform/stringtable.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -228,6 +231,48 @@ TEST(CalcPowderPatternTest, UserBreakKeepsThePreviousPattern)
     s.powder.twoThetaMax = 90;
     EXPECT_EQ(s.CalcPowderPattern(), -8);
     EXPECT_EQ(s.powder.calcReflections.GetSize(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecalculatePowderPatternTest, RunsTheWholeSequenceAndReportsFailuresOnce)
+{
+    InstallStringTable({{IDS_PATTERN_CANCELLED, "Calculation of powder pattern has been cancelled."}});
+    HeadlessPrompt().Clear();
+    CStructure s;
+    Define(s, "P m -3 m", {5, 5, 5, 90, 90, 90}, {Atom(11, 0, 0, 0)});
+    s.powder.profileType = 1;
+    s.powder.twoThetaStep = 0.02f;
+    s.powder.background = 0;
+    EXPECT_EQ(RecalculatePowderPattern(s), 1);
+    EXPECT_EQ(s.powderRecalculation, 0);
+    // (3 0 0) and (2 2 1) share a position: one peak.
+    EXPECT_EQ(s.powder.assignedPeaks.GetSize(), s.powder.calcReflections.GetSize() - 1);
+    EXPECT_GT(s.powder.profileMax, 0.0f);
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+
+    Define(s, "P m -3 m", {5, 5, 5, 90, 90, 90}, {Atom(11, 0, 0, 0), Atom(84, 0.5f, 0.5f, 0.5f)});
+    s.powder.radiationCode = 1;
+    s.powderRecalculation = 1;
+    EXPECT_EQ(RecalculatePowderPattern(s), -4);
+    ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u);
+    EXPECT_STREQ(HeadlessPrompt().Messages()[0].text.GetString(), "No neutron scattering length for element Po.");
+    EXPECT_EQ(s.powder.assignedPeaks.GetSize(), 0);
+    EXPECT_EQ(s.powderRecalculation, 0);
+
+    HeadlessPrompt().Clear();
+    s.powder.radiationCode = 0;
+    {
+        BreakingProgress breaking;
+        Define(s, "P 1 21/c 1", {20, 25, 30, 90, 95, 90}, {Atom(6, 0.1f, 0.2f, 0.3f)}, 5, 90);
+        EXPECT_EQ(RecalculatePowderPattern(s), -8);
+    }
+    ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u);
+    EXPECT_STREQ(HeadlessPrompt().Messages()[0].text.GetString(), "Calculation of powder pattern has been cancelled.");
+    HeadlessPrompt().Clear();
+    InstallStringTable({});
 }
 
 }  // namespace
