@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -39,19 +40,22 @@ CRefl MakeReflection(int h, int k, int l, double d, double theta)
 // Walks the triplets of one enumeration, keeping the examined count and reporting progress.
 class Enumeration {
 public:
-    Enumeration(double wavelength, double thetaMin, double thetaMax, CArray<CRefl>& out, BOOL progress, int total)
+    Enumeration(double wavelength, double thetaMin, double thetaMax, CArray<CRefl>& out, BOOL progress, double total)
         : m_lambda(wavelength), m_thetaMin(thetaMin), m_thetaMax(thetaMax), m_out(out), m_progress(progress),
-          m_total(std::max(total, 1))
+          m_total(std::max(total, 1.0))
     {
     }
 
-    // Counts the triplet; false after a user break.
+    // Counts the triplet; false after a user break. Counts beyond the int range are reported
+    // scaled down.
     bool Examine(int scale)
     {
         ++m_examined;
         if (!m_progress || m_examined % ProgressEvery != 0)
             return true;
-        return CurrentProgress().StepProgress(m_examined * scale, m_total, int(m_out.GetSize())) == 0;
+        const double shrink = std::max(1.0, m_total / INT_MAX);
+        const int done = int(std::min(double(m_examined) * scale / shrink, double(INT_MAX)));
+        return CurrentProgress().StepProgress(done, int(m_total / shrink), int(m_out.GetSize())) == 0;
     }
 
     // The Bragg angle of a spacing; false when it lies outside the window.
@@ -68,8 +72,8 @@ private:
     double m_lambda, m_thetaMin, m_thetaMax;
     CArray<CRefl>& m_out;
     BOOL m_progress;
-    int m_total;
-    int m_examined = 0;
+    double m_total;
+    long long m_examined = 0;
 };
 
 enum class CellClass { Cubic, Tetragonal, Orthorhombic, Hexagonal, General };
@@ -193,11 +197,11 @@ int GenerateReflections(const float* window, const float* cell, float wavelength
     const CellClass kind = ClassifyCell(cell);
     int result;
     if (kind == CellClass::Cubic || kind == CellClass::Tetragonal || kind == CellClass::Orthorhombic) {
-        const int total = int(cell[0] / dmin) * int(cell[1] / dmin) * int(cell[2] / dmin) * 8 - 8;
+        const double total = double(int(cell[0] / dmin)) * int(cell[1] / dmin) * int(cell[2] / dmin) * 8 - 8;
         Enumeration walk(wavelength, thetaMin, thetaMax, out, progress, total);
         result = EnumerateOrthogonal(cell, kind, dmin, limit, walk);
     } else {
-        const int total = 2 * int(cell[0] / dmin) * 2 * int(cell[1] / dmin) * 2 * int(cell[2] / dmin) - 1;
+        const double total = 8.0 * int(cell[0] / dmin) * int(cell[1] / dmin) * int(cell[2] / dmin) - 1;
         Enumeration walk(wavelength, thetaMin, thetaMax, out, progress, total);
         result = EnumerateOblique(cell, kind, dmin, limit, walk);
     }
