@@ -9,10 +9,13 @@
 
 #include "orvix/orvix.h"
 
+#include "platform/stringtable.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -135,6 +138,35 @@ TEST(GenerateReflectionsTest, UserBreakStopsWithMinus8AndKeepsWhatWasFound)
     EXPECT_EQ(GenerateReflections(window, cell, CuKa1, out, TRUE), -8);
     CArray<CRefl> quiet;
     EXPECT_GT(GenerateReflections(window, cell, CuKa1, quiet, FALSE), out.GetSize());
+}
+
+// Every 100th triplet reports the triplets examined (eight per orthogonal triplet), the total
+// and the reflections found so far.
+TEST(GenerateReflectionsTest, ReportsProgressEveryHundredTriplets)
+{
+    struct Sink : CProgressSink {
+        std::vector<std::string> texts;
+        void SetProgressText(const CString& text) override { texts.emplace_back(text.GetString()); }
+    } sink;
+    InstallStringTable({{IDS_PEAK_POSITIONS_PROGRESS,
+                         "Calculating peak positions. %d (of %d) hkl triplets checked. %d possible reflections found."}});
+    CProgressService service(&sink);
+    DWORD ticks = 0;
+    service.SetClock([&ticks] { return ticks += 1000; });
+    service.SetBreakKeyTest([] { return false; });
+    SetCurrentProgress(&service);
+    service.BeginProgress(IDS_PEAK_POSITIONS_PROGRESS);
+    const float window[2] = {5, 60};
+    const float cell[6] = {10, 11, 12, 90, 90, 90};  // 6 x 7 x 7 index ranges
+    CArray<CRefl> out;
+    const int found = GenerateReflections(window, cell, CuKa1, out, TRUE);
+    SetCurrentProgress(nullptr);
+    InstallStringTable({});
+    ASSERT_GT(found, 0);
+    ASSERT_FALSE(sink.texts.empty());
+    EXPECT_EQ(sink.texts[0].rfind("Calculating peak positions. 800 (of 2344) hkl", 0), 0u) << sink.texts[0];
+    ASSERT_GT(sink.texts.size(), 1u);
+    EXPECT_EQ(sink.texts[1].rfind("Calculating peak positions. 1600 (of 2344) hkl", 0), 0u) << sink.texts[1];
 }
 
 TEST(ReflectionOrderTest, LargerSpacingFirstThenLargerLKH)
