@@ -1,6 +1,6 @@
 #include "atoms.h"
 
-#include "matrix.h"
+#include "model/base/matrix.h"
 #include "parms.h"
 #include "model/base/recordfields.h"
 

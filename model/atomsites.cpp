@@ -2,7 +2,7 @@
 
 #include "parms.h"
 #include "siteanalysis.h"
-#include "symmetry.h"
+#include "model/base/symmetry.h"
 
 #include "platform/core/archive.h"
 

@@ -1,6 +1,6 @@
 #include "displaygeometry.h"
 
-#include "matrix.h"
+#include "model/base/matrix.h"
 #include "model/base/tables.h"
 
 #include "platform/gdi/dc.h"

@@ -1,7 +1,7 @@
 #include "ellipsoid.h"
 
-#include "cell.h"
-#include "matrix.h"
+#include "model/base/cell.h"
+#include "model/base/matrix.h"
 #include "parms.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "siteanalysis.h"
 
-#include "cell.h"
-#include "matrix.h"
+#include "model/base/cell.h"
+#include "model/base/matrix.h"
 #include "parms.h"
-#include "symmetry.h"
+#include "model/base/symmetry.h"
 
 #include "orvix/orvix.h"
 #include "orvix/orvix_record.h"

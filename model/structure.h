@@ -11,14 +11,14 @@
 #include "biblio.h"
 #include "bonds.h"
 #include "bondtypes.h"
-#include "cell.h"
+#include "model/base/cell.h"
 #include "conns.h"
 #include "datestamp.h"
 #include "designs.h"
 #include "labels.h"
 #include "objectinfo.h"
 #include "parms.h"
-#include "symmetry.h"
+#include "model/base/symmetry.h"
 #include "usertexts.h"
 
 #include "analysis/geominfos.h"
@@ -349,6 +349,11 @@ public:
     void SerializeDatesRecord(CArchive& ar, int whole);
     // whole 0: record 400 (loading after tag and length); whole 1: its 52 data bytes.
     void SerializeAutoBuildRecord(CArchive& ar, int whole);
+
+    // The calculated powder pattern into the powder data: 1 done, -2 a cell constant unset, -3 no
+    // atom sites, -4 an element without a neutron scattering length (named in missingElement),
+    // -8 user break, 0 no parameter list or atom types.
+    int CalcPowderPattern(int* missingElement = nullptr);
 
     // Building the picture: filling space with site images, connecting atoms, cell edges and
     // coordination polyhedra. None of these removes anything, and none updates the view; the

@@ -2,7 +2,7 @@
 
 #include "atomcodeindex.h"
 #include "latticeimages.h"
-#include "matrix.h"
+#include "model/base/matrix.h"
 #include "spatialgrid.h"
 
 #include "platform/ui/progress.h"

@@ -1,6 +1,6 @@
 #include "structure.h"
 
-#include "matrix.h"
+#include "model/base/matrix.h"
 
 #include <algorithm>
 #include <cmath>

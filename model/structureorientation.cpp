@@ -1,8 +1,8 @@
 #include "structure.h"
 
 #include "model/base/conf.h"
-#include "crystalsystem.h"
-#include "matrix.h"
+#include "model/base/crystalsystem.h"
+#include "model/base/matrix.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "structure.h"
 
-#include "crystalsystem.h"
+#include "model/base/crystalsystem.h"
 
 #include "platform/core/exceptions.h"
 

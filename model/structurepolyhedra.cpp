@@ -3,7 +3,7 @@
 #include "atomcodeindex.h"
 #include "model/base/conf.h"
 #include "latticeimages.h"
-#include "matrix.h"
+#include "model/base/matrix.h"
 
 #include "platform/ui/progress.h"
 

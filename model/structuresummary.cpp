@@ -1,6 +1,6 @@
 #include "structure.h"
 
-#include "crystalsystem.h"
+#include "model/base/crystalsystem.h"
 #include "model/base/elements.h"
 #include "model/base/tables.h"
 #include "model/base/valuetext.h"

@@ -9,10 +9,14 @@
 #include "refl.h"
 
 #include "platform/core/array.h"
+#include "platform/core/cstring.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
 constexpr int PowderReservedBlockSize = 28;
+
+class CCell;
+class CSymmetry;
 
 class CPowder : public CObject {
     DECLARE_SERIAL(CPowder)
@@ -23,6 +27,36 @@ public:
 
     // Empties the calculated reflections and the profile; observed data and settings stay.
     void ClearCalculatedData();
+
+    // Reflection data read from files. Each returns the number of entries handled, 0 (nothing
+    // changed) without cell or symmetry.
+    // d, positions and intensity conversions of every data reflection.
+    int RecalcReflectionGeometry(const CCell* cell);
+    // The observed values of the data reflections into the matching calculated ones; returns the
+    // number of assignments (the copy count when there were no calculated reflections).
+    int MatchObservedReflections(const CSymmetry* symmetry);
+    // The data reflections replaced by all their equivalents, each pair of opposites once.
+    int ExpandReflectionsToP1(const CSymmetry* symmetry);
+    // Indices transformed by the 4 x 4 column-major matrix, then merged under the symmetry.
+    int TransformReflections(const float* matrix, const CSymmetry* symmetry);
+
+    // The profile grid over the 2Theta window; returns its point count, 0 for a stick pattern.
+    int InitProfileGrid();
+    // which 0: the observed curve, 1: the calculated curve, from the assigned peaks. Returns the
+    // number of grid points.
+    int CalcProfilePattern(int which);
+
+    // Pairs observed and calculated peaks into assignedPeaks; returns its pair or entry count.
+    int BuildPeakAssignment();
+    // Bit 0 some observed intensity, bit 1 some calculated one, bit 2 the largest is 1001 or
+    // more, bit 3 it is below 1001.
+    int GetPeakIntensityFlags() const;
+
+    // Reads diffraction-data lines (format -1: detect it) into the observed data and rebuilds
+    // the assignment and the observed profile. With finish, the 2Theta window is set from the
+    // data. Returns the read result.
+    int LoadDiffractionData(const CStringArray& lines, int format, const CCell* cell, const CSymmetry* symmetry,
+                            float wavelength, BOOL finish, int merge, BYTE readOptions);
 
     // Record 368 (wholeObject FALSE: tag, length and version on store, the version on load),
     // or the settings followed by rFactor and reservedValue.

@@ -5,6 +5,8 @@
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
+class CCell;
+
 class CRefl : public CObject {
     DECLARE_SERIAL(CRefl)
 public:
@@ -20,6 +22,12 @@ public:
     void SerializeShort(CArchive& ar);
     // Every field at full precision, for undo snapshots.
     void SerializeWhole(CArchive& ar);
+
+    // d, both positions and sin^2(Theta) from the cell and wavelength, then the missing one of
+    // |F| and intensity on each side through the Lorentz-polarisation factor and the multiplicity
+    // (2 when it is not above 0). Returns 0 when nothing could be computed, 1 when only the
+    // geometry was set, 2 when the intensities were converted too.
+    int CalcGeometry(float wavelength, const CCell* cell, int multiplicity, int lpMode);
 
     SHORT h = -999;
     SHORT k = -999;

@@ -1,8 +1,8 @@
 #include "model/atomsites.h"
-#include "model/cell.h"
+#include "model/base/cell.h"
 #include "model/parms.h"
 #include "model/structure.h"
-#include "model/symmetry.h"
+#include "model/base/symmetry.h"
 
 #include "model/base/tests/recordbytes.h"
 

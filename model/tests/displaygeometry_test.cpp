@@ -1,6 +1,6 @@
 #include "model/displaygeometry.h"
 
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 #include "platform/gdi/recordingdc.h"
 
 #include <gtest/gtest.h>

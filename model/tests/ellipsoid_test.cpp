@@ -1,6 +1,6 @@
 #include "model/ellipsoid.h"
 
-#include "model/cell.h"
+#include "model/base/cell.h"
 #include "model/parms.h"
 
 #include <gtest/gtest.h>

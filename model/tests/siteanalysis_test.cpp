@@ -1,7 +1,7 @@
-#include "model/cell.h"
+#include "model/base/cell.h"
 #include "model/parms.h"
 #include "model/siteanalysis.h"
-#include "model/symmetry.h"
+#include "model/base/symmetry.h"
 
 #include <gtest/gtest.h>
 

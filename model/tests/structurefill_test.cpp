@@ -3,7 +3,7 @@
 #include "buildfixture.h"
 
 #include "model/base/conf.h"
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/structure.h"
 
 #include "model/base/conf.h"
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 
 #include <gtest/gtest.h>
 

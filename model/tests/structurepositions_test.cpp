@@ -2,7 +2,7 @@
 
 #include "buildfixture.h"
 
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/crystalsystem.h"
+#include "model/base/crystalsystem.h"
 #include "model/datestamp.h"
 #include "model/base/elements.h"
 #include "model/base/symmetrycode.h"

@@ -1,7 +1,7 @@
 #include "picturepainter.h"
 
 #include "model/displaygeometry.h"
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 #include "model/structure.h"
 
 #include "platform/ui/progress.h"

@@ -4,7 +4,7 @@
 
 #include "model/displaygeometry.h"
 #include "model/formattedtext.h"
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 #include "model/structure.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "picture/draw/picturepainter.h"
 
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 #include "model/structure.h"
 #include "model/tests/buildfixture.h"
 

@@ -5,7 +5,7 @@
 #include "painterfixture.h"
 
 #include "model/displaygeometry.h"
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "model/cell.h"
+#include "model/base/cell.h"
 
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 
 #include "model/base/tests/recordbytes.h"
 

@@ -1,4 +1,4 @@
-#include "model/symmetry.h"
+#include "model/base/symmetry.h"
 
 #include "model/base/tests/recordbytes.h"
 

@@ -1,4 +1,4 @@
-#include "model/matrix.h"
+#include "model/base/matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,28 @@
+// Pairing observed with calculated peaks, and the small numerical services that go with it:
+// position deviations, the zero-point shift, display ranges and particle wavelengths.
+#pragma once
+
+#include "peaks.h"
+
+#include "platform/core/array.h"
+
+// Fills out with one row per observed peak (with the nearest calculated peak within the
+// tolerance that no closer observed peak claims) and one per unclaimed calculated peak, sorted
+// by position. With scale, calculated intensities are scaled to the largest observed one when
+// that is above 0. Returns the rows holding both positions.
+int AssignPeaks(const CArray<CPeakObs>& observed, const CArray<CPeak>& calculated, float tolerance, CArray<CPeak>& out,
+                BOOL scale);
+// By twoThetaCalc, or twoThetaObs when that is unset; ascending.
+int ComparePeaksByPosition(const CPeak& a, const CPeak& b);
+// The mean |twoThetaObs - twoThetaCalc| of the pairs with a positive observed intensity; n, or
+// -n when the mean exceeds limit, 0 (mean 0) without pairs.
+int AveragePeakDeviation(const CArray<CPeak>& peaks, double& mean, float limit);
+// Estimates a 2Theta zero shift from first- and second-order peak pairs and applies it.
+// Returns 1 when a shift was applied, else 0 with shift 0.
+int EstimateZeroPointShift(CArray<CPeakObs>& observed, float& shift, float lambda);
+// The theta shift (degrees) that makes the two positions first and second orders of one spacing.
+double ZeroShiftFromPeakPair(double twoTheta1, double twoTheta2);
+// Rounds a 2Theta range outward for display; returns 1 when the lower limit was written.
+int RoundTwoThetaRange(float& lowerOut, float& upperOut, float lower, float upper);
+// The relativistic wavelength (Å) of a particle (an electron's rest mass) of energy keV.
+double WavelengthFromEnergy(double energy);

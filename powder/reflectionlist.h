@@ -1,0 +1,44 @@
+// Reflections of a unit cell inside a 2Theta window, their sort orders, the peak positions a cell
+// and space group allow, and the test for symmetry-equivalent entries in a reflection list.
+#pragma once
+
+#include "peaks.h"
+#include "refl.h"
+
+#include "model/base/symmetry.h"
+
+#include "platform/core/array.h"
+#include "platform/core/types.h"
+
+constexpr int IDS_PEAK_POSITIONS_PROGRESS = 962;
+
+// Room for a reflection's equivalents: entry 0 holds the reflection itself.
+struct ReflectionEquivalents {
+    SHORT hkl[2 * CSymmetry::MaxOperators][3];
+    int count = 0;
+
+    // Fills the list for (h, k, l) and returns the count.
+    int Take(const CSymmetry& symmetry, int h, int k, int l);
+    // Among entries from `first` on.
+    bool Contains(int h, int k, int l, int first = 0) const;
+};
+
+// window: 2Theta minimum and maximum; cell: a, b, c, alpha, beta, gamma. Empties out and fills
+// it. With progress, every 100th examined triplet is reported to the progress service. Returns
+// the number of reflections, -8 after a user break (the reflections found so far stay).
+int GenerateReflections(const float* window, const float* cell, float wavelength, CArray<CRefl>& out, BOOL progress);
+
+// Larger d first.
+int CompareReflectionsByD(const CRefl& a, const CRefl& b);
+// Larger d first; on equal d larger l, then larger k, then larger h.
+int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b);
+void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRefl&));
+
+// Appends the distinct peak positions (intensities -999) the cell and space group allow inside
+// the window. Returns the entry count of peaks, -8 after a user break. A large cell begins the
+// progress display, which the caller ends.
+int BuildReflectionList(const float* window, const float* cell, int spaceGroupCode, float wavelength,
+                        CArray<CPeak>& peaks);
+
+// True when the d-sorted list holds a reflection twice or two symmetry-equivalent ones.
+bool HasEquivalentReflections(const CArray<CRefl>& reflections, const CSymmetry* symmetry);
