@@ -4,7 +4,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/dialogscript.h"
+#include "headlessdialogs.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/static.h"
@@ -221,26 +221,17 @@ BEGIN_MESSAGE_MAP(CFieldsDlg, CDialog)
     ON_LBN_SELCHANGE(IDC_LIST, &CFieldsDlg::OnListChange)
 END_MESSAGE_MAP()
 
-CString TextOf(const CWnd& dialog, int id)
-{
-    CString text;
-    dialog.GetDlgItemText(id, text);
-    return text;
-}
-
-class DialogTest : public ::testing::Test {
+class DialogTest : public HeadlessDialogTest {
 protected:
     void SetUp() override
     {
-        HeadlessPrompt().Clear();
-        HeadlessDialogs().Clear();
+        HeadlessDialogTest::SetUp();
         InstallDialogTemplates({SampleTemplate(), InnerTemplate(), FieldsTemplate()});
     }
     void TearDown() override
     {
-        HeadlessPrompt().Clear();
-        HeadlessDialogs().Clear();
         InstallDialogTemplates({});
+        HeadlessDialogTest::TearDown();
     }
 };
 

@@ -1,5 +1,5 @@
 #include "platform/core/tests/tempfolder.h"
-#include "platform/ui/dialogscript.h"
+#include "headlessdialogs.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
 
@@ -39,27 +39,18 @@ protected:
     }
 };
 
-CString FieldText(CDialog& dialog, int id)
-{
-    CString text;
-    dialog.GetDlgItemText(id, text);
-    return text;
-}
-
-class FileDialogTest : public ::testing::Test {
+class FileDialogTest : public HeadlessDialogTest {
 protected:
     void SetUp() override
     {
-        HeadlessPrompt().Clear();
-        HeadlessDialogs().Clear();
+        HeadlessDialogTest::SetUp();
         m_folder = m_temp.Path().string().c_str();
     }
     void TearDown() override
     {
         // A dialog without OFN_NOCHANGEDIR moves the process into the temporary folder.
         std::filesystem::current_path(m_before);
-        HeadlessPrompt().Clear();
-        HeadlessDialogs().Clear();
+        HeadlessDialogTest::TearDown();
     }
     void MakeFile(const char* name) { std::ofstream(m_temp.Path() / name) << "x"; }
 
@@ -79,12 +70,12 @@ TEST_F(FileDialogTest, SaveDialogReturnsThePathAndTypeTheScriptChose)
     HeadlessDialogs().Add([this](CDialog& d) {
         CFileDialog& files = static_cast<CFileDialog&>(d);
         EXPECT_STREQ("Save As", HeadlessDialogs().Runs().back().caption);
-        EXPECT_STREQ("result.CSV", FieldText(d, edt1));
+        EXPECT_STREQ("result.CSV", TextOf(d, edt1));
         EXPECT_STREQ(m_folder + "/result.CSV", files.GetPathName());
         EXPECT_STREQ(m_folder, files.GetFolderPath());
         EXPECT_FALSE(d.GetDlgItem(chx1)->IsWindowVisible());
         ChooseItem(d, cmb1, 2);
-        EXPECT_STREQ("result.PRN", FieldText(d, edt1));
+        EXPECT_STREQ("result.PRN", TextOf(d, edt1));
         EXPECT_EQ(3u, files.m_ofn.nFilterIndex);
         ClickButton(d, IDOK);
     });
@@ -116,7 +107,7 @@ TEST_F(FileDialogTest, TheTypeChangeHookReadsAndWritesTheNameField)
         HeadlessDialogs().Add([&c](CDialog& d) {
             TypeText(d, edt1, c.typed);
             ChooseItem(d, cmb1, c.item);
-            EXPECT_STREQ(c.after, FieldText(d, edt1)) << c.typed;
+            EXPECT_STREQ(c.after, TextOf(d, edt1)) << c.typed;
         });
         EXPECT_EQ(IDCANCEL, dialog.DoModal());
         EXPECT_EQ(1, dialog.m_typeChanges);
