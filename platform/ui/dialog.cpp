@@ -112,6 +112,9 @@ INT_PTR CDialog::RunModal(const DialogTemplate& dialogTemplate)
         NextDlgCtrl();
     if (!m_ended) {
         ShowWindow(SW_SHOW);
+        // The owner learns that a modal dialog waits for the user.
+        if (owner && msgqueue::OnOwnThread(owner->GetSafeHwnd()))
+            owner->SendMessage(WM_ENTERIDLE, MSGF_DIALOGBOX, LPARAM(this));
         GetDialogService().RunModal(*this);
     }
     return m_nModalResult;

@@ -1,8 +1,9 @@
 // CDialog: a window built from a dialog template (dialogtemplate.h) with a child window per
 // control, its values moved in and out of member variables by DoDataExchange (ddx.h).
 //
-// A modal dialog (DoModal) is created, initialised by OnInitDialog and handed to the dialog
-// service in force (dialogscript.h) until a button ends it: headless, the script a test queued
+// A modal dialog (DoModal) is created, initialised by OnInitDialog, its owner (the main window
+// when none is given) disabled and told that the dialog waits (WM_ENTERIDLE), and handed to the
+// dialog service in force (dialogscript.h) until a button ends it: headless, the script a test queued
 // plays the user; on screen, the backend shows it. A modeless dialog (Create) stays until it is
 // destroyed. In both, Enter presses the default button, Escape sends IDCANCEL, and Tab moves the
 // focus through the controls that are tab stops.

@@ -357,6 +357,34 @@ TEST_F(DialogTest, ScriptsAnswerNestedDialogsAndMessageBoxes)
     EXPECT_EQ(IDD_INNER, HeadlessDialogs().Runs()[1].templateId);
 }
 
+class COwnerWnd : public CWnd {
+public:
+    std::vector<std::pair<UINT, CWnd*>> m_idle;
+
+protected:
+    void OnEnterIdle(UINT why, CWnd* who) { m_idle.emplace_back(why, who); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
+    ON_WM_ENTERIDLE()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, TheOwnerLearnsThatAModalDialogWaits)
+{
+    COwnerWnd owner;
+    ASSERT_TRUE(owner.Create("", "Main", WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0));
+    CSampleDlg dialog(&owner);
+    HeadlessDialogs().Add([&owner](CDialog& d) {
+        ASSERT_EQ(1u, owner.m_idle.size());
+        EXPECT_EQ(MSGF_DIALOGBOX, owner.m_idle[0].first);
+        EXPECT_EQ(&d, owner.m_idle[0].second);
+        ClickButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ(1u, owner.m_idle.size());
+}
+
 TEST_F(DialogTest, FieldsThatFailShowTheFrameworksMessageAndKeepTheFocus)
 {
     const struct {
