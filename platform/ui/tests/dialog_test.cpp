@@ -439,7 +439,6 @@ TEST_F(DialogTest, TextFieldsReadEveryKindOfValue)
         EXPECT_STREQ("0.1", TextOf(d, IDC_FLOAT));
         EXPECT_STREQ("0.333333333333333", TextOf(d, IDC_DOUBLE));
         EXPECT_STREQ("3", TextOf(d, IDC_UINT));
-        EXPECT_EQ(d.GetDlgItem(IDC_LIST), nullptr == d.GetDlgItem(IDC_LIST) ? nullptr : d.GetDlgItem(IDC_LIST));
         EXPECT_EQ(1, static_cast<CListBox*>(d.GetDlgItem(IDC_LIST))->GetCurSel());
         EXPECT_EQ(2, static_cast<CComboBox*>(d.GetDlgItem(IDC_KIND))->GetCurSel());
         TypeText(d, IDC_INT, " -128 ");
@@ -505,11 +504,12 @@ TEST_F(DialogTest, SizesComeFromTheTemplateFontInDialogUnits)
         d.MapDialogRect(&expected);
         d.GetWindowRect(&actual);
         EXPECT_EQ(expected, actual);
+        const CPoint corner = CRect(actual).TopLeft();
         expected = CRect(60, 25, 100, 39);
         d.MapDialogRect(&expected);
+        expected.OffsetRect(corner);
         d.GetDlgItem(IDC_SCALE)->GetWindowRect(&actual);
-        expected.OffsetRect(CRect(actual).TopLeft() - expected.TopLeft());
-        EXPECT_EQ(expected.Size(), CRect(actual).Size());
+        EXPECT_EQ(expected, actual);
 
         // A larger font gives larger units.
         DialogTemplate big = InnerTemplate();
