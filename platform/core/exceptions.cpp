@@ -45,6 +45,11 @@ void AfxThrowNotSupportedException()
     throw CNotSupportedException();
 }
 
+void AfxThrowUserException()
+{
+    throw CUserException();
+}
+
 void AfxThrowFileException(int cause, LONG osError, const char* fileName)
 {
     throw CFileException(cause, osError, fileName);

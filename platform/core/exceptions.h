@@ -26,6 +26,13 @@ public:
     const char* what() const noexcept override { return "not supported"; }
 };
 
+// Ends an operation the user was already told about (a dialog field that failed its check):
+// the catcher shows nothing more.
+class CUserException : public CException {
+public:
+    const char* what() const noexcept override { return "user exception"; }
+};
+
 class CFileException : public CException {
 public:
     enum {
@@ -85,5 +92,6 @@ public:
 [[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
+[[noreturn]] void AfxThrowUserException();
 [[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, const char* fileName = nullptr);
 [[noreturn]] void AfxThrowArchiveException(int cause, const char* fileName = nullptr);

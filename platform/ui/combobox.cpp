@@ -57,3 +57,11 @@ int CComboBox::SelectString(int startAfter, LPCTSTR text)
     const int found = FindString(startAfter, text);
     return found == CB_ERR ? CB_ERR : SetCurSel(found);
 }
+
+LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
+        NotifyParent(message == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS);
+    return result;
+}

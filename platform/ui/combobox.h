@@ -42,6 +42,10 @@ public:
     // Selects the first string that begins with the text; its index or CB_ERR.
     int SelectString(int startAfter, LPCTSTR text);
 
+protected:
+    // The box tells its parent when it gains or loses the focus.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     ListBoxStrings m_strings;
     int m_curSel = CB_ERR;

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
+constexpr DWORD ES_MULTILINE = 0x0004;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
+constexpr DWORD ES_WANTRETURN = 0x1000;
 
 class CEdit : public CWnd {
 public:
@@ -57,7 +60,23 @@ public:
         return TRUE;
     }
 
+    // The most bytes the user may type; 0 for no limit of the edit's own. Text set by the
+    // program is not cut.
+    void SetLimitText(UINT max) { m_limit = max; }
+    UINT GetLimitText() const { return m_limit; }
+
+protected:
+    // The edit tells its parent when it gains or loses the focus.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+        if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
+            NotifyParent(message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+        return result;
+    }
+
 private:
+    UINT m_limit = 0;
     int m_start = 0;
     int m_end = 0;
 };

@@ -13,6 +13,10 @@ constexpr DWORD PD_SELECTION = 0x0001;
 constexpr DWORD PD_PAGENUMS = 0x0002;
 // The dialog offers no selection choice.
 constexpr DWORD PD_NOSELECTION = 0x0004;
+// The dialog offers no page range.
+constexpr DWORD PD_NOPAGENUMS = 0x0008;
+// The print set-up dialog rather than the print dialog.
+constexpr DWORD PD_PRINTSETUP = 0x0040;
 
 // The print dialog's choices.
 struct PRINTDLG {

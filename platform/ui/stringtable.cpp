@@ -39,6 +39,17 @@ bool IsConversion(std::string_view conversion)
     return i + 1 == conversion.size() && std::string_view("diouxXeEfgGcs").find(conversion[i]) != std::string_view::npos;
 }
 
+const std::map<UINT, std::string> frameworkStrings = {
+    {AFX_IDP_PARSE_INT, "Enter an integer."},
+    {AFX_IDP_PARSE_REAL, "Enter a number."},
+    {AFX_IDP_PARSE_INT_RANGE, "Enter an integer between %1 and %2."},
+    {AFX_IDP_PARSE_REAL_RANGE, "Enter a number between %1 and %2."},
+    {AFX_IDP_PARSE_STRING_SIZE, "Enter no more than %1 characters."},
+    {AFX_IDP_PARSE_RADIO_BUTTON, "Please select a button."},
+    {AFX_IDP_PARSE_BYTE, "Enter an integer between 0 and 255."},
+    {AFX_IDP_PARSE_UINT, "Enter a positive integer."},
+};
+
 }  // namespace
 
 void InstallStringTable(std::span<const StringResource> entries)
@@ -52,10 +63,13 @@ void InstallStringTable(std::span<const StringResource> entries)
 BOOL CString::LoadString(UINT id)
 {
     const auto& table = Table();
-    const auto it = table.find(id);
+    auto it = table.find(id);
     if (it == table.end()) {
-        Empty();
-        return FALSE;
+        it = frameworkStrings.find(id);
+        if (it == frameworkStrings.end()) {
+            Empty();
+            return FALSE;
+        }
     }
     m_s = it->second;
     return TRUE;

@@ -7,6 +7,16 @@
 #include <initializer_list>
 #include <span>
 
+// The framework's own prompts. The table answers them when the program's table lacks them.
+constexpr UINT AFX_IDP_PARSE_INT = 61712;          // "Enter an integer."
+constexpr UINT AFX_IDP_PARSE_REAL = 61713;         // "Enter a number."
+constexpr UINT AFX_IDP_PARSE_INT_RANGE = 61714;    // "Enter an integer between %1 and %2."
+constexpr UINT AFX_IDP_PARSE_REAL_RANGE = 61715;   // "Enter a number between %1 and %2."
+constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61716;  // "Enter no more than %1 characters."
+constexpr UINT AFX_IDP_PARSE_RADIO_BUTTON = 61717; // "Please select a button."
+constexpr UINT AFX_IDP_PARSE_BYTE = 61718;         // "Enter an integer between 0 and 255."
+constexpr UINT AFX_IDP_PARSE_UINT = 61719;         // "Enter a positive integer."
+
 struct StringResource {
     UINT id;
     const char* text;

@@ -20,6 +20,9 @@ WindowDCFactory& DCFactory()
     return factory;
 }
 
+// The window with the keyboard focus, one per thread as each thread has its own input.
+thread_local CWnd* t_focus = nullptr;
+
 }  // namespace
 
 WindowDCFactory SetWindowDCFactory(WindowDCFactory factory)
@@ -58,9 +61,38 @@ BOOL CWnd::DestroyWindow()
     while (!m_children.empty())
         m_children.back()->DestroyWindow();
     Unlink();
+    if (t_focus == this)
+        t_focus = nullptr;
     m_dcs.clear();
     msgqueue::RemoveWindow(this);
     m_hWnd = nullptr;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    CWnd* old = parent ? parent->GetDlgItem(int(id)) : nullptr;
+    if (m_hWnd || !old)
+        return FALSE;
+    m_hWnd = this;
+    m_text = old->m_text;
+    m_style = old->m_style;
+    m_rect = old->m_rect;
+    m_id = old->m_id;
+    SetFont(old->m_font ? &old->m_fontCopy : nullptr);
+    m_font = old->m_font;
+    m_parent = parent;
+    std::replace(parent->m_children.begin(), parent->m_children.end(), old, this);
+    m_children.swap(old->m_children);
+    for (CWnd* child : m_children)
+        child->m_parent = this;
+    if (t_focus == old)
+        t_focus = this;
+    old->m_parent = nullptr;
+    old->m_dcs.clear();
+    msgqueue::RemoveWindow(old);
+    old->m_hWnd = nullptr;
+    msgqueue::AddWindow(this);
     return TRUE;
 }
 
@@ -161,6 +193,31 @@ void CWnd::SetFont(CFont* font, BOOL)
     LOGFONTA description;
     if (font && font->GetLogFont(&description))
         m_fontCopy.CreateFontIndirect(&description);
+}
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* previous = t_focus;
+    if (!m_hWnd || previous == this)
+        return previous;
+    t_focus = this;
+    if (previous)
+        previous->SendMessage(WM_KILLFOCUS, WPARAM(this), 0);
+    // The window that lost the focus may have given it to another meanwhile.
+    if (t_focus == this)
+        SendMessage(WM_SETFOCUS, WPARAM(previous), 0);
+    return previous;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    return t_focus;
+}
+
+void CWnd::NotifyParent(UINT code)
+{
+    if (m_parent)
+        m_parent->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(m_id), WORD(code)), LPARAM(this));
 }
 
 CDC* CWnd::GetDC()

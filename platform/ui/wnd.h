@@ -24,6 +24,9 @@ using DWORD_PTR = std::uintptr_t;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
+// A control that starts a group (radio buttons, the tab order's groups) and one Tab stops at.
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
 
 // ShowWindow commands: every one but SW_HIDE shows the window.
 constexpr int SW_HIDE = 0;
@@ -36,6 +39,13 @@ constexpr int SW_SHOWNA = 8;
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, &msgmap::Timer<ThisClass, &ThisClass::OnTimer>},
 // void OnEnterIdle(UINT why, CWnd* who): a menu or a modal box waits for the user
 #define ON_WM_ENTERIDLE() {WM_ENTERIDLE, 0, 0, 0, &msgmap::EnterIdle<ThisClass, &ThisClass::OnEnterIdle>},
+// void OnSetFocus(CWnd* pOldWnd), void OnKillFocus(CWnd* pNewWnd)
+#define ON_WM_SETFOCUS() {WM_SETFOCUS, 0, 0, 0, &msgmap::Focus<ThisClass, &ThisClass::OnSetFocus>},
+#define ON_WM_KILLFOCUS() {WM_KILLFOCUS, 0, 0, 0, &msgmap::Focus<ThisClass, &ThisClass::OnKillFocus>},
+// void OnSize(UINT nType, int cx, int cy): the client area's new size
+#define ON_WM_SIZE() {WM_SIZE, 0, 0, 0, &msgmap::Size<ThisClass, &ThisClass::OnSize>},
+// void OnSizing(UINT fwSide, LPRECT pRect): the user drags a border; the handler may change the rectangle
+#define ON_WM_SIZING() {WM_SIZING, 0, 0, 0, &msgmap::Sizing<ThisClass, &ThisClass::OnSizing>},
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -53,6 +63,11 @@ public:
     BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     // Destroys the child windows, then this one; the C++ objects stay.
     BOOL DestroyWindow();
+    // Takes the place of the child with that id, which was made with the generic Create: this
+    // object gets its id, text, style, rectangle, font and place among its siblings, so that a
+    // class of the program serves a control a dialog template made. FALSE when this window
+    // exists already or the parent has no such child.
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
     static CWnd* FromHandle(HWND hWnd) { return hWnd; }
@@ -64,6 +79,22 @@ public:
     int GetDlgCtrlID() const { return int(m_id); }
     int SetDlgCtrlID(int id);
     const std::vector<CWnd*>& Children() const { return m_children; }
+
+    // The child controls by id; nothing happens (0, empty) when there is no such child.
+    void SetDlgItemText(int id, LPCTSTR text);
+    int GetDlgItemText(int id, CString& text) const;
+    // The number in decimal, signed or not.
+    void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
+    // The child's text as a decimal number between blanks (signed: with an optional minus);
+    // *translated says whether it was one within 32 bits, the result is 0 when not.
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+    // A check box's or radio button's check state (BST_...).
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    // Checks the radio button idCheck and clears the others with ids from idFirst to idLast.
+    void CheckRadioButton(int idFirst, int idLast, int idCheck);
+    // The first checked radio button with an id from idFirst to idLast, 0 for none.
+    int GetCheckedRadioButton(int idFirst, int idLast) const;
 
     // Text.
     void SetWindowText(LPCTSTR text);
@@ -86,6 +117,15 @@ public:
     void GetClientRect(LPRECT rect) const;
     // In screen coordinates.
     void GetWindowRect(LPRECT rect) const;
+
+    // The keyboard focus of the calling thread. SetFocus sends WM_KILLFOCUS to the window that
+    // had it and WM_SETFOCUS to this one, and an edit or combo box tells its parent (EN_KILLFOCUS,
+    // EN_SETFOCUS, CBN_KILLFOCUS, CBN_SETFOCUS). Returns the window that had the focus.
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    // Sends the parent WM_COMMAND with this control's id and the notification code, as controls
+    // tell their dialog of a click, a change or the focus.
+    void NotifyParent(UINT code);
 
     // The font controls draw their text in; null means the system font. The window keeps a copy
     // of the description, so a font deleted after SetFont still measures right.
@@ -140,6 +180,10 @@ protected:
     void OnInitMenuPopup(CMenu* /*popup*/, UINT /*index*/, BOOL /*sysMenu*/) {}
     void OnTimer(UINT_PTR /*nIDEvent*/) {}
     void OnEnterIdle(UINT /*nWhy*/, CWnd* /*pWho*/) {}
+    void OnSetFocus(CWnd* /*pOldWnd*/) {}
+    void OnKillFocus(CWnd* /*pNewWnd*/) {}
+    void OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {}
+    void OnSizing(UINT /*fwSide*/, LPRECT /*pRect*/) {}
 
     CString m_text;
     DWORD m_style = 0;
@@ -172,6 +216,27 @@ LRESULT EnterIdle(CCmdTarget& target, const AfxMessageCall& call)
 {
     (static_cast<T&>(target).*F)(UINT(call.wParam), reinterpret_cast<CWnd*>(call.lParam));
     return 0;
+}
+
+template <class T, auto F>
+LRESULT Focus(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(reinterpret_cast<CWnd*>(call.wParam));
+    return 0;
+}
+
+template <class T, auto F>
+LRESULT Size(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(UINT(call.wParam), LOWORD(DWORD(call.lParam)), HIWORD(DWORD(call.lParam)));
+    return 0;
+}
+
+template <class T, auto F>
+LRESULT Sizing(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(UINT(call.wParam), reinterpret_cast<LPRECT>(call.lParam));
+    return TRUE;
 }
 
 }  // namespace msgmap

@@ -1,0 +1,66 @@
+// Dialog templates: a dialog's caption, style, font and size and its controls with their class,
+// id, text, style and rectangle, as C++ tables addressed by the dialog's number. Sizes are in
+// dialog units: a quarter of the template font's average character width across, an eighth of
+// its height down, so a dialog keeps its proportions whatever the font measures.
+#pragma once
+
+#include "platform/core/rect.h"
+#include "wnd.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+// Styles of a dialog window.
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;  // the user may drag the borders
+constexpr DWORD DS_SETFONT = 0x0040;
+constexpr DWORD DS_MODALFRAME = 0x0080;
+
+// One control. The texts are kept as given: use string literals.
+struct DialogItem {
+    const char* className;  // "BUTTON", "EDIT", "STATIC", "COMBOBOX", "LISTBOX" or a registered class
+    UINT id;
+    const char* text;
+    DWORD style;  // WS_CHILD is implied
+    short x, y, cx, cy;
+};
+
+struct DialogTemplate {
+    UINT id;
+    const char* caption;
+    DWORD style;
+    short x, y, cx, cy;
+    WORD pointSize;        // 0: the system's dialog font, 8 points
+    const char* faceName;  // null: the system's dialog face
+    std::vector<DialogItem> items;
+};
+
+// Replaces every template; the tables are copied. The program's resources install theirs at
+// start-up, tests install their own.
+void InstallDialogTemplates(std::span<const DialogTemplate> templates);
+inline void InstallDialogTemplates(std::initializer_list<DialogTemplate> templates)
+{
+    InstallDialogTemplates(std::span<const DialogTemplate>(templates.begin(), templates.size()));
+}
+// Null when no template has that number.
+const DialogTemplate* FindDialogTemplate(UINT id);
+
+// The window classes a template may name, made by a factory each. The framework's controls are
+// known from the start; others register theirs. A class registered again gets the new factory.
+using ControlFactory = std::unique_ptr<CWnd> (*)();
+void RegisterControlClass(const char* className, ControlFactory factory);
+// A new object of the class (compared without case), not yet created; null for an unknown class.
+std::unique_ptr<CWnd> MakeControl(const char* className);
+
+// The face and size of a template's font, as a font description for the screen (96 pixels per
+// inch).
+LOGFONTA DialogFont(const DialogTemplate& dialogTemplate);
+// The dialog base units of a font: its average character width over the Latin letters and its
+// height, in pixels, measured with the installed stand-in of its face (platform/gdi/fontmap.h),
+// as the on-screen backend measures too.
+CSize DialogBaseUnits(const LOGFONTA& font);
+// Dialog units to pixels with those base units, each coordinate rounded.
+void MapDialogUnits(LPRECT rect, CSize baseUnits);

@@ -1,0 +1,29 @@
+// What the dialog tests share: a fixture that starts and ends with no scripts, runs or message
+// boxes left over, and the text of a dialog's control.
+#pragma once
+
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/wnd.h"
+
+#include <gtest/gtest.h>
+
+class HeadlessDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearServices(); }
+    void TearDown() override { ClearServices(); }
+
+private:
+    static void ClearServices()
+    {
+        HeadlessDialogs().Clear();
+        HeadlessPrompt().Clear();
+    }
+};
+
+inline CString TextOf(const CWnd& dialog, int id)
+{
+    CString text;
+    dialog.GetDlgItemText(id, text);
+    return text;
+}
