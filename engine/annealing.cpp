@@ -17,6 +17,7 @@
 #include "run.h"
 #include "scattering.h"
 #include "snapshots.h"
+#include "textinput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,7 +275,7 @@ void run_optimize(int step_limit, int continue_flag)
     } else {
         setup_cost(1);
         if (degrees_of_freedom == 0)
-            report(severity_error, "%sNothing may be moved.", "No optimization possible.\n");
+            stop("%sNothing may be moved.", "No optimization possible.\n");
         start_run(s, step_limit);
     }
     while (s.steps_made < s.step_limit && s.control > tlimit && !s.finished_by_user) {

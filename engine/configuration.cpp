@@ -7,7 +7,9 @@
 #include "parameters.h"
 #include "random.h"
 #include "reporter.h"
+#include "scattering.h"
 #include "spacegroup.h"
+#include "textinput.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -38,7 +40,7 @@ bool open_input(std::ifstream& in, const std::string& name, const char* extensio
     if (!in)
         in.open(name + extension);
     if (!in)
-        report(severity_error, "File '%s' not found.\n", name.c_str());
+        stop("File '%s' not found.\n", name.c_str());
     return true;
 }
 
@@ -101,8 +103,11 @@ bool has_bond(int atom, int partner, const short translation[3])
 int type_for(int element, double charge, int number)
 {
     int type = find_atom_type(element, charge);
-    if (type < 0)
-        return register_atom_type(element, charge, number);
+    if (type < 0) {
+        type = register_atom_type(element, charge, number);
+        compute_scattering_factors();
+        return type;
+    }
     atom_types[type].number_of_atoms = static_cast<short>(atom_types[type].number_of_atoms + number);
     return type;
 }
@@ -135,7 +140,7 @@ std::string molecule_formula(int number, const std::vector<int>& numbers)
 void require_cell()
 {
     if (!cell_is_set())
-        report(severity_error, "Set cell parameters before creating atoms !");
+        stop("Set cell parameters before creating atoms !");
 }
 
 void clear_bond_slots(int atom)
@@ -149,8 +154,8 @@ void add_bond(int atom, int partner, const short translation[3], double order)
 {
     atom_record& record = atoms[atom];
     if (record.bond_count == max_bonds)
-        report(severity_error, "Too many bonds at atom no. %d (%s) ! Maximum number of bonds per atom is %d !",
-               atom + 1, element_symbols[atom_types[record.type_index].element], max_bonds);
+        stop("Too many bonds at atom no. %d (%s) ! Maximum number of bonds per atom is %d !",
+             atom + 1, element_symbols[atom_types[record.type_index].element], max_bonds);
     record.bonds[record.bond_count++] =
         bond_entry{partner, {translation[0], translation[1], translation[2]}, 0, 0, order};
     bonds_present = 1;
@@ -196,13 +201,13 @@ void load_cfg(const std::string& name)
     if (read_line(in, line) && read_line(in, cell_line))
         cell_words = words_of(cell_line);
     if (first.empty() || cell_words.size() < 6)
-        report(severity_error, "Error in configuration file '%s' (cell data) !", name.c_str());
+        stop("Error in configuration file '%s' (cell data) !", name.c_str());
     double cell[6];
     for (int i = 0; i < 6; ++i)
         cell[i] = read_real(cell_words[i]);
 
     if (std::fabs(cell_parameters[3]) > 1e-8)
-        report(severity_warning, "Previous cell parameters and diffraction data are overwritten !");
+        warn("Previous cell parameters and diffraction data are overwritten !");
     const char* names[6] = {"a", "b", "c", "alpha", "beta", "gama"};
     for (int i = 5; i >= 0; --i)
         cell[i] = clamp_double_in_range(cell[i], i < 3 ? 1 : 10, i < 3 ? 1000 : 180, names[i]);
@@ -251,7 +256,7 @@ void load_cfg(const std::string& name)
 
     for (const cfg_bond& bond : bond_lines) {
         if (bond.first < 1 || bond.first > atom_count || bond.second < 1 || bond.second > atom_count)
-            report(severity_error, "Illegal atom number in bond line");
+            stop("Illegal atom number in bond line");
         int a = bond.first - 1, b = bond.second - 1;
         const short back[3] = {short(-bond.translation[0]), short(-bond.translation[1]), short(-bond.translation[2])};
         if (!has_bond(a, b, bond.translation))
@@ -275,7 +280,7 @@ void new_atoms(int element, double charge, int number, int position, double x, d
         if (c < 0)
             c = random_unit();
 
-    const long long wanted = static_cast<long long>(atom_types[type].number_of_atoms) * ::z;
+    const long long wanted = static_cast<long long>(atom_types[type].number_of_atoms) * formula_units;
     for (int pass = 0;; ++pass) {
         if (position < 0 ? !(atoms_placed(type) < wanted && pass < 10000) : pass > 0)
             break;
@@ -304,8 +309,8 @@ void new_atoms(int element, double charge, int number, int position, double x, d
                 chosen = w;
         }
         if (chosen < 0)
-            report(severity_error, "No suitable Wyckoff position found for %2s(%4.1f) ! (#1)\n",
-                   element_symbols[atom_types[type].element], atom_types[type].charge);
+            stop("No suitable Wyckoff position found for %2s(%4.1f) ! (#1)\n",
+                 element_symbols[atom_types[type].element], atom_types[type].charge);
         record.wyckoff_index = static_cast<short>(chosen);
         ++atom_count;
         ensure_atom_room(atom_count + 1);
@@ -317,5 +322,5 @@ void new_atoms(int element, double charge, int number, int position, double x, d
 
 void new_bond(int, int, double)
 {
-    report(severity_fatal, "Subroutine newbond not ready !");
+    stop_fatal("Subroutine newbond not ready !");
 }

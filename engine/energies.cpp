@@ -189,20 +189,20 @@ double composition_penalty(int (*count)(int))
 {
     double p = 0;
     for (int t = 0; t < atom_type_count; ++t)
-        p += std::abs(count(t) - atom_types[t].number_of_atoms * z);
+        p += std::abs(count(t) - atom_types[t].number_of_atoms * formula_units);
     return 20 * p;
 }
 
 void require_potentials()
 {
     if (pottype == 0)
-        report(severity_error, "No potential chosen !\n");
+        stop("No potential chosen !\n");
     if (potentials_loaded == 0 && pottype != 4)
-        report(severity_error, "No potential parameters loaded after last creation of atoms or bonds !\n");
+        stop("No potential parameters loaded after last creation of atoms or bonds !\n");
     // The engine carries no tabulated intermolecular potential, so no element has one.
     if (pottype == 4 && cell_atom_count > 0)
-        report(severity_error, "No Hofmann potenial available for element %s.",
-               element_symbols[atom_types[cell_atoms[0].type_index].element]);
+        stop("No Hofmann potenial available for element %s.",
+             element_symbols[atom_types[cell_atoms[0].type_index].element]);
     if (ewald_k_list.empty())
         build_ewald_k_list();
 }
@@ -216,7 +216,7 @@ double full_energy()
     for (int i = 0; i < cell_atom_count; ++i) {
         const atom_record& a = cell_atoms[i];
         if (std::fabs(a.occupancy - 1) > 1e-8 && allow_molecules_on_special_pos == 0)
-            report(severity_error, "Calculation of potential energy for site occupancy factors < 1.0 !");
+            stop("Calculation of potential energy for site occupancy factors < 1.0 !");
         singles += single_terms(a);
         const int parent = cell_atom_parent[i];
         if (!p1 && class_done[parent])

@@ -155,7 +155,7 @@ double d_spacing(int hi, int ki, int li, double a, double b, double c, double al
         inverse_square = (h2 + k2 + l2) / (a * a);
         break;
     default:
-        report(severity_fatal, "Illegal setting: %d", crystal_system_code);
+        stop_fatal("Illegal setting: %d", crystal_system_code);
     }
     return std::sqrt(1 / inverse_square);
 }

@@ -8,6 +8,7 @@
 #include "parameters.h"
 #include "random.h"
 #include "reporter.h"
+#include "textinput.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -82,7 +83,7 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
     if (!in)
         in.open(name + ".pmo");
     if (!in)
-        report(severity_error, "File '%s' not found.\n", name.c_str());
+        stop("File '%s' not found.\n", name.c_str());
     std::string title, line;
     read_line(in, title);
     molecule_names.back() = title.substr(0, title_length);
@@ -96,10 +97,10 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
     ensure_atom_room(base + count + 1);
     atom_count += count;
     if (central >= count)
-        report(severity_error, "Number of central atom of the molecule is too large !");
+        stop("Number of central atom of the molecule is too large !");
     for (const pmo_bond& bond : bond_lines)
         if (bond.first > count || bond.second < 1 || bond.second > count)
-            report(severity_error, "Illegal atom number in bond line");
+            stop("Illegal atom number in bond line");
 
     double shift[3] = {0, 0, 0};
     if (!random)

@@ -15,6 +15,7 @@
 #include "rfactor.h"
 #include "run.h"
 #include "snapshots.h"
+#include "textinput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ void start_run(run_state& s)
 {
     setup_cost(1);
     if (degrees_of_freedom == 0)
-        report(severity_error, "%sNothing may be moved.", "No optimization possible.\n");
+        stop("%sNothing may be moved.", "No optimization possible.\n");
     print_parameters();
     s.window = refinement_window(optspeed);
     protocol_printf("Terminate if cost function decreased no more than %f for %d steps.\n", s.limit, s.window);
@@ -190,7 +191,7 @@ void report_and_advance(run_state& s)
             finish_run();
             std::remove("plstop");
             reset_state();
-            std::exit(0);
+            end_process();
         }
         if (s.first_decrease < unknown_decrease) {
             const int p = percent_of_way(s);

@@ -19,6 +19,7 @@
 #include "run.h"
 #include "snapshots.h"
 #include "tempfactor.h"
+#include "textinput.h"
 
 #include <cmath>
 #include <cstring>
@@ -29,10 +30,6 @@
 
 namespace {
 
-constexpr int version_major = 1;
-constexpr int version_minor = 8;
-constexpr char version_letter = ' ';
-constexpr int version_build = 385;
 // The reader's line buffer holds this many characters before the line end; a longer line
 // comes back as several lines.
 constexpr std::size_t restart_line_length = 78;
@@ -180,10 +177,12 @@ template <typename IO> void transfer_rows(IO& io, coordinate_row rows[3])
     }
 }
 
-// Everything after the script and the random generator's position.
-template <typename IO> void transfer_engine_state(IO& io)
+// Counts without a natural limit are only kept below this.
+constexpr int no_limit = 1 << 28;
+
+// The cell, the Coulomb switches and the Ewald vectors.
+template <typename IO> void transfer_cell(IO& io)
 {
-    constexpr int no_limit = 1 << 28;
     for (auto& row : cell_matrix)
         for (double& v : row)
             io.real(v);
@@ -200,7 +199,11 @@ template <typename IO> void transfer_engine_state(IO& io)
         io.real(k.kz);
         io.real(k.coefficient);
     }
+}
 
+// The current and per-phase move limits.
+template <typename IO> void transfer_move_limits(IO& io)
+{
     io.real(current_atom_move_max);
     io.real(current_mol_move_max);
     io.real(current_mol_rot_max);
@@ -211,7 +214,11 @@ template <typename IO> void transfer_engine_state(IO& io)
         io.real(mol_move_max_by_phase[p]);
         io.real(mol_rot_max_by_phase[p]);
     }
+}
 
+// The atom types with their pair parameters, the molecules' names and the formula units.
+template <typename IO> void transfer_atom_types(IO& io)
+{
     transfer_count(io, atom_type_count, max_atom_types);
     transfer_count(io, molecule_count, no_limit);
     io.sized(molecule_names, molecule_count);
@@ -219,7 +226,7 @@ template <typename IO> void transfer_engine_state(IO& io)
         io.word(name);
     io.integer(molecule_command_count);
     io.integer(free_molecule_count);
-    io.integer(z);
+    io.integer(formula_units);
     for (int t = 0; t < atom_type_count; ++t) {
         atom_type_record& type = atom_types[t];
         int reserved = 0;
@@ -232,7 +239,11 @@ template <typename IO> void transfer_engine_state(IO& io)
             for (int u = 0; u < atom_type_count; ++u)
                 io.real(row[u]);
     }
+}
 
+// The pattern's range, scale and profile settings.
+template <typename IO> void transfer_diffraction_settings(IO& io)
+{
     io.real(theta_min);
     io.real(theta_max);
     io.real(calc_intensity_sum);
@@ -265,7 +276,11 @@ template <typename IO> void transfer_engine_state(IO& io)
     io.integer(exp_is_fhkl);
     io.integer(radiation);
     io.integer(geometry);
+}
 
+// The reflections, the profile points and the saved structure-factor parts.
+template <typename IO> void transfer_reflections(IO& io)
+{
     int reflection_count = static_cast<int>(reflections.size());
     transfer_count(io, reflection_count, no_limit);
     int points = profile_point_count;
@@ -315,7 +330,12 @@ template <typename IO> void transfer_engine_state(IO& io)
         io.real(saved_a_part[r]);
         io.real(saved_b_part[r]);
     }
+}
 
+// The annealing schedule, the cost weights and the energies.
+template <typename IO> void transfer_schedule_and_energy(IO& io)
+{
+    double reserved_real = 0;
     io.real(tinit);
     io.real(tparam);
     io.real(tlimit);
@@ -336,7 +356,11 @@ template <typename IO> void transfer_engine_state(IO& io)
     io.real(energy_previous);
     io.real(best_energy_current);
     io.real(best_energy_previous);
+}
 
+// The space group: operators, centring vectors and Wyckoff positions.
+template <typename IO> void transfer_space_group(IO& io)
+{
     io.text(space_group_name);
     io.word(space_group_file);
     transfer_count(io, symmetry_operator_count, max_symmetry_operators);
@@ -360,7 +384,11 @@ template <typename IO> void transfer_engine_state(IO& io)
     }
     int reserved_int = 0;
     io.integer(reserved_int);
+}
 
+// The atoms: current, saved and best, and the same for the cell's atoms.
+template <typename IO> void transfer_atom_lists(IO& io)
+{
     int capacity = atom_capacity;
     transfer_count(io, atom_count, no_limit);
     io.integer(capacity);
@@ -388,7 +416,12 @@ template <typename IO> void transfer_engine_state(IO& io)
     transfer_count(io, kept, no_limit);
     io.sized(best_cell_atoms, kept);
     transfer_atoms(io, best_cell_atoms, kept);
+}
 
+// The molecule vectors, image tables, change lists and marks.
+template <typename IO> void transfer_work_lists(IO& io)
+{
+    int reserved_int = 0;
     transfer_count(io, molecule_atom_count, atom_capacity);
     for (int m = 0; m < molecule_atom_count; ++m) {
         for (double& v : molecule_vectors[m])
@@ -422,7 +455,12 @@ template <typename IO> void transfer_engine_state(IO& io)
         io.integer(molecule_index[a]);
         io.integer(atom_marks[a]);
     }
+}
 
+// The run's switches and the short-real parameters.
+template <typename IO> void transfer_run_settings(IO& io)
+{
+    int reserved_int = 0;
     io.integer(writestep);
     io.integer(script_has_loop);
     io.integer(optspeed);
@@ -469,6 +507,23 @@ template <typename IO> void transfer_engine_state(IO& io)
                       &triangle_base_width})
         io.short_real(*v);
     io.integer(dum1int);
+}
+
+// Everything after the script and the random generator's position, in file order:
+//   cell, move limits, atom types, diffraction settings, reflections, schedule and energy,
+//   space group, atom lists, work lists, run settings.
+template <typename IO> void transfer_engine_state(IO& io)
+{
+    transfer_cell(io);
+    transfer_move_limits(io);
+    transfer_atom_types(io);
+    transfer_diffraction_settings(io);
+    transfer_reflections(io);
+    transfer_schedule_and_energy(io);
+    transfer_space_group(io);
+    transfer_atom_lists(io);
+    transfer_work_lists(io);
+    transfer_run_settings(io);
 }
 
 void split_into_lines(const std::string& content)
@@ -524,7 +579,7 @@ void write_restart(std::FILE* file, int kind)
 void restart_run(const std::string& name)
 {
     if (!load_restart_lines(name))
-        report(severity_error, "File '%s' not found.\n", name.c_str());
+        stop("File '%s' not found.\n", name.c_str());
     restart_reading io;
     int major = 0, minor = 0, build = 0;
     char letter = ' ';
@@ -533,8 +588,8 @@ void restart_run(const std::string& name)
     io.character(letter);
     io.integer(build);
     if (major != version_major || minor != version_minor || letter != version_letter || build != version_build)
-        report(severity_fatal, "Restart file version (%d.%d%c Build %d) does not match kernel version (%d.%d%c Build %d) !",
-               major, minor, letter, build, version_major, version_minor, version_letter, version_build);
+        stop_fatal("Restart file version (%d.%d%c Build %d) does not match kernel version (%d.%d%c Build %d) !",
+                   major, minor, letter, build, version_major, version_minor, version_letter, version_build);
     protocol_printf("\n\nRestart file version (%d.%d%c Build %d) checked.\n\n", major, minor, letter, build);
 
     io.word(job_name);

@@ -35,7 +35,7 @@ protected:
     // The formula counts what the cell holds, so that no composition penalty enters.
     static void settle()
     {
-        z = 1;
+        formula_units = 1;
         for (int t = 0; t < atom_type_count; ++t)
             atom_types[t].number_of_atoms = static_cast<short>(count_type_atoms(t));
         potentials_loaded = 1;

@@ -5,6 +5,7 @@
 #include "parameters.h"
 #include "reporter.h"
 #include "run.h"
+#include "textinput.h"
 
 #include <limits>
 #include <sstream>
@@ -40,7 +41,7 @@ TEST_F(ParametersTest, ValuesAreClampedWithTheExactWarning)
         {{"optspeed", "0"}, "optspeed 0 not in valid range {1...10}!\noptspeed was set to 1.", nullptr, &optspeed, 1},
         {{"optspeed", "10.7"}, "", nullptr, &optspeed, 10},
         {{"pottype", "7"}, "pottype 7 not in valid range {2...4}!\npottype was set to 4.", nullptr, &pottype, 4},
-        {{"Z", "4"}, "", nullptr, &z, 4},
+        {{"Z", "4"}, "", nullptr, &formula_units, 4},
         {{"dum1int", "-2147483648"}, "dum1int -2147483648 not in valid range {-2147483647...2147483647}!\ndum1int was set to -2147483647.", nullptr, &dum1int, -2147483647},
         {{"min_start_acc_rate", "50"}, "", &min_start_acc_rate, nullptr, 0.5},
         {{"min_start_acc_rate", "0"}, "min_start_acc_rate 0 not in valid range {1...99}!\nmin_start_acc_rate was set to 1.", &min_start_acc_rate, nullptr, 0.01},

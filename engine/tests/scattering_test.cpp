@@ -78,6 +78,7 @@ TEST_F(ScatteringTest, FactorsByRadiation)
     cubic_reflections();
     register_atom_type(oxygen, 0, 1);
     register_atom_type(1, 0, 1);
+    compute_scattering_factors();
     const reflection_record& record = reflections[3];
     const double xray_o = form_factor(xray_coefficients(find_xray_row(oxygen, 0)), record.s2);
     EXPECT_DOUBLE_EQ(record.f[0], xray_o);
