@@ -211,7 +211,7 @@ void load_cfg(const std::string& name)
     const char* names[6] = {"a", "b", "c", "alpha", "beta", "gama"};
     for (int i = 5; i >= 0; --i)
         cell[i] = clamp_double_in_range(cell[i], i < 3 ? 1 : 10, i < 3 ? 1000 : 180, names[i]);
-    set_cell(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+    set_cell_if_closed(cell);
 
     if (first != "p1" && first != "P1")
         space_group_file = load_space_group(first);

@@ -155,10 +155,10 @@ void set_2thetamax(const arguments_t& arguments)
 
 void set_cell(const arguments_t& arguments)
 {
+    double cell[6];
     for (int i = 5; i >= 0; --i)
-        cell_parameters[i] = parse_double_in_range(argument(arguments, 2 + i), i < 3 ? 1 : 10, i < 3 ? 1000 : 180, "cell");
-    set_cell_matrix(cell_parameters[0], cell_parameters[1], cell_parameters[2], cell_parameters[3],
-                    cell_parameters[4], cell_parameters[5]);
+        cell[i] = parse_double_in_range(argument(arguments, 2 + i), i < 3 ? 1 : 10, i < 3 ? 1000 : 180, "cell");
+    set_cell_if_closed(cell);
 }
 
 // A parameter is an integer or a real variable with its range and default, optionally followed
@@ -287,6 +287,14 @@ const std::vector<parameter>& parameter_table()
 }
 
 }  // namespace
+
+bool within_set_range(const void* variable, double value)
+{
+    for (const parameter& p : parameter_table())
+        if ((p.int_variable && p.int_variable == variable) || (p.real_variable && p.real_variable == variable))
+            return (p.min - 1e-6 <= value && value <= p.max + 1e-6) || value == p.initial;
+    return true;
+}
 
 void set_parameter(const std::vector<std::string>& arguments)
 {

@@ -40,6 +40,9 @@ extern double dumscatter_xray[9];
 extern double dumscatter_neutron;
 extern double dumscatter_electron[9];
 
+// Whether the value is the parameter's default or one "set" would accept unchanged; true for a
+// variable that is no parameter's. Short reals of the files are rounded to six decimals, which the check allows.
+bool within_set_range(const void* variable, double value);
 // set(name, values...): arguments[1] is the name, the values follow.
 void set_parameter(const std::vector<std::string>& arguments);
 // Every parameter to its default, except "seed", "elid" and "dumscatter".

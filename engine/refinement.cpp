@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -63,8 +64,9 @@ void write_run_state(std::FILE* file, const run_state& s)
 void read_run_state(run_state& s)
 {
     for (int* v : {&s.step_number, &s.open_retries, &s.last_move, &s.finished_by_user, &s.stage, &s.percent,
-                   &s.percent_before_update, &s.window})
+                   &s.percent_before_update})
         *v = restart_read_int();
+    s.window = restart_read_int(1, std::numeric_limits<int>::max());  // the step number is taken modulo it
     for (double* v : {&s.cost, &s.previous_cost, &s.control, &s.decrease, &s.previous_mean, &s.running_mean,
                       &s.first_decrease, &s.reserved, &s.rfactor, &s.limit})
         *v = restart_read_real();

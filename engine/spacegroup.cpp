@@ -126,6 +126,10 @@ void read_wyckoff_position(const std::string& line)
     short multiplicity = 0;
     char letter = ' ';
     std::sscanf(words[0].c_str(), "%hd%1c", &multiplicity, &letter);
+    // An atom on the position has this many images in the cell: at least its own, at most one
+    // for each operator and centring.
+    if (multiplicity < 1 || multiplicity > symmetry_operator_count * centring_count)
+        stop_fatal("Error in space group file (Wyckoff positions) !");
     position.multiplicity = multiplicity;
     position.letter = letter;
     position.site_symmetry = words[1];

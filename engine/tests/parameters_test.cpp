@@ -96,14 +96,14 @@ TEST_F(ParametersTest, SeedIsStoredAsTheNegativeRunNumberPlusEleven)
 
 TEST_F(ParametersTest, CellIsClampedFromGammaToA)
 {
-    set({"cell", "0", "2", "3", "90", "200", "95"});
+    set({"cell", "0", "2", "3", "5", "90", "95"});
     EXPECT_EQ(take_messages(),
-              "\n!!! Warning: cell 2.000000e+02 not in valid range {1.000000e+01...1.800000e+02}!\n"
-              "cell was set to 1.800000e+02.\n\n"
+              "\n!!! Warning: cell 5.000000e+00 not in valid range {1.000000e+01...1.800000e+02}!\n"
+              "cell was set to 1.000000e+01.\n\n"
               "\n!!! Warning: cell 0.000000e+00 not in valid range {1.000000e+00...1.000000e+03}!\n"
               "cell was set to 1.000000e+00.\n\n");
     EXPECT_EQ(std::vector<double>(cell_parameters, cell_parameters + 6),
-              (std::vector<double>{1, 2, 3, 90, 180, 95}));
+              (std::vector<double>{1, 2, 3, 10, 90, 95}));
 }
 
 TEST_F(ParametersTest, DumscatterReadsTheValuesOfTheCurrentRadiation)
