@@ -29,7 +29,7 @@ struct cfg_atom {
 };
 
 struct cfg_bond {
-    int first, second;  // 1-based as in the file
+    long long first, second;  // 1-based as in the file, checked against the atoms before use
     short translation[3];
     double order;
 };
@@ -79,8 +79,8 @@ void read_cfg_atom(const std::vector<std::string>& words, std::vector<cfg_atom>&
 void read_cfg_bond(const std::vector<std::string>& words, std::vector<cfg_bond>& list)
 {
     cfg_bond bond{};
-    bond.first = static_cast<int>(read_real(words[0]));
-    bond.second = words.size() > 1 ? static_cast<int>(read_real(words[1])) : 0;
+    bond.first = read_integer(words[0]);
+    bond.second = words.size() > 1 ? read_integer(words[1]) : 0;
     for (int a = 0; a < 3; ++a)
         bond.translation[a] = static_cast<short>(words.size() > static_cast<std::size_t>(2 + a) ? read_integer(words[2 + a]) : 0);
     bond.order = words.size() > 5 ? read_real(words[5]) : 0;
@@ -257,7 +257,7 @@ void load_cfg(const std::string& name)
     for (const cfg_bond& bond : bond_lines) {
         if (bond.first < 1 || bond.first > atom_count || bond.second < 1 || bond.second > atom_count)
             stop("Illegal atom number in bond line");
-        int a = bond.first - 1, b = bond.second - 1;
+        int a = static_cast<int>(bond.first - 1), b = static_cast<int>(bond.second - 1);
         const short back[3] = {short(-bond.translation[0]), short(-bond.translation[1]), short(-bond.translation[2])};
         if (!has_bond(a, b, bond.translation))
             add_bond(a, b, bond.translation, bond.order);
@@ -284,6 +284,8 @@ void new_atoms(int element, double charge, int number, int position, double x, d
     for (int pass = 0;; ++pass) {
         if (position < 0 ? !(atoms_placed(type) < wanted && pass < 10000) : pass > 0)
             break;
+        // The placement of the previous pass may have filled the arrays.
+        ensure_atom_room(atom_count + 1);
         int atom = atom_count;
         atom_record& record = atoms[atom];
         init_atom_record(record);

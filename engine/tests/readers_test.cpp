@@ -49,3 +49,22 @@ TEST_F(ReadersTest, CellThatCannotCloseIsRefused)
             << from_file;
     }
 }
+
+// Atoms drawn onto positions grow the atom arrays as they fill, whatever the number asked for.
+TEST_F(ReadersTest, ManyNewAtomsGrowTheArrays)
+{
+    run_lines("set(cell,7,8,9,90,90,90)\nset(z,3)\nnewatoms(Sn,0,50)\n");
+    EXPECT_EQ(atom_count, 150);
+    EXPECT_EQ(take_messages(), "");
+}
+
+// Bond atom numbers are read as integers and checked against the atoms before any conversion.
+TEST_F(ReadersTest, HugeBondAtomNumberIsOutOfRange)
+{
+    write_file("b.cfg", "P1\n100 (P 1)\n5 6 7 90 90 90\n"
+                        "   c    0.0    1a     0.10000    0.20000    0.30000 1.00000   0   1\n"
+                        "   c    0.0    1a     0.20000    0.20000    0.30000 1.00000   0   1\n"
+                        "   88888888888888888     2   0  0  0  1.0\n");
+    EXPECT_EXIT(run_lines("loadcfg(b)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Illegal atom number in bond line"), std::string::npos);
+}
