@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 int incremental_energy_count = 0;
@@ -167,12 +168,17 @@ double distortion(const atom_record& a)
     return molecule_stiffness * d * d;
 }
 
-// The energy terms of one cell atom that do not pair it with others.
+// The energy terms of one cell atom that do not pair it with others. The Ewald sum counts each
+// ion's interaction with its own screening charge, alpha / sqrt(pi) q², which is taken off again so
+// that the Coulomb energy does not depend on alpha.
 double single_terms(const atom_record& a)
 {
     double e = molecule_distortion_weight * distortion(a);
-    if (coulomb_on)
-        e += atom_types[a.type_index].self_term * occupancy_weight(a);
+    if (coulomb_on) {
+        const double q = scaled_charge(a);
+        e += atom_types[a.type_index].self_term * occupancy_weight(a) -
+             ewald_alpha / std::sqrt(std::numbers::pi) * q * q * coulomb_factor;
+    }
     return e;
 }
 
