@@ -66,12 +66,14 @@ void read_cfg_atom(const std::vector<std::string>& words, std::vector<cfg_atom>&
     std::string symbol = words[0];
     cfg_atom atom;
     atom.element = find_element(symbol);
-    atom.charge = read_real(words[1]);
+    // Checked as the script checks them: the charge names the type and is formatted, the
+    // occupancy multiplies the position's multiplicity into an atom count.
+    atom.charge = clamp_double_in_range(read_real(words[1]), -4, 8, "charge");
     atom.wyckoff = lookup_wyckoff_code(words[2]);
     atom.x = read_real(words[3]);
     atom.y = read_real(words[4]);
     atom.z = read_real(words[5]);
-    atom.occupancy = read_real(words[6]);
+    atom.occupancy = clamp_double_in_range(read_real(words[6]), 0, 1, "occupancy");
     atom.fix = words.size() > 7 ? static_cast<int>(read_integer(words[7])) : 0;
     list.push_back(atom);
 }
@@ -114,11 +116,8 @@ int type_for(int element, double charge, int number)
 
 void walk_molecule(int atom, int number, std::vector<int>& numbers)
 {
-    numbers[atom] = number;
-    const atom_record& record = atoms[atom];
-    for (int b = 0; b < record.bond_count; ++b)
-        if (numbers[record.bonds[b].partner] == 0)
-            walk_molecule(record.bonds[b].partner, number, numbers);
+    visit_bonded_atoms(
+        atom, [&](int a) { return numbers[a] != 0; }, [&](int a) { numbers[a] = number; });
 }
 
 std::string molecule_formula(int number, const std::vector<int>& numbers)

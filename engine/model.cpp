@@ -178,14 +178,13 @@ void clear_atom_marks()
 
 int mark_molecule(int atom, int value)
 {
-    atom_marks[atom] = value;
-    int fixed = fix_mask[atom] > 0 ? 1 : 0;
-    const atom_record& record = atoms[atom];
-    for (int b = 0; b < record.bond_count; ++b) {
-        int partner = record.bonds[b].partner;
-        if (partner >= 0 && partner < atom_count && atom_marks[partner] == 0)
-            fixed += mark_molecule(partner, value);
-    }
+    int fixed = 0;
+    visit_bonded_atoms(
+        atom, [](int a) { return atom_marks[a] != 0; },
+        [&](int a) {
+            atom_marks[a] = value;
+            fixed += fix_mask[a] > 0 ? 1 : 0;
+        });
     return fixed;
 }
 

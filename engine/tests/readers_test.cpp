@@ -1,12 +1,15 @@
 #include "engine_fixture.h"
 
+#include "cellatoms.h"
 #include "configuration.h"
 #include "model.h"
 #include "interpreter.h"
 #include "run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <pthread.h>
 
 // Inputs that once crashed, hung or reached undefined behaviour in the readers and what they
 // feed; each is refused or repaired where the value is read.
@@ -67,4 +70,79 @@ TEST_F(ReadersTest, HugeBondAtomNumberIsOutOfRange)
                         "   88888888888888888     2   0  0  0  1.0\n");
     EXPECT_EXIT(run_lines("loadcfg(b)\n"), ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Illegal atom number in bond line"), std::string::npos);
+}
+
+// A configuration's charges and occupancies are clamped to the script's ranges with its warning,
+// before they name types or multiply positions; the structure file formats the charge.
+TEST_F(ReadersTest, ConfigurationChargeAndOccupancyAreClamped)
+{
+    write_file("q.cfg", "P1\n100 (P 1)\n5 6 7 90 90 90\n"
+                        "  na    1e300  1a     0.10000    0.20000    0.30000 1e300   0   0\n"
+                        "  cl   -9.5    1a     0.50000    0.20000    0.30000 -3   0   0\n");
+    run_lines("loadcfg(q)\nsavecifcfg(out)\n");
+    const std::string messages = take_messages();
+    for (const char* warning : {"charge 1.000000e+300 not in valid range {-4.000000e+00...8.000000e+00}!\ncharge was set to 8.000000e+00.",
+                                "occupancy 1.000000e+300 not in valid range {0.000000e+00...1.000000e+00}!\noccupancy was set to 1.000000e+00.",
+                                "charge -9.500000e+00 not in valid range {-4.000000e+00...8.000000e+00}!\ncharge was set to -4.000000e+00.",
+                                "occupancy -3.000000e+00 not in valid range {0.000000e+00...1.000000e+00}!\noccupancy was set to 0.000000e+00."})
+        EXPECT_NE(messages.find(warning), std::string::npos) << warning;
+    ASSERT_EQ(atom_count, 2);
+    EXPECT_EQ(atom_types[atoms[0].type_index].charge, 8);
+    EXPECT_EQ(atoms[0].occupancy, 1);
+    EXPECT_EQ(atoms[1].occupancy, 0);
+    const std::string cif = read_file("out.cif");
+    EXPECT_NE(cif.find("na+8   1 a"), std::string::npos) << cif;
+    EXPECT_NE(cif.find("cl-4   1 a"), std::string::npos) << cif;
+}
+
+namespace {
+
+// Runs the action on a thread with a small stack: a walk that recursed once per atom of a long
+// chain would overflow it.
+void on_small_stack(void (*action)())
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 128 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* a) -> void* {
+                      reinterpret_cast<void (*)()>(a)();
+                      return nullptr;
+                  },
+                  reinterpret_cast<void*>(action)),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+}  // namespace
+
+// The molecule walks follow a chain of bonds of any length.
+TEST_F(ReadersTest, LongChainIsWalkedWithoutRecursion)
+{
+    constexpr int length = 20000;
+    run_lines("set(cell,40,40,40,90,90,90)\nplaceatom(C,0,1a,0,0,0,0)\n");
+    ensure_atom_room(length + 1);
+    for (int i = 1; i < length; ++i) {
+        atoms[i] = atoms[0];
+        atoms[i].x = atoms[i].reference_x = (i % 100) / 100.0;
+        atoms[i].y = atoms[i].reference_y = (i / 100) / 200.0;
+    }
+    atom_count = length;
+    atom_types[0].number_of_atoms = length;
+    const short none[3] = {0, 0, 0};
+    for (int i = 0; i + 1 < length; ++i) {
+        add_bond(i, i + 1, none, 1);
+        add_bond(i + 1, i, none, 1);
+    }
+    on_small_stack([] {
+        number_molecules(false);
+        mark_molecule(0, 1);
+        expand_cell();
+    });
+    EXPECT_EQ(std::count(molecule_index.begin(), molecule_index.begin() + length, 1), length);
+    EXPECT_EQ(std::count(atom_marks.begin(), atom_marks.begin() + length, 1), length);
+    EXPECT_EQ(cell_atom_count, length);
 }
