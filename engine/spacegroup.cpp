@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,6 +96,18 @@ void set_centring(char letter)
     stop_fatal("Error in space group file (centering data) !");
 }
 
+// A constant term of a file's row is a translation: reduced to [0, 1), an image or position lies a
+// few cells from the cell at most, whatever the file gives.
+void reduce_translations(coordinate_row& row)
+{
+    for (auto [sign, term] : {std::pair{&row.s1, &row.t1}, std::pair{&row.s2, &row.t2}})
+        if (*term > 0) {
+            const double translation = *sign * *term;
+            *sign = 1;
+            *term = translation - std::floor(translation);
+        }
+}
+
 void read_operator(const std::string& line)
 {
     if (symmetry_operator_count == max_symmetry_operators)
@@ -114,6 +127,7 @@ void read_operator(const std::string& line)
     for (int c = 0; c < 3; ++c) {
         rows[c] = coordinate_row{};
         parse_coordinate_expression(expressions[c], rows[c], nullptr);
+        reduce_translations(rows[c]);
     }
     ++symmetry_operator_count;
 }
@@ -137,6 +151,7 @@ void read_wyckoff_position(const std::string& line)
     for (int c = 0; c < 3; ++c) {
         position.coordinates[c] = coordinate_row{};
         parse_coordinate_expression(words[2 + c], position.coordinates[c], &position.free_mask);
+        reduce_translations(position.coordinates[c]);
     }
     if (++wyckoff_count == max_wyckoff_positions)
         stop_fatal("Too many positions in space group.");

@@ -123,7 +123,7 @@ void on_small_stack(void (*action)())
 TEST_F(ReadersTest, LongChainIsWalkedWithoutRecursion)
 {
     constexpr int length = 20000;
-    run_lines("set(cell,40,40,40,90,90,90)\nplaceatom(C,0,1a,0,0,0,0)\n");
+    run_lines("set(cell,40,40,40,90,90,90)\nplaceatom(C,0,1a,0.25,0,0.375,0)\n");
     ensure_atom_room(length + 1);
     for (int i = 1; i < length; ++i) {
         atoms[i] = atoms[0];
@@ -145,4 +145,38 @@ TEST_F(ReadersTest, LongChainIsWalkedWithoutRecursion)
     EXPECT_EQ(std::count(molecule_index.begin(), molecule_index.begin() + length, 1), length);
     EXPECT_EQ(std::count(atom_marks.begin(), atom_marks.begin() + length, 1), length);
     EXPECT_EQ(cell_atom_count, length);
+}
+
+// A molecule file's coordinates beyond any cell stop the run; the shift into the cell could not
+// be kept.
+TEST_F(ReadersTest, ImplausibleMoleculeCoordinateStopsTheRun)
+{
+    write_file("far.pmo", "Far\nC 0.0 0.0 0.0 0.0\nC 0.0 1.5 -3e11 0.0\n1 2 1.0\n");
+    EXPECT_EXIT(run_lines("set(cell,10,10,10,90,90,90)\nnewrigid(far,1)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Illegal coordinate -3e+11 in molecule file 'far' !"), std::string::npos);
+}
+
+// Translations of a space-group file's rows are reduced to [0, 1), so that images stay near the
+// cell whatever the file gives.
+TEST_F(ReadersTest, LargeTranslationsOfASpaceGroupAreReduced)
+{
+    write_space_group("far.sdt", "2 (P -1)", 'P', {"x, y, z", "123456789012.5-x, -y, 99999999999.75-z"},
+                      {"2i      1 x, y, z", "1a      -1 4000000000000.25, 0, 0.375"});
+    run_lines("set(cell,5,6,7,90,90,90)\nspacegroup(far)\nplaceatom(O,0,2i,0.1,0.2,0.3,0)\nplaceatom(C,0,1a,0.25,0,0.375,0)\n");
+    EXPECT_EQ(symmetry_operators[1][0].t1, 0.5);
+    EXPECT_EQ(symmetry_operators[1][2].t1, 0.75);
+    expand_cell();
+    ASSERT_EQ(cell_atom_count, 3);
+    for (int i = 0; i < cell_atom_count; ++i)
+        for (const double c : {cell_atoms[i].x, cell_atoms[i].y, cell_atoms[i].z}) {
+            EXPECT_GE(c, 0) << i;
+            EXPECT_LT(c, 1) << i;
+        }
+    std::vector<double> xs;
+    for (int i = 0; i < cell_atom_count; ++i)
+        xs.push_back(cell_atoms[i].x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_NEAR(xs[0], 0.1, 1e-9);
+    EXPECT_NEAR(xs[1], 0.25, 1e-9);
+    EXPECT_NEAR(xs[2], 0.4, 1e-9);
 }
