@@ -281,10 +281,11 @@ template <typename IO> void transfer_diffraction_settings(IO& io)
     io.real(calc_intensity_sum);
     io.real(exp_intensity_sum);
     io.real(tempfact);
-    io.real(saved_tempfact);
-    io.real(best_tempfact);
-    io.real(temperature_factor_max);
-    io.real(temperature_factor_step);
+    io.real(saved_tempfact, 0, 100);
+    io.real(best_tempfact, 0, 100);
+    // The search's limit and step, within the range of the factor itself.
+    io.real(temperature_factor_max, 0, 100);
+    io.real(temperature_factor_step, 1e-6, 100);
     io.real(flatpar);
     io.real(qpar);
     io.real(lambda);

@@ -2,12 +2,15 @@
 
 #include "annealing.h"
 #include "diffraction.h"
+#include "jobstate.h"
 #include "model.h"
+#include "parameters.h"
 #include "restart.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,8 +165,9 @@ template <typename T> void write_damaged(std::FILE* file, int kind, T& value, T 
 
 }  // namespace
 
-// A damaged value that indexes a table stops the run with the file's name; a damaged start of the
-// reflection range reads as the first reflection.
+// A damaged value that indexes a table, a parameter beyond the script's range or a seed that cannot
+// be negated stops the run with the file's name; a damaged start of the reflection range reads as
+// the first reflection.
 TEST_F(RestartTest, DamagedTableIndexesStopTheRun)
 {
     const struct {
@@ -178,6 +182,8 @@ TEST_F(RestartTest, DamagedTableIndexesStopTheRun)
         {"wyckoff position", [](std::FILE* f, int kind) { write_damaged(f, kind, atoms[1].wyckoff_index, short{30}); },
          true},
         {"molecule", [](std::FILE* f, int kind) { write_damaged(f, kind, molecule_index[0], 5); }, true},
+        {"temperature factor", [](std::FILE* f, int kind) { write_damaged(f, kind, tempfact, 1e300); }, true},
+        {"seed", [](std::FILE* f, int kind) { write_damaged(f, kind, seed, std::numeric_limits<int>::min()); }, true},
         {"first reflection", [](std::FILE* f, int kind) { write_damaged(f, kind, first_reflection, -7); }, false},
     };
     for (const auto& c : cases) {
