@@ -2,8 +2,8 @@
 
 #include "cellatoms.h"
 #include "cost.h"
-#include "elements.h"
 #include "ewald.h"
+#include "hofmann.h"
 #include "ionisation.h"
 #include "metric.h"
 #include "model.h"
@@ -58,13 +58,8 @@ double cap(double v)
     return v > energy_cap || v < -energy_cap ? energy_cap : v;
 }
 
-// Keeps atoms apart at unphysically short distances.
-double short_range_wall(double r, double u)
-{
-    return 1000 / int_power(r, 12) * (6 * int_power(u, 5) - 15 * int_power(u, 4) + 10 * int_power(u, 3));
-}
-
-double pair_potential(const atom_record& a, const atom_record& b, double r)
+// The two-body term of two cell atoms, images of atoms parent_a and parent_b of `atoms`.
+double pair_potential(const atom_record& a, const atom_record& b, int parent_a, int parent_b, double r)
 {
     if (r <= 0)
         return energy_cap;
@@ -87,6 +82,9 @@ double pair_potential(const atom_record& a, const atom_record& b, double r)
             v = int_power(contact / r, m);
         break;
     }
+    case 4:
+        v = hofmann_energy(parent_a, parent_b, r);
+        break;
     default:
         break;
     }
@@ -134,7 +132,7 @@ double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
         double d[3];
         frac_to_cart(shifted, d);
         const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        two_body += tr.weight * pair_potential(a, b, r);
+        two_body += tr.weight * pair_potential(a, b, cell_atom_parent[i], cell_atom_parent[j], r);
         if (coulomb_on) {
             double term = coulomb_real_term(qq, r);
             if (!p1)
@@ -205,10 +203,8 @@ void require_potentials()
         stop("No potential chosen !\n");
     if (potentials_loaded == 0 && pottype != 4)
         stop("No potential parameters loaded after last creation of atoms or bonds !\n");
-    // The engine carries no tabulated intermolecular potential, so no element has one.
-    if (pottype == 4 && cell_atom_count > 0)
-        stop("No Hofmann potenial available for element %s.",
-             element_symbols[atom_types[cell_atoms[0].type_index].element]);
+    if (pottype == 4)
+        build_hofmann_pairs();
     if (ewald_k_list.empty())
         build_ewald_k_list();
 }
@@ -262,7 +258,12 @@ int count_type_atoms_saved(int type)
 
 double pair_energy(int i, int j, double r)
 {
-    return pair_potential(cell_atoms[i], cell_atoms[j], r);
+    return pair_potential(cell_atoms[i], cell_atoms[j], cell_atom_parent[i], cell_atom_parent[j], r);
+}
+
+double short_range_wall(double r, double u)
+{
+    return 1000 / int_power(r, 12) * (6 * int_power(u, 5) - 15 * int_power(u, 4) + 10 * int_power(u, 3));
 }
 
 double calc_energy(int atom)
@@ -275,6 +276,9 @@ double calc_energy(int atom)
 double calc_energy_change(int)
 {
     ++incremental_energy_count;
+    // A move may have added, removed or reordered atoms.
+    if (pottype == 4)
+        build_hofmann_pairs();
     const bool p1 = in_p1();
     std::vector<char> changed(cell_atom_count, 0);
     for (int n = 0; n < changed_cell_atom_count; ++n)
