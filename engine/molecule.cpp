@@ -8,6 +8,7 @@
 #include "parameters.h"
 #include "random.h"
 #include "reporter.h"
+#include "scattering.h"
 #include "textinput.h"
 
 #include <cmath>
@@ -133,6 +134,8 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
         fix_mask[atom] = i == central && allow_rotation == 1 ? 0 : fix;
         molecule_index[atom] = molecule;
     }
+    // Types the molecule brought need their scattering factors.
+    compute_scattering_factors();
 
     if (random) {
         double angles[3];
