@@ -1,8 +1,9 @@
-// The script interpreter on any script. The optimisers, the restart and the loops are left out:
-// they run as long as the script asks, and have targets and tests of their own.
+// The script interpreter on any script. Lines that ask for unbounded work are left out (see
+// runs_long); the optimisers and the restart have targets and tests of their own.
 #include "engine_harness.h"
 
 #include "interpreter.h"
+#include "textinput.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,12 @@
 
 namespace {
 
+constexpr double largest_cell_volume = 20000;  // Å³
+constexpr double shortest_wavelength = 0.5;    // Å
+
+// Commands whose work the script sets without bound: the optimisers, the restart and the loops
+// run as long as asked; a large cell or a short wavelength asks for a reflection list of
+// millions of entries.
 bool runs_long(const std::string& line)
 {
     static const char* const commands[] = {"optimize", "threshold", "quench", "refine", "modify",
@@ -20,8 +27,19 @@ bool runs_long(const std::string& line)
     int count = 0;
     if (!parse_script_line(line, command, arguments, count))
         return false;
-    std::transform(command.begin(), command.end(), command.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    command = lower(command);
+    if (command == "set" && count >= 2) {
+        const std::string name = lower(arguments[1]);
+        if (name == "cell" && count >= 4)
+            return read_real(arguments[2]) * read_real(arguments[3]) * read_real(arguments[4]) > largest_cell_volume;
+        if (name == "lambda")
+            return read_real(arguments[2]) < shortest_wavelength;
+    }
     return std::find(std::begin(commands), std::end(commands), command) != std::end(commands);
 }
 
