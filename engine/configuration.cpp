@@ -34,14 +34,13 @@ struct cfg_bond {
     double order;
 };
 
-bool open_input(std::ifstream& in, const std::string& name, const char* extension)
+void open_input(std::ifstream& in, const std::string& name, const char* extension)
 {
     in.open(name);
     if (!in)
         in.open(name + extension);
     if (!in)
         stop("File '%s' not found.\n", name.c_str());
-    return true;
 }
 
 std::vector<std::string> words_of(const std::string& line)

@@ -45,5 +45,4 @@ int find_element(std::string& symbol)
         if (element_symbols[n][0] && symbol == element_symbols[n])
             return n;
     stop("Element %s unknown.", symbol.c_str());
-    return 0;
 }
