@@ -7,17 +7,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <vector>
 
 namespace {
 
 constexpr double largest_cell_volume = 20000;  // Å³
 constexpr double shortest_wavelength = 0.5;    // Å
+constexpr long long most_formula_units = 16;
+constexpr long long most_atoms_of_a_type = 64;
 
 // Commands whose work the script sets without bound: the optimisers, the restart and the loops
 // run as long as asked; a large cell or a short wavelength asks for a reflection list of
-// millions of entries.
+// millions of entries, many formula units or atoms of a type for a placement quadratic in them.
 bool runs_long(const std::string& line)
 {
     static const char* const commands[] = {"optimize", "threshold", "quench", "refine", "modify",
@@ -39,7 +40,11 @@ bool runs_long(const std::string& line)
             return read_real(arguments[2]) * read_real(arguments[3]) * read_real(arguments[4]) > largest_cell_volume;
         if (name == "lambda")
             return read_real(arguments[2]) < shortest_wavelength;
+        if (name == "z")
+            return read_integer(arguments[2]) > most_formula_units;
     }
+    if (command == "newatoms")
+        return read_integer(arguments[3]) > most_atoms_of_a_type;
     return std::find(std::begin(commands), std::end(commands), command) != std::end(commands);
 }
 
