@@ -16,8 +16,8 @@ extern std::tm (*protocol_clock)();
 // printf-style formatting into a string of any length.
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// printf-style messages to the protocol and the message log. A warning returns, unless neither
-// file can be written; stop and stop_fatal end the run.
+// printf-style messages to the protocol and the message log. A warning returns, unless one of
+// them cannot be written; stop and stop_fatal end the run.
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void stop(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void stop_fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
