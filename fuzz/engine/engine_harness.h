@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -26,18 +25,16 @@ inline void unwind_stop()
     throw run_stopped{};
 }
 
-// The work folder, emptied before every input; the process stays in it.
+// The work folder, a subfolder of the folder the target starts in, emptied before every input;
+// the process stays in it. libFuzzer may end the process without running exit handlers, so
+// scripts/fuzz starts each target in a folder of its own and removes it afterwards.
 inline void enter_empty_folder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("pelorin-fuzz-" + std::to_string(static_cast<long>(::getpid())));
+        std::filesystem::path path =
+            std::filesystem::current_path() / ("work-" + std::to_string(static_cast<long>(::getpid())));
         std::filesystem::create_directories(path);
         std::filesystem::current_path(path);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
         return path;
     }();
     for (const auto& entry : std::filesystem::directory_iterator(folder))
