@@ -17,6 +17,7 @@
 #include "run.h"
 #include "scattering.h"
 #include "snapshots.h"
+#include "textinput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,8 +216,10 @@ void report_and_count(run_state& s)
 void continue_run(run_state& s)
 {
     for (int* v : {&s.step_number, &s.open_retries, &s.last_move, &s.steps_made, &s.accepted, &s.level_step,
-                   &s.finished_by_user, &s.evaluation_kind, &s.phase, &s.automatic_start, &s.percent,
-                   &s.equilibration_length})
+                   &s.finished_by_user, &s.evaluation_kind})
+        *v = restart_read_int();
+    s.phase = restart_read_int(0, 3);  // indexes the per-phase tables
+    for (int* v : {&s.automatic_start, &s.percent, &s.equilibration_length})
         *v = restart_read_int();
     s.reserved = static_cast<short>(restart_read_int());
     s.equilibrating = static_cast<short>(restart_read_int());
@@ -274,7 +277,7 @@ void run_optimize(int step_limit, int continue_flag)
     } else {
         setup_cost(1);
         if (degrees_of_freedom == 0)
-            report(severity_error, "%sNothing may be moved.", "No optimization possible.\n");
+            stop("%sNothing may be moved.", "No optimization possible.\n");
         start_run(s, step_limit);
     }
     while (s.steps_made < s.step_limit && s.control > tlimit && !s.finished_by_user) {

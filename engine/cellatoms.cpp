@@ -99,12 +99,12 @@ int bring_into_cell(double& v)
 
 void collect_members(int atom)
 {
-    atom_marks[atom] = 1;
-    members.push_back(atom);
-    const atom_record& record = atoms[atom];
-    for (int b = 0; b < record.bond_count; ++b)
-        if (atom_marks[record.bonds[b].partner] == 0)
-            collect_members(record.bonds[b].partner);
+    visit_bonded_atoms(
+        atom, [](int a) { return atom_marks[a] != 0; },
+        [](int a) {
+            atom_marks[a] = 1;
+            members.push_back(a);
+        });
 }
 
 // Makes the image of atom m under operator s and centring c; false when it duplicates another.

@@ -7,7 +7,9 @@
 #include "parameters.h"
 #include "random.h"
 #include "reporter.h"
+#include "scattering.h"
 #include "spacegroup.h"
+#include "textinput.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,19 +29,18 @@ struct cfg_atom {
 };
 
 struct cfg_bond {
-    int first, second;  // 1-based as in the file
+    long long first, second;  // 1-based as in the file, checked against the atoms before use
     short translation[3];
     double order;
 };
 
-bool open_input(std::ifstream& in, const std::string& name, const char* extension)
+void open_input(std::ifstream& in, const std::string& name, const char* extension)
 {
     in.open(name);
     if (!in)
         in.open(name + extension);
     if (!in)
-        report(severity_error, "File '%s' not found.\n", name.c_str());
-    return true;
+        stop("File '%s' not found.\n", name.c_str());
 }
 
 std::vector<std::string> words_of(const std::string& line)
@@ -64,12 +65,14 @@ void read_cfg_atom(const std::vector<std::string>& words, std::vector<cfg_atom>&
     std::string symbol = words[0];
     cfg_atom atom;
     atom.element = find_element(symbol);
-    atom.charge = read_real(words[1]);
+    // Checked as the script checks them: the charge names the type and is formatted, the
+    // occupancy multiplies the position's multiplicity into an atom count.
+    atom.charge = clamp_double_in_range(read_real(words[1]), -4, 8, "charge");
     atom.wyckoff = lookup_wyckoff_code(words[2]);
     atom.x = read_real(words[3]);
     atom.y = read_real(words[4]);
     atom.z = read_real(words[5]);
-    atom.occupancy = read_real(words[6]);
+    atom.occupancy = clamp_double_in_range(read_real(words[6]), 0, 1, "occupancy");
     atom.fix = words.size() > 7 ? static_cast<int>(read_integer(words[7])) : 0;
     list.push_back(atom);
 }
@@ -77,8 +80,8 @@ void read_cfg_atom(const std::vector<std::string>& words, std::vector<cfg_atom>&
 void read_cfg_bond(const std::vector<std::string>& words, std::vector<cfg_bond>& list)
 {
     cfg_bond bond{};
-    bond.first = static_cast<int>(read_real(words[0]));
-    bond.second = words.size() > 1 ? static_cast<int>(read_real(words[1])) : 0;
+    bond.first = read_integer(words[0]);
+    bond.second = words.size() > 1 ? read_integer(words[1]) : 0;
     for (int a = 0; a < 3; ++a)
         bond.translation[a] = static_cast<short>(words.size() > static_cast<std::size_t>(2 + a) ? read_integer(words[2 + a]) : 0);
     bond.order = words.size() > 5 ? read_real(words[5]) : 0;
@@ -101,19 +104,19 @@ bool has_bond(int atom, int partner, const short translation[3])
 int type_for(int element, double charge, int number)
 {
     int type = find_atom_type(element, charge);
-    if (type < 0)
-        return register_atom_type(element, charge, number);
+    if (type < 0) {
+        type = register_atom_type(element, charge, number);
+        compute_scattering_factors();
+        return type;
+    }
     atom_types[type].number_of_atoms = static_cast<short>(atom_types[type].number_of_atoms + number);
     return type;
 }
 
 void walk_molecule(int atom, int number, std::vector<int>& numbers)
 {
-    numbers[atom] = number;
-    const atom_record& record = atoms[atom];
-    for (int b = 0; b < record.bond_count; ++b)
-        if (numbers[record.bonds[b].partner] == 0)
-            walk_molecule(record.bonds[b].partner, number, numbers);
+    visit_bonded_atoms(
+        atom, [&](int a) { return numbers[a] != 0; }, [&](int a) { numbers[a] = number; });
 }
 
 std::string molecule_formula(int number, const std::vector<int>& numbers)
@@ -135,7 +138,7 @@ std::string molecule_formula(int number, const std::vector<int>& numbers)
 void require_cell()
 {
     if (!cell_is_set())
-        report(severity_error, "Set cell parameters before creating atoms !");
+        stop("Set cell parameters before creating atoms !");
 }
 
 void clear_bond_slots(int atom)
@@ -149,8 +152,8 @@ void add_bond(int atom, int partner, const short translation[3], double order)
 {
     atom_record& record = atoms[atom];
     if (record.bond_count == max_bonds)
-        report(severity_error, "Too many bonds at atom no. %d (%s) ! Maximum number of bonds per atom is %d !",
-               atom + 1, element_symbols[atom_types[record.type_index].element], max_bonds);
+        stop("Too many bonds at atom no. %d (%s) ! Maximum number of bonds per atom is %d !",
+             atom + 1, element_symbols[atom_types[record.type_index].element], max_bonds);
     record.bonds[record.bond_count++] =
         bond_entry{partner, {translation[0], translation[1], translation[2]}, 0, 0, order};
     bonds_present = 1;
@@ -196,17 +199,17 @@ void load_cfg(const std::string& name)
     if (read_line(in, line) && read_line(in, cell_line))
         cell_words = words_of(cell_line);
     if (first.empty() || cell_words.size() < 6)
-        report(severity_error, "Error in configuration file '%s' (cell data) !", name.c_str());
+        stop("Error in configuration file '%s' (cell data) !", name.c_str());
     double cell[6];
     for (int i = 0; i < 6; ++i)
         cell[i] = read_real(cell_words[i]);
 
     if (std::fabs(cell_parameters[3]) > 1e-8)
-        report(severity_warning, "Previous cell parameters and diffraction data are overwritten !");
+        warn("Previous cell parameters and diffraction data are overwritten !");
     const char* names[6] = {"a", "b", "c", "alpha", "beta", "gama"};
     for (int i = 5; i >= 0; --i)
         cell[i] = clamp_double_in_range(cell[i], i < 3 ? 1 : 10, i < 3 ? 1000 : 180, names[i]);
-    set_cell(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+    set_cell_if_closed(cell);
 
     if (first != "p1" && first != "P1")
         space_group_file = load_space_group(first);
@@ -251,8 +254,8 @@ void load_cfg(const std::string& name)
 
     for (const cfg_bond& bond : bond_lines) {
         if (bond.first < 1 || bond.first > atom_count || bond.second < 1 || bond.second > atom_count)
-            report(severity_error, "Illegal atom number in bond line");
-        int a = bond.first - 1, b = bond.second - 1;
+            stop("Illegal atom number in bond line");
+        int a = static_cast<int>(bond.first - 1), b = static_cast<int>(bond.second - 1);
         const short back[3] = {short(-bond.translation[0]), short(-bond.translation[1]), short(-bond.translation[2])};
         if (!has_bond(a, b, bond.translation))
             add_bond(a, b, bond.translation, bond.order);
@@ -275,10 +278,12 @@ void new_atoms(int element, double charge, int number, int position, double x, d
         if (c < 0)
             c = random_unit();
 
-    const long long wanted = static_cast<long long>(atom_types[type].number_of_atoms) * ::z;
+    const long long wanted = static_cast<long long>(atom_types[type].number_of_atoms) * formula_units;
     for (int pass = 0;; ++pass) {
         if (position < 0 ? !(atoms_placed(type) < wanted && pass < 10000) : pass > 0)
             break;
+        // The placement of the previous pass may have filled the arrays.
+        ensure_atom_room(atom_count + 1);
         int atom = atom_count;
         atom_record& record = atoms[atom];
         init_atom_record(record);
@@ -304,8 +309,8 @@ void new_atoms(int element, double charge, int number, int position, double x, d
                 chosen = w;
         }
         if (chosen < 0)
-            report(severity_error, "No suitable Wyckoff position found for %2s(%4.1f) ! (#1)\n",
-                   element_symbols[atom_types[type].element], atom_types[type].charge);
+            stop("No suitable Wyckoff position found for %2s(%4.1f) ! (#1)\n",
+                 element_symbols[atom_types[type].element], atom_types[type].charge);
         record.wyckoff_index = static_cast<short>(chosen);
         ++atom_count;
         ensure_atom_room(atom_count + 1);
@@ -317,5 +322,5 @@ void new_atoms(int element, double charge, int number, int position, double x, d
 
 void new_bond(int, int, double)
 {
-    report(severity_fatal, "Subroutine newbond not ready !");
+    stop_fatal("Subroutine newbond not ready !");
 }

@@ -44,6 +44,5 @@ int find_element(std::string& symbol)
     for (int n = 0; n < element_symbol_count; ++n)
         if (element_symbols[n][0] && symbol == element_symbols[n])
             return n;
-    report(severity_error, "Element %s unknown.", symbol.c_str());
-    return 0;
+    stop("Element %s unknown.", symbol.c_str());
 }

@@ -2,8 +2,8 @@
 
 #include "cellatoms.h"
 #include "cost.h"
-#include "elements.h"
 #include "ewald.h"
+#include "hofmann.h"
 #include "ionisation.h"
 #include "metric.h"
 #include "model.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 int incremental_energy_count = 0;
@@ -57,13 +58,8 @@ double cap(double v)
     return v > energy_cap || v < -energy_cap ? energy_cap : v;
 }
 
-// Keeps atoms apart at unphysically short distances.
-double short_range_wall(double r, double u)
-{
-    return 1000 / int_power(r, 12) * (6 * int_power(u, 5) - 15 * int_power(u, 4) + 10 * int_power(u, 3));
-}
-
-double pair_potential(const atom_record& a, const atom_record& b, double r)
+// The two-body term of two cell atoms, images of atoms parent_a and parent_b of `atoms`.
+double pair_potential(const atom_record& a, const atom_record& b, int parent_a, int parent_b, double r)
 {
     if (r <= 0)
         return energy_cap;
@@ -86,6 +82,9 @@ double pair_potential(const atom_record& a, const atom_record& b, double r)
             v = int_power(contact / r, m);
         break;
     }
+    case 4:
+        v = hofmann_energy(parent_a, parent_b, r);
+        break;
     default:
         break;
     }
@@ -133,7 +132,7 @@ double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
         double d[3];
         frac_to_cart(shifted, d);
         const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        two_body += tr.weight * pair_potential(a, b, r);
+        two_body += tr.weight * pair_potential(a, b, cell_atom_parent[i], cell_atom_parent[j], r);
         if (coulomb_on) {
             double term = coulomb_real_term(qq, r);
             if (!p1)
@@ -167,12 +166,17 @@ double distortion(const atom_record& a)
     return molecule_stiffness * d * d;
 }
 
-// The energy terms of one cell atom that do not pair it with others.
+// The energy terms of one cell atom that do not pair it with others. The Ewald sum counts each
+// ion's interaction with its own screening charge, alpha / sqrt(pi) q², which is taken off again so
+// that the Coulomb energy does not depend on alpha.
 double single_terms(const atom_record& a)
 {
     double e = molecule_distortion_weight * distortion(a);
-    if (coulomb_on)
-        e += atom_types[a.type_index].self_term * occupancy_weight(a);
+    if (coulomb_on) {
+        const double q = scaled_charge(a);
+        e += atom_types[a.type_index].self_term * occupancy_weight(a) -
+             ewald_alpha / std::sqrt(std::numbers::pi) * q * q * coulomb_factor;
+    }
     return e;
 }
 
@@ -189,20 +193,18 @@ double composition_penalty(int (*count)(int))
 {
     double p = 0;
     for (int t = 0; t < atom_type_count; ++t)
-        p += std::abs(count(t) - atom_types[t].number_of_atoms * z);
+        p += std::abs(count(t) - atom_types[t].number_of_atoms * formula_units);
     return 20 * p;
 }
 
 void require_potentials()
 {
     if (pottype == 0)
-        report(severity_error, "No potential chosen !\n");
+        stop("No potential chosen !\n");
     if (potentials_loaded == 0 && pottype != 4)
-        report(severity_error, "No potential parameters loaded after last creation of atoms or bonds !\n");
-    // The engine carries no tabulated intermolecular potential, so no element has one.
-    if (pottype == 4 && cell_atom_count > 0)
-        report(severity_error, "No Hofmann potenial available for element %s.",
-               element_symbols[atom_types[cell_atoms[0].type_index].element]);
+        stop("No potential parameters loaded after last creation of atoms or bonds !\n");
+    if (pottype == 4)
+        build_hofmann_pairs();
     if (ewald_k_list.empty())
         build_ewald_k_list();
 }
@@ -216,7 +218,7 @@ double full_energy()
     for (int i = 0; i < cell_atom_count; ++i) {
         const atom_record& a = cell_atoms[i];
         if (std::fabs(a.occupancy - 1) > 1e-8 && allow_molecules_on_special_pos == 0)
-            report(severity_error, "Calculation of potential energy for site occupancy factors < 1.0 !");
+            stop("Calculation of potential energy for site occupancy factors < 1.0 !");
         singles += single_terms(a);
         const int parent = cell_atom_parent[i];
         if (!p1 && class_done[parent])
@@ -256,7 +258,12 @@ int count_type_atoms_saved(int type)
 
 double pair_energy(int i, int j, double r)
 {
-    return pair_potential(cell_atoms[i], cell_atoms[j], r);
+    return pair_potential(cell_atoms[i], cell_atoms[j], cell_atom_parent[i], cell_atom_parent[j], r);
+}
+
+double short_range_wall(double r, double u)
+{
+    return 1000 / int_power(r, 12) * (6 * int_power(u, 5) - 15 * int_power(u, 4) + 10 * int_power(u, 3));
 }
 
 double calc_energy(int atom)
@@ -269,6 +276,9 @@ double calc_energy(int atom)
 double calc_energy_change(int)
 {
     ++incremental_energy_count;
+    // A move may have added, removed or reordered atoms.
+    if (pottype == 4)
+        build_hofmann_pairs();
     const bool p1 = in_p1();
     std::vector<char> changed(cell_atom_count, 0);
     for (int n = 0; n < changed_cell_atom_count; ++n)

@@ -22,5 +22,7 @@ void scale_repulsion_charges();
 int count_type_atoms(int type);
 int count_type_atoms_saved(int type);
 double int_power(double x, int n);
+// The wall that keeps atoms apart at unphysically short distances, u below where it starts.
+double short_range_wall(double r, double u);
 // Back to the state of a fresh run.
 void reset_energies();

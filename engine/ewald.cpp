@@ -39,8 +39,10 @@ void build_ewald_k_list()
 {
     double rows[3][3];
     const double volume = reciprocal_rows(rows);
-    const double shortest_row = std::min({length(rows[0]), length(rows[1]), length(rows[2])});
-    const double face_distance = 1 / shortest_row;
+    // The smallest distance between opposite faces of the cell: the real-space terms must have
+    // decayed there, since the energy sums the images of the neighbouring cells only.
+    const double longest_row = std::max({length(rows[0]), length(rows[1]), length(rows[2])});
+    const double face_distance = 1 / longest_row;
 
     double low = 0, high = 10;
     for (int halving = 0; halving < 50; ++halving) {
@@ -57,7 +59,14 @@ void build_ewald_k_list()
 
     const double pi = std::numbers::pi;
     const double k2_max = ewald_alpha * ewald_alpha * std::log(1e4) / (pi * pi);
-    const int n_max = static_cast<int>(std::sqrt(k2_max) / shortest_row + 0.5);
+    // A vector u a* + v b* + w c* has u = k·a, so |u| <= |k| |a|: the longest cell edge bounds the
+    // multiples of every row, in an oblique cell as in a rectangular one.
+    double longest_edge = 0;
+    for (int c = 0; c < 3; ++c) {
+        const double edge[3] = {cell_matrix[0][c], cell_matrix[1][c], cell_matrix[2][c]};
+        longest_edge = std::max(longest_edge, length(edge));
+    }
+    const int n_max = static_cast<int>(std::ceil(std::sqrt(k2_max) * longest_edge));
     ewald_k_list.clear();
     for (int u = -n_max; u <= n_max; ++u)
         for (int v = -n_max; v <= n_max; ++v)

@@ -10,6 +10,7 @@
 #include "results.h"
 #include "rfactor.h"
 #include "scattering.h"
+#include "textinput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ bool cell_missing()
 void require_cell()
 {
     if (cell_missing())
-        report(severity_error, "Set cell parameters before loading experimental powderdiff !");
+        stop("Set cell parameters before loading experimental powderdiff !");
 }
 
 std::vector<std::string> read_lines(std::ifstream& in)
@@ -231,7 +232,7 @@ void load_pdiff_exp(const std::string& file)
     const std::string head = lines.empty() ? std::string() : lines[0].substr(0, first_line_length);
     const int columns = std::sscanf(head.c_str(), "%lf %lf %lf", &first[0], &first[1], &first[2]);
     if (columns != 2 && columns != 3)
-        report(severity_error, "Illegal file format in dif-File.");
+        stop("Illegal file format in dif-File.");
     const std::vector<peak> peaks = read_peaks(lines, columns);
     double largest_intensity = 0;
     for (const peak& p : peaks) {
@@ -240,7 +241,7 @@ void load_pdiff_exp(const std::string& file)
     }
     // Without a positive intensity the peaks cannot be scaled.
     if (largest_intensity <= 0)
-        report(severity_error, "Illegal file format in dif-File.");
+        stop("Illegal file format in dif-File.");
 
     const double largest_theta = theta_max;
     theta_max += 1;
@@ -258,7 +259,7 @@ void load_pdiff_exp(const std::string& file)
     last_reflection = 0;
     theta_max = 0;
     if (reflections.empty())
-        report(severity_error, "No reflections in valid 2theta-range. Did you enter the correct wavelength ?");
+        stop("No reflections in valid 2theta-range. Did you enter the correct wavelength ?");
 
     int group = 0, start = 0, single_count = 0;
     double deviation_sum = 0;
@@ -299,14 +300,13 @@ void load_pdiff_exp(const std::string& file)
     }
 
     if (last_reflection == 0)
-        report(severity_error, "No reflections in valid 2theta-range. Did you enter the correct wavelength ?");
+        stop("No reflections in valid 2theta-range. Did you enter the correct wavelength ?");
     has_exp_pattern = 1;
     if (check_peak_positions && single_count > 0 && deviation_sum / single_count > max_average_peak_dev)
-        report(severity_warning,
-               "Strong deviation between experimental and calculated peak positions!\n\nPotential reasons are:\n\n"
-               "- Unit cell parameters are wrong\n- Wavelength does not correspond to diffraction experiment\n"
-               "- 2theta error (e.g. zero point shift, specimen displacement)\n"
-               "- Diffraction pattern contains more than a single phase");
+        warn("Strong deviation between experimental and calculated peak positions!\n\nPotential reasons are:\n\n"
+             "- Unit cell parameters are wrong\n- Wavelength does not correspond to diffraction experiment\n"
+             "- 2theta error (e.g. zero point shift, specimen displacement)\n"
+             "- Diffraction pattern contains more than a single phase");
 }
 
 void load_fhkl_exp(const std::string& file)
@@ -347,9 +347,9 @@ void load_fhkl_exp(const std::string& file)
             return r.h == v.h && r.k == v.k && r.l == v.l;
         });
         if (match == reflections.end()) {
-            report(severity_warning, "The following reflection is not present in calculated powder pattern :\n"
-                                     "2theta(%d %d %d) = %f",
-                   v.h, v.k, v.l, 2 * reflection_theta(v.h, v.k, v.l));
+            warn("The following reflection is not present in calculated powder pattern :\n"
+                 "2theta(%d %d %d) = %f",
+                 v.h, v.k, v.l, 2 * reflection_theta(v.h, v.k, v.l));
             continue;
         }
         match->i_obs = v.value;

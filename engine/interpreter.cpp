@@ -19,6 +19,7 @@
 #include "results.h"
 #include "run.h"
 #include "spacegroup.h"
+#include "textinput.h"
 #include "threshold.h"
 #include "writers.h"
 
@@ -58,9 +59,8 @@ void do_loopend()
         return;
     }
     if (run_number() <= last_loop_run) {
-        report(severity_warning,
-               "Run number %d does not advance in the loop (is the seed set inside the loop ?).\nLoop ended.",
-               run_number());
+        warn("Run number %d does not advance in the loop (is the seed set inside the loop ?).\nLoop ended.",
+             run_number());
         loop_start_line = -1;
         return;
     }
@@ -86,7 +86,7 @@ void do_no_includeseed()
 void set_fix_masks(const char* command, int mask)
 {
     if (atom_count == 0) {
-        report(severity_warning, "%s: no atoms present, command ignored.", command);
+        warn("%s: no atoms present, command ignored.", command);
         return;
     }
     int first = parse_int_in_range(script_args[1], 1, atom_count, "Atom number");
@@ -421,6 +421,6 @@ void run_script()
         if (entry != std::end(commands))
             entry->action();
         else if (command.find('#') == std::string::npos)
-            report(severity_warning, "Unknown command: %s", command.c_str());
+            warn("Unknown command: %s", command.c_str());
     }
 }

@@ -30,6 +30,22 @@ void set_cell_matrix(double a, double b, double c, double alpha, double beta, do
     cell_matrix[2][2] = c * std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg) / sg;
 }
 
+bool set_cell_if_closed(const double cell[6])
+{
+    const double ca = std::cos(cell[3] * degrees_to_radians);
+    const double cb = std::cos(cell[4] * degrees_to_radians);
+    const double cg = std::cos(cell[5] * degrees_to_radians);
+    // The squared volume of the unit cell of these angles; at most 0 when one angle is as large as
+    // the other two together, or the three together reach 360 degrees.
+    if (!(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg > 1e-10)) {
+        warn("The cell angles %.3f, %.3f and %.3f do not close a cell !\nThe previous cell is kept.", cell[3],
+             cell[4], cell[5]);
+        return false;
+    }
+    set_cell(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+    return true;
+}
+
 void cell_from_matrix(double cell[6])
 {
     double column[3][3];
@@ -155,7 +171,7 @@ double d_spacing(int hi, int ki, int li, double a, double b, double c, double al
         inverse_square = (h2 + k2 + l2) / (a * a);
         break;
     default:
-        report(severity_fatal, "Illegal setting: %d", crystal_system_code);
+        stop_fatal("Illegal setting: %d", crystal_system_code);
     }
     return std::sqrt(1 / inverse_square);
 }

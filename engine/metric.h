@@ -8,6 +8,9 @@ constexpr double radians_to_degrees = 57.29577951308232;
 // Stores the six values and rebuilds the matrix from them.
 void set_cell(double a, double b, double c, double alpha, double beta, double gamma);
 void set_cell_matrix(double a, double b, double c, double alpha, double beta, double gamma);
+// set_cell for cell values that came from outside: three angles that cannot close a cell are
+// refused with a warning, keeping the previous cell. True when the cell was set.
+bool set_cell_if_closed(const double cell[6]);
 // a, b, c, alpha, beta, gamma (degrees) back from the matrix's columns.
 void cell_from_matrix(double cell[6]);
 void frac_to_cart(const double fractional[3], double cartesian[3]);

@@ -3,7 +3,6 @@
 #include "ionisation.h"
 #include "parameters.h"
 #include "reporter.h"
-#include "scattering.h"
 
 #include <cmath>
 
@@ -179,14 +178,13 @@ void clear_atom_marks()
 
 int mark_molecule(int atom, int value)
 {
-    atom_marks[atom] = value;
-    int fixed = fix_mask[atom] > 0 ? 1 : 0;
-    const atom_record& record = atoms[atom];
-    for (int b = 0; b < record.bond_count; ++b) {
-        int partner = record.bonds[b].partner;
-        if (partner >= 0 && partner < atom_count && atom_marks[partner] == 0)
-            fixed += mark_molecule(partner, value);
-    }
+    int fixed = 0;
+    visit_bonded_atoms(
+        atom, [](int a) { return atom_marks[a] != 0; },
+        [&](int a) {
+            atom_marks[a] = value;
+            fixed += fix_mask[a] > 0 ? 1 : 0;
+        });
     return fixed;
 }
 
@@ -223,7 +221,7 @@ void count_atom_moves(int atom)
 
     if (record.bond_count == 0 && fix_mask[atom] == 0) {
         long long wanted =
-            record.type_index >= 0 ? static_cast<long long>(atom_types[record.type_index].number_of_atoms) * z : 0;
+            record.type_index >= 0 ? static_cast<long long>(atom_types[record.type_index].number_of_atoms) * formula_units : 0;
         for (int w = 0; w < wyckoff_count; ++w) {
             if (wyckoff_positions[w].multiplicity > wanted)
                 continue;
@@ -336,7 +334,7 @@ void count_all_atom_moves()
         record.free_coordinate_count = free_coordinates(atom);
         if (record.bond_count == 0 && fix_mask[atom] == 0) {
             const long long wanted =
-                own_type >= 0 ? static_cast<long long>(atom_types[own_type].number_of_atoms) * z : 0;
+                own_type >= 0 ? static_cast<long long>(atom_types[own_type].number_of_atoms) * formula_units : 0;
             // Only single partners count once this atom stands on a position of its own.
             const bool any_partner = record.wyckoff_index <= 0;
             for (int w = 0; w < wyckoff_count; ++w) {
@@ -368,7 +366,7 @@ void count_all_atom_moves()
 int register_atom_type(int element, double charge, int number_of_atoms)
 {
     if (atom_type_count == max_atom_types)
-        report(severity_error, "Too many atom types ! (max. %d)\n", max_atom_types);
+        stop("Too many atom types ! (max. %d)\n", max_atom_types);
     atom_type_record& type = atom_types[atom_type_count];
     type = atom_type_record{};
     type.element = static_cast<short>(element);
@@ -376,7 +374,6 @@ int register_atom_type(int element, double charge, int number_of_atoms)
     type.number_of_atoms = static_cast<short>(number_of_atoms);
     type.self_term = ion_self_energy(element, charge);
     ++atom_type_count;
-    compute_scattering_factors();
     return atom_type_count - 1;
 }
 

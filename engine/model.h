@@ -135,3 +135,23 @@ int find_atom_type(int element, double charge);
 void clear_atom_marks();
 // Marks the atom and everything bonded to it; returns how many of them are fixed.
 int mark_molecule(int atom, int value);
+
+// Visits start and every atom bonded to it directly or through others, each once: visit(atom) is
+// called for an atom not yet visited(atom) and must make visited true. An explicit stack rather
+// than recursion, so that a long chain cannot overflow the call stack.
+template <typename Visited, typename Visit> void visit_bonded_atoms(int start, Visited visited, Visit visit)
+{
+    std::vector<int> stack{start};
+    visit(start);
+    while (!stack.empty()) {
+        const atom_record& record = atoms[stack.back()];
+        stack.pop_back();
+        for (int b = 0; b < record.bond_count; ++b) {
+            const int partner = record.bonds[b].partner;
+            if (partner >= 0 && partner < atom_count && !visited(partner)) {
+                visit(partner);
+                stack.push_back(partner);
+            }
+        }
+    }
+}

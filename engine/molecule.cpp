@@ -8,6 +8,8 @@
 #include "parameters.h"
 #include "random.h"
 #include "reporter.h"
+#include "scattering.h"
+#include "textinput.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,12 +26,16 @@ struct pmo_atom {
 };
 
 struct pmo_bond {
-    int first, second;  // 1-based within the file
+    long long first, second;  // 1-based within the file, checked against the atoms before use
     double order;
 };
 
 // Longest molecule title kept, as the name list holds 80 characters with the terminator.
 constexpr std::size_t title_length = 78;
+
+// No atom of a molecule lies farther from the origin of its file than the longest cell edge; the
+// whole cells an atom is shifted by must fit the atom record.
+constexpr double largest_molecule_coordinate = 1000;
 
 bool scan_integer(const std::string& word, long long& value)
 {
@@ -51,7 +57,7 @@ void read_molecule_line(const std::string& line, std::vector<pmo_atom>& atom_lin
         long long second = 0;
         double order = 0;
         if (words.size() >= 3 && scan_integer(words[1], second) && scan_real(words[2], order))
-            bond_lines.push_back({static_cast<int>(first), static_cast<int>(second), order});
+            bond_lines.push_back({first, second, order});
         return;
     }
     double values[4];
@@ -82,7 +88,7 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
     if (!in)
         in.open(name + ".pmo");
     if (!in)
-        report(severity_error, "File '%s' not found.\n", name.c_str());
+        stop("File '%s' not found.\n", name.c_str());
     std::string title, line;
     read_line(in, title);
     molecule_names.back() = title.substr(0, title_length);
@@ -96,10 +102,14 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
     ensure_atom_room(base + count + 1);
     atom_count += count;
     if (central >= count)
-        report(severity_error, "Number of central atom of the molecule is too large !");
+        stop("Number of central atom of the molecule is too large !");
     for (const pmo_bond& bond : bond_lines)
         if (bond.first > count || bond.second < 1 || bond.second > count)
-            report(severity_error, "Illegal atom number in bond line");
+            stop("Illegal atom number in bond line");
+    for (const pmo_atom& atom : atom_lines)
+        for (double c : atom.position)
+            if (std::fabs(c) > largest_molecule_coordinate)
+                stop("Illegal coordinate %g in molecule file '%s' !", c, name.c_str());
 
     double shift[3] = {0, 0, 0};
     if (!random)
@@ -124,6 +134,8 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
         fix_mask[atom] = i == central && allow_rotation == 1 ? 0 : fix;
         molecule_index[atom] = molecule;
     }
+    // Types the molecule brought need their scattering factors.
+    compute_scattering_factors();
 
     if (random) {
         double angles[3];
@@ -162,7 +174,7 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
     }
 
     for (const pmo_bond& bond : bond_lines) {
-        int first = base + bond.first - 1, second = base + bond.second - 1;
+        int first = base + static_cast<int>(bond.first) - 1, second = base + static_cast<int>(bond.second) - 1;
         auto bonded = [](int atom, int partner) {
             for (int b = 0; b < atoms[atom].bond_count; ++b)
                 if (atoms[atom].bonds[b].partner == partner)

@@ -45,7 +45,7 @@ void write_restart_file(const std::string& target, int kind, int& failed_attempt
             ++failed_attempts;
     }
     if (!file) {
-        report(severity_warning, "Could not open file '%s' for writing.\n", "rst.tmp");
+        warn("Could not open file '%s' for writing.\n", "rst.tmp");
         return;
     }
     restart_writer(file, kind);

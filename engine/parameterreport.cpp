@@ -119,7 +119,7 @@ void print_scattering()
             const double charge = scattering_charge(t);
             const int row = find_xray_row(atom_types[t].element, charge);
             if (row < 0)
-                report(severity_fatal, "Error: Atomic form-factor for element %s missing !\n", symbol_of_type(t));
+                stop_fatal("Error: Atomic form-factor for element %s missing !\n", symbol_of_type(t));
             protocol_printf("%2s %4.1f ", symbol_of_type(t), charge);
             for (int c = 0; c < 9; ++c)
                 print_coefficient(xray_coefficients(row)[c]);
@@ -133,8 +133,8 @@ void print_scattering()
         for (int t = 0; t < atom_type_count; ++t) {
             const int row = find_neutron_row(atom_types[t].element);
             if (row < 0)
-                report(severity_fatal, "Error: Atomic scattering length for element %s missing !\n",
-                       symbol_of_type(t));
+                stop_fatal("Error: Atomic scattering length for element %s missing !\n",
+                           symbol_of_type(t));
             protocol_printf("%2s     %7.4f\n", symbol_of_type(t), neutron_length(row));
         }
         break;

@@ -5,6 +5,7 @@
 #include "model.h"
 #include "reporter.h"
 #include "run.h"
+#include "textinput.h"
 
 #include <cctype>
 #include <cmath>
@@ -14,7 +15,7 @@
 int optspeed;
 double cfweight, cfweight_current, elid = 0, cffact, lambda, background, sigmaintensity, pdifftol;
 double tinit, tparam, tlimit, tempfact;
-int z;
+int formula_units;
 int pottype, simpreppot_uses_charges;
 int intermediate_quenches, min_num_relaxsteps;
 int min_num_tsteps_0, min_num_tsteps_1, min_num_tsteps_2, min_num_tsteps_3;
@@ -60,7 +61,7 @@ const std::string& argument(const arguments_t& arguments, std::size_t slot)
 void delete_experimental_data(const char* origin)
 {
     if (has_exp_pattern)
-        report(severity_warning, "%sExperimental diffraction pattern in memory has been deleted !\n", origin);
+        warn("%sExperimental diffraction pattern in memory has been deleted !\n", origin);
     release_diffraction_data();
     first_reflection = 0;
     last_reflection = 0;
@@ -81,7 +82,7 @@ void after_radiation(const arguments_t&)
     static const double wavelengths[3] = {1.540598, 1.76, 0.111};
     int kind = radiation % 10;
     if (kind > 2)
-        report(severity_error, "Illegal radiation type number: %d", radiation);
+        stop("Illegal radiation type number: %d", radiation);
     lambda = wavelengths[kind];
     delete_experimental_data("set(radiation):\n");
 }
@@ -121,13 +122,13 @@ void set_check_peak_positions(const arguments_t& arguments)
 
 void set_geometry(const arguments_t&)
 {
-    report(severity_fatal, "Change of geometry currently not supported.");
+    stop_fatal("Change of geometry currently not supported.");
 }
 
 void set_2thetamin(const arguments_t& arguments)
 {
     if (reflections.empty())
-        report(severity_error, "Set 2thetamin after loading the experimental diffraction pattern !");
+        stop("Set 2thetamin after loading the experimental diffraction pattern !");
     theta_min = parse_double_in_range(argument(arguments, 2), 2, 2 * theta_max, argument(arguments, 1)) / 2;
     int count = static_cast<int>(reflections.size());
     first_reflection = count;
@@ -154,10 +155,10 @@ void set_2thetamax(const arguments_t& arguments)
 
 void set_cell(const arguments_t& arguments)
 {
+    double cell[6];
     for (int i = 5; i >= 0; --i)
-        cell_parameters[i] = parse_double_in_range(argument(arguments, 2 + i), i < 3 ? 1 : 10, i < 3 ? 1000 : 180, "cell");
-    set_cell_matrix(cell_parameters[0], cell_parameters[1], cell_parameters[2], cell_parameters[3],
-                    cell_parameters[4], cell_parameters[5]);
+        cell[i] = parse_double_in_range(argument(arguments, 2 + i), i < 3 ? 1 : 10, i < 3 ? 1000 : 180, "cell");
+    set_cell_if_closed(cell);
 }
 
 // A parameter is an integer or a real variable with its range and default, optionally followed
@@ -209,8 +210,8 @@ const std::vector<parameter>& parameter_table()
             real("tlimit", &tlimit, 1e-7, 0.1, 0.001),
             real("tempfact", &tempfact, 0, 100, 1.3, after_tempfact),
             special("seed", set_seed),
-            integer("z", &z, 1, 2147483647, 1),
-            integer("Z", &z, 1, 2147483647, 1),
+            integer("z", &formula_units, 1, 2147483647, 1),
+            integer("Z", &formula_units, 1, 2147483647, 1),
             integer("pottype", &pottype, 2, 4, 3),
             integer("simpreppot_uses_charges", &simpreppot_uses_charges, 0, 1, 0),
             integer("intermediate_quenches", &intermediate_quenches, 0, 1, 0),
@@ -287,74 +288,12 @@ const std::vector<parameter>& parameter_table()
 
 }  // namespace
 
-bool read_line(std::istream& in, std::string& line)
+bool within_set_range(const void* variable, double value)
 {
-    if (!std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    for (const parameter& p : parameter_table())
+        if ((p.int_variable && p.int_variable == variable) || (p.real_variable && p.real_variable == variable))
+            return (p.min - 1e-6 <= value && value <= p.max + 1e-6) || value == p.initial;
     return true;
-}
-
-long long read_integer(const std::string& text)
-{
-    return std::strtoll(text.c_str(), nullptr, 10);
-}
-
-bool scan_real(const std::string& text, double& value)
-{
-    value = 0;
-    std::size_t i = text.find_first_not_of(" \t\n\v\f\r");
-    if (i != std::string::npos && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    // The C library would also read "inf", "nan" and hexadecimal forms; none of them is a number
-    // of our files, and an infinite or undefined coordinate cannot be wrapped into the cell.
-    auto digit = [&](std::size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
-    if (!(digit(i) || (i < text.size() && text[i] == '.' && digit(i + 1))))
-        return false;
-    if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X'))
-        return true;
-    value = std::strtod(text.c_str(), nullptr);
-    if (!std::isfinite(value))
-        value = std::copysign(std::numeric_limits<double>::max(), value);
-    return true;
-}
-
-double read_real(const std::string& text)
-{
-    double value;
-    scan_real(text, value);
-    return value;
-}
-
-int parse_int_in_range(const std::string& text, long long min, long long max, const std::string& name)
-{
-    return clamp_int_in_range(read_integer(text), min, max, name);
-}
-
-double parse_double_in_range(const std::string& text, double min, double max, const std::string& name)
-{
-    return clamp_double_in_range(read_real(text), min, max, name);
-}
-
-int clamp_int_in_range(long long value, long long min, long long max, const std::string& name)
-{
-    if (value >= min && value <= max)
-        return static_cast<int>(value);
-    long long clamped = value < min ? min : max;
-    report(severity_warning, "%s %lld not in valid range {%lld...%lld}!\n%s was set to %lld.", name.c_str(), value,
-           min, max, name.c_str(), clamped);
-    return static_cast<int>(clamped);
-}
-
-double clamp_double_in_range(double value, double min, double max, const std::string& name)
-{
-    if (min - 1e-8 <= value && value <= max + 1e-8)
-        return value;
-    double clamped = value < min ? min : max;
-    report(severity_warning, "%s %e not in valid range {%e...%e}!\n%s was set to %e.", name.c_str(), value, min, max,
-           name.c_str(), clamped);
-    return clamped;
 }
 
 void set_parameter(const std::vector<std::string>& arguments)
@@ -372,7 +311,7 @@ void set_parameter(const std::vector<std::string>& arguments)
             entry.action(arguments);
         return;
     }
-    report(severity_warning, "Unknown parameter: %s", name.c_str());
+    warn("Unknown parameter: %s", name.c_str());
 }
 
 void reset_parameters()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -8,7 +7,7 @@
 extern int optspeed;
 extern double cfweight, cfweight_current, elid, cffact, lambda, background, sigmaintensity, pdifftol;
 extern double tinit, tparam, tlimit, tempfact;
-extern int z;  // also set as "Z"
+extern int formula_units;  // formula units per cell, set as "z" or "Z"
 extern int pottype, simpreppot_uses_charges;
 extern int intermediate_quenches, min_num_relaxsteps;
 extern int min_num_tsteps_0, min_num_tsteps_1, min_num_tsteps_2, min_num_tsteps_3;
@@ -41,24 +40,9 @@ extern double dumscatter_xray[9];
 extern double dumscatter_neutron;
 extern double dumscatter_electron[9];
 
-// One line of a text file written on Linux or Windows, without its line end; false at the end.
-bool read_line(std::istream& in, std::string& line);
-
-// Lenient number reading: leading blanks and sign, stops at the first character that does not
-// fit, no number reads as 0.
-long long read_integer(const std::string& text);
-double read_real(const std::string& text);
-// read_real, false when the text does not begin with a number. Only decimal forms are numbers; one
-// beyond the range of a double reads as the largest.
-bool scan_real(const std::string& text, double& value);
-
-// Reads a number and clamps it to [min, max], warning with the name when it was outside.
-int parse_int_in_range(const std::string& text, long long min, long long max, const std::string& name);
-double parse_double_in_range(const std::string& text, double min, double max, const std::string& name);
-// The same for a value already read.
-int clamp_int_in_range(long long value, long long min, long long max, const std::string& name);
-double clamp_double_in_range(double value, double min, double max, const std::string& name);
-
+// Whether the value is the parameter's default or one "set" would accept unchanged; true for a
+// variable that is no parameter's. Short reals of the files are rounded to six decimals, which the check allows.
+bool within_set_range(const void* variable, double value);
 // set(name, values...): arguments[1] is the name, the values follow.
 void set_parameter(const std::vector<std::string>& arguments);
 // Every parameter to its default, except "seed", "elid" and "dumscatter".

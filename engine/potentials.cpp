@@ -50,7 +50,7 @@ double number_of(const std::string& word)
 void load_pot_dat(const std::string& file_name)
 {
     if (atom_type_count == 0 || atom_count == 0)
-        report(severity_error, "No atoms loaded or generated !");
+        stop("No atoms loaded or generated !");
     if (pottype == 0)
         pottype = 3;
     bool found[max_atom_types][max_atom_types] = {};
@@ -61,7 +61,7 @@ void load_pot_dat(const std::string& file_name)
 
     std::ifstream in(file_name);
     if (!in)
-        report(severity_error, "File '%s' not found.\n", file_name.c_str());
+        stop("File '%s' not found.\n", file_name.c_str());
     const int parameter_count = pottype == 2 ? 2 : 1;
     std::string word, tag;
     bool have_word = static_cast<bool>(in >> word);
@@ -95,9 +95,9 @@ void load_pot_dat(const std::string& file_name)
             const bool cations = atom_types[t].charge > 0 && atom_types[u].charge > 0;
             const bool required = !cations || (pottype == 3 && simpreppot_uses_charges == 0);
             if (!found[t][u] && required)
-                report(severity_error, "No parameters for the interaction  %2s(%4.1f) - %2s(%4.1f) found in %s.",
-                       element_symbols[atom_types[t].element], atom_types[t].charge,
-                       element_symbols[atom_types[u].element], atom_types[u].charge, file_name.c_str());
+                stop("No parameters for the interaction  %2s(%4.1f) - %2s(%4.1f) found in %s.",
+                     element_symbols[atom_types[t].element], atom_types[t].charge,
+                     element_symbols[atom_types[u].element], atom_types[u].charge, file_name.c_str());
         }
     potentials_loaded = 1;
 }

@@ -59,6 +59,13 @@ void compute_exp_profile()
     running_sums(profile_exp, profile_exp_sums);
 }
 
+void add_to_exp_profile(double two_theta, double intensity)
+{
+    for (int i = 0; i < profile_point_count; ++i)
+        profile_exp[i] += pearson_profile(profile_points[i], two_theta, intensity, triangle_base_width);
+    running_sums(profile_exp, profile_exp_sums);
+}
+
 void compute_calc_profile()
 {
     const double width = triangle_base_width;

@@ -19,6 +19,8 @@ double pearson_profile(double x, double peak, double intensity, double width);
 void alloc_profile(int count);
 void release_profile();
 void compute_exp_profile();
+// Adds one peak of the given intensity (negative to take some off) to the experimental profile.
+void add_to_exp_profile(double two_theta, double intensity);
 void compute_calc_profile();
 double profile_exp_total();
 double profile_calc_total();

@@ -1,6 +1,6 @@
 #include "random.h"
 
-#include "run.h"
+#include "jobstate.h"
 
 #include <cstdlib>
 

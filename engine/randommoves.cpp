@@ -106,7 +106,7 @@ void kind_weights(int atom, int weights[8])
     clear_atom_marks();
     const bool free = mark_molecule(atom, 1) == 0;
     if (!free && fix_mask[atom] != 0)
-        report(severity_fatal, "Error in atom selection routine.");
+        stop_fatal("Error in atom selection routine.");
     weights[shift_atom] = nf > 0 && molecules_flexible ? 1 : 0;
     if (free) {
         weights[exchange] = other_free_group_exists(atom) ? static_cast<int>(0.15 * ne) : 0;
@@ -159,7 +159,7 @@ int move_other_position(int atom)
 {
     save_previous_configuration();
     const atom_record& record = atoms[atom];
-    const long long wanted = static_cast<long long>(atom_types[record.type_index].number_of_atoms) * z;
+    const long long wanted = static_cast<long long>(atom_types[record.type_index].number_of_atoms) * formula_units;
     int candidates[max_position_candidates];
     int length = 0;
     for (int w = 0; w < wyckoff_count && length < max_position_candidates; ++w) {
@@ -267,7 +267,7 @@ int move_rotate(int atom)
             if (atom_marks[i] != 0 && fix_mask[i] != 0)
                 centre = i;
         if (centre < 0)
-            report(severity_fatal, "Inconsistent atom mark.");
+            stop_fatal("Inconsistent atom mark.");
     }
     for (int i = 0; i < atom_count; ++i)
         if (atom_marks[i] != 0)
@@ -352,7 +352,7 @@ int random_move()
         if (atoms[i].move_count > 0)
             ++movable;
     if (movable == 0)
-        report(severity_error, "Nothing to optimize !");
+        stop("Nothing to optimize !");
 
     const int wanted = static_cast<int>(random_unit() * movable) + 1;
     int atom = -1;
@@ -360,7 +360,7 @@ int random_move()
         if (atoms[i].move_count > 0 && ++seen == wanted)
             atom = i;
     if (atom < 0)
-        report(severity_fatal, "Infinite loop #1.");
+        stop_fatal("Infinite loop #1.");
 
     int weights[8];
     kind_weights(atom, weights);

@@ -15,11 +15,13 @@
 #include "rfactor.h"
 #include "run.h"
 #include "snapshots.h"
+#include "textinput.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -62,8 +64,9 @@ void write_run_state(std::FILE* file, const run_state& s)
 void read_run_state(run_state& s)
 {
     for (int* v : {&s.step_number, &s.open_retries, &s.last_move, &s.finished_by_user, &s.stage, &s.percent,
-                   &s.percent_before_update, &s.window})
+                   &s.percent_before_update})
         *v = restart_read_int();
+    s.window = restart_read_int(1, std::numeric_limits<int>::max());  // the step number is taken modulo it
     for (double* v : {&s.cost, &s.previous_cost, &s.control, &s.decrease, &s.previous_mean, &s.running_mean,
                       &s.first_decrease, &s.reserved, &s.rfactor, &s.limit})
         *v = restart_read_real();
@@ -83,7 +86,7 @@ void start_run(run_state& s)
 {
     setup_cost(1);
     if (degrees_of_freedom == 0)
-        report(severity_error, "%sNothing may be moved.", "No optimization possible.\n");
+        stop("%sNothing may be moved.", "No optimization possible.\n");
     print_parameters();
     s.window = refinement_window(optspeed);
     protocol_printf("Terminate if cost function decreased no more than %f for %d steps.\n", s.limit, s.window);
@@ -190,7 +193,7 @@ void report_and_advance(run_state& s)
             finish_run();
             std::remove("plstop");
             reset_state();
-            std::exit(0);
+            end_process();
         }
         if (s.first_decrease < unknown_decrease) {
             const int p = percent_of_way(s);

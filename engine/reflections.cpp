@@ -156,7 +156,7 @@ void build_reflection_list(int merge)
                     reflection_record& record = records[existing->second];
                     record.multiplicity = static_cast<short>(count);
                     if (std::fabs(record.theta - theta) > 1e-8)
-                        report(severity_fatal, "Space group setting does not match unit cell parameters !");
+                        stop_fatal("Space group setting does not match unit cell parameters !");
                     found = true;
                     break;
                 }

@@ -1,12 +1,11 @@
 #include "reporter.h"
 
-#include "run.h"
+#include "jobstate.h"
 
 #include <cstdarg>
 #include <cstdlib>
 #include <vector>
 
-std::string message_text;
 std::FILE* protocol_file = nullptr;
 
 namespace {
@@ -50,8 +49,8 @@ bool create_protocol()
         return false;
     std::fprintf(protocol_file, "%s\n\n", stars.c_str());
     std::fprintf(protocol_file, "%s ", "PELORIN Kernel");
-    std::fprintf(protocol_file, "Version %1d.%1d%c %s (Build %d, created %s, %s h)\n\n", 1, 8, ' ',
-                 "", 385, build_date, build_time);
+    std::fprintf(protocol_file, "Version %1d.%1d%c %s (Build %d, created %s, %s h)\n\n", version_major,
+                 version_minor, version_letter, "", version_build, build_date, build_time);
     std::fprintf(protocol_file, "%s\n\n", contact_text);
     std::fprintf(protocol_file, "%s\n\n", stars.c_str());
     std::fprintf(protocol_file, "Calculation started %s\n\n", date_and_time(protocol_clock()).c_str());
@@ -66,9 +65,44 @@ void write_both(std::FILE* log, const char* text)
         std::fputs(text, log);
 }
 
+// Writes the message to the protocol and the message log; true when the run must stop.
+bool write_message(Severity severity, const std::string& message)
+{
+    std::string log_name = job_name + ".err";
+    std::FILE* log = std::fopen(log_name.c_str(), "a");
+    bool protocol_failed = !protocol_file && !create_protocol();
+    std::string heading = severity == Severity::warning ? "\n!!! Warning: " : "\n!!! ERROR: ";
+
+    // Without both files the run cannot report properly: tell standard error too and stop, rather
+    // than report the failure through this same function again.
+    bool cannot_report = !log || protocol_failed;
+    if (cannot_report)
+        std::fprintf(stderr, "%s%s\n\nCould not open file '%s' for writing.\n", heading.c_str(), message.c_str(),
+                     !log ? log_name.c_str() : protocol_name().c_str());
+
+    write_both(log, heading.c_str());
+    write_both(log, (message + "\n\n").c_str());
+    if (severity == Severity::fatal) {
+        write_both(log, "Please contact:\n\n");
+        write_both(log, (std::string(contact_text) + "\n").c_str());
+    }
+    bool stops = severity != Severity::warning || cannot_report;
+    if (stops)
+        write_both(log, "Kernel calculation stopped.\n");
+    if (log)
+        std::fclose(log);
+    return stops;
+}
+
+void exit_process()
+{
+    std::exit(0);
+}
+
 }  // namespace
 
 std::tm (*protocol_clock)() = local_clock;
+void (*process_end)() = exit_process;
 
 const char* const contact_text =
     "Ostrand Scientific Software\n"
@@ -94,49 +128,41 @@ std::string protocol_name()
     return job_name + ".pro";
 }
 
-void report_message(int severity)
-{
-    std::string log_name = job_name + ".err";
-    std::FILE* log = std::fopen(log_name.c_str(), "a");
-    bool protocol_failed = !protocol_file && !create_protocol();
-    std::string heading = severity == severity_warning ? "\n!!! Warning: " : "\n!!! ERROR: ";
-
-    // Without both files the run cannot report properly: tell standard error too and stop, rather
-    // than report the failure through this same function again.
-    bool cannot_report = !log || protocol_failed;
-    if (cannot_report)
-        std::fprintf(stderr, "%s%s\n\nCould not open file '%s' for writing.\n", heading.c_str(), message_text.c_str(),
-                     !log ? log_name.c_str() : protocol_name().c_str());
-
-    write_both(log, heading.c_str());
-    write_both(log, (message_text + "\n\n").c_str());
-    if (severity == severity_fatal) {
-        write_both(log, "Please contact:\n\n");
-        write_both(log, (std::string(contact_text) + "\n").c_str());
-    }
-    bool stops = severity != severity_warning || cannot_report;
-    if (stops)
-        write_both(log, "Kernel calculation stopped.\n");
-    if (log)
-        std::fclose(log);
-    if (stops)
-        end_process();
-}
-
-void report(int severity, const char* format, ...)
+void warn(const char* format, ...)
 {
     std::va_list args;
     va_start(args, format);
-    message_text = vformat(format, args);
+    std::string message = vformat(format, args);
     va_end(args);
-    report_message(severity);
+    if (write_message(Severity::warning, message))
+        end_process();
+}
+
+void stop(const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    std::string message = vformat(format, args);
+    va_end(args);
+    write_message(Severity::error, message);
+    end_process();
+}
+
+void stop_fatal(const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    std::string message = vformat(format, args);
+    va_end(args);
+    write_message(Severity::fatal, message);
+    end_process();
 }
 
 void open_protocol()
 {
     finish_run();
     if (!create_protocol())
-        report(severity_error, "Could not open file '%s' for writing.\n", protocol_name().c_str());
+        stop("Could not open file '%s' for writing.\n", protocol_name().c_str());
 }
 
 void finish_run()
@@ -156,5 +182,6 @@ void end_process()
         std::fclose(protocol_file);
         protocol_file = nullptr;
     }
+    process_end();
     std::exit(0);
 }

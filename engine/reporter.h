@@ -4,13 +4,11 @@
 #include <ctime>
 #include <string>
 
-// Severities of report_message.
-constexpr int severity_warning = 0;
-constexpr int severity_error = 1;
-constexpr int severity_fatal = 2;
+// How a message ends: a warning lets the run go on, an error stops it, a fatal error stops it
+// asking the user to contact support.
+enum class Severity { warning, error, fatal };
 
-extern std::string message_text;  // the text report_message writes
-extern std::FILE* protocol_file;   // the open protocol, or null
+extern std::FILE* protocol_file;  // the open protocol, or null
 
 // Local time for the protocol's header and trailer; tests substitute a fixed clock.
 extern std::tm (*protocol_clock)();
@@ -18,17 +16,20 @@ extern std::tm (*protocol_clock)();
 // printf-style formatting into a string of any length.
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Writes message_text to the protocol and the message log; returns only for warnings.
-void report_message(int severity);
-// Formats message_text and reports it.
-void report(int severity, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// printf-style messages to the protocol and the message log. A warning returns, unless one of
+// them cannot be written; stop and stop_fatal end the run.
+void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void stop(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void stop_fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 void open_protocol();
 void finish_run();
 
 // Closes the protocol without trailer and ends the process; the caller learns of failures from
-// the message log, so the exit code is always 0.
+// the message log, so the exit code is always 0. A harness that runs the engine many times in one
+// process sets process_end to a function that unwinds to it instead.
 [[noreturn]] void end_process();
+extern void (*process_end)();
 
 // Name of the protocol the next open_protocol creates.
 std::string protocol_name();

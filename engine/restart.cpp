@@ -19,7 +19,9 @@
 #include "run.h"
 #include "snapshots.h"
 #include "tempfactor.h"
+#include "textinput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -29,16 +31,18 @@
 
 namespace {
 
-constexpr int version_major = 1;
-constexpr int version_minor = 8;
-constexpr char version_letter = ' ';
-constexpr int version_build = 385;
 // The reader's line buffer holds this many characters before the line end; a longer line
 // comes back as several lines.
 constexpr std::size_t restart_line_length = 78;
 
+std::string restart_name;
 std::vector<std::string> restart_lines;
 std::size_t next_line = 0;
+
+// The largest magnitude of a coordinate, and of a factor or shift of a coordinate row, that a
+// restart file holds; the script accepts no coordinate beyond it either.
+constexpr double largest_coordinate = 999999;
+constexpr double largest_row_value = 1000;
 
 // A missing line reads as empty, so a short file gives zeros instead of reading past its end.
 const std::string& take_line()
@@ -54,10 +58,13 @@ public:
     explicit restart_writing(std::FILE* file) : file_(file) {}
     void integer(int& v) { std::fprintf(file_, "%d\n", v); }
     void integer(short& v) { std::fprintf(file_, "%d\n", v); }
+    template <typename N> void integer(N& v, long long, long long) { integer(v); }
     template <typename N> void index(N& v, int) { integer(v); }
     void selector(double& v) { real(v); }
     void real(double& v) { std::fprintf(file_, "%28.17f\n", v); }
+    void real(double& v, double, double) { real(v); }
     void short_real(double& v) { std::fprintf(file_, "%f\n", v); }
+    void short_real(double& v, double, double) { short_real(v); }
     void character(char& v) { std::fprintf(file_, "%c\n", v); }
     void word(std::string& v) { std::fprintf(file_, "%s\n", v.c_str()); }
     void text(std::string& v) { std::fprintf(file_, "%s\n", v.c_str()); }
@@ -69,39 +76,54 @@ private:
     std::FILE* file_;
 };
 
+// Every value is checked as the script checks it: one the engine could not have written means a
+// damaged file, which stops the run before any of it is used.
 class restart_reading {
 public:
+    // A parameter's variable takes what "set" would accept.
     void integer(int& v)
     {
         v = 0;
         std::sscanf(take_line().c_str(), "%d", &v);
+        if (!within_set_range(&v, v))
+            damaged();
     }
     void integer(short& v)
     {
         v = 0;
         std::sscanf(take_line().c_str(), "%hd", &v);
     }
+    template <typename N> void integer(N& v, long long min, long long max)
+    {
+        integer(v);
+        if (v < min || v > max)
+            damaged();
+    }
+    // Reals are finite: no value of the engine is infinite or undefined.
     void real(double& v)
     {
         v = 0;
         std::sscanf(take_line().c_str(), "%lf", &v);
+        if (!std::isfinite(v) || !within_set_range(&v, v))
+            damaged();
     }
-    // Values that later index a table: a damaged one reads as the first entry instead of
-    // reaching outside it.
-    template <typename N> void index(N& v, int count)
-    {
-        integer(v);
-        if (v < 0 || v >= count)
-            v = 0;
-    }
-    // A coordinate row's term: a negative one selects x, y or z, any other negative reads as 0.
-    void selector(double& v)
+    void real(double& v, double min, double max)
     {
         real(v);
-        if (!std::isfinite(v) || (v < 0 && !(v == -1 || v == -2 || v == -3)))
-            v = 0;
+        if (v < min || v > max)
+            damaged();
+    }
+    // Values that later index a table of count entries.
+    template <typename N> void index(N& v, int count) { integer(v, 0, count - 1); }
+    // A coordinate row's term: a negative one selects x (-1), y (-2) or z (-3).
+    void selector(double& v)
+    {
+        real(v, -3, largest_row_value);
+        if (v < 0 && !(v == -1 || v == -2 || v == -3))
+            damaged();
     }
     void short_real(double& v) { real(v); }
+    void short_real(double& v, double min, double max) { real(v, min, max); }
     void character(char& v)
     {
         const std::string& line = take_line();
@@ -116,34 +138,39 @@ public:
     void text(std::string& v) { v = take_line(); }
     template <typename T> void sized(std::vector<T>& list, int count) { list.assign(count, T{}); }
     int lines_left() const { return static_cast<int>(restart_lines.size() - next_line); }
+
+private:
+    [[noreturn]] static void damaged()
+    {
+        stop("Restart file '%s' is damaged (line %d) !", restart_name.c_str(), static_cast<int>(next_line));
+    }
 };
 
-template <typename IO> void transfer_atom(IO& io, atom_record& a)
+// An atom record; its bond partners index a list of partner_count atoms. Entries of the snapshot
+// and cell lists may be unused, with type and position -1.
+template <typename IO> void transfer_atom(IO& io, atom_record& a, int partner_count, bool may_be_unused = false)
 {
-    io.real(a.x);
-    io.real(a.y);
-    io.real(a.z);
-    io.index(a.type_index, atom_type_count);
-    io.real(a.reference_x);
-    io.real(a.reference_y);
-    io.real(a.reference_z);
+    io.real(a.x, -largest_coordinate, largest_coordinate);
+    io.real(a.y, -largest_coordinate, largest_coordinate);
+    io.real(a.z, -largest_coordinate, largest_coordinate);
+    io.integer(a.type_index, may_be_unused ? -1 : 0, atom_type_count - 1);
+    io.real(a.reference_x, -largest_coordinate, largest_coordinate);
+    io.real(a.reference_y, -largest_coordinate, largest_coordinate);
+    io.real(a.reference_z, -largest_coordinate, largest_coordinate);
     for (short& v : a.cell_shift)
         io.integer(v);
     for (short& v : a.reference_translation)
         io.integer(v);
-    io.integer(a.wyckoff_index);
+    io.integer(a.wyckoff_index, may_be_unused ? -1 : 0, wyckoff_count - 1);
     io.integer(a.move_count);
     io.integer(a.free_coordinate_count);
     io.integer(a.position_choice_count);
     io.integer(a.exchange_count);
-    io.short_real(a.occupancy);
-    io.integer(a.bond_count);
-    // A damaged count must not reach past the bond slots.
-    if (a.bond_count < 0 || a.bond_count > max_bonds)
-        a.bond_count = 0;
+    io.short_real(a.occupancy, 0, 1);
+    io.integer(a.bond_count, 0, max_bonds);
     for (int b = 0; b < a.bond_count; ++b) {
         bond_entry& e = a.bonds[b];
-        io.integer(e.partner);
+        io.index(e.partner, partner_count);
         for (short& v : e.translation)
             io.integer(v);
         io.real(e.value_1);
@@ -152,12 +179,13 @@ template <typename IO> void transfer_atom(IO& io, atom_record& a)
     }
 }
 
-template <typename IO> void transfer_atoms(IO& io, std::vector<atom_record>& list, int count)
+template <typename IO>
+void transfer_atoms(IO& io, std::vector<atom_record>& list, int count, int partner_count, bool may_be_unused = false)
 {
     if (static_cast<int>(list.size()) < count)
         list.resize(count);
     for (int n = 0; n < count; ++n)
-        transfer_atom(io, list[n]);
+        transfer_atom(io, list[n], partner_count, may_be_unused);
 }
 
 // A count read from the file, limited to what its list can hold. Every entry takes at least one
@@ -173,22 +201,25 @@ template <typename IO> int transfer_count(IO& io, int& count, int limit)
 template <typename IO> void transfer_rows(IO& io, coordinate_row rows[3])
 {
     for (int c = 0; c < 3; ++c) {
-        io.real(rows[c].s1);
+        io.real(rows[c].s1, -largest_row_value, largest_row_value);
         io.selector(rows[c].t1);
-        io.real(rows[c].s2);
+        io.real(rows[c].s2, -largest_row_value, largest_row_value);
         io.selector(rows[c].t2);
     }
 }
 
-// Everything after the script and the random generator's position.
-template <typename IO> void transfer_engine_state(IO& io)
+// Counts without a natural limit are only kept below this.
+constexpr int no_limit = 1 << 28;
+
+// The cell, the Coulomb switches and the Ewald vectors.
+template <typename IO> void transfer_cell(IO& io)
 {
-    constexpr int no_limit = 1 << 28;
+    // The script's ranges, with 0 for a cell not set.
     for (auto& row : cell_matrix)
         for (double& v : row)
-            io.real(v);
-    for (double& v : cell_parameters)
-        io.real(v);
+            io.real(v, -1000, 1000);
+    for (int i = 0; i < 6; ++i)
+        io.real(cell_parameters[i], 0, i < 3 ? 1000 : 180);
     io.integer(coulomb_on);
     io.integer(repulsion_only);
 
@@ -200,7 +231,11 @@ template <typename IO> void transfer_engine_state(IO& io)
         io.real(k.kz);
         io.real(k.coefficient);
     }
+}
 
+// The current and per-phase move limits.
+template <typename IO> void transfer_move_limits(IO& io)
+{
     io.real(current_atom_move_max);
     io.real(current_mol_move_max);
     io.real(current_mol_rot_max);
@@ -211,7 +246,11 @@ template <typename IO> void transfer_engine_state(IO& io)
         io.real(mol_move_max_by_phase[p]);
         io.real(mol_rot_max_by_phase[p]);
     }
+}
 
+// The atom types with their pair parameters, the molecules' names and the formula units.
+template <typename IO> void transfer_atom_types(IO& io)
+{
     transfer_count(io, atom_type_count, max_atom_types);
     transfer_count(io, molecule_count, no_limit);
     io.sized(molecule_names, molecule_count);
@@ -219,7 +258,7 @@ template <typename IO> void transfer_engine_state(IO& io)
         io.word(name);
     io.integer(molecule_command_count);
     io.integer(free_molecule_count);
-    io.integer(z);
+    io.integer(formula_units);
     for (int t = 0; t < atom_type_count; ++t) {
         atom_type_record& type = atom_types[t];
         int reserved = 0;
@@ -232,16 +271,21 @@ template <typename IO> void transfer_engine_state(IO& io)
             for (int u = 0; u < atom_type_count; ++u)
                 io.real(row[u]);
     }
+}
 
+// The pattern's range, scale and profile settings.
+template <typename IO> void transfer_diffraction_settings(IO& io)
+{
     io.real(theta_min);
     io.real(theta_max);
     io.real(calc_intensity_sum);
     io.real(exp_intensity_sum);
     io.real(tempfact);
-    io.real(saved_tempfact);
-    io.real(best_tempfact);
-    io.real(temperature_factor_max);
-    io.real(temperature_factor_step);
+    io.real(saved_tempfact, 0, 100);
+    io.real(best_tempfact, 0, 100);
+    // The search's limit and step, within the range of the factor itself.
+    io.real(temperature_factor_max, 0, 100);
+    io.real(temperature_factor_step, 1e-6, 100);
     io.real(flatpar);
     io.real(qpar);
     io.real(lambda);
@@ -265,7 +309,11 @@ template <typename IO> void transfer_engine_state(IO& io)
     io.integer(exp_is_fhkl);
     io.integer(radiation);
     io.integer(geometry);
+}
 
+// The reflections, the profile points and the saved structure-factor parts.
+template <typename IO> void transfer_reflections(IO& io)
+{
     int reflection_count = static_cast<int>(reflections.size());
     transfer_count(io, reflection_count, no_limit);
     int points = profile_point_count;
@@ -315,7 +363,12 @@ template <typename IO> void transfer_engine_state(IO& io)
         io.real(saved_a_part[r]);
         io.real(saved_b_part[r]);
     }
+}
 
+// The annealing schedule, the cost weights and the energies.
+template <typename IO> void transfer_schedule_and_energy(IO& io)
+{
+    double reserved_real = 0;
     io.real(tinit);
     io.real(tparam);
     io.real(tlimit);
@@ -336,7 +389,11 @@ template <typename IO> void transfer_engine_state(IO& io)
     io.real(energy_previous);
     io.real(best_energy_current);
     io.real(best_energy_previous);
+}
 
+// The space group: operators, centring vectors and Wyckoff positions.
+template <typename IO> void transfer_space_group(IO& io)
+{
     io.text(space_group_name);
     io.word(space_group_file);
     transfer_count(io, symmetry_operator_count, max_symmetry_operators);
@@ -360,40 +417,49 @@ template <typename IO> void transfer_engine_state(IO& io)
     }
     int reserved_int = 0;
     io.integer(reserved_int);
+}
 
+// The atoms: current, saved and best, and the same for the cell's atoms.
+template <typename IO> void transfer_atom_lists(IO& io)
+{
     int capacity = atom_capacity;
     transfer_count(io, atom_count, no_limit);
     io.integer(capacity);
     ensure_atom_room(atom_count + 1);
-    transfer_atoms(io, atoms, atom_count);
+    transfer_atoms(io, atoms, atom_count, atom_count);
     int kept = atom_count;
     transfer_count(io, kept, no_limit);
-    transfer_atoms(io, saved_atoms, kept);
+    transfer_atoms(io, saved_atoms, kept, kept, true);
     transfer_count(io, kept, no_limit);
-    transfer_atoms(io, best_atoms, kept);
+    transfer_atoms(io, best_atoms, kept, kept, true);
     transfer_count(io, cell_atom_count, no_limit);
     if (static_cast<int>(cell_atoms.size()) < cell_atom_count) {
         io.sized(cell_atoms, cell_atom_count);
         io.sized(cell_atom_parent, cell_atom_count);
     }
     for (int c = 0; c < cell_atom_count; ++c) {
-        io.integer(cell_atom_parent[c]);
-        transfer_atom(io, cell_atoms[c]);
+        io.index(cell_atom_parent[c], atom_count);
+        transfer_atom(io, cell_atoms[c], cell_atom_count, true);
     }
     kept = static_cast<int>(cell_atoms_saved.size());
     transfer_count(io, kept, no_limit);
     io.sized(cell_atoms_saved, kept);
-    transfer_atoms(io, cell_atoms_saved, kept);
+    transfer_atoms(io, cell_atoms_saved, kept, kept, true);
     kept = static_cast<int>(best_cell_atoms.size());
     transfer_count(io, kept, no_limit);
     io.sized(best_cell_atoms, kept);
-    transfer_atoms(io, best_cell_atoms, kept);
+    transfer_atoms(io, best_cell_atoms, kept, kept, true);
+}
 
+// The molecule vectors, image tables, change lists and marks.
+template <typename IO> void transfer_work_lists(IO& io)
+{
+    int reserved_int = 0;
     transfer_count(io, molecule_atom_count, atom_capacity);
     for (int m = 0; m < molecule_atom_count; ++m) {
         for (double& v : molecule_vectors[m])
             io.real(v);
-        io.integer(molecule_atoms[m]);
+        io.index(molecule_atoms[m], atom_count);
     }
     // This engine keeps no per-atom triple work array; its slots stay in the layout as zeros.
     for (int a = 0; a < atom_count; ++a)
@@ -402,27 +468,32 @@ template <typename IO> void transfer_engine_state(IO& io)
     const int images = symmetry_operator_count * centring_count;
     for (int a = 0; a < atom_count; ++a) {
         for (int i = 0; i < images && i < max_images; ++i)
-            io.integer(image_table[a][i]);
-        io.integer(image_count[a]);
+            io.index(image_table[a][i], cell_atom_count);
+        io.integer(image_count[a], 0, std::min(images, max_images));
     }
     int molecule_list_count = molecule_atom_count;
     io.integer(molecule_list_count);
     transfer_count(io, changed_atom_count, atom_capacity);
     transfer_count(io, changed_cell_atom_count, static_cast<int>(changed_cell_atoms.size()));
     for (int n = 0; n < molecule_atom_count; ++n)
-        io.integer(molecule_atoms[n]);
+        io.index(molecule_atoms[n], atom_count);
     for (int n = 0; n < changed_atom_count; ++n)
-        io.integer(changed_atoms[n]);
+        io.index(changed_atoms[n], atom_count);
     for (int n = 0; n < changed_cell_atom_count; ++n)
-        io.integer(changed_cell_atoms[n]);
+        io.index(changed_cell_atoms[n], cell_atom_count);
     for (int a = 0; a < atom_count; ++a)
         io.integer(class_done[a]);
     for (int a = 0; a < atom_count; ++a) {
-        io.integer(fix_mask[a]);
-        io.integer(molecule_index[a]);
+        io.integer(fix_mask[a], 0, 15);
+        io.index(molecule_index[a], molecule_count + 1);
         io.integer(atom_marks[a]);
     }
+}
 
+// The run's switches and the short-real parameters.
+template <typename IO> void transfer_run_settings(IO& io)
+{
+    int reserved_int = 0;
     io.integer(writestep);
     io.integer(script_has_loop);
     io.integer(optspeed);
@@ -471,6 +542,23 @@ template <typename IO> void transfer_engine_state(IO& io)
     io.integer(dum1int);
 }
 
+// Everything after the script and the random generator's position, in file order:
+//   cell, move limits, atom types, diffraction settings, reflections, schedule and energy,
+//   space group, atom lists, work lists, run settings.
+template <typename IO> void transfer_engine_state(IO& io)
+{
+    transfer_cell(io);
+    transfer_move_limits(io);
+    transfer_atom_types(io);
+    transfer_diffraction_settings(io);
+    transfer_reflections(io);
+    transfer_schedule_and_energy(io);
+    transfer_space_group(io);
+    transfer_atom_lists(io);
+    transfer_work_lists(io);
+    transfer_run_settings(io);
+}
+
 void split_into_lines(const std::string& content)
 {
     restart_lines.clear();
@@ -498,6 +586,7 @@ bool load_restart_lines(const std::string& name)
         in.open(name + ".rst", std::ios::binary);
     if (!in)
         return false;
+    restart_name = name;
     std::ostringstream content;
     content << in.rdbuf();
     split_into_lines(content.str());
@@ -524,7 +613,7 @@ void write_restart(std::FILE* file, int kind)
 void restart_run(const std::string& name)
 {
     if (!load_restart_lines(name))
-        report(severity_error, "File '%s' not found.\n", name.c_str());
+        stop("File '%s' not found.\n", name.c_str());
     restart_reading io;
     int major = 0, minor = 0, build = 0;
     char letter = ' ';
@@ -533,8 +622,8 @@ void restart_run(const std::string& name)
     io.character(letter);
     io.integer(build);
     if (major != version_major || minor != version_minor || letter != version_letter || build != version_build)
-        report(severity_fatal, "Restart file version (%d.%d%c Build %d) does not match kernel version (%d.%d%c Build %d) !",
-               major, minor, letter, build, version_major, version_minor, version_letter, version_build);
+        stop_fatal("Restart file version (%d.%d%c Build %d) does not match kernel version (%d.%d%c Build %d) !",
+                   major, minor, letter, build, version_major, version_minor, version_letter, version_build);
     protocol_printf("\n\nRestart file version (%d.%d%c Build %d) checked.\n\n", major, minor, letter, build);
 
     io.word(job_name);
@@ -559,8 +648,9 @@ void restart_run(const std::string& name)
     loop_start_line = loop_line > 0 ? loop_line - 1 : -1;
 
     int draws = 0, stored_seed = 0;
-    io.integer(draws);
-    io.integer(stored_seed);
+    io.integer(draws, 0, std::numeric_limits<int>::max());
+    // Negated below, so never the one integer without a positive counterpart.
+    io.integer(stored_seed, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
     io.integer(include_seed);
     seed = -stored_seed;
     random_call_count = 0;
@@ -578,10 +668,10 @@ void restart_run(const std::string& name)
         run_refine(1000, 0.001, 1);
 }
 
-int restart_read_int()
+int restart_read_int(int min, int max)
 {
     int v = 0;
-    restart_reading().integer(v);
+    restart_reading().integer(v, min, max);
     return v;
 }
 

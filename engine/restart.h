@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 // Restart files: the whole engine state as text, one value per line, so that an interrupted run
@@ -15,6 +16,7 @@ void write_restart(std::FILE* file, int kind);
 void restart_run(const std::string& name);
 
 // The optimiser that continues reads its run state from the lines the restart left unread.
-int restart_read_int();
+// A value outside [min, max], or a real that is not finite, is a damaged file and stops the run.
+int restart_read_int(int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
 double restart_read_real();
 void release_restart_lines();

@@ -68,7 +68,7 @@ std::FILE* create_result_file(const std::string& name)
 {
     std::FILE* file = std::fopen(name.c_str(), "w");
     if (!file)
-        report(severity_warning, "Could not open file '%s' for writing.\n", name.c_str());
+        warn("Could not open file '%s' for writing.\n", name.c_str());
     return file;
 }
 
@@ -81,12 +81,12 @@ double comparison_scale()
 
 void report_file_not_found(const std::string& name)
 {
-    report(severity_error, "File '%s' not found.\n", name.c_str());
+    stop("File '%s' not found.\n", name.c_str());
 }
 
 void report_cannot_write(const std::string& name)
 {
-    report(severity_error, "Could not open file '%s' for writing.\n", name.c_str());
+    stop("Could not open file '%s' for writing.\n", name.c_str());
 }
 
 void save_pdifference(const std::string& base)

@@ -34,7 +34,7 @@ bool nothing_calculated()
 void require_data()
 {
     if (reflections.empty() || !has_exp_pattern)
-        report(severity_error, "No experimental powderdiff loaded !\n");
+        stop("No experimental powderdiff loaded !\n");
 }
 
 // Keeps the scaled calculated intensities and compares the profiles: the sum of the weighted
@@ -111,7 +111,7 @@ double smooth_rfactor(double r)
 void require_pattern()
 {
     if (reflections.empty())
-        report(severity_error, "No experimental powder diffraction pattern loaded !\n");
+        stop("No experimental powder diffraction pattern loaded !\n");
 }
 
 double calc_cost_rfactor(int atom, int recompute)
@@ -164,7 +164,7 @@ double calc_rfactor()
     calc_structure_factors(-1, 1);
     const double scale = intensity_scale();
     if (nothing_calculated()) {
-        report(severity_warning, "The calculated intensities are all zero: the R-factor is set to 100 %%.");
+        warn("The calculated intensities are all zero: the R-factor is set to 100 %%.");
         return 100;
     }
     const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);

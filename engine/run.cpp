@@ -14,14 +14,10 @@
 #include <new>
 #include <sstream>
 
-std::string job_name;
 std::vector<std::string> script_lines;
 int script_cursor = -1;
 int loop_start_line = -1;
 short script_has_loop = 0;
-int include_seed = 0;
-int seed = -12;
-int random_call_count = 0;
 std::FILE* prompt_input = stdin;
 
 namespace {
@@ -73,15 +69,10 @@ void stop_for_request(const char* request)
     // Before "loopstart" of a looping script no protocol exists to take the message.
     std::fputs(text.c_str(), protocol_file ? protocol_file : stderr);
     finish_run();
-    std::exit(0);
+    end_process();
 }
 
 }  // namespace
-
-int run_number()
-{
-    return std::abs(seed) - 11;
-}
 
 void init_globals()
 {
@@ -165,7 +156,7 @@ int solvcore_main(int argc, char** argv)
         if (argc > 1) {
             name_job(argv[1], file_name);
             if (!read_file(file_name, text))
-                report(severity_error, "File '%s' not found.\n", argv[1]);
+                stop("File '%s' not found.\n", argv[1]);
         } else {
             for (;;) {
                 job_name.clear();
@@ -187,8 +178,7 @@ int solvcore_main(int argc, char** argv)
         finish_run();
         reset_state();
     } catch (const std::bad_alloc&) {
-        message_text = "Out of memory. Pelorin Kernel stopped.\n";
-        report_message(severity_error);
+        stop("Out of memory. Pelorin Kernel stopped.\n");
     }
     return 0;
 }

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "jobstate.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-// Run state: the job, its script and the position in it, the loop and the seed.
-extern std::string job_name;
+// Run state: the script and the position in it, the loop.
 extern std::vector<std::string> script_lines;
 extern int script_cursor;    // index of the next line to interpret; -1 when exhausted
 extern int loop_start_line;  // index of the line after "loopstart"; -1 when no loop is active
 extern short script_has_loop;
-extern int include_seed;
-extern int seed;  // negative: the generator re-seeds from its absolute value before the next draw
-extern int random_call_count;
 
 // Script lines are read in pieces of at most this many characters; a longer line continues in
 // the next piece, which is interpreted as a line of its own.
@@ -24,8 +22,6 @@ constexpr int largest_run_number = 2147483647 - 11;
 
 // Where the prompt reads its answer; tests substitute a file.
 extern std::FILE* prompt_input;
-
-int run_number();
 
 void init_globals();
 void reset_state();

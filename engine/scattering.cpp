@@ -135,8 +135,8 @@ void compute_scattering_factors()
         if (kind == 1) {
             const int row = find_neutron_row(element);
             if (row < 0)
-                report(severity_fatal, "Neutron scattering length for element %s missing !\n",
-                       element_symbols[element]);
+                stop_fatal("Neutron scattering length for element %s missing !\n",
+                           element_symbols[element]);
             for (reflection_record& record : reflections)
                 record.f[t] = neutron_length(row);
             continue;
@@ -148,7 +148,7 @@ void compute_scattering_factors()
         }
         const int row = find_xray_row(element, scattering_charge(t));
         if (row < 0)
-            report(severity_fatal, "Error: Atomic form-factor for element %s missing !\n", element_symbols[element]);
+            stop_fatal("Error: Atomic form-factor for element %s missing !\n", element_symbols[element]);
         const double* coefficients = xray_coefficients(row);
         const double atomic_number = element == deuterium ? 1 : element;
         for (reflection_record& record : reflections) {

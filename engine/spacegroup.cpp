@@ -5,12 +5,14 @@
 #include "parameters.h"
 #include "random.h"
 #include "reporter.h"
+#include "textinput.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,7 +48,7 @@ std::vector<std::string> meaningful_pieces(const std::vector<std::string>& piece
         if (!is_blank(piece))
             kept.push_back(piece);
     if (pieces.size() > 3 || kept.size() > 2)
-        report(severity_fatal, "Error in interpretation of space group data.");
+        stop_fatal("Error in interpretation of space group data.");
     return kept;
 }
 
@@ -91,13 +93,25 @@ void set_centring(char letter)
                 centring_vectors[v][c] = centring.vectors[v - 1][c];
         return;
     }
-    report(severity_fatal, "Error in space group file (centering data) !");
+    stop_fatal("Error in space group file (centering data) !");
+}
+
+// A constant term of a file's row is a translation: reduced to [0, 1), an image or position lies a
+// few cells from the cell at most, whatever the file gives.
+void reduce_translations(coordinate_row& row)
+{
+    for (auto [sign, term] : {std::pair{&row.s1, &row.t1}, std::pair{&row.s2, &row.t2}})
+        if (*term > 0) {
+            const double translation = *sign * *term;
+            *sign = 1;
+            *term = translation - std::floor(translation);
+        }
 }
 
 void read_operator(const std::string& line)
 {
     if (symmetry_operator_count == max_symmetry_operators)
-        report(severity_fatal, "Too many symmetry operators in space group.");
+        stop_fatal("Too many symmetry operators in space group.");
     std::size_t close = line.find(')');
     std::string text = close == std::string::npos ? line : line.substr(close + 1);
     std::string expressions[3];
@@ -113,6 +127,7 @@ void read_operator(const std::string& line)
     for (int c = 0; c < 3; ++c) {
         rows[c] = coordinate_row{};
         parse_coordinate_expression(expressions[c], rows[c], nullptr);
+        reduce_translations(rows[c]);
     }
     ++symmetry_operator_count;
 }
@@ -125,6 +140,10 @@ void read_wyckoff_position(const std::string& line)
     short multiplicity = 0;
     char letter = ' ';
     std::sscanf(words[0].c_str(), "%hd%1c", &multiplicity, &letter);
+    // An atom on the position has this many images in the cell: at least its own, at most one
+    // for each operator and centring.
+    if (multiplicity < 1 || multiplicity > symmetry_operator_count * centring_count)
+        stop_fatal("Error in space group file (Wyckoff positions) !");
     position.multiplicity = multiplicity;
     position.letter = letter;
     position.site_symmetry = words[1];
@@ -132,9 +151,10 @@ void read_wyckoff_position(const std::string& line)
     for (int c = 0; c < 3; ++c) {
         position.coordinates[c] = coordinate_row{};
         parse_coordinate_expression(words[2 + c], position.coordinates[c], &position.free_mask);
+        reduce_translations(position.coordinates[c]);
     }
     if (++wyckoff_count == max_wyckoff_positions)
-        report(severity_fatal, "Too many positions in space group.");
+        stop_fatal("Too many positions in space group.");
 }
 
 bool near(double a, double b)
@@ -194,7 +214,7 @@ double apply_coordinate_row(const coordinate_row& row, const double coordinates[
 std::string load_space_group(const std::string& name)
 {
     if (atom_count > 0)
-        report(severity_error, "Set space group before creating atoms !");
+        stop("Set space group before creating atoms !");
     symmetry_operator_count = 0;
     for (auto& rows : symmetry_operators)
         for (coordinate_row& row : rows)
@@ -208,20 +228,20 @@ std::string load_space_group(const std::string& name)
         in.open(opened);
     }
     if (!in)
-        report(severity_error, "File '%s' not found.\n", name.c_str());
+        stop("File '%s' not found.\n", name.c_str());
 
     std::string line;
     if (!read_line(in, line))
-        report(severity_error, "Symmetry file contains no data !\n");
+        stop("Symmetry file contains no data !\n");
     std::string symbol;
     if (!text_in_parentheses(line, symbol))
-        report(severity_fatal, "Error in space group file (space group symbol) !");
+        stop_fatal("Error in space group file (space group symbol) !");
     space_group_code = static_cast<int>(read_integer(line));
     space_group_name = symbol;
 
     std::string centring;
     if (!read_line(in, line) || !text_in_parentheses(line, centring) || centring.empty())
-        report(severity_fatal, "Error in space group file (centering data) !");
+        stop_fatal("Error in space group file (centering data) !");
     set_centring(centring[0]);
 
     bool positions = false;
@@ -235,14 +255,13 @@ std::string load_space_group(const std::string& name)
         }
 
     if (symmetry_operator_count == 0)
-        report(severity_error, "Symmetry file contains no data !\n");
+        stop("Symmetry file contains no data !\n");
     wyckoff_count = 0;
     if (positions)
         while (read_line(in, line) && !line.empty() && line[0] != ' ')
             read_wyckoff_position(line);
     if (wyckoff_count == 0) {
-        report(severity_warning,
-               "No Wyckoff positions available for current space group! Atoms will be placed on general position.");
+        warn("No Wyckoff positions available for current space group! Atoms will be placed on general position.");
         wyckoff_positions[0].multiplicity = static_cast<short>(symmetry_operator_count);
     }
     derive_crystal_system();
@@ -295,8 +314,8 @@ int lookup_wyckoff_code(const std::string& code)
     std::sscanf(code.c_str(), "%3d%1c", &multiplicity, &letter);
     int w = find_wyckoff_position(multiplicity, letter);
     if (w < 0)
-        report(severity_error, "Position %3d%1c not found in space group %s. (Non-standard setting ?)", multiplicity,
-               letter, space_group_name.c_str());
+        stop("Position %3d%1c not found in space group %s. (Non-standard setting ?)", multiplicity,
+             letter, space_group_name.c_str());
     return w;
 }
 
@@ -383,7 +402,7 @@ void place_atom_on_position(int atom, int strict)
     int type = atoms[atom].type_index;
     long long target = atom_types[type].number_of_atoms;
     if (atoms[atom].bond_count == 0)
-        target *= z;
+        target *= formula_units;
     int passes = strict == 1 ? 100 : 10;
     int placed = atoms_placed(type);
     while (placed != target && passes-- > 0) {
@@ -395,6 +414,6 @@ void place_atom_on_position(int atom, int strict)
         placed = atoms_placed(type);
     }
     if (placed != target && strict == 1)
-        report(severity_error, "No suitable position found for %2s(%4.1f) ! (#2)\n",
-               element_symbols[atom_types[type].element], atom_types[type].charge);
+        stop("No suitable position found for %2s(%4.1f) ! (#2)\n",
+             element_symbols[atom_types[type].element], atom_types[type].charge);
 }

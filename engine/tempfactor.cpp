@@ -43,6 +43,11 @@ void search_temperature_factor(int atom)
             if (best_r > last_r)
                 best_b = c, best_r = last_r;
             tempfact = std::max(c - step, 0.0);
+            // A step too small to change a large factor would walk for ever.
+            if (tempfact == c) {
+                low_b = c, low_r = last_r;
+                break;
+            }
             last_r = calc_cost_rfactor(atom, 0);
             if (!(best_r >= last_r)) {
                 low_b = tempfact, low_r = last_r;
@@ -57,6 +62,8 @@ void search_temperature_factor(int atom)
                 best_b = u, best_r = last_r;
             }
             tempfact = std::min(u + step, limit);
+            if (tempfact == u)
+                break;
             last_r = calc_cost_rfactor(atom, 0);
             u = tempfact;
             if (!(best_r >= last_r))

@@ -25,7 +25,7 @@ void run_fixed_steps(int numsteps, bool downhill)
     smooth_rfactors = 0;
     setup_cost(1);
     if (degrees_of_freedom == 0)
-        report(severity_error, "%sNothing may be moved.", "No optimization possible.\n");
+        stop("%sNothing may be moved.", "No optimization possible.\n");
     print_parameters();
     protocol_printf("Terminate optimization when maximum number of steps has been reached.\n");
     print_table_title(downhill ? "Quench :\n\n" : "Threshold :\n\n");

@@ -165,9 +165,11 @@ void save_cif_cfg(const std::string& base)
                 continue;
             double position[3];
             output_position(i, position);
+            // The whole charge, towards zero, formatted as a real so that no value can overflow.
             const double charge = atom_types[t].charge;
-            std::fprintf(file, charge > -1 ? "%s+%d%4d%2c%10.5f%10.5f%10.5f %7.5f\n" : "%s%2d%4d%2c%10.5f%10.5f%10.5f %7.5f\n",
-                         element_symbols[atom_types[t].element], static_cast<int>(charge), position_of(i).multiplicity,
+            const double whole = std::trunc(charge) + 0.0;  // + 0.0 turns -0 into 0
+            std::fprintf(file, charge > -1 ? "%s+%.0f%4d%2c%10.5f%10.5f%10.5f %7.5f\n" : "%s%2.0f%4d%2c%10.5f%10.5f%10.5f %7.5f\n",
+                         element_symbols[atom_types[t].element], whole, position_of(i).multiplicity,
                          position_of(i).letter, position[0], position[1], position[2], atoms[i].occupancy);
         }
     std::fclose(file);

@@ -123,12 +123,12 @@ TEST_F(ConfigurationTest, AfterAResetOnlyTheTriclinicPositionExists)
 
 TEST_F(ConfigurationTest, CellValuesAreClampedInOrder)
 {
-    write_file("c.cfg", "P1\n100 (P 1)\n0.5 10 10 90 90 200\n");
+    write_file("c.cfg", "P1\n100 (P 1)\n0.5 10 10 90 90 5\n");
     load_cfg("c");
     std::string messages = take_messages();
-    EXPECT_LT(messages.find("gama 2.000000e+02"), messages.find("a 5.000000e-01"));
+    EXPECT_LT(messages.find("gama 5.000000e+00"), messages.find("a 5.000000e-01"));
     EXPECT_EQ(cell_parameters[0], 1);
-    EXPECT_EQ(cell_parameters[5], 180);
+    EXPECT_EQ(cell_parameters[5], 10);
 }
 
 TEST_F(ConfigurationTest, MoleculesAreNamedByFormulaInOrder)

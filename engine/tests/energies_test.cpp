@@ -35,7 +35,7 @@ protected:
     // The formula counts what the cell holds, so that no composition penalty enters.
     static void settle()
     {
-        z = 1;
+        formula_units = 1;
         for (int t = 0; t < atom_type_count; ++t)
             atom_types[t].number_of_atoms = static_cast<short>(count_type_atoms(t));
         potentials_loaded = 1;
@@ -117,8 +117,8 @@ TEST_F(EnergiesTest, OneAtomInP1SumsItsImages)
     EXPECT_NEAR(calc_energy(-1), expected, 1e-12);
 }
 
-// Rock salt as eight ions in P1: the Coulomb energy is the Madelung energy plus the constant
-// alpha / sqrt(pi) per squared charge that the sum keeps, having no self-interaction correction.
+// Rock salt as eight ions in P1: the Coulomb energy per atom is half the Madelung energy of an
+// ion pair, whatever the convergence parameter.
 TEST_F(EnergiesTest, RockSaltGivesTheMadelungConstant)
 {
     const double a = 5.64;
@@ -133,10 +133,9 @@ TEST_F(EnergiesTest, RockSaltGivesTheMadelungConstant)
     coulomb_on = 1;
     // Half the ions are sodium, half chlorine: their mean formation energy is not Coulomb energy.
     const double energy = calc_energy(-1) - 0.5 * (atom_types[0].self_term + atom_types[1].self_term);
-    const double self = coulomb_factor * ewald_alpha / std::sqrt(std::numbers::pi);
-    // Per atom, half the energy of an ion pair.
-    const double madelung = -2 * (energy - self) * (a / 2) / coulomb_factor;
-    EXPECT_NEAR(madelung, 1.747565, 2e-4);
+    const double madelung = -2 * energy * (a / 2) / coulomb_factor;
+    EXPECT_NEAR(madelung, 1.747565, 2e-5);
+    EXPECT_NEAR(energy, -4.46136, 1e-5);
 }
 
 TEST_F(EnergiesTest, RepulsionChargesAreScaled)
@@ -214,5 +213,103 @@ TEST_F(EnergiesTest, IncrementalEnergyEqualsFullEvaluation)
         energy_current = 150;
         EXPECT_NEAR(calc_energy(1), full, 1e-12 * std::fabs(full));
         EXPECT_EQ(incremental_energy_count, count_before + 1);
+    }
+}
+
+namespace {
+
+struct ion {
+    int element;
+    double charge;
+    const char* position;  // Wyckoff code in the space group
+    double x, y, z;
+};
+
+struct crystal {
+    const char* name;
+    double cell[6];
+    const char* symbol_line;
+    char centring;
+    std::vector<std::string> operators;
+    std::vector<std::string> positions;
+    std::vector<ion> ions;
+    // The Coulomb energy per cell atom in e²/Å, from an independent direct Ewald summation.
+    double reference;
+};
+
+// The Coulomb energy per cell atom: the energy without pair potential, composition penalty or the
+// ions' formation energies.
+double coulomb_energy_per_atom()
+{
+    expand_cell();
+    double formation = 0;
+    for (int i = 0; i < cell_atom_count; ++i)
+        formation += atom_types[cell_atoms[i].type_index].self_term;
+    return calc_energy(-1) - formation / cell_atom_count;
+}
+
+}  // namespace
+
+// Rock salt, rutile and barite with formal charges, in their space groups and as P 1 cells from
+// other origins, against a direct Ewald summation of the same crystals.
+TEST_F(EnergiesTest, CoulombEnergyAgreesWithADirectEwaldSum)
+{
+    const std::vector<std::string> rutile_operators = {
+        "x, y, z",           "-x, -y, z",         "0.5-y, 0.5+x, 0.5+z", "0.5+y, 0.5-x, 0.5+z",
+        "0.5-x, 0.5+y, 0.5-z", "0.5+x, 0.5-y, 0.5-z", "y, x, -z",          "-y, -x, -z",
+        "-x, -y, -z",        "x, y, -z",          "0.5+y, 0.5-x, 0.5-z", "0.5-y, 0.5+x, 0.5-z",
+        "0.5+x, 0.5-y, 0.5+z", "0.5-x, 0.5+y, 0.5+z", "-y, -x, z",         "y, x, z"};
+    const std::vector<std::string> pnma_operators = {"x, y, z",          "0.5-x, -y, 0.5+z", "-x, 0.5+y, -z",
+                                                     "0.5+x, 0.5-y, 0.5-z", "-x, -y, -z",       "0.5+x, y, 0.5-z",
+                                                     "x, 0.5-y, z",       "0.5-x, 0.5+y, 0.5+z"};
+    const crystal crystals[] = {
+        {"rock salt", {5.64, 5.64, 5.64, 90, 90, 90}, "225 (F m -3 m)", 'F', cubic_operators(),
+         {"192l    1 x, y, z", "4b      m-3m 0.5, 0.5, 0.5", "4a      m-3m 0, 0, 0"},
+         {{11, 1, "4a", 0, 0, 0}, {17, -1, "4b", 0.5, 0.5, 0.5}}, -0.3098518785},
+        {"rutile", {4.594, 4.594, 2.959, 90, 90, 90}, "13601 (P 42/m n m)", 'P', rutile_operators,
+         {"16k     1 x, y, z", "4f      m.2m x, x, 0", "2a      m.mm 0, 0, 0"},
+         {{22, 4, "2a", 0, 0, 0}, {8, -2, "4f", 0.3049, 0.3049, 0}}, -3.2681098269},
+        {"barite", {8.884, 5.457, 7.157, 90, 90, 90}, "6201 (P n m a)", 'P', pnma_operators,
+         {"8d      1 x, y, z", "4c      .m. x, 0.25, z"},
+         {{56, 2, "4c", 0.1846, 0.25, 0.1585},
+          {16, 6, "4c", 0.0625, 0.25, 0.6911},
+          {8, -2, "4c", 0.9077, 0.25, 0.5871},
+          {8, -2, "4c", 0.1877, 0.25, 0.5444},
+          {8, -2, "8d", 0.0815, 0.0267, 0.8108}},
+         -3.9650820729},
+    };
+    for (const crystal& c : crystals) {
+        SCOPED_TRACE(c.name);
+        const double expected = c.reference * coulomb_factor;
+        reset_state();
+        set_cell(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
+        write_space_group("group.sdt", c.symbol_line, c.centring, c.operators, c.positions);
+        load_space_group("group");
+        for (const ion& i : c.ions)
+            new_atoms(i.element, i.charge, 1, lookup_wyckoff_code(i.position), i.x, i.y, i.z, 0);
+        settle();
+        pottype = 2;
+        coulomb_on = 1;
+        EXPECT_NEAR(coulomb_energy_per_atom(), expected, 1e-4 * std::fabs(expected));
+
+        // The same crystal as the ions of the cell in P 1, from two other origins.
+        std::vector<ion> cell_ions;
+        for (int i = 0; i < cell_atom_count; ++i) {
+            const atom_record& a = cell_atoms[i];
+            const atom_type_record& type = atom_types[a.type_index];
+            cell_ions.push_back({type.element, type.charge, "", a.x, a.y, a.z});
+        }
+        for (const double shift : {0.0, 0.3719}) {
+            SCOPED_TRACE(shift);
+            reset_state();
+            set_cell(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
+            for (const ion& i : cell_ions)
+                new_atoms(i.element, i.charge, 1, 0, std::fmod(i.x + shift, 1.0), std::fmod(i.y + 0.5 * shift, 1.0),
+                          std::fmod(i.z + 0.25 * shift, 1.0), 0);
+            settle();
+            pottype = 2;
+            coulomb_on = 1;
+            EXPECT_NEAR(coulomb_energy_per_atom(), expected, 1e-4 * std::fabs(expected));
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ewald.h"
 #include "metric.h"
+#include "model.h"
 
 #include <cmath>
 #include <numbers>
@@ -43,6 +44,49 @@ TEST_F(EwaldTest, ConvergenceParameterAndVectorList)
     reset_ewald();
     EXPECT_EQ(ewald_k_count, 0);
     EXPECT_TRUE(ewald_k_list.empty());
+}
+
+// The terms must have decayed at the smallest distance between opposite faces: the c spacing of a
+// rutile cell. In an oblique cell every vector within the cut-off is kept.
+TEST_F(EwaldTest, ConvergenceAtTheSmallestFaceDistanceAndEveryVectorOfAnObliqueCell)
+{
+    set_cell(4.594, 4.594, 2.959, 90, 90, 90);
+    build_ewald_k_list();
+    EXPECT_NEAR(std::erfc(2.959 * ewald_alpha), 1e-4, 1e-10);
+    EXPECT_NEAR(ewald_alpha, 0.93, 0.005);
+
+    reset_ewald();
+    set_cell(4, 9, 5, 70, 110, 60);
+    build_ewald_k_list();
+    const double pi = std::numbers::pi;
+    const double k2_max = ewald_alpha * ewald_alpha * std::log(1e4) / (pi * pi);
+    // The reciprocal rows from the cell: k = (u, v, w) times the inverse of the matrix.
+    const double(&m)[3][3] = cell_matrix;
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    int expected = 0;
+    for (int u = -30; u <= 30; ++u)
+        for (int v = -30; v <= 30; ++v)
+            for (int w = -30; w <= 30; ++w) {
+                if (!u && !v && !w)
+                    continue;
+                // k solves M^T k = (u, v, w) by Cramer's rule.
+                const double h[3] = {double(u), double(v), double(w)};
+                double k[3];
+                for (int c = 0; c < 3; ++c) {
+                    double t[3][3];
+                    for (int i = 0; i < 3; ++i)
+                        for (int j = 0; j < 3; ++j)
+                            t[i][j] = j == c ? h[i] : m[j][i];
+                    k[c] = (t[0][0] * (t[1][1] * t[2][2] - t[1][2] * t[2][1]) -
+                            t[0][1] * (t[1][0] * t[2][2] - t[1][2] * t[2][0]) +
+                            t[0][2] * (t[1][0] * t[2][1] - t[1][1] * t[2][0])) /
+                           det;
+                }
+                if (k[0] * k[0] + k[1] * k[1] + k[2] * k[2] <= k2_max)
+                    ++expected;
+            }
+    EXPECT_EQ(ewald_k_count, expected);
 }
 
 TEST_F(EwaldTest, RealSpaceTermIsSoftenedAndCapped)

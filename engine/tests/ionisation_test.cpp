@@ -151,7 +151,7 @@ TEST_F(IonSelfTermTest, EnergyCountsTheSelfTerms)
     set_cell(6, 6, 6, 90, 90, 90);
     new_atoms(11, 1, 1, 0, 0, 0, 0, 0);
     new_atoms(17, -1, 1, 0, 0.5, 0.5, 0.5, 0);
-    z = 1;
+    formula_units = 1;
     for (int t = 0; t < atom_type_count; ++t)
         atom_types[t].number_of_atoms = static_cast<short>(count_type_atoms(t));
     potentials_loaded = 1;

@@ -96,3 +96,16 @@ TEST_F(ModificationTest, TargetIsClampedWithItsName)
               "Target R-factor was set to 0.000000e+00.\n\n");
     EXPECT_TRUE(exists("job0.dif"));
 }
+
+// With peak triangles the profile compared follows the changed intensities, so the target is met;
+// a target that noise cannot reach ends the steps with a warning.
+TEST_F(ModificationTest, PeakTrianglesReachTheTargetAndTheStepsAreBounded)
+{
+    run_job("set(peak_triangles,1)\n" + exact + "modify(25.5)\n");
+    EXPECT_EQ(take_messages(), "");
+    EXPECT_GE(closing_rfactor(read_file("job.pro")), 25.5);
+
+    run_job(exact + "set(writestep,0)\nmodify(100)\n");
+    EXPECT_EQ(take_messages(), "\n!!! Warning: Target R-factor 100.0% not reached after 100000 modification steps.\n\n");
+    EXPECT_LT(closing_rfactor(read_file("job.pro")), 100);
+}

@@ -5,6 +5,7 @@
 #include "parameters.h"
 #include "reporter.h"
 #include "run.h"
+#include "textinput.h"
 
 #include <limits>
 #include <sstream>
@@ -40,7 +41,7 @@ TEST_F(ParametersTest, ValuesAreClampedWithTheExactWarning)
         {{"optspeed", "0"}, "optspeed 0 not in valid range {1...10}!\noptspeed was set to 1.", nullptr, &optspeed, 1},
         {{"optspeed", "10.7"}, "", nullptr, &optspeed, 10},
         {{"pottype", "7"}, "pottype 7 not in valid range {2...4}!\npottype was set to 4.", nullptr, &pottype, 4},
-        {{"Z", "4"}, "", nullptr, &z, 4},
+        {{"Z", "4"}, "", nullptr, &formula_units, 4},
         {{"dum1int", "-2147483648"}, "dum1int -2147483648 not in valid range {-2147483647...2147483647}!\ndum1int was set to -2147483647.", nullptr, &dum1int, -2147483647},
         {{"min_start_acc_rate", "50"}, "", &min_start_acc_rate, nullptr, 0.5},
         {{"min_start_acc_rate", "0"}, "min_start_acc_rate 0 not in valid range {1...99}!\nmin_start_acc_rate was set to 1.", &min_start_acc_rate, nullptr, 0.01},
@@ -95,14 +96,14 @@ TEST_F(ParametersTest, SeedIsStoredAsTheNegativeRunNumberPlusEleven)
 
 TEST_F(ParametersTest, CellIsClampedFromGammaToA)
 {
-    set({"cell", "0", "2", "3", "90", "200", "95"});
+    set({"cell", "0", "2", "3", "5", "90", "95"});
     EXPECT_EQ(take_messages(),
-              "\n!!! Warning: cell 2.000000e+02 not in valid range {1.000000e+01...1.800000e+02}!\n"
-              "cell was set to 1.800000e+02.\n\n"
+              "\n!!! Warning: cell 5.000000e+00 not in valid range {1.000000e+01...1.800000e+02}!\n"
+              "cell was set to 1.000000e+01.\n\n"
               "\n!!! Warning: cell 0.000000e+00 not in valid range {1.000000e+00...1.000000e+03}!\n"
               "cell was set to 1.000000e+00.\n\n");
     EXPECT_EQ(std::vector<double>(cell_parameters, cell_parameters + 6),
-              (std::vector<double>{1, 2, 3, 90, 180, 95}));
+              (std::vector<double>{1, 2, 3, 10, 90, 95}));
 }
 
 TEST_F(ParametersTest, DumscatterReadsTheValuesOfTheCurrentRadiation)

@@ -27,7 +27,7 @@ TEST_F(ReporterTest, ProtocolNameCarriesTheRunNumberWhileIncludeSeedIsOn)
 
 TEST_F(ReporterTest, WarningOpensTheProtocolAndGoesToBothFiles)
 {
-    report(severity_warning, "Unknown command: %s", "foo");
+    warn("Unknown command: %s", "foo");
     finish_run();
     EXPECT_EQ(read_file("job.pro"), expected_header() + "\n!!! Warning: Unknown command: foo\n\n" + expected_trailer());
     EXPECT_EQ(read_file("job.err"), "\n!!! Warning: Unknown command: foo\n\n");
@@ -36,13 +36,13 @@ TEST_F(ReporterTest, WarningOpensTheProtocolAndGoesToBothFiles)
 TEST_F(ReporterTest, MessagesOfAnyLengthAreKeptWhole)
 {
     std::string long_name(2000, 'x');
-    report(severity_warning, "Unknown parameter: %s", long_name.c_str());
+    warn("Unknown parameter: %s", long_name.c_str());
     EXPECT_EQ(take_messages(), "\n!!! Warning: Unknown parameter: " + long_name + "\n\n");
 }
 
 TEST_F(ReporterTest, ErrorStopsWithoutTrailer)
 {
-    EXPECT_EXIT(report(severity_error, "Illegal radiation type number: %d", 5), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(stop("Illegal radiation type number: %d", 5), ::testing::ExitedWithCode(0), "");
     const std::string message = "\n!!! ERROR: Illegal radiation type number: 5\n\nKernel calculation stopped.\n";
     EXPECT_EQ(read_file("job.pro"), expected_header() + message);
     EXPECT_EQ(read_file("job.err"), message);
@@ -50,7 +50,7 @@ TEST_F(ReporterTest, ErrorStopsWithoutTrailer)
 
 TEST_F(ReporterTest, FatalErrorAsksToContactTheMaker)
 {
-    EXPECT_EXIT(report(severity_fatal, "Change of geometry currently not supported."), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(stop_fatal("Change of geometry currently not supported."), ::testing::ExitedWithCode(0),
                 "");
     const std::string message = std::string("\n!!! ERROR: Change of geometry currently not supported.\n\n") +
                                 "Please contact:\n\n" + contact_text + "\n" + "Kernel calculation stopped.\n";
@@ -61,7 +61,7 @@ TEST_F(ReporterTest, FatalErrorAsksToContactTheMaker)
 TEST_F(ReporterTest, UncreatableProtocolGoesToStandardErrorAndStops)
 {
     std::filesystem::create_directory("job.pro");  // a folder in the way of the file
-    EXPECT_EXIT(report(severity_warning, "Unknown command: %s", "foo"), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(0),
                 "Unknown command: foo.*Could not open file 'job.pro' for writing");
     EXPECT_EQ(read_file("job.err"), "\n!!! Warning: Unknown command: foo\n\nKernel calculation stopped.\n");
 }
@@ -77,7 +77,7 @@ TEST_F(ReporterTest, OpenProtocolFailureReportsOnceAndStops)
 TEST_F(ReporterTest, UnwritableLogStillReachesTheProtocol)
 {
     std::filesystem::create_directory("job.err");
-    EXPECT_EXIT(report(severity_warning, "Unknown command: %s", "foo"), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(0),
                 "Could not open file 'job.err' for writing");
     EXPECT_EQ(read_file("job.pro"),
               expected_header() + "\n!!! Warning: Unknown command: foo\n\nKernel calculation stopped.\n");

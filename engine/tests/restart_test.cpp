@@ -2,12 +2,15 @@
 
 #include "annealing.h"
 #include "diffraction.h"
+#include "jobstate.h"
 #include "model.h"
+#include "parameters.h"
 #include "restart.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,10 +145,11 @@ TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
 
 TEST_F(RestartTest, CountBeyondTheEndOfTheFileReadsAsNoEntries)
 {
-    // A damaged count far larger than the file must not make the reader allocate for it.
+    // A damaged count far larger than the file must not make the reader allocate for it; the
+    // rest of the file is missing, which the first parameter read shows.
     write_file("huge.rst", "1\n8\n \n385\njob\n1\n250000000\n0\n");
     EXPECT_EXIT(run_job("restart(huge)\n"), ::testing::ExitedWithCode(0), "");
-    EXPECT_NE(take_messages().find("No atoms loaded or generated !"), std::string::npos);
+    EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'huge' is damaged (line "), std::string::npos);
 }
 
 namespace {
@@ -161,28 +165,42 @@ template <typename T> void write_damaged(std::FILE* file, int kind, T& value, T 
 
 }  // namespace
 
-TEST_F(RestartTest, DamagedTableIndexesReadAsTheFirstEntry)
+// A damaged value that indexes a table, a parameter beyond the script's range or a seed that cannot
+// be negated stops the run with the file's name; a damaged start of the reflection range reads as
+// the first reflection.
+TEST_F(RestartTest, DamagedTableIndexesStopTheRun)
 {
     const struct {
         const char* what;
         void (*writer)(std::FILE*, int);
+        bool stops;
     } cases[] = {
-        {"element", [](std::FILE* f, int kind) { write_damaged(f, kind, atom_types[0].element, short{-7}); }},
-        {"atom type", [](std::FILE* f, int kind) { write_damaged(f, kind, atoms[0].type_index, short{-300}); }},
-        {"coordinate term", [](std::FILE* f, int kind) { write_damaged(f, kind, symmetry_operators[1][0].t1, -7.0); }},
-        {"first reflection", [](std::FILE* f, int kind) { write_damaged(f, kind, first_reflection, -7); }},
+        {"element", [](std::FILE* f, int kind) { write_damaged(f, kind, atom_types[0].element, short{-7}); }, true},
+        {"atom type", [](std::FILE* f, int kind) { write_damaged(f, kind, atoms[0].type_index, short{-300}); }, true},
+        {"coordinate term", [](std::FILE* f, int kind) { write_damaged(f, kind, symmetry_operators[1][0].t1, -7.0); },
+         true},
+        {"wyckoff position", [](std::FILE* f, int kind) { write_damaged(f, kind, atoms[1].wyckoff_index, short{30}); },
+         true},
+        {"molecule", [](std::FILE* f, int kind) { write_damaged(f, kind, molecule_index[0], 5); }, true},
+        {"temperature factor", [](std::FILE* f, int kind) { write_damaged(f, kind, tempfact, 1e300); }, true},
+        {"seed", [](std::FILE* f, int kind) { write_damaged(f, kind, seed, std::numeric_limits<int>::min()); }, true},
+        {"first reflection", [](std::FILE* f, int kind) { write_damaged(f, kind, first_reflection, -7); }, false},
     };
     for (const auto& c : cases) {
         restart_writer = c.writer;
         run_job(solution);
         restart_writer = write_restart;
         ASSERT_TRUE(exists("job.rst")) << c.what;
+        take_messages();
         EXPECT_EXIT(
             {
                 run_job("restart(job.rst)\n");
                 std::exit(0);
             },
             ::testing::ExitedWithCode(0), "")
+            << c.what;
+        EXPECT_EQ(take_messages().find("!!! ERROR: Restart file 'job.rst' is damaged (line ") != std::string::npos,
+                  c.stops)
             << c.what;
         std::filesystem::remove("job.rst");
     }

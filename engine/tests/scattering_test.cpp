@@ -4,6 +4,7 @@
 #include "configuration.h"
 #include "cost.h"
 #include "diffraction.h"
+#include "molecule.h"
 #include "model.h"
 #include "parameters.h"
 #include "reflections.h"
@@ -78,6 +79,7 @@ TEST_F(ScatteringTest, FactorsByRadiation)
     cubic_reflections();
     register_atom_type(oxygen, 0, 1);
     register_atom_type(1, 0, 1);
+    compute_scattering_factors();
     const reflection_record& record = reflections[3];
     const double xray_o = form_factor(xray_coefficients(find_xray_row(oxygen, 0)), record.s2);
     EXPECT_DOUBLE_EQ(record.f[0], xray_o);
@@ -236,4 +238,21 @@ TEST_F(ScatteringTest, PrecessionGeometryWeighsElectronIntensities)
     use_precession_geometry = 0;
     calc_structure_factors(-1, 1);
     EXPECT_NEAR(reflections[0].i_calc, 60.0 * 6 / 24, 1e-9);
+}
+
+// Atom types that a script command brings have their factors at once: single atoms and the atoms
+// of a rigid molecule.
+TEST_F(ScatteringTest, NewTypesOfAtomsAndMoleculesHaveTheirFactors)
+{
+    cubic_reflections();
+    write_file("co.pmo", "Carbon monoxide\nC 0.0 0.0 0.0 0.0\nO 0.0 0.0 1.13 0.0\n1 2 3.0\n");
+    new_atoms(11, 0, 1, 0, 0.5, 0.5, 0.5, 0);
+    molecule_names.emplace_back();
+    new_rigid("co", 1, 0, 0.1, 0.1, 0.1, 0, 0);
+    ASSERT_EQ(atom_type_count, 3);
+    const reflection_record& record = reflections[3];
+    for (int t = 0; t < atom_type_count; ++t)
+        EXPECT_DOUBLE_EQ(record.f[t],
+                         form_factor(xray_coefficients(find_xray_row(atom_types[t].element, 0)), record.s2))
+            << t;
 }
