@@ -17,14 +17,9 @@ class RendererFrame : public testing::Test {
 protected:
     void SetUp() override
     {
-        CDisplayData& d = p.s.displayData;
-        d.backgroundColour = Background;
-        d.resolutions[1] = d.resolutions[3] = 20;
-        d.superimposeMode = 0;
-        d.legendShown = 0;
-        d.coordSystemShown = 0;
+        RenderPlainly(p.s.displayData, options);
+        p.s.displayData.backgroundColour = Background;
         p.Design(0).ballRadius = 0.1f;
-        options.hideUserTexts = 1;
     }
     POINT Where(int atom) { return target.Project(p.s, p.s.atoms.atoms[atom].viewPosition); }
 

@@ -83,6 +83,16 @@ private:
     HGLRC m_context = nullptr;
 };
 
+// No overlays, fine spheres and cylinders, nothing superimposed.
+inline void RenderPlainly(CDisplayData& d, PictureOptions& options)
+{
+    d.resolutions[1] = d.resolutions[3] = 40;
+    d.superimposeMode = 0;
+    d.legendShown = 0;
+    d.coordSystemShown = 0;
+    options.hideUserTexts = 1;
+}
+
 inline int Brightness(COLORREF c)
 {
     return GetRValue(c) + GetGValue(c) + GetBValue(c);
