@@ -109,9 +109,9 @@ int CPictureRenderer::DrawLabelText(const CLabel& label, const float* point, con
     ScenePosition(view, anchor);
     float m = 1;
     if (IsCentral()) {
-        // An anchor at or behind the eye has no size to be drawn in.
+        // An anchor at or behind the eye (0.01 cm or less before it) has no size to be drawn in.
         float e;
-        if (!PerspectiveEnlargement(*display, view, 0.01f, e))
+        if (!PerspectiveEnlargement(*display, view, std::nextafter(0.01f, 1.0f), e))
             return 0;
         m = e / enlargement;
     }
