@@ -9,8 +9,8 @@
 #include "model/displaygeometry.h"
 #include "model/structure.h"
 
-#include "platform/gdi/tests/dibsection.h"
-#include "platform/gl/wgl.h"
+#include "picture/draw/tests/bitmapcontext.h"
+
 #include "platform/os/system.h"
 #include "platform/ui/progress.h"
 
@@ -20,26 +20,11 @@
 
 class RenderTarget {
 public:
-    RenderTarget(int width, int height, int bits = 24) : m_width(width), m_height(height), m_dib(width, height, bits)
+    RenderTarget(int width, int height, int bits = 24)
+        : m_width(width), m_height(height), m_bitmap(width, height, bits), dc(m_bitmap.dc)
     {
-        dc.CreateCompatibleDC(nullptr);
-        dc.SelectObject(&m_dib.bitmap);
-        PIXELFORMATDESCRIPTOR pfd;
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL;
-        pfd.iPixelType = PFD_TYPE_RGBA;
-        pfd.cColorBits = BYTE(bits);
-        pfd.cDepthBits = 32;
-        EXPECT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
-        m_context = wglCreateContext(&dc);
-        EXPECT_TRUE(wglMakeCurrent(&dc, m_context));
+        EXPECT_NE(nullptr, m_bitmap.context);
         GetPixelsPerCm(dc, pixelsPerCm[0], pixelsPerCm[1]);
-    }
-    ~RenderTarget()
-    {
-        wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(m_context);
     }
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
@@ -52,7 +37,7 @@ public:
         return renderer.Draw();
     }
     // Hands the picture to the bitmap.
-    void Finish() { wglMakeCurrent(nullptr, nullptr); }
+    void Finish() { m_bitmap.Release(); }
     // Row y from the top.
     COLORREF Pixel(int x, int y) const { return dc.GetPixel(x, y); }
     // Where a view position lands, as the painter projects it.
@@ -73,14 +58,14 @@ public:
         return n;
     }
 
-    CDC dc;
-    float pixelsPerCm[2] = {};
-
 private:
     int m_width;
     int m_height;
-    DibSection m_dib;
-    HGLRC m_context = nullptr;
+    BitmapContext m_bitmap;
+
+public:
+    CDC& dc;
+    float pixelsPerCm[2] = {};
 };
 
 // No overlays, fine spheres and cylinders, nothing superimposed.
