@@ -26,8 +26,8 @@ bool PerspectiveEnlargement(const CDisplayData& display, const float* view, floa
     return true;
 }
 
-bool ProjectViewPoint(const CDisplayData& display, const float* scale, const int* centre, const float* view,
-                      POINT& out, float& enlargement)
+bool ProjectViewPoint(const CDisplayData& display, const float* scale, const int* centre, const float* view, POINT& out,
+                      float& enlargement)
 {
     float e;
     if (!PerspectiveEnlargement(display, view, 5.0f, e))

@@ -23,8 +23,8 @@ bool PerspectiveEnlargement(const CDisplayData& display, const float* view, floa
 // The device point of a view position on a target of scale pixels per cm whose centre lies at
 // centre, moved by the display's shift; enlargement receives the enlargement at its depth. false,
 // out untouched, within 5 cm of the eye.
-bool ProjectViewPoint(const CDisplayData& display, const float* scale, const int* centre, const float* view,
-                      POINT& out, float& enlargement);
+bool ProjectViewPoint(const CDisplayData& display, const float* scale, const int* centre, const float* view, POINT& out,
+                      float& enlargement);
 
 // Null for an atom without a design.
 const CAtomDesign* AtomDesignOf(const CStructure& structure, const CAtom& atom);

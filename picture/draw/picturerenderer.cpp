@@ -18,17 +18,10 @@ constexpr double DegreesPerRadian = 57.2957763671875;
 CPictureRenderer::CPictureRenderer(CStructure* structure_, CDC* targetDC_, int width_, int height_,
                                    const float* pixelsPerCm_, int blackOnWhite_, const PictureOptions* options_,
                                    int viewportOffset_)
-    : structure(structure_),
-      display(&structure_->displayData),
-      width(std::max(width_, 1)),
-      height(std::max(height_, 1)),
-      viewportOffset(viewportOffset_),
-      pixelsPerCmX(pixelsPerCm_[0]),
-      pixelsPerCmY(pixelsPerCm_[1]),
-      pixelsPerCm((pixelsPerCm_[0] + pixelsPerCm_[1]) / 2),
-      targetDC(targetDC_),
-      blackOnWhite(blackOnWhite_),
-      options(*options_)
+    : structure(structure_), display(&structure_->displayData), width(std::max(width_, 1)),
+      height(std::max(height_, 1)), viewportOffset(viewportOffset_), pixelsPerCmX(pixelsPerCm_[0]),
+      pixelsPerCmY(pixelsPerCm_[1]), pixelsPerCm((pixelsPerCm_[0] + pixelsPerCm_[1]) / 2), targetDC(targetDC_),
+      blackOnWhite(blackOnWhite_), options(*options_)
 {
 }
 
@@ -181,10 +174,14 @@ int CPictureRenderer::DrawScene(int kind)
                 DrawBondLabel(int(b));
     }
     switch (display->model) {
-    case 1: return display->sticks ? DrawSticks() : DrawWires();
-    case 2: return DrawBallAndStick();
-    case 3: return DrawSpaceFilling(0);
-    default: return 0;
+    case 1:
+        return display->sticks ? DrawSticks() : DrawWires();
+    case 2:
+        return DrawBallAndStick();
+    case 3:
+        return DrawSpaceFilling(0);
+    default:
+        return 0;
     }
 }
 

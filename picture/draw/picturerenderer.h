@@ -110,8 +110,8 @@ private:
     void DrawCylinder(const float* p1, const float* p2, float radius, int slices);
     // The text drawn at (-left, -top) of its turned extent into a 1-bit bitmap whose lower-left
     // corner is put at point.
-    void DrawTextImage(const char* markup, COLORREF colour, int height, const char* face, int fontFlags,
-                       int escapement, const float* point);
+    void DrawTextImage(const char* markup, COLORREF colour, int height, const char* face, int fontFlags, int escapement,
+                       const float* point);
     // Text extent in pixels on the target.
     CRect MeasureText(const char* markup, int height, const char* face, int fontFlags, int escapement) const;
     // The pixel position of a view position on the target, as the painter projects it.

@@ -87,10 +87,10 @@ int CPictureRenderer::DrawAtomSphere(const CAtom& atom, int mode)
         return 0;
     float centre[3];
     ScenePosition(atom.viewPosition, centre);
-    const float radius =
-        display->model == 2 && mode == 0 ? ModelRadius(*structure, atom, options.hidePolyhedra) : design->spaceFillingRadius;
-    const GLboolean blending = SetAtomMaterial(AtomColour(atom), *design, mode == 1,
-                                               mode == 1 ? display->superimposeFactor : design->opacity);
+    const float radius = display->model == 2 && mode == 0 ? ModelRadius(*structure, atom, options.hidePolyhedra)
+                                                          : design->spaceFillingRadius;
+    const GLboolean blending =
+        SetAtomMaterial(AtomColour(atom), *design, mode == 1, mode == 1 ? display->superimposeFactor : design->opacity);
     GLUquadric* quadric = gluNewQuadric();
     gluQuadricDrawStyle(quadric, GLU_FILL);
     glPushMatrix();

@@ -16,9 +16,16 @@ namespace {
 // Closer ends give a bond no direction.
 constexpr float CoincidentEnds = 0.0001f;
 
-const CBondDesign& BondDesignOf(const CStructure& s, const CBond& bond)
+// Null for a bond without a design, which is not drawn.
+const CBondDesign* BondDesignOf(const CStructure& s, const CBond& bond)
 {
-    return s.bondDesigns.bondDesigns[bond.designIndex];
+    const CArray<CBondDesign>& designs = s.bondDesigns.bondDesigns;
+    return bond.designIndex >= 0 && bond.designIndex < designs.GetSize() ? &designs[bond.designIndex] : nullptr;
+}
+
+bool IsDrawnStyle(const CBondDesign* design)
+{
+    return design && design->style != 0;
 }
 
 float Distance(const float* a, const float* b)
@@ -107,8 +114,8 @@ int CPictureRenderer::DrawWires()
                 Vertex(p);
                 Vertex(middle);
             }
-        } else {
-            Colour(ResolveColor(COLORREF(BondDesignOf(*structure, bond).interiorColour)));
+        } else if (const CBondDesign* design = BondDesignOf(*structure, bond)) {
+            Colour(ResolveColor(COLORREF(design->interiorColour)));
             Vertex(p1);
             Vertex(p2);
         }
@@ -192,9 +199,10 @@ int CPictureRenderer::DrawAtomBonds(int index)
             continue;
         // Each bond is drawn from its farther atom.
         if (other.viewPosition[2] < atom.viewPosition[2] || bond.IsHidden() ||
-            BondDesignOf(*structure, bond).style == 0)
+            !IsDrawnStyle(BondDesignOf(*structure, bond)))
             continue;
-        if ((bond.kind == BondKindCellEdge && !options.hideCellEdges) || (bond.kind == BondKindOrdinary && !options.hideBonds))
+        if ((bond.kind == BondKindCellEdge && !options.hideCellEdges) ||
+            (bond.kind == BondKindOrdinary && !options.hideBonds))
             DrawBond(bond);
         if (!options.hideBondLabels && bond.labelIndex >= 0)
             DrawBondLabel(b);
@@ -205,10 +213,11 @@ int CPictureRenderer::DrawAtomBonds(int index)
 
 int CPictureRenderer::DrawBond(const CBond& bond)
 {
-    const CBondDesign& design = BondDesignOf(*structure, bond);
+    const CBondDesign* drawn = BondDesignOf(*structure, bond);
     const CArray<CAtom>& atoms = structure->atoms.atoms;
-    if (design.style == 0 || atoms[bond.atom1].IsHidden() || atoms[bond.atom2].IsHidden())
+    if (!IsDrawnStyle(drawn) || atoms[bond.atom1].IsHidden() || atoms[bond.atom2].IsHidden())
         return 0;
+    const CBondDesign& design = *drawn;
     // End 1 is the farther one.
     const bool swap = atoms[bond.atom2].viewPosition[2] < atoms[bond.atom1].viewPosition[2];
     const CAtom& a1 = atoms[swap ? bond.atom2 : bond.atom1];
@@ -308,9 +317,10 @@ int CPictureRenderer::DrawAxes()
     gluQuadricDrawStyle(quadric, GLU_FILL);
     for (int b = 0; b < FirstRealBond && b < bonds.GetSize(); ++b) {
         const CBond& bond = bonds[b];
-        if (bond.IsHidden() || BondDesignOf(*structure, bond).style == 0)
+        const CBondDesign* design = BondDesignOf(*structure, bond);
+        if (bond.IsHidden() || !IsDrawnStyle(design))
             continue;
-        const COLORREF colour = ResolveColor(COLORREF(BondDesignOf(*structure, bond).interiorColour));
+        const COLORREF colour = ResolveColor(COLORREF(design->interiorColour));
         float origin[3], end[3];
         BondEnds(bond, origin, end);
         Colour(colour);
@@ -336,14 +346,14 @@ int CPictureRenderer::DrawCellEdges()
         const CBond& bond = bonds[b];
         if (bond.IsHidden() || bond.kind != BondKindCellEdge)
             continue;
-        const CBondDesign& design = BondDesignOf(*structure, bond);
-        if (design.style == 0)
+        const CBondDesign* design = BondDesignOf(*structure, bond);
+        if (!IsDrawnStyle(design))
             continue;
         float p1[3], p2[3];
         BondEnds(bond, p1, p2);
-        Colour(ResolveColor(COLORREF(design.interiorColour)));
+        Colour(ResolveColor(COLORREF(design->interiorColour)));
         const float radius =
-            design.edgeThickness > 0.001f ? design.edgeThickness / display->enlargement * 0.1f * 0.5f : 0.0f;
+            design->edgeThickness > 0.001f ? design->edgeThickness / display->enlargement * 0.1f * 0.5f : 0.0f;
         DrawCylinder(p1, p2, radius, display->resolutions[3]);
     }
     return 1;

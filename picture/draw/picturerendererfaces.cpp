@@ -30,8 +30,7 @@ int CPictureRenderer::DrawPolygon(int faceCentre)
         outline = true;
     } else if (polyhedron.Style == 1) {
         const double length = VecLength(normal);
-        const double angle =
-            length < 0.0001 ? 0.0 : std::acos(std::clamp(normal[2] / length, -1.0, 1.0)) * RadToDeg;
+        const double angle = length < 0.0001 ? 0.0 : std::acos(std::clamp(normal[2] / length, -1.0, 1.0)) * RadToDeg;
         if (polyhedron.FrontAngle > angle)
             outline = true;
     }

@@ -49,8 +49,8 @@ CRect CPictureRenderer::MeasureText(const char* markup, int height, const char* 
     return extent;
 }
 
-void CPictureRenderer::DrawTextImage(const char* markup, COLORREF colour, int height, const char* face,
-                                     int fontFlags, int escapement, const float* point)
+void CPictureRenderer::DrawTextImage(const char* markup, COLORREF colour, int height, const char* face, int fontFlags,
+                                     int escapement, const float* point)
 {
     const CRect extent = MeasureText(markup, height, face, fontFlags, escapement);
     const int h = extent.Height();
@@ -83,8 +83,8 @@ void CPictureRenderer::DrawTextImage(const char* markup, COLORREF colour, int he
     glBitmap(w, h, 0, 0, 0, 0, flipped.data());
 }
 
-int CPictureRenderer::DrawTextBitmap(const char* text, COLORREF colour, int height, const char* face,
-                                     int fontFlags, const float* point)
+int CPictureRenderer::DrawTextBitmap(const char* text, COLORREF colour, int height, const char* face, int fontFlags,
+                                     const float* point)
 {
     DrawTextImage(text, colour, height, face, fontFlags, 0, point);
     return 1;
@@ -116,8 +116,8 @@ int CPictureRenderer::DrawLabelText(const CLabel& label, const float* point, con
         m = e / enlargement;
     }
     const int pixels = std::min(std::max(1, int(label.size * m * enlargement * pixelsPerCmY)), height);
-    const int flags = int(label.fontAttributes) & (FontFlagBold | FontFlagItalic | FontFlagUnderline |
-                                                   FontFlagStrikeOut | FontFlagSymbol);
+    const int flags = int(label.fontAttributes) &
+                      (FontFlagBold | FontFlagItalic | FontFlagUnderline | FontFlagStrikeOut | FontFlagSymbol);
     const float toAngstromX = m / (pixelsPerCmX * enlargement), toAngstromY = m / (pixelsPerCmY * enlargement);
     int escapement = 0;
     if (label.alignment == LabelParallel && screen) {
@@ -178,7 +178,8 @@ int CPictureRenderer::DrawBondLabel(int index)
     CString text;
     if (!label.GetBondText(text, index, length, uncertainty) || text.IsEmpty())
         return 0;
-    const float middle[3] = {(a1.viewPosition[0] + a2.viewPosition[0]) / 2, (a1.viewPosition[1] + a2.viewPosition[1]) / 2,
+    const float middle[3] = {(a1.viewPosition[0] + a2.viewPosition[0]) / 2,
+                             (a1.viewPosition[1] + a2.viewPosition[1]) / 2,
                              (a1.viewPosition[2] + a2.viewPosition[2]) / 2};
     LONG screen[4];
     ScreenPoint(a1.viewPosition, screen);
@@ -227,12 +228,23 @@ RECT CPictureRenderer::LegendBox(int u, int v) const
     const int x = int(legend.position[0] * pixelsPerCmX), y = int(legend.position[1] * pixelsPerCmY);
     RECT box{0, 0, 0, 0};
     switch (legend.alignment) {
-    case 0: box = RECT{x - u / 2, y + v / 2, x + u / 2, y - v / 2}; break;
-    case 1: box.left = -width / 2 + x, box.right = box.left + u, box.top = height / 2 + y, box.bottom = box.top - v; break;
-    case 2: box.right = width / 2 + x, box.left = box.right - u, box.top = height / 2 + y, box.bottom = box.top - v; break;
-    case 3: box.left = -width / 2 + x, box.right = box.left + u, box.bottom = -height / 2 + y, box.top = box.bottom + v; break;
-    case 4: box.right = width / 2 + x, box.left = box.right - u, box.bottom = -height / 2 + y, box.top = box.bottom + v; break;
-    default: break;
+    case 0:
+        box = RECT{x - u / 2, y + v / 2, x + u / 2, y - v / 2};
+        break;
+    case 1:
+        box.left = -width / 2 + x, box.right = box.left + u, box.top = height / 2 + y, box.bottom = box.top - v;
+        break;
+    case 2:
+        box.right = width / 2 + x, box.left = box.right - u, box.top = height / 2 + y, box.bottom = box.top - v;
+        break;
+    case 3:
+        box.left = -width / 2 + x, box.right = box.left + u, box.bottom = -height / 2 + y, box.top = box.bottom + v;
+        break;
+    case 4:
+        box.right = width / 2 + x, box.left = box.right - u, box.bottom = -height / 2 + y, box.top = box.bottom + v;
+        break;
+    default:
+        break;
     }
     return box;
 }
@@ -267,14 +279,17 @@ int CPictureRenderer::DrawAtomTypeLegend()
             if (!(types[t].options & AtomTypeNotInLegend))
                 listed.Add(int(t));
     }
-    if (listed.GetSize() == 0)
-        return 0;
+    const CArray<CAtomDesign>& designs = structure->atomDesigns.atomDesigns;
     std::vector<LegendRow> rows;
     for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
         const CAtomType& type = types[listed[i]];
-        const CAtomDesign& design = structure->atomDesigns.atomDesigns[type.designIndex];
+        // A type without a design has no symbol to show.
+        if (type.designIndex < 0 || type.designIndex >= designs.GetSize())
+            continue;
+        const CAtomDesign& design = designs[type.designIndex];
         LegendRow row;
-        row.radius = (legend.type & 2) ? display->radiusFactor * display->enlargement * design.ballRadius : legend.size[0];
+        row.radius =
+            (legend.type & 2) ? display->radiusFactor * display->enlargement * design.ballRadius : legend.size[0];
         row.colour = ResolveColor(COLORREF(design.interiorColour));
         row.alpha = GLubyte(int(design.opacity * 255) & 0xFF);
         std::copy_n(design.emissive, 3, row.emission);
@@ -283,6 +298,8 @@ int CPictureRenderer::DrawAtomTypeLegend()
         GreekEscapes(row.text, type.GetMarkedName(legend.type >> 4));
         rows.push_back(row);
     }
+    if (rows.empty())
+        return 0;
     DrawLegendRows(rows, ResolveColor(legend.colour));
     return int(rows.size());
 }
@@ -300,8 +317,8 @@ int CPictureRenderer::DrawColorLegend()
         return 0;
     std::vector<LegendRow> rows;
     for (int i = 0; i < count; ++i)
-        rows.push_back(LegendRow{legend.size[0], ResolveColor(COLORREF(colours[i])), 255, {0, 0, 0}, {1, 1, 1}, 128,
-                                 texts[i]});
+        rows.push_back(
+            LegendRow{legend.size[0], ResolveColor(COLORREF(colours[i])), 255, {0, 0, 0}, {1, 1, 1}, 128, texts[i]});
     DrawLegendRows(rows, ResolveColor(ContrastColour));
     return 1;
 }
@@ -315,7 +332,8 @@ void CPictureRenderer::DrawLegendRows(const std::vector<LegendRow>& rows, COLORR
     for (const LegendRow& row : rows) {
         largest = std::max(largest, row.radius);
         sum += row.radius;
-        textWidth = std::max(textWidth, MeasureText(row.text, fontPixels, legend.fontFace, legend.fontAttributes, 0).Width());
+        textWidth =
+            std::max(textWidth, MeasureText(row.text, fontPixels, legend.fontFace, legend.fontAttributes, 0).Width());
     }
     const int u = int(largest * 2.2f * pixelsPerCmX) + textWidth;
     const int v = int((2 * sum + 0.1f * float(rows.size())) * pixelsPerCmY);
@@ -359,11 +377,20 @@ int CPictureRenderer::DrawCoordSystem()
     const CCoordSystem& system = structure->coordSystem;
     int a = 0, b = 0;
     switch (system.alignment) {
-    case 0: a = width / 2, b = height / 2; break;
-    case 2: a = width; break;
-    case 3: b = height; break;
-    case 4: a = width, b = height; break;
-    default: break;
+    case 0:
+        a = width / 2, b = height / 2;
+        break;
+    case 2:
+        a = width;
+        break;
+    case 3:
+        b = height;
+        break;
+    case 4:
+        a = width, b = height;
+        break;
+    default:
+        break;
     }
     const int sx = int(float(a) + system.position[0] * pixelsPerCmX);
     const int sy = int(float(b) - system.position[1] * pixelsPerCmY);

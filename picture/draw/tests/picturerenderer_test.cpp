@@ -8,6 +8,13 @@
 #include <cmath>
 #include <string>
 
+// Mesa keeps a framebuffer for each kind of buffer a context was made current on until the
+// process ends; the leak checker of sanitized builds is told so.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libOSMesa.so\n";
+}
+
 namespace {
 
 constexpr COLORREF Background = RGB(0, 0, 40);
@@ -228,8 +235,7 @@ TEST_P(RendererProgress, StepsOncePerElementOfThePass)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RendererProgress,
                          testing::Values(ProgressCase{2, 0, 0, 2}, ProgressCase{3, 0, 0, 2}, ProgressCase{1, 0, 0, 1},
-                                         ProgressCase{1, 1, 0, 3}, ProgressCase{2, 0, 1, 4},
-                                         ProgressCase{1, 0, 2, 3}));
+                                         ProgressCase{1, 1, 0, 3}, ProgressCase{2, 0, 1, 4}, ProgressCase{1, 0, 2, 3}));
 
 TEST_F(RendererFrame, ABreakStopsTheBallAndStickLoopButNotTheStickModel)
 {

@@ -20,7 +20,10 @@ protected:
         atom = p.Place(0);
     }
     CAtom& Atom() { return p.s.atoms.atoms[atom]; }
-    CPictureRenderer Renderer() { return CPictureRenderer(&p.s, &target.dc, 320, 240, target.pixelsPerCm, 0, &options, 0); }
+    CPictureRenderer Renderer()
+    {
+        return CPictureRenderer(&p.s, &target.dc, 320, 240, target.pixelsPerCm, 0, &options, 0);
+    }
     // Pixels from the centre along the direction (dx, dy) that keep the colour.
     int Reach(COLORREF colour, int dx, int dy) const
     {

@@ -110,6 +110,14 @@ TEST_F(RendererBonds, TaperingThinsABondTowardsItsFarEnd)
     EXPECT_GT(Thickness(tapered, 2.1f, PaintGreen), Thickness(tapered, 0.9f, PaintGreen) + 3);
 }
 
+TEST_F(RendererBonds, ABondWithoutADesignIsNotDrawn)
+{
+    p.s.bonds.bonds[bond].designIndex = -1;
+    const RenderTarget& t = Rendered();
+    EXPECT_EQ(RGB(0, 0, 0), At(t, 1.5f));
+    EXPECT_EQ(PaintRed, At(t, 0));
+}
+
 TEST_F(RendererBonds, CoincidentEndsDrawNothing)
 {
     p.s.parms.sites[1].xyz[0] = 0;

@@ -76,9 +76,8 @@ protected:
         return t;
     }
 
-    PainterPicture p{SiteAt(0, 0, 0, 14),      SiteAt(0.2f, 0, 0, 8),  SiteAt(-0.2f, 0, 0, 9),
-                     SiteAt(0, 0.2f, 0, 16),   SiteAt(0, -0.2f, 0, 17), SiteAt(0, 0, 0.2f, 35),
-                     SiteAt(0, 0, -0.2f, 53)};
+    PainterPicture p{SiteAt(0, 0, 0, 14),     SiteAt(0.2f, 0, 0, 8),  SiteAt(-0.2f, 0, 0, 9), SiteAt(0, 0.2f, 0, 16),
+                     SiteAt(0, -0.2f, 0, 17), SiteAt(0, 0, 0.2f, 35), SiteAt(0, 0, -0.2f, 53)};
     PictureOptions options = PlainOptions();
     std::vector<std::unique_ptr<RenderTarget>> pictures;
 };

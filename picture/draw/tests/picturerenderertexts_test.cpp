@@ -143,7 +143,8 @@ TEST_F(RendererTexts, AParallelBondLabelRunsAlongItsBond)
     const int bond = p.Bond(a, b);
     for (int i = 0; i < 2; ++i)
         p.Design(i).style = 0;
-    p.s.bonds.bonds[bond].labelIndex = LONG(p.s.bondLabels.labels.Add(TypedLabel(BondLabelKind, "ABCDEFGHIJ", LabelParallel)));
+    p.s.bonds.bonds[bond].labelIndex =
+        LONG(p.s.bondLabels.labels.Add(TypedLabel(BondLabelKind, "ABCDEFGHIJ", LabelParallel)));
     const InkSpread diagonal = Spread(Rendered(), Ink);
     ASSERT_GT(diagonal.count, 50);
     EXPECT_LT(diagonal.covariance, -50);  // rising to the right, as the bond does
@@ -199,7 +200,7 @@ protected:
             p.Design(i).style = 0;
         }
         // Top left, 0.2 cm in; symbols of 0.3 cm, a frame.
-        const OverlaySettings legend{0, 1, {0.2f, -0.2f}, {0.3f, 0.4f}, 0.05f, Ink, "Arial"};
+        const OverlaySettings legend{0, 1, {0.2f, -0.2f}, {0.3f, 0.4f}, 0.05f, Ink, "Arial", 0, {}};
         p.s.legend.Copy(legend);
         p.s.displayData.legendShown = 1;
     }
@@ -261,7 +262,7 @@ TEST_F(RendererLegends, TheColourLegendTakesTheDifferentiationsRows)
 TEST_F(RendererTexts, TheCoordinateSystemDrawsItsAxesAndLettersButNoneAtTheViewer)
 {
     // Cartesian with arrowheads, at the centre, axes of 1 cm drawn as lines.
-    const OverlaySettings system{0x80 | 1, 0, {0, 0}, {1.0f, 0.4f}, 0, Ink, "Arial"};
+    const OverlaySettings system{0x80 | 1, 0, {0, 0}, {1.0f, 0.4f}, 0, Ink, "Arial", 0, {}};
     p.s.coordSystem.Copy(system);
     p.s.displayData.coordSystemShown = 1;
     const RenderTarget& t = Rendered();
