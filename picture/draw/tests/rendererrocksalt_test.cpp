@@ -104,6 +104,22 @@ TEST_F(RockSaltRendering, TheFrontSodiumHasItsDesignColourOnTheClearColour)
     EXPECT_EQ(Sodium, white.Pixel(front.x, front.y));
 }
 
+// 32 bits keep the colour; 16 bits (5 per channel) come within a step of 8.
+TEST_F(RockSaltRendering, BitmapsOfSixteenAndThirtyTwoBitsTakeThePictureToo)
+{
+    for (const auto& [bits, step] : {std::pair{32, 0}, {16, 8}}) {
+        RenderTarget t(320, 240, bits);
+        ASSERT_EQ(1, t.Render(s, options));
+        t.Finish();
+        const POINT front = Centre(t, FrontSodium());
+        const COLORREF seen = t.Pixel(front.x, front.y);
+        EXPECT_NEAR(GetRValue(Sodium), GetRValue(seen), step) << bits;
+        EXPECT_NEAR(GetGValue(Sodium), GetGValue(seen), step) << bits;
+        EXPECT_NEAR(GetBValue(Sodium), GetBValue(seen), step) << bits;
+        EXPECT_NEAR(GetBValue(Background), GetBValue(t.Pixel(0, 0)), step) << bits;
+    }
+}
+
 TEST_F(RockSaltRendering, TheNearerOfTwoOverlappingAtomsWins)
 {
     SetBall(1.2f);
