@@ -15,7 +15,7 @@ int CPictureRenderer::DrawPolygon(int faceCentre)
     const CAtom& centre = structure->atoms.faceCentres[faceCentre];
     const CPolyhedron& polyhedron = structure->polyhedra.polyhedra[centre.bondCount];
     const CPolygon& face = polyhedron.Faces[centre.firstBond];
-    const int count = face.VertexCount;
+    const int count = std::min(int(face.VertexCount), 8);
     if (count < 3)
         return 0;
     const CArray<CAtom>& atoms = structure->atoms.atoms;
