@@ -1,49 +1,21 @@
 // Fitting and drawing the 10 x 10 x 10 rock-salt super cell (about 9300 atoms and 27000 bonds)
 // in ball and stick with halos on a 1024 x 768 Cairo device: one depth sort, each bond once.
 
-#include "model/base/conf.h"
 #include "model/displaygeometry.h"
 #include "model/structure.h"
 #include "picture/draw/picturepainter.h"
+#include "picture/draw/tests/rocksalt.h"
 
 #include "platform/gdi/cairodc.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 namespace {
-
-void BuildRockSaltSuperCell(CStructure& s)
-{
-    CArray<CParm> sites;
-    CParm na;
-    na.element = 11;
-    na.charge = 1.0f;
-    std::strcpy(na.label, "Na1");
-    na.xyz[0] = na.xyz[1] = na.xyz[2] = 0.0f;
-    sites.Add(na);
-    CParm cl = na;
-    cl.element = 17;
-    cl.charge = -1.0f;
-    std::strcpy(cl.label, "Cl1");
-    cl.xyz[0] = cl.xyz[1] = cl.xyz[2] = 0.5f;
-    sites.Add(cl);
-    const float cell[6] = {5.64f, 5.64f, 5.64f, 90.0f, 90.0f, 90.0f};
-    s.DefineStructure("F m -3 m", cell, sites);
-    theConf.Build.AutoCell = 1;
-    const float superCell[6] = {-0.01f, -0.01f, -0.01f, 10.01f, 10.01f, 10.01f};
-    s.FillStructure(1, superCell, 1);
-    s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr);
-    const float turn[3] = {15.0f, 25.0f, 0.0f};
-    s.RotateStructure(3, turn);
-    s.UpdateAfterChange(2);
-}
 
 void FitAndDrawSuperCell(benchmark::State& state)
 {
     CStructure s;
-    BuildRockSaltSuperCell(s);
+    BuildRockSalt(s, 10, 1);
     CDisplayData& d = s.displayData;
     d.model = 2;
     d.ellipsoidsShown = 0;

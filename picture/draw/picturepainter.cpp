@@ -1,4 +1,5 @@
 #include "picturepainter.h"
+#include "picturegeometry.h"
 
 #include "model/displaygeometry.h"
 #include "model/base/matrix.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF Black = RGB(0, 0, 0);
-constexpr COLORREF Contrast = 0xFFFFFFFF;
 
 BYTE ClampChannel(int value)
 {
@@ -57,30 +56,17 @@ CPicturePainter::~CPicturePainter() = default;
 
 int CPicturePainter::ProjectPoint(const float* view, POINT& out)
 {
-    const float* c = display->rotationCentre;
-    float e = display->enlargement;
-    if (display->centralProjection) {
-        const float h = display->cameraDistance - display->enlargement * (view[2] - c[2]);
-        if (h < 5.0f)
-            return 0;
-        e = display->enlargement * display->cameraDistance / h;
-    }
-    pointScale = e;
-    out.x = LONG(e * (view[0] - c[0]) * scale[0]) + LONG(std::floor(display->shift[0] * scale[0] + 0.5f)) + centre[0];
-    out.y = LONG(-e * (view[1] - c[1]) * scale[1]) + LONG(std::floor(display->shift[1] * scale[1] + 0.5f)) + centre[1];
-    return 1;
+    return ProjectViewPoint(*display, scale, centre, view, out, pointScale) ? 1 : 0;
 }
 
 COLORREF CPicturePainter::ResolveColor(COLORREF colour) const
 {
-    if (colour == Contrast)
-        return whiteBackground ? Black : White;
-    return colour;
+    return ResolvePictureColour(colour, whiteBackground);
 }
 
 COLORREF CPicturePainter::DepthCuedColor(float depth, COLORREF colour) const
 {
-    if (colour == Contrast || !display->depthCueing)
+    if (colour == ContrastColour || !display->depthCueing)
         return ResolveColor(colour);
     const int a = int((depth - display->rotationCentre[2]) * display->depthCueingIntensity);
     return RGB(ClampChannel(GetRValue(colour) + a), ClampChannel(GetGValue(colour) + a),
@@ -89,50 +75,27 @@ COLORREF CPicturePainter::DepthCuedColor(float depth, COLORREF colour) const
 
 const CAtomDesign* CPicturePainter::AtomDesignOf(const CAtom& atom) const
 {
-    const CArray<CAtomDesign>& designs = structure->atomDesigns.atomDesigns;
-    return atom.designIndex >= 0 && atom.designIndex < designs.GetSize() ? &designs[atom.designIndex] : nullptr;
+    return ::AtomDesignOf(*structure, atom);
 }
 
 bool CPicturePainter::IsLigand(const CAtom& atom) const
 {
-    return (atom.flags & AtomFaceVertex) != 0 && !hidePolyhedra;
+    return IsShownLigand(atom, hidePolyhedra);
 }
 
 bool CPicturePainter::IsEllipsoidAtom(const CAtom& atom, const CAtomDesign& design) const
 {
-    return display->ellipsoidsShown && display->model == 2 && (atom.flags & AtomHasEllipsoid) &&
-           ((atom.flags & AtomFaceVertex) == 0 || hidePolyhedra) && design.noEllipsoid == 0;
+    return ::IsEllipsoidAtom(*display, atom, design, hidePolyhedra);
 }
 
 float CPicturePainter::ModelRadius(const CAtom& atom) const
 {
-    const CAtomDesign* design = AtomDesignOf(atom);
-    if (!design)
-        return 0;
-    if (display->model != 2)
-        return design->spaceFillingRadius;
-    float r = design->ballRadius * display->radiusFactor;
-    if (IsLigand(atom))
-        r *= display->ligandFactor;
-    return r;
+    return ::ModelRadius(*structure, atom, hidePolyhedra);
 }
 
 bool CPicturePainter::EllipsoidOf(const CAtom& atom, float* orientation, float* semiAxes) const
 {
-    const int site = atom.code.parmIndex;
-    if (site < 0 || site >= structure->parms.sites.GetSize())
-        return false;
-    const CParm& parm = structure->parms.sites[site];
-    if (!parm.ellipsoidValid || parm.ellipsoid[12] <= 0)
-        return false;
-    float operation[16];
-    if (!structure->symmetry.GetOperatorMatrix(atom.code.Operator(), operation))
-        MatSetIdentity(operation);
-    structure->GetEllipsoidTransform(parm.ellipsoid, orientation, operation);
-    const float probability = EllipsoidProbabilityScale(display->ellipsoidProbability);
-    for (int i = 0; i < 3; ++i)
-        semiAxes[i] = parm.ellipsoid[12 + i] * probability;
-    return true;
+    return AtomEllipsoid(*structure, atom, orientation, semiAxes);
 }
 
 float CPicturePainter::GetCutRadius(float cut, const CAtom& atom, const float* direction) const

@@ -1,6 +1,7 @@
 // The whole road: rock salt read back from its record stream, filled, connected, fitted and drawn
 // on the Cairo device at 400 x 300 pixels.
 #include "picture/draw/picturepainter.h"
+#include "picture/draw/tests/rocksalt.h"
 
 #include "model/base/conf.h"
 #include "model/base/tests/recordbytes.h"
@@ -24,16 +25,8 @@ protected:
     {
         CStructure written;
         CArray<CParm> sites;
-        for (const auto& [element, charge, label, x] : {std::tuple{11, 1.0f, "Na1", 0.0f}, {17, -1.0f, "Cl1", 0.5f}}) {
-            CParm site;
-            site.element = BYTE(element);
-            site.charge = charge;
-            std::strcpy(site.label, label);
-            site.xyz[0] = site.xyz[1] = site.xyz[2] = x;
-            sites.Add(site);
-        }
-        const float cell[6] = {5.64f, 5.64f, 5.64f, 90.0f, 90.0f, 90.0f};
-        ASSERT_TRUE(written.DefineStructure("F m -3 m", cell, sites));
+        RockSaltSites(sites);
+        ASSERT_TRUE(written.DefineStructure("F m -3 m", RockSaltCell, sites));
         const Bytes stream = Store([&](CArchive& ar) { written.StoreToArchive(ar); });
         Load(stream, [&](CArchive& ar) { s.LoadFromArchive(ar); });
         ASSERT_EQ(s.UpdateFromParameters(), 1);
@@ -42,36 +35,10 @@ protected:
         ASSERT_EQ(s.FillStructure(1, filled, 1), 27);
         ASSERT_EQ(s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr), 54);
 
-        // The designs a user would give: purple sodium, green chlorine, grey bonds.
-        for (INT_PTR t = 0; t < s.atomTypes.types.GetSize(); ++t) {
-            CAtomType& type = s.atomTypes.types[t];
-            CAtomDesign design = s.atomDesigns.atomDesigns[type.designIndex];
-            design.interiorColour = LONG(type.element == 11 ? RGB(170, 90, 250) : RGB(30, 220, 40));
-            design.edgeColour = LONG(RGB(0, 0, 0));
-            design.ballRadius = 0.5f;
-            design.style = 1;
-            design.brush = 1;
-            type.designIndex = s.atomDesigns.Add(design);
-        }
-        ASSERT_GT(s.ResetAtomDesignsToTypes(), 0);
-        CBondDesign bondDesign;
-        bondDesign.interiorColour = LONG(RGB(128, 128, 128));
-        bondDesign.edgeThickness = 0.5f;
-        bondDesign.style = 1;
-        bondDesign.pen = 1;
-        const LONG bondDesignIndex = s.bondDesigns.Add(bondDesign);
-        for (INT_PTR b = FirstRealBond; b < s.bonds.bonds.GetSize(); ++b)
-            s.bonds.bonds[b].designIndex = bondDesignIndex;
+        ASSERT_GT(DesignRockSalt(s, 0.5f, 1), 0);
 
         CDisplayData& d = s.displayData;
-        d.model = 2;
-        d.lighting = 0;
-        d.depthCueing = 0;
-        d.centralProjection = 0;
-        d.stereo = 0;
-        d.ellipsoidsShown = 0;
-        d.frontEmphasizing = 0;
-        d.shadingEdge = 0;
+        PlainBallAndStick(d);
         d.backgroundColour = RGB(0, 0, 0);
         const float turn[3] = {15.0f, 25.0f, 0.0f};
         s.RotateStructure(3, turn);

@@ -1,0 +1,128 @@
+// CPictureRenderer: one structure picture drawn with OpenGL 1.x and GLU into whatever rendering
+// context the caller has made current (a window's, or a memory bitmap's for buffering, printing
+// and export), built for one drawing and destroyed after it. Lit spheres, ellipsoids, cylinders
+// and polyhedron faces are drawn back to front in the display's model, with depth cueing as fog,
+// stereo pairs in one buffer, and every text as a bitmap rendered by the drawing layer.
+#pragma once
+
+#include "picture/pictureoptions.h"
+
+#include "platform/core/cstring.h"
+#include "platform/core/rect.h"
+#include "platform/core/types.h"
+
+#include <vector>
+
+class CAtom;
+class CBond;
+class CDC;
+class CDisplayData;
+class CLabel;
+class CStructure;
+struct LegendRow;
+
+class CPictureRenderer {
+public:
+    // pixelsPerCm: the target's pixels per centimetre, x and y. A width or height below 1 is
+    // taken as 1. The viewport's lower edge lies at -viewportOffset.
+    CPictureRenderer(CStructure* structure, CDC* targetDC, int width, int height, const float* pixelsPerCm,
+                     int blackOnWhite, const PictureOptions* options, int viewportOffset);
+    CPictureRenderer(const CPictureRenderer&) = delete;
+    CPictureRenderer& operator=(const CPictureRenderer&) = delete;
+
+    // The whole picture into the current context: 1 when it ran to the end, 0 after a user break
+    // or for a model that draws nothing.
+    int Draw();
+    // kind 0 the single picture, 1 the left and 2 the right one of a stereo pair.
+    int DrawScene(int kind);
+    // -1 becomes the contrast colour: black on white, else white.
+    COLORREF ResolveColor(COLORREF colour) const;
+
+    // The models; each returns 0 once the drawing was broken off, else 1.
+    int DrawBallAndStick();
+    int DrawWires();
+    int DrawSticks();
+    // mode 0 the space-filling model, 1 superimposed transparent, 2 superimposed opaque.
+    int DrawSpaceFilling(int mode);
+
+    // Atoms. 1 when drawn, 0 when skipped or (ellipsoid) not available.
+    int DrawAtomSphere(const CAtom& atom, int mode);
+    int DrawAtomEllipsoid(const CAtom& atom);
+    // matrix: the orientation, column-major and right-handed; semiAxes scaled by the ellipsoid
+    // probability. 0 when the atom's site gives none.
+    int GetEllipsoidMatrix(const CAtom& atom, float* matrix, float* semiAxes) const;
+    // The radius bonds end in and are limited by (Å).
+    float GetDrawRadius(const CAtom& atom) const;
+
+    // Bonds of one atom in ball and stick, with their labels; returns how many it handled.
+    int DrawAtomBonds(int atom);
+    int DrawBond(const CBond& bond);
+    int DrawAxes();
+    int DrawCellEdges();
+
+    // One polyhedron face by its face-centre index; 0 with fewer than 3 vertices.
+    int DrawPolygon(int faceCentre);
+
+    // Texts as bitmaps, the lower-left corner at point (scene or overlay coordinates).
+    int DrawTextBitmap(const char* text, COLORREF colour, int height, const char* face, int fontFlags,
+                       const float* point);
+    // screen: for bond labels the two atoms' pixel positions (x1, y1, x2, y2), else null.
+    int DrawLabelText(const CLabel& label, const float* point, const char* text, const LONG* screen);
+    int DrawAtomLabel(int atom);
+    int DrawBondLabel(int bond);
+    int DrawUserTexts();
+    // Rows drawn; 0 when there are none.
+    int DrawAtomTypeLegend();
+    int DrawColorLegend();
+    int DrawCoordSystem();
+
+    CStructure* structure;
+    CDisplayData* display;
+    int width;
+    int height;
+    int viewportOffset;
+    float pixelsPerCmX;
+    float pixelsPerCmY;
+    float pixelsPerCm;
+    float minDepth = 0;
+    float maxDepth = 0;
+    CDC* targetDC;
+    int blackOnWhite;
+    // The hide switches of the caller's options.
+    PictureOptions options;
+    int aborted = 0;
+
+private:
+    // The eye's distance from the rotation centre (Å) in the scene's projection.
+    float EyeDistance() const;
+    bool IsCentral() const;
+    // Multiplies the scene's central or parallel projection onto the projection matrix.
+    void MultiplyProjection();
+    // Steps the progress; a user break sets aborted.
+    void StepProgress(int done, int total);
+    // An atom's or point's position in the scene: view position less the rotation centre.
+    void ScenePosition(const float* view, float* out) const;
+    // The scene positions of a bond's two atoms.
+    void BondEnds(const CBond& bond, float* p1, float* p2) const;
+    // The effective interior colour of the atom, resolved.
+    COLORREF AtomColour(const CAtom& atom) const;
+    // A cylinder from p1 to p2 of one radius (or a line for radius 0) in the current colour.
+    void DrawCylinder(const float* p1, const float* p2, float radius, int slices);
+    // The text drawn at (-left, -top) of its turned extent into a 1-bit bitmap whose lower-left
+    // corner is put at point.
+    void DrawTextImage(const char* markup, COLORREF colour, int height, const char* face, int fontFlags, int escapement,
+                       const float* point);
+    // Text extent in pixels on the target.
+    CRect MeasureText(const char* markup, int height, const char* face, int fontFlags, int escapement) const;
+    // The pixel position of a view position on the target, as the painter projects it.
+    void ScreenPoint(const float* view, LONG* out) const;
+    // Multiplies onto the model-view matrix a frame with its origin at p1 and its z axis towards
+    // p2; false, nothing changed, when the two points coincide.
+    static bool MultiplyLineFrame(const float* p1, const float* p2);
+    // A legend's box from its content size (pixels), in overlay coordinates.
+    RECT LegendBox(int contentWidth, int contentHeight) const;
+    // Its frame, when the legend's thickness asks for one.
+    void DrawLegendFrame(const RECT& box, COLORREF colour) const;
+    // The box, its frame and the rows: spheres on the left, texts beside them in textColour.
+    void DrawLegendRows(const std::vector<LegendRow>& rows, COLORREF textColour);
+};
