@@ -87,15 +87,24 @@ int ReadContainerStarts(CFile& file, CArray<LONG>& starts)
     return count;
 }
 
+bool ReadContainerCount(CFile& file, LONG& count)
+{
+    BYTE head[ContainerHeadSize];
+    file.SeekToBegin();
+    if (file.Read(head, sizeof head) != sizeof head)
+        return false;
+    count = Long(head + ContainerCountOffset);
+    return true;
+}
+
 int ReadContainerCount(const char* path)
 {
     CFile file;
-    if (!path || !*path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+    LONG count;
+    if (!path || !*path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary) ||
+        !ReadContainerCount(file, count))
         return -1;
-    BYTE head[ContainerHeadSize];
-    if (file.Read(head, sizeof head) != sizeof head)
-        return -1;
-    return Long(head + ContainerCountOffset);
+    return count;
 }
 
 int ExtractContainerStructure(int index, const char* container, const char* destination)

@@ -25,6 +25,8 @@ void AppendContainerTable(CFile& file, const CArray<LONG>& table);
 // does not hold.
 int ReadContainerStarts(CFile& file, CArray<LONG>& starts);
 
+// The count in the head at the file's start; false when the file is shorter than a head.
+bool ReadContainerCount(CFile& file, LONG& count);
 // The count in the head at path, whatever the head holds; -1 without a path or 36 bytes.
 int ReadContainerCount(const char* path);
 
