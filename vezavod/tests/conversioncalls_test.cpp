@@ -20,18 +20,6 @@ using namespace convertfiles;
 
 namespace {
 
-void WriteZStructureFile(const std::string& path, int count)
-{
-    recordbytes::Bytes bytes(16, 0);
-    std::copy_n("Z Struct File", 13, bytes.begin());
-    bytes[15] = BYTE(count);
-    for (int i = 0; i < count; ++i) {
-        recordbytes::Put32(bytes, 16);
-        recordbytes::Put32(bytes, 0);
-    }
-    WriteBytes(path, bytes);
-}
-
 std::string TextOf(const CWnd& dialog, int id)
 {
     CString text;

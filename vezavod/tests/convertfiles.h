@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,19 @@ inline recordbytes::Bytes Container(const std::vector<recordbytes::Bytes>& recor
             file[32 + i] = recordbytes::Bytes::value_type((position >> (8 * i)) & 0xFF);
     }
     return file;
+}
+
+// A source of format 2 with count empty structures.
+inline void WriteZStructureFile(const std::string& path, int count)
+{
+    recordbytes::Bytes bytes(16, 0);
+    std::copy_n("Z Struct File", 13, bytes.begin());
+    bytes[15] = BYTE(count);
+    for (int i = 0; i < count; ++i) {
+        recordbytes::Put32(bytes, 16);
+        recordbytes::Put32(bytes, 0);
+    }
+    WriteBytes(path, bytes);
 }
 
 // The working copies go to their own folder, so a test sees whether one is left.

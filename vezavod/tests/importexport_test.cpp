@@ -21,19 +21,6 @@ Bytes EmptyRecord()
     return recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
 }
 
-// A source of format 2 with count empty structures.
-void WriteZStructureFile(const std::string& path, int count)
-{
-    Bytes bytes(16, 0);
-    std::copy_n("Z Struct File", 13, bytes.begin());
-    bytes[15] = BYTE(count);
-    for (int i = 0; i < count; ++i) {
-        recordbytes::Put32(bytes, 16);
-        recordbytes::Put32(bytes, 0);
-    }
-    WriteBytes(path, bytes);
-}
-
 int Import(int format, const std::string& source, const std::string& destination, CVezavodProgress* progress = nullptr)
 {
     CVezavoder v(format, FormatContainer, source.c_str(), destination.c_str());
