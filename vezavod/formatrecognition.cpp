@@ -27,12 +27,16 @@ struct LineFacts {
 constexpr size_t LinePiece = 511;
 constexpr size_t HeadLines = 5;
 
+// Whether the needle occurs in the line without regard to case. Candidates are found by the
+// needle's first character, so a line without it costs one scan.
 bool ContainsNoCase(const std::string& line, const char* needle)
 {
     const size_t n = std::strlen(needle);
-    if (line.size() < n)
-        return false;
-    for (size_t i = 0; i + n <= line.size(); ++i)
+    const char lower = char(std::tolower(BYTE(needle[0])));
+    const char upper = char(std::toupper(BYTE(needle[0])));
+    const char first[3] = {lower, upper, '\0'};
+    const auto next = [&](size_t from) { return lower == upper ? line.find(lower, from) : line.find_first_of(first, from); };
+    for (size_t i = next(0); i != std::string::npos && i + n <= line.size(); i = next(i + 1))
         if (strncasecmp(line.c_str() + i, needle, n) == 0)
             return true;
     return false;
