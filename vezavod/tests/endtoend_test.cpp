@@ -35,7 +35,8 @@ TEST(EndToEnd, EngineConfigurationBecomesAStructureAndTravelsOnAsXyz)
 {
     TempFolder temp;
     HeadlessPrompt().Clear();
-    std::filesystem::copy_file(ENGINE_TESTDATA "/golden/endjob.cfg", "endjob.cfg");
+    std::filesystem::copy_file(ENGINE_TESTDATA "/golden/endjob.cfg", "endjob.cfg",
+                               std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(convertentry::GetFileFormat("endjob.cfg"), FormatEngineConfiguration);
     WriteFile("endjob.vsf", "");
     ASSERT_EQ(convertentry::VezavodFile(FormatEngineConfiguration, FormatContainer, "endjob.cfg", "endjob.vsf"), 1);
