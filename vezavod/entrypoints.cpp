@@ -28,6 +28,10 @@ std::mutex& ConversionLock()
     return lock;
 }
 
+// Set while this thread converts: a message handled from the progress window's poll that asks for
+// another conversion is refused, since the one running holds the lock and the window.
+thread_local bool t_converting = false;
+
 void ShowConversionFailure(int result, const char* source)
 {
     const CString text = FormatMessageText(ConvertString(ConvertMessageId(result)), source ? source : "");
@@ -69,16 +73,20 @@ int VezavodFile(int fromFormat, int toFormat, const char* source, const char* de
         return ConvertNoContainerSide;
     if (fromFormat == FormatContainer && toFormat == FormatContainer)
         return ConvertBothContainers;
+    if (t_converting)
+        return ConvertUnknown;
     int result;
     const bool showing = OnUserInterfaceThread();
     try {
         const std::lock_guard<std::mutex> guard(ConversionLock());
+        t_converting = true;
         result = RunConversion(fromFormat, toFormat, source, destination, showing);
     }
     catch (const std::exception&) {
         TheVezavodApp().m_dlgProgress.End();
         result = ConvertUnknown;
     }
+    t_converting = false;
     if (result < 0 && showing) {
         try {
             ShowConversionFailure(result, source);

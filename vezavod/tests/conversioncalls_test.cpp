@@ -67,6 +67,24 @@ TEST_F(ConversionCalls, CancelInTheProgressWindowStopsAfterTheStructure)
     EXPECT_TRUE(m_temp.IsEmpty());
 }
 
+TEST_F(ConversionCalls, AConversionAskedForDuringOneIsRefused)
+{
+    WriteZStructureFile("two.z", 2);
+    WriteFile("out.vsf", "");
+    WriteFile("inner.vsf", "");
+    std::vector<int> inner;
+    TheVezavodApp().m_dlgProgress.m_onStep = [&](int) {
+        inner.push_back(convertentry::VezavodFile(FormatZStructure, FormatContainer, "two.z", "inner.vsf"));
+    };
+    EXPECT_EQ(convertentry::VezavodFile(FormatZStructure, FormatContainer, "two.z", "out.vsf"), 2);
+    EXPECT_EQ(inner, (std::vector<int>{ConvertUnknown, ConvertUnknown}));
+    EXPECT_EQ(ReadFile("inner.vsf"), "");
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+    // Once it has ended, the next conversion runs.
+    TheVezavodApp().m_dlgProgress.m_onStep = nullptr;
+    EXPECT_EQ(convertentry::VezavodFile(FormatZStructure, FormatContainer, "two.z", "inner.vsf"), 2);
+}
+
 TEST_F(ConversionCalls, TheProgramsQuitMessageOutlivesTheConversion)
 {
     WriteZStructureFile("two.z", 2);
