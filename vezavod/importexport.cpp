@@ -10,6 +10,7 @@
 #include "platform/os/system.h"
 
 #include <climits>
+#include <filesystem>
 #include <cstring>
 #include <strings.h>
 #include <utility>
@@ -68,6 +69,14 @@ CString NewWorkingCopy()
     if (length == 0 || length > MAX_PATH || GetTempFileName(folder, "~CN", 0, name) == 0)
         return CString();
     return CString(name);
+}
+
+// Whether both paths name one existing file: writing the destination would then destroy the
+// source.
+bool SameFile(const CString& a, const CString& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a.GetString(), b.GetString(), error) && !error;
 }
 
 bool BeginsNoCase(const CString& line, const char* prefix)
@@ -235,7 +244,7 @@ int CVezavoder::ImportFile()
     if (count <= 0)
         return count == 0 ? ConvertNoStructure : count;
     m_nStructures = count;
-    if (!OpenExistingForWriting(m_fileOut, m_strDest, CFile::typeBinary))
+    if (SameFile(m_strSource, m_strDest) || !OpenExistingForWriting(m_fileOut, m_strDest, CFile::typeBinary))
         return ConvertWriteError;
     const int result = ImportStructures(count);
     Reset();
@@ -321,7 +330,8 @@ int CVezavoder::ExportFile()
             return ConvertReadError;
     }
     const UINT type = m_nToFormat == FormatOldBinary ? CFile::typeBinary : CFile::typeText;
-    if (!m_fileOut.Open(m_strDest, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type))
+    if (SameFile(m_strSource, m_strDest) ||
+        !m_fileOut.Open(m_strDest, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type))
         return ConvertWriteError;
     BeginProgress(1);
     const AtScopeEnd closeProgress([this] { EndProgress(); });

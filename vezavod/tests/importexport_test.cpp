@@ -82,6 +82,9 @@ TEST(ImportDriver, FailuresReturnTheirCodeAndLeaveNoWorkingCopy)
         EXPECT_TRUE(temp.IsEmpty()) << c.format << " " << c.source;
     }
     EXPECT_FALSE(std::filesystem::exists("absent.vsf"));
+    // A destination that is the source would destroy it.
+    EXPECT_EQ(Import(FormatXyz, "mol.xyz", "./mol.xyz"), ConvertWriteError);
+    EXPECT_EQ(ReadFile("mol.xyz"), "1\nwater\nO 0 0 0\n");
     CVezavoder v(FormatXyz, FormatXyz, "mol.xyz", "out.vsf");
     EXPECT_EQ(v.ImportFile(), ConvertOutputNotSupported);
 }
@@ -182,6 +185,8 @@ TEST(ExportDriver, WriteErrorsAreReported)
     WriteBytes("record.vsr", record);
     EXPECT_EQ(Export(FormatXyz, "record.vsr", "/dev/full"), ConvertWriteError);
     EXPECT_EQ(Export(FormatXyz, "record.vsr", "no/such/folder/out.xyz"), ConvertWriteError);
+    EXPECT_EQ(Export(FormatXyz, "record.vsr", "./record.vsr"), ConvertWriteError);
+    EXPECT_EQ(ReadBytes("record.vsr"), record);
 }
 
 TEST(CifMerge, EveryDataBlockGetsTheGlobalLines)
