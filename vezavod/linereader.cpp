@@ -1,5 +1,6 @@
 #include "linereader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
