@@ -84,8 +84,6 @@ bool BeginsNoCase(const CString& line, const char* prefix)
     return strncasecmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
-}  // namespace
-
 // flags bit 0: trim each line on the right; bit 1: on the left. 1, or 0 when either file cannot
 // be opened or the copy fails.
 int CopyTextFile(const CString& source, const CString& destination, int flags)
@@ -110,6 +108,8 @@ int CopyTextFile(const CString& source, const CString& destination, int flags)
     }
     return 1;
 }
+
+}  // namespace
 
 int CVezavoder::MergeCifBlocks()
 {
