@@ -20,6 +20,7 @@
 #include <memory>
 
 class CArchive;
+class CVezavodProgress;
 class OrvixRecord;
 
 // The text records that follow the journal block, in the order the record writer emits them.
@@ -77,6 +78,46 @@ public:
     // Rewrites a code that names a file operator into the record's operator and centring
     // numbering; 0, code unchanged, when no record operator matches.
     int RemapSymmetryCode(SymmetryCode& code, const OrvixRecord& record) const;
+
+    // The drivers. ImportFile turns the foreign source into a container at the existing
+    // destination; ExportFile turns a container or structure record into the foreign
+    // destination. Each returns the number of structures or the code that stopped it, and
+    // leaves no working copy behind on any path.
+    int ImportFile();
+    int ExportFile();
+    // Fills m_aStructureOffsets from the start of m_fileIn: the count, -20 or -32.
+    int CountStructures();
+    // Structure index of the source into the reset structure: the reader's result, -3 for an
+    // index outside the source, -17 for a format without a reader.
+    int ReadStructure(int index);
+    // The structure to the output in the destination format: the writer's result, -18 for a
+    // format without a writer.
+    int WriteStructure(int index);
+    // Whether a destination format has a writer.
+    static bool CanWrite(int format);
+    // Writes a CIF source into the working copy with the lines of its global block after each
+    // data block's line: the number of data blocks; 0 when there is no global block to merge
+    // (the source is copied), -1 when that copy fails, -16 or -21 when the source or working
+    // copy cannot be opened.
+    int MergeCifBlocks();
+
+    // Progress, through m_pProgress when there is one.
+    void BeginProgress(int writing);
+    void SetProgressRange(int count);
+    void SetProgressPos(int i);
+    void ShowRunningCount(int n);
+    void EndProgress();
+    int PollUserBreak();
+    CVezavodProgress* m_pProgress = nullptr;
+
+    // Format readers and writers. The readers read the whole input from its start into the
+    // reset structure: 1 (the XYZ reader its atom count) or -22.
+    int ReadXyz();
+    int WriteXyz();
+    int ReadEngineConfiguration();
+    int ReadEngineMolecule();
+    // Labels every site by its element and running number within that element: C1, C2, O1.
+    void RelabelSitesByElement();
 
     // Derived descriptors.
     // Writes the sum formula; the formula weight per formula unit, -999 when no site counts.
@@ -183,6 +224,13 @@ public:
     CString* TextOfTag(LONG tag);
 
 private:
+    // Connections that name a site outside the parameter list are dropped.
+    void DropConnectionsOutsideSites();
+    // The import loop over the counted structures; the head is written.
+    int ImportStructures(int count);
+    // The export loop over m_aStructureOffsets.
+    int ExportStructures(int count);
+
     // One tagged record after its tag and length: 1, or RecordSyntaxError.
     int ReadRecord(CArchive& ar, LONG tag, LONG length);
 };

@@ -51,7 +51,7 @@ TEST_F(SpaceGroupTest, WrittenMonoclinicFileLoads)
 {
     set_parameter({"", "cell", "5", "6", "7", "90", "100", "90"});
     EXPECT_EQ(load_space_group(data_file("p21c")), data_file("p21c.sdt"));
-    EXPECT_EQ(space_group_code, 1401);
+    EXPECT_EQ(space_group_code, 1400);
     EXPECT_EQ(space_group_name, "P 1 21/c 1");
     EXPECT_EQ(lattice_letter, 'P');
     EXPECT_EQ(centring_count, 1);

@@ -1,0 +1,51 @@
+#include "convertstrings.h"
+
+#include "convert.h"
+
+namespace {
+
+struct Entry {
+    UINT id;
+    const char* text;
+};
+
+constexpr Entry Strings[] = {
+    {1, "Cannot open source file %1 for conversion!"},
+    {2, "Cannot convert %1.\rInput format not supported!"},
+    {3, "Cannot convert %1.\rOutput format not supported!"},
+    {5, "Cannot convert %1.\rRead error!"},
+    {6, "Cannot convert %1.\rWrite error!"},
+    {7, "Cannot convert %1.\rSyntax error!"},
+    {8, "Cannot convert %1.\rUser break!"},
+    {9, "Cannot convert %1.\rGeneral error!"},
+    {10, "CIF syntax error in file\r%s (structure #%d: data_%s):\r\"%s\"\rinstead of CIF data name found.\r"
+         "Processing of structure #%d cannot be continued.\n"},
+    {12, "Reading data from file:\n%s"},
+    {13, "Writing data to file:\n%s"},
+    {14, "Cannot convert %1.\rNo structure data found (probably caused by syntax errors)!"},
+};
+
+}  // namespace
+
+const char* ConvertString(UINT id)
+{
+    for (const Entry& entry : Strings)
+        if (entry.id == id)
+            return entry.text;
+    return "";
+}
+
+UINT ConvertMessageId(int result)
+{
+    switch (result) {
+    case ConvertCannotOpen: return 1;
+    case ConvertInputNotSupported: return 2;
+    case ConvertOutputNotSupported: return 3;
+    case ConvertReadError: return 5;
+    case ConvertWriteError: return 6;
+    case ConvertSyntaxError: return 7;
+    case ConvertNoStructure: return 14;
+    case ConvertUserBreak: return 8;
+    default: return 9;
+    }
+}

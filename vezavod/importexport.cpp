@@ -1,0 +1,411 @@
+#include "container.h"
+#include "convert.h"
+#include "convertstrings.h"
+#include "formatrecognition.h"
+#include "progress.h"
+#include "structureboundaries.h"
+#include "vezavoder.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/os/system.h"
+
+#include <climits>
+#include <filesystem>
+#include <cstring>
+#include <strings.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Runs its function when the scope ends, on every path out of it.
+template <typename F>
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(F f) : m_f(std::move(f)) {}
+    ~AtScopeEnd() { m_f(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    F m_f;
+};
+
+bool CanImport(int format)
+{
+    switch (format) {
+    case FormatOldBinary:
+    case FormatZStructure:
+    case FormatZPicture:
+    case FormatCrystin:
+    case FormatFdat:
+    case FormatShelx:
+    case FormatCif:
+    case FormatPdb:
+    case FormatXyz:
+    case FormatEngineMolecule:
+    case FormatEngineConfiguration:
+        return true;
+    default:
+        return format >= FormatCrystmet && format <= FormatKPlot;
+    }
+}
+
+// Opens an existing file for writing from its start; a missing one is not created.
+bool OpenExistingForWriting(CStdioFile& file, const CString& path, UINT type)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type);
+}
+
+// A new empty file with the prefix "~CN" in the temporary folder; empty when none can be made.
+CString NewWorkingCopy()
+{
+    char folder[MAX_PATH];
+    char name[MAX_PATH];
+    const DWORD length = GetTempPath(MAX_PATH, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileName(folder, "~CN", 0, name) == 0)
+        return CString();
+    return CString(name);
+}
+
+// Whether both paths name one existing file: writing the destination would then destroy the
+// source.
+bool SameFile(const CString& a, const CString& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a.GetString(), b.GetString(), error) && !error;
+}
+
+bool BeginsNoCase(const CString& line, const char* prefix)
+{
+    return strncasecmp(line, prefix, std::strlen(prefix)) == 0;
+}
+
+// flags bit 0: trim each line on the right; bit 1: on the left. 1, or 0 when either file cannot
+// be opened or the copy fails.
+int CopyTextFile(const CString& source, const CString& destination, int flags)
+{
+    CStdioFile in, out;
+    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText) ||
+        !OpenExistingForWriting(out, destination, CFile::typeText))
+        return 0;
+    try {
+        CString line;
+        while (in.ReadString(line)) {
+            if (flags & 1)
+                line.TrimRight();
+            if (flags & 2)
+                line.TrimLeft();
+            out.WriteString(line + "\n");
+        }
+        out.Close();
+    }
+    catch (const CFileException&) {
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int CVezavoder::MergeCifBlocks()
+{
+    CStdioFile in;
+    if (!in.Open(m_strSource, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText))
+        return ConvertCannotOpen;
+    // Blocks before the global block are kept: every data block gets the global lines.
+    std::vector<CString> globalLines, structureLines;
+    std::vector<CString>* collecting = &structureLines;
+    bool global = false;
+    CString line;
+    while (in.ReadString(line)) {
+        line.TrimLeft();
+        if (BeginsNoCase(line, "data_global")) {
+            global = true;
+            collecting = &globalLines;
+        }
+        else if (BeginsNoCase(line, "data_")) {
+            structureLines.push_back(line);
+            collecting = &structureLines;
+        }
+        else {
+            collecting->push_back(line);
+        }
+    }
+    in.Close();
+    if (!global)
+        return CopyTextFile(m_strSource, m_strWork, 1) ? 0 : -1;
+    if (globalLines.empty() || structureLines.empty())
+        return CopyTextFile(m_strSource, m_strWork, 0) ? 0 : -1;
+
+    CStdioFile out;
+    if (!OpenExistingForWriting(out, m_strWork, CFile::typeText))
+        return ConvertWriteError;
+    int blocks = 0;
+    try {
+        for (const CString& structureLine : structureLines) {
+            out.WriteString(structureLine + "\n");
+            if (!BeginsNoCase(structureLine, "data_"))
+                continue;
+            ++blocks;
+            for (const CString& globalLine : globalLines)
+                out.WriteString(globalLine + "\n");
+        }
+        out.Close();
+    }
+    catch (const CFileException&) {
+        return ConvertWriteError;
+    }
+    return blocks;
+}
+
+int CVezavoder::CountStructures()
+{
+    return FindStructureStarts(m_fileIn, m_nFromFormat, m_aStructureOffsets, [this](int n) {
+        ShowRunningCount(n);
+        return PollUserBreak() == 0;
+    });
+}
+
+int CVezavoder::ReadStructure(int index)
+{
+    if (index < 0 || index >= m_aStructureOffsets.GetSize())
+        return ConvertBadIndex;
+    Reset();
+    switch (m_nFromFormat) {
+    case FormatZStructure:
+    case FormatZPicture:
+        return 1;
+    case FormatXyz:
+        return ReadXyz();
+    case FormatEngineMolecule:
+        return ReadEngineMolecule();
+    case FormatEngineConfiguration:
+        return ReadEngineConfiguration();
+    default:
+        return ConvertInputNotSupported;
+    }
+}
+
+bool CVezavoder::CanWrite(int format)
+{
+    return format == FormatXyz;
+}
+
+int CVezavoder::WriteStructure(int /*index*/)
+{
+    switch (m_nToFormat) {
+    case FormatXyz:
+        return WriteXyz();
+    default:
+        return ConvertOutputNotSupported;
+    }
+}
+
+int CVezavoder::ImportFile()
+{
+    if (!CanImport(m_nFromFormat))
+        return ConvertInputNotSupported;
+    if (m_nToFormat != FormatContainer)
+        return ConvertOutputNotSupported;
+    m_strWork = NewWorkingCopy();
+    if (m_strWork.IsEmpty())
+        return ConvertCannotOpen;
+    const AtScopeEnd removeWorkingCopy([this] {
+        m_fileIn.Abort();
+        m_fileOut.Abort();
+        DeleteFile(m_strWork);
+        m_strWork.Empty();
+    });
+    if (m_nFromFormat == FormatCif) {
+        const int merged = MergeCifBlocks();
+        if (merged < 0)
+            return merged;
+    }
+    else if (!CopyFile(m_strSource, m_strWork, FALSE)) {
+        return ConvertCannotOpen;
+    }
+    if (!m_fileIn.Open(m_strWork, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+        return ConvertCannotOpen;
+
+    m_aStructureOffsets.RemoveAll();
+    BeginProgress(0);
+    const AtScopeEnd closeProgress([this] { EndProgress(); });
+    int count;
+    try {
+        count = CountStructures();
+    }
+    catch (const CFileException&) {
+        count = ConvertReadError;
+    }
+    if (count <= 0)
+        return count == 0 ? ConvertNoStructure : count;
+    m_nStructures = count;
+    if (SameFile(m_strSource, m_strDest) || !OpenExistingForWriting(m_fileOut, m_strDest, CFile::typeBinary))
+        return ConvertWriteError;
+    const int result = ImportStructures(count);
+    Reset();
+    return result;
+}
+
+int CVezavoder::ImportStructures(int count)
+{
+    CArray<LONG> table;
+    int result = count;
+    bool userBreak = false;
+    try {
+        WriteContainerHead(m_fileOut, count, -1);
+        SetProgressRange(count);
+        for (int i = 0; i < count; ++i) {
+            try {
+                result = ReadStructure(i);
+            }
+            catch (const CFileException&) {
+                result = ConvertReadError;
+            }
+            if (result < 0)
+                break;
+            ResolveSpaceGroup();
+            if (count > 1) {
+                const ULONGLONG position = m_fileOut.GetPosition();
+                if (position > ULONGLONG(INT32_MAX))
+                    AfxThrowFileException(CFileException::diskFull);
+                table.Add(LONG(position));
+            }
+            WriteStructureRecord();
+            m_fileOut.Flush();
+            if (PollUserBreak()) {
+                userBreak = true;
+                break;
+            }
+            SetProgressPos(i);
+        }
+        // A stopped import leaves the table position -1: no reader takes its records for whole.
+        if (count > 1 && table.GetSize() == count && !userBreak && result >= 0)
+            AppendContainerTable(m_fileOut, table);
+        m_fileOut.Close();
+    }
+    catch (const CFileException&) {
+        return ConvertWriteError;
+    }
+    if (userBreak)
+        return ConvertUserBreak;
+    return result < 0 ? result : count;
+}
+
+int CVezavoder::ExportFile()
+{
+    if (!CanWrite(m_nToFormat))
+        return ConvertOutputNotSupported;
+    if (m_nFromFormat != FormatContainer)
+        return ConvertInputNotSupported;
+    const int kind = RecognizeFileFormat(m_strSource);
+    if (kind == ConvertCannotOpen)
+        return ConvertCannotOpen;
+    if (kind != FormatContainer && kind != FormatStructureRecord)
+        return ConvertInputNotSupported;
+    if (!m_fileIn.Open(m_strSource, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+        return ConvertCannotOpen;
+    const AtScopeEnd closeFiles([this] {
+        m_fileIn.Abort();
+        m_fileOut.Abort();
+    });
+
+    int count = 1;
+    m_aStructureOffsets.RemoveAll();
+    if (kind == FormatStructureRecord) {
+        m_aStructureOffsets.Add(0);
+    }
+    else {
+        try {
+            count = ReadContainerStarts(m_fileIn, m_aStructureOffsets);
+        }
+        catch (const CFileException&) {
+            count = ConvertReadError;
+        }
+        if (count <= 0)
+            return ConvertReadError;
+    }
+    const UINT type = m_nToFormat == FormatOldBinary ? CFile::typeBinary : CFile::typeText;
+    if (SameFile(m_strSource, m_strDest) ||
+        !m_fileOut.Open(m_strDest, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type))
+        return ConvertWriteError;
+    BeginProgress(1);
+    const AtScopeEnd closeProgress([this] { EndProgress(); });
+    const int result = ExportStructures(count);
+    Reset();
+    return result;
+}
+
+int CVezavoder::ExportStructures(int count)
+{
+    SetProgressRange(count);
+    int result = count;
+    bool userBreak = false;
+    try {
+        for (int i = 0; i < count && !userBreak; ++i) {
+            try {
+                result = ReadStructureRecord(i);
+            }
+            catch (const CException&) {
+                result = ConvertReadError;
+            }
+            if (result < 0)
+                break;
+            result = WriteStructure(i);
+            if (result < 0)
+                break;
+            m_fileOut.Flush();
+            userBreak = PollUserBreak() != 0;
+            SetProgressPos(i);
+        }
+        m_fileOut.Close();
+    }
+    catch (const CFileException&) {
+        return ConvertWriteError;
+    }
+    if (result < 0)
+        return result;
+    return userBreak ? ConvertUserBreak : count;
+}
+
+void CVezavoder::BeginProgress(int writing)
+{
+    if (!m_pProgress)
+        return;
+    CString text;
+    text.Format(ConvertString(writing ? 13 : 12), (writing ? m_strDest : m_strSource).GetString());
+    m_pProgress->Begin(text);
+}
+
+void CVezavoder::SetProgressRange(int count)
+{
+    if (m_pProgress)
+        m_pProgress->SetRange(count);
+}
+
+void CVezavoder::SetProgressPos(int i)
+{
+    if (m_pProgress)
+        m_pProgress->SetPos(i);
+}
+
+void CVezavoder::ShowRunningCount(int n)
+{
+    if (m_pProgress)
+        m_pProgress->ShowRunningCount(n);
+}
+
+void CVezavoder::EndProgress()
+{
+    if (m_pProgress)
+        m_pProgress->End();
+}
+
+int CVezavoder::PollUserBreak()
+{
+    return m_pProgress ? m_pProgress->PollUserBreak() : 0;
+}

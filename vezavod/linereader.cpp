@@ -1,0 +1,52 @@
+#include "linereader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t BufferSize = 1 << 16;
+
+}  // namespace
+
+CLineReader::CLineReader(CFile& file, size_t pieceLimit)
+    : m_file(file), m_pieceLimit(pieceLimit), m_buffer(BufferSize), m_bufferPosition(file.GetPosition())
+{
+}
+
+bool CLineReader::Fill()
+{
+    m_bufferPosition += m_end;
+    m_begin = 0;
+    m_end = m_file.Read(m_buffer.data(), UINT(m_buffer.size()));
+    return m_end > 0;
+}
+
+bool CLineReader::Next(std::string& line)
+{
+    line.clear();
+    if (m_begin == m_end && !Fill())
+        return false;
+    m_linePosition = m_bufferPosition + m_begin;
+    for (;;) {
+        size_t available = m_end - m_begin;
+        if (m_pieceLimit)
+            available = std::min(available, m_pieceLimit - line.size());
+        const char* start = m_buffer.data() + m_begin;
+        const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+        if (lf) {
+            line.append(start, lf);
+            m_begin += size_t(lf - start) + 1;
+            break;
+        }
+        line.append(start, available);
+        m_begin += available;
+        if (m_pieceLimit && line.size() == m_pieceLimit)
+            return true;
+        if (m_begin == m_end && !Fill())
+            break;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}

@@ -1,0 +1,33 @@
+// Reads a file's lines through one large buffer, each with the position of its first byte, so a
+// scan over a large file reads it once. Lines end at LF; a CR before it is dropped. With a piece
+// limit a longer line comes in pieces of at most that many characters, as fixed-size line reads
+// take it; a line read whole grows as long as the line is.
+#pragma once
+
+#include "platform/core/file.h"
+
+#include <string>
+#include <vector>
+
+class CLineReader {
+public:
+    // Reads from the file's current position; the file stays open and its own.
+    explicit CLineReader(CFile& file, size_t pieceLimit = 0);
+
+    // The next line or piece; false at the end of the file. A read error raises the file's
+    // exception.
+    bool Next(std::string& line);
+    // File position of the first byte of the line Next gave last.
+    ULONGLONG LinePosition() const { return m_linePosition; }
+
+private:
+    bool Fill();
+
+    CFile& m_file;
+    size_t m_pieceLimit;
+    std::vector<char> m_buffer;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+    ULONGLONG m_bufferPosition;
+    ULONGLONG m_linePosition = 0;
+};

@@ -1,0 +1,150 @@
+#include "structureboundaries.h"
+
+#include "container.h"
+#include "convert.h"
+#include "formatrecognition.h"
+#include "linereader.h"
+
+#include "platform/core/file.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+DWORD Dword(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+
+// Format 1: a 34-byte head with a 16-bit count at 28 and the table position at 30; the table
+// holds one position per structure and must lie inside the file.
+int OldBinaryStarts(CFile& file, CArray<LONG>& starts)
+{
+    BYTE head[34];
+    if (file.Read(head, sizeof head) != sizeof head)
+        return ConvertReadError;
+    const int count = head[28] | head[29] << 8;
+    const ULONGLONG table = Dword(head + 30);
+    const ULONGLONG length = file.GetLength();
+    if (table > length || table + 4ull * ULONGLONG(count) > length)
+        return ConvertReadError;
+    file.Seek(LONGLONG(table), CFile::begin);
+    for (int i = 0; i < count; ++i) {
+        BYTE entry[4];
+        file.Read(entry, 4);
+        const DWORD position = Dword(entry);
+        if (position > length)
+            return ConvertReadError;
+        starts.Add(LONG(position));
+    }
+    return count;
+}
+
+// Format 2: a 16-byte head whose last byte is the count, then two 32-bit values per structure,
+// the first its position.
+int ZStructureStarts(CFile& file, CArray<LONG>& starts)
+{
+    BYTE head[16];
+    if (file.Read(head, sizeof head) != sizeof head)
+        return ConvertReadError;
+    const int count = head[15];
+    const ULONGLONG length = file.GetLength();
+    for (int i = 0; i < count; ++i) {
+        BYTE entry[8];
+        if (file.Read(entry, sizeof entry) != sizeof entry || Dword(entry) > length)
+            return ConvertReadError;
+        starts.Add(LONG(Dword(entry)));
+    }
+    return count;
+}
+
+bool IsMarker(int format, const std::string& line)
+{
+    switch (format) {
+    case FormatCrystin: return ReadsAsZero(line.c_str());
+    case FormatFdat: return IsFdatMarker(line);
+    case FormatCif: return IsCifBlockLine(line);
+    case FormatPdb: return line.compare(0, 6, "HEADER") == 0;
+    case FormatCrystmet: return IsCrystmetMarker(line);
+    case FormatLpf: return IsLpfMarker(line);
+    case FormatIdf: return line.find("[PHASE]") != std::string::npos;
+    default: return false;
+    }
+}
+
+int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found)
+{
+    const auto add = [&](ULONGLONG position) {
+        if (position > ULONGLONG(INT32_MAX))
+            return ConvertReadError;
+        starts.Add(LONG(position));
+        return found && !found(int(starts.GetSize())) ? ConvertUserBreak : 0;
+    };
+    // An SD file's first molecule starts at 0, each further one after a "$$$$" line.
+    bool afterDollars = false;
+    if (format == FormatMdlMol)
+        if (const int stop = add(0))
+            return stop;
+    CLineReader reader(file);
+    std::string line;
+    while (reader.Next(line)) {
+        if (format == FormatMdlMol ? afterDollars : IsMarker(format, line))
+            if (const int stop = add(reader.LinePosition()))
+                return stop;
+        afterDollars = line.compare(0, 4, "$$$$") == 0;
+    }
+    return int(starts.GetSize());
+}
+
+}  // namespace
+
+bool HoldsOneStructure(int format)
+{
+    switch (format) {
+    case FormatShelx:
+    case FormatXyz:
+    case FormatSybylMol:
+    case FormatSybylMol2:
+    case FormatCssr:
+    case FormatKPlot:
+    case FormatStructureRecord:
+    case FormatEngineMolecule:
+    case FormatEngineConfiguration:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found)
+{
+    starts.RemoveAll();
+    file.SeekToBegin();
+    if (HoldsOneStructure(format)) {
+        starts.Add(0);
+        return 1;
+    }
+    switch (format) {
+    case FormatOldBinary:
+        return OldBinaryStarts(file, starts);
+    case FormatZStructure:
+        return ZStructureStarts(file, starts);
+    case FormatZPicture:
+        starts.Add(32);
+        return 1;
+    case FormatContainer:
+        return ReadContainerStarts(file, starts);
+    case FormatCrystin:
+    case FormatFdat:
+    case FormatCif:
+    case FormatPdb:
+    case FormatCrystmet:
+    case FormatLpf:
+    case FormatIdf:
+    case FormatMdlMol:
+        return MarkedStarts(file, format, starts, found);
+    default:
+        return ConvertUnknown;
+    }
+}

@@ -1,0 +1,19 @@
+// Where each structure of a source begins: from the head of the binary formats, from marker lines
+// in the text formats, at 0 for the formats that hold one structure.
+#pragma once
+
+#include "platform/core/array.h"
+#include "platform/core/types.h"
+
+#include <functional>
+
+class CFile;
+
+// Fills starts with the position of each structure of the file, read from its start. For a text
+// source found(count) runs after each structure found; its false stops the search with -32.
+// Returns the count, -20 for a binary head that is short or points outside the file, -1 for a
+// format without structures of its own.
+int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found);
+
+// Whether a source of the format always holds exactly one structure, at its start.
+bool HoldsOneStructure(int format);

@@ -1,0 +1,226 @@
+#include "vezavod/convert.h"
+#include "vezavod/vezavoder.h"
+
+#include "convertfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace convertfiles;
+using recordbytes::Bytes;
+
+namespace {
+
+// The record an import writes for a structure that a reader left as reset.
+Bytes EmptyRecord()
+{
+    CVezavoder v(2, 32, "", "");
+    v.ResolveSpaceGroup();
+    return recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+}
+
+int Import(int format, const std::string& source, const std::string& destination, CVezavodProgress* progress = nullptr)
+{
+    CVezavoder v(format, FormatContainer, source.c_str(), destination.c_str());
+    v.m_pProgress = progress;
+    return v.ImportFile();
+}
+
+int Export(int format, const std::string& source, const std::string& destination, CVezavodProgress* progress = nullptr)
+{
+    CVezavoder v(FormatContainer, format, source.c_str(), destination.c_str());
+    v.m_pProgress = progress;
+    return v.ExportFile();
+}
+
+TEST(ImportDriver, ContainersOfOneAndThreeStructuresAreExact)
+{
+    TempFolder temp;
+    const Bytes record = EmptyRecord();
+    for (int count : {1, 3}) {
+        WriteZStructureFile("source.z", count);
+        WriteFile("out.vsf", std::string(5000, 'x'));  // an existing destination is truncated
+        EXPECT_EQ(Import(FormatZStructure, "source.z", "out.vsf"), count);
+        std::vector<Bytes> records(size_t(count), record);
+        EXPECT_EQ(ReadBytes("out.vsf"), Container(records)) << count;
+        EXPECT_TRUE(temp.IsEmpty());
+    }
+}
+
+TEST(ImportDriver, FailuresReturnTheirCodeAndLeaveNoWorkingCopy)
+{
+    TempFolder temp;
+    WriteFile("mol.xyz", "1\nwater\nO 0 0 0\n");
+    WriteFile("out.vsf", "");
+    WriteFile("bad.xyz", "1\n");
+    WriteFile("empty.cif", "no blocks here\n");
+    WriteFile("blocks.cif", "data_a\n_cell_length_a 1\n");
+    WriteFile("empty.mol", "");
+    const struct {
+        int format;
+        const char* source;
+        const char* destination;
+        int result;
+    } cases[] = {
+        {FormatXyz, "missing.xyz", "out.vsf", ConvertCannotOpen},
+        {FormatXyz, "mol.xyz", "absent.vsf", ConvertWriteError},
+        {FormatXyz, "bad.xyz", "out.vsf", ConvertSyntaxError},
+        {FormatZText, "mol.xyz", "out.vsf", ConvertInputNotSupported},
+        {FormatSchakal, "mol.xyz", "out.vsf", ConvertInputNotSupported},
+        {FormatContainer, "out.vsf", "out.vsf", ConvertInputNotSupported},
+        {FormatCif, "missing.cif", "out.vsf", ConvertCannotOpen},
+        {FormatCif, "empty.cif", "out.vsf", ConvertNoStructure},
+        // CIF blocks are found, but their reader comes later.
+        {FormatCif, "blocks.cif", "out.vsf", ConvertInputNotSupported},
+        {FormatShelx, "mol.xyz", "out.vsf", ConvertInputNotSupported},
+        {FormatXyz, "mol.xyz", "/dev/full", ConvertWriteError},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Import(c.format, c.source, c.destination), c.result) << c.format << " " << c.source;
+        EXPECT_TRUE(temp.IsEmpty()) << c.format << " " << c.source;
+    }
+    EXPECT_FALSE(std::filesystem::exists("absent.vsf"));
+    // A destination that is the source would destroy it.
+    EXPECT_EQ(Import(FormatXyz, "mol.xyz", "./mol.xyz"), ConvertWriteError);
+    EXPECT_EQ(ReadFile("mol.xyz"), "1\nwater\nO 0 0 0\n");
+    CVezavoder v(FormatXyz, FormatXyz, "mol.xyz", "out.vsf");
+    EXPECT_EQ(v.ImportFile(), ConvertOutputNotSupported);
+}
+
+TEST(ImportDriver, CancelStopsAfterTheStructureBeingWritten)
+{
+    TempFolder temp;
+    WriteZStructureFile("ten.z", 10);
+    WriteFile("out.vsf", "");
+    RecordingProgress progress(5);
+    EXPECT_EQ(Import(FormatZStructure, "ten.z", "out.vsf", &progress), ConvertUserBreak);
+    EXPECT_EQ(progress.Log(), "begin[Reading data from file:\nten.z] range 10 pos 0 pos 1 pos 2 pos 3 end");
+    // Five records behind a head that still says ten, without a table.
+    const Bytes record = EmptyRecord();
+    Bytes expected = ContainerHead(10, -1);
+    for (int i = 0; i < 5; ++i)
+        expected.insert(expected.end(), record.begin(), record.end());
+    EXPECT_EQ(ReadBytes("out.vsf"), expected);
+    EXPECT_TRUE(temp.IsEmpty());
+}
+
+TEST(ImportDriver, CancelWhileCuttingATextSource)
+{
+    TempFolder temp;
+    WriteFile("many.dat", "0\na\n0\nb\n0\nc\n");
+    WriteFile("out.vsf", "");
+    RecordingProgress progress(2);
+    EXPECT_EQ(Import(FormatCrystin, "many.dat", "out.vsf", &progress), ConvertUserBreak);
+    EXPECT_EQ(progress.Log(), "begin[Reading data from file:\nmany.dat] found 1 found 2 end");
+    EXPECT_TRUE(temp.IsEmpty());
+}
+
+TEST(ExportDriver, WritesEveryStructureOfAContainerOrRecord)
+{
+    CVezavoder v(13, 32, "", "");
+    v.m_strTitle = "t";
+    std::strcpy(v.m_szRefCode, "R1");
+    tagPARM parm;
+    InitParm(parm);
+    parm.element = 8;
+    parm.x = parm.y = parm.z = 0.5f;
+    v.m_aParms.Add(parm);
+    const Bytes record = recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+    const std::string block = "1\nR1; t\n O  0.50000  0.50000  0.50000\n";
+
+    WriteBytes("one.vsf", Container({record}));
+    WriteBytes("three.vsf", Container({record, record, record}));
+    WriteBytes("record.vsr", record);
+    RecordingProgress progress;
+    EXPECT_EQ(Export(FormatXyz, "three.vsf", "out.xyz", &progress), 3);
+    EXPECT_EQ(ReadFile("out.xyz"), block + block + block);
+    EXPECT_EQ(progress.Log(), "begin[Writing data to file:\nout.xyz] range 3 pos 0 pos 1 pos 2 end");
+    EXPECT_EQ(Export(FormatXyz, "one.vsf", "out.xyz"), 1);
+    EXPECT_EQ(ReadFile("out.xyz"), block);
+    EXPECT_EQ(Export(FormatXyz, "record.vsr", "out.xyz"), 1);
+    EXPECT_EQ(ReadFile("out.xyz"), block);
+
+    RecordingProgress cancel(2);
+    EXPECT_EQ(Export(FormatXyz, "three.vsf", "out.xyz", &cancel), ConvertUserBreak);
+    EXPECT_EQ(ReadFile("out.xyz"), block + block);
+}
+
+TEST(ExportDriver, RefusesWithoutWritingAnEmptyFile)
+{
+    WriteFile("text.txt", "nothing of ours");
+    Bytes damaged = Container({Bytes(20, 1), Bytes(20, 2)});
+    damaged[32] = 0xFF;  // the table lies beyond the end
+    WriteBytes("damaged.vsf", damaged);
+    const Bytes record(12, 0);
+    WriteBytes("garbage.vsf", Container({Bytes{'V', 'S', 'F', '2', 0x1A, 0, 0, 2, 0x8A, 0x0F, 0x81, 0x3C, 7, 0, 0, 0}}));
+    const struct {
+        int format;
+        const char* source;
+        int result;
+    } cases[] = {
+        {FormatSchakal, "damaged.vsf", ConvertOutputNotSupported},
+        {FormatIdf, "damaged.vsf", ConvertOutputNotSupported},
+        {FormatShelx, "damaged.vsf", ConvertOutputNotSupported},
+        {FormatXyz, "text.txt", ConvertInputNotSupported},
+        {FormatXyz, "missing.vsf", ConvertCannotOpen},
+        {FormatXyz, "damaged.vsf", ConvertReadError},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Export(c.format, c.source, "refused.out"), c.result) << c.format << " " << c.source;
+        EXPECT_FALSE(std::filesystem::exists("refused.out")) << c.format << " " << c.source;
+    }
+    // A record cut short is a read error once the destination exists.
+    EXPECT_EQ(Export(FormatXyz, "garbage.vsf", "out"), ConvertReadError);
+    EXPECT_EQ(Export(FormatXyz, "garbage.vsf", "/dev/full"), ConvertReadError);
+    CVezavoder v(FormatXyz, FormatXyz, "garbage.vsf", "out2");
+    EXPECT_EQ(v.ExportFile(), ConvertInputNotSupported);
+}
+
+TEST(ExportDriver, WriteErrorsAreReported)
+{
+    CVezavoder v(13, 32, "", "");
+    const Bytes record = recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+    WriteBytes("record.vsr", record);
+    EXPECT_EQ(Export(FormatXyz, "record.vsr", "/dev/full"), ConvertWriteError);
+    EXPECT_EQ(Export(FormatXyz, "record.vsr", "no/such/folder/out.xyz"), ConvertWriteError);
+    EXPECT_EQ(Export(FormatXyz, "record.vsr", "./record.vsr"), ConvertWriteError);
+    EXPECT_EQ(ReadBytes("record.vsr"), record);
+}
+
+TEST(CifMerge, EveryDataBlockGetsTheGlobalLines)
+{
+    TempFolder temp;
+    const std::string source = "#\\#CIF_1.1\ndata_early\n_a 0\n  data_GLOBAL\n_journal x\n  _year 1999\n"
+                               "data_one\n_cell 1  \ndata_two\ndata_three\n_cell 3\n";
+    WriteFile("blocks.cif", source);
+    WriteFile("work", "old content that goes");
+    CVezavoder v(FormatCif, FormatContainer, "blocks.cif", "out");
+    v.m_strWork = "work";
+    EXPECT_EQ(v.MergeCifBlocks(), 4);
+    EXPECT_EQ(ReadFile("work"), "#\\#CIF_1.1\ndata_early\n_journal x\n_year 1999\n_a 0\n"
+                                "data_one\n_journal x\n_year 1999\n_cell 1  \n"
+                                "data_two\n_journal x\n_year 1999\n"
+                                "data_three\n_journal x\n_year 1999\n_cell 3\n");
+
+    // Without a global block the copy loses its trailing blanks.
+    WriteFile("plain.cif", "data_a  \r\n  _b 1 \t\n");
+    v.m_strSource = "plain.cif";
+    EXPECT_EQ(v.MergeCifBlocks(), 0);
+    EXPECT_EQ(ReadFile("work"), "data_a\n  _b 1\n");
+    // A global block with no block to share it: copied as it is.
+    WriteFile("alone.cif", "data_global\n_a 1 \n");
+    v.m_strSource = "alone.cif";
+    EXPECT_EQ(v.MergeCifBlocks(), 0);
+    EXPECT_EQ(ReadFile("work"), "data_global\n_a 1 \n");
+
+    v.m_strSource = "missing.cif";
+    EXPECT_EQ(v.MergeCifBlocks(), ConvertCannotOpen);
+    v.m_strSource = "blocks.cif";
+    v.m_strWork = "absent";
+    EXPECT_EQ(v.MergeCifBlocks(), ConvertWriteError);
+    EXPECT_FALSE(std::filesystem::exists("absent"));
+}
+
+}  // namespace

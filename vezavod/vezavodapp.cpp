@@ -1,0 +1,7 @@
+#include "vezavodapp.h"
+
+CVezavodApp& TheVezavodApp()
+{
+    static CVezavodApp app;
+    return app;
+}
