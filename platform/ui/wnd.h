@@ -36,6 +36,11 @@ constexpr int SW_SHOWNA = 8;
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, &msgmap::Timer<ThisClass, &ThisClass::OnTimer>},
 // void OnEnterIdle(UINT why, CWnd* who): a menu or a modal box waits for the user
 #define ON_WM_ENTERIDLE() {WM_ENTERIDLE, 0, 0, 0, &msgmap::EnterIdle<ThisClass, &ThisClass::OnEnterIdle>},
+// void OnLButtonDown(UINT flags, CPoint point) and the like: flags the keys held (MK_...), the point
+// in client coordinates
+#define ON_WM_LBUTTONDOWN() {WM_LBUTTONDOWN, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonDown>},
+#define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonUp>},
+#define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnMouseMove>},
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -127,6 +132,10 @@ protected:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // Routes the notification (lParam its NMHDR) through OnCmdMsg; TRUE when handled.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A message its parent reflected to this control (see WM_REFLECT_BASE): handled by the
+    // control's reflection entries; TRUE, with the result, when one took it. Controls that draw
+    // through their owner override it for WM_DRAWITEM and WM_MEASUREITEM.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // What a window does by itself: WM_SETTEXT (lParam the text; TRUE), WM_GETTEXT (wParam the
     // buffer size, lParam the buffer; the bytes copied) and WM_GETTEXTLENGTH; 0 to the rest.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -141,6 +150,8 @@ protected:
 
 private:
     void Unlink();
+    // Hands a control's message to the control; TRUE when it handled it.
+    BOOL ReflectToControl(CWnd* control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;
@@ -164,6 +175,14 @@ template <class T, auto F>
 LRESULT EnterIdle(CCmdTarget& target, const AfxMessageCall& call)
 {
     (static_cast<T&>(target).*F)(UINT(call.wParam), reinterpret_cast<CWnd*>(call.lParam));
+    return 0;
+}
+
+template <class T, auto F>
+LRESULT Mouse(CCmdTarget& target, const AfxMessageCall& call)
+{
+    const DWORD point = DWORD(call.lParam);
+    (static_cast<T&>(target).*F)(UINT(call.wParam), CPoint(short(LOWORD(point)), short(HIWORD(point))));
     return 0;
 }
 
