@@ -20,9 +20,6 @@ constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;  // the owner measures each item
 constexpr DWORD LBS_HASSTRINGS = 0x0040;         // an owner-drawn box that keeps texts
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 
-// Rows of a list box that does not measure them: the height of a line of the system font.
-constexpr UINT DEFAULT_LIST_ITEM_HEIGHT = 16;
-
 // The strings of a list or combo box. A sorted box keeps them in case-blind order, a new string
 // going after its equals. Without strings the text given is the item data: such items are never
 // sorted (the box would have to ask its owner to compare them), they have no text, and finding

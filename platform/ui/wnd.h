@@ -96,6 +96,10 @@ public:
     // of the description, so a font deleted after SetFont still measures right.
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const { return m_font; }
+    // SetRedraw(FALSE) suspends the window's painting, as around a long refill, until
+    // SetRedraw(TRUE); the window's state changes meanwhile as ever.
+    void SetRedraw(BOOL redraw = TRUE) { m_redrawSuspended = !redraw; }
+    BOOL IsRedrawSuspended() const { return m_redrawSuspended; }
     // A device context of the client area with the window's font selected; hand it back with
     // ReleaseDC, which returns 0 for a context that is not this window's.
     CDC* GetDC();
@@ -160,6 +164,7 @@ private:
     CFont* m_font = nullptr;
     CFont m_fontCopy;
     std::vector<std::unique_ptr<CDC>> m_dcs;
+    bool m_redrawSuspended = false;
 };
 
 namespace msgmap {
