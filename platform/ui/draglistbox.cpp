@@ -1,0 +1,111 @@
+#include "draglistbox.h"
+
+#include "controlnotify.h"
+
+IMPLEMENT_DYNAMIC(CDragListBox, CListBox)
+
+BEGIN_MESSAGE_MAP(CDragListBox, CListBox)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_MESSAGE(WM_KEYDOWN, &CDragListBox::OnKeyDown)
+END_MESSAGE_MAP()
+
+int CDragListBox::ItemFromPt(CPoint point, BOOL) const
+{
+    CRect client;
+    GetClientRect(&client);
+    if (!client.PtInRect(point))
+        return -1;
+    BOOL outside = FALSE;
+    const int item = int(ItemFromPoint(point, outside));
+    return outside ? GetCount() : item;
+}
+
+BOOL CDragListBox::BeginDrag(CPoint point)
+{
+    DrawInsert(ItemFromPt(point));
+    return TRUE;
+}
+
+void CDragListBox::CancelDrag(CPoint)
+{
+    DrawInsert(-1);
+}
+
+UINT CDragListBox::Dragging(CPoint point)
+{
+    const int item = ItemFromPt(point);
+    DrawInsert(item);
+    return item == -1 ? DL_STOPCURSOR : DL_MOVECURSOR;
+}
+
+void CDragListBox::Dropped(int sourceIndex, CPoint point)
+{
+    DrawInsert(-1);
+    int target = ItemFromPt(point);
+    // Dropping a row before itself or before the row after it leaves it where it is.
+    if (sourceIndex < 0 || sourceIndex >= GetCount() || target == -1 || target == sourceIndex ||
+        target == sourceIndex + 1)
+        return;
+    CString text;
+    GetText(sourceIndex, text);
+    const DWORD_PTR data = GetItemData(sourceIndex);
+    const int check = m_strings[sourceIndex].check;
+    DeleteString(UINT(sourceIndex));
+    if (sourceIndex < target)
+        --target;
+    target = InsertString(target, m_strings.HasStrings() ? text.GetString() : reinterpret_cast<LPCTSTR>(data));
+    SetItemData(target, data);
+    m_strings[target].check = check;
+    SetCurSel(target);
+}
+
+void CDragListBox::DrawInsert(int item)
+{
+    m_insertMark = item;
+}
+
+void CDragListBox::OnLButtonDown(UINT, CPoint point)
+{
+    BOOL outside = FALSE;
+    const int item = int(ItemFromPoint(point, outside));
+    if (outside || item >= GetCount())
+        return;
+    // The press selects the row, as in any list box.
+    if (!IsMultiple() && GetCurSel() != item) {
+        SetCurSel(item);
+        if (m_style & LBS_NOTIFY)
+            CommandParent(*this, LBN_SELCHANGE);
+    }
+    if (BeginDrag(point)) {
+        m_source = item;
+        m_cursor = DL_MOVECURSOR;
+    }
+}
+
+void CDragListBox::OnMouseMove(UINT, CPoint point)
+{
+    if (IsDragging())
+        m_cursor = Dragging(point);
+}
+
+void CDragListBox::OnLButtonUp(UINT, CPoint point)
+{
+    if (!IsDragging())
+        return;
+    const int source = m_source;
+    m_source = -1;
+    m_cursor = DL_STOPCURSOR;
+    Dropped(source, point);
+}
+
+LRESULT CDragListBox::OnKeyDown(WPARAM key, LPARAM)
+{
+    if (key == VK_ESCAPE && IsDragging()) {
+        m_source = -1;
+        m_cursor = DL_STOPCURSOR;
+        CancelDrag(CPoint());
+    }
+    return 0;
+}
