@@ -1,7 +1,5 @@
 #include "draglistbox.h"
 
-#include "controlnotify.h"
-
 IMPLEMENT_DYNAMIC(CDragListBox, CListBox)
 
 BEGIN_MESSAGE_MAP(CDragListBox, CListBox)
@@ -48,16 +46,14 @@ void CDragListBox::Dropped(int sourceIndex, CPoint point)
     if (sourceIndex < 0 || sourceIndex >= GetCount() || target == -1 || target == sourceIndex ||
         target == sourceIndex + 1)
         return;
-    CString text;
-    GetText(sourceIndex, text);
-    const DWORD_PTR data = GetItemData(sourceIndex);
-    const int check = m_strings[sourceIndex].check;
+    // The row goes with all it holds: text, data, check and height.
+    ListBoxStrings::Item row = m_strings[sourceIndex];
     DeleteString(UINT(sourceIndex));
     if (sourceIndex < target)
         --target;
-    target = InsertString(target, m_strings.HasStrings() ? text.GetString() : reinterpret_cast<LPCTSTR>(data));
-    SetItemData(target, data);
-    m_strings[target].check = check;
+    target = InsertString(target, m_strings.HasStrings() ? row.text.GetString() : reinterpret_cast<LPCTSTR>(row.data));
+    row.selected = false;
+    m_strings[target] = row;
     SetCurSel(target);
 }
 
@@ -73,11 +69,7 @@ void CDragListBox::OnLButtonDown(UINT, CPoint point)
     if (outside || item >= GetCount())
         return;
     // The press selects the row, as in any list box.
-    if (!IsMultiple() && GetCurSel() != item) {
-        SetCurSel(item);
-        if (m_style & LBS_NOTIFY)
-            CommandParent(*this, LBN_SELCHANGE);
-    }
+    SelectByUser(item);
     if (BeginDrag(point)) {
         m_source = item;
         m_cursor = DL_MOVECURSOR;

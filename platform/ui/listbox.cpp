@@ -290,6 +290,20 @@ int CListBox::DrawItems(CDC& dc)
     return m_strings.Count();
 }
 
+void CListBox::SelectByUser(int item)
+{
+    if (!m_strings.IsValid(item))
+        return;
+    if (IsMultiple())
+        SetSel(item, !m_strings[item].selected);
+    else if (GetCurSel() != item)
+        SetCurSel(item);
+    else
+        return;
+    if (m_style & LBS_NOTIFY)
+        CommandParent(*this, LBN_SELCHANGE);
+}
+
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     return ReflectOwnerDraw(*this, message, lParam) || CWnd::OnChildNotify(message, wParam, lParam, pResult);

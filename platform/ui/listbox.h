@@ -32,6 +32,7 @@ public:
         bool selected = false;
         UINT height = 0;  // of a box whose items differ in height
         int check = 0;    // of a check list box
+        bool disabled = false;
     };
 
     void SetHasStrings(bool hasStrings) { m_hasStrings = hasStrings; }
@@ -140,6 +141,9 @@ protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     bool IsOwnerDrawn() const { return (m_style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
     bool IsMultiple() const { return (m_style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+    // What a click on a row does to the selection: selects it (toggles it in a box of several
+    // selections) and tells the parent of a change with LBN_SELCHANGE when the box notifies.
+    void SelectByUser(int item);
 
     ListBoxStrings m_strings;
 
