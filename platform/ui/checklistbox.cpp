@@ -1,6 +1,7 @@
 #include "checklistbox.h"
 
 #include "controlnotify.h"
+#include "syscolor.h"
 
 IMPLEMENT_DYNAMIC(CCheckListBox, CListBox)
 
@@ -8,17 +9,6 @@ BEGIN_MESSAGE_MAP(CCheckListBox, CListBox)
     ON_MESSAGE(WM_LBUTTONDOWN, &CCheckListBox::OnLButtonDown)
     ON_MESSAGE(WM_KEYDOWN, &CCheckListBox::OnKeyDown)
 END_MESSAGE_MAP()
-
-namespace {
-
-constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kGreyText = RGB(128, 128, 128);
-constexpr COLORREF kBackground = RGB(255, 255, 255);
-constexpr COLORREF kSelectedText = RGB(255, 255, 255);
-constexpr COLORREF kSelectedBackground = RGB(0, 0, 128);
-constexpr COLORREF kIndeterminate = RGB(192, 192, 192);
-
-}  // namespace
 
 BOOL CCheckListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -110,14 +100,14 @@ BOOL CCheckListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
 void CCheckListBox::DrawCheckBox(CDC& dc, const CRect& square, int check, bool enabled)
 {
     const CRect box(square.left + 2, square.top + 2, square.right - 2, square.bottom - 2);
-    CPen pen(PS_SOLID, 1, enabled ? kText : kGreyText);
+    CPen pen(PS_SOLID, 1, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     const int saved = dc.SaveDC();
-    dc.FillSolidRect(&square, kBackground);
+    dc.FillSolidRect(&square, GetSysColor(COLOR_WINDOW));
     dc.SelectObject(&pen);
     dc.SelectStockObject(WHITE_BRUSH);
     dc.Rectangle(&box);
     if (check == BST_INDETERMINATE) {
-        dc.FillSolidRect(box.left + 2, box.top + 2, box.Width() - 4, box.Height() - 4, kIndeterminate);
+        dc.FillSolidRect(box.left + 2, box.top + 2, box.Width() - 4, box.Height() - 4, GetSysColor(COLOR_BTNFACE));
     } else if (check == BST_CHECKED) {
         // A tick: down to a third of the width, then up to the right.
         const CPoint low(box.left + box.Width() / 3 + 1, box.bottom - 3);
@@ -134,8 +124,10 @@ void CCheckListBox::DrawItem(LPDRAWITEMSTRUCT item)
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
     const CRect rect(item->rcItem);
     const int saved = dc->SaveDC();
-    dc->FillSolidRect(&rect, selected ? kSelectedBackground : kBackground);
-    dc->SetTextColor((item->itemState & ODS_DISABLED) ? kGreyText : selected ? kSelectedText : kText);
+    dc->FillSolidRect(&rect, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    dc->SetTextColor(GetSysColor((item->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
+                                   : selected                          ? COLOR_HIGHLIGHTTEXT
+                                                                       : COLOR_WINDOWTEXT));
     dc->SetBkMode(TRANSPARENT);
     CString text;
     GetText(int(item->itemID), text);

@@ -1,6 +1,7 @@
 #include "listctrl.h"
 
 #include "controlnotify.h"
+#include "syscolor.h"
 #include "platform/gdi/dc.h"
 
 #include <algorithm>
@@ -21,16 +22,6 @@ BEGIN_MESSAGE_MAP(CListCtrl, CWnd)
     ON_MESSAGE(WM_LBUTTONDBLCLK, &CListCtrl::OnLButtonDblClk)
     ON_MESSAGE(WM_KEYDOWN, &CListCtrl::OnKeyDown)
 END_MESSAGE_MAP()
-
-namespace {
-
-// The list's own colours: black on white, white on navy when selected.
-constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kBackground = RGB(255, 255, 255);
-constexpr COLORREF kSelectedText = RGB(255, 255, 255);
-constexpr COLORREF kSelectedBackground = RGB(0, 0, 128);
-
-}  // namespace
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -323,7 +314,8 @@ LRESULT CListCtrl::OnInsertColumnMessage(WPARAM wParam, LPARAM lParam)
     if (!column)
         return -1;
     return InsertColumn(int(wParam), (column->mask & LVCF_TEXT) ? column->pszText : "",
-                        (column->mask & LVCF_FMT) ? column->fmt : LVCFMT_LEFT, (column->mask & LVCF_WIDTH) ? column->cx : -1,
+                        (column->mask & LVCF_FMT) ? column->fmt : LVCFMT_LEFT,
+                        (column->mask & LVCF_WIDTH) ? column->cx : -1,
                         (column->mask & LVCF_SUBITEM) ? column->iSubItem : -1);
 }
 
@@ -571,8 +563,9 @@ void CListCtrl::DrawCell(CDC& dc, int item, int subItem, const CRect& cell, COLO
 {
     const bool selected = (m_items[size_t(item)].state & LVIS_SELECTED) != 0;
     const int saved = dc.SaveDC();
-    dc.FillSolidRect(&cell, background != CLR_DEFAULT ? background : selected ? kSelectedBackground : kBackground);
-    dc.SetTextColor(text != CLR_DEFAULT ? text : selected ? kSelectedText : kText);
+    dc.FillSolidRect(&cell,
+                     background != CLR_DEFAULT ? background : GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    dc.SetTextColor(text != CLR_DEFAULT ? text : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     dc.SetBkMode(TRANSPARENT);
     const int format = m_columns.empty() ? LVCFMT_LEFT : m_columns[size_t(subItem)].format;
     const UINT align = format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;

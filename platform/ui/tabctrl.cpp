@@ -147,9 +147,11 @@ void CTabCtrl::AdjustRect(BOOL larger, LPRECT rect) const
         return;
     CRect r(*rect);
     if (larger)
-        r = CRect(r.left - TAB_BORDER, r.top - TAB_BORDER - TAB_ROW_HEIGHT, r.right + TAB_BORDER, r.bottom + TAB_BORDER);
+        r = CRect(r.left - TAB_BORDER, r.top - TAB_BORDER - TAB_ROW_HEIGHT, r.right + TAB_BORDER,
+                  r.bottom + TAB_BORDER);
     else
-        r = CRect(r.left + TAB_BORDER, r.top + TAB_BORDER + TAB_ROW_HEIGHT, r.right - TAB_BORDER, r.bottom - TAB_BORDER);
+        r = CRect(r.left + TAB_BORDER, r.top + TAB_BORDER + TAB_ROW_HEIGHT, r.right - TAB_BORDER,
+                  r.bottom - TAB_BORDER);
     *rect = r;
 }
 

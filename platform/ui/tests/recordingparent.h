@@ -37,8 +37,14 @@ protected:
         commands.push_back(HIWORD(DWORD(wParam)));
         return TRUE;
     }
-    void OnHScroll(UINT code, UINT pos, CScrollBar* control) { scrolls.push_back({WM_HSCROLL, code, int(pos), control}); }
-    void OnVScroll(UINT code, UINT pos, CScrollBar* control) { scrolls.push_back({WM_VSCROLL, code, int(pos), control}); }
+    void OnHScroll(UINT code, UINT pos, CScrollBar* control)
+    {
+        scrolls.push_back({WM_HSCROLL, code, int(pos), control});
+    }
+    void OnVScroll(UINT code, UINT pos, CScrollBar* control)
+    {
+        scrolls.push_back({WM_VSCROLL, code, int(pos), control});
+    }
 
     DECLARE_MESSAGE_MAP()
 };
