@@ -1,6 +1,7 @@
 #include "listctrl.h"
 
 #include "controlnotify.h"
+#include "imagelist.h"
 #include "syscolor.h"
 #include "platform/gdi/dc.h"
 
@@ -119,16 +120,60 @@ int CListCtrl::InsertItem(int item, LPCTSTR text)
     return item;
 }
 
+int CListCtrl::InsertItem(int item, LPCTSTR text, int image)
+{
+    LVITEM fields;
+    fields.mask = LVIF_TEXT | LVIF_IMAGE;
+    fields.iItem = item;
+    fields.pszText = const_cast<LPSTR>(text);
+    fields.iImage = image;
+    return InsertItem(&fields);
+}
+
 int CListCtrl::InsertItem(const LVITEM* item)
 {
     if (!item)
         return -1;
     const int index = InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? item->pszText : "");
-    if (index >= 0 && (item->mask & LVIF_PARAM))
-        SetItemData(index, DWORD_PTR(item->lParam));
-    if (index >= 0 && (item->mask & LVIF_STATE))
-        SetItemState(index, item->state, item->stateMask);
+    if (index < 0)
+        return index;
+    LVITEM rest = *item;
+    rest.mask &= ~LVIF_TEXT;
+    rest.iItem = index;
+    rest.iSubItem = 0;
+    SetItem(&rest);
     return index;
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* item)
+{
+    if (!item || !IsValid(item->iItem) || (item->iSubItem != 0 && (item->mask & ~LVIF_TEXT)))
+        return FALSE;
+    if ((item->mask & LVIF_TEXT) && !SetItemText(item->iItem, item->iSubItem, item->pszText))
+        return FALSE;
+    if (item->mask & LVIF_IMAGE)
+        m_items[size_t(item->iItem)].image = item->iImage;
+    if (item->mask & LVIF_PARAM)
+        m_items[size_t(item->iItem)].data = DWORD_PTR(item->lParam);
+    if (item->mask & LVIF_STATE)
+        SetItemState(item->iItem, item->state, item->stateMask);
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItem(LVITEM* item) const
+{
+    if (!item || !IsValid(item->iItem) || item->iSubItem < 0 || item->iSubItem >= TextCount())
+        return FALSE;
+    const Item& entry = m_items[size_t(item->iItem)];
+    if ((item->mask & LVIF_TEXT) && item->pszText && item->cchTextMax > 0)
+        GetItemText(item->iItem, item->iSubItem, item->pszText, item->cchTextMax);
+    if (item->mask & LVIF_IMAGE)
+        item->iImage = entry.image;
+    if (item->mask & LVIF_PARAM)
+        item->lParam = LPARAM(entry.data);
+    if (item->mask & LVIF_STATE)
+        item->state = entry.state & item->stateMask;
+    return TRUE;
 }
 
 void CListCtrl::SetCell(Cell& cell, LPCTSTR text)
@@ -570,6 +615,15 @@ void CListCtrl::DrawCell(CDC& dc, int item, int subItem, const CRect& cell, COLO
     const int format = m_columns.empty() ? LVCFMT_LEFT : m_columns[size_t(subItem)].format;
     const UINT align = format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
     CRect inner(cell.left + LIST_CELL_PADDING, cell.top, cell.right - LIST_CELL_PADDING, cell.bottom);
+    // The item's image stands at the left of the first column, the text after it.
+    IMAGEINFO image;
+    const CImageList* images = m_images[LVSIL_SMALL];
+    if (subItem == 0 && images && images->GetImageInfo(m_items[size_t(item)].image, &image)) {
+        const CRect r(image.rcImage);
+        images->Draw(&dc, m_items[size_t(item)].image, CPoint(cell.left + 2, cell.top + (cell.Height() - r.Height()) / 2),
+                     ILD_TRANSPARENT);
+        inner.left = cell.left + 2 + r.Width() + LIST_CELL_PADDING;
+    }
     dc.DrawText(GetItemText(item, subItem), &inner, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     dc.RestoreDC(saved);
 }

@@ -197,7 +197,12 @@ public:
     // Items. InsertItem returns the new item's index (an index past the end appends), -1 for a
     // negative index. A text may be LPSTR_TEXTCALLBACK.
     int InsertItem(int item, LPCTSTR text);
+    int InsertItem(int item, LPCTSTR text, int image);
     int InsertItem(const LVITEM* item);
+    // The fields the mask names (text, image, value, state) of an item or, for the text, a
+    // sub-item; GetItem copies a text into pszText, at most cchTextMax - 1 bytes.
+    BOOL SetItem(const LVITEM* item);
+    BOOL GetItem(LVITEM* item) const;
     BOOL DeleteItem(int item);
     BOOL DeleteAllItems();
     int GetItemCount() const { return int(m_items.size()); }
@@ -237,6 +242,7 @@ public:
     int HitTest(CPoint point, UINT* flags = nullptr) const;
     int SubItemHitTest(LVHITTESTINFO* info) const { return HitTest(info); }
 
+    // An item's image is drawn at the left of its first column from the small image list.
     CImageList* SetImageList(CImageList* images, int kind);
     CImageList* GetImageList(int kind) const;
 
@@ -274,6 +280,7 @@ private:
         std::vector<Cell> cells;  // one per column, at least one
         DWORD_PTR data = 0;
         UINT state = 0;
+        int image = -1;  // in the small image list
     };
 
     bool IsValid(int item) const { return item >= 0 && item < GetItemCount(); }
