@@ -115,7 +115,8 @@ void CTabCtrl::SetCurFocus(int item)
 BOOL CTabCtrl::Choose(int item)
 {
     NMHDR header;
-    if (NotifyParent(*this, TCN_SELCHANGING, header) != 0)
+    // The parent, asked, may also have taken tabs away.
+    if (NotifyParent(*this, TCN_SELCHANGING, header) != 0 || item >= GetItemCount())
         return FALSE;
     m_current = item;
     NotifyParent(*this, TCN_SELCHANGE, header);

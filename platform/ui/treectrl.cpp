@@ -143,6 +143,10 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
             next = next ? next : GetParentItem(node);
         }
         ChangeSelection(next, TVC_UNKNOWN, false);
+        // The parent, told, may have deleted the item itself.
+        node = Node(item);
+        if (!node)
+            return TRUE;
     }
     if (node == m_root.get()) {
         m_root->children.clear();

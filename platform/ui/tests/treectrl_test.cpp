@@ -191,4 +191,17 @@ TEST_F(TreeTest, DeletingTheSelectionMovesItAndTellsTheParent)
     EXPECT_EQ(3u, told.size());
 }
 
+TEST_F(TreeTest, AParentThatEmptiesTheTreeWhenToldLeavesItEmpty)
+{
+    tree.SelectItem(c2b);
+    dialog.answer = [&](NMHDR* header) -> LRESULT {
+        if (header->code == TVN_SELCHANGED)
+            tree.DeleteAllItems();
+        return 0;
+    };
+    EXPECT_TRUE(tree.DeleteItem(c2));
+    EXPECT_EQ(0u, tree.GetCount());
+    EXPECT_EQ(nullptr, tree.GetSelectedItem());
+}
+
 }  // namespace
