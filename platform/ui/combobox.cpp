@@ -92,7 +92,7 @@ int CComboBox::SetItemHeight(int index, UINT height)
 
 int CComboBox::DrawItems(CDC& dc)
 {
-    if (!IsOwnerDrawn())
+    if (!IsOwnerDrawn() || IsRedrawSuspended())
         return 0;
     CRect client;
     GetClientRect(&client);

@@ -54,7 +54,8 @@ public:
     // An owner-drawn box has its owner draw the selection field (the selected item, or -1, with
     // ODS_COMBOBOXEDIT) at the top of the box and below it every item of the dropped-down list
     // (ODS_SELECTED for the selected one), each ODA_DRAWENTIRE and ODS_DISABLED in a disabled box.
-    // Returns the items drawn, 0 for a box the backend shows by itself.
+    // Returns the items drawn: none for a box the backend shows by itself or while drawing is
+    // suspended (SetRedraw).
     int DrawItems(CDC& dc);
     // What the owner does not measure or draw itself: a derived class may.
     virtual void DrawItem(LPDRAWITEMSTRUCT /*drawItem*/) {}

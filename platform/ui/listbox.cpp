@@ -279,7 +279,7 @@ UINT CListBox::ItemFromPoint(CPoint point, BOOL& outside) const
 
 int CListBox::DrawItems(CDC& dc)
 {
-    if (!IsOwnerDrawn())
+    if (!IsOwnerDrawn() || IsRedrawSuspended())
         return 0;
     for (int i = 0; i < m_strings.Count(); ++i) {
         CRect rect;

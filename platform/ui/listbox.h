@@ -130,8 +130,8 @@ public:
 
     // An owner-drawn box has each item drawn by its owner (ODA_DRAWENTIRE, ODS_SELECTED for a
     // selected item, ODS_DISABLED in a disabled box) in its row: where the box is painted, the
-    // on-screen backend and tests call this. Returns the items drawn, 0 for a box the backend
-    // shows by itself.
+    // on-screen backend and tests call this. Returns the items drawn: none for a box the backend
+    // shows by itself or while drawing is suspended (SetRedraw).
     int DrawItems(CDC& dc);
     // What the owner does not measure or draw itself: a derived class may.
     virtual void DrawItem(LPDRAWITEMSTRUCT /*drawItem*/) {}

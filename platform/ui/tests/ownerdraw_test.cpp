@@ -145,6 +145,10 @@ TEST(OwnerDraw, AControlDrawsItsOwnItemsWhenTheParentLeavesThem)
     EXPECT_EQ("O2", texts[2].text);
     EXPECT_EQ(22, texts[2].args[1]);
 
+    list.SetRedraw(FALSE);
+    EXPECT_EQ(0, list.DrawItems(dc)) << "drawing suspended";
+    list.SetRedraw(TRUE);
+
     CListBox plain;
     plain.Create(WS_CHILD, CRect(0, 0, 80, 100), &dialog, 1139);
     plain.AddString("x");
