@@ -4,6 +4,7 @@
 // handles neither message hands it back to the control.
 #pragma once
 
+#include "msgqueue.h"
 #include "wnd.h"
 
 constexpr UINT WM_HSCROLL = 0x0114;
@@ -27,9 +28,12 @@ constexpr UINT SB_BOTTOM = 7;
 constexpr UINT SB_RIGHT = 7;
 constexpr UINT SB_ENDSCROLL = 8;
 
-// What the scroll handlers are given as the control: sliders and spin buttons come as this type,
-// to be compared with the control or asked for its id.
-class CScrollBar : public CWnd {};
+// The controls that scroll (sliders and spin buttons derive from it): what the scroll handlers
+// are given as the control, to be compared with it or asked for its id; null for a message that
+// came from no such control.
+class CScrollBar : public CWnd {
+    DECLARE_DYNAMIC(CScrollBar)
+};
 
 // void OnHScroll(UINT code, UINT pos, CScrollBar* control), likewise OnVScroll
 #define ON_WM_HSCROLL() {WM_HSCROLL, 0, 0, 0, &msgmap::Scroll<ThisClass, &ThisClass::OnHScroll>},
@@ -42,8 +46,9 @@ LRESULT Scroll(CCmdTarget& target, const AfxMessageCall& call)
 {
     const DWORD w = DWORD(call.wParam);
     // A position may be negative: the high word carries it as a signed 16-bit number.
+    CWnd* control = reinterpret_cast<CWnd*>(call.lParam);
     (static_cast<T&>(target).*F)(LOWORD(w), UINT(int(short(HIWORD(w)))),
-                                 static_cast<CScrollBar*>(reinterpret_cast<CWnd*>(call.lParam)));
+                                 IsWindow(control) ? dynamic_cast<CScrollBar*>(control) : nullptr);
     return 0;
 }
 

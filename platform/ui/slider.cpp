@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
-IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CSliderCtrl, CScrollBar)
 
-BEGIN_MESSAGE_MAP(CSliderCtrl, CWnd)
+BEGIN_MESSAGE_MAP(CSliderCtrl, CScrollBar)
     ON_MESSAGE(WM_KEYDOWN, &CSliderCtrl::OnKeyDown)
     ON_MESSAGE(WM_KEYUP, &CSliderCtrl::OnKeyUp)
     ON_MESSAGE(WM_LBUTTONDOWN, &CSliderCtrl::OnLButtonDown)

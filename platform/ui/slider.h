@@ -27,7 +27,7 @@ constexpr UINT TB_TOP = 6;
 constexpr UINT TB_BOTTOM = 7;
 constexpr UINT TB_ENDTRACK = 8;
 
-class CSliderCtrl : public CWnd {
+class CSliderCtrl : public CScrollBar {
     DECLARE_DYNAMIC(CSliderCtrl)
 public:
     // Range 0..100, position 0, line size 1, page size 20, tick frequency 1, no ticks set.

@@ -2,16 +2,15 @@
 
 #include "controlnotify.h"
 #include "msgqueue.h"
-#include "scrollbar.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
 
-IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CScrollBar)
 
-BEGIN_MESSAGE_MAP(CSpinButtonCtrl, CWnd)
+BEGIN_MESSAGE_MAP(CSpinButtonCtrl, CScrollBar)
     ON_MESSAGE(WM_KEYDOWN, &CSpinButtonCtrl::OnKeyDown)
     ON_MESSAGE(WM_KEYUP, &CSpinButtonCtrl::OnKeyUp)
     ON_MESSAGE(WM_LBUTTONDOWN, &CSpinButtonCtrl::OnLButtonDown)

@@ -7,8 +7,7 @@
 // sends SB_ENDSCROLL.
 #pragma once
 
-#include "messages.h"
-#include "wnd.h"
+#include "scrollbar.h"
 
 constexpr DWORD UDS_WRAP = 0x0001;
 constexpr DWORD UDS_SETBUDDYINT = 0x0002;  // the buddy's text is the position
@@ -30,7 +29,7 @@ struct NMUPDOWN {
 };
 using LPNMUPDOWN = NMUPDOWN*;
 
-class CSpinButtonCtrl : public CWnd {
+class CSpinButtonCtrl : public CScrollBar {
     DECLARE_DYNAMIC(CSpinButtonCtrl)
 public:
     // Range 0..100, position 0, base 10; with UDS_AUTOBUDDY, the window created before it in the

@@ -97,4 +97,17 @@ TEST(Slider, DraggingTheThumbTracksAndEnds)
     EXPECT_EQ(4u, dialog.scrolls.size()) << "no drag to end";
 }
 
+TEST(Slider, ScrollHandlersGetOnlyScrollingControls)
+{
+    RecordingParent dialog;
+    CWnd other;
+    other.Create("", "", WS_CHILD, CRect(0, 0, 10, 10), &dialog, 1511);
+    int notAWindow = 0;
+    for (LPARAM control : {reinterpret_cast<LPARAM>(&other), reinterpret_cast<LPARAM>(&notAWindow), LPARAM(0)})
+        dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), control);
+    ASSERT_EQ(3u, dialog.scrolls.size());
+    for (const RecordingParent::Scroll& scroll : dialog.scrolls)
+        EXPECT_EQ(nullptr, scroll.control);
+}
+
 }  // namespace
