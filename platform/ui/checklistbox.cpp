@@ -72,8 +72,9 @@ LRESULT CCheckListBox::OnLButtonDown(WPARAM, LPARAM point)
 
 LRESULT CCheckListBox::OnKeyDown(WPARAM key, LPARAM)
 {
-    if (key == VK_SPACE)
-        Toggle(GetCurSel());
+    if (key != VK_SPACE)
+        return CListBox::OnKeyDown(key, 0);
+    Toggle(GetCurSel());
     return 0;
 }
 

@@ -2,7 +2,13 @@
 
 #include "controlnotify.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+
+BEGIN_MESSAGE_MAP(CComboBox, CWnd)
+    ON_MESSAGE(WM_KEYDOWN, &CComboBox::OnKeyDown)
+END_MESSAGE_MAP()
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -106,6 +112,25 @@ int CComboBox::DrawItems(CDC& dc)
                       CRect(0, top, width, top + m_strings.ItemHeight(i)), m_strings[i].data);
     }
     return m_strings.Count() + 1;
+}
+
+LRESULT CComboBox::OnKeyDown(WPARAM key, LPARAM)
+{
+    const int last = m_strings.Count() - 1;
+    int target = m_curSel;
+    if (key == VK_DOWN)
+        target = m_curSel < 0 ? 0 : std::min(m_curSel + 1, last);
+    else if (key == VK_UP)
+        target = std::max(m_curSel - 1, 0);
+    else if (key == VK_HOME)
+        target = 0;
+    else if (key == VK_END)
+        target = last;
+    if (target != m_curSel && m_strings.IsValid(target)) {
+        SetCurSel(target);
+        CommandParent(*this, CBN_SELCHANGE);
+    }
+    return 0;
 }
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -1,6 +1,7 @@
 // CComboBox: a list of strings with item data and one selected item, shown beside a text field.
 // Selecting an item puts its text in the field; the window text is that field. An owner-drawn
-// box has its field and its items measured and drawn by its owner (ownerdraw.h).
+// box has its field and its items measured and drawn by its owner (ownerdraw.h). The user moves
+// the selection with the arrow keys, Home and End; the parent is told with CBN_SELCHANGE.
 #pragma once
 
 #include "listbox.h"
@@ -67,8 +68,11 @@ protected:
 
 private:
     void MeasureNew(int index);
+    LRESULT OnKeyDown(WPARAM key, LPARAM);
 
     ListBoxStrings m_strings;
     int m_curSel = CB_ERR;
     UINT m_fieldHeight = DEFAULT_LIST_ITEM_HEIGHT;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -94,10 +94,10 @@ void CDragListBox::OnLButtonUp(UINT, CPoint point)
 
 LRESULT CDragListBox::OnKeyDown(WPARAM key, LPARAM)
 {
-    if (key == VK_ESCAPE && IsDragging()) {
-        m_source = -1;
-        m_cursor = DL_STOPCURSOR;
-        CancelDrag(CPoint());
-    }
+    if (key != VK_ESCAPE || !IsDragging())
+        return CListBox::OnKeyDown(key, 0);
+    m_source = -1;
+    m_cursor = DL_STOPCURSOR;
+    CancelDrag(CPoint());
     return 0;
 }

@@ -6,6 +6,11 @@
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
+BEGIN_MESSAGE_MAP(CListBox, CWnd)
+    ON_MESSAGE(WM_LBUTTONDOWN, &CListBox::OnLButtonDown)
+    ON_MESSAGE(WM_KEYDOWN, &CListBox::OnKeyDown)
+END_MESSAGE_MAP()
+
 ListBoxStrings::Item ListBoxStrings::MakeItem(LPCTSTR text) const
 {
     Item item;
@@ -302,6 +307,32 @@ void CListBox::SelectByUser(int item)
         return;
     if (m_style & LBS_NOTIFY)
         CommandParent(*this, LBN_SELCHANGE);
+}
+
+LRESULT CListBox::OnLButtonDown(WPARAM, LPARAM point)
+{
+    BOOL outside = FALSE;
+    const int item = int(ItemFromPoint(CPoint{short(LOWORD(DWORD(point))), short(HIWORD(DWORD(point)))}, outside));
+    if (!outside)
+        SelectByUser(item);
+    return 0;
+}
+
+LRESULT CListBox::OnKeyDown(WPARAM key, LPARAM)
+{
+    if (IsMultiple() || m_strings.Count() == 0)
+        return 0;
+    const int current = GetCurSel();
+    const int last = m_strings.Count() - 1;
+    if (key == VK_DOWN)
+        SelectByUser(current < 0 ? 0 : std::min(current + 1, last));
+    else if (key == VK_UP)
+        SelectByUser(std::max(current - 1, 0));
+    else if (key == VK_HOME)
+        SelectByUser(0);
+    else if (key == VK_END)
+        SelectByUser(last);
+    return 0;
 }
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -1,5 +1,7 @@
 // CListBox: a list of strings with item data, one or several of them selected. The string store
-// is shared with the combo box's list. An owner-drawn box has its items measured and drawn by its
+// is shared with the combo box's list. The user selects a row with a click (which toggles it in a
+// box of several selections) or, in a box of one selection, moves it with the arrow keys, Home and
+// End; a box with LBS_NOTIFY tells its parent with LBN_SELCHANGE. An owner-drawn box has its items measured and drawn by its
 // owner (ownerdraw.h); one without strings keeps, for each item, the value given in place of the
 // text as its item data.
 #pragma once
@@ -144,6 +146,8 @@ protected:
     // What a click on a row does to the selection: selects it (toggles it in a box of several
     // selections) and tells the parent of a change with LBN_SELCHANGE when the box notifies.
     void SelectByUser(int item);
+    LRESULT OnLButtonDown(WPARAM keys, LPARAM point);
+    LRESULT OnKeyDown(WPARAM key, LPARAM);
 
     ListBoxStrings m_strings;
 
@@ -152,6 +156,8 @@ private:
     void MeasureNew(int index);
 
     int m_caret = LB_ERR;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The handling of WM_DRAWITEM and WM_MEASUREITEM that the boxes share: hands the record to the
