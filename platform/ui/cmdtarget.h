@@ -126,6 +126,19 @@ LRESULT Notify(CCmdTarget& target, const AfxMessageCall& call)
 }
 
 template <class T, auto F>
+LRESULT NotifyEx(CCmdTarget& target, const AfxMessageCall& call)
+{
+    const AFX_NOTIFY* notify = static_cast<const AFX_NOTIFY*>(call.extra);
+    return (static_cast<T&>(target).*F)(notify->pNMHDR, notify->pResult);
+}
+
+template <class T, auto F>
+LRESULT CommandReflectEx(CCmdTarget& target, const AfxMessageCall&)
+{
+    return (static_cast<T&>(target).*F)();
+}
+
+template <class T, auto F>
 LRESULT Message(CCmdTarget& target, const AfxMessageCall& call)
 {
     return (static_cast<T&>(target).*F)(call.wParam, call.lParam);
@@ -197,5 +210,10 @@ constexpr UINT WM_REFLECT_BASE = 0xBC00;
 // void handler(NMHDR*, LRESULT*): the control's own WM_NOTIFY notification
 #define ON_NOTIFY_REFLECT(code, memberFxn) \
     {WM_REFLECT_BASE + WM_NOTIFY, UINT(code), 0, 0, &msgmap::Notify<ThisClass, memberFxn>},
+// BOOL handler() and BOOL handler(NMHDR*, LRESULT*): FALSE lets the parent have the notification too
+#define ON_CONTROL_REFLECT_EX(code, memberFxn) \
+    {WM_REFLECT_BASE + WM_COMMAND, UINT(code), 0, 0, &msgmap::CommandReflectEx<ThisClass, memberFxn>},
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn) \
+    {WM_REFLECT_BASE + WM_NOTIFY, UINT(code), 0, 0, &msgmap::NotifyEx<ThisClass, memberFxn>},
 // LRESULT handler(WPARAM, LPARAM): any window message, such as the program's own
 #define ON_MESSAGE(message, memberFxn) {UINT(message), 0, 0, 0, &msgmap::Message<ThisClass, memberFxn>},

@@ -293,14 +293,18 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
         if (!entry)
             return FALSE;
         AFX_NOTIFY notify{result, header};
-        entry->handler(*this, AfxMessageCall{message, wParam, lParam, UINT(header->idFrom), &notify});
-        return TRUE;
+        return entry->handler(*this, AfxMessageCall{message, wParam, lParam, UINT(header->idFrom), &notify}) != 0;
     }
     const UINT code = message == WM_COMMAND ? HIWORD(DWORD(wParam)) : 0;
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(WM_REFLECT_BASE + message, code);
     if (!entry)
         return FALSE;
-    *result = entry->handler(*this, AfxMessageCall{message, wParam, lParam, UINT(GetDlgCtrlID()), nullptr});
+    const LRESULT answer =
+        entry->handler(*this, AfxMessageCall{message, wParam, lParam, UINT(GetDlgCtrlID()), nullptr});
+    // A notification's handler says whether it took it; a message's gives its result.
+    if (message == WM_COMMAND)
+        return answer != 0;
+    *result = answer;
     return TRUE;
 }
 

@@ -137,7 +137,8 @@ protected:
     // Routes the notification (lParam its NMHDR) through OnCmdMsg; TRUE when handled.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // A message its parent reflected to this control (see WM_REFLECT_BASE): handled by the
-    // control's reflection entries; TRUE, with the result, when one took it. Controls that draw
+    // control's reflection entries; TRUE, with the result, when one took it (a handler of the
+    // _EX kind that answers FALSE leaves the notification to the parent). Controls that draw
     // through their owner override it for WM_DRAWITEM and WM_MEASUREITEM.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // What a window does by itself: WM_SETTEXT (lParam the text; TRUE), WM_GETTEXT (wParam the

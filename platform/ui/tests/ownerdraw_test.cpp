@@ -167,6 +167,22 @@ BEGIN_MESSAGE_MAP(SelfNotingCombo, CComboBox)
     ON_CBN_SELCHANGE_REFLECT(&SelfNotingCombo::OnSelChange)
 END_MESSAGE_MAP()
 
+// A combo box that looks at its selection changes and leaves them to the parent too.
+class SharingCombo : public CComboBox {
+public:
+    int changes = 0;
+    BOOL OnSelChange()
+    {
+        ++changes;
+        return FALSE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SharingCombo, CComboBox)
+    ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, &SharingCombo::OnSelChange)
+END_MESSAGE_MAP()
+
 TEST(OwnerDraw, AControlTakesItsOwnReflectedNotificationsBeforeTheParent)
 {
     ColourDialog dialog;
@@ -186,6 +202,16 @@ TEST(OwnerDraw, AControlTakesItsOwnReflectedNotificationsBeforeTheParent)
     EXPECT_EQ(1, dialog.selectionChanges) << "a control without a handler leaves it to the parent";
     EXPECT_EQ(1, dialog.SendMessage(WM_COMMAND, selChange, reinterpret_cast<LPARAM>(&own)));
     EXPECT_EQ(1, own.changes) << "a destroyed window is no control";
+
+    plain.DestroyWindow();
+    const int before = dialog.selectionChanges;
+    SharingCombo sharing;
+    sharing.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 100), &dialog, IDC_COLORS);
+    sharing.SendMessage(WM_KEYDOWN, VK_DOWN);
+    sharing.AddString("x");
+    sharing.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(1, sharing.changes);
+    EXPECT_EQ(before + 1, dialog.selectionChanges) << "the control left it to the parent too";
 }
 
 }  // namespace
