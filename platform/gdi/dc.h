@@ -169,10 +169,16 @@ struct DCState {
     POINT viewportOrg;
 };
 
+class CDC;
+// A device context's handle is the context object itself, as a window's is.
+using HDC = CDC*;
+
 class CDC {
 public:
     CDC();
     virtual ~CDC() = default;
+    static CDC* FromHandle(HDC dc) { return dc; }
+    HDC GetSafeHdc() { return this; }
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 

@@ -44,11 +44,12 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return FALSE;
 }
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code) const
 {
     for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr)
         for (const AFX_MSGMAP_ENTRY* entry = map->entries; entry->handler; ++entry)
-            if (entry->message == message && entry->message != WM_COMMAND && entry->message != WM_NOTIFY)
+            if (entry->message == message && entry->code == code && entry->message != WM_COMMAND &&
+                entry->message != WM_NOTIFY)
                 return entry;
     return nullptr;
 }

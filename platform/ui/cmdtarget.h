@@ -81,8 +81,9 @@ public:
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
 protected:
-    // The first entry of the tables, most derived first, for a window message.
-    const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message) const;
+    // The first entry of the tables, most derived first, for a window message (code 0) or a
+    // reflected notification (its code).
+    const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message, UINT code = 0) const;
 
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
@@ -122,6 +123,19 @@ LRESULT Notify(CCmdTarget& target, const AfxMessageCall& call)
     const AFX_NOTIFY* notify = static_cast<const AFX_NOTIFY*>(call.extra);
     (static_cast<T&>(target).*F)(notify->pNMHDR, notify->pResult);
     return TRUE;
+}
+
+template <class T, auto F>
+LRESULT NotifyEx(CCmdTarget& target, const AfxMessageCall& call)
+{
+    const AFX_NOTIFY* notify = static_cast<const AFX_NOTIFY*>(call.extra);
+    return (static_cast<T&>(target).*F)(notify->pNMHDR, notify->pResult);
+}
+
+template <class T, auto F>
+LRESULT CommandReflectEx(CCmdTarget& target, const AfxMessageCall&)
+{
+    return (static_cast<T&>(target).*F)();
 }
 
 template <class T, auto F>
@@ -183,5 +197,23 @@ protected:                                             \
 // void handler(NMHDR*, LRESULT*): a control's WM_NOTIFY notification
 #define ON_NOTIFY(code, id, memberFxn) \
     {WM_NOTIFY, UINT(code), UINT(id), UINT(id), &msgmap::Notify<ThisClass, memberFxn>},
+// A control handles its own notifications by reflection: the parent, having no handler of its
+// own for a WM_DRAWITEM, WM_MEASUREITEM or scroll message, hands it to the control, and hands
+// every WM_COMMAND and WM_NOTIFY notification to it first. The control's table lists them under
+// the message plus WM_REFLECT_BASE; what the control handles the parent never sees.
+constexpr UINT WM_REFLECT_BASE = 0xBC00;
+// void handler(): the control's own WM_COMMAND notification
+#define ON_CONTROL_REFLECT(code, memberFxn) \
+    {WM_REFLECT_BASE + WM_COMMAND, UINT(code), 0, 0, &msgmap::Command<ThisClass, memberFxn>},
+#define ON_CBN_SELCHANGE_REFLECT(memberFxn) ON_CONTROL_REFLECT(CBN_SELCHANGE, memberFxn)
+#define ON_LBN_SELCHANGE_REFLECT(memberFxn) ON_CONTROL_REFLECT(LBN_SELCHANGE, memberFxn)
+// void handler(NMHDR*, LRESULT*): the control's own WM_NOTIFY notification
+#define ON_NOTIFY_REFLECT(code, memberFxn) \
+    {WM_REFLECT_BASE + WM_NOTIFY, UINT(code), 0, 0, &msgmap::Notify<ThisClass, memberFxn>},
+// BOOL handler() and BOOL handler(NMHDR*, LRESULT*): FALSE lets the parent have the notification too
+#define ON_CONTROL_REFLECT_EX(code, memberFxn) \
+    {WM_REFLECT_BASE + WM_COMMAND, UINT(code), 0, 0, &msgmap::CommandReflectEx<ThisClass, memberFxn>},
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn) \
+    {WM_REFLECT_BASE + WM_NOTIFY, UINT(code), 0, 0, &msgmap::NotifyEx<ThisClass, memberFxn>},
 // LRESULT handler(WPARAM, LPARAM): any window message, such as the program's own
 #define ON_MESSAGE(message, memberFxn) {UINT(message), 0, 0, 0, &msgmap::Message<ThisClass, memberFxn>},

@@ -1,8 +1,19 @@
 // CListCtrl: a list of items in report view: columns with headings, formats and widths; items
 // with a text per column, item data and a selected and a focused state. Another thread fills
 // the list through the list messages (LVM_...), which SendMessage runs on the list's thread.
+//
+// A text given as LPSTR_TEXTCALLBACK is asked of the parent with LVN_GETDISPINFO whenever it is
+// wanted. Every change of an item's state is told with LVN_ITEMCHANGED. The user clicks a column
+// heading (LVN_COLUMNCLICK), clicks an item (it alone is selected and focused, Ctrl toggles it in
+// a list of several selections; NM_CLICK), double-clicks (NM_DBLCLK) and moves with the arrow
+// keys. Geometry: the heading row is LIST_HEADER_HEIGHT high, the rows below it
+// DEFAULT_LIST_ITEM_HEIGHT (an owner-drawn list asks its owner), the columns side by side from
+// the left, nothing scrolled. DrawItems paints the rows: an owner-drawn list (LVS_OWNERDRAWFIXED)
+// through WM_DRAWITEM, any other by itself with the parent's custom draw (customdraw.h).
 #pragma once
 
+#include "customdraw.h"
+#include "ownerdraw.h"
 #include "wnd.h"
 
 #include <algorithm>
@@ -16,6 +27,9 @@ constexpr DWORD LVS_LIST = 0x0003;
 constexpr DWORD LVS_TYPEMASK = 0x0003;
 constexpr DWORD LVS_SINGLESEL = 0x0004;
 constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+constexpr DWORD LVS_OWNERDRAWFIXED = 0x0400;
+constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 
 // Extended styles, kept for the on-screen backend.
 constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
@@ -42,8 +56,50 @@ constexpr UINT LVNI_SELECTED = 0x2;
 
 // LVITEM fields given.
 constexpr UINT LVIF_TEXT = 0x1;
+constexpr UINT LVIF_IMAGE = 0x2;
 constexpr UINT LVIF_PARAM = 0x4;
 constexpr UINT LVIF_STATE = 0x8;
+
+// The text of an item that the parent gives when asked.
+inline const LPSTR LPSTR_TEXTCALLBACK = reinterpret_cast<LPSTR>(-1);
+// The longest callback text taken, terminator included.
+constexpr int LIST_CALLBACK_TEXT_MAX = 260;
+
+constexpr int LIST_HEADER_HEIGHT = 20;
+// Padding left and right of a cell's text.
+constexpr int LIST_CELL_PADDING = 6;
+
+// Notifications (WM_NOTIFY).
+constexpr UINT LVN_ITEMCHANGED = UINT(-101);
+constexpr UINT LVN_COLUMNCLICK = UINT(-108);
+constexpr UINT LVN_GETDISPINFO = UINT(-150);
+
+// GetItemRect's parts of an item: here all of them the row.
+constexpr UINT LVIR_BOUNDS = 0;
+constexpr UINT LVIR_ICON = 1;
+constexpr UINT LVIR_LABEL = 2;
+constexpr UINT LVIR_SELECTBOUNDS = 3;
+
+// Where a hit test landed.
+constexpr UINT LVHT_NOWHERE = 0x0001;
+constexpr UINT LVHT_ONITEMICON = 0x0002;
+constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
+constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
+constexpr UINT LVHT_BELOW = 0x0020;
+
+// The image lists of SetImageList.
+constexpr int LVSIL_NORMAL = 0;
+constexpr int LVSIL_SMALL = 1;
+constexpr int LVSIL_STATE = 2;
+
+class CImageList;
+
+// Compares the values of two items for SortItems: negative, zero or positive.
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+using PFNLVCOMPARE = int (*)(LPARAM item1, LPARAM item2, LPARAM sortData);
 
 // The list messages: what each method does, for other threads.
 constexpr UINT LVM_GETITEMCOUNT = 0x1004;   // the item count
@@ -63,6 +119,50 @@ struct LVITEM {
     int cchTextMax = 0;
     int iImage = 0;
     LPARAM lParam = 0;
+};
+
+// LVN_GETDISPINFO: the parent copies the text into pszText (at most cchTextMax bytes) or points
+// pszText at a text of its own.
+struct NMLVDISPINFO {
+    NMHDR hdr;
+    LVITEM item;
+};
+
+// LVN_ITEMCHANGED (uChanged LVIF_STATE, the states before and after) and LVN_COLUMNCLICK (iItem
+// -1, iSubItem the column).
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
+    POINT ptAction;
+    LPARAM lParam = 0;
+};
+using LPNMLISTVIEW = NMLISTVIEW*;
+
+// NM_CLICK and NM_DBLCLK: the item (-1 for none) and column under the pointer, and the keys held.
+struct NMITEMACTIVATE : NMLISTVIEW {
+    UINT uKeyFlags = 0;
+};
+using LPNMITEMACTIVATE = NMITEMACTIVATE*;
+
+// NM_CUSTOMDRAW of a list: the colours of the item's or sub-item's text and background
+// (CLR_DEFAULT: the list's own) and the sub-item.
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText = CLR_DEFAULT;
+    COLORREF clrTextBk = CLR_DEFAULT;
+    int iSubItem = 0;
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
+
+struct LVHITTESTINFO {
+    POINT pt;  // in client coordinates
+    UINT flags = 0;
+    int iItem = -1;
+    int iSubItem = 0;
 };
 
 struct LVCOLUMN {
@@ -95,12 +195,19 @@ public:
     int GetStringWidth(LPCTSTR text);
 
     // Items. InsertItem returns the new item's index (an index past the end appends), -1 for a
-    // negative index.
+    // negative index. A text may be LPSTR_TEXTCALLBACK.
     int InsertItem(int item, LPCTSTR text);
+    int InsertItem(int item, LPCTSTR text, int image);
+    int InsertItem(const LVITEM* item);
+    // The fields the mask names (text, image, value, state) of an item or, for the text, a
+    // sub-item; GetItem copies a text into pszText, at most cchTextMax - 1 bytes.
+    BOOL SetItem(const LVITEM* item);
+    BOOL GetItem(LVITEM* item) const;
     BOOL DeleteItem(int item);
     BOOL DeleteAllItems();
     int GetItemCount() const { return int(m_items.size()); }
-    // Sub-item 0 is the item's own text; others need their column.
+    // Sub-item 0 is the item's own text; others need their column. A callback text is the
+    // parent's answer, at most LIST_CALLBACK_TEXT_MAX - 1 bytes.
     BOOL SetItemText(int item, int subItem, LPCTSTR text);
     CString GetItemText(int item, int subItem) const;
     // Copies at most length - 1 bytes and a terminator; returns the bytes copied.
@@ -109,8 +216,8 @@ public:
     DWORD_PTR GetItemData(int item) const;
 
     // States. Item -1 sets every item. One item at most has the focus, and with LVS_SINGLESEL
-    // one at most is selected: setting the state on one takes it from the others, and giving it
-    // to every item is refused.
+    // one at most is selected: setting the state on one takes it from the others first, and
+    // giving it to every item is refused. Each item whose state changes is told.
     BOOL SetItemState(int item, UINT state, UINT mask);
     UINT GetItemState(int item, UINT mask) const;
     // The first item after start (from the first for -1) that has every state asked; -1 when none.
@@ -122,6 +229,32 @@ public:
     // Scrolling is the on-screen backend's; here TRUE for an item that exists.
     BOOL EnsureVisible(int item, BOOL partialOK) const;
 
+    // Orders the items by their values with the compare function (equal items keep their order);
+    // states and texts go with their items.
+    BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData);
+
+    // The row of an item, or one column's cell of it, in client coordinates; FALSE for a bad
+    // item or column.
+    BOOL GetItemRect(int item, LPRECT rect, UINT code) const;
+    BOOL GetSubItemRect(int item, int subItem, int code, CRect& rect) const;
+    // The item at the point (-1 for none), with where it landed and the column.
+    int HitTest(LVHITTESTINFO* info) const;
+    int HitTest(CPoint point, UINT* flags = nullptr) const;
+    int SubItemHitTest(LVHITTESTINFO* info) const { return HitTest(info); }
+
+    // An item's image is drawn at the left of its first column from the small image list.
+    CImageList* SetImageList(CImageList* images, int kind);
+    CImageList* GetImageList(int kind) const;
+
+    // Paints the rows into dc where the list is painted; the backend and tests call it. Returns
+    // the rows drawn: none while drawing is suspended (SetRedraw).
+    int DrawItems(CDC& dc);
+    // An owner-drawn list's items, where the parent does not draw them: a derived class may.
+    virtual void DrawItem(LPDRAWITEMSTRUCT /*drawItem*/) {}
+
+protected:
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
 private:
     LRESULT OnInsertItemMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetItemTextMessage(WPARAM wParam, LPARAM lParam);
@@ -129,6 +262,9 @@ private:
     LRESULT OnGetItemCountMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnInsertColumnMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeleteColumnMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonDown(WPARAM keys, LPARAM point);
+    LRESULT OnLButtonDblClk(WPARAM keys, LPARAM point);
+    LRESULT OnKeyDown(WPARAM key, LPARAM);
 
     struct Column {
         CString heading;
@@ -136,18 +272,38 @@ private:
         int width;
         int subItem;
     };
+    struct Cell {
+        CString text;
+        bool callback = false;
+    };
     struct Item {
-        std::vector<CString> texts;  // one per column, at least one
+        std::vector<Cell> cells;  // one per column, at least one
         DWORD_PTR data = 0;
         UINT state = 0;
+        int image = -1;  // in the small image list
     };
 
     bool IsValid(int item) const { return item >= 0 && item < GetItemCount(); }
     int TextCount() const { return std::max<int>(1, int(m_columns.size())); }
+    static void SetCell(Cell& cell, LPCTSTR text);
+    CString CallbackText(int item, int subItem) const;
+    // Gives the item its new state and tells the parent, when it differs.
+    void ChangeState(int item, UINT state);
+    int HeaderHeight() const;
+    int RowHeight() const { return int(m_rowHeight); }
+    // The column whose cell spans x, -1 for none (columns and right edges in order).
+    int ColumnAt(int x) const;
+    // Selects and focuses the item alone, as a click or a key does.
+    void SelectOnly(int item);
+    void NotifyActivate(UINT code, int item, int subItem, CPoint point, UINT keys);
+    void DrawRow(CDC& dc, int item, bool notify);
+    void DrawCell(CDC& dc, int item, int subItem, const CRect& cell, COLORREF text, COLORREF background);
 
     DWORD m_extendedStyle = 0;
     std::vector<Column> m_columns;
     std::vector<Item> m_items;
+    UINT m_rowHeight = DEFAULT_LIST_ITEM_HEIGHT;
+    CImageList* m_images[3] = {};
 
     DECLARE_MESSAGE_MAP()
 };

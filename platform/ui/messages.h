@@ -34,7 +34,12 @@ constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_ENTERIDLE = 0x0121;
+// Mouse messages: wParam the keys held (MK_...), lParam the point in client coordinates
+// (MAKELPARAM(x, y)).
+constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_SIZING = 0x0214;
@@ -63,6 +68,16 @@ constexpr WPARAM MAKEWPARAM(WORD low, WORD high)
     return WPARAM(MAKELONG(low, high));
 }
 
+constexpr LPARAM MAKELPARAM(WORD low, WORD high)
+{
+    return LPARAM(MAKELONG(low, high));
+}
+
+// The keys held during a mouse message.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+
 // One message of the queue. The time is the program clock's (GetTickCount) when it was posted.
 struct MSG {
     HWND hwnd = nullptr;
@@ -79,6 +94,11 @@ struct NMHDR {
     UINT_PTR idFrom = 0;
     UINT code = 0;
 };
+
+// Notifications that every common control sends in WM_NOTIFY.
+constexpr UINT NM_CLICK = UINT(-2);
+constexpr UINT NM_DBLCLK = UINT(-3);
+constexpr UINT NM_CUSTOMDRAW = UINT(-12);
 
 // Virtual keys (wParam of the keyboard messages): letters and digits are their upper-case
 // characters. Ctrl+Break arrives as a key-down of VK_CANCEL.

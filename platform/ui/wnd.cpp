@@ -5,6 +5,8 @@
 #include "clipboard.h"
 #include "menu.h"
 #include "msgqueue.h"
+#include "ownerdraw.h"
+#include "scrollbar.h"
 
 #include <algorithm>
 #include <cstring>
@@ -329,24 +331,79 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         break;
     }
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message);
+    if (entry) {
+        *pResult = entry->handler(*this, AfxMessageCall{message, wParam, lParam, 0, nullptr});
+        return TRUE;
+    }
+    // What the window does not handle itself goes to the control it concerns.
+    switch (message) {
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        return item && item->CtlType != ODT_MENU && ReflectToControl(item->hwndItem, message, wParam, lParam, pResult);
+    }
+    case WM_MEASUREITEM: {
+        const MEASUREITEMSTRUCT* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        return item && item->CtlType != ODT_MENU &&
+               ReflectToControl(GetDlgItem(int(item->CtlID)), message, wParam, lParam, pResult);
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return ReflectToControl(reinterpret_cast<CWnd*>(lParam), message, wParam, lParam, pResult);
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CWnd::ReflectToControl(CWnd* control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    // Only a child may be sent on: anything else in lParam is no window of ours.
+    if (!control || control == this || !IsWindow(control) || control->m_parent != this)
+        return FALSE;
+    return control->OnChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    LRESULT ignored = 0;
+    LRESULT* result = pResult ? pResult : &ignored;
+    if (message == WM_NOTIFY) {
+        NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+        const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(WM_REFLECT_BASE + WM_NOTIFY, header->code);
+        if (!entry)
+            return FALSE;
+        AFX_NOTIFY notify{result, header};
+        return entry->handler(*this, AfxMessageCall{message, wParam, lParam, UINT(header->idFrom), &notify}) != 0;
+    }
+    const UINT code = message == WM_COMMAND ? HIWORD(DWORD(wParam)) : 0;
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(WM_REFLECT_BASE + message, code);
     if (!entry)
         return FALSE;
-    *pResult = entry->handler(*this, AfxMessageCall{message, wParam, lParam, 0, nullptr});
+    const LRESULT answer =
+        entry->handler(*this, AfxMessageCall{message, wParam, lParam, UINT(GetDlgCtrlID()), nullptr});
+    // A notification's handler says whether it took it; a message's gives its result.
+    if (message == WM_COMMAND)
+        return answer != 0;
+    *result = answer;
     return TRUE;
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    LRESULT ignored = 0;
+    if (lParam && ReflectToControl(reinterpret_cast<CWnd*>(lParam), WM_COMMAND, wParam, lParam, &ignored))
+        return TRUE;
     // Menus and accelerators (high word 1) send no control; only controls have notification codes.
     const int code = lParam ? int(HIWORD(DWORD(wParam))) : CN_COMMAND;
     return OnCmdMsg(LOWORD(DWORD(wParam)), code, nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
     if (!header)
         return FALSE;
+    if (ReflectToControl(header->hwndFrom, WM_NOTIFY, wParam, lParam, pResult))
+        return TRUE;
     AFX_NOTIFY notify{pResult, header};
     return OnCmdMsg(UINT(header->idFrom), int(MAKELONG(WORD(header->code), WM_NOTIFY)), &notify, nullptr);
 }

@@ -46,6 +46,11 @@ constexpr int SW_SHOWNA = 8;
 #define ON_WM_SIZE() {WM_SIZE, 0, 0, 0, &msgmap::Size<ThisClass, &ThisClass::OnSize>},
 // void OnSizing(UINT fwSide, LPRECT pRect): the user drags a border; the handler may change the rectangle
 #define ON_WM_SIZING() {WM_SIZING, 0, 0, 0, &msgmap::Sizing<ThisClass, &ThisClass::OnSizing>},
+// void OnLButtonDown(UINT flags, CPoint point) and the like: flags the keys held (MK_...), the point
+// in client coordinates
+#define ON_WM_LBUTTONDOWN() {WM_LBUTTONDOWN, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonDown>},
+#define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonUp>},
+#define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnMouseMove>},
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -131,6 +136,10 @@ public:
     // of the description, so a font deleted after SetFont still measures right.
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const { return m_font; }
+    // SetRedraw(FALSE) suspends the window's painting, as around a long refill, until
+    // SetRedraw(TRUE); the window's state changes meanwhile as ever.
+    void SetRedraw(BOOL redraw = TRUE) { m_redrawSuspended = !redraw; }
+    BOOL IsRedrawSuspended() const { return m_redrawSuspended; }
     // A device context of the client area with the window's font selected; hand it back with
     // ReleaseDC, which returns 0 for a context that is not this window's. It draws into the
     // window's image, which keeps what the window last showed (white at first) and follows the
@@ -172,6 +181,11 @@ protected:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // Routes the notification (lParam its NMHDR) through OnCmdMsg; TRUE when handled.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A message its parent reflected to this control (see WM_REFLECT_BASE): handled by the
+    // control's reflection entries; TRUE, with the result, when one took it (a handler of the
+    // _EX kind that answers FALSE leaves the notification to the parent). Controls that draw
+    // through their owner override it for WM_DRAWITEM and WM_MEASUREITEM.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // What a window does by itself: WM_SETTEXT (lParam the text; TRUE), WM_GETTEXT (wParam the
     // buffer size, lParam the buffer; the bytes copied) and WM_GETTEXTLENGTH; 0 to the rest.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -191,6 +205,8 @@ protected:
 private:
     void Unlink();
     std::shared_ptr<BitmapData> Image();
+    // Hands a control's message to the control; TRUE when it handled it.
+    BOOL ReflectToControl(CWnd* control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;
@@ -200,6 +216,7 @@ private:
     CFont m_fontCopy;
     std::vector<std::unique_ptr<CDC>> m_dcs;
     std::shared_ptr<BitmapData> m_image;
+    bool m_redrawSuspended = false;
 };
 
 namespace msgmap {
@@ -237,6 +254,14 @@ LRESULT Sizing(CCmdTarget& target, const AfxMessageCall& call)
 {
     (static_cast<T&>(target).*F)(UINT(call.wParam), reinterpret_cast<LPRECT>(call.lParam));
     return TRUE;
+}
+
+template <class T, auto F>
+LRESULT Mouse(CCmdTarget& target, const AfxMessageCall& call)
+{
+    const DWORD point = DWORD(call.lParam);
+    (static_cast<T&>(target).*F)(UINT(call.wParam), CPoint(short(LOWORD(point)), short(HIWORD(point))));
+    return 0;
 }
 
 }  // namespace msgmap

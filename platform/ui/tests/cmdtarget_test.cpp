@@ -244,7 +244,6 @@ constexpr UINT IDC_START = 1332;
 constexpr UINT IDC_PATH = 1338;
 constexpr UINT IDC_RESULTS = 1305;
 constexpr UINT LVN_ITEMCHANGED = UINT(-101);
-constexpr UINT NM_DBLCLK = UINT(-3);
 
 class SearchDialog : public CWnd {
 public:

@@ -1,4 +1,5 @@
 #include "platform/ui/combobox.h"
+#include "recordingparent.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,27 @@ TEST(ComboBox, SortedBoxesAndItemData)
     EXPECT_EQ(42u, combo.GetItemData(1));
     EXPECT_EQ(CB_ERR, combo.SetItemData(2, 1));
     EXPECT_EQ(DWORD_PTR(CB_ERR), combo.GetItemData(2));
+}
+
+TEST(ComboBox, TheUserMovesTheSelectionWithKeys)
+{
+    RecordingParent dialog;
+    CComboBox combo;
+    combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 80), &dialog, 1576);
+    combo.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_TRUE(dialog.commands.empty()) << "an empty box";
+    for (const char* s : {"Sphere packing", "Random"})
+        combo.AddString(s);
+    combo.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(0, combo.GetCurSel());
+    combo.SendMessage(WM_KEYDOWN, VK_END);
+    combo.SendMessage(WM_KEYDOWN, VK_DOWN);
+    CString text;
+    combo.GetWindowText(text);
+    EXPECT_STREQ("Random", text);
+    combo.SendMessage(WM_KEYDOWN, VK_UP);
+    EXPECT_EQ(0, combo.GetCurSel());
+    EXPECT_EQ((std::vector<UINT>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}), dialog.commands);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/ui/listbox.h"
+#include "recordingparent.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,37 @@ TEST(ListBox, SeveralSelections)
     box.SetSel(-1);
     EXPECT_EQ(3, box.GetSelCount());
     EXPECT_EQ(LB_ERR, box.SetSel(3));
+}
+
+TEST(ListBox, TheUserSelectsWithClicksAndKeys)
+{
+    RecordingParent dialog;
+    CListBox single;
+    single.Create(WS_CHILD | LBS_NOTIFY, CRect(0, 0, 80, 100), &dialog, 1138);
+    for (const char* s : {"Na", "Cl", "O"})
+        single.AddString(s);
+    single.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+    EXPECT_EQ(1, single.GetCurSel()) << "rows 16 pixels high";
+    single.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+    single.SendMessage(WM_KEYDOWN, VK_DOWN);
+    single.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(2, single.GetCurSel());
+    single.SendMessage(WM_KEYDOWN, VK_HOME);
+    single.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 90));
+    EXPECT_EQ(0, single.GetCurSel()) << "below the rows";
+    EXPECT_EQ((std::vector<UINT>{LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE}), dialog.commands)
+        << "only changes are told";
+
+    CListBox several;
+    several.Create(WS_CHILD | LBS_MULTIPLESEL, CRect(0, 0, 80, 100), &dialog, 1139);
+    for (const char* s : {"Na", "Cl", "O"})
+        several.AddString(s);
+    several.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    several.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 40));
+    several.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(1, several.GetSelCount()) << "clicks toggle";
+    EXPECT_TRUE(several.GetSel(2));
+    EXPECT_EQ(3u, dialog.commands.size()) << "a box without LBS_NOTIFY tells nothing";
 }
 
 }  // namespace

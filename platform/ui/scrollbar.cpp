@@ -1,0 +1,3 @@
+#include "scrollbar.h"
+
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
