@@ -169,10 +169,6 @@ struct DCState {
     POINT viewportOrg;
 };
 
-class CDC;
-// A device context's handle is the context object itself, as a window's is.
-using HDC = CDC*;
-
 class CDC {
 public:
     CDC();
@@ -289,7 +285,6 @@ public:
     BOOL IsPrinting() const { return m_bPrinting; }
 
     const DCState& State() const { return m_state; }
-    HDC GetSafeHdc() { return this; }
 
     // Memory contexts (memdc.cpp). A context made by CreateCompatibleDC draws into the bitmap
     // selected into it, which starts as a monochrome bitmap of one pixel; a bitmap is selected

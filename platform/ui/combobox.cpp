@@ -85,7 +85,7 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
-        NotifyParent(message == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS);
+        CommandParent(*this, message == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS);
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "dialog.h"
+#include "controlnotify.h"
 
 #include "button.h"
 #include "ddx.h"
@@ -247,7 +248,7 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg)
         if (dynamic_cast<CEdit*>(focus) && (focus->GetStyle() & editStyle) == editStyle)
             return FALSE;
         if (focus && IsPushButton(focus)) {
-            focus->NotifyParent(BN_CLICKED);
+            CommandParent(*focus, BN_CLICKED);
             return TRUE;
         }
         const WORD id = WORD(GetDefID());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "wnd.h"
+#include "controlnotify.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ protected:
     {
         const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
         if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
-            NotifyParent(message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+            CommandParent(*this, message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
         return result;
     }
 

@@ -1,4 +1,5 @@
 #include "userinput.h"
+#include "controlnotify.h"
 
 #include "button.h"
 #include "combobox.h"
@@ -55,7 +56,7 @@ void ClickButton(CWnd& parent, int id)
     default:
         break;
     }
-    button->NotifyParent(BN_CLICKED);
+    CommandParent(*button, BN_CLICKED);
 }
 
 void TypeText(CWnd& parent, int id, LPCTSTR text)
@@ -76,7 +77,7 @@ void TypeText(CWnd& parent, int id, LPCTSTR text)
     if (edit)
         edit->SetSel(typed.GetLength(), typed.GetLength());
     if (before != typed)
-        control.NotifyParent(edit ? EN_CHANGE : CBN_EDITCHANGE);
+        CommandParent(control, edit ? EN_CHANGE : CBN_EDITCHANGE);
 }
 
 void ChooseItem(CWnd& parent, int id, int index)
@@ -89,7 +90,7 @@ void ChooseItem(CWnd& parent, int id, int index)
         const int before = combo->GetCurSel();
         combo->SetCurSel(index);
         if (before != index)
-            combo->NotifyParent(CBN_SELCHANGE);
+            CommandParent(*combo, CBN_SELCHANGE);
         return;
     }
     CListBox* list = dynamic_cast<CListBox*>(&control);
@@ -103,7 +104,7 @@ void ChooseItem(CWnd& parent, int id, int index)
         list->SetCurSel(index);
     }
     if (before != index && (list->GetStyle() & LBS_NOTIFY))
-        list->NotifyParent(LBN_SELCHANGE);
+        CommandParent(*list, LBN_SELCHANGE);
 }
 
 void FocusControl(CWnd& parent, int id)

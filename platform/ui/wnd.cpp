@@ -216,12 +216,6 @@ CWnd* CWnd::GetFocus()
     return t_focus;
 }
 
-void CWnd::NotifyParent(UINT code)
-{
-    if (m_parent)
-        m_parent->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(m_id), WORD(code)), LPARAM(this));
-}
-
 CDC* CWnd::GetDC()
 {
     const WindowDCFactory& factory = DCFactory();

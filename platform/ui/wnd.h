@@ -128,9 +128,6 @@ public:
     // EN_SETFOCUS, CBN_KILLFOCUS, CBN_SETFOCUS). Returns the window that had the focus.
     CWnd* SetFocus();
     static CWnd* GetFocus();
-    // Sends the parent WM_COMMAND with this control's id and the notification code, as controls
-    // tell their dialog of a click, a change or the focus.
-    void NotifyParent(UINT code);
 
     // The font controls draw their text in; null means the system font. The window keeps a copy
     // of the description, so a font deleted after SetFont still measures right.
