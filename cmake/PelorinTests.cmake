@@ -1,4 +1,5 @@
-# pelorin_add_tests(<name> SOURCES <files...> LIBRARIES <libs...>)
+# pelorin_add_tests(<name> SOURCES <files...> LIBRARIES <libs...> [DEFINITIONS <defs...>]
+#                   [DEPENDS <targets...>])
 # One GoogleTest executable per folder (none for a folder the build tree leaves out). After each build its suites are listed and registered with
 # CTest one entry per suite, so a failure names its suite and `ctest -j` spreads a long folder over
 # the cores. Every suite runs in a work folder of its own with a private profile store, so it never
@@ -7,9 +8,13 @@ function(pelorin_add_tests name)
   if(NOT PELORIN_FOLDER_WANTED)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;DEFINITIONS;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
   set(workroot "${CMAKE_CURRENT_BINARY_DIR}/${name}.work")
   set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
