@@ -32,9 +32,10 @@ int UsedComponents(const CAtomType& t)
     return std::clamp<int>(t.componentCount, 0, MaxComponents);
 }
 
+// Charges are kept within an ion's range when read; the clamp keeps any other value defined.
 int RoundedCharge(float charge)
 {
-    return int(std::floor(charge + 0.5f));
+    return std::isfinite(charge) ? int(std::clamp(std::floor(charge + 0.5f), -128.0f, 127.0f)) : 0;
 }
 
 CString SymbolWithCharge(int element, float charge)
@@ -66,7 +67,7 @@ CString FormatChargeText(float charge)
     if (std::fabs(fraction) > 0.01f)
         text.Format("%+4.2f", charge);
     else
-        text.Format("%+1.1d", RoundedCharge(charge));
+        text.Format("%+.0f", std::floor(charge + 0.5f));
     return text;
 }
 
@@ -230,6 +231,13 @@ int CAtomType::FillScatteringFactors()
     return 0;
 }
 
+void CAtomType::KeepChargesPlausible()
+{
+    charge = PlausibleCharge(charge);
+    for (float& c : componentCharges)
+        c = PlausibleCharge(c);
+}
+
 void CAtomType::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -251,6 +259,7 @@ void CAtomType::Serialize(CArchive& ar)
     TransferField(ar, componentCharges);
     TransferField(ar, componentColours);
     ar >> charge >> radius >> designIndex >> n;
+    KeepChargesPlausible();
     name = ReadTextBytes(ar, n);
     description.Empty();
     options = 0;
@@ -271,8 +280,10 @@ void CAtomType::SerializeBackup(CArchive& ar)
     TransferField(ar, componentColours);
     if (ar.IsStoring())
         ar << charge << radius << designIndex << name << description << options;
-    else
+    else {
         ar >> charge >> radius >> designIndex >> name >> description >> options;
+        KeepChargesPlausible();
+    }
     for (ScatteringFactorBlock& block : scatteringFactors)
         SerializeBlock(ar, block);
 }

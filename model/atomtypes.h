@@ -55,6 +55,8 @@ public:
 
     // index 0..7, or -1 for all eight blocks.
     void ResetScatteringFactors(int index);
+    // Charges read from a record that no ion could have read as undefined.
+    void KeepChargesPlausible();
     // The number of blocks filled from the built-in table.
     int FillScatteringFactors();
 

@@ -5,6 +5,7 @@
 #include "platform/core/archive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -100,6 +101,11 @@ void CParm::Copy(const CParm& other)
     specialPosition = special;
 }
 
+float PlausibleCharge(float charge)
+{
+    return std::isfinite(charge) && std::fabs(charge) <= 16.0f ? charge : Undefined;
+}
+
 bool CParm::HasCoordinates() const
 {
     return xyz[0] != Undefined && xyz[1] != Undefined && xyz[2] != Undefined;
@@ -111,6 +117,8 @@ void CParm::SerializeFields(CArchive& ar, int longForm)
     TransferField(ar, hydrogens);
     TransferTextField(ar, label);
     TransferField(ar, charge);
+    if (ar.IsLoading())
+        charge = PlausibleCharge(charge);
     for (float& v : xyz)
         TransferField(ar, v);
     for (float& v : esd)

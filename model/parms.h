@@ -20,6 +20,10 @@ constexpr WORD SiteMixedHead = 0x0008;
 constexpr WORD SiteMixedMember = 0x0010;
 constexpr WORD SiteDuplicate = 0x0200;
 
+// A charge read from a file or record: one that is no number or lies beyond any ion's (more than
+// 16 in size) reads as undefined (-999).
+float PlausibleCharge(float charge);
+
 // Change bits of CParm::GetChangeFlags.
 constexpr int ParmChangedElement = 0x20;
 constexpr int ParmChangedPosition = 0x10;

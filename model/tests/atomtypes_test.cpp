@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 
 using namespace recordbytes;
@@ -376,3 +378,19 @@ TEST_F(AtomTypeTest, CopyTakesUsedComponentsAndAllScatteringBlocks)
 }
 
 }  // namespace
+
+TEST_F(AtomTypeTest, Record304ChargesBeyondAnyIonReadAsUndefined)
+{
+    CAtomType written = FilledType();
+    written.charge = 1e30f;
+    written.componentCharges[1] = std::numeric_limits<float>::quiet_NaN();
+    CAtomType read;
+    const Bytes stored = Store([&](CArchive& ar) { written.Serialize(ar); });
+    Load(Bytes(stored.begin() + 8, stored.end()), [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_EQ(read.charge, -999.0f);
+    EXPECT_EQ(read.componentCharges[1], -999.0f);
+    // Charge texts are made without an integer conversion, whatever the value.
+    EXPECT_EQ(FormatChargeText(3.0f), "+3");
+    EXPECT_EQ(FormatChargeText(-2.0f), "-2");
+    EXPECT_EQ(FormatChargeText(1e20f), "+100000002004087734272");
+}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 #include <cstring>
 #include <functional>
 
@@ -450,3 +453,21 @@ TEST(ParmsTest, ListQueries)
 }
 
 }  // namespace
+
+// A charge no ion could carry, or no number at all, reads as undefined, so the names made from
+// it later stay texts of an ion.
+TEST(ParmsRecordTest, ImplausibleChargesReadAsUndefined)
+{
+    const float charges[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f,
+                             -17.0f, 16.0f, -2.5f};
+    const float expected[] = {-999.0f, -999.0f, -999.0f, -999.0f, 16.0f, -2.5f};
+    for (size_t i = 0; i < std::size(charges); ++i) {
+        CParms list;
+        TwoSites(list);
+        list.sites[0].charge = charges[i];
+        CParms read;
+        Load(WithoutHead(Store([&](CArchive& ar) { list.SerializeSites(ar); })),
+             [&](CArchive& ar) { read.SerializeSites(ar); });
+        EXPECT_EQ(read.sites[0].charge, expected[i]) << charges[i];
+    }
+}
