@@ -283,6 +283,8 @@ int CPicturePainter::Draw()
         structure->atoms.TransformView(display->orientation, display->rotationCentre);
         MatSetIdentity(stereoMatrix);
     }
+    if (!hideUserTexts)
+        DrawUserTexts();
     dc->SelectObject(oldBrush);
     dc->SetBkColor(oldBackground);
     return result;
@@ -304,6 +306,12 @@ int CPicturePainter::DrawModel()
     }
     display->axesShown = axesShown;
     return result;
+}
+
+void CPicturePainter::DrawAtomLabelOf(int atom)
+{
+    if (!hideAtomLabels && structure->atoms.atoms[atom].labelIndex >= 0)
+        DrawAtomLabel(atom);
 }
 
 void CPicturePainter::StepProgress(int entry, int count)
@@ -337,6 +345,7 @@ int CPicturePainter::DrawBallAndStick()
             if (!halos) {
                 DrawAtom(a, 0);
                 DrawAtomBonds(a, 0);
+                DrawAtomLabelOf(a);
             } else {
                 earlyHalo(a);
                 DrawAtomBonds(a, 1);
@@ -347,6 +356,7 @@ int CPicturePainter::DrawBallAndStick()
                     if (!bond->IsHidden())
                         earlyHalo(bond->atom1 == a ? bond->atom2 : bond->atom1);
                 DrawAtomBonds(a, 0);
+                DrawAtomLabelOf(a);
             }
         }
         StepProgress(n, count);
@@ -382,6 +392,7 @@ int CPicturePainter::DrawSpaceFilling()
             // Only points without a site show their bonds: the cell edges and axes.
             if (structure->atoms.atoms[a].code.parmIndex == -1)
                 DrawAtomBonds(a, 0);
+            DrawAtomLabelOf(a);
         }
         StepProgress(n, count);
     }

@@ -18,6 +18,8 @@ class CAtom;
 class CAtomDesign;
 class CBond;
 class CDisplayData;
+class CLabel;
+class CString;
 class CStructure;
 
 // The string the picture writes beside an ellipsoid it cannot draw.
@@ -70,6 +72,13 @@ public:
     int DrawBond(CBond& bond, int halo);
     int DrawStickBond(CBond& bond, int halo);
 
+    // Labels and texts; each stores the rectangle it occupies on the device. A label is drawn
+    // (TRUE) only when it has a text and its atoms can be projected.
+    BOOL DrawAtomLabel(int atom);
+    BOOL DrawBondLabel(int bond);
+    // The number of user texts.
+    int DrawUserTexts();
+
     float depthMin = 0;
     float depthMax = 0;
     float pointScale;  // enlargement at the point projected last
@@ -115,6 +124,13 @@ private:
     int DrawSpaceFilling();
     // Each atom's point and its two-coloured half bonds.
     void DrawWireAtom(int index);
+    // Places a label's text at the anchor by its alignment (bond labels along the bond at angle
+    // degrees), stores its rectangle and draws it depth-cued at depth.
+    BOOL DrawLabel(CLabel& label, const CString& text, POINT anchor, double angle, float depth);
+    // The bond's label, unless bond labels are hidden.
+    void DrawBondLabelOf(const CBond& bond);
+    // The atom's label, unless atom labels are hidden.
+    void DrawAtomLabelOf(int atom);
     // Steps the progress; sets cancelled on a user break.
     void StepProgress(int entry, int count);
 
