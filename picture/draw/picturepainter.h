@@ -8,6 +8,7 @@
 
 #include "picture/pictureoptions.h"
 
+#include "platform/core/cstring.h"
 #include "platform/core/types.h"
 #include "platform/gdi/dc.h"
 
@@ -19,7 +20,7 @@ class CAtomDesign;
 class CBond;
 class CDisplayData;
 class CLabel;
-class CString;
+class CLegend;
 class CStructure;
 
 // The string the picture writes beside an ellipsoid it cannot draw.
@@ -79,6 +80,15 @@ public:
     // The number of user texts.
     int DrawUserTexts();
 
+    // Overlays, each with its device rectangle moved by the offset when one is given: the grid
+    // (not on a rendered picture), the coordinate system and the legend of the display.
+    void DrawOverlays(const POINT* offset);
+    // 0 when the grid step is below 6 device units.
+    int DrawGrid();
+    void DrawCoordSystem(const POINT* offset);
+    void DrawLegend(const POINT* offset);
+    void DrawColorDiffLegend(const POINT* offset);
+
     float depthMin = 0;
     float depthMax = 0;
     float pointScale;  // enlargement at the point projected last
@@ -109,6 +119,16 @@ public:
     int painting = 1;
 
 private:
+    // One symbol of a legend with its text; widths: outline, pattern.
+    struct LegendEntry {
+        CString text;
+        float size = 0;  // cm
+        COLORREF colours[3] = {};
+        int widths[2] = {};
+        int style = 1;
+        int outline = 1;
+        int fill = 1;
+    };
     // An ellipsoid's figures as offsets from its atom, kept for the second use within a pass.
     struct Tessellation {
         int kind = 0;  // 0 outline, 1..3 with principal ellipses, 16 basic ellipses
@@ -131,6 +151,8 @@ private:
     void DrawBondLabelOf(const CBond& bond);
     // The atom's label, unless atom labels are hidden.
     void DrawAtomLabelOf(int atom);
+    // The box, placed in the target, its symbols and texts.
+    void DrawLegendEntries(CLegend& legend, const std::vector<LegendEntry>& entries, const POINT* offset);
     // Steps the progress; sets cancelled on a user break.
     void StepProgress(int entry, int count);
 
