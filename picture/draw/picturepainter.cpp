@@ -358,6 +358,8 @@ int CPicturePainter::DrawBallAndStick()
                 DrawAtomBonds(a, 0);
                 DrawAtomLabelOf(a);
             }
+        } else if (!hidePolyhedra) {
+            DrawPolyhedronFace(int(entry & ~DepthOrderFaceCentre));
         }
         StepProgress(n, count);
     }

@@ -20,6 +20,8 @@ class CAtomDesign;
 class CBond;
 class CDisplayData;
 class CLabel;
+class CPolyhedron;
+struct PolyhedronDrawStyle;
 class CLegend;
 class CStructure;
 
@@ -72,6 +74,13 @@ public:
     int DrawAtomBonds(int atom, int halo);
     int DrawBond(CBond& bond, int halo);
     int DrawStickBond(CBond& bond, int halo);
+
+    // Polyhedron faces. DrawPolygon fills and edges one polygon by a polyhedron's style, the
+    // style's first field being the fill switch; width -1 draws no edge. The preview of the
+    // design sheet uses it too.
+    int DrawPolygon(CDC* dc, const POINT* points, int count, const PolyhedronDrawStyle& style, int width);
+    // The face of that face centre; the result of its fill polygon, 0 when nothing was drawn.
+    int DrawPolyhedronFace(int faceCentre);
 
     // Labels and texts; each stores the rectangle it occupies on the device. A label is drawn
     // (TRUE) only when it has a text and its atoms can be projected.
@@ -151,6 +160,9 @@ private:
     void DrawBondLabelOf(const CBond& bond);
     // The atom's label, unless atom labels are hidden.
     void DrawAtomLabelOf(int atom);
+    // Hatch lines across a face in its own plane; outline and normal in view coordinates.
+    void DrawFaceHatching(const std::vector<float>& outline, bool arcs, const float* normal,
+                          const PolyhedronDrawStyle& style, const CPolyhedron& polyhedron);
     // The box, placed in the target, its symbols and texts.
     void DrawLegendEntries(CLegend& legend, const std::vector<LegendEntry>& entries, const POINT* offset);
     // Steps the progress; sets cancelled on a user break.
