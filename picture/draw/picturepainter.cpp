@@ -1,6 +1,7 @@
 #include "picturepainter.h"
 
 #include "model/displaygeometry.h"
+#include "model/base/conf.h"
 #include "model/base/matrix.h"
 #include "model/structure.h"
 
@@ -297,6 +298,8 @@ int CPicturePainter::DrawModel()
     if (!hideCellEdges && structure->bonds.CountCellEdges() > 0)
         display->axesShown = 0;
     structure->ClearScreenRects();
+    if (theConf.Display.EnhanceCellEdges && painting && (display->model == 2 || display->model == 3))
+        BuildCellEdgeSegments();
     int result = 0;
     switch (display->model) {
     case 1: result = DrawWires(); break;
@@ -312,6 +315,16 @@ void CPicturePainter::DrawAtomLabelOf(int atom)
 {
     if (!hideAtomLabels && structure->atoms.atoms[atom].labelIndex >= 0)
         DrawAtomLabel(atom);
+}
+
+void CPicturePainter::DrawCellEdgesAt(DWORD entry)
+{
+    if (cellEdges.empty())
+        return;
+    const CAtoms& atoms = structure->atoms;
+    const CAtom& at = (entry & DepthOrderFaceCentre) ? atoms.faceCentres[INT_PTR(entry & ~DepthOrderFaceCentre)]
+                                                     : atoms.atoms[INT_PTR(entry)];
+    DrawCellEdgeSegments(at.viewPosition[2]);
 }
 
 void CPicturePainter::StepProgress(int entry, int count)
@@ -361,6 +374,7 @@ int CPicturePainter::DrawBallAndStick()
         } else if (!hidePolyhedra) {
             DrawPolyhedronFace(int(entry & ~DepthOrderFaceCentre));
         }
+        DrawCellEdgesAt(entry);
         StepProgress(n, count);
     }
     m_haloMarks.clear();
@@ -395,6 +409,7 @@ int CPicturePainter::DrawSpaceFilling()
             if (structure->atoms.atoms[a].code.parmIndex == -1)
                 DrawAtomBonds(a, 0);
             DrawAtomLabelOf(a);
+            DrawCellEdgesAt(entry);
         }
         StepProgress(n, count);
     }

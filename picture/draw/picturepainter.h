@@ -6,6 +6,7 @@
 // without a structure only to draw a single atom shape.
 #pragma once
 
+#include "picture/draw/celledge.h"
 #include "picture/pictureoptions.h"
 
 #include "platform/core/cstring.h"
@@ -21,6 +22,7 @@ class CBond;
 class CDisplayData;
 class CLabel;
 class CPolyhedron;
+class CRgn;
 struct PolyhedronDrawStyle;
 class CLegend;
 class CStructure;
@@ -82,6 +84,13 @@ public:
     // The face of that face centre; the result of its fill polygon, 0 when nothing was drawn.
     int DrawPolyhedronFace(int faceCentre);
 
+    // Cell edges cut into pieces, built at the start of a model pass; returns the number of
+    // records. Drawing advances each record whose next piece belongs at the depth by one piece.
+    int BuildCellEdgeSegments();
+    void DrawCellEdgeSegments(float depth);
+    // A band in the background colour narrowing from width1 at p1 to width2 at p2, without pen.
+    void FillTaperedGap(int width1, int width2, POINT p1, POINT p2);
+
     // Labels and texts; each stores the rectangle it occupies on the device. A label is drawn
     // (TRUE) only when it has a text and its atoms can be projected.
     BOOL DrawAtomLabel(int atom);
@@ -98,6 +107,7 @@ public:
     void DrawLegend(const POINT* offset);
     void DrawColorDiffLegend(const POINT* offset);
 
+    std::vector<CCellEdge> cellEdges;
     float depthMin = 0;
     float depthMax = 0;
     float pointScale;  // enlargement at the point projected last
@@ -160,11 +170,22 @@ private:
     void DrawBondLabelOf(const CBond& bond);
     // The atom's label, unless atom labels are hidden.
     void DrawAtomLabelOf(int atom);
+    // The parts of a new cell edge inside atom spheres; direction runs from start to end.
+    void RemoveStretchesInSpheres(CCellEdge& edge, const float* direction);
+    // Where the objects between its corners cover the edge on the device (painting off meanwhile).
+    void FindBreakpoints(CCellEdge& edge);
+    bool FaceMeetsRegion(int faceCentre, const CRgn& region);
+    // The gaps near the corners when halos are drawn.
+    void SetGaps(CCellEdge& edge);
+    // The background band under the piece from..to of an edge with gaps.
+    void DrawHaloBand(const CCellEdge& edge, float from, float to, int width);
     // Hatch lines across a face in its own plane; outline and normal in view coordinates.
     void DrawFaceHatching(const std::vector<float>& outline, bool arcs, const float* normal,
                           const PolyhedronDrawStyle& style, const CPolyhedron& polyhedron);
     // The box, placed in the target, its symbols and texts.
     void DrawLegendEntries(CLegend& legend, const std::vector<LegendEntry>& entries, const POINT* offset);
+    // The cell-edge pieces that belong at the depth of that entry of the depth order.
+    void DrawCellEdgesAt(DWORD entry);
     // Steps the progress; sets cancelled on a user break.
     void StepProgress(int entry, int count);
 

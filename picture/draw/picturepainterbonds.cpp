@@ -134,7 +134,8 @@ int CPicturePainter::DrawBond(CBond& bond, int halo)
             return 0;
     }
     bond.SetScreenLine(screenWidth, p1.x, p1.y, p2.x, p2.y);
-    if (!painting)
+    // Enhanced cell edges are drawn piece by piece among the other objects.
+    if (!painting || (bond.kind == BondKindCellEdge && !cellEdges.empty()))
         return 1;
 
     POINT arrow[4];
