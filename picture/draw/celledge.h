@@ -26,10 +26,10 @@ public:
     float endDepth = -999999.0f;
     float length = -999.0f;  // Å
     float depthDrawn = -999999.0f;  // depth where the last piece drawn ended
-    float positionDrawn = 0;        // distance up to which the edge has been drawn
-    float gapLength = -999.0f;      // near each corner the halo band narrows over this distance
+    float positionDrawn = 0;  // distance up to which the edge has been drawn
+    float gapLength = -999.0f;  // near each corner the halo band narrows over this distance
     float gapEnd = -999.0f;
-    std::vector<float> stretches;    // visible stretches as sorted pairs (from, to)
+    std::vector<float> stretches;  // visible stretches as sorted pairs (from, to)
     std::vector<float> breakpoints;  // where the edge passes behind another object, ascending
     LONG design = -1;
 };

@@ -32,6 +32,9 @@ int CPicturePainter::BuildCellEdgeSegments()
 {
     CArray<CBond>& bonds = structure->bonds.bonds;
     const CArray<CAtom>& atoms = structure->atoms.atoms;
+    // Records of an earlier image (the first of a stereo pair) draw nothing more.
+    for (CCellEdge& edge : cellEdges)
+        edge.positionDrawn = edge.length;
     const size_t first = cellEdges.size();
     for (INT_PTR b = FirstRealBond; b < bonds.GetSize() && !hideCellEdges; ++b) {
         const CBond& bond = bonds[b];
@@ -225,7 +228,8 @@ void CPicturePainter::DrawCellEdgeSegments(float depth)
         if (painting) {
             CPen pen;
             if (design.pen == 3 || design.pen == 4)
-                pen.CreatePen(design.pen == 3 ? PS_DASH : PS_DOT, 0, DepthCuedColor(middle, COLORREF(design.interiorColour)));
+                pen.CreatePen(design.pen == 3 ? PS_DASH : PS_DOT, 0,
+                              DepthCuedColor(middle, COLORREF(design.interiorColour)));
             else
                 pen.CreatePen(PS_SOLID, width, DepthCuedColor(middle, COLORREF(design.interiorColour)));
             CPen* oldPen = dc->SelectObject(&pen);

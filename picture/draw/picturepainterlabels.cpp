@@ -24,7 +24,8 @@ CSize MeasureEscapedText(CDC* dc, const char* markup, const char* face, int heig
 void FillTextBackground(CDC* dc, int x, int y, CSize size, double angle)
 {
     const double t = angle * std::numbers::pi / 180, c = std::cos(t), s = std::sin(t);
-    const double corners[4][2] = {{0, 0}, {double(size.cx), 0}, {double(size.cx), double(size.cy)}, {0, double(size.cy)}};
+    const double corners[4][2] = {
+        {0, 0}, {double(size.cx), 0}, {double(size.cx), double(size.cy)}, {0, double(size.cy)}};
     POINT box[4];
     for (int i = 0; i < 4; ++i)
         box[i] = {LONG(x + std::floor(corners[i][0] * c + corners[i][1] * s + 0.5)),
@@ -96,7 +97,8 @@ BOOL CPicturePainter::DrawBondLabel(int index)
 BOOL CPicturePainter::DrawLabel(CLabel& label, const CString& text, POINT anchor, double angle, float depth)
 {
     const int height = std::max(1, int(label.size * pointScale * scale[1]));
-    const int flags = int(label.fontAttributes) & (FontFlagBold | FontFlagItalic | FontFlagUnderline | FontFlagStrikeOut);
+    const int flags =
+        int(label.fontAttributes) & (FontFlagBold | FontFlagItalic | FontFlagUnderline | FontFlagStrikeOut);
     const CSize size = MeasureEscapedText(dc, text, label.fontName, height, flags);
     const LONG w = size.cx, h = size.cy;
     int escapement = 0;
@@ -105,7 +107,9 @@ BOOL CPicturePainter::DrawLabel(CLabel& label, const CString& text, POINT anchor
         anchor.x -= w / 2;
         anchor.y -= h / 2;
         break;
-    case LabelRight: anchor.y -= h / 2; break;
+    case LabelRight:
+        anchor.y -= h / 2;
+        break;
     case LabelLeft:
         anchor.x -= w;
         anchor.y -= h / 2;
@@ -121,7 +125,8 @@ BOOL CPicturePainter::DrawLabel(CLabel& label, const CString& text, POINT anchor
         anchor.y -= LONG(std::floor(q * std::cos(theta) - p * std::sin(theta) + 0.5));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     label.rect = CRect(anchor.x, anchor.y, anchor.x + w, anchor.y + h);
     if (!painting)

@@ -141,11 +141,21 @@ void CPicturePainter::DrawCoordSystem(const POINT* offset)
     const RECT& t = target;
     POINT place;
     switch (cs.alignment) {
-    case 0: place = {centre[0], centre[1]}; break;
-    case 1: place = {t.left, t.top}; break;
-    case 2: place = {t.right, t.top}; break;
-    case 3: place = {t.left, t.bottom}; break;
-    case 4: place = {t.right, t.bottom}; break;
+    case 0:
+        place = {centre[0], centre[1]};
+        break;
+    case 1:
+        place = {t.left, t.top};
+        break;
+    case 2:
+        place = {t.right, t.top};
+        break;
+    case 3:
+        place = {t.left, t.bottom};
+        break;
+    case 4:
+        place = {t.right, t.bottom};
+        break;
     default:
         // No placement point: nothing is drawn.
         cs.screenRect = RECT();
@@ -256,8 +266,8 @@ void CPicturePainter::DrawLegend(const POINT* offset)
             continue;
         const CAtomDesign& design = designs[type.designIndex];
         LegendEntry entry;
-        entry.size = (legend.type & 0x02) ? display->enlargement * display->radiusFactor * design.ballRadius
-                                          : legend.size[0];
+        entry.size =
+            (legend.type & 0x02) ? display->enlargement * display->radiusFactor * design.ballRadius : legend.size[0];
         entry.colours[AtomFill] = ResolveColor(COLORREF(design.interiorColour));
         entry.colours[AtomOutline] = ResolveColor(COLORREF(design.edgeColour));
         entry.colours[AtomPattern] = ResolveColor(COLORREF(design.patternColour));
@@ -312,8 +322,7 @@ void CPicturePainter::DrawLegendEntries(CLegend& legend, const std::vector<Legen
         DrawEscapedText(dc, dc, 0, 0, entry.text, legend.fontFace, height, flags, 0, TRUE, &bounds);
         widest = std::max(widest, bounds.Width());
     }
-    const SIZE extent{LONG(largest * 2.2f * scale[0] + float(widest)),
-                      LONG((2 * total + 0.1f * float(n)) * scale[1])};
+    const SIZE extent{LONG(largest * 2.2f * scale[0] + float(widest)), LONG((2 * total + 0.1f * float(n)) * scale[1])};
     RECT box;
     legend.GetPlacementRect(&box, extent, target, scale);
     legend.screenRect = box;

@@ -15,17 +15,17 @@ struct RemoveCase {
 TEST(CellEdge, RemovingAStretch)
 {
     const RemoveCase cases[] = {
-        {{0, 10}, 3, 3, 0, {0, 10}},                // equal bounds
-        {{}, 1, 2, 0, {}},                          // fewer than two bounds
-        {{0, 10}, -2, -1, 0, {0, 10}},              // wholly before
-        {{0, 10}, 10, 12, 0, {0, 10}},              // after, touching the end
-        {{0, 10}, -1, 11, 1, {}},                   // covers everything
-        {{0, 10}, -1, 2, 1, {2, 10}},               // covers the front
-        {{0, 10}, 8, 12, 1, {0, 8}},                // covers the back
-        {{0, 10}, 7, 3, 1, {0, 3, 7, 10}},          // inside, bounds in either order
-        {{0, 3, 7, 10}, 2, 8, 1, {0, 2, 8, 10}},    // across a gap
-        {{0, 3, 7, 10}, 4, 6, 0, {0, 3, 7, 10}},    // within a gap
-        {{0, 3, 7, 10}, -1, 5, 1, {7, 10}},         // the first stretch and part of the gap
+        {{0, 10}, 3, 3, 0, {0, 10}},  // equal bounds
+        {{}, 1, 2, 0, {}},  // fewer than two bounds
+        {{0, 10}, -2, -1, 0, {0, 10}},  // wholly before
+        {{0, 10}, 10, 12, 0, {0, 10}},  // after, touching the end
+        {{0, 10}, -1, 11, 1, {}},  // covers everything
+        {{0, 10}, -1, 2, 1, {2, 10}},  // covers the front
+        {{0, 10}, 8, 12, 1, {0, 8}},  // covers the back
+        {{0, 10}, 7, 3, 1, {0, 3, 7, 10}},  // inside, bounds in either order
+        {{0, 3, 7, 10}, 2, 8, 1, {0, 2, 8, 10}},  // across a gap
+        {{0, 3, 7, 10}, 4, 6, 0, {0, 3, 7, 10}},  // within a gap
+        {{0, 3, 7, 10}, -1, 5, 1, {7, 10}},  // the first stretch and part of the gap
         {{0, 3, 7, 10}, 1, 2, 1, {0, 1, 2, 3, 7, 10}},
     };
     for (const RemoveCase& c : cases) {
@@ -54,7 +54,7 @@ TEST(CellEdge, TheNextPiece)
         {{0, 10}, {3, 3, 7}, 3, 1, 3, 7},  // equal breakpoints make no empty piece
         {{1, 4, 6, 9}, {}, 0, 1, 1, 4},
         {{1, 4, 6, 9}, {}, 4, 1, 6, 9},
-        {{1, 4, 6, 9}, {5}, 4, 1, 6, 9},     // a breakpoint in the gap is passed
+        {{1, 4, 6, 9}, {5}, 4, 1, 6, 9},  // a breakpoint in the gap is passed
         {{1, 4, 6, 9}, {2, 8}, 2, 1, 2, 4},
         {{1, 4, 6, 9}, {12}, 6.5f, 1, 6.5f, 9},
         {{0, 10}, {}, 10, 0, 0, 0},

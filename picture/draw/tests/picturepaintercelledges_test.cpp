@@ -45,7 +45,8 @@ protected:
                    std::fabs(q[2] - 10 * f[2]) < 0.01f;
         };
         for (const CCellEdge& edge : painter.cellEdges)
-            if ((at(edge.startAtom, from) && at(edge.endAtom, to)) || (at(edge.startAtom, to) && at(edge.endAtom, from)))
+            if ((at(edge.startAtom, from) && at(edge.endAtom, to)) ||
+                (at(edge.startAtom, to) && at(edge.endAtom, from)))
                 return &edge;
         return nullptr;
     }
@@ -138,8 +139,14 @@ TEST_F(CoveredEdgePicture, PiecesFollowTheDepthOrder)
         size_t lines;
         float drawn;
     } steps[] = {
-        {-1, 0, 0}, {0, 1, 4}, {0, 1, 4}, {0.99f * 4 * deep / 10, 1, 4}, {4 * deep / 10, 2, 4.5f},
-        {5 * deep / 10, 3, 10}, {deep, 3, 10}, {deep + 1, 3, 10},
+        {-1, 0, 0},
+        {0, 1, 4},
+        {0, 1, 4},
+        {0.99f * 4 * deep / 10, 1, 4},
+        {4 * deep / 10, 2, 4.5f},
+        {5 * deep / 10, 3, 10},
+        {deep, 3, 10},
+        {deep + 1, 3, 10},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.depth);
@@ -215,6 +222,25 @@ TEST_F(CellEdgePicture, EnhancedEdgesAreDrawnOncePieceByPieceInsteadOfAsBonds)
         EXPECT_EQ(edgeLines, 12u);
     }
     theConf.SetDefaults();
+}
+
+TEST_F(CellEdgePicture, AStereoPairBuildsASecondSetAndTheFirstDrawsNothingMore)
+{
+    p.Place(0);
+    p.s.displayData.stereo = 1;
+    p.s.displayData.stereoDistance = 4;
+    p.s.displayData.stereoAngle = 6;
+    CPicturePainter painter(&p.s, &dc, Target, Scale, 0, PlainOptions());
+    ASSERT_EQ(painter.Draw(), 1);
+    ASSERT_EQ(painter.cellEdges.size(), 24u);
+    size_t edgeLines = 0;
+    for (const DCCall& call : dc.CallsNamed("LineTo"))
+        edgeLines += call.state.logPen.lopnColor == EdgeColour;
+    EXPECT_EQ(edgeLines, 24u);
+    for (const CCellEdge& edge : painter.cellEdges) {
+        float from, to;
+        EXPECT_FALSE(edge.NextPiece(from, to));
+    }
 }
 
 }  // namespace

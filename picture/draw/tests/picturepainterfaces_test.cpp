@@ -91,10 +91,10 @@ TEST_F(FacePicture, StylesAndOrientationDecideFillOpenOrNothing)
     const float tilted = 70 * 3.14159265f / 180;
     const StyleCase cases[] = {
         {2, {0, 0, 1}, 0, {Filled, Edged}},
-        {2, {0, 0, -1}, 0, {}},                // a closed polyhedron hides its back faces
-        {2, {0, 0, -1}, 1, {Filled, Edged}},   // unless the front faces are hidden
+        {2, {0, 0, -1}, 0, {}},  // a closed polyhedron hides its back faces
+        {2, {0, 0, -1}, 1, {Filled, Edged}},  // unless the front faces are hidden
         {2, {0, 0, 1}, 1, {Open, Edged}},
-        {1, {0, 0, 1}, 0, {Open, Edged}},      // seen straight on: within the opening angle
+        {1, {0, 0, 1}, 0, {Open, Edged}},  // seen straight on: within the opening angle
         {1, {std::sin(tilted), 0, std::cos(tilted)}, 0, {Filled, Edged}},
         {1, {0, 0, -1}, 0, {Filled, Edged}},
         {0, {0, 0, 1}, 0, {Open, Edged}},
@@ -137,8 +137,8 @@ TEST_F(FacePicture, ColoursTakeDarkeningLightingAndDepthCueing)
         {1, 0, 0, 0, -1, 1, RGB(0, 0, 0), Edge},
     };
     for (const ColourCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "normal " << c.normalZ << " effects " << int(c.darkening)
-                                        << int(c.lighting) << int(c.depthCueing));
+        SCOPED_TRACE(testing::Message() << "normal " << c.normalZ << " effects " << int(c.darkening) << int(c.lighting)
+                                        << int(c.depthCueing));
         SetNormal(0, 0, c.normalZ);
         Polyhedron().FillColor = c.fill;
         p.s.displayData.backFaceDarkening = c.darkening;
@@ -287,7 +287,8 @@ TEST_F(FacePicture, TheDepthOrderDrawsFacesAmongTheAtomsUnlessPolyhedraAreHidden
         if (hide)
             EXPECT_EQ(kinds, std::vector<std::string>(4, "Ellipse"));
         else
-            EXPECT_EQ(kinds, (std::vector<std::string>{"Ellipse", "Ellipse", "Ellipse", "Ellipse", "Polygon", "Polygon"}));
+            EXPECT_EQ(kinds,
+                      (std::vector<std::string>{"Ellipse", "Ellipse", "Ellipse", "Ellipse", "Polygon", "Polygon"}));
     }
 }
 

@@ -265,8 +265,7 @@ TEST(LabelOrder, EveryModelDrawsLabelsAfterTheirObjectsAndUserTextsLast)
         {2, 0, 0, 0, {"3.000", "C", "C", "note"}},  // an atom, its bonds, its label
         {3, 0, 0, 0, {"C", "C", "note"}},  // space filling draws no ordinary bonds
         {1, 0, 0, 0, {"C", "3.000", "C", "note"}},  // the wire model labels the atom first
-        {2, 1, 0, 0, {"3.000", "note"}},
-        {2, 0, 1, 1, {"C", "C"}},
+        {2, 1, 0, 0, {"3.000", "note"}},           {2, 0, 1, 1, {"C", "C"}},
     };
     for (const LoopCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "model " << c.model << " hide " << c.hideAtomLabels << c.hideBondLabels

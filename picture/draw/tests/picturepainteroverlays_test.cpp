@@ -39,11 +39,16 @@ TEST(Grid, FromTheLowerLeftCornerInCentimetres)
     EXPECT_EQ(painter.DrawGrid(), 1);
     // Step 100 device units, labels counting by 2.
     EXPECT_EQ(DrawingCalls(dc), (std::vector<std::string>{
-                                    "Line 100 0 100 300 pen 2/0/c0c0c0", "TextOut 100 300 '2'",
-                                    "Line 200 0 200 300 pen 2/0/c0c0c0", "TextOut 200 300 '4'",
-                                    "Line 300 0 300 300 pen 2/0/c0c0c0", "TextOut 300 300 '6'",
-                                    "Line 0 200 400 200 pen 2/0/c0c0c0", "TextOut 0 200 '2'",
-                                    "Line 0 100 400 100 pen 2/0/c0c0c0", "TextOut 0 100 '4'",
+                                    "Line 100 0 100 300 pen 2/0/c0c0c0",
+                                    "TextOut 100 300 '2'",
+                                    "Line 200 0 200 300 pen 2/0/c0c0c0",
+                                    "TextOut 200 300 '4'",
+                                    "Line 300 0 300 300 pen 2/0/c0c0c0",
+                                    "TextOut 300 300 '6'",
+                                    "Line 0 200 400 200 pen 2/0/c0c0c0",
+                                    "TextOut 0 200 '2'",
+                                    "Line 0 100 400 100 pen 2/0/c0c0c0",
+                                    "TextOut 0 100 '4'",
                                 }));
     const DCCall label = dc.CallsNamed("TextOut")[0];
     EXPECT_EQ(label.state.logFont.lfHeight, 15);  // 4 mm at 96 dpi
@@ -65,8 +70,7 @@ TEST(Grid, AroundTheCentreFollowingTheShiftAndFramedOnAPrinter)
     // 1.5 Å at enlargement 2: 120 device units; origin (200 + 20, 150 - 40).
     CPicturePainter painter(&p.s, &dc, Target, Scale, 0, GridOptions(0, 2, 1.5f));
     EXPECT_EQ(painter.DrawGrid(), 1);
-    EXPECT_EQ(Texts(dc), (std::vector<std::string>{"0@220,110", "1@340,110", "-1@100,110", "0@220,110",
-                                                   "-1@220,230"}));
+    EXPECT_EQ(Texts(dc), (std::vector<std::string>{"0@220,110", "1@340,110", "-1@100,110", "0@220,110", "-1@220,230"}));
     const auto frames = dc.CallsNamed("Rectangle");
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].args, (std::vector<LONG>{0, 0, 399, 299}));
@@ -130,9 +134,9 @@ TEST_F(CoordSystemPicture, CartesianAxesSkipTheOnePointingAtTheViewer)
     CPicturePainter painter(&p.s, &dc, Target, Scale, 0, PlainOptions());
     painter.DrawCoordSystem(nullptr);
     // x to (240, 150), y to (200, 110); z has no length on the device.
-    EXPECT_EQ(DrawingCalls(dc), (std::vector<std::string>{"Line 200 150 240 150 pen 0/2/1e140a", "TextOut 248 150 'x'",
-                                                            "Line 200 150 200 110 pen 0/2/1e140a",
-                                                            "TextOut 200 102 'y'"}));
+    EXPECT_EQ(DrawingCalls(dc),
+              (std::vector<std::string>{"Line 200 150 240 150 pen 0/2/1e140a", "TextOut 248 150 'x'",
+                                        "Line 200 150 200 110 pen 0/2/1e140a", "TextOut 200 102 'y'"}));
     const auto letters = dc.CallsNamed("TextOut");
     EXPECT_EQ(letters[0].state.textAlign, TA_LEFT | TA_BASELINE);
     EXPECT_EQ(letters[1].state.textAlign, TA_CENTER | TA_BASELINE);

@@ -17,14 +17,14 @@ TEST(Region, ARectangleMeetsTheRegionWhenTheyShareAPixel)
     ASSERT_TRUE(region.CreateRectRgn(30, 40, 10, 20));  // corners in any order
     EXPECT_FALSE(region.CreateRectRgn(0, 0, 1, 1));
     const RegionCase cases[] = {
-        {{15, 25, 16, 26}, TRUE},   // inside
-        {{0, 0, 11, 21}, TRUE},     // shares the top left pixel
-        {{0, 0, 10, 21}, FALSE},    // ends where the region starts
-        {{29, 39, 40, 50}, TRUE},   // shares the bottom right pixel
+        {{15, 25, 16, 26}, TRUE},  // inside
+        {{0, 0, 11, 21}, TRUE},  // shares the top left pixel
+        {{0, 0, 10, 21}, FALSE},  // ends where the region starts
+        {{29, 39, 40, 50}, TRUE},  // shares the bottom right pixel
         {{30, 20, 40, 50}, FALSE},  // right edge is outside
         {{12, 50, 18, 45}, FALSE},  // below, taken normalised
-        {{18, 45, 12, 35}, TRUE},   // reversed corners
-        {{0, 0, 100, 100}, TRUE},   // covers it
+        {{18, 45, 12, 35}, TRUE},  // reversed corners
+        {{0, 0, 100, 100}, TRUE},  // covers it
         {{15, 25, 15, 30}, FALSE},  // empty
     };
     for (const RegionCase& c : cases) {
