@@ -1,9 +1,10 @@
 // CPicturePainter: one structure picture drawn with the drawing layer on any device context (the
 // low-colour screen, the cached bitmap, printing, metafiles, bitmap export), built for one
 // drawing and destroyed after it. It projects the structure's view positions onto the device,
-// fits the picture to a window, and draws atoms and bonds back to front in the display's model,
-// leaving each atom's screen box and each bond's screen line for picking. The previews build one
-// without a structure only to draw a single atom shape.
+// fits the picture to a window, and draws atoms, bonds, polyhedron faces, cell-edge pieces and
+// labels back to front in the display's model, then the user texts and, on request, the
+// overlays, leaving the screen boxes, lines and rectangles of all of them for picking. The
+// previews build one without a structure only to draw a single atom shape or polygon.
 #pragma once
 
 #include "picture/draw/celledge.h"
