@@ -6,7 +6,9 @@
 #include "platform/core/archive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <type_traits>
 
 IMPLEMENT_SERIAL(CPolygon, CObject, 0)
 IMPLEMENT_SERIAL(CPolyhedron, CObject, 0)
@@ -18,6 +20,66 @@ constexpr LONG PolyhedronTag = 308;
 constexpr LONG PolyhedronLength = 92;  // version and fields, before the faces
 constexpr LONG FaceSize = 44;
 constexpr LONG RecordVersion = 1;
+
+// The undefined markers of a merged design.
+constexpr SHORT UndefinedStyle = -1;
+constexpr BYTE UndefinedByte = 255;
+constexpr LONG UndefinedColor = LONG(0x80000000);
+constexpr float UndefinedValue = -999.0f;
+
+SHORT Undefined(SHORT) { return UndefinedStyle; }
+BYTE Undefined(BYTE) { return UndefinedByte; }
+LONG Undefined(LONG) { return UndefinedColor; }
+float Undefined(float) { return UndefinedValue; }
+
+// The same design field of two polyhedra, or of a polyhedron and the store's default design.
+// The checked fields are those a complete design must define.
+template <class A, class B, class Visit>
+void PairCheckedFields(A& a, B& b, Visit visit)
+{
+    visit(a.Edge, b.Edge);
+    visit(a.Fill, b.Fill);
+    visit(a.FillColor, b.FillColor);
+    visit(a.EdgeColor, b.EdgeColor);
+    visit(a.HatchColor, b.HatchColor);
+    visit(a.EdgeThick, b.EdgeThick);
+    visit(a.FrontAngle, b.FrontAngle);
+    visit(a.HatchDist, b.HatchDist);
+    visit(a.HatchThick, b.HatchThick);
+    visit(a.HatchLambda, b.HatchLambda);
+    for (int i = 0; i < 3; ++i)
+        visit(a.SpecularReflectivity[i], b.SpecularReflectivity[i]);
+    for (int i = 0; i < 3; ++i)
+        visit(a.EmissiveReflectivity[i], b.EmissiveReflectivity[i]);
+    visit(a.Transparency, b.Transparency);
+    visit(a.Shininess, b.Shininess);
+}
+
+// Every design field; the hatch vector only where both sides have one (the default design has none).
+template <class A, class B, class Visit>
+void PairDesignFields(A& a, B& b, Visit visit)
+{
+    visit(a.Style, b.Style);
+    visit(a.HatchWhat, b.HatchWhat);
+    visit(a.HatchPen, b.HatchPen);
+    if constexpr (requires { a.HatchVector; b.HatchVector; }) {
+        for (int i = 0; i < 3; ++i)
+            visit(a.HatchVector[i], b.HatchVector[i]);
+    }
+    PairCheckedFields(a, b, visit);
+}
+
+template <class To, class From>
+void CopyDefaultDesign(To& to, const From& from)
+{
+    PairDesignFields(to, from, [](auto& x, const auto& y) { x = std::remove_reference_t<decltype(x)>(y); });
+}
+
+LONG Grey(LONG colour)
+{
+    const COLORREF c = COLORREF(colour);
+    return LONG((GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3 * 0x010101);
+}
 
 }  // namespace
 
@@ -79,24 +141,72 @@ CPolyhedron& CPolyhedron::operator=(const CPolyhedron& other)
 
 void CPolyhedron::LoadDefaultDesign()
 {
-    const auto& d = theConf.Polyhedra;
-    Style = d.Style;
-    Edge = d.Edge;
-    Fill = d.Fill;
-    FillColor = LONG(d.FillColor);
-    EdgeColor = LONG(d.EdgeColor);
-    HatchColor = LONG(d.HatchColor);
-    EdgeThick = d.EdgeThick;
-    FrontAngle = d.FrontAngle;
-    HatchWhat = d.HatchWhat;
-    HatchPen = d.HatchPen;
-    HatchDist = d.HatchDist;
-    HatchThick = d.HatchThick;
-    HatchLambda = d.HatchLambda;
-    std::copy(std::begin(d.SpecularReflectivity), std::end(d.SpecularReflectivity), SpecularReflectivity);
-    std::copy(std::begin(d.EmissiveReflectivity), std::end(d.EmissiveReflectivity), EmissiveReflectivity);
-    Transparency = d.Transparency;
-    Shininess = d.Shininess;
+    CopyDefaultDesign(*this, theConf.Polyhedra);
+}
+
+void CPolyhedron::SaveAsDefaultDesign() const
+{
+    CopyDefaultDesign(theConf.Polyhedra, *this);
+}
+
+void CPolyhedron::Intersect(const CPolyhedron& other)
+{
+    PairDesignFields(*this, other, [](auto& x, const auto& y) {
+        if (x != y)
+            x = Undefined(x);
+    });
+}
+
+void CPolyhedron::ApplyDefined(const CPolyhedron& design, LONG fillColor)
+{
+    const SHORT ownStyle = Style;
+    const LONG ownFill = FillColor;
+    PairDesignFields(*this, design, [](auto& x, const auto& y) {
+        if (y != Undefined(y))
+            x = y;
+    });
+    // A style edited as a byte comes back as 255.
+    if (design.Style == SHORT(UndefinedByte))
+        Style = ownStyle;
+    FillColor = fillColor != UndefinedColor ? fillColor : ownFill;
+}
+
+BOOL CPolyhedron::IsDesignDefined() const
+{
+    bool defined = true;
+    PairCheckedFields(*this, *this, [&](const auto& x, const auto&) { defined = defined && x != Undefined(x); });
+    return defined;
+}
+
+void CPolyhedron::GetDrawStyle(PolyhedronDrawStyle& style) const
+{
+    style.Style = Style;
+    style.Fill = Fill;
+    style.Edge = Edge;
+    style.HatchWhat = HatchWhat;
+    style.HatchDist = float(std::floor(HatchDist * 100.0 + 0.5));
+    style.EdgeColor = COLORREF(EdgeColor);
+    style.HatchColor = COLORREF(HatchColor);
+    style.FillColor = COLORREF(FillColor);
+    std::copy(std::begin(HatchVector), std::end(HatchVector), style.HatchVector);
+    style.FrontAngle = FrontAngle;
+}
+
+int CPolyhedron::ApplyAutoFormat(int style)
+{
+    if (style < 3 || style > 5)
+        return 0;
+    if (Edge == 0 || Edge == 2)
+        Edge = 1;
+    if (style == 3) {
+        if (EdgeColor == -1 || EdgeColor == 0 || EdgeColor == 0xFFFFFF)
+            EdgeColor = 0;
+        return 1;
+    }
+    FillColor = style == 4 ? Grey(FillColor) : 0xFFFFFF;
+    HatchColor = 0;
+    EdgeColor = 0;
+    return 1;
 }
 
 int CPolyhedron::FindFace(int atom1, int atom2, int atom3) const

@@ -9,6 +9,21 @@
 
 class CArchive;
 
+// What the picture's painter and the design preview take to draw one polyhedron's faces. Edge and
+// hatch thickness are not in it: the callers turn them into device widths themselves.
+struct PolyhedronDrawStyle {
+    SHORT Style;      // the painter puts its fill switch here before each polygon (nonzero: fill)
+    BYTE Fill;        // brush code
+    BYTE Edge;        // pen code
+    BYTE HatchWhat;   // 0 none, 1 front faces, 2 back faces, 3 all faces
+    float HatchDist;  // hundredths of an Å
+    COLORREF EdgeColor;
+    COLORREF HatchColor;
+    COLORREF FillColor;
+    float HatchVector[3];
+    float FrontAngle;  // degrees
+};
+
 class CPolygon : public CObject {
     DECLARE_SERIAL(CPolygon)
 public:
@@ -34,6 +49,20 @@ public:
     CPolyhedron& operator=(const CPolyhedron& other);
 
     void LoadDefaultDesign();
+    // Memory only: the store writes its section when the program ends.
+    void SaveAsDefaultDesign() const;
+    // Merging several designs for editing them at once: every design field that differs from the
+    // other's becomes its undefined marker (Style -1, bytes 255, colours 0x80000000, floats -999).
+    void Intersect(const CPolyhedron& other);
+    // Takes every design field the design defines; the fill colour comes from fillColor instead,
+    // unless that is 0x80000000.
+    void ApplyDefined(const CPolyhedron& design, LONG fillColor);
+    // Style, HatchWhat, HatchPen and HatchVector are not examined.
+    BOOL IsDesignDefined() const;
+    void GetDrawStyle(PolyhedronDrawStyle& style) const;
+    // Styles 3 (black edges), 4 (grey scale) and 5 (black and white) return 1; others change
+    // nothing and return 0.
+    int ApplyAutoFormat(int style);
     // The first face of at least three corners that holds all three atoms; -1 when none does.
     int FindFace(int atom1, int atom2, int atom3) const;
     // The distinct corner atoms of all faces in order of first appearance; the buffer needs room

@@ -315,3 +315,191 @@ TEST_F(PolyhedraTest, RemappingRenumbersAndDropsPolyhedraThatLoseAnAtom)
 }
 
 }  // namespace
+
+TEST_F(PolyhedraTest, TheDefaultDesignIsSavedFromAPolyhedronAndLoadedIntoTheNext)
+{
+    CPolyhedron p = Sample();
+    p.SaveAsDefaultDesign();
+    EXPECT_EQ(theConf.Polyhedra.Style, 1);
+    EXPECT_EQ(theConf.Polyhedra.FillColor, COLORREF(-1));
+    EXPECT_EQ(theConf.Polyhedra.Shininess, 77);
+    EXPECT_EQ(theConf.Polyhedra.EmissiveReflectivity[2], 0.6f);
+
+    CPolyhedron q;
+    q.Faces.Add(Face({1, 2, 3}));
+    q.LoadDefaultDesign();
+    CPolyhedron expected = Sample();
+    expected.CentralAtom = q.CentralAtom;
+    expected.LigandCount = q.LigandCount;
+    expected.Faces.Copy(q.Faces);
+    std::fill(std::begin(expected.HatchVector), std::end(expected.HatchVector), 0.0f);
+    EXPECT_EQ(Store([&](CArchive& ar) { q.SerializeRecord(ar, 1); }),
+              Store([&](CArchive& ar) { expected.SerializeRecord(ar, 1); }));
+}
+
+// Each row changes one design field of the second polyhedron, and says which marker the merge
+// leaves there and whether the merged design still counts as defined.
+struct MergeCase {
+    const char* field;
+    void (*change)(CPolyhedron&);
+    bool (*marked)(const CPolyhedron&);
+    bool stillDefined;
+};
+
+const MergeCase MergeCases[] = {
+    {"Style", [](CPolyhedron& p) { p.Style = 0; }, [](const CPolyhedron& p) { return p.Style == -1; }, true},
+    {"Edge", [](CPolyhedron& p) { p.Edge = 1; }, [](const CPolyhedron& p) { return p.Edge == 255; }, false},
+    {"Fill", [](CPolyhedron& p) { p.Fill = 1; }, [](const CPolyhedron& p) { return p.Fill == 255; }, false},
+    {"HatchWhat", [](CPolyhedron& p) { p.HatchWhat = 3; }, [](const CPolyhedron& p) { return p.HatchWhat == 255; }, true},
+    {"HatchPen", [](CPolyhedron& p) { p.HatchPen = 1; }, [](const CPolyhedron& p) { return p.HatchPen == 255; }, true},
+    {"FillColor", [](CPolyhedron& p) { p.FillColor = 0xFF; },
+     [](const CPolyhedron& p) { return p.FillColor == LONG(0x80000000); }, false},
+    {"EdgeColor", [](CPolyhedron& p) { p.EdgeColor = 0xFF; },
+     [](const CPolyhedron& p) { return p.EdgeColor == LONG(0x80000000); }, false},
+    {"HatchColor", [](CPolyhedron& p) { p.HatchColor = 0xFF; },
+     [](const CPolyhedron& p) { return p.HatchColor == LONG(0x80000000); }, false},
+    {"EdgeThick", [](CPolyhedron& p) { p.EdgeThick = 1; }, [](const CPolyhedron& p) { return p.EdgeThick == -999.0f; }, false},
+    {"FrontAngle", [](CPolyhedron& p) { p.FrontAngle = 1; }, [](const CPolyhedron& p) { return p.FrontAngle == -999.0f; }, false},
+    {"HatchDist", [](CPolyhedron& p) { p.HatchDist = 1; }, [](const CPolyhedron& p) { return p.HatchDist == -999.0f; }, false},
+    {"HatchVector", [](CPolyhedron& p) { p.HatchVector[1] = 0; },
+     [](const CPolyhedron& p) { return p.HatchVector[1] == -999.0f && p.HatchVector[0] == 1.5f; }, true},
+    {"HatchThick", [](CPolyhedron& p) { p.HatchThick = 1; }, [](const CPolyhedron& p) { return p.HatchThick == -999.0f; }, false},
+    {"HatchLambda", [](CPolyhedron& p) { p.HatchLambda = 1; }, [](const CPolyhedron& p) { return p.HatchLambda == -999.0f; }, false},
+    {"Specular", [](CPolyhedron& p) { p.SpecularReflectivity[2] = 1; },
+     [](const CPolyhedron& p) { return p.SpecularReflectivity[2] == -999.0f; }, false},
+    {"Emissive", [](CPolyhedron& p) { p.EmissiveReflectivity[0] = 1; },
+     [](const CPolyhedron& p) { return p.EmissiveReflectivity[0] == -999.0f; }, false},
+    {"Transparency", [](CPolyhedron& p) { p.Transparency = 1; }, [](const CPolyhedron& p) { return p.Transparency == -999.0f; }, false},
+    {"Shininess", [](CPolyhedron& p) { p.Shininess = 1; }, [](const CPolyhedron& p) { return p.Shininess == 255; }, false},
+};
+
+TEST_F(PolyhedraTest, MergingMarksExactlyTheDifferingFieldAndApplyingSkipsIt)
+{
+    for (const MergeCase& c : MergeCases) {
+        SCOPED_TRACE(c.field);
+        CPolyhedron merged = Sample();
+        CPolyhedron other = Sample();
+        other.CentralAtom = 3;
+        other.LigandCount = 9;
+        other.Faces.RemoveAll();
+        c.change(other);
+        merged.Intersect(other);
+        EXPECT_TRUE(c.marked(merged));
+        EXPECT_EQ(merged.IsDesignDefined(), c.stillDefined);
+        EXPECT_EQ(merged.CentralAtom, 17);
+        EXPECT_EQ(merged.LigandCount, 4);
+        EXPECT_EQ(merged.Faces.GetSize(), 2);
+
+        // Every other field came through: applying the merged design onto the changed one
+        // gives back the changed one, fill colour kept by the marker argument.
+        CPolyhedron target = other;
+        target.ApplyDefined(merged, LONG(0x80000000));
+        EXPECT_EQ(Store([&](CArchive& ar) { target.SerializeRecord(ar, 1); }),
+                  Store([&](CArchive& ar) { other.SerializeRecord(ar, 1); }));
+    }
+}
+
+TEST_F(PolyhedraTest, ApplyingTakesDefinedFieldsAndTheFillColourArgument)
+{
+    CPolyhedron design = Sample();
+    design.CentralAtom = 99;
+    design.Faces.RemoveAll();
+    design.Style = 255;
+    design.HatchWhat = 255;
+    design.HatchPen = 255;
+    design.Edge = 255;
+    design.EdgeColor = LONG(0x80000000);
+    design.HatchDist = -999.0f;
+    design.HatchVector[2] = -999.0f;
+
+    CPolyhedron target;
+    target.CentralAtom = 5;
+    target.Faces.Add(Face({1, 2, 3}));
+    target.EdgeColor = 0x123456;
+    target.ApplyDefined(design, 0x00AA00);
+    EXPECT_EQ(target.CentralAtom, 5);
+    EXPECT_EQ(target.Faces.GetSize(), 1);
+    EXPECT_EQ(target.Style, 2);
+    EXPECT_EQ(target.HatchWhat, 0);
+    EXPECT_EQ(target.HatchPen, 1);
+    EXPECT_EQ(target.Edge, 1);
+    EXPECT_EQ(target.EdgeColor, 0x123456);
+    EXPECT_EQ(target.HatchDist, 0.5f);
+    EXPECT_EQ(target.HatchVector[0], 1.5f);
+    EXPECT_EQ(target.HatchVector[2], 0.0f);
+    EXPECT_EQ(target.Fill, 5);
+    EXPECT_EQ(target.HatchColor, 0x040506);
+    EXPECT_EQ(target.FillColor, 0x00AA00);
+    EXPECT_EQ(target.Shininess, 77);
+
+    design.Style = -1;
+    target.Style = 1;
+    target.ApplyDefined(design, LONG(0x80000000));
+    EXPECT_EQ(target.Style, 1);
+    EXPECT_EQ(target.FillColor, 0x00AA00);
+    design.Style = 0;
+    target.ApplyDefined(design, 0);
+    EXPECT_EQ(target.Style, 0);
+    EXPECT_EQ(target.FillColor, 0);
+}
+
+TEST_F(PolyhedraTest, TheDrawStyleCarriesTheFaceFields)
+{
+    CPolyhedron p = Sample();
+    p.HatchDist = 0.123f;
+    PolyhedronDrawStyle s{};
+    p.GetDrawStyle(s);
+    EXPECT_EQ(s.Style, 1);
+    EXPECT_EQ(s.Fill, 5);
+    EXPECT_EQ(s.Edge, 3);
+    EXPECT_EQ(s.HatchWhat, 2);
+    EXPECT_EQ(s.HatchDist, 12.0f);
+    EXPECT_EQ(s.EdgeColor, 0x010203u);
+    EXPECT_EQ(s.HatchColor, 0x040506u);
+    EXPECT_EQ(s.FillColor, 0xFFFFFFFFu);
+    EXPECT_EQ(s.HatchVector[0], 1.5f);
+    EXPECT_EQ(s.HatchVector[1], -2.5f);
+    EXPECT_EQ(s.HatchVector[2], 3.5f);
+    EXPECT_EQ(s.FrontAngle, 45.0f);
+    p.HatchDist = 0.125f;
+    p.GetDrawStyle(s);
+    EXPECT_EQ(s.HatchDist, 13.0f);
+}
+
+struct AutoFormatCase {
+    int style;
+    BYTE edge;
+    LONG fill, edgeColor, hatchColor;
+    int result;
+    BYTE wantEdge;
+    LONG wantFill, wantEdgeColor, wantHatchColor;
+};
+
+TEST_F(PolyhedraTest, AutoFormatStylesRecolourAndFixTheEdge)
+{
+    const AutoFormatCase cases[] = {
+        {3, 0, 0x204080, -1, 0x777777, 1, 1, 0x204080, 0, 0x777777},
+        {3, 2, 0x204080, 0xFFFFFF, 5, 1, 1, 0x204080, 0, 5},
+        {3, 4, 0x204080, 0x0000FF, 5, 1, 4, 0x204080, 0x0000FF, 5},
+        {4, 3, 0x204080, 0x0000FF, 5, 1, 3, 0x4A4A4A, 0, 0},
+        {4, 0, -1, 0x0000FF, 5, 1, 1, 0xFFFFFF, 0, 0},
+        {5, 2, 0x204080, 0x0000FF, 5, 1, 1, 0xFFFFFF, 0, 0},
+        {0, 0, 0x204080, -1, 5, 0, 0, 0x204080, -1, 5},
+        {1, 2, 0x204080, -1, 5, 0, 2, 0x204080, -1, 5},
+        {2, 0, 0x204080, -1, 5, 0, 0, 0x204080, -1, 5},
+        {6, 0, 0x204080, -1, 5, 0, 0, 0x204080, -1, 5},
+    };
+    for (const AutoFormatCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " edge " << int(c.edge));
+        CPolyhedron p;
+        p.Edge = c.edge;
+        p.FillColor = c.fill;
+        p.EdgeColor = c.edgeColor;
+        p.HatchColor = c.hatchColor;
+        EXPECT_EQ(p.ApplyAutoFormat(c.style), c.result);
+        EXPECT_EQ(p.Edge, c.wantEdge);
+        EXPECT_EQ(p.FillColor, c.wantFill);
+        EXPECT_EQ(p.EdgeColor, c.wantEdgeColor);
+        EXPECT_EQ(p.HatchColor, c.wantHatchColor);
+    }
+}

@@ -2,6 +2,7 @@
 #include "picturegeometry.h"
 
 #include "model/displaygeometry.h"
+#include "model/base/conf.h"
 #include "model/base/matrix.h"
 #include "model/structure.h"
 
@@ -246,6 +247,8 @@ int CPicturePainter::Draw()
         structure->atoms.TransformView(display->orientation, display->rotationCentre);
         MatSetIdentity(stereoMatrix);
     }
+    if (!hideUserTexts)
+        DrawUserTexts();
     dc->SelectObject(oldBrush);
     dc->SetBkColor(oldBackground);
     return result;
@@ -258,6 +261,8 @@ int CPicturePainter::DrawModel()
     if (!hideCellEdges && structure->bonds.CountCellEdges() > 0)
         display->axesShown = 0;
     structure->ClearScreenRects();
+    if (theConf.Display.EnhanceCellEdges && painting && (display->model == 2 || display->model == 3))
+        BuildCellEdgeSegments();
     int result = 0;
     switch (display->model) {
     case 1: result = DrawWires(); break;
@@ -267,6 +272,22 @@ int CPicturePainter::DrawModel()
     }
     display->axesShown = axesShown;
     return result;
+}
+
+void CPicturePainter::DrawAtomLabelOf(int atom)
+{
+    if (!hideAtomLabels && structure->atoms.atoms[atom].labelIndex >= 0)
+        DrawAtomLabel(atom);
+}
+
+void CPicturePainter::DrawCellEdgesAt(DWORD entry)
+{
+    if (cellEdges.empty())
+        return;
+    const CAtoms& atoms = structure->atoms;
+    const CAtom& at = (entry & DepthOrderFaceCentre) ? atoms.faceCentres[INT_PTR(entry & ~DepthOrderFaceCentre)]
+                                                     : atoms.atoms[INT_PTR(entry)];
+    DrawCellEdgeSegments(at.viewPosition[2]);
 }
 
 void CPicturePainter::StepProgress(int entry, int count)
@@ -300,6 +321,7 @@ int CPicturePainter::DrawBallAndStick()
             if (!halos) {
                 DrawAtom(a, 0);
                 DrawAtomBonds(a, 0);
+                DrawAtomLabelOf(a);
             } else {
                 earlyHalo(a);
                 DrawAtomBonds(a, 1);
@@ -310,8 +332,12 @@ int CPicturePainter::DrawBallAndStick()
                     if (!bond->IsHidden())
                         earlyHalo(bond->atom1 == a ? bond->atom2 : bond->atom1);
                 DrawAtomBonds(a, 0);
+                DrawAtomLabelOf(a);
             }
+        } else if (!hidePolyhedra) {
+            DrawPolyhedronFace(int(entry & ~DepthOrderFaceCentre));
         }
+        DrawCellEdgesAt(entry);
         StepProgress(n, count);
     }
     m_haloMarks.clear();
@@ -345,6 +371,8 @@ int CPicturePainter::DrawSpaceFilling()
             // Only points without a site show their bonds: the cell edges and axes.
             if (structure->atoms.atoms[a].code.parmIndex == -1)
                 DrawAtomBonds(a, 0);
+            DrawAtomLabelOf(a);
+            DrawCellEdgesAt(entry);
         }
         StepProgress(n, count);
     }

@@ -1,13 +1,16 @@
 // CPicturePainter: one structure picture drawn with the drawing layer on any device context (the
 // low-colour screen, the cached bitmap, printing, metafiles, bitmap export), built for one
 // drawing and destroyed after it. It projects the structure's view positions onto the device,
-// fits the picture to a window, and draws atoms and bonds back to front in the display's model,
-// leaving each atom's screen box and each bond's screen line for picking. The previews build one
-// without a structure only to draw a single atom shape.
+// fits the picture to a window, and draws atoms, bonds, polyhedron faces, cell-edge pieces and
+// labels back to front in the display's model, then the user texts and, on request, the
+// overlays, leaving the screen boxes, lines and rectangles of all of them for picking. The
+// previews build one without a structure only to draw a single atom shape or polygon.
 #pragma once
 
+#include "picture/draw/celledge.h"
 #include "picture/pictureoptions.h"
 
+#include "platform/core/cstring.h"
 #include "platform/core/types.h"
 #include "platform/gdi/dc.h"
 
@@ -18,6 +21,11 @@ class CAtom;
 class CAtomDesign;
 class CBond;
 class CDisplayData;
+class CLabel;
+class CPolyhedron;
+class CRgn;
+struct PolyhedronDrawStyle;
+class CLegend;
 class CStructure;
 
 // The string the picture writes beside an ellipsoid it cannot draw.
@@ -70,6 +78,37 @@ public:
     int DrawBond(CBond& bond, int halo);
     int DrawStickBond(CBond& bond, int halo);
 
+    // Polyhedron faces. DrawPolygon fills and edges one polygon by a polyhedron's style, the
+    // style's first field being the fill switch; width -1 draws no edge. The preview of the
+    // design sheet uses it too.
+    int DrawPolygon(CDC* dc, const POINT* points, int count, const PolyhedronDrawStyle& style, int width);
+    // The face of that face centre; the result of its fill polygon, 0 when nothing was drawn.
+    int DrawPolyhedronFace(int faceCentre);
+
+    // Cell edges cut into pieces, built at the start of a model pass; returns the number of
+    // records. Drawing advances each record whose next piece belongs at the depth by one piece.
+    int BuildCellEdgeSegments();
+    void DrawCellEdgeSegments(float depth);
+    // A band in the background colour narrowing from width1 at p1 to width2 at p2, without pen.
+    void FillTaperedGap(int width1, int width2, POINT p1, POINT p2);
+
+    // Labels and texts; each stores the rectangle it occupies on the device. A label is drawn
+    // (TRUE) only when it has a text and its atoms can be projected.
+    BOOL DrawAtomLabel(int atom);
+    BOOL DrawBondLabel(int bond);
+    // The number of user texts.
+    int DrawUserTexts();
+
+    // Overlays, each with its device rectangle moved by the offset when one is given: the grid
+    // (not on a rendered picture), the coordinate system and the legend of the display.
+    void DrawOverlays(const POINT* offset);
+    // 0 when the grid step is below 6 device units.
+    int DrawGrid();
+    void DrawCoordSystem(const POINT* offset);
+    void DrawLegend(const POINT* offset);
+    void DrawColorDiffLegend(const POINT* offset);
+
+    std::vector<CCellEdge> cellEdges;
     float depthMin = 0;
     float depthMax = 0;
     float pointScale;  // enlargement at the point projected last
@@ -100,6 +139,16 @@ public:
     int painting = 1;
 
 private:
+    // One symbol of a legend with its text; widths: outline, pattern.
+    struct LegendEntry {
+        CString text;
+        float size = 0;  // cm
+        COLORREF colours[3] = {};
+        int widths[2] = {};
+        int style = 1;
+        int outline = 1;
+        int fill = 1;
+    };
     // An ellipsoid's figures as offsets from its atom, kept for the second use within a pass.
     struct Tessellation {
         int kind = 0;  // 0 outline, 1..3 with principal ellipses, 16 basic ellipses
@@ -115,6 +164,29 @@ private:
     int DrawSpaceFilling();
     // Each atom's point and its two-coloured half bonds.
     void DrawWireAtom(int index);
+    // Places a label's text at the anchor by its alignment (bond labels along the bond at angle
+    // degrees), stores its rectangle and draws it depth-cued at depth.
+    BOOL DrawLabel(CLabel& label, const CString& text, POINT anchor, double angle, float depth);
+    // The bond's label, unless bond labels are hidden.
+    void DrawBondLabelOf(const CBond& bond);
+    // The atom's label, unless atom labels are hidden.
+    void DrawAtomLabelOf(int atom);
+    // The parts of a new cell edge inside atom spheres; direction runs from start to end.
+    void RemoveStretchesInSpheres(CCellEdge& edge, const float* direction);
+    // Where the objects between its corners cover the edge on the device (painting off meanwhile).
+    void FindBreakpoints(CCellEdge& edge);
+    bool FaceMeetsRegion(int faceCentre, const CRgn& region);
+    // The gaps near the corners when halos are drawn.
+    void SetGaps(CCellEdge& edge);
+    // The background band under the piece from..to of an edge with gaps.
+    void DrawHaloBand(const CCellEdge& edge, float from, float to, int width);
+    // Hatch lines across a face in its own plane; outline and normal in view coordinates.
+    void DrawFaceHatching(const std::vector<float>& outline, bool arcs, const float* normal,
+                          const PolyhedronDrawStyle& style, const CPolyhedron& polyhedron);
+    // The box, placed in the target, its symbols and texts.
+    void DrawLegendEntries(CLegend& legend, const std::vector<LegendEntry>& entries, const POINT* offset);
+    // The cell-edge pieces that belong at the depth of that entry of the depth order.
+    void DrawCellEdgesAt(DWORD entry);
     // Steps the progress; sets cancelled on a user break.
     void StepProgress(int entry, int count);
 

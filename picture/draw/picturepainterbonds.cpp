@@ -78,6 +78,8 @@ int CPicturePainter::DrawAtomBonds(int a, int halo)
         if (!DrawnFrom(atom, a, other, b))
             continue;
         drawn += DrawBond(*bond, halo) ? 1 : 0;
+        if (!halo)
+            DrawBondLabelOf(*bond);
     }
     return drawn;
 }
@@ -132,7 +134,8 @@ int CPicturePainter::DrawBond(CBond& bond, int halo)
             return 0;
     }
     bond.SetScreenLine(screenWidth, p1.x, p1.y, p2.x, p2.y);
-    if (!painting)
+    // Enhanced cell edges are drawn piece by piece among the other objects.
+    if (!painting || (bond.kind == BondKindCellEdge && !cellEdges.empty()))
         return 1;
 
     POINT arrow[4];
@@ -171,6 +174,12 @@ int CPicturePainter::DrawBond(CBond& bond, int halo)
     dc->SelectObject(oldPen);
     dc->SetBkMode(oldMode);
     return 1;
+}
+
+void CPicturePainter::DrawBondLabelOf(const CBond& bond)
+{
+    if (!hideBondLabels && bond.labelIndex >= 0)
+        DrawBondLabel(int(&bond - structure->bonds.bonds.GetData()));
 }
 
 void CPicturePainter::DrawLinePieces(const float* from, const float* to, int fragmentation, const POINT& p1,
@@ -360,6 +369,7 @@ void CPicturePainter::DrawWireAtom(int index)
         return;
     atom.screenCentre[0] = p.x, atom.screenCentre[1] = p.y;
     atom.screenHalfSize[0] = atom.screenHalfSize[1] = 4;
+    DrawAtomLabelOf(index);
     const auto fillOf = [this](const CAtom& a) {
         if (!AtomDesignOf(a))
             return COLORREF(0xFFFFFFFF);
@@ -391,8 +401,10 @@ void CPicturePainter::DrawWireAtom(int index)
         const float depth = (atom.viewPosition[2] + other.viewPosition[2]) / 2;
         const int width = EmphasisedWidth(design->edgeThickness, depth);
         bond->SetScreenLine(width, p.x, p.y, q.x, q.y);
-        if (!painting)
+        if (!painting) {
+            DrawBondLabelOf(*bond);
             continue;
+        }
         CPen* oldPen = dc->GetCurrentPen();
         if (bond->kind != BondKindOrdinary) {
             const COLORREF colour = DepthCuedColor(depth, COLORREF(design->interiorColour));
@@ -429,6 +441,7 @@ void CPicturePainter::DrawWireAtom(int index)
             }
         }
         dc->SelectObject(oldPen);
+        DrawBondLabelOf(*bond);
     }
     if (painting && !bonded)
         dc->SetPixel(p.x, p.y, DepthCuedColor(atom.viewPosition[2], fillOf(atom)));
