@@ -16,7 +16,10 @@
 #include <memory>
 #include <vector>
 
+class CFrameWnd;
 class CMenu;
+struct MenuData;
+using HMENU = MenuData*;
 // Item data of list and combo boxes and list controls: wide enough for a pointer.
 using DWORD_PTR = std::uintptr_t;
 
@@ -24,18 +27,83 @@ using DWORD_PTR = std::uintptr_t;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_MINIMIZE = 0x20000000;
+constexpr DWORD WS_MAXIMIZE = 0x01000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+constexpr DWORD WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // ShowWindow commands: every one but SW_HIDE shows the window.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_NORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
 constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWMINNOACTIVE = 7;
 constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+
+// What WM_CREATE (lParam) tells the new window.
+struct CREATESTRUCT {
+    LPVOID lpCreateParams = nullptr;
+    HINSTANCE hInstance = nullptr;
+    HMENU hMenu = nullptr;
+    HWND hwndParent = nullptr;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    LONG style = 0;
+    LPCTSTR lpszName = nullptr;
+    LPCTSTR lpszClass = nullptr;
+    DWORD dwExStyle = 0;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+// A window's normal, minimised and maximised places. WPF_RESTORETOMAXIMIZED: a minimised window
+// comes back maximised.
+constexpr UINT WPF_SETMINPOSITION = 0x0001;
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
+struct WINDOWPLACEMENT {
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = 0;
+    POINT ptMinPosition{-1, -1};
+    POINT ptMaxPosition{-1, -1};
+    RECT rcNormalPosition{};
+};
 
 // Message-map entries of window messages.
 // void OnTimer(UINT_PTR id)
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, &msgmap::Timer<ThisClass, &ThisClass::OnTimer>},
 // void OnEnterIdle(UINT why, CWnd* who): a menu or a modal box waits for the user
 #define ON_WM_ENTERIDLE() {WM_ENTERIDLE, 0, 0, 0, &msgmap::EnterIdle<ThisClass, &ThisClass::OnEnterIdle>},
+// int OnCreate(LPCREATESTRUCT): -1 abandons the window
+#define ON_WM_CREATE() {WM_CREATE, 0, 0, 0, &msgmap::Create<ThisClass, &ThisClass::OnCreate>},
+// void OnDestroy(), void OnClose(), void OnPaint()
+#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, &msgmap::Plain<ThisClass, &ThisClass::OnDestroy>},
+#define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, &msgmap::Plain<ThisClass, &ThisClass::OnClose>},
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, &msgmap::Plain<ThisClass, &ThisClass::OnPaint>},
+// void OnSize(UINT type, int cx, int cy)
+#define ON_WM_SIZE() {WM_SIZE, 0, 0, 0, &msgmap::Size<ThisClass, &ThisClass::OnSize>},
+// void OnKeyDown(UINT key, UINT repeat, UINT flags)
+#define ON_WM_KEYDOWN() {WM_KEYDOWN, 0, 0, 0, &msgmap::Key<ThisClass, &ThisClass::OnKeyDown>},
+// void handler(UINT flags, CPoint point): the point in client coordinates
+#define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnMouseMove>},
+#define ON_WM_LBUTTONDOWN() {WM_LBUTTONDOWN, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonDown>},
+#define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonUp>},
+#define ON_WM_LBUTTONDBLCLK() {WM_LBUTTONDBLCLK, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonDblClk>},
+#define ON_WM_RBUTTONDOWN() {WM_RBUTTONDOWN, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnRButtonDown>},
+#define ON_WM_RBUTTONUP() {WM_RBUTTONUP, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnRButtonUp>},
+// void OnContextMenu(CWnd* window, CPoint screenPoint)
+#define ON_WM_CONTEXTMENU() {WM_CONTEXTMENU, 0, 0, 0, &msgmap::ContextMenu<ThisClass, &ThisClass::OnContextMenu>},
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -50,8 +118,13 @@ public:
     // parent's client coordinates (in screen coordinates for a top-level window). The class name
     // is kept only for the on-screen backend. FALSE when the window exists already or the parent
     // is no window.
-    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    // Destroys the child windows, then this one; the C++ objects stay.
+    // PreCreateWindow may change the style, place and name first; the window then gets WM_CREATE
+    // with createParams in its CREATESTRUCT, and when it answers -1 it is destroyed again and
+    // Create fails.
+    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                LPVOID createParams = nullptr);
+    // Sends WM_DESTROY, destroys the child windows, then this one, and calls PostNcDestroy; the
+    // C++ objects stay unless PostNcDestroy deletes them.
     BOOL DestroyWindow();
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
@@ -64,6 +137,10 @@ public:
     int GetDlgCtrlID() const { return int(m_id); }
     int SetDlgCtrlID(int id);
     const std::vector<CWnd*>& Children() const { return m_children; }
+    // The nearest frame among the ancestors (frame.h).
+    CFrameWnd* GetParentFrame() const;
+    // Sends the message to every child window, and with deep to their children too.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
 
     // Text.
     void SetWindowText(LPCTSTR text);
@@ -77,8 +154,16 @@ public:
     DWORD GetStyle() const { return m_style; }
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const { return (m_style & WS_DISABLED) == 0; }
+    // SW_MINIMIZE and its kin minimise the window, SW_MAXIMIZE maximises it to the parent's
+    // client area (the screen for a top-level window), SW_RESTORE and SW_SHOWNORMAL bring back
+    // its normal place; a window that changes size gets WM_SIZE.
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
+    BOOL IsIconic() const { return (m_style & WS_MINIMIZE) != 0; }
+    BOOL IsZoomed() const { return (m_style & WS_MAXIMIZE) != 0; }
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    // Takes the normal place and shows the window with the placement's command.
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
     // Geometry.
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
@@ -86,6 +171,23 @@ public:
     void GetClientRect(LPRECT rect) const;
     // In screen coordinates.
     void GetWindowRect(LPRECT rect) const;
+    void ClientToScreen(LPPOINT point) const;
+    void ClientToScreen(LPRECT rect) const;
+    void ScreenToClient(LPPOINT point) const;
+    void ScreenToClient(LPRECT rect) const;
+
+    // Painting: an invalid window gets WM_PAINT from UpdateWindow.
+    void Invalidate(BOOL erase = TRUE);
+    BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE) const;
+    void UpdateWindow();
+
+    // Mouse messages go to the capturing window (mouse.h); returns the window that had it.
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+
+    // Whether WM_DROPFILES may come (dropfiles.h).
+    void DragAcceptFiles(BOOL accept = TRUE);
+    BOOL AcceptsDroppedFiles() const { return m_acceptFiles; }
 
     // The font controls draw their text in; null means the system font. The window keeps a copy
     // of the description, so a font deleted after SetFont still measures right.
@@ -130,26 +232,55 @@ protected:
     // What a window does by itself: WM_SETTEXT (lParam the text; TRUE), WM_GETTEXT (wParam the
     // buffer size, lParam the buffer; the bytes copied) and WM_GETTEXTLENGTH; 0 to the rest.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The last call for a destroyed window; windows that live on the heap delete themselves here.
+    virtual void PostNcDestroy() {}
+    // May change what Create makes; FALSE stops it.
+    virtual BOOL PreCreateWindow(CREATESTRUCT& /*cs*/) { return TRUE; }
 
     // Handlers of window messages, for message maps to name; they do nothing here.
     void OnInitMenuPopup(CMenu* /*popup*/, UINT /*index*/, BOOL /*sysMenu*/) {}
     void OnTimer(UINT_PTR /*nIDEvent*/) {}
     void OnEnterIdle(UINT /*nWhy*/, CWnd* /*pWho*/) {}
+    int OnCreate(LPCREATESTRUCT /*lpCreateStruct*/) { return 0; }
+    void OnDestroy() {}
+    // Destroys the window.
+    void OnClose() { DestroyWindow(); }
+    void OnPaint() {}
+    void OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {}
+    void OnKeyDown(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) {}
+    void OnMouseMove(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnRButtonDown(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnRButtonUp(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnContextMenu(CWnd* /*pWnd*/, CPoint /*pos*/) {}
 
     CString m_text;
     DWORD m_style = 0;
 
 private:
     void Unlink();
+    // Moves the window and tells it its new size.
+    void Place(const CRect& rect, UINT sizeType);
 
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;
     UINT m_id = 0;
     CRect m_rect;
+    CRect m_normalRect;  // the place to restore while minimised or maximised
+    bool m_invalid = false;
+    BOOL m_acceptFiles = FALSE;
     CFont* m_font = nullptr;
     CFont m_fontCopy;
     std::vector<std::unique_ptr<CDC>> m_dcs;
 };
+
+// Ends the mouse capture.
+BOOL ReleaseCapture();
+// Delivers a mouse message as the user's mouse would: to the window under the pointer, or to the
+// capturing window with the point turned into its client coordinates.
+LRESULT SendMouseMessage(CWnd* window, UINT message, UINT flags, CPoint point);
 
 namespace msgmap {
 
@@ -164,6 +295,52 @@ template <class T, auto F>
 LRESULT EnterIdle(CCmdTarget& target, const AfxMessageCall& call)
 {
     (static_cast<T&>(target).*F)(UINT(call.wParam), reinterpret_cast<CWnd*>(call.lParam));
+    return 0;
+}
+
+template <class T, auto F>
+LRESULT Create(CCmdTarget& target, const AfxMessageCall& call)
+{
+    return (static_cast<T&>(target).*F)(reinterpret_cast<LPCREATESTRUCT>(call.lParam));
+}
+
+template <class T, auto F>
+LRESULT Plain(CCmdTarget& target, const AfxMessageCall&)
+{
+    (static_cast<T&>(target).*F)();
+    return 0;
+}
+
+template <class T, auto F>
+LRESULT Size(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(UINT(call.wParam), SHORT(LOWORD(DWORD(call.lParam))), SHORT(HIWORD(DWORD(call.lParam))));
+    return 0;
+}
+
+template <class T, auto F>
+LRESULT Key(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(UINT(call.wParam), LOWORD(DWORD(call.lParam)), HIWORD(DWORD(call.lParam)));
+    return 0;
+}
+
+inline CPoint PointOf(LPARAM lParam)
+{
+    return CPoint(SHORT(LOWORD(DWORD(lParam))), SHORT(HIWORD(DWORD(lParam))));
+}
+
+template <class T, auto F>
+LRESULT Mouse(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(UINT(call.wParam), PointOf(call.lParam));
+    return 0;
+}
+
+template <class T, auto F>
+LRESULT ContextMenu(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(reinterpret_cast<CWnd*>(call.wParam), PointOf(call.lParam));
     return 0;
 }
 
