@@ -36,6 +36,9 @@ constexpr UINT ID_VIEW_STATUS_BAR = AFX_IDW_STATUS_BAR;
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
 public:
+    // A bar deleted with its window still there leaves its frame's bars first.
+    ~CControlBar() override { DestroyWindow(); }
+
     // The bar style (CBRS_...), apart from the window style.
     DWORD GetBarStyle() const { return m_dwBarStyle; }
     void SetBarStyle(DWORD style) { m_dwBarStyle = style; }

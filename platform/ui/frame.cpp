@@ -473,6 +473,8 @@ void CFrameWnd::LoadBarState(LPCTSTR lpszProfileName)
         std::string token;
         while (std::getline(buttons, token, ',')) {
             // Only separators and commands of the menu: a damaged entry adds nothing else.
+            if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos || token.size() > 9)
+                continue;
             const UINT command = UINT(std::strtoul(token.c_str(), nullptr, 10));
             if (command == 0 || IsMenuCommand(command))
                 toolbar->InsertButton(command);

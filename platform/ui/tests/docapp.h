@@ -29,11 +29,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+// Rectangles in failure messages.
+inline void PrintTo(const CRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
 
 namespace docapp {
 
