@@ -241,11 +241,11 @@ BOOL CWnd::IsWindowVisible() const
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
 {
     const CRect rect(x, y, x + width, y + height);
-    const bool resized = rect.Width() != m_rect.Width() || rect.Height() != m_rect.Height();
     m_rect = rect;
     if (!IsIconic() && !IsZoomed())
         m_normalRect = rect;
-    if (resized && m_hWnd)
+    // As on the system, a moved window hears of its size even when it kept it.
+    if (m_hWnd)
         SendMessage(WM_SIZE, IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELPARAM(width, height));
 }
 

@@ -165,7 +165,7 @@ public:
     // Takes the normal place and shows the window with the placement's command.
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
-    // Geometry.
+    // Geometry. A moved window gets WM_SIZE.
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
     void GetClientRect(LPRECT rect) const;
