@@ -24,12 +24,18 @@ private:
     std::vector<DCCall>& m_sink;
 };
 
-// A view of three pages, each printed with its number.
+// A view of three pages, each printed with its number, in twips.
 class CPagesView : public CView {
     DECLARE_DYNCREATE(CPagesView)
 public:
     std::vector<std::string> m_steps;
+    CRect m_drawRect;
     void OnDraw(CDC*) override {}
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        pDC->SetMapMode(MM_TWIPS);
+        CView::OnPrepareDC(pDC, pInfo);
+    }
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override
     {
         pInfo->SetMaxPage(3);
@@ -39,9 +45,11 @@ public:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
     {
         m_steps.push_back("page " + std::to_string(pInfo->m_nCurPage));
+        m_drawRect = pInfo->m_rectDraw;
         CString text;
         text.Format("Page %u of %u", pInfo->m_nCurPage, pInfo->GetMaxPage());
-        pDC->TextOut(pInfo->m_rectDraw.left + 600, pInfo->m_rectDraw.top + 600, text);
+        // An inch in from the top left corner; twips grow upwards.
+        pDC->TextOut(pInfo->m_rectDraw.left + 1440, pInfo->m_rectDraw.top - 1440, text);
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { m_steps.push_back("end"); }
     DECLARE_MESSAGE_MAP()
@@ -153,6 +161,11 @@ TEST_F(ViewTest, PrintingDrawsEveryPageIntoThePdfTheDialogNames)
     ASSERT_EQ(1u, HeadlessPrintDialog().Dialogs().size());
     EXPECT_EQ(3, HeadlessPrintDialog().Dialogs()[0].maxPage);
     EXPECT_EQ((std::vector<std::string>{"begin", "page 1", "page 2", "page 3", "end"}), view->m_steps);
+    // The drawing rectangle is the A4 page in the view's twips.
+    EXPECT_EQ(0, view->m_drawRect.left);
+    EXPECT_EQ(0, view->m_drawRect.top);
+    EXPECT_NEAR(11906, view->m_drawRect.right, 3);
+    EXPECT_NEAR(-16838, view->m_drawRect.bottom, 3);
     EXPECT_EQ(3, PdfPages(pdf));
     EXPECT_NE(std::string::npos, ProgramOutput({"pdfinfo", pdf}).find("TestDoc1"));
     EXPECT_NE(std::string::npos, ProgramOutput({"pdftotext", "-f", "2", "-l", "2", pdf, "-"}).find("Page 2 of 3"));
