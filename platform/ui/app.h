@@ -90,7 +90,7 @@ public:
     // File types belong to the desktop's packaging: registering succeeds and does nothing.
     void RegisterShellFileTypes(BOOL bCompat = FALSE);
     void EnableShellOpen() {}
-    // How the main window is to be shown first.
+    // How the main window is to be shown first: SW_SHOWNORMAL; SW_HIDE when printing from the shell.
     int m_nCmdShow = 1;
 
     // Cursors (cursor.h): the program's by number, the system's by name.

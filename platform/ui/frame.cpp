@@ -8,6 +8,7 @@
 #include "resources.h"
 #include "statusbar.h"
 #include "toolbar.h"
+#include "toolbarcustomize.h"
 #include "view.h"
 
 #include <algorithm>
@@ -386,6 +387,11 @@ CMFCToolBar* CFrameWnd::CreateNewToolBar(LPCTSTR name)
     return nullptr;
 }
 
+void CFrameWnd::ShowToolbarCustomization()
+{
+    GetToolbarCustomizeService().Customize(*this);
+}
+
 BOOL CFrameWnd::DeleteToolBar(CMFCToolBar* pToolBar)
 {
     const auto it = std::find_if(m_userToolBars.begin(), m_userToolBars.end(),
@@ -514,6 +520,16 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     CWinApp* app = AfxGetApp();
     if (app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // The customise command of the pane menu, when nobody else handles it.
+    if (m_paneMenuCustomize && nID == m_paneMenuCustomize && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
+        if (pHandlerInfo)
+            pHandlerInfo->pTarget = this;
+        else if (nCode == CN_COMMAND)
+            ShowToolbarCustomization();
+        else
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        return TRUE;
+    }
     // The bars' own ids show and hide them and are checked while they show.
     CControlBar* bar = GetControlBar(nID);
     if (!bar || (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI))

@@ -109,7 +109,7 @@ public:
     // Puts the bar into the row of another, on its left.
     BOOL DockControlBarLeftOf(CControlBar* pBar, CControlBar* pLeftOf);
     // Lists the bars and panes in the pop-up menus in place of the placeholder item, followed
-    // by the customise command when one is given.
+    // by the customise command when one is given; that command runs the customisation.
     void EnablePaneMenu(BOOL bEnable, UINT uiCustomizeCmd, LPCTSTR strCustomizeLabel, UINT uiViewToolbarsMenuEntryID);
     // Text in the status bar's first pane.
     void SetMessageText(LPCTSTR text);
@@ -122,6 +122,8 @@ public:
     CMFCToolBar* CreateNewToolBar(LPCTSTR name);
     // Only user toolbars can be deleted.
     BOOL DeleteToolBar(CMFCToolBar* pToolBar);
+    // Runs the toolbar customisation (toolbarcustomize.h) on the frame.
+    void ShowToolbarCustomization();
     // Whether the command is an item of the frame's menu, so that a user toolbar may carry it.
     BOOL IsMenuCommand(UINT nID) const;
 

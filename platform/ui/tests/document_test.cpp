@@ -327,3 +327,31 @@ TEST_F(DocAppTest, CursorsByNumberAndTheNestedWaitCursor)
     m_app->EndWaitCursor();
     EXPECT_EQ(arrow, GetCursor());
 }
+
+TEST_F(DocAppTest, TheTemplatesStringGivesItsFields)
+{
+    POSITION pos = m_app->GetFirstDocTemplatePosition();
+    ASSERT_NE(nullptr, pos);
+    CDocTemplate* tpl = m_app->GetNextDocTemplate(pos);
+    EXPECT_EQ(nullptr, pos);
+    const std::pair<CDocTemplate::DocStringIndex, const char*> fields[] = {
+        {CDocTemplate::windowTitle, ""},           {CDocTemplate::docName, "TestDoc"},
+        {CDocTemplate::fileNewName, "TestDoc"},    {CDocTemplate::filterName, "Test Files (*.tst)"},
+        {CDocTemplate::filterExt, ".tst"},         {CDocTemplate::regFileTypeId, "Test.Document"},
+        {CDocTemplate::regFileTypeName, "Test Document"},
+    };
+    for (const auto& [index, text] : fields) {
+        CString field;
+        EXPECT_EQ(*text != '\0', tpl->GetDocString(field, index));
+        EXPECT_STREQ(text, field);
+    }
+    EXPECT_NE(nullptr, tpl->m_hMenuShared);
+    EXPECT_NE(nullptr, tpl->m_hAccelTable);
+    CDocument* match = nullptr;
+    EXPECT_EQ(CDocTemplate::yesAttemptNative, tpl->MatchDocType("/data/A.TST", match));
+    EXPECT_EQ(CDocTemplate::yesAttemptForeign, tpl->MatchDocType("/data/a.cif", match));
+    EXPECT_EQ(nullptr, match);
+    // Registering the file type succeeds and does nothing.
+    m_app->RegisterShellFileTypes(TRUE);
+    m_app->EnableShellOpen();
+}

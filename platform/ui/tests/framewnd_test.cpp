@@ -1,6 +1,7 @@
 #include "docapp.h"
 
 #include "platform/ui/metrics.h"
+#include "platform/ui/toolbarcustomize.h"
 
 using namespace docapp;
 
@@ -219,4 +220,33 @@ TEST_F(DocAppTest, WindowPlacementKeepsTheNormalPlaceWhileMinimisedOrMaximised)
     EXPECT_EQ(CRect(10, 20, 810, 620), WindowRect(*m_main));
     m_main->GetWindowPlacement(&read);
     EXPECT_EQ(UINT(SW_SHOWNORMAL), read.showCmd);
+}
+
+TEST_F(DocAppTest, TheCustomiseCommandShowsHidesAndMakesToolbarsFromMenuCommands)
+{
+    HeadlessCustomize().Clear();
+    HeadlessCustomize().Plan({
+        {CScriptedCustomize::Step::Hide, ID_VIEW_TOOLBAR, "", {}},
+        {CScriptedCustomize::Step::NewToolbar, 0, "Files", {ID_FILE_NEW, 0, ID_FILE_OPEN, ID_EDIT_MARK}},
+        {CScriptedCustomize::Step::Show, 12345, "", {}},
+    });
+    // Chosen from the pane menu, as the user would.
+    HeadlessMenu().Choose({ID_CUSTOMIZE});
+    m_main->m_menuBar.OpenPopup(1);
+    EXPECT_EQ(1, HeadlessCustomize().Sessions());
+    EXPECT_FALSE(m_main->m_toolBar.IsWindowVisible());
+    auto* files = dynamic_cast<CMFCToolBar*>(m_main->GetControlBar(ID_VIEW_USER_TOOLBAR1));
+    ASSERT_NE(nullptr, files);
+    CString name;
+    files->GetWindowText(name);
+    EXPECT_STREQ("Files", name);
+    // The Mark command is not in the main frame's menu, and bar 12345 does not exist.
+    EXPECT_EQ(3, files->GetCount());
+    EXPECT_EQ(2, HeadlessCustomize().Refused());
+
+    HeadlessCustomize().Plan({{CScriptedCustomize::Step::Show, ID_VIEW_TOOLBAR, "", {}}});
+    Command(ID_CUSTOMIZE);
+    EXPECT_TRUE(m_main->m_toolBar.IsWindowVisible());
+    EXPECT_EQ(2, HeadlessCustomize().Sessions());
+    HeadlessCustomize().Clear();
 }
