@@ -174,6 +174,9 @@ BOOL CWnd::ShowWindow(int command)
     case SW_SHOWMINNOACTIVE:
         if (!IsIconic() && !IsZoomed())
             m_normalRect = m_rect;
+        // A maximised window comes back maximised.
+        if (!IsIconic())
+            m_restoreToMaximized = IsZoomed();
         m_style = (m_style & ~WS_MAXIMIZE) | WS_MINIMIZE;
         SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
         break;
@@ -187,8 +190,13 @@ BOOL CWnd::ShowWindow(int command)
         Place(area, SIZE_MAXIMIZED);
         break;
     }
-    case SW_SHOWNORMAL:
     case SW_RESTORE:
+        if (IsIconic() && m_restoreToMaximized) {
+            ShowWindow(SW_MAXIMIZE);
+            break;
+        }
+        [[fallthrough]];
+    case SW_SHOWNORMAL:
         if (IsIconic() || IsZoomed()) {
             m_style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
             Place(m_normalRect, SIZE_RESTORED);
@@ -216,6 +224,8 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const
                               : IsZoomed()             ? SW_SHOWMAXIMIZED
                                                        : SW_SHOWNORMAL);
     placement->rcNormalPosition = (IsIconic() || IsZoomed()) ? m_normalRect : m_rect;
+    if (IsIconic() && m_restoreToMaximized)
+        placement->flags |= WPF_RESTORETOMAXIMIZED;
     return TRUE;
 }
 
@@ -227,6 +237,8 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement)
     if (!IsIconic() && !IsZoomed())
         Place(m_normalRect, SIZE_RESTORED);
     ShowWindow(int(placement->showCmd));
+    if (IsIconic())
+        m_restoreToMaximized = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
     return TRUE;
 }
 

@@ -155,8 +155,9 @@ public:
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const { return (m_style & WS_DISABLED) == 0; }
     // SW_MINIMIZE and its kin minimise the window, SW_MAXIMIZE maximises it to the parent's
-    // client area (the screen for a top-level window), SW_RESTORE and SW_SHOWNORMAL bring back
-    // its normal place; a window that changes size gets WM_SIZE.
+    // client area (the screen for a top-level window), SW_SHOWNORMAL brings back its normal
+    // place, and so does SW_RESTORE unless the window was maximised before it was minimised
+    // (WPF_RESTORETOMAXIMIZED). A window that changes size gets WM_SIZE.
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
     BOOL IsIconic() const { return (m_style & WS_MINIMIZE) != 0; }
@@ -269,6 +270,7 @@ private:
     UINT m_id = 0;
     CRect m_rect;
     CRect m_normalRect;  // the place to restore while minimised or maximised
+    bool m_restoreToMaximized = false;
     bool m_invalid = false;
     BOOL m_acceptFiles = FALSE;
     CFont* m_font = nullptr;

@@ -215,11 +215,24 @@ TEST_F(DocAppTest, WindowPlacementKeepsTheNormalPlaceWhileMinimisedOrMaximised)
     EXPECT_EQ(UINT(SW_SHOWMINIMIZED), read.showCmd);
     EXPECT_EQ(CRect(10, 20, 810, 620), CRect(read.rcNormalPosition));
 
+    // Minimised from maximised, it comes back maximised.
+    EXPECT_EQ(UINT(WPF_RESTORETOMAXIMIZED), read.flags);
     m_main->ShowWindow(SW_RESTORE);
-    EXPECT_FALSE(m_main->IsIconic());
+    EXPECT_TRUE(m_main->IsZoomed());
+    m_main->ShowWindow(SW_RESTORE);
+    EXPECT_FALSE(m_main->IsZoomed());
     EXPECT_EQ(CRect(10, 20, 810, 620), WindowRect(*m_main));
     m_main->GetWindowPlacement(&read);
     EXPECT_EQ(UINT(SW_SHOWNORMAL), read.showCmd);
+    EXPECT_EQ(0u, read.flags);
+
+    // A stored placement minimised with the flag, as the program keeps it.
+    placement.showCmd = SW_SHOWMINIMIZED;
+    placement.flags = WPF_RESTORETOMAXIMIZED;
+    m_main->SetWindowPlacement(&placement);
+    EXPECT_TRUE(m_main->IsIconic());
+    m_main->ShowWindow(SW_RESTORE);
+    EXPECT_TRUE(m_main->IsZoomed());
 }
 
 TEST_F(DocAppTest, TheCustomiseCommandShowsHidesAndMakesToolbarsFromMenuCommands)

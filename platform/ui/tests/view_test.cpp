@@ -180,6 +180,14 @@ TEST_F(ViewTest, PrintingDrawsEveryPageIntoThePdfTheDialogNames)
     view->m_steps.clear();
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_TRUE(view->m_steps.empty());
+
+    // A file that cannot be written: the job does not start, and the user is told.
+    HeadlessPrompt().Clear();
+    HeadlessPrintDialog().Choose({{Path("no/folder/x.pdf").c_str()}});
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(view->m_steps.empty());
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ("Could not start print job.", HeadlessPrompt().Messages()[0].text);
 }
 
 TEST_F(ViewTest, PrintingWithoutTheDialogGoesToTheDefaultDestination)
