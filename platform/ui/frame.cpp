@@ -129,7 +129,6 @@ CMenu* CFrameWnd::GetMenu() const
 BOOL CFrameWnd::SetMenu(CMenu* menu)
 {
     m_hMenuShown = menu ? menu->GetSafeHmenu() : nullptr;
-    m_paneMenu = nullptr;
     return TRUE;
 }
 
@@ -346,7 +345,7 @@ void CFrameWnd::EnablePaneMenu(BOOL bEnable, UINT uiCustomizeCmd, LPCTSTR strCus
     m_paneMenuCustomize = uiCustomizeCmd;
     m_paneMenuCustomizeLabel = strCustomizeLabel;
     m_paneMenuPlaceholder = uiViewToolbarsMenuEntryID;
-    m_paneMenu = nullptr;
+    m_paneMenus.clear();
 }
 
 void CFrameWnd::SetMessageText(LPCTSTR text)
@@ -642,39 +641,48 @@ void CFrameWnd::FillPaneMenu(CMenu* popup)
 {
     HMENU menu = popup->GetSafeHmenu();
     int start = -1;
-    if (menu == m_paneMenu) {
-        start = m_paneMenuStart;
-        for (int i = 0; i < m_paneMenuCount; ++i)
-            popup->DeleteMenu(UINT(start), MF_BYPOSITION);
-    } else {
-        for (int i = 0; i < popup->GetMenuItemCount(); ++i)
-            if (popup->GetMenuItemID(i) == m_paneMenuPlaceholder) {
-                start = i;
-                popup->DeleteMenu(UINT(i), MF_BYPOSITION);
-                break;
-            }
+    // The list put there before, when it is still there as it was put (the handle may be a new
+    // menu's by now), goes; else the placeholder makes room for it.
+    if (const auto it = m_paneMenus.find(menu); it != m_paneMenus.end()) {
+        const PaneList& list = it->second;
+        bool intact = true;
+        for (size_t i = 0; i < list.ids.size() && intact; ++i)
+            intact = popup->GetMenuItemID(list.start + int(i)) == list.ids[i];
+        if (intact) {
+            start = list.start;
+            for (size_t i = 0; i < list.ids.size(); ++i)
+                popup->DeleteMenu(UINT(start), MF_BYPOSITION);
+        }
+        m_paneMenus.erase(it);
     }
+    for (int i = 0; start < 0 && i < popup->GetMenuItemCount(); ++i)
+        if (popup->GetMenuItemID(i) == m_paneMenuPlaceholder) {
+            start = i;
+            popup->DeleteMenu(UINT(i), MF_BYPOSITION);
+        }
     if (start < 0) {
         for (int i = 0; i < popup->GetMenuItemCount(); ++i)
             if (CMenu* sub = popup->GetSubMenu(i))
                 FillPaneMenu(sub);
         return;
     }
-    int position = start;
+    PaneList list{start, {}};
+    auto insert = [&](UINT flags, UINT id, LPCTSTR text) {
+        popup->InsertMenu(UINT(start + int(list.ids.size())), MF_BYPOSITION | flags, id, text);
+        list.ids.push_back(id);
+    };
     for (CControlBar* bar : m_bars) {
         if (!bar->ListedInPaneMenu())
             continue;
         CString title;
         bar->GetWindowText(title);
-        popup->InsertMenu(UINT(position++), MF_BYPOSITION | MF_STRING, UINT(bar->GetDlgCtrlID()), title);
+        insert(MF_STRING, UINT(bar->GetDlgCtrlID()), title);
     }
     if (m_paneMenuCustomize) {
-        popup->InsertMenu(UINT(position++), MF_BYPOSITION | MF_SEPARATOR);
-        popup->InsertMenu(UINT(position++), MF_BYPOSITION | MF_STRING, m_paneMenuCustomize, m_paneMenuCustomizeLabel);
+        insert(MF_SEPARATOR, 0, nullptr);
+        insert(MF_STRING, m_paneMenuCustomize, m_paneMenuCustomizeLabel);
     }
-    m_paneMenu = menu;
-    m_paneMenuStart = start;
-    m_paneMenuCount = position - start;
+    m_paneMenus[menu] = list;
 }
 
 void CFrameWnd::OnDropFiles(HDROP hDropInfo)

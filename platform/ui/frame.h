@@ -176,7 +176,10 @@ private:
     UINT m_paneMenuCustomize = 0;
     CString m_paneMenuCustomizeLabel;
     UINT m_paneMenuPlaceholder = 0;
-    HMENU m_paneMenu = nullptr;  // the pop-up that lists the bars, once filled
-    int m_paneMenuStart = -1;
-    int m_paneMenuCount = 0;
+    // The pop-ups that list the bars: where the list starts and the ids put there.
+    struct PaneList {
+        int start;
+        std::vector<UINT> ids;
+    };
+    std::map<HMENU, PaneList> m_paneMenus;
 };

@@ -80,6 +80,21 @@ TEST_F(DocAppTest, ThePaneMenuListsTheBarsCheckedWhileTheyShow)
     EXPECT_EQ((std::vector<std::string>{"&Toolbars and Docking Windows", "Standard", "Progress [x]", "Mine [x]", "",
                                         "Customize...", "&Status Bar [x]"}),
               Lines(HeadlessMenu().Menus().back()));
+
+    // The document's menu lists them as well, and the frame's own again once the document closes,
+    // with a toolbar made meanwhile.
+    Command(ID_FILE_NEW);
+    HeadlessMenu().Choose({0});
+    m_main->m_menuBar.OpenPopup(2);
+    EXPECT_EQ(7u, Lines(HeadlessMenu().Menus().back()).size());
+    ASSERT_NE(nullptr, m_main->CreateNewToolBar("Later"));
+    HeadlessPrompt().Answer({IDNO});
+    m_main->MDIGetActive()->SendMessage(WM_CLOSE);
+    HeadlessMenu().Choose({0});
+    m_main->m_menuBar.OpenPopup(1);
+    EXPECT_EQ((std::vector<std::string>{"&Toolbars and Docking Windows", "Standard", "Progress [x]", "Mine [x]",
+                                        "Later [x]", "", "Customize...", "&Status Bar [x]"}),
+              Lines(HeadlessMenu().Menus().back()));
 }
 
 TEST_F(DocAppTest, UserToolbarsTakeTheNextFreeIdsAndMenuCommandsOnly)
