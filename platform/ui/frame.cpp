@@ -53,6 +53,8 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd()
 {
+    // Deleted with its window still there: the window goes, and PostNcDestroy must not delete.
+    m_deleting = true;
     DestroyWindow();
     m_userToolBars.clear();
     DestroyAcceleratorTable(m_hAccelTable);
@@ -568,7 +570,8 @@ void CFrameWnd::PostNcDestroy()
         app->m_pMainWnd = nullptr;
         PostQuitMessage(0);
     }
-    delete this;
+    if (!m_deleting)
+        delete this;
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)

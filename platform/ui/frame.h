@@ -165,6 +165,7 @@ private:
     CString UserToolbarSection(LPCTSTR profileName, UINT id) const;
 
     CView* m_pViewActive = nullptr;
+    bool m_deleting = false;
     CMenu m_menuDefault;  // holds m_hMenuDefault
     HMENU m_hMenuShown = nullptr;
     std::vector<CControlBar*> m_bars;

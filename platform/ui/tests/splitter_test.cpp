@@ -158,3 +158,13 @@ TEST_F(SplitterTest, APanesViewIsReplacedByAnotherClass)
         ++views;
     EXPECT_EQ(3, views);
 }
+
+TEST_F(SplitterTest, AFrameDeletedWithItsWindowTakesItsViewsAlong)
+{
+    auto* view = static_cast<CTestView*>(m_graphics.GetPane(0, 0));
+    ASSERT_NE(nullptr, view);
+    delete m_frame;
+    EXPECT_FALSE(IsWindow(m_frame));
+    EXPECT_EQ(nullptr, m_doc.GetFirstViewPosition());
+    m_frame = nullptr;
+}
