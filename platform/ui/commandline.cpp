@@ -21,16 +21,6 @@ void AfxSetCommandLine(int argc, const char* const* argv)
     Arguments().assign(argv, argv + (argc > 0 ? argc : 0));
 }
 
-int AfxGetArgumentCount()
-{
-    return int(Arguments().size());
-}
-
-const char* AfxGetArgument(int index)
-{
-    return index >= 0 && index < AfxGetArgumentCount() ? Arguments()[size_t(index)].c_str() : nullptr;
-}
-
 void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast)
 {
     if (bFlag)

@@ -34,5 +34,3 @@ private:
 // The arguments of the program (argv[0] its name), as main received them; ParseCommandLine
 // reads them.
 void AfxSetCommandLine(int argc, const char* const* argv);
-int AfxGetArgumentCount();
-const char* AfxGetArgument(int index);

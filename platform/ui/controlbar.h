@@ -47,7 +47,6 @@ public:
     DWORD GetEnabledAlignment() const { return m_dwDockStyle; }
     // The edge the bar sits on now.
     DWORD GetCurrentAlignment() const { return m_dwBarStyle & CBRS_ALIGN_ANY; }
-    BOOL IsHorizontal() const { return (GetCurrentAlignment() & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0; }
     BOOL IsVisible() const { return (GetStyle() & WS_VISIBLE) != 0; }
 
     // The bar's thickness across its edge and its length along it.

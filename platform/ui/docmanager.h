@@ -40,7 +40,6 @@ public:
 
     // File types belong to the desktop's packaging: registering them succeeds and does nothing.
     virtual void RegisterShellFileTypes(BOOL bCompat);
-    void UnregisterShellFileTypes() {}
 
 private:
     CTypedPtrList<CPtrList, CDocTemplate*> m_templateList;

@@ -23,14 +23,6 @@ UINT DragQueryFile(HDROP hDrop, UINT index, LPTSTR buffer, UINT size)
     return copied;
 }
 
-BOOL DragQueryPoint(HDROP hDrop, LPPOINT point)
-{
-    if (!hDrop || !point)
-        return FALSE;
-    *point = hDrop->point;
-    return TRUE;
-}
-
 void DragFinish(HDROP hDrop)
 {
     delete hDrop;

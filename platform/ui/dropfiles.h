@@ -17,8 +17,6 @@ using HDROP = DropData*;
 // For index 0xFFFFFFFF the number of files; else the length of that path, copied (cut to
 // size - 1 bytes and terminated) into the buffer when there is one. 0 for an index past the end.
 UINT DragQueryFile(HDROP hDrop, UINT index, LPTSTR buffer, UINT size);
-// The drop point in the window's client coordinates.
-BOOL DragQueryPoint(HDROP hDrop, LPPOINT point);
 void DragFinish(HDROP hDrop);
 
 // Posts WM_DROPFILES with the paths to the window; FALSE, and nothing posted, when the window

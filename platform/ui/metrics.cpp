@@ -1,10 +1,6 @@
 #include "metrics.h"
 
-namespace {
-
-SystemMetricsSource g_source = nullptr;
-
-int Headless(int index)
+int GetSystemMetrics(int index)
 {
     switch (index) {
     case SM_CXSCREEN: return 1920;
@@ -30,16 +26,3 @@ int Headless(int index)
     }
 }
 
-}  // namespace
-
-int GetSystemMetrics(int index)
-{
-    return g_source ? g_source(index) : Headless(index);
-}
-
-SystemMetricsSource SetSystemMetricsSource(SystemMetricsSource source)
-{
-    const SystemMetricsSource previous = g_source;
-    g_source = source;
-    return previous;
-}

@@ -1,6 +1,6 @@
 // GetSystemMetrics: sizes of the screen and of the system's window parts. With no screen the
-// program runs on a fixed screen of 1920 x 1080 pixels at 96 pixels per inch, so layouts come out
-// the same on every machine; the on-screen backend reports its display's.
+// program runs on a fixed screen of 1920 x 1080 pixels, so layouts come out the same on every
+// machine.
 #pragma once
 
 #include "platform/core/types.h"
@@ -25,12 +25,5 @@ constexpr int SM_CXSMICON = 49;
 constexpr int SM_CYSMICON = 50;
 constexpr int SM_CMONITORS = 80;
 
-// The pixels per logical inch of the screen (GetDeviceCaps LOGPIXELSX and LOGPIXELSY).
-constexpr int SCREEN_PIXELS_PER_INCH = 96;
-
 // 0 for an index the system does not know.
 int GetSystemMetrics(int index);
-
-// The metrics source the on-screen backend installs; null puts the fixed headless screen back.
-using SystemMetricsSource = int (*)(int index);
-SystemMetricsSource SetSystemMetricsSource(SystemMetricsSource source);

@@ -17,10 +17,6 @@ class CDocument;
 class CFrameWnd;
 struct CCreateContext;
 
-// The WM_ACTIVATE states views hear of with their frame's activation.
-constexpr UINT WA_INACTIVE = 0;
-constexpr UINT WA_ACTIVE = 1;
-
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 public:

@@ -287,24 +287,12 @@ void CWnd::ClientToScreen(LPPOINT point) const
     point->y += screen.top;
 }
 
-void CWnd::ClientToScreen(LPRECT rect) const
-{
-    ClientToScreen(reinterpret_cast<LPPOINT>(&rect->left));
-    ClientToScreen(reinterpret_cast<LPPOINT>(&rect->right));
-}
-
 void CWnd::ScreenToClient(LPPOINT point) const
 {
     CRect screen;
     GetWindowRect(&screen);
     point->x -= screen.left;
     point->y -= screen.top;
-}
-
-void CWnd::ScreenToClient(LPRECT rect) const
-{
-    ScreenToClient(reinterpret_cast<LPPOINT>(&rect->left));
-    ScreenToClient(reinterpret_cast<LPPOINT>(&rect->right));
 }
 
 void CWnd::Invalidate(BOOL)

@@ -173,9 +173,7 @@ public:
     // In screen coordinates.
     void GetWindowRect(LPRECT rect) const;
     void ClientToScreen(LPPOINT point) const;
-    void ClientToScreen(LPRECT rect) const;
     void ScreenToClient(LPPOINT point) const;
-    void ScreenToClient(LPRECT rect) const;
 
     // Painting: an invalid window gets WM_PAINT from UpdateWindow.
     void Invalidate(BOOL erase = TRUE);

@@ -110,6 +110,8 @@ TEST_F(DocAppTest, UserToolbarsTakeTheNextFreeIdsAndMenuCommandsOnly)
     CMFCToolBar* again = m_main->CreateNewToolBar("Again");
     ASSERT_NE(nullptr, again);
     EXPECT_EQ(ID_VIEW_USER_TOOLBAR1 + 2, UINT(again->GetDlgCtrlID()));
+    again->EnableCustomizeButton(TRUE, ID_CUSTOMIZE, "Customize...");
+    EXPECT_EQ(ID_CUSTOMIZE, again->GetCustomizeCommand());
     EXPECT_TRUE(m_main->IsMenuCommand(ID_FILE_OPEN));
     EXPECT_FALSE(m_main->IsMenuCommand(ID_EDIT_MARK));
 }
@@ -201,6 +203,11 @@ TEST_F(DocAppTest, StatusPanesAreSizedByTheirTextsAndTheFirstTakesTheRest)
     CRect none;
     bar.GetItemRect(5, &none);
     EXPECT_TRUE(none.IsRectEmpty());
+
+    // A pane given a width of its own.
+    bar.SetPaneInfo(1, ID_INDICATOR_MARKS, SBPS_NORMAL, 100);
+    bar.GetItemRect(1, &second);
+    EXPECT_EQ(100 + 2 * CMFCStatusBar::Padding, second.Width());
 }
 
 TEST_F(DocAppTest, WindowPlacementKeepsTheNormalPlaceWhileMinimisedOrMaximised)

@@ -152,6 +152,10 @@ TEST_F(DocAppTest, DocumentWindowsAreTabsWithOneActiveChild)
     m_main->GetMDIClient()->GetClientRect(&client);
     first->GetClientRect(&frame);
     EXPECT_EQ(client, frame);
+    m_main->MDIRestore(first);
+    EXPECT_FALSE(first->IsZoomed());
+    m_main->MDIMaximize(first);
+    EXPECT_TRUE(first->IsZoomed());
 
     // Closing the active tab activates the one that takes its place.
     HeadlessPrompt().Answer({IDNO});
@@ -196,6 +200,11 @@ TEST_F(DocAppTest, DroppedFilesOpenAsDocuments)
 
 TEST_F(DocAppTest, ContextMenuCommandsReachTheViewAndItsDocument)
 {
+    CContextMenuManager* menus = m_app->GetContextMenuManager();
+    EXPECT_TRUE(menus->AddMenu("Edit", 119));
+    EXPECT_FALSE(menus->AddMenu("Missing", 999));
+    EXPECT_EQ(119u, menus->GetMenuByName("Edit"));
+    EXPECT_EQ(0u, menus->GetMenuByName("Missing"));
     Command(ID_FILE_NEW);
     CTestView* view = ActiveView();
     HeadlessMenu().Choose({ID_VIEW_POKE, ID_EDIT_MARK});
