@@ -109,10 +109,12 @@ class CTestDoc : public CDocument {
 public:
     CString m_text;
     bool m_failStoring = false;
+    // Makes the next new documents fail, as a cancelled dialog of the program's would.
+    static inline bool s_failNew = false;
 
     BOOL OnNewDocument() override
     {
-        if (!CDocument::OnNewDocument())
+        if (s_failNew || !CDocument::OnNewDocument())
             return FALSE;
         m_text = "new";
         return TRUE;

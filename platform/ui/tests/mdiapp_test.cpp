@@ -17,7 +17,40 @@ std::string MenuTitles(CMenu* menu)
     return titles;
 }
 
+// A child frame whose client area fails after its first view was made.
+class CFailingChildFrame : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CFailingChildFrame)
+public:
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) override
+    {
+        CreateView(pContext);
+        return FALSE;
+    }
+};
+
+IMPLEMENT_DYNCREATE(CFailingChildFrame, CMDIChildWnd)
+
 }  // namespace
+
+TEST_F(DocAppTest, ADocumentThatCannotBeMadeLeavesNoWindowBehind)
+{
+    CTestDoc::s_failNew = true;
+    Command(ID_FILE_NEW);
+    CTestDoc::s_failNew = false;
+    EXPECT_EQ(0, m_app->GetOpenDocumentCount());
+    EXPECT_TRUE(m_main->GetMDITabs().empty());
+    EXPECT_EQ(nullptr, m_main->MDIGetActive());
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+
+    // A frame that cannot be made: the framework says so and drops the document.
+    CMultiDocTemplate failing(130, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFailingChildFrame), RUNTIME_CLASS(CTestView));
+    failing.m_bAutoDelete = FALSE;
+    EXPECT_EQ(nullptr, failing.OpenDocumentFile(nullptr));
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ("Failed to create empty document.", HeadlessPrompt().Messages()[0].text);
+    EXPECT_EQ(nullptr, failing.GetFirstDocPosition());
+    EXPECT_TRUE(m_main->GetMDITabs().empty());
+}
 
 TEST_F(DocAppTest, NewSaveCloseAndReopenThroughTheRecentFileList)
 {
