@@ -45,14 +45,16 @@ void CSplitterWnd::DeleteView(int row, int col)
     CWnd* pane = GetPane(row, col);
     if (!pane)
         return;
-    if (GetActivePane() == pane)
-        for (int r = 0; r < GetRowCount(); ++r)
-            for (int c = 0; c < GetColumnCount(); ++c)
+    if (GetActivePane() == pane) {
+        // The first other view takes over.
+        bool found = false;
+        for (int r = 0; r < GetRowCount() && !found; ++r)
+            for (int c = 0; c < GetColumnCount() && !found; ++c)
                 if ((r != row || c != col) && dynamic_cast<CView*>(GetPane(r, c))) {
                     SetActivePane(r, c);
-                    r = GetRowCount();
-                    break;
+                    found = true;
                 }
+    }
     pane->DestroyWindow();
 }
 
