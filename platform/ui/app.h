@@ -1,14 +1,26 @@
 // The application object's part of the framework that the rest of the layer leans on: its names,
-// the profile operations, and the user-interface thread with its message loop (CWinThread). With a registry key set, the profile is the user's profile store
+// the profile operations, the user-interface thread with its message loop (CWinThread), the
+// document manager with its templates and the recent-file list, the command line, and the cursors. With a registry key set, the profile is the user's profile store
 // for Software\<registry key>\<profile name>; without one, the profile name is an INI file and
 // every value there is text.
 #pragma once
 
+#include "cursor.h"
 #include "platform/core/cstring.h"
+#include "platform/core/lists.h"
 #include "platform/os/profile.h"
 #include "thread.h"
 
+#include <memory>
 #include <vector>
+
+class CCmdUI;
+class CCommandLineInfo;
+class CContextMenuManager;
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
 
 // The string that holds the application's title.
 constexpr UINT AFX_IDS_APP_TITLE = 128;
@@ -45,11 +57,73 @@ public:
     // The store the profile operations use now.
     CProfileStore& GetProfileStore();
 
+    // Documents, through the document manager (made with the first template).
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    // Opens the file, or activates the document that has it open; null when it cannot be opened.
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // Each modified document asks whether to save it; FALSE when one was cancelled.
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    int GetOpenDocumentCount();
+    // The handlers of File New and File Open, for the program's message map to name.
+    void OnFileNew();
+    void OnFileOpen();
+    // The file prompt (fileprompt.h) with the templates' filters; the title is a string number.
+    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                          CDocTemplate* pTemplate);
+
+    // The recent-file list: LoadStdProfileSettings makes it with nMaxMRU entries (none for 0)
+    // and reads it; ExitInstance writes it.
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    // The recent-file commands: opens the entry; one that cannot be opened leaves the list.
+    BOOL OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    // The command line (commandline.h) and what it asks for: nothing, a new document, a file
+    // opened or printed; registration. FALSE when the program should end.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // File types belong to the desktop's packaging: registering succeeds and does nothing.
+    void RegisterShellFileTypes(BOOL bCompat = FALSE);
+    void EnableShellOpen() {}
+    // How the main window is to be shown first: SW_SHOWNORMAL; SW_HIDE when printing from the shell.
+    int m_nCmdShow = 1;
+
+    // Cursors (cursor.h): the program's by number, the system's by name.
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
+    // Nests the wait cursor: +1 begins, -1 ends, 0 shows it again. The cursor before the first
+    // begin comes back with the last end.
+    virtual void DoWaitCursor(int nCode);
+    void BeginWaitCursor() { DoWaitCursor(1); }
+    void EndWaitCursor() { DoWaitCursor(-1); }
+    void RestoreWaitCursor() { DoWaitCursor(0); }
+
+    CContextMenuManager* GetContextMenuManager();
+
+    // Writes the recent-file list, then the thread's exit.
+    int ExitInstance() override;
+
+    CDocManager* m_pDocManager = nullptr;
+    CRecentFileList* m_pRecentFileList = nullptr;
+
     // Set as the framework's members are; callers may change the registry key and the profile
     // name directly (an empty registry key points the profile at the INI file of that name).
     CString m_pszAppName;
     CString m_pszRegistryKey;
     CString m_pszProfileName;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_nWaitCursorCount = 0;
+    HCURSOR m_hcurWaitCursorRestore = nullptr;
+    std::unique_ptr<CContextMenuManager> m_contextMenus;
 };
 
 CWinApp* AfxGetApp();

@@ -177,6 +177,8 @@ protected:                                             \
 // BOOL handler(UINT id): FALSE lets the next target have the command
 #define ON_COMMAND_EX(id, memberFxn) \
     {WM_COMMAND, UINT(CN_COMMAND), UINT(id), UINT(id), &msgmap::CommandEx<ThisClass, memberFxn>},
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) \
+    {WM_COMMAND, UINT(CN_COMMAND), UINT(id), UINT(idLast), &msgmap::CommandEx<ThisClass, memberFxn>},
 // void handler(CCmdUI*)
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) \
     {WM_COMMAND, UINT(CN_UPDATE_COMMAND_UI), UINT(id), UINT(id), &msgmap::UpdateCommandUI<ThisClass, memberFxn>},

@@ -59,8 +59,9 @@ void UpdateMenuCommands(CMenu* popup, CCmdTarget* target, BOOL disableIfNoHandle
         return;
     CCmdUI state;
     state.m_pMenu = popup;
-    const int count = popup->GetMenuItemCount();
-    for (int i = 0; i < count; ++i) {
+    // A handler may put items in or take them out (the recent files): it leaves m_nIndex on its
+    // last item, and the count is asked anew.
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
         const UINT id = popup->GetMenuItemID(i);
         // Sub-menus (-1) and separators (0) carry no command.
         if (id == 0 || id == UINT(-1))
@@ -68,5 +69,6 @@ void UpdateMenuCommands(CMenu* popup, CCmdTarget* target, BOOL disableIfNoHandle
         state.m_nID = id;
         state.m_nIndex = UINT(i);
         state.DoUpdate(target, disableIfNoHandler);
+        i = int(state.m_nIndex);
     }
 }

@@ -13,9 +13,6 @@
 
 // Styles of a dialog window.
 constexpr DWORD WS_POPUP = 0x80000000;
-constexpr DWORD WS_CAPTION = 0x00C00000;
-constexpr DWORD WS_SYSMENU = 0x00080000;
-constexpr DWORD WS_THICKFRAME = 0x00040000;  // the user may drag the borders
 constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD DS_MODALFRAME = 0x0080;
 

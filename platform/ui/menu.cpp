@@ -1,6 +1,7 @@
 #include "menu.h"
 
 #include "platform/core/exceptions.h"
+#include "resources.h"
 
 #include <algorithm>
 
@@ -62,6 +63,32 @@ void Free(HMENU menu)
 
 }  // namespace
 
+HMENU LoadMenuResource(UINT nIDResource)
+{
+    const std::vector<MenuItemResource>* lines = FindMenuResource(nIDResource);
+    if (!lines)
+        return nullptr;
+    HMENU root = new MenuData;
+    // The menu that takes the lines of each depth.
+    std::vector<HMENU> open{root};
+    for (const MenuItemResource& line : *lines) {
+        if (line.depth < 0 || size_t(line.depth) >= open.size()) {
+            Free(root);
+            return nullptr;
+        }
+        open.resize(size_t(line.depth) + 1);
+        HMENU owner = open.back();
+        HMENU popup = nullptr;
+        if (line.flags & MF_POPUP) {
+            popup = new MenuData;
+            popup->parent = owner;
+            open.push_back(popup);
+        }
+        owner->items.push_back({line.flags & StateFlags, popup ? 0 : line.id, CString(line.text), popup});
+    }
+    return root;
+}
+
 BOOL DestroyMenu(HMENU menu)
 {
     if (!menu)
@@ -102,6 +129,13 @@ BOOL CMenu::CreateMenu()
 BOOL CMenu::CreatePopupMenu()
 {
     return CreateMenu();
+}
+
+BOOL CMenu::LoadMenu(UINT nIDResource)
+{
+    if (m_hMenu)
+        return FALSE;
+    return Attach(LoadMenuResource(nIDResource));
 }
 
 BOOL CMenu::Attach(HMENU menu)

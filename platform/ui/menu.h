@@ -54,6 +54,8 @@ struct MenuData {
     std::unique_ptr<CMenu> temporary; // the one FromHandle hands out
 };
 
+// A new menu built from the installed menu resource (resources.h); null when it is missing.
+HMENU LoadMenuResource(UINT nIDResource);
 // Frees the menu with its sub-menus and takes it out of its parent menu. Every CMenu that held
 // one of the handles is left without a handle.
 BOOL DestroyMenu(HMENU menu);
@@ -76,6 +78,9 @@ public:
     // FALSE when the object holds a handle already.
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
+    // Builds the installed menu resource (resources.h); FALSE when it is missing or the object
+    // holds a handle already.
+    BOOL LoadMenu(UINT nIDResource);
     BOOL Attach(HMENU menu);
     HMENU Detach();
     BOOL DestroyMenu();

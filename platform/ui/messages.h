@@ -11,14 +11,20 @@ using HWND = CWnd*;
 
 // Messages.
 constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
 constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
@@ -36,19 +42,27 @@ constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_ENTERIDLE = 0x0121;
 // Mouse messages: wParam the keys held (MK_...), lParam the point in client coordinates
 // (MAKELPARAM(x, y)).
+constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_SIZING = 0x0214;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MOUSELAST = 0x0209;
+constexpr UINT WM_MDIACTIVATE = 0x0222;
+constexpr UINT WM_DROPFILES = 0x0233;
+// The framework's own messages: update the command states of bars at idle time (wParam: disable
+// items without handlers), and a view's first update once its frame is complete.
+constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
+constexpr UINT WM_INITIALUPDATE = 0x0364;
 // The program's own messages start here (WM_USER for one window class, WM_APP program-wide).
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
-// WM_SIZE (wParam): how the window was sized.
-constexpr WPARAM SIZE_RESTORED = 0;
 // WM_SIZING (wParam): the border or corner the user drags.
 constexpr WPARAM WMSZ_LEFT = 1;
 constexpr WPARAM WMSZ_RIGHT = 2;
@@ -68,15 +82,23 @@ constexpr WPARAM MAKEWPARAM(WORD low, WORD high)
     return WPARAM(MAKELONG(low, high));
 }
 
-constexpr LPARAM MAKELPARAM(WORD low, WORD high)
+// The point of a mouse message: client coordinates in lParam, x in the low word.
+constexpr LPARAM MAKELPARAM(int x, int y)
 {
-    return LPARAM(MAKELONG(low, high));
+    return LPARAM(MAKELONG(WORD(x), WORD(y)));
 }
 
-// The keys held during a mouse message.
-constexpr WPARAM MK_LBUTTON = 0x0001;
-constexpr WPARAM MK_SHIFT = 0x0004;
-constexpr WPARAM MK_CONTROL = 0x0008;
+// Mouse message keys and buttons (wParam).
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_RBUTTON = 0x0002;
+constexpr UINT MK_SHIFT = 0x0004;
+constexpr UINT MK_CONTROL = 0x0008;
+constexpr UINT MK_MBUTTON = 0x0010;
+
+// WM_SIZE kinds (wParam).
+constexpr UINT SIZE_RESTORED = 0;
+constexpr UINT SIZE_MINIMIZED = 1;
+constexpr UINT SIZE_MAXIMIZED = 2;
 
 // One message of the queue. The time is the program clock's (GetTickCount) when it was posted.
 struct MSG {

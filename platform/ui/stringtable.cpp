@@ -48,6 +48,24 @@ const std::map<UINT, std::string> frameworkStrings = {
     {AFX_IDP_PARSE_RADIO_BUTTON, "Please select a button."},
     {AFX_IDP_PARSE_BYTE, "Enter an integer between 0 and 255."},
     {AFX_IDP_PARSE_UINT, "Enter a positive integer."},
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {AFX_IDS_UNTITLED, "Untitled"},
+    {AFX_IDS_OPENFILE, "Open"},
+    {AFX_IDS_SAVEFILE, "Save As"},
+    {AFX_IDS_ALLFILTER, "All Files (*.*)"},
+    {AFX_IDS_SAVEFILECOPY, "Save As"},
+    {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
+    {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
+    {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
+    {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
+    {AFX_IDP_FILE_TOO_LARGE, "The file is too large to open."},
+    {AFX_IDP_FAILED_TO_START_PRINT, "Could not start print job."},
+    {AFX_IDP_FAILED_TO_PRINT, "Failed to print document."},
+    {AFX_IDP_INVALID_FILENAME, "Invalid filename."},
+    {AFX_IDP_FAILED_INVALID_FORMAT, "Unexpected file format."},
+    {AFX_IDP_FILE_NOT_FOUND, "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+    {AFX_IDP_FILE_ACCESS_DENIED, "%1\nAccess to the file was denied."},
+    {AFX_IDP_FILE_DISK_FULL, "Destination disk is full."},
 };
 
 }  // namespace
@@ -116,4 +134,11 @@ void AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR lpsz1)
 void AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR lpsz2)
 {
     rString = FormatMessageText(nIDS, lpsz1, lpsz2);
+}
+
+CString FrameworkString(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
 }

@@ -17,6 +17,26 @@ constexpr UINT AFX_IDP_PARSE_RADIO_BUTTON = 61717; // "Please select a button."
 constexpr UINT AFX_IDP_PARSE_BYTE = 61718;         // "Enter an integer between 0 and 255."
 constexpr UINT AFX_IDP_PARSE_UINT = 61719;         // "Enter a positive integer."
 
+// The framework's texts of documents, files and printing, and the name of an untitled document.
+constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
+constexpr UINT AFX_IDS_UNTITLED = 0xF000;
+constexpr UINT AFX_IDS_OPENFILE = 0xF001;
+constexpr UINT AFX_IDS_SAVEFILE = 0xF002;
+constexpr UINT AFX_IDS_ALLFILTER = 0xF003;
+constexpr UINT AFX_IDS_SAVEFILECOPY = 0xF004;
+constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF105;
+constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF106;
+constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF107;
+constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF108;
+constexpr UINT AFX_IDP_FILE_TOO_LARGE = 0xF109;
+constexpr UINT AFX_IDP_FAILED_TO_START_PRINT = 0xF10A;
+constexpr UINT AFX_IDP_FAILED_TO_PRINT = 0xF10B;
+constexpr UINT AFX_IDP_INVALID_FILENAME = 0xF10C;
+constexpr UINT AFX_IDP_FAILED_INVALID_FORMAT = 0xF10D;
+constexpr UINT AFX_IDP_FILE_NOT_FOUND = 0xF120;
+constexpr UINT AFX_IDP_FILE_ACCESS_DENIED = 0xF121;
+constexpr UINT AFX_IDP_FILE_DISK_FULL = 0xF122;
+
 struct StringResource {
     UINT id;
     const char* text;
@@ -58,3 +78,7 @@ CString FormatMessageText(UINT formatId, const Args&... args)
 // The framework's helpers: the string `nIDS` with "%1" (and "%2") replaced.
 void AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR lpsz1);
 void AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR lpsz2);
+
+// The text of a number: the program's string table's, else the framework's own; empty for an
+// unknown one. The program may so word the framework's texts its own way.
+CString FrameworkString(UINT id);

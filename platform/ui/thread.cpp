@@ -113,8 +113,14 @@ BOOL CWinThread::PumpMessage()
     return TRUE;
 }
 
-BOOL CWinThread::OnIdle(LONG)
+BOOL CWinThread::OnIdle(LONG lCount)
 {
+    // The bars of the main window follow their update handlers.
+    CWnd* main = GetMainWnd();
+    if (lCount == 0 && main && IsWindow(main->GetSafeHwnd())) {
+        main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
+    }
     return FALSE;
 }
 

@@ -51,7 +51,8 @@ public:
     virtual int Run();
     // Takes one message and, unless PreTranslateMessage took it, dispatches it; FALSE for WM_QUIT.
     virtual BOOL PumpMessage();
-    // Idle work; TRUE asks for another call with the next count. Nothing to do here.
+    // Idle work; TRUE asks for another call with the next count. The first call updates the
+    // bars of the main window (WM_IDLEUPDATECMDUI).
     virtual BOOL OnIdle(LONG lCount);
     // Hands the message to PreTranslateMessage of its window and the window's parents up to the
     // main window; TRUE when one took it. The application overrides this to look first.

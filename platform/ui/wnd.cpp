@@ -4,6 +4,7 @@
 #include "platform/gdi/memdc.h"
 #include "clipboard.h"
 #include "menu.h"
+#include "metrics.h"
 #include "msgqueue.h"
 #include "ownerdraw.h"
 #include "scrollbar.h"
@@ -25,6 +26,13 @@ WindowDCFactory& DCFactory()
 // The window with the keyboard focus, one per thread as each thread has its own input.
 thread_local CWnd* t_focus = nullptr;
 
+// Mouse capture belongs to one window of the user-interface thread.
+CWnd*& Capture()
+{
+    static CWnd* capture = nullptr;
+    return capture;
+}
+
 }  // namespace
 
 WindowDCFactory SetWindowDCFactory(WindowDCFactory factory)
@@ -37,21 +45,39 @@ CWnd::~CWnd()
     DestroyWindow();
 }
 
-BOOL CWnd::Create(LPCTSTR, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                  LPVOID createParams)
 {
     // A parent that is no window would never take its children down with it, so they would
     // keep pointing at it after it is gone.
     if (m_hWnd || (parent && !parent->m_hWnd))
         return FALSE;
+    CREATESTRUCT create;
+    create.lpCreateParams = createParams;
+    create.hwndParent = parent;
+    create.x = rect.left;
+    create.y = rect.top;
+    create.cx = rect.right - rect.left;
+    create.cy = rect.bottom - rect.top;
+    create.style = LONG(style);
+    create.lpszName = windowName;
+    create.lpszClass = className;
+    if (!PreCreateWindow(create))
+        return FALSE;
     m_hWnd = this;
-    m_text = windowName;
-    m_style = style;
-    m_rect = rect;
+    m_text = create.lpszName;
+    m_style = DWORD(create.style);
+    m_rect = CRect(create.x, create.y, create.x + create.cx, create.y + create.cy);
+    m_normalRect = m_rect;
     m_id = id;
     m_parent = parent;
     if (parent)
         parent->m_children.push_back(this);
     msgqueue::AddWindow(this);
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -59,6 +85,7 @@ BOOL CWnd::DestroyWindow()
 {
     if (!m_hWnd)
         return FALSE;
+    SendMessage(WM_DESTROY);
     // A child takes itself out of the list as it goes.
     while (!m_children.empty())
         m_children.back()->DestroyWindow();
@@ -67,7 +94,10 @@ BOOL CWnd::DestroyWindow()
         t_focus = nullptr;
     m_dcs.clear();
     msgqueue::RemoveWindow(this);
+    if (Capture() == this)
+        Capture() = nullptr;
     m_hWnd = nullptr;
+    PostNcDestroy();
     return TRUE;
 }
 
@@ -96,6 +126,19 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
     old->m_hWnd = nullptr;
     msgqueue::AddWindow(this);
     return TRUE;
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep)
+{
+    // A handler may destroy windows of the tree, so the list is copied and each window checked.
+    const std::vector<CWnd*> children = m_children;
+    for (CWnd* child : children) {
+        if (!IsWindow(child))
+            continue;
+        child->SendMessage(message, wParam, lParam);
+        if (deep && IsWindow(child))
+            child->SendMessageToDescendants(message, wParam, lParam, deep);
+    }
 }
 
 void CWnd::Unlink()
@@ -150,11 +193,83 @@ BOOL CWnd::EnableWindow(BOOL enable)
 BOOL CWnd::ShowWindow(int command)
 {
     const BOOL wasVisible = (m_style & WS_VISIBLE) != 0;
-    if (command == SW_HIDE)
+    if (command == SW_HIDE) {
         m_style &= ~WS_VISIBLE;
-    else
-        m_style |= WS_VISIBLE;
+        return wasVisible;
+    }
+    m_style |= WS_VISIBLE;
+    switch (command) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        if (!IsIconic() && !IsZoomed())
+            m_normalRect = m_rect;
+        // A maximised window comes back maximised.
+        if (!IsIconic())
+            m_restoreToMaximized = IsZoomed();
+        m_style = (m_style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+        SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
+    case SW_MAXIMIZE: {
+        if (!IsIconic() && !IsZoomed())
+            m_normalRect = m_rect;
+        m_style = (m_style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        CRect area(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        if (m_parent)
+            m_parent->GetClientRect(&area);
+        Place(area, SIZE_MAXIMIZED);
+        break;
+    }
+    case SW_RESTORE:
+        if (IsIconic() && m_restoreToMaximized) {
+            ShowWindow(SW_MAXIMIZE);
+            break;
+        }
+        [[fallthrough]];
+    case SW_SHOWNORMAL:
+        if (IsIconic() || IsZoomed()) {
+            m_style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            Place(m_normalRect, SIZE_RESTORED);
+        }
+        break;
+    default:
+        break;
+    }
     return wasVisible;
+}
+
+void CWnd::Place(const CRect& rect, UINT sizeType)
+{
+    m_rect = rect;
+    SendMessage(WM_SIZE, sizeType, MAKELPARAM(rect.Width(), rect.Height()));
+}
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const
+{
+    if (!m_hWnd || !placement)
+        return FALSE;
+    *placement = WINDOWPLACEMENT();
+    placement->showCmd = UINT(!(m_style & WS_VISIBLE) ? SW_HIDE
+                              : IsIconic()             ? SW_SHOWMINIMIZED
+                              : IsZoomed()             ? SW_SHOWMAXIMIZED
+                                                       : SW_SHOWNORMAL);
+    placement->rcNormalPosition = (IsIconic() || IsZoomed()) ? m_normalRect : m_rect;
+    if (IsIconic() && m_restoreToMaximized)
+        placement->flags |= WPF_RESTORETOMAXIMIZED;
+    return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement)
+{
+    if (!m_hWnd || !placement)
+        return FALSE;
+    m_normalRect = placement->rcNormalPosition;
+    if (!IsIconic() && !IsZoomed())
+        Place(m_normalRect, SIZE_RESTORED);
+    ShowWindow(int(placement->showCmd));
+    if (IsIconic())
+        m_restoreToMaximized = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
+    return TRUE;
 }
 
 BOOL CWnd::IsWindowVisible() const
@@ -167,7 +282,13 @@ BOOL CWnd::IsWindowVisible() const
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
 {
-    m_rect = CRect(x, y, x + width, y + height);
+    const CRect rect(x, y, x + width, y + height);
+    m_rect = rect;
+    if (!IsIconic() && !IsZoomed())
+        m_normalRect = rect;
+    // As on the system, a moved window hears of its size even when it kept it.
+    if (m_hWnd)
+        SendMessage(WM_SIZE, IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELPARAM(width, height));
 }
 
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
@@ -186,6 +307,80 @@ void CWnd::GetWindowRect(LPRECT rect) const
     for (const CWnd* w = m_parent; w; w = w->m_parent)
         r.OffsetRect(w->m_rect.TopLeft());
     *rect = r;
+}
+
+void CWnd::ClientToScreen(LPPOINT point) const
+{
+    CRect screen;
+    GetWindowRect(&screen);
+    point->x += screen.left;
+    point->y += screen.top;
+}
+
+void CWnd::ScreenToClient(LPPOINT point) const
+{
+    CRect screen;
+    GetWindowRect(&screen);
+    point->x -= screen.left;
+    point->y -= screen.top;
+}
+
+void CWnd::Invalidate(BOOL)
+{
+    m_invalid = true;
+}
+
+BOOL CWnd::GetUpdateRect(LPRECT rect, BOOL) const
+{
+    if (rect) {
+        *rect = CRect();
+        if (m_invalid)
+            GetClientRect(rect);
+    }
+    return m_invalid;
+}
+
+void CWnd::UpdateWindow()
+{
+    if (!m_hWnd || !m_invalid)
+        return;
+    m_invalid = false;
+    SendMessage(WM_PAINT);
+}
+
+CWnd* CWnd::SetCapture()
+{
+    CWnd* previous = Capture();
+    Capture() = this;
+    return previous;
+}
+
+CWnd* CWnd::GetCapture()
+{
+    return Capture();
+}
+
+BOOL ReleaseCapture()
+{
+    Capture() = nullptr;
+    return TRUE;
+}
+
+LRESULT SendMouseMessage(CWnd* window, UINT message, UINT flags, CPoint point)
+{
+    CWnd* target = Capture() ? Capture() : window;
+    if (!target)
+        return 0;
+    if (target != window && window) {
+        window->ClientToScreen(&point);
+        target->ScreenToClient(&point);
+    }
+    return target->SendMessage(message, flags, MAKELPARAM(point.x, point.y));
+}
+
+void CWnd::DragAcceptFiles(BOOL accept)
+{
+    m_acceptFiles = accept;
 }
 
 void CWnd::SetFont(CFont* font, BOOL)

@@ -16,7 +16,10 @@
 #include <memory>
 #include <vector>
 
+class CFrameWnd;
 class CMenu;
+struct MenuData;
+using HMENU = MenuData*;
 // Item data of list and combo boxes and list controls: wide enough for a pointer.
 using DWORD_PTR = std::uintptr_t;
 
@@ -27,30 +30,88 @@ constexpr DWORD WS_DISABLED = 0x08000000;
 // A control that starts a group (radio buttons, the tab order's groups) and one Tab stops at.
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD WS_MINIMIZE = 0x20000000;
+constexpr DWORD WS_MAXIMIZE = 0x01000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+constexpr DWORD WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // ShowWindow commands: every one but SW_HIDE shows the window.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_NORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
 constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWMINNOACTIVE = 7;
 constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+
+// What WM_CREATE (lParam) tells the new window.
+struct CREATESTRUCT {
+    LPVOID lpCreateParams = nullptr;
+    HINSTANCE hInstance = nullptr;
+    HMENU hMenu = nullptr;
+    HWND hwndParent = nullptr;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    LONG style = 0;
+    LPCTSTR lpszName = nullptr;
+    LPCTSTR lpszClass = nullptr;
+    DWORD dwExStyle = 0;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+// A window's normal, minimised and maximised places. WPF_RESTORETOMAXIMIZED: a minimised window
+// comes back maximised.
+constexpr UINT WPF_SETMINPOSITION = 0x0001;
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
+struct WINDOWPLACEMENT {
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = 0;
+    POINT ptMinPosition{-1, -1};
+    POINT ptMaxPosition{-1, -1};
+    RECT rcNormalPosition{};
+};
 
 // Message-map entries of window messages.
 // void OnTimer(UINT_PTR id)
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, &msgmap::Timer<ThisClass, &ThisClass::OnTimer>},
 // void OnEnterIdle(UINT why, CWnd* who): a menu or a modal box waits for the user
 #define ON_WM_ENTERIDLE() {WM_ENTERIDLE, 0, 0, 0, &msgmap::EnterIdle<ThisClass, &ThisClass::OnEnterIdle>},
+// int OnCreate(LPCREATESTRUCT): -1 abandons the window
+#define ON_WM_CREATE() {WM_CREATE, 0, 0, 0, &msgmap::Create<ThisClass, &ThisClass::OnCreate>},
+// void OnDestroy(), void OnClose(), void OnPaint()
+#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, &msgmap::Plain<ThisClass, &ThisClass::OnDestroy>},
+#define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, &msgmap::Plain<ThisClass, &ThisClass::OnClose>},
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, &msgmap::Plain<ThisClass, &ThisClass::OnPaint>},
+// void OnSize(UINT type, int cx, int cy)
+#define ON_WM_SIZE() {WM_SIZE, 0, 0, 0, &msgmap::Size<ThisClass, &ThisClass::OnSize>},
+// void OnKeyDown(UINT key, UINT repeat, UINT flags)
+#define ON_WM_KEYDOWN() {WM_KEYDOWN, 0, 0, 0, &msgmap::Key<ThisClass, &ThisClass::OnKeyDown>},
+// void handler(UINT flags, CPoint point): the point in client coordinates
+#define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnMouseMove>},
+#define ON_WM_LBUTTONDOWN() {WM_LBUTTONDOWN, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonDown>},
+#define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonUp>},
+#define ON_WM_LBUTTONDBLCLK() {WM_LBUTTONDBLCLK, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonDblClk>},
+#define ON_WM_RBUTTONDOWN() {WM_RBUTTONDOWN, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnRButtonDown>},
+#define ON_WM_RBUTTONUP() {WM_RBUTTONUP, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnRButtonUp>},
+// void OnContextMenu(CWnd* window, CPoint screenPoint)
+#define ON_WM_CONTEXTMENU() {WM_CONTEXTMENU, 0, 0, 0, &msgmap::ContextMenu<ThisClass, &ThisClass::OnContextMenu>},
 // void OnSetFocus(CWnd* pOldWnd), void OnKillFocus(CWnd* pNewWnd)
 #define ON_WM_SETFOCUS() {WM_SETFOCUS, 0, 0, 0, &msgmap::Focus<ThisClass, &ThisClass::OnSetFocus>},
 #define ON_WM_KILLFOCUS() {WM_KILLFOCUS, 0, 0, 0, &msgmap::Focus<ThisClass, &ThisClass::OnKillFocus>},
-// void OnSize(UINT nType, int cx, int cy): the client area's new size
-#define ON_WM_SIZE() {WM_SIZE, 0, 0, 0, &msgmap::Size<ThisClass, &ThisClass::OnSize>},
 // void OnSizing(UINT fwSide, LPRECT pRect): the user drags a border; the handler may change the rectangle
 #define ON_WM_SIZING() {WM_SIZING, 0, 0, 0, &msgmap::Sizing<ThisClass, &ThisClass::OnSizing>},
-// void OnLButtonDown(UINT flags, CPoint point) and the like: flags the keys held (MK_...), the point
-// in client coordinates
-#define ON_WM_LBUTTONDOWN() {WM_LBUTTONDOWN, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonDown>},
-#define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonUp>},
-#define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnMouseMove>},
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -65,8 +126,13 @@ public:
     // parent's client coordinates (in screen coordinates for a top-level window). The class name
     // is kept only for the on-screen backend. FALSE when the window exists already or the parent
     // is no window.
-    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    // Destroys the child windows, then this one; the C++ objects stay.
+    // PreCreateWindow may change the style, place and name first; the window then gets WM_CREATE
+    // with createParams in its CREATESTRUCT, and when it answers -1 it is destroyed again and
+    // Create fails.
+    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                LPVOID createParams = nullptr);
+    // Sends WM_DESTROY, destroys the child windows, then this one, and calls PostNcDestroy; the
+    // C++ objects stay unless PostNcDestroy deletes them.
     BOOL DestroyWindow();
     // Takes the place of the child with that id, which was made with the generic Create: this
     // object gets its id, text, style, rectangle, font and place among its siblings, so that a
@@ -84,6 +150,10 @@ public:
     int GetDlgCtrlID() const { return int(m_id); }
     int SetDlgCtrlID(int id);
     const std::vector<CWnd*>& Children() const { return m_children; }
+    // The nearest frame among the ancestors (frame.h).
+    CFrameWnd* GetParentFrame() const;
+    // Sends the message to every child window, and with deep to their children too.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
 
     // The child controls by id; nothing happens (0, empty) when there is no such child.
     void SetDlgItemText(int id, LPCTSTR text);
@@ -113,15 +183,39 @@ public:
     DWORD GetStyle() const { return m_style; }
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const { return (m_style & WS_DISABLED) == 0; }
+    // SW_MINIMIZE and its kin minimise the window, SW_MAXIMIZE maximises it to the parent's
+    // client area (the screen for a top-level window), SW_SHOWNORMAL brings back its normal
+    // place, and so does SW_RESTORE unless the window was maximised before it was minimised
+    // (WPF_RESTORETOMAXIMIZED). A window that changes size gets WM_SIZE.
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
+    BOOL IsIconic() const { return (m_style & WS_MINIMIZE) != 0; }
+    BOOL IsZoomed() const { return (m_style & WS_MAXIMIZE) != 0; }
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    // Takes the normal place and shows the window with the placement's command.
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
-    // Geometry.
+    // Geometry. A moved window gets WM_SIZE.
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
     void GetClientRect(LPRECT rect) const;
     // In screen coordinates.
     void GetWindowRect(LPRECT rect) const;
+    void ClientToScreen(LPPOINT point) const;
+    void ScreenToClient(LPPOINT point) const;
+
+    // Painting: an invalid window gets WM_PAINT from UpdateWindow.
+    void Invalidate(BOOL erase = TRUE);
+    BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE) const;
+    void UpdateWindow();
+
+    // Mouse messages go to the capturing window (mouse.h); returns the window that had it.
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+
+    // Whether WM_DROPFILES may come (dropfiles.h).
+    void DragAcceptFiles(BOOL accept = TRUE);
+    BOOL AcceptsDroppedFiles() const { return m_acceptFiles; }
 
     // The keyboard focus of the calling thread. SetFocus sends WM_KILLFOCUS to the window that
     // had it and WM_SETFOCUS to this one, and an edit or combo box tells its parent (EN_KILLFOCUS,
@@ -186,14 +280,31 @@ protected:
     // What a window does by itself: WM_SETTEXT (lParam the text; TRUE), WM_GETTEXT (wParam the
     // buffer size, lParam the buffer; the bytes copied) and WM_GETTEXTLENGTH; 0 to the rest.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The last call for a destroyed window; windows that live on the heap delete themselves here.
+    virtual void PostNcDestroy() {}
+    // May change what Create makes; FALSE stops it.
+    virtual BOOL PreCreateWindow(CREATESTRUCT& /*cs*/) { return TRUE; }
 
     // Handlers of window messages, for message maps to name; they do nothing here.
     void OnInitMenuPopup(CMenu* /*popup*/, UINT /*index*/, BOOL /*sysMenu*/) {}
     void OnTimer(UINT_PTR /*nIDEvent*/) {}
     void OnEnterIdle(UINT /*nWhy*/, CWnd* /*pWho*/) {}
+    int OnCreate(LPCREATESTRUCT /*lpCreateStruct*/) { return 0; }
+    void OnDestroy() {}
+    // Destroys the window.
+    void OnClose() { DestroyWindow(); }
+    void OnPaint() {}
+    void OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {}
+    void OnKeyDown(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) {}
+    void OnMouseMove(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnRButtonDown(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnRButtonUp(UINT /*nFlags*/, CPoint /*point*/) {}
+    void OnContextMenu(CWnd* /*pWnd*/, CPoint /*pos*/) {}
     void OnSetFocus(CWnd* /*pOldWnd*/) {}
     void OnKillFocus(CWnd* /*pNewWnd*/) {}
-    void OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {}
     void OnSizing(UINT /*fwSide*/, LPRECT /*pRect*/) {}
 
     CString m_text;
@@ -204,17 +315,29 @@ private:
     std::shared_ptr<BitmapData> Image();
     // Hands a control's message to the control; TRUE when it handled it.
     BOOL ReflectToControl(CWnd* control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Moves the window and tells it its new size.
+    void Place(const CRect& rect, UINT sizeType);
 
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;
     UINT m_id = 0;
     CRect m_rect;
+    CRect m_normalRect;  // the place to restore while minimised or maximised
+    bool m_restoreToMaximized = false;
+    bool m_invalid = false;
+    BOOL m_acceptFiles = FALSE;
     CFont* m_font = nullptr;
     CFont m_fontCopy;
     std::vector<std::unique_ptr<CDC>> m_dcs;
     std::shared_ptr<BitmapData> m_image;
     bool m_redrawSuspended = false;
 };
+
+// Ends the mouse capture.
+BOOL ReleaseCapture();
+// Delivers a mouse message as the user's mouse would: to the window under the pointer, or to the
+// capturing window with the point turned into its client coordinates.
+LRESULT SendMouseMessage(CWnd* window, UINT message, UINT flags, CPoint point);
 
 namespace msgmap {
 
@@ -240,9 +363,22 @@ LRESULT Focus(CCmdTarget& target, const AfxMessageCall& call)
 }
 
 template <class T, auto F>
+LRESULT Create(CCmdTarget& target, const AfxMessageCall& call)
+{
+    return (static_cast<T&>(target).*F)(reinterpret_cast<LPCREATESTRUCT>(call.lParam));
+}
+
+template <class T, auto F>
+LRESULT Plain(CCmdTarget& target, const AfxMessageCall&)
+{
+    (static_cast<T&>(target).*F)();
+    return 0;
+}
+
+template <class T, auto F>
 LRESULT Size(CCmdTarget& target, const AfxMessageCall& call)
 {
-    (static_cast<T&>(target).*F)(UINT(call.wParam), LOWORD(DWORD(call.lParam)), HIWORD(DWORD(call.lParam)));
+    (static_cast<T&>(target).*F)(UINT(call.wParam), SHORT(LOWORD(DWORD(call.lParam))), SHORT(HIWORD(DWORD(call.lParam))));
     return 0;
 }
 
@@ -254,10 +390,28 @@ LRESULT Sizing(CCmdTarget& target, const AfxMessageCall& call)
 }
 
 template <class T, auto F>
+LRESULT Key(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(UINT(call.wParam), LOWORD(DWORD(call.lParam)), HIWORD(DWORD(call.lParam)));
+    return 0;
+}
+
+inline CPoint PointOf(LPARAM lParam)
+{
+    return CPoint(SHORT(LOWORD(DWORD(lParam))), SHORT(HIWORD(DWORD(lParam))));
+}
+
+template <class T, auto F>
 LRESULT Mouse(CCmdTarget& target, const AfxMessageCall& call)
 {
-    const DWORD point = DWORD(call.lParam);
-    (static_cast<T&>(target).*F)(UINT(call.wParam), CPoint(short(LOWORD(point)), short(HIWORD(point))));
+    (static_cast<T&>(target).*F)(UINT(call.wParam), PointOf(call.lParam));
+    return 0;
+}
+
+template <class T, auto F>
+LRESULT ContextMenu(CCmdTarget& target, const AfxMessageCall& call)
+{
+    (static_cast<T&>(target).*F)(reinterpret_cast<CWnd*>(call.wParam), PointOf(call.lParam));
     return 0;
 }
 

@@ -1,0 +1,32 @@
+// CDockablePane: a pane docked along the left or right edge of a frame, with a title, a width
+// the user can change, and one child window that fills it. It is listed in the frame's pane menu
+// and shown or hidden through its command id like the toolbars.
+#pragma once
+
+#include "controlbar.h"
+
+class CDockablePane : public CControlBar {
+    DECLARE_DYNAMIC(CDockablePane)
+public:
+    // The pane's width is the rectangle's; it docks to the edge of the style's alignment (the
+    // right edge when none is given).
+    BOOL Create(LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
+                DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_RIGHT);
+    // Docks the pane to the left or right edge of its frame; FALSE for another edge or one the
+    // pane may not dock to.
+    BOOL DockToFrameWindow(DWORD dwAlignment);
+    // The width across the frame, as a drag of its border sets it.
+    void SetDockedWidth(int width);
+    int GetDockedWidth() const { return m_width; }
+    void ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate);
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+    BOOL ListedInPaneMenu() const override { return TRUE; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    int m_width = 0;
+};

@@ -1,0 +1,231 @@
+#include "docapp.h"
+
+#include "platform/gdi/recordingdc.h"
+#include "platform/gdi/tests/programoutput.h"
+#include "platform/ui/commandline.h"
+#include "platform/ui/printservice.h"
+
+#include <fstream>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace docapp;
+
+namespace {
+
+// Window contexts that hand what was drawn on them to the test when they are released.
+class CapturedDC : public CRecordingDC {
+public:
+    CapturedDC(int width, int height, std::vector<DCCall>& sink) : CRecordingDC(width, height), m_sink(sink) {}
+    ~CapturedDC() override { m_sink.insert(m_sink.end(), Calls().begin(), Calls().end()); }
+
+private:
+    std::vector<DCCall>& m_sink;
+};
+
+// A view of three pages, each printed with its number, in twips.
+class CPagesView : public CView {
+    DECLARE_DYNCREATE(CPagesView)
+public:
+    std::vector<std::string> m_steps;
+    CRect m_drawRect;
+    void OnDraw(CDC*) override {}
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        pDC->SetMapMode(MM_TWIPS);
+        CView::OnPrepareDC(pDC, pInfo);
+    }
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override
+    {
+        pInfo->SetMaxPage(3);
+        return DoPreparePrinting(pInfo);
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { m_steps.push_back("begin"); }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        m_steps.push_back("page " + std::to_string(pInfo->m_nCurPage));
+        m_drawRect = pInfo->m_rectDraw;
+        CString text;
+        text.Format("Page %u of %u", pInfo->m_nCurPage, pInfo->GetMaxPage());
+        // An inch in from the top left corner; twips grow upwards.
+        pDC->TextOut(pInfo->m_rectDraw.left + 1440, pInfo->m_rectDraw.top - 1440, text);
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { m_steps.push_back("end"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CPagesView, CView)
+
+BEGIN_MESSAGE_MAP(CPagesView, CView)
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+END_MESSAGE_MAP()
+
+class ViewTest : public DocAppTest {
+protected:
+    void SetUp() override
+    {
+        DocAppTest::SetUp();
+        m_previous = SetWindowDCFactory(
+            [this](int width, int height) { return std::make_unique<CapturedDC>(width, height, m_drawn); });
+        HeadlessPrintDialog().Clear();
+    }
+    void TearDown() override
+    {
+        SetWindowDCFactory(m_previous);
+        HeadlessPrintDialog().Clear();
+        DocAppTest::TearDown();
+    }
+    // A frame of its own with a pages view of the active document; it closes with the document.
+    CPagesView* PagesView()
+    {
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CPagesView);
+        context.m_pCurrentDoc = ActiveDoc();
+        auto* frame = new CFrameWnd;
+        if (!frame->Create(nullptr, "Pages", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, 0, 0, &context))
+            return nullptr;
+        frame->InitialUpdateFrame(context.m_pCurrentDoc, TRUE);
+        return static_cast<CPagesView*>(frame->GetActiveView());
+    }
+
+    std::vector<DCCall> m_drawn;
+    WindowDCFactory m_previous;
+};
+
+// The page count pdfinfo reports, -1 when it reports none.
+int PdfPages(const std::string& pdf)
+{
+    const std::string info = ProgramOutput({"pdfinfo", pdf});
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+}  // namespace
+
+TEST_F(ViewTest, AnInvalidViewDrawsItsDocumentWhenUpdated)
+{
+    Command(ID_FILE_NEW);
+    CTestView* view = ActiveView();
+    view->UpdateWindow();
+    ASSERT_EQ(1u, m_drawn.size());
+    EXPECT_EQ("TextOut", m_drawn[0].call);
+    EXPECT_EQ("new", m_drawn[0].text);
+    // A valid window is not painted again; a change of the document invalidates it.
+    view->UpdateWindow();
+    EXPECT_EQ(1u, m_drawn.size());
+    ActiveDoc()->OnMark();
+    CRect update;
+    EXPECT_TRUE(view->GetUpdateRect(&update));
+    EXPECT_FALSE(update.IsRectEmpty());
+    view->UpdateWindow();
+    ASSERT_EQ(2u, m_drawn.size());
+    EXPECT_EQ("new*", m_drawn[1].text);
+}
+
+TEST_F(ViewTest, ACapturingViewGetsTheMouseWhereverItGoes)
+{
+    Command(ID_FILE_NEW);
+    CTestChildFrame* child = ActiveChild();
+    CTestView* view = ActiveView();
+    CWnd* list = child->m_splitter.GetPane(0, 1);
+    CRect viewRect, listRect;
+    view->GetWindowRect(&viewRect);
+    list->GetWindowRect(&listRect);
+
+    SendMouseMessage(view, WM_LBUTTONDOWN, MK_LBUTTON, CPoint(10, 20));
+    EXPECT_EQ(view, CWnd::GetCapture());
+    // Over the list: the view hears of it in its own coordinates.
+    SendMouseMessage(list, WM_MOUSEMOVE, MK_LBUTTON, CPoint(5, 6));
+    SendMouseMessage(list, WM_LBUTTONUP, 0, CPoint(7, 8));
+    EXPECT_EQ(nullptr, CWnd::GetCapture());
+    ASSERT_EQ(3u, view->m_drag.size());
+    EXPECT_EQ(CPoint(10, 20).x, view->m_drag[0].x);
+    EXPECT_EQ(listRect.left - viewRect.left + 5, view->m_drag[1].x);
+    EXPECT_EQ(listRect.top - viewRect.top + 6, view->m_drag[1].y);
+    EXPECT_EQ(listRect.left - viewRect.left + 7, view->m_drag[2].x);
+    // Without capture a message goes to the window it is for.
+    SendMouseMessage(list, WM_MOUSEMOVE, 0, CPoint(1, 1));
+    EXPECT_EQ(3u, view->m_drag.size());
+}
+
+TEST_F(ViewTest, PrintingDrawsEveryPageIntoThePdfTheDialogNames)
+{
+    Command(ID_FILE_NEW);
+    CPagesView* view = PagesView();
+    ASSERT_NE(nullptr, view);
+    const std::string pdf = Path("pages.pdf");
+    HeadlessPrintDialog().Choose({{pdf.c_str()}});
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    ASSERT_EQ(1u, HeadlessPrintDialog().Dialogs().size());
+    EXPECT_EQ(3, HeadlessPrintDialog().Dialogs()[0].maxPage);
+    EXPECT_EQ((std::vector<std::string>{"begin", "page 1", "page 2", "page 3", "end"}), view->m_steps);
+    // The drawing rectangle is the A4 page in the view's twips.
+    EXPECT_EQ(0, view->m_drawRect.left);
+    EXPECT_EQ(0, view->m_drawRect.top);
+    EXPECT_NEAR(11906, view->m_drawRect.right, 3);
+    EXPECT_NEAR(-16838, view->m_drawRect.bottom, 3);
+    EXPECT_EQ(3, PdfPages(pdf));
+    EXPECT_NE(std::string::npos, ProgramOutput({"pdfinfo", pdf}).find("TestDoc1"));
+    EXPECT_NE(std::string::npos, ProgramOutput({"pdftotext", "-f", "2", "-l", "2", pdf, "-"}).find("Page 2 of 3"));
+
+    // A page range prints only its pages; Cancel prints nothing.
+    view->m_steps.clear();
+    CScriptedPrintDialog::Choice range{Path("range.pdf").c_str(), PD_PAGENUMS, 2, 3, true};
+    HeadlessPrintDialog().Choose({range, CScriptedPrintDialog::Choice{"", PD_ALLPAGES, 1, 0xFFFF, false}});
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ((std::vector<std::string>{"begin", "page 2", "page 3", "end"}), view->m_steps);
+    EXPECT_EQ(2, PdfPages(Path("range.pdf")));
+    view->m_steps.clear();
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(view->m_steps.empty());
+
+    // A file that cannot be written: the job does not start, and the user is told.
+    HeadlessPrompt().Clear();
+    HeadlessPrintDialog().Choose({{Path("no/folder/x.pdf").c_str()}});
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(view->m_steps.empty());
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ("Could not start print job.", HeadlessPrompt().Messages()[0].text);
+}
+
+TEST_F(ViewTest, PrintingWithoutTheDialogGoesToTheDefaultDestination)
+{
+    Command(ID_FILE_NEW);
+    CPagesView* view = PagesView();
+    ASSERT_NE(nullptr, view);
+    // No default destination: nothing is printed.
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    EXPECT_TRUE(view->m_steps.empty());
+    const std::string pdf = Path("direct.pdf");
+    HeadlessPrintDialog().SetDefaultOutput(pdf.c_str());
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    EXPECT_TRUE(HeadlessPrintDialog().Dialogs().empty());
+    EXPECT_EQ(5u, view->m_steps.size());
+    EXPECT_EQ(3, PdfPages(pdf));
+
+    // A view that does not know its page count prints one page.
+    CTestView* plain = ActiveView();
+    const std::string one = Path("one.pdf");
+    HeadlessPrintDialog().Choose({{one.c_str()}});
+    plain->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(1, PdfPages(one));
+    EXPECT_NE(std::string::npos, ProgramOutput({"pdftotext", one, "-"}).find("new"));
+}
+
+TEST_F(ViewTest, TheShellPrintsAFileWithoutTheDialogAndEnds)
+{
+    const std::string file = Path("print.tst");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string("\x07printed", 8);
+    }
+    const std::string pdf = Path("shell.pdf");
+    HeadlessPrintDialog().SetDefaultOutput(pdf.c_str());
+    CCommandLineInfo print;
+    print.m_nShellCommand = CCommandLineInfo::FilePrint;
+    print.m_strFileName = file.c_str();
+    EXPECT_FALSE(m_app->ProcessShellCommand(print));
+    EXPECT_NE(std::string::npos, ProgramOutput({"pdftotext", pdf, "-"}).find("printed"));
+}

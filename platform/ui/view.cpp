@@ -1,0 +1,159 @@
+#include "view.h"
+
+#include "document.h"
+#include "frame.h"
+#include "messagebox.h"
+#include "printservice.h"
+#include "stringtable.h"
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+BEGIN_MESSAGE_MAP(CView, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    {WM_INITIALUPDATE, 0, 0, 0, &msgmap::Plain<ThisClass, &ThisClass::OnInitialUpdate>},
+END_MESSAGE_MAP()
+
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    Invalidate(TRUE);
+}
+
+void CView::OnActivateView(BOOL, CView*, CView*)
+{
+}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    if (pInfo)
+        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    CPrintDialogService& dialog = GetPrintDialogService();
+    return pInfo->m_bDirect ? dialog.GetDefaults(*pInfo) : dialog.DoPrintDialog(*pInfo);
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*)
+{
+}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    OnDraw(pDC);
+}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*)
+{
+}
+
+void CView::OnFilePrint()
+{
+    CPrintInfo info;
+    info.m_bDirect = m_currentCommand == ID_FILE_PRINT_DIRECT;
+    if (!OnPreparePrinting(&info))
+        return;
+    CPrinterDC dc(info.m_setup, info.m_strOutput);
+    const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+    if (dc.StartDoc(title) <= 0) {
+        AfxMessageBox(FrameworkString(AFX_IDP_FAILED_TO_START_PRINT), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    OnBeginPrinting(&dc, &info);
+    bool error = false;
+    for (info.m_nCurPage = info.GetFromPage(); info.m_nCurPage <= info.GetToPage(); ++info.m_nCurPage) {
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+        dc.DPtoLP(&info.m_rectDraw);
+        if (dc.StartPage() < 0) {
+            error = true;
+            break;
+        }
+        OnPrint(&dc, &info);
+        if (dc.EndPage() < 0) {
+            error = true;
+            break;
+        }
+        // A page range up to the last possible page would wrap the counter.
+        if (info.m_nCurPage == 0xFFFF)
+            break;
+    }
+    OnEndPrinting(&dc, &info);
+    if (error || dc.EndDoc() <= 0) {
+        dc.AbortDoc();
+        AfxMessageBox(FrameworkString(AFX_IDP_FAILED_TO_PRINT), MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode == CN_COMMAND && !pHandlerInfo)
+        m_currentCommand = nID;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+int CView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    const CCreateContext* context = static_cast<const CCreateContext*>(lpCreateStruct->lpCreateParams);
+    if (context && context->m_pCurrentDoc)
+        context->m_pCurrentDoc->AddView(this);
+    return 0;
+}
+
+void CView::OnDestroy()
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (frame && frame->GetActiveView() == this)
+        frame->SetActiveView(nullptr);
+}
+
+void CView::OnPaint()
+{
+    CDC* dc = GetDC();
+    if (!dc)
+        return;
+    OnPrepareDC(dc, nullptr);
+    OnDraw(dc);
+    ReleaseDC(dc);
+}
+
+CWnd* CreatePaneView(const CRuntimeClass* viewClass, CCreateContext* context, CWnd* parent, const RECT& rect, UINT id)
+{
+    if (!viewClass || !viewClass->IsDerivedFrom(RUNTIME_CLASS(CWnd)) || !parent || !parent->GetSafeHwnd())
+        return nullptr;
+    CObject* object = viewClass->CreateObject();
+    CWnd* window = dynamic_cast<CWnd*>(object);
+    if (!window) {
+        delete object;
+        return nullptr;
+    }
+    const bool deletesItself = dynamic_cast<CView*>(window) != nullptr;
+    if (!window->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id, context)) {
+        if (!deletesItself)
+            delete window;
+        return nullptr;
+    }
+    return window;
+}

@@ -1,0 +1,70 @@
+// CView: a window that shows a document. The frame makes it from the document template's view
+// class with the document in its creation context; the document lists it and tells it of changes
+// (OnUpdate with the sender's hint). It draws in OnDraw when painted and when printed; commands
+// it does not handle go on to its document. Views live on the heap and delete themselves when
+// their window is destroyed.
+//
+// Printing: OnFilePrint (the commands 57607, and 57608 without the dialog) asks OnPreparePrinting
+// for the pages (DoPreparePrinting runs the print dialog service), then draws every page into a
+// PDF printer context: OnBeginPrinting, per page OnPrepareDC and OnPrint, OnEndPrinting.
+#pragma once
+
+#include "commandids.h"
+#include "printinfo.h"
+#include "wnd.h"
+
+class CDocument;
+class CFrameWnd;
+struct CCreateContext;
+
+class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
+public:
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+
+    virtual void OnDraw(CDC* pDC) = 0;
+    // The first update, once the frame is complete: OnUpdate with no sender and no hint.
+    virtual void OnInitialUpdate();
+    // The document changed; the hint says what. Here: the view is invalidated.
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    // The view became (or stopped being) its frame's active view.
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+    // Sets up the context before drawing; while printing (pInfo set) the default ends the run
+    // after page 1 when the view does not know its page count.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    // The print dialog (or, for printing without it, the default destination); FALSE cancels.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Draws one page: OnDraw.
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The print run; message maps name it for ID_FILE_PRINT and ID_FILE_PRINT_DIRECT.
+    void OnFilePrint();
+
+    // The view's own handlers, then its document's.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+protected:
+    CView() = default;
+    void PostNcDestroy() override { delete this; }
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    // Draws the view into a context of its client area.
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+    CDocument* m_pDocument = nullptr;
+
+private:
+    friend class CDocument;
+    UINT m_currentCommand = 0;
+};
+
+// Makes a window of the class (a view) as a child of the parent with the context in its
+// creation; null when the class is no window class or the window cannot be made. A view that
+// fails deletes itself.
+CWnd* CreatePaneView(const CRuntimeClass* viewClass, CCreateContext* context, CWnd* parent, const RECT& rect, UINT id);
