@@ -113,6 +113,22 @@ INT_PTR FindSection(const CStringArray& lines, int kind, bool exact)
     return -1;
 }
 
+CString Unindented(const CString& line)
+{
+    CString text = line;
+    return text.TrimLeft();
+}
+
+// The index of the line that ends the section starting at first: the next line that begins,
+// after its blanks, with '<', or the end.
+INT_PTR SectionEnd(const CStringArray& lines, INT_PTR first)
+{
+    INT_PTR i = first;
+    while (i < lines.GetSize() && Unindented(lines[i]).Left(1) != "<")
+        ++i;
+    return i;
+}
+
 void ShowMessage(const CString& text)
 {
     AfxMessageBox(text, MB_OK);
@@ -165,13 +181,10 @@ int LoadPotentialParameters(const char* path, int kind, CArray<CDiff42AtomTypePa
         return -1;
     }
     int count = 0;
-    for (INT_PTR i = first; i < lines.GetSize(); ++i) {
-        CString text = lines[i];
-        text.TrimLeft();
-        if (!text.IsEmpty() && text[0] == '<')
-            break;
+    const INT_PTR end = SectionEnd(lines, first);
+    for (INT_PTR i = first; i < end; ++i) {
         PairLine read;
-        if (read.Read(text.GetString(), kind, false) != Sections[kind].fields) {
+        if (read.Read(Unindented(lines[i]).GetString(), kind, false) != Sections[kind].fields) {
             ShowMessage(FormatMessageText("Error in potential parameters:\n%1\nin file %2 !", lines[i].GetString(), path));
             break;
         }
@@ -199,13 +212,10 @@ int CDiff42::ReadPotentialLines(const CStringArray& lines)
         const INT_PTR first = FindSection(lines, kind, false);
         if (first < 0)
             continue;
-        for (INT_PTR i = first; i < lines.GetSize(); ++i) {
-            CString text = lines[i];
-            text.TrimLeft();
-            if (!text.IsEmpty() && text[0] == '<')
-                break;
+        const INT_PTR end = SectionEnd(lines, first);
+        for (INT_PTR i = first; i < end; ++i) {
             PairLine read;
-            if (read.Read(text.GetString(), kind, true) != Sections[kind].fields)
+            if (read.Read(Unindented(lines[i]).GetString(), kind, true) != Sections[kind].fields)
                 continue;
             const CDiff42AtomTypePair probe = read.Pair();
             INT_PTR target = -1;
