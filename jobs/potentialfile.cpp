@@ -113,6 +113,11 @@ INT_PTR FindSection(const CStringArray& lines, int kind, bool exact)
     return -1;
 }
 
+bool IsSectionKind(int kind)
+{
+    return kind >= PotentialRepulsion && kind <= PotentialBuckingham;
+}
+
 CString Unindented(const CString& line)
 {
     CString text = line;
@@ -138,6 +143,8 @@ void ShowMessage(const CString& text)
 
 int FormatPotentialParameters(CStringArray& lines, int kind, const CArray<CDiff42AtomTypePair>& pairs)
 {
+    if (!IsSectionKind(kind))
+        return int(lines.GetSize());
     lines.Add(Sections[kind].header);
     CString line;
     for (INT_PTR i = 0; i < pairs.GetSize(); ++i) {
@@ -165,6 +172,8 @@ int FormatPotentialParameters(CStringArray& lines, int kind, const CArray<CDiff4
 
 int LoadPotentialParameters(const char* path, int kind, CArray<CDiff42AtomTypePair>& pairs)
 {
+    if (!IsSectionKind(kind))
+        return -1;
     CStdioFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText)) {
         ShowMessage(FormatMessageText("Cannot load potential parameters from file %1 !", path));

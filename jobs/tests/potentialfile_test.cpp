@@ -112,6 +112,7 @@ TEST(PotentialFileTest, LoadUpdatesMatchingPairsAndReportsProblems)
     EXPECT_EQ(LoadPotentialParameters("six.pdt", PotentialRepulsion, pairs), 0);
     EXPECT_EQ(LoadPotentialParameters("six.pdt", PotentialBuckingham, pairs), -1);
     EXPECT_EQ(LoadPotentialParameters("missing.pdt", PotentialRepulsion, pairs), -1);
+    EXPECT_EQ(LoadPotentialParameters("six.pdt", 3, pairs), -1);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Error in potential parameters:\nO -2 Si 4 1.7 9\nin file six.pdt !",
                                                     "No Buckingham potential parameters defined in file six.pdt !",
                                                     "Cannot load potential parameters from file missing.pdt !"}));
