@@ -9,10 +9,13 @@
 
 #include "platform/core/file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -31,6 +34,16 @@ struct ScriptState {
 double Number(const CString& text)
 {
     return std::strtod(text.GetString(), nullptr);
+}
+
+// The value in the field's type, held to the type's range.
+template <class T>
+T Saturated(double value)
+{
+    if constexpr (std::is_integral_v<T>) {
+        value = std::clamp(value, double(std::numeric_limits<T>::min()), double(std::numeric_limits<T>::max()));
+    }
+    return static_cast<T>(value);
 }
 
 int Integer(const CString& text)
@@ -127,7 +140,7 @@ int ReadSetting(CStructure& s, const CString& line, const CStringArray& args, Sc
         const double v = value();
         if (v < low || v > high)
             return ScriptError;
-        field = static_cast<std::remove_reference_t<decltype(field)>>(v);
+        field = Saturated<std::remove_reference_t<decltype(field)>>(v);
         return 0;
     };
     constexpr double Any = 1e300;
@@ -215,7 +228,7 @@ int ReadSetting(CStructure& s, const CString& line, const CStringArray& args, Sc
         return ranged(job.optSpeed, 1, 10);
     if (has("writestep")) {
         if (count == 2)
-            job.writeStep = LONG(value());
+            job.writeStep = Saturated<LONG>(value());
         return 0;
     }
     if (has("tinit"))
@@ -226,7 +239,7 @@ int ReadSetting(CStructure& s, const CString& line, const CStringArray& args, Sc
         if (count != 2)
             return ScriptError;
         const double z = value();
-        job.zValue = SHORT(z >= 1 ? z : 1);
+        job.zValue = Saturated<SHORT>(z >= 1 ? z : 1);
         return z >= 1 ? 0 : ScriptError;
     }
     return 0;

@@ -68,7 +68,7 @@ TEST(ReadJobScriptTest, SetLinesByNameRangeAndArgumentCount)
     ScriptFiles f;
     Fill(f.script, {"SET(Radiation,12)", "set(lambda,0.7)", "set(dumscatter,1,2,3,4,5,6,7,8,9)", "set(pottype,4)",
                     "set(simpreppot_uses_charges,1)", "set(cfweight,0.25)", "set(seed,5)", "set(writestep,7)",
-                    "set(tinit,0.001)", "set(resolution,-1)", "set(2thetamax,70)", "set(size,3)",
+                    "set(tinit,0.001)", "set(resolution,-1)", "set(writestep,1e20)", "set(2thetamax,70)", "set(size,3)",
                     "newatoms(Na,1,2)", "loopend(4)"});
     EXPECT_EQ(Read(s, f), ScriptError);  // the loop ends before its seed
     EXPECT_EQ(s.diff42.radiationCode, 12);
@@ -81,7 +81,7 @@ TEST(ReadJobScriptTest, SetLinesByNameRangeAndArgumentCount)
     EXPECT_EQ(s.diff42.repulsionUsesCharges, 1);
     EXPECT_FLOAT_EQ(s.diff42.cfWeight, 0.25f);
     EXPECT_EQ(s.diff42.seed, 5);
-    EXPECT_EQ(s.diff42.writeStep, 7);
+    EXPECT_EQ(s.diff42.writeStep, 2147483647);  // held to its range
     EXPECT_FLOAT_EQ(s.diff42.tInit, 0.001f);
     EXPECT_EQ(s.diff42.resolution, -1.0f);
     EXPECT_EQ(s.diff42.twoThetaMax, 70.0f);
