@@ -56,6 +56,14 @@ public:
     // -1, text emptied, when it cannot be opened.
     int LoadRestartText(const char* path, int runNumber);
 
+    // The ".pdt" section of the job's own potential (repulsion or Lennard-Jones); nothing for
+    // another potential. Returns the line count, 0 when nothing was appended.
+    int FormatPotentialFile(CStringArray& lines) const;
+    // Merges the Buckingham, Lennard-Jones and repulsion sections of a potential file into the
+    // pairs (Buckingham lines always appended, the others merged into the same pair or appended);
+    // lines that do not read are skipped. Returns the lines taken.
+    int ReadPotentialLines(const CStringArray& lines);
+
     SHORT jobState;
     SHORT shownConfiguration;  // run number of the result the structure shows
     SHORT runCounter;  // runs read so far

@@ -2,8 +2,12 @@
 // the engine runs with its own defaults. Every field bears its engine keyword.
 #pragma once
 
+#include "platform/core/array.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
+#include "platform/ui/stringtable.h"
+
+#include <span>
 
 class CDiff42ExtraParams : public CObject {
     DECLARE_SERIAL(CDiff42ExtraParams)
@@ -17,6 +21,17 @@ public:
     // before it and 216 zero bytes after it on store; on load the version first and the 216
     // bytes skipped.
     void SerializeRecord(CArchive& ar, BOOL wholeObject);
+
+    // Appends one "set(keyword,value)" line per parameter that differs from its default (the
+    // placement switch whenever it is on); returns the lines appended.
+    int WriteSetLines(CStringArray& lines) const;
+    // Takes a job script's "set(name,value)" line when the name is a parameter's keyword, in any
+    // case; FALSE, nothing changed, otherwise or without exactly two arguments.
+    BOOL ReadSetLine(const char* text);
+    // Appends "> description = value" lines (CR LF ended) for the changed parameters, the job's
+    // overall temperature factor (when set) and initial annealing parameter (when not 0.5) in
+    // their places; returns the lines appended.
+    int ListChangedSettings(CStringArray& lines, double tempFactor, double tInit) const;
 
     LONG allow_molecules_on_special_pos;
     LONG molecules_flexible;
@@ -75,3 +90,7 @@ public:
     double tlimit;
     LONG equilsteps;
 };
+
+// The description strings the listing of changed settings loads (985, 991, 1158, 992, 993, 1110,
+// 994, 995), for the program's string table.
+std::span<const StringResource> GetExtraParamsDescriptionStrings();

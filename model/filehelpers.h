@@ -4,6 +4,8 @@
 // after the last "." of the whole path.
 #pragma once
 
+#include "model/base/arguments.h"
+
 #include "platform/core/array.h"
 #include "platform/core/cstring.h"
 #include "platform/core/file.h"
@@ -47,9 +49,6 @@ BOOL WritePlaceableMetafile(const char* source, const char* output, const Placea
 int SplitDelimitedText(const char* text, CStringArray& fields, char separator, BOOL removeQuotes);
 // Strings ended by zero bytes, up to length bytes; bytes after the last zero are ignored.
 int SplitMultiString(CStringList& list, const char* buffer, int length);
-// The part between the first "(" and the last ")", split at blanks and tabs (blankSeparated) or
-// at "," and ")"; empty pieces are skipped. The array is emptied first.
-int SplitArgumentList(const char* text, CStringArray& arguments, BOOL blankSeparated);
 
 int ReadTextLines(CStringArray& lines, CStdioFile& file);
 int WriteTextLines(const CStringArray& lines, CStdioFile& file);

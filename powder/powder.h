@@ -58,6 +58,33 @@ public:
     int LoadDiffractionData(const CStringArray& lines, int format, const CCell* cell, const CSymmetry* symmetry,
                             float wavelength, BOOL finish, int merge, BYTE readOptions);
 
+    // Export texts of the reflection list (origin 0) or the peaks (origin 1), experimental or
+    // calculated, absolute or relative intensities, in the layout of the format code: 2Theta
+    // ('@') or d ('F') lists, CIF loops ('A'), a peak-list text with a header ('B', reflections
+    // only) and hkl lists ('C', 'E', 'G', 'H', 'I', 'J'). lines is emptied first; notes receives
+    // one line per 2Theta block written at its mean position. Returns the line count, 0 for a
+    // format or origin that writes nothing.
+    int WriteDiffractionData(int origin, int calculated, int relative, int format, CStringArray& lines,
+                             const char* title, const CCell* cell, CStringArray& notes) const;
+    // The engine's observed peaks (".dif"): start, end and intensity of every complete peak of
+    // peakList. Returns the line count.
+    int FormatPeakLines(CStringArray& lines) const;
+    // The engine's observed reflections (".hkl"): h, k, l and |F|, or the intensity for data of
+    // format 'J', of every data reflection with a value. Returns the line count.
+    int FormatReflectionLines(CStringArray& lines) const;
+    // The value kind the engine is told for the lines FormatReflectionLines writes: 2 intensities
+    // (format 'J'), else 0 (|F|).
+    int GetEngineReflectionKind() const;
+    // The engine's comparison list (".dff", header first) as reflections (mode 1) or as peaks
+    // and blocks (mode 0), then its profile (".epr", header first) or, without one, the profiles
+    // from the peaks. Returns the entries read; -1, nothing changed, when a peak line does not
+    // give four numbers.
+    int ReadEngineReflections(const CStringArray& comparison, int reflectionMode, const CCell* cell, float wavelength,
+                              const CStringArray& profile);
+    // A stored run's entries as the data reflections (mode 1) or as peak list, observed and
+    // assigned peaks (mode 0). Returns the entries taken.
+    int TakeResultData(const CArray<CRefl>& entries, int reflectionMode);
+
     // Record 368 (wholeObject FALSE: tag, length and version on store, the version on load),
     // or the settings followed by rFactor and reservedValue.
     void SerializeSettings(CArchive& ar, BOOL wholeObject);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace recordbytes;
 
 namespace {
@@ -113,4 +116,111 @@ TEST(ExtraParamsTest, RecordFollowsTheLayout)
     copy = read;
     EXPECT_EQ(copy.allow_molecules_on_special_pos, p.allow_molecules_on_special_pos);
     EXPECT_EQ(copy.tlimit, p.tlimit);
+}
+
+namespace {
+
+std::vector<std::string> Texts(const CStringArray& lines)
+{
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        out.emplace_back(lines[i].GetString());
+    return out;
+}
+
+class ExtraParamsListingTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallStringTable(GetExtraParamsDescriptionStrings()); }
+    void TearDown() override { InstallStringTable({}); }
+};
+
+}  // namespace
+
+TEST(ExtraParamsSetLinesTest, WritesChangedParametersInTableOrder)
+{
+    CDiff42ExtraParams p;
+    CStringArray lines;
+    EXPECT_EQ(p.WriteSetLines(lines), 1);
+    EXPECT_EQ(lines[0], "set(allow_molecules_on_special_pos,1)");
+
+    p.allow_molecules_on_special_pos = 0;
+    p.mol_move_max_2 = 0.5;
+    p.mol_move_max_3 = 0.5;  // its default
+    p.merge_reflections_Fhkl = 3;
+    p.equilsteps = 10;
+    p.precession_angle_alpha = -999;
+    p.t_ref_phase_1 = 2.5e-7;
+    lines.RemoveAll();
+    EXPECT_EQ(p.WriteSetLines(lines), 5);
+    EXPECT_EQ(Texts(lines),
+              (std::vector<std::string>{"set(mol_move_max_2,0.5)", "set(merge_reflections_Fhkl,3)",
+                                        "set(precession_angle_alpha,-999)", "set(t_ref_phase_1,2.5e-07)",
+                                        "set(equilsteps,10)"}));
+}
+
+TEST(ExtraParamsSetLinesTest, ReadsKeywordsInAnyCase)
+{
+    CDiff42ExtraParams p;
+    EXPECT_TRUE(p.ReadSetLine("set(SMOOTH_fhkl_Comparison,1)"));
+    EXPECT_EQ(p.smooth_Fhkl_comparison, 1);
+    EXPECT_TRUE(p.ReadSetLine("set(at_move_max_ref_1,1.25xyz)"));
+    EXPECT_EQ(p.at_move_max_ref_1, 1.25);
+    EXPECT_TRUE(p.ReadSetLine("set(molecule_distortion_weight,3)"));
+    EXPECT_EQ(p.molecule_distortion_weight, 3.0);
+    EXPECT_TRUE(p.ReadSetLine("set(equilsteps,12.7)"));
+    EXPECT_EQ(p.equilsteps, 12);
+    for (const char* refused : {"set(tparam)", "set(tparam,0.5,1)", "set(optspeed,3)", "set(tparams,0.5)"})
+        EXPECT_FALSE(p.ReadSetLine(refused)) << refused;
+    EXPECT_EQ(p.tparam, 0.9);
+
+    // What WriteSetLines writes reads back to the same values.
+    CDiff42ExtraParams changed;
+    changed.min_num_tsteps_2 = 33;
+    changed.tlimit = 0.0005;
+    changed.merge_reflections_Fhkl = 2;
+    CStringArray lines;
+    changed.WriteSetLines(lines);
+    CDiff42ExtraParams back;
+    back.allow_molecules_on_special_pos = 0;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        EXPECT_TRUE(back.ReadSetLine(lines[i]));
+    EXPECT_EQ(back.min_num_tsteps_2, 33);
+    EXPECT_EQ(back.tlimit, 0.0005);
+    EXPECT_EQ(back.merge_reflections_Fhkl, 2);
+    EXPECT_EQ(back.allow_molecules_on_special_pos, 1);
+}
+
+TEST_F(ExtraParamsListingTest, ListsDefaultsAsThePlacementSwitchOnly)
+{
+    CDiff42ExtraParams p;
+    CStringArray lines;
+    EXPECT_EQ(p.ListChangedSettings(lines, -999, 0.5), 1);
+    EXPECT_EQ(lines[0], "> Allow molecule atoms to be placed on special positions = 1\r\n");
+}
+
+TEST_F(ExtraParamsListingTest, ListsChangesWithHeadingsAndInGroupOrder)
+{
+    CDiff42ExtraParams p;
+    p.allow_molecules_on_special_pos = 0;
+    p.mol_move_max_0 = 2;
+    p.atom_move_max_3 = 0.25;
+    p.merge_reflections_Fhkl = 3;
+    p.smooth_parameter = -999;
+    p.step_size = 0.05;
+    p.min_num_tsteps_1 = 20;
+    p.tparam = 0.8;
+    CStringArray lines;
+    EXPECT_EQ(p.ListChangedSettings(lines, 1.5, 0.25), 10);
+    EXPECT_EQ(Texts(lines),
+              (std::vector<std::string>{
+                  "> Maximum shift of molecules [\xC5] in initialization phase (phase 0) = 2\r\n",
+                  "> Maximum shift lengths of atoms [\xC5] in final optimization phase (phase 3) = 0.25\r\n",
+                  "> Use average for Friedel reflections = 1\r\n",
+                  "> Use average for symmetry equivalent reflections = 1\r\n",
+                  "> Exponent coefficient of R-factor smoothing function = *\r\n",
+                  "> Overall temperature factor B0 = 1.5\r\n",
+                  "> Profile step size in profile calculation = 0.05\r\n",
+                  "> Minimum number of Monte-Carlo steps per T-step in first optimization phase (phase 1) = 20\r\n",
+                  "> Initial control parameter value \"temperature\" for simulated annealing = 0.25\r\n",
+                  "> Reduction factor for control parameter = 0.8\r\n"}));
 }

@@ -9,7 +9,9 @@
 #include "platform/core/archive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -310,4 +312,97 @@ void CDiff42Rigid::Serialize(CArchive& ar)
 int CDiff42Rigid::GetStoredSize() const
 {
     return 60 + 20 * int(atoms.GetSize()) + 12 * int(bonds.GetSize());
+}
+
+int CDiff42Rigid::FormatMoleculeText(CStringArray& lines, const char* title) const
+{
+    lines.RemoveAll();
+    lines.Add(title ? title : "");
+    CString line;
+    for (INT_PTR i = 0; i < atoms.GetSize(); ++i) {
+        const tagDIFF42RIGIDATOM& a = atoms[i];
+        line.Format("%-2.2s %5.2f %7.5f %7.5f %7.5f", ProfileSymbol(a.element), a.charge, a.x, a.y, a.z);
+        lines.Add(line);
+    }
+    for (INT_PTR i = 0; i < bonds.GetSize(); ++i) {
+        const tagDIFF42RIGIDBOND& b = bonds[i];
+        line.Format("%d %d %3.1f", int(b.atom1 + 1), int(b.atom2 + 1), b.bondValue);
+        lines.Add(line);
+    }
+    return 1;
+}
+
+namespace {
+
+// The text before any '#'.
+CString WithoutComment(const CString& text)
+{
+    const int hash = text.Find('#');
+    return hash >= 0 ? text.Left(hash) : text;
+}
+
+bool ReadRigidAtom(const char* text, tagDIFF42RIGIDATOM& atom)
+{
+    char symbol[5] = {};
+    if (std::sscanf(text, "%4s %f %f %f %f", symbol, &atom.charge, &atom.x, &atom.y, &atom.z) != 5)
+        return false;
+    atom.element = BYTE(std::max(0, ElementSymbolToNumber(symbol)));
+    atom.number = 0;
+    return true;
+}
+
+}  // namespace
+
+int CDiff42Rigid::ReadMoleculeText(const CStringArray& lines, const char* defaultName, int copiesGiven, int anchor,
+                                   const float* positionGiven, int fixFlag, int rotateFlag)
+{
+    atoms.RemoveAll();
+    bonds.RemoveAll();
+    if (lines.GetSize() < 1)
+        return 0;
+    CString title = WithoutComment(lines[0]);
+    title.Trim();
+    CString bodyName;
+    INT_PTR first = 1;
+    tagDIFF42RIGIDATOM probe;
+    if (!title.IsEmpty() && ReadRigidAtom(title.GetString(), probe)) {
+        bodyName = defaultName ? defaultName : "";
+        first = 0;
+    } else {
+        bodyName = title;
+    }
+    for (INT_PTR i = first; i < lines.GetSize(); ++i) {
+        CString text = WithoutComment(lines[i]);
+        text.TrimLeft();
+        if (text.IsEmpty())
+            continue;
+        if (std::isdigit(static_cast<unsigned char>(text[0]))) {
+            tagDIFF42RIGIDBOND bond;
+            int a1, a2;
+            if (std::sscanf(text.GetString(), "%d %d %f", &a1, &a2, &bond.bondValue) != 3)
+                return 0;
+            bond.atom1 = a1 - 1;
+            bond.atom2 = a2 - 1;
+            bonds.Add(bond);
+        } else {
+            tagDIFF42RIGIDATOM atom;
+            if (!ReadRigidAtom(text.GetString(), atom))
+                return 0;
+            atoms.Add(atom);
+        }
+    }
+    for (INT_PTR i = 0; i < bonds.GetSize(); ++i)
+        for (LONG atom : {bonds[i].atom1, bonds[i].atom2})
+            if (atom < 0 || atom >= atoms.GetSize())
+                return 0;
+    copies = SHORT(copiesGiven);
+    anchorAtom = anchor;
+    placeFlags = fixFlag ? 1 : 0;
+    if (rotateFlag)
+        placeFlags = fixFlag ? 3 : 2;
+    for (int k = 0; k < 3; ++k)
+        position[k] = positionGiven ? positionGiven[k] : Unset;
+    SetName(bodyName.GetString());
+    NumberAtoms();
+    return 1;
 }

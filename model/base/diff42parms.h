@@ -102,6 +102,17 @@ public:
     // Element symbol and running number of the anchor atom; empty without one.
     CString& GetCentreAtomLabel(CString& buffer) const;
 
+    // The molecule file: the title, one line per atom (symbol, charge, x, y, z), one per bond
+    // (atom numbers from 1 and the bond value). The lines are emptied first; returns 1.
+    int FormatMoleculeText(CStringArray& lines, const char* title) const;
+    // Fills the body from a molecule file's lines: an optional title line (a first line that
+    // reads as an atom is data, and the body takes defaultName), then atom and bond lines, '#'
+    // starting a comment. Then copies, anchor atom, position (null: unset), the fix and rotation
+    // flags and the numbering. 0 at the first line that does not read, or when a bond names an
+    // atom that was not read, with what was read kept; else 1.
+    int ReadMoleculeText(const CStringArray& lines, const char* defaultName, int copiesGiven, int anchor,
+                         const float* positionGiven, int fixFlag, int rotateFlag);
+
     // copies, placeFlags, anchorAtom, position, name, then the counted atoms and bonds.
     void Serialize(CArchive& ar) override;
     // The bytes Serialize stores: 60 + 20 per atom + 12 per bond.

@@ -325,3 +325,108 @@ TEST(Diff42RigidTest, CentreAtomLabel)
     body.anchorAtom = 5;
     EXPECT_STREQ(body.GetCentreAtomLabel(label), "");
 }
+
+namespace {
+
+void Fill(CStringArray& lines, std::initializer_list<const char*> texts)
+{
+    lines.RemoveAll();
+    for (const char* t : texts)
+        lines.Add(t);
+}
+
+}  // namespace
+
+TEST(Diff42RigidMoleculeFileTest, WritesTitleAtomsAndBonds)
+{
+    CDiff42Rigid body;
+    body.atoms.Add(Atom(6, 0, 0, 0, -0.25f));
+    body.atoms.Add(Atom(0, 1.39f, 0.5f, -1.25f, -999));
+    body.atoms.Add(Atom(8, 12.345678f, 0, 0, 0));
+    body.bonds.Add(Bond(0, 1, 1.0f));
+    body.bonds.Add(Bond(1, 2, -1.0f));
+    CStringArray lines;
+    lines.Add("stale");
+    EXPECT_EQ(body.FormatMoleculeText(lines, "benzene"), 1);
+    ASSERT_EQ(lines.GetSize(), 6);
+    const char* expected[] = {"benzene",
+                              "C  -0.25 0.00000 0.00000 0.00000",
+                              "Du -999.00 1.39000 0.50000 -1.25000",
+                              "O   0.00 12.34568 0.00000 0.00000",
+                              "1 2 1.0",
+                              "2 3 -1.0"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(lines[i], expected[i]) << i;
+
+    // Read back, the body is the same.
+    CDiff42Rigid back;
+    ASSERT_EQ(back.ReadMoleculeText(lines, "other", 4, -1, nullptr, 0, 0), 1);
+    EXPECT_STREQ(back.name, "benzene");
+    ASSERT_EQ(back.atoms.GetSize(), 3);
+    EXPECT_EQ(back.atoms[1].element, 0);
+    EXPECT_FLOAT_EQ(back.atoms[2].x, 12.34568f);
+    EXPECT_EQ(back.atoms[0].number, 1);
+    ASSERT_EQ(back.bonds.GetSize(), 2);
+    EXPECT_EQ(back.bonds[1].atom1, 1);
+    EXPECT_EQ(back.bonds[1].atom2, 2);
+    EXPECT_EQ(back.copies, 4);
+    EXPECT_EQ(back.position[0], -999.0f);
+}
+
+TEST(Diff42RigidMoleculeFileTest, TitleLineCommentsAndFlags)
+{
+    struct Case {
+        std::initializer_list<const char*> lines;
+        const char* name;
+        int atoms, bonds;
+    };
+    const Case cases[] = {
+        {{"C 0.0 0.0 0.0 0.0", "O 0 1.2 0 0"}, "fallback", 2, 0},           // no title line
+        {{"  # only a comment", "C 0.0 0.0 0.0 0.0"}, "", 1, 0},             // empty title
+        {{" water # made by hand", "O 0 0 0 0 # oxygen", "", "H 0 1 0 0", "H 0 0 1 0", "1 2 1", "  1 3 1"}, "water", 3, 2},
+    };
+    for (const Case& c : cases) {
+        CStringArray lines;
+        Fill(lines, c.lines);
+        CDiff42Rigid body;
+        ASSERT_EQ(body.ReadMoleculeText(lines, "fallback", 1, -1, nullptr, 0, 0), 1) << *c.lines.begin();
+        EXPECT_STREQ(body.name, c.name);
+        EXPECT_EQ(body.atoms.GetSize(), c.atoms);
+        EXPECT_EQ(body.bonds.GetSize(), c.bonds);
+    }
+
+    CStringArray lines;
+    Fill(lines, {"m", "C 0 0 0 0", "O 0 1 0 0", "2 1 1.5"});
+    const float position[3] = {0.25f, 0.5f, 0.75f};
+    struct FlagCase {
+        int fix, rotate, flags;
+    };
+    for (const FlagCase f : {FlagCase{0, 0, 0}, FlagCase{1, 0, 1}, FlagCase{0, 1, 2}, FlagCase{1, 1, 3}}) {
+        CDiff42Rigid body;
+        ASSERT_EQ(body.ReadMoleculeText(lines, nullptr, 1, 1, position, f.fix, f.rotate), 1);
+        EXPECT_EQ(body.placeFlags, f.flags);
+        EXPECT_EQ(body.anchorAtom, 1);
+        EXPECT_EQ(body.position[2], 0.75f);
+        EXPECT_EQ(body.bonds[0].atom1, 1);
+        EXPECT_EQ(body.bonds[0].atom2, 0);
+    }
+}
+
+TEST(Diff42RigidMoleculeFileTest, BadLinesAndBondsOutsideTheAtomsFail)
+{
+    CStringArray lines;
+    for (std::initializer_list<const char*> bad :
+         {std::initializer_list<const char*>{"m", "C 0 0 0 0", "Xx 1 2", "O 0 0 0 0"},
+          std::initializer_list<const char*>{"m", "C 0 0 0 0", "1 2"},
+          std::initializer_list<const char*>{"m", "C 0 0 0 0", "O 0 1 0 0", "1 3 1.0"}, {}}) {
+        Fill(lines, bad);
+        CDiff42Rigid body;
+        body.copies = 9;
+        EXPECT_EQ(body.ReadMoleculeText(lines, "d", 1, -1, nullptr, 0, 0), 0);
+        EXPECT_EQ(body.copies, 9);  // the remaining fields keep their values
+    }
+    Fill(lines, {"m", "C 0 0 0 0", "Xx 1 2", "O 0 0 0 0"});
+    CDiff42Rigid body;
+    body.ReadMoleculeText(lines, "d", 1, -1, nullptr, 0, 0);
+    EXPECT_EQ(body.atoms.GetSize(), 1);  // what was read stays
+}
