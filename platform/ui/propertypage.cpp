@@ -26,7 +26,6 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* sheet, const CRect& area)
         return FALSE;
     DialogTemplate page = *dialogTemplate;
     page.style = (page.style & ~(WS_POPUP | WS_CAPTION | WS_VISIBLE)) | WS_CHILD;
-    m_sheet = sheet;
     m_pParentWnd = sheet;
     m_modified = false;
     m_firstSetActive = true;
@@ -40,8 +39,9 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* sheet, const CRect& area)
 void CPropertyPage::SetModified(BOOL bChanged)
 {
     m_modified = bChanged != FALSE;
-    if (m_sheet && m_sheet->GetSafeHwnd())
-        m_sheet->PageModified();
+    // While the sheet is up, the page is its child.
+    if (CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(GetParent()))
+        sheet->PageModified();
 }
 
 BOOL CPropertyPage::PreTranslateMessage(MSG*)

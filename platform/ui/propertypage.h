@@ -66,7 +66,6 @@ private:
     // Makes the page's window inside the sheet, in its display area.
     BOOL CreatePage(CPropertySheet* sheet, const CRect& area);
 
-    CPropertySheet* m_sheet = nullptr;
     bool m_modified = false;
     bool m_firstSetActive = true;
 };

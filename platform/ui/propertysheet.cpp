@@ -45,19 +45,10 @@ CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelec
     m_psh.nStartPage = iSelectPage;
 }
 
-CPropertySheet::~CPropertySheet()
-{
-    // The pages' windows are the sheet's children and go with it; the pages stay the caller's.
-    DestroyWindow();
-    for (CPropertyPage* page : m_pages)
-        page->m_sheet = nullptr;
-}
-
 void CPropertySheet::AddPage(CPropertyPage* pPage)
 {
     if (!pPage || GetPageIndex(pPage) >= 0)
         return;
-    pPage->m_sheet = this;
     m_pages.push_back(pPage);
     if (m_tab.GetSafeHwnd())
         m_tab.InsertItem(GetPageCount() - 1, pPage->GetCaption());
@@ -74,7 +65,6 @@ void CPropertySheet::RemovePage(int nPage)
         return;
     CPropertyPage* page = m_pages[size_t(nPage)];
     page->DestroyWindow();
-    page->m_sheet = nullptr;
     m_pages.erase(m_pages.begin() + nPage);
     if (m_tab.GetSafeHwnd())
         m_tab.DeleteItem(nPage);

@@ -51,11 +51,10 @@ public:
     // The caption is the string nIDCaption or the text given; iSelectPage is shown first.
     explicit CPropertySheet(UINT nIDCaption = 0, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
     explicit CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
-    ~CPropertySheet() override;
 
     PROPSHEETHEADER m_psh;
 
-    // The pages stay the caller's. Added or removed while the sheet is up, a page's tab comes or
+    // The pages stay the caller's; their windows, the sheet's children, go with the sheet's. Added or removed while the sheet is up, a page's tab comes or
     // goes with it; removing the active page shows the one before it (the first).
     void AddPage(CPropertyPage* pPage);
     void RemovePage(CPropertyPage* pPage);

@@ -340,6 +340,25 @@ TEST_F(PropertySheetTest, PagesComeAndGoWhileTheSheetIsUp)
     EXPECT_EQ(-1, sheet.GetPageIndex(&done));
 }
 
+TEST_F(PropertySheetTest, APageOutlivesItsSheet)
+{
+    {
+        CPropertySheet sheet("Settings");
+        sheet.AddPage(&name);
+        ASSERT_TRUE(sheet.Create());
+    }
+    EXPECT_EQ(nullptr, name.GetSafeHwnd());
+    name.SetModified();  // no sheet to tell
+    EXPECT_TRUE(name.IsModified());
+
+    // Shown by a sheet again, the page is made afresh and unchanged.
+    CPropertySheet again("Settings");
+    again.AddPage(&name);
+    ASSERT_TRUE(again.Create());
+    EXPECT_FALSE(name.IsModified());
+    EXPECT_FALSE(again.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+}
+
 TEST_F(PropertySheetTest, ASheetWithoutPagesIsNotMade)
 {
     CPropertySheet sheet("Empty");
