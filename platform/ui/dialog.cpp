@@ -54,16 +54,19 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* pPa
     m_ended = false;
     m_nModalResult = -1;
 
-    // A dialog is a window of its own, placed relative to its owner.
+    // A dialog is a window of its own, placed relative to its owner; a child dialog (a property
+    // page) lies inside its parent.
+    const bool child = (dialogTemplate.style & WS_CHILD) != 0;
     CRect rect(dialogTemplate.x, dialogTemplate.y, dialogTemplate.x + dialogTemplate.cx,
                dialogTemplate.y + dialogTemplate.cy);
     MapDialogRect(&rect);
-    if (pParentWnd && pParentWnd->GetSafeHwnd()) {
+    if (!child && pParentWnd && pParentWnd->GetSafeHwnd()) {
         CRect owner;
         pParentWnd->GetWindowRect(&owner);
         rect.OffsetRect(owner.TopLeft());
     }
-    if (!CWnd::Create("#32770", dialogTemplate.caption, dialogTemplate.style & ~WS_VISIBLE, rect, nullptr, 0))
+    if (!CWnd::Create("#32770", dialogTemplate.caption, dialogTemplate.style & ~WS_VISIBLE, rect,
+                      child ? pParentWnd : nullptr, 0))
         return FALSE;
     SetFont(&m_font);
     for (const DialogItem& item : dialogTemplate.items) {
