@@ -16,6 +16,7 @@
 #include "randommoves.h"
 #include "refinement.h"
 #include "reporter.h"
+#include "rfactor.h"
 #include "run.h"
 #include "snapshots.h"
 #include "tempfactor.h"
@@ -706,6 +707,7 @@ void restart_run(const std::string& name)
     // in front of it.
     if (first_reflection < 0)
         first_reflection = 0;
+    index_peak_groups();
     if (kind == 1)
         run_optimize(0, 1);
     else

@@ -27,9 +27,38 @@ struct structure_factor_arrays {
 };
 structure_factor_arrays arrays;
 
+// exp(-B s2) of every reflection for the temperature factors B used since the reflections were
+// last loaded: the temperature-factor search visits the same few values of B step after step.
+struct temperature_factor_memo {
+    std::vector<double> b;
+    std::vector<std::vector<double>> factors;  // one row of the whole list for each b
+};
+temperature_factor_memo memo;
+// More values than a search walks through; a full memo starts afresh.
+constexpr std::size_t remembered_temperature_factors = 64;
+
+const double* temperature_factors(double b)
+{
+    for (std::size_t n = 0; n < memo.b.size(); ++n)
+        if (memo.b[n] == b)
+            return memo.factors[n].data();
+    if (memo.b.size() == remembered_temperature_factors) {
+        memo.b.clear();
+        memo.factors.clear();
+    }
+    std::vector<double> row(reflections.size());
+    for (std::size_t r = 0; r < row.size(); ++r)
+        row[r] = std::exp(-b * reflections[r].s2);
+    memo.b.push_back(b);
+    memo.factors.push_back(std::move(row));
+    return memo.factors.back().data();
+}
+
 void load_arrays()
 {
     const std::size_t count = reflections.size();
+    memo.b.clear();
+    memo.factors.clear();
     arrays.h.resize(count);
     arrays.k.resize(count);
     arrays.l.resize(count);
@@ -205,9 +234,10 @@ void calc_structure_factors(int atom, int recompute)
     }
 
     const double limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
+    const double* temperature = temperature_factors(tempfact);
     for (int r = first; r <= last; ++r) {
         reflection_record& record = reflections[r];
-        const double t = std::exp(-tempfact * record.s2);
+        const double t = temperature[r];
         const double at = record.a_part * t, bt = record.b_part * t;
         const double f2 = at * at + bt * bt;
         double value;
