@@ -1,5 +1,6 @@
-// Structure factors of 50 carbon atoms in P 1 21/c 1 over about 1000 reflections, in full and
-// after a one-atom move; the counter is the time per atom-image-reflection term.
+// Structure factors of 50 carbon atoms in P 1 21/c 1 over about 1000 reflections, in full (again
+// at the same positions, and at new ones) and after a one-atom move; the counter is the time per
+// atom-image-reflection term.
 #include "cellatoms.h"
 #include "configuration.h"
 #include "cost.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -63,6 +65,24 @@ void full_structure_factors(benchmark::State& state)
                                                         benchmark::Counter::kInvert);
 }
 
+// The same with every image at a new position on every call, so that nothing calculated before
+// can be reused.
+void full_structure_factors_moved(benchmark::State& state)
+{
+    build_model();
+    double shift = 0;
+    for (auto _ : state) {
+        shift += 1e-4;
+        for (int j = 0; j < cell_atom_count; ++j)
+            cell_atoms[j].x = cell_atoms_saved[j].x + shift;
+        calc_structure_factors(-1, 1);
+    }
+    std::copy_n(cell_atoms_saved.begin(), cell_atom_count, cell_atoms.begin());
+    state.counters["per_term"] = benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
 void incremental_structure_factors(benchmark::State& state)
 {
     build_model();
@@ -73,8 +93,16 @@ void incremental_structure_factors(benchmark::State& state)
     changed_cell_atom_count = 0;
     for (int i = 0; i < image_count[0]; ++i)
         changed_cell_atoms[changed_cell_atom_count++] = image_table[0][i];
-    for (auto _ : state)
+    // A new position on every call, as every step of a run tries one.
+    double shift = 0;
+    for (auto _ : state) {
+        shift += 1e-4;
+        for (int n = 0; n < changed_cell_atom_count; ++n) {
+            const int j = changed_cell_atoms[n];
+            cell_atoms[j].x = cell_atoms_saved[j].x + 0.01 + shift;
+        }
         calc_structure_factors(0, 1);
+    }
     // Each changed image is taken off at its old and put on at its new position.
     state.counters["per_term"] = benchmark::Counter(2.0 * changed_cell_atom_count * reflections.size(),
                                                     benchmark::Counter::kIsIterationInvariantRate |
@@ -84,4 +112,5 @@ void incremental_structure_factors(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(full_structure_factors);
+BENCHMARK(full_structure_factors_moved);
 BENCHMARK(incremental_structure_factors);

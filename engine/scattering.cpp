@@ -54,11 +54,42 @@ const double* temperature_factors(double b)
     return memo.factors.back().data();
 }
 
+// What a stored contribution was calculated from.
+struct contribution_key {
+    bool valid = false;
+    int type = 0, first = 0, last = 0;
+    double occupancy = 0, x = 0, y = 0, z = 0;
+
+    bool operator==(const contribution_key&) const = default;
+};
+
+contribution_key key_of(const atom_record& image, int type, int first, int last)
+{
+    return {true, type, first, last, image.occupancy, image.x, image.y, image.z};
+}
+
+// The last contributions of each cell atom: two rows per atom, so that after a rejected move the
+// one at the saved position is still there to be taken off instead of being calculated again.
+struct contribution_store {
+    std::vector<contribution_key> keys;
+    std::vector<double> a, b;  // one row of the list's length for each key
+    std::vector<double> scratch_a, scratch_b;
+};
+contribution_store store;
+
+void forget_contributions()
+{
+    store.keys.clear();
+    store.a.clear();
+    store.b.clear();
+}
+
 void load_arrays()
 {
     const std::size_t count = reflections.size();
     memo.b.clear();
     memo.factors.clear();
+    forget_contributions();
     arrays.h.resize(count);
     arrays.k.resize(count);
     arrays.l.resize(count);
@@ -76,23 +107,94 @@ void load_arrays()
     }
 }
 
-// Adds sign x the contribution of an image of the type at (x, y, z) to the parts of the
-// reflections [first, last].
-void add_image(const atom_record& image, int type, double sign, int first, int last)
+// The contribution of an image of the type at (x, y, z) to the parts of the reflections
+// [first, last], into rows a and b of the list's length.
+void image_contribution(const atom_record& image, int type, int first, int last, double* a, double* b)
 {
-    const double weight = sign * image.occupancy;
+    const double weight = image.occupancy;
     const double x = image.x, y = image.y, z = image.z;
     const double* h = arrays.h.data();
     const double* k = arrays.k.data();
     const double* l = arrays.l.data();
     const double* f = arrays.factors[type].data();
-    double* a = arrays.a.data();
-    double* b = arrays.b.data();
     for (int r = first; r <= last; ++r) {
         const double phase = two_pi * (h[r] * x + k[r] * y + l[r] * z);
         const double scale = f[r] * weight;
-        a[r] += scale * std::cos(phase);
-        b[r] += scale * std::sin(phase);
+        a[r] = scale * std::cos(phase);
+        b[r] = scale * std::sin(phase);
+    }
+}
+
+// Makes room for the rows of every cell atom.
+void size_store()
+{
+    const std::size_t count = reflections.size();
+    const std::size_t rows = 2 * static_cast<std::size_t>(cell_atom_count);
+    if (store.keys.size() < rows) {
+        store.keys.resize(rows);
+        store.a.resize(rows * count);
+        store.b.resize(rows * count);
+    }
+    store.scratch_a.resize(count);
+    store.scratch_b.resize(count);
+}
+
+// The stored row of the cell atom's image; -1 when it is not stored.
+int stored_row(int j, const contribution_key& key)
+{
+    for (int row = 2 * j; row < 2 * j + 2; ++row)
+        if (store.keys[row] == key)
+            return row;
+    return -1;
+}
+
+double* row_a(int row)
+{
+    return store.a.data() + static_cast<std::size_t>(row) * reflections.size();
+}
+
+double* row_b(int row)
+{
+    return store.b.data() + static_cast<std::size_t>(row) * reflections.size();
+}
+
+// Adds sign x the stored or calculated contribution of cell atom j's image to the parts of the
+// reflections [first, last]. An image put on is stored, over the row that does not hold the
+// atom's saved position.
+void add_image(int j, const atom_record& image, double sign, int first, int last)
+{
+    const int type = cell_atoms[j].type_index;
+    const contribution_key key = key_of(image, type, first, last);
+    int row = stored_row(j, key);
+    const double* ca;
+    const double* cb;
+    if (row >= 0) {
+        ca = row_a(row), cb = row_b(row);
+    } else {
+        double* wa = store.scratch_a.data();
+        double* wb = store.scratch_b.data();
+        if (sign > 0) {
+            const bool saved_first = j < static_cast<int>(cell_atoms_saved.size()) &&
+                                     store.keys[2 * j] == key_of(cell_atoms_saved[j], type, first, last);
+            row = 2 * j + (saved_first ? 1 : 0);
+            store.keys[row] = key;
+            wa = row_a(row), wb = row_b(row);
+        }
+        image_contribution(image, type, first, last, wa, wb);
+        ca = wa, cb = wb;
+    }
+    double* a = arrays.a.data();
+    double* b = arrays.b.data();
+    if (sign > 0) {
+        for (int r = first; r <= last; ++r) {
+            a[r] += ca[r];
+            b[r] += cb[r];
+        }
+    } else {
+        for (int r = first; r <= last; ++r) {
+            a[r] -= ca[r];
+            b[r] -= cb[r];
+        }
     }
 }
 
@@ -217,14 +319,15 @@ void calc_structure_factors(int atom, int recompute)
             arrays.a[r] = atom < 0 ? 0 : reflections[r].a_part;
             arrays.b[r] = atom < 0 ? 0 : reflections[r].b_part;
         }
+        size_store();
         if (atom < 0) {
             for (int j = 0; j < cell_atom_count; ++j)
-                add_image(cell_atoms[j], cell_atoms[j].type_index, 1, first, last);
+                add_image(j, cell_atoms[j], 1, first, last);
         } else {
             for (int n = 0; n < changed_cell_atom_count; ++n) {
                 const int j = changed_cell_atoms[n];
-                add_image(cell_atoms_saved[j], cell_atoms[j].type_index, -1, first, last);
-                add_image(cell_atoms[j], cell_atoms[j].type_index, 1, first, last);
+                add_image(j, cell_atoms_saved[j], -1, first, last);
+                add_image(j, cell_atoms[j], 1, first, last);
             }
         }
         for (int r = first; r <= last; ++r) {
