@@ -15,8 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,22 @@ void build_model()
     cell_atoms_saved = cell_atoms;
 }
 
+// How far each image moves in x when every atom moves by 0.01 in x: +0.01 or -0.01 by its
+// operator. The benchmarks move the images along these, as a move of the atoms would.
+std::vector<double> image_steps()
+{
+    for (int i = 0; i < atom_count; ++i)
+        atoms[i].x += 0.01;
+    expand_cell();
+    std::vector<double> steps(cell_atom_count);
+    for (int j = 0; j < cell_atom_count; ++j)
+        steps[j] = cell_atoms[j].x - cell_atoms_saved[j].x - std::round(cell_atoms[j].x - cell_atoms_saved[j].x);
+    for (int i = 0; i < atom_count; ++i)
+        atoms[i].x -= 0.01;
+    std::copy_n(cell_atoms_saved.begin(), cell_atom_count, cell_atoms.begin());
+    return steps;
+}
+
 void full_structure_factors(benchmark::State& state)
 {
     build_model();
@@ -70,11 +88,12 @@ void full_structure_factors(benchmark::State& state)
 void full_structure_factors_moved(benchmark::State& state)
 {
     build_model();
+    const std::vector<double> steps = image_steps();
     double shift = 0;
     for (auto _ : state) {
-        shift += 1e-4;
+        shift += 0.01;
         for (int j = 0; j < cell_atom_count; ++j)
-            cell_atoms[j].x = cell_atoms_saved[j].x + shift;
+            cell_atoms[j].x = cell_atoms_saved[j].x + shift * steps[j];
         calc_structure_factors(-1, 1);
     }
     std::copy_n(cell_atoms_saved.begin(), cell_atom_count, cell_atoms.begin());
@@ -86,6 +105,7 @@ void full_structure_factors_moved(benchmark::State& state)
 void incremental_structure_factors(benchmark::State& state)
 {
     build_model();
+    const std::vector<double> steps = image_steps();
     atoms[0].x += 0.01;
     expand_cell();
     changed_atoms[0] = 0;
@@ -94,12 +114,12 @@ void incremental_structure_factors(benchmark::State& state)
     for (int i = 0; i < image_count[0]; ++i)
         changed_cell_atoms[changed_cell_atom_count++] = image_table[0][i];
     // A new position on every call, as every step of a run tries one.
-    double shift = 0;
+    double shift = 1;
     for (auto _ : state) {
-        shift += 1e-4;
+        shift += 0.01;
         for (int n = 0; n < changed_cell_atom_count; ++n) {
             const int j = changed_cell_atoms[n];
-            cell_atoms[j].x = cell_atoms_saved[j].x + 0.01 + shift;
+            cell_atoms[j].x = cell_atoms_saved[j].x + shift * steps[j];
         }
         calc_structure_factors(0, 1);
     }

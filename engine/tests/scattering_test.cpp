@@ -8,6 +8,7 @@
 #include "model.h"
 #include "parameters.h"
 #include "reflections.h"
+#include "run.h"
 #include "scattering.h"
 #include "spacegroup.h"
 
@@ -43,17 +44,42 @@ double coefficient_c(int row)
 
 class ScatteringTest : public EngineTest {
 protected:
-    // An oxygen and a carbon atom in P -1, their structure factors calculated and their images saved.
-    static void two_atoms_calculated()
+    // An oxygen atom at (0.1, 0.2, 0.3) and a carbon atom in P -1, expanded into the cell.
+    static void two_atoms_in_p_1(double x, double y, double z)
     {
         write_space_group("p-1.sdt", "2 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z"});
         cubic_reflections();
         load_space_group("p-1");
         new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.3, 0);
-        new_atoms(6, 0, 1, 0, 0.3, 0.1, 0.4, 0);
+        new_atoms(6, 0, 1, 0, x, y, z, 0);
         expand_cell();
+    }
+
+    // The two atoms, their structure factors calculated and their images saved.
+    static void two_atoms_calculated()
+    {
+        two_atoms_in_p_1(0.3, 0.1, 0.4);
         calc_structure_factors(-1, 1);
         cell_atoms_saved = cell_atoms;
+    }
+
+    // The intensities of an oxygen atom at (x, y, z) and one at (-x, -y, -z), placed one by one in P 1,
+    // with a carbon atom at (1/2, 0, 1/2).
+    static std::vector<double> intensities_in_p1(double x, double y, double z)
+    {
+        reset_state();
+        write_space_group("p1.sdt", "1 (P 1)", 'P', {"x, y, z"}, {"1a 1 x, y, z"});
+        cubic_reflections();
+        load_space_group("p1");
+        new_atoms(oxygen, 0, 1, 0, x, y, z, 0);
+        new_atoms(oxygen, 0, 1, 0, 1 - x, 1 - y, 1 - z, 0);
+        new_atoms(6, 0, 1, 0, 0.5, 0, 0.5, 0);
+        expand_cell();
+        calc_structure_factors(-1, 1);
+        std::vector<double> values;
+        for (const reflection_record& record : reflections)
+            values.push_back(record.i_calc);
+        return values;
     }
 };
 
@@ -231,6 +257,36 @@ TEST_F(ScatteringTest, IncrementalUpdatesFollowRejectedAndAcceptedMoves)
     last_reflection -= 2;
     values = incremental_move(0, 0.12, 0.22, 0.28, 1);
     expect_full_sum(values, "a narrower range");
+}
+
+namespace {
+
+void expect_intensities(const std::vector<double>& expected, const char* step)
+{
+    SCOPED_TRACE(step);
+    ASSERT_EQ(reflections.size(), expected.size());
+    for (std::size_t r = 0; r < expected.size(); ++r)
+        EXPECT_NEAR(reflections[r].i_calc, expected[r], 1e-9 * (1 + expected[r])) << r;
+}
+
+}  // namespace
+
+// In P -1 the two images of the oxygen atom stand at minus each other's position and are summed
+// as a pair; the carbon atom on a centre of symmetry has one image, summed alone.
+TEST_F(ScatteringTest, ImagesAtMinusEachOthersPositionSumAsTheirPair)
+{
+    const std::vector<double> before = intensities_in_p1(0.1, 0.2, 0.3);
+    const std::vector<double> after = intensities_in_p1(0.15, 0.2, 0.35);
+
+    reset_state();
+    two_atoms_in_p_1(0.5, 0, 0.5);
+    ASSERT_EQ(cell_atom_count, 3);
+    calc_structure_factors(-1, 1);
+    expect_intensities(before, "in full");
+
+    cell_atoms_saved = cell_atoms;
+    incremental_move(0, 0.15, 0.2, 0.35, 1);
+    expect_intensities(after, "after a move");
 }
 
 TEST_F(ScatteringTest, ReflectionListValuesAreScaledToTheObservedSum)
