@@ -1,12 +1,14 @@
 // Annealing steps per second on the bundled example (examples/salt): the random move, the cost of
 // the moved configuration and the acceptance, from random starting positions at a fixed control
-// parameter, with no reports.
+// parameter, with no reports; and the writing of the example's restart file.
 #include "annealing.h"
 #include "parameters.h"
+#include "restart.h"
 #include "run.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,18 +34,37 @@ void prepare_job(const std::filesystem::path& folder)
     std::ofstream(folder / "salt.inp") << text;
 }
 
-void BM_AnnealingSteps(benchmark::State& state)
+void run_job()
 {
     const auto folder = std::filesystem::temp_directory_path() / "pelorin-annealing-bench";
     prepare_job(folder);
     std::filesystem::current_path(folder);
     std::string job = "salt";
     char* argv[] = {job.data(), job.data(), nullptr};
+    solvcore_main(2, argv);
+}
+
+void BM_AnnealingSteps(benchmark::State& state)
+{
     for (auto _ : state)
-        solvcore_main(2, argv);
+        run_job();
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps) * state.iterations(),
                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AnnealingSteps)->Unit(benchmark::kMillisecond);
+
+// The whole engine state of the finished example, as the optimiser writes it periodically.
+void BM_RestartFile(benchmark::State& state)
+{
+    run_job();
+    std::FILE* file = std::fopen("bench.rst", "w");
+    for (auto _ : state) {
+        std::rewind(file);
+        write_restart(file, 1);
+    }
+    state.counters["bytes"] = static_cast<double>(std::ftell(file));
+    std::fclose(file);
+}
+BENCHMARK(BM_RestartFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

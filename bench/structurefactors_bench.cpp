@@ -1,5 +1,6 @@
-// Structure factors of 50 carbon atoms in P 1 21/c 1 over about 1000 reflections, in full and
-// after a one-atom move; the counter is the time per atom-image-reflection term.
+// Structure factors of 50 carbon atoms in P 1 21/c 1 over about 1000 reflections, in full (again
+// at the same positions, and at new ones) and after a one-atom move; the counter is the time per
+// atom-image-reflection term.
 #include "cellatoms.h"
 #include "configuration.h"
 #include "cost.h"
@@ -13,8 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -52,6 +56,22 @@ void build_model()
     cell_atoms_saved = cell_atoms;
 }
 
+// How far each image moves in x when every atom moves by 0.01 in x: +0.01 or -0.01 by its
+// operator. The benchmarks move the images along these, as a move of the atoms would.
+std::vector<double> image_steps()
+{
+    for (int i = 0; i < atom_count; ++i)
+        atoms[i].x += 0.01;
+    expand_cell();
+    std::vector<double> steps(cell_atom_count);
+    for (int j = 0; j < cell_atom_count; ++j)
+        steps[j] = cell_atoms[j].x - cell_atoms_saved[j].x - std::round(cell_atoms[j].x - cell_atoms_saved[j].x);
+    for (int i = 0; i < atom_count; ++i)
+        atoms[i].x -= 0.01;
+    std::copy_n(cell_atoms_saved.begin(), cell_atom_count, cell_atoms.begin());
+    return steps;
+}
+
 void full_structure_factors(benchmark::State& state)
 {
     build_model();
@@ -63,9 +83,29 @@ void full_structure_factors(benchmark::State& state)
                                                         benchmark::Counter::kInvert);
 }
 
+// The same with every image at a new position on every call, so that nothing calculated before
+// can be reused.
+void full_structure_factors_moved(benchmark::State& state)
+{
+    build_model();
+    const std::vector<double> steps = image_steps();
+    double shift = 0;
+    for (auto _ : state) {
+        shift += 0.01;
+        for (int j = 0; j < cell_atom_count; ++j)
+            cell_atoms[j].x = cell_atoms_saved[j].x + shift * steps[j];
+        calc_structure_factors(-1, 1);
+    }
+    std::copy_n(cell_atoms_saved.begin(), cell_atom_count, cell_atoms.begin());
+    state.counters["per_term"] = benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
 void incremental_structure_factors(benchmark::State& state)
 {
     build_model();
+    const std::vector<double> steps = image_steps();
     atoms[0].x += 0.01;
     expand_cell();
     changed_atoms[0] = 0;
@@ -73,8 +113,16 @@ void incremental_structure_factors(benchmark::State& state)
     changed_cell_atom_count = 0;
     for (int i = 0; i < image_count[0]; ++i)
         changed_cell_atoms[changed_cell_atom_count++] = image_table[0][i];
-    for (auto _ : state)
+    // A new position on every call, as every step of a run tries one.
+    double shift = 1;
+    for (auto _ : state) {
+        shift += 0.01;
+        for (int n = 0; n < changed_cell_atom_count; ++n) {
+            const int j = changed_cell_atoms[n];
+            cell_atoms[j].x = cell_atoms_saved[j].x + shift * steps[j];
+        }
         calc_structure_factors(0, 1);
+    }
     // Each changed image is taken off at its old and put on at its new position.
     state.counters["per_term"] = benchmark::Counter(2.0 * changed_cell_atom_count * reflections.size(),
                                                     benchmark::Counter::kIsIterationInvariantRate |
@@ -84,4 +132,5 @@ void incremental_structure_factors(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(full_structure_factors);
+BENCHMARK(full_structure_factors_moved);
 BENCHMARK(incremental_structure_factors);

@@ -58,15 +58,13 @@ struct run_state {
 
 void write_run_state(std::FILE* file, const run_state& s)
 {
-    std::fprintf(file, "%d\n%d\n%d\n%d\n", s.step_number, s.open_retries, s.last_move, s.steps_made);
-    std::fprintf(file, "%d\n%d\n%d\n%d\n", s.accepted, s.level_step, s.finished_by_user, s.evaluation_kind);
-    std::fprintf(file, "%d\n%d\n%d\n%d\n%d\n", s.phase, s.automatic_start, s.percent, s.equilibration_length,
-                 s.reserved);
-    std::fprintf(file, "%d\n%d\n", s.equilibrating, s.step_limit);
-    std::fprintf(file, "%28.17f\n%28.17f\n%28.17f\n%28.17f\n", s.cost, s.previous_cost, s.cost_before_quench,
-                 s.control);
-    std::fprintf(file, "%28.17f\n%28.17f\n%28.17f\n", s.last_random, s.deviation, s.rate);
-    std::fprintf(file, "%28.17f\n", s.rfactor);
+    for (int v : {s.step_number, s.open_retries, s.last_move, s.steps_made, s.accepted, s.level_step,
+                  s.finished_by_user, s.evaluation_kind, s.phase, s.automatic_start, s.percent,
+                  s.equilibration_length, int{s.reserved}, int{s.equilibrating}, s.step_limit})
+        write_restart_integer(file, v);
+    for (double v : {s.cost, s.previous_cost, s.cost_before_quench, s.control, s.last_random, s.deviation, s.rate,
+                     s.rfactor})
+        write_restart_real(file, v);
 }
 
 void write_solution_restart(const std::string& target, run_state& s)

@@ -1,6 +1,7 @@
 #include "diffraction.h"
 
 #include "profiles.h"
+#include "rfactor.h"
 
 std::vector<reflection_record> reflections;
 int first_reflection = 1;
@@ -18,6 +19,7 @@ void release_diffraction_data()
 {
     reflections.clear();
     reflections.shrink_to_fit();
+    index_peak_groups();
     release_profile();
     has_exp_pattern = 0;
 }

@@ -298,6 +298,7 @@ void load_pdiff_exp(const std::string& file)
         record.group = group;
         previous_theta = record.theta;
     }
+    index_peak_groups();
 
     if (last_reflection == 0)
         stop("No reflections in valid 2theta-range. Did you enter the correct wavelength ?");

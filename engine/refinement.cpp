@@ -52,13 +52,12 @@ struct run_state {
 
 void write_run_state(std::FILE* file, const run_state& s)
 {
-    std::fprintf(file, "%d\n%d\n%d\n", s.step_number, s.open_retries, s.last_move);
-    std::fprintf(file, "%d\n%d\n%d\n%d\n", s.finished_by_user, s.stage, s.percent, s.percent_before_update);
-    std::fprintf(file, "%d\n", s.window);
-    std::fprintf(file, "%28.17f\n%28.17f\n%28.17f\n%28.17f\n", s.cost, s.previous_cost, s.control, s.decrease);
-    std::fprintf(file, "%28.17f\n%28.17f\n%28.17f\n%28.17f\n", s.previous_mean, s.running_mean, s.first_decrease,
-                 s.reserved);
-    std::fprintf(file, "%28.17f\n%28.17f\n", s.rfactor, s.limit);
+    for (int v : {s.step_number, s.open_retries, s.last_move, s.finished_by_user, s.stage, s.percent,
+                  s.percent_before_update, s.window})
+        write_restart_integer(file, v);
+    for (double v : {s.cost, s.previous_cost, s.control, s.decrease, s.previous_mean, s.running_mean,
+                     s.first_decrease, s.reserved, s.rfactor, s.limit})
+        write_restart_real(file, v);
 }
 
 void read_run_state(run_state& s)

@@ -5,6 +5,7 @@
 #include "model.h"
 #include "parameters.h"
 #include "reporter.h"
+#include "rfactor.h"
 #include "scattering.h"
 
 #include <algorithm>
@@ -189,5 +190,6 @@ void build_reflection_list(int merge)
     // that build it without experimental data (calculated patterns, the parameter report) must
     // cover the whole pattern. The loaders choose their own range afterwards.
     last_reflection = std::max(static_cast<int>(reflections.size()) - 1, 0);
+    index_peak_groups();
     compute_scattering_factors();
 }

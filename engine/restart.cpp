@@ -16,12 +16,14 @@
 #include "randommoves.h"
 #include "refinement.h"
 #include "reporter.h"
+#include "rfactor.h"
 #include "run.h"
 #include "snapshots.h"
 #include "tempfactor.h"
 #include "textinput.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -51,23 +53,48 @@ const std::string& take_line()
     return next_line < restart_lines.size() ? restart_lines[next_line++] : empty;
 }
 
+// Writes a real in fixed notation with the given decimals, right-aligned in width columns, and a
+// line end: the text of "%<width>.<precision>f\n".
+void write_fixed(std::FILE* file, double value, int precision, int width)
+{
+    // Room for the padding, and for the 309 digits before the point of the largest double.
+    constexpr int padding = 32;
+    char text[padding + 400];
+    char* start = text + padding;
+    char* end = std::to_chars(start, text + sizeof text - 1, value, std::chars_format::fixed, precision).ptr;
+    while (end - start < width)
+        *--start = ' ';
+    *end++ = '\n';
+    std::fwrite(start, 1, static_cast<std::size_t>(end - start), file);
+}
+
+void write_line(std::FILE* file, const std::string& text)
+{
+    std::fputs(text.c_str(), file);
+    std::fputc('\n', file);
+}
+
 // One list of the engine's state serves both directions, so writer and reader cannot drift
 // apart.
 class restart_writing {
 public:
     explicit restart_writing(std::FILE* file) : file_(file) {}
-    void integer(int& v) { std::fprintf(file_, "%d\n", v); }
-    void integer(short& v) { std::fprintf(file_, "%d\n", v); }
+    void integer(int& v) { write_restart_integer(file_, v); }
+    void integer(short& v) { write_restart_integer(file_, v); }
     template <typename N> void integer(N& v, long long, long long) { integer(v); }
     template <typename N> void index(N& v, int) { integer(v); }
     void selector(double& v) { real(v); }
-    void real(double& v) { std::fprintf(file_, "%28.17f\n", v); }
+    void real(double& v) { write_restart_real(file_, v); }
     void real(double& v, double, double) { real(v); }
-    void short_real(double& v) { std::fprintf(file_, "%f\n", v); }
+    void short_real(double& v) { write_fixed(file_, v, 6, 0); }
     void short_real(double& v, double, double) { short_real(v); }
-    void character(char& v) { std::fprintf(file_, "%c\n", v); }
-    void word(std::string& v) { std::fprintf(file_, "%s\n", v.c_str()); }
-    void text(std::string& v) { std::fprintf(file_, "%s\n", v.c_str()); }
+    void character(char& v)
+    {
+        std::fputc(v, file_);
+        std::fputc('\n', file_);
+    }
+    void word(std::string& v) { write_line(file_, v); }
+    void text(std::string& v) { write_line(file_, v); }
     // Lists whose length the reader has to set before it reads the entries.
     template <typename T> void sized(std::vector<T>&, int) {}
     int lines_left() const { return std::numeric_limits<int>::max(); }
@@ -595,17 +622,35 @@ bool load_restart_lines(const std::string& name)
 
 }  // namespace
 
+void write_restart_integer(std::FILE* file, long long value)
+{
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    *end++ = '\n';
+    std::fwrite(text, 1, static_cast<std::size_t>(end - text), file);
+}
+
+void write_restart_real(std::FILE* file, double value)
+{
+    write_fixed(file, value, 17, 28);
+}
+
 void write_restart(std::FILE* file, int kind)
 {
-    std::fprintf(file, "%d\n%d\n%c\n%d\n", version_major, version_minor, version_letter, version_build);
-    std::fprintf(file, "%s\n", job_name.c_str());
-    std::fprintf(file, "%d\n", kind);
+    for (int v : {version_major, version_minor})
+        write_restart_integer(file, v);
+    std::fputc(version_letter, file);
+    std::fputc('\n', file);
+    write_restart_integer(file, version_build);
+    write_line(file, job_name);
+    write_restart_integer(file, kind);
     const int line_count = static_cast<int>(script_lines.size());
-    std::fprintf(file, "%d\n%d\n", line_count, script_cursor < 0 ? line_count : script_cursor);
+    write_restart_integer(file, line_count);
+    write_restart_integer(file, script_cursor < 0 ? line_count : script_cursor);
     for (const std::string& line : script_lines)
-        std::fprintf(file, "%s\n", line.substr(0, line.find_first_of("\r\n")).c_str());
-    std::fprintf(file, "%d\n", loop_start_line < 0 ? 0 : loop_start_line + 1);
-    std::fprintf(file, "%d\n%d\n%d\n", random_call_count, seed, include_seed);
+        write_line(file, line.substr(0, line.find_first_of("\r\n")));
+    for (int v : {loop_start_line < 0 ? 0 : loop_start_line + 1, random_call_count, seed, include_seed})
+        write_restart_integer(file, v);
     restart_writing io(file);
     transfer_engine_state(io);
 }
@@ -662,6 +707,7 @@ void restart_run(const std::string& name)
     // in front of it.
     if (first_reflection < 0)
         first_reflection = 0;
+    index_peak_groups();
     if (kind == 1)
         run_optimize(0, 1);
     else

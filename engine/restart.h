@@ -10,6 +10,10 @@
 // Writes the engine state to an open file; kind 1 is a structure solution, 0 a refinement. The
 // optimiser appends its own run state.
 void write_restart(std::FILE* file, int kind);
+// One value of a restart file on a line of its own: an integer, or a real with 17 decimals
+// right-aligned in 28 columns ("%28.17f").
+void write_restart_integer(std::FILE* file, long long value);
+void write_restart_real(std::FILE* file, double value);
 
 // The "restart" command: reads the named file (also with ".rst" appended), restores the engine
 // state and continues the interrupted optimiser.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,17 @@ double below_background(double value)
     return value < background ? 0 : value;
 }
 
+// group_end of every record, noted once per list for the R-factor passes.
+std::vector<int> group_ends;
+
+// The noted ends; a list of another length than the one noted is noted afresh.
+const std::vector<int>& peak_group_ends()
+{
+    if (group_ends.size() != reflections.size())
+        index_peak_groups();
+    return group_ends;
+}
+
 }  // namespace
 
 void group_sums(int first, int end, double& calc, double& obs)
@@ -90,6 +102,17 @@ int group_end(int i)
         while (end + 1 < count && reflections[end + 1].group == group)
             ++end;
     return end;
+}
+
+void index_peak_groups()
+{
+    const int count = static_cast<int>(reflections.size());
+    group_ends.resize(reflections.size());
+    for (int r = 0; r < count;) {
+        const int end = group_end(r);
+        std::fill(group_ends.begin() + r, group_ends.begin() + end + 1, end);
+        r = end + 1;
+    }
 }
 
 double high_angle_weight(double two_theta)
@@ -146,8 +169,9 @@ double calc_cost_rfactor(int atom, int recompute)
         sum = profile_difference(scale, true, total);
         return total != 0 ? 100 / total * sum / weight.largest : 100;
     } else {
+        const std::vector<int>& ends = peak_group_ends();
         for (int r = first_reflection; r <= last;) {
-            const int end = group_end(r);
+            const int end = ends[r];
             double calc, obs;
             group_sums(r, end, calc, obs);
             sum += weight.at(2 * reflections[r].theta) * std::fabs(below_background(obs) - below_background(scale * calc));
@@ -178,8 +202,9 @@ double calc_rfactor()
         sum = profile_difference(scale, false, total);
         return total != 0 ? 100 / total * sum : 100;
     } else {
+        const std::vector<int>& ends = peak_group_ends();
         for (int r = first_reflection; r <= last;) {
-            const int end = group_end(r);
+            const int end = ends[r];
             double calc, obs;
             group_sums(r, end, calc, obs);
             sum += std::fabs(below_background(scale * calc) - below_background(obs));

@@ -24,3 +24,6 @@ void group_sums(int first, int end, double& calc, double& obs);
 // The last record of the peak group that starts at record i (a record of group -1 is a group by
 // itself); the group may run past last_reflection, never past the end of the list.
 int group_end(int i);
+// Notes the group ends of the whole list for the R-factor passes; whatever changes the groups of
+// a list of the same length calls it afterwards.
+void index_peak_groups();

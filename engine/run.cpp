@@ -14,6 +14,8 @@
 #include <new>
 #include <sstream>
 
+#include <unistd.h>
+
 std::vector<std::string> script_lines;
 int script_cursor = -1;
 int loop_start_line = -1;
@@ -129,11 +131,7 @@ void load_script(const std::string& text)
 
 bool file_exists(const char* name)
 {
-    std::FILE* file = std::fopen(name, "r");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
+    return access(name, F_OK) == 0;
 }
 
 void test_stop_requests()

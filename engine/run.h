@@ -32,7 +32,7 @@ void load_script(const std::string& text);
 
 // Ends the run when "plstop" or "plfinish" exists in the current folder.
 void test_stop_requests();
-// Whether a file of that name can be opened; the request files are found this way.
+// Whether a file of that name exists; the request files are found this way.
 bool file_exists(const char* name);
 
 // The whole program: job name, script, interpretation, end. Returns the exit code, 0.

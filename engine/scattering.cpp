@@ -27,9 +27,70 @@ struct structure_factor_arrays {
 };
 structure_factor_arrays arrays;
 
+// exp(-B s2) of every reflection for the temperature factors B used since the reflections were
+// last loaded: the temperature-factor search visits the same few values of B step after step.
+struct temperature_factor_memo {
+    std::vector<double> b;
+    std::vector<std::vector<double>> factors;  // one row of the whole list for each b
+};
+temperature_factor_memo memo;
+// More values than a search walks through; a full memo starts afresh.
+constexpr std::size_t remembered_temperature_factors = 64;
+
+const double* temperature_factors(double b)
+{
+    for (std::size_t n = 0; n < memo.b.size(); ++n)
+        if (memo.b[n] == b)
+            return memo.factors[n].data();
+    if (memo.b.size() == remembered_temperature_factors) {
+        memo.b.clear();
+        memo.factors.clear();
+    }
+    std::vector<double> row(reflections.size());
+    for (std::size_t r = 0; r < row.size(); ++r)
+        row[r] = std::exp(-b * reflections[r].s2);
+    memo.b.push_back(b);
+    memo.factors.push_back(std::move(row));
+    return memo.factors.back().data();
+}
+
+// What a stored contribution was calculated from.
+struct contribution_key {
+    bool valid = false;
+    bool paired = false;
+    int type = 0, first = 0, last = 0;
+    double occupancy = 0, x = 0, y = 0, z = 0;
+
+    bool operator==(const contribution_key&) const = default;
+};
+
+contribution_key key_of(const atom_record& image, int type, bool paired, int first, int last)
+{
+    return {true, paired, type, first, last, image.occupancy, image.x, image.y, image.z};
+}
+
+// The last contributions of each cell atom: two rows per atom, so that after a rejected move the
+// one at the saved position is still there to be taken off instead of being calculated again.
+struct contribution_store {
+    std::vector<contribution_key> keys;
+    std::vector<double> a, b;  // one row of the list's length for each key
+    std::vector<double> scratch_a, scratch_b;
+};
+contribution_store store;
+
+void forget_contributions()
+{
+    store.keys.clear();
+    store.a.clear();
+    store.b.clear();
+}
+
 void load_arrays()
 {
     const std::size_t count = reflections.size();
+    memo.b.clear();
+    memo.factors.clear();
+    forget_contributions();
     arrays.h.resize(count);
     arrays.k.resize(count);
     arrays.l.resize(count);
@@ -47,24 +108,151 @@ void load_arrays()
     }
 }
 
-// Adds sign x the contribution of an image of the type at (x, y, z) to the parts of the
-// reflections [first, last].
-void add_image(const atom_record& image, int type, double sign, int first, int last)
+// The contribution of an image of the type at (x, y, z) to the parts of the reflections
+// [first, last], into rows a and b of the list's length; paired, that of the image and its
+// partner at (-x, -y, -z): twice the cosine term and no sine term.
+void image_contribution(const atom_record& image, int type, bool paired, int first, int last, double* a, double* b)
 {
-    const double weight = sign * image.occupancy;
+    const double weight = image.occupancy;
     const double x = image.x, y = image.y, z = image.z;
     const double* h = arrays.h.data();
     const double* k = arrays.k.data();
     const double* l = arrays.l.data();
     const double* f = arrays.factors[type].data();
-    double* a = arrays.a.data();
-    double* b = arrays.b.data();
+    if (paired) {
+        for (int r = first; r <= last; ++r) {
+            const double term = f[r] * weight * std::cos(two_pi * (h[r] * x + k[r] * y + l[r] * z));
+            a[r] = term + term;
+            b[r] = 0;
+        }
+        return;
+    }
     for (int r = first; r <= last; ++r) {
         const double phase = two_pi * (h[r] * x + k[r] * y + l[r] * z);
         const double scale = f[r] * weight;
-        a[r] += scale * std::cos(phase);
-        b[r] += scale * std::sin(phase);
+        a[r] = scale * std::cos(phase);
+        b[r] = scale * std::sin(phase);
     }
+}
+
+// Whether two images stand at minus each other's position, modulo whole cells, with the same type
+// and occupancy: in a group with a centre of symmetry at the origin the images of an atom off the
+// centres come in such pairs.
+bool inversion_partners(const atom_record& one, const atom_record& other)
+{
+    constexpr double tolerance = 1e-12;
+    if (one.type_index != other.type_index || one.occupancy != other.occupancy)
+        return false;
+    for (double sum : {one.x + other.x, one.y + other.y, one.z + other.z})
+        if (std::fabs(sum - std::round(sum)) > tolerance)
+            return false;
+    return true;
+}
+
+// Splits the cell atoms' images into units: each image with its inversion partner, an image of
+// the same atom among those after it, or alone. partner[i] is the index in images of i's
+// partner, -1 alone, -2 taken.
+void pair_images(const std::vector<int>& images, const std::vector<atom_record>& records, std::vector<int>& partner)
+{
+    partner.assign(images.size(), -1);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        if (partner[i] != -1)
+            continue;
+        for (std::size_t p = i + 1; p < images.size(); ++p)
+            if (partner[p] == -1 && cell_atom_parent[images[i]] == cell_atom_parent[images[p]] &&
+                inversion_partners(records[images[i]], records[images[p]])) {
+                partner[i] = static_cast<int>(p);
+                partner[p] = -2;
+                break;
+            }
+    }
+}
+
+// The images of an update and their partners.
+std::vector<int> unit_images;
+std::vector<int> unit_partners;
+
+// Makes room for the rows of every cell atom.
+void size_store()
+{
+    const std::size_t count = reflections.size();
+    const std::size_t rows = 2 * static_cast<std::size_t>(cell_atom_count);
+    if (store.keys.size() < rows) {
+        store.keys.resize(rows);
+        store.a.resize(rows * count);
+        store.b.resize(rows * count);
+    }
+    store.scratch_a.resize(count);
+    store.scratch_b.resize(count);
+}
+
+// The stored row of the cell atom's image; -1 when it is not stored.
+int stored_row(int j, const contribution_key& key)
+{
+    for (int row = 2 * j; row < 2 * j + 2; ++row)
+        if (store.keys[row] == key)
+            return row;
+    return -1;
+}
+
+double* row_a(int row)
+{
+    return store.a.data() + static_cast<std::size_t>(row) * reflections.size();
+}
+
+double* row_b(int row)
+{
+    return store.b.data() + static_cast<std::size_t>(row) * reflections.size();
+}
+
+// Adds sign x the stored or calculated contribution of cell atom j's image to the parts of the
+// reflections [first, last]. An image put on is stored, over the row that does not hold the
+// atom's saved position.
+void add_image(int j, const atom_record& image, bool paired, double sign, int first, int last)
+{
+    const int type = cell_atoms[j].type_index;
+    const contribution_key key = key_of(image, type, paired, first, last);
+    int row = stored_row(j, key);
+    const double* ca;
+    const double* cb;
+    if (row >= 0) {
+        ca = row_a(row), cb = row_b(row);
+    } else {
+        double* wa = store.scratch_a.data();
+        double* wb = store.scratch_b.data();
+        if (sign > 0) {
+            const bool saved_first = j < static_cast<int>(cell_atoms_saved.size()) &&
+                                     store.keys[2 * j] == key_of(cell_atoms_saved[j], type, paired, first, last);
+            row = 2 * j + (saved_first ? 1 : 0);
+            store.keys[row] = key;
+            wa = row_a(row), wb = row_b(row);
+        }
+        image_contribution(image, type, paired, first, last, wa, wb);
+        ca = wa, cb = wb;
+    }
+    double* a = arrays.a.data();
+    double* b = arrays.b.data();
+    if (sign > 0) {
+        for (int r = first; r <= last; ++r) {
+            a[r] += ca[r];
+            b[r] += cb[r];
+        }
+    } else {
+        for (int r = first; r <= last; ++r) {
+            a[r] -= ca[r];
+            b[r] -= cb[r];
+        }
+    }
+}
+
+// Adds sign x the contributions of the images unit_images at their positions in records, a pair
+// of inversion partners by one image's cosine term.
+void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+{
+    pair_images(unit_images, records, unit_partners);
+    for (std::size_t i = 0; i < unit_images.size(); ++i)
+        if (unit_partners[i] != -2)
+            add_image(unit_images[i], records[unit_images[i]], unit_partners[i] >= 0, sign, first, last);
 }
 
 // The precession correction d / (g sqrt(1 - (g / limit)²)); 0 where it has no value.
@@ -188,15 +376,17 @@ void calc_structure_factors(int atom, int recompute)
             arrays.a[r] = atom < 0 ? 0 : reflections[r].a_part;
             arrays.b[r] = atom < 0 ? 0 : reflections[r].b_part;
         }
+        size_store();
         if (atom < 0) {
-            for (int j = 0; j < cell_atom_count; ++j)
-                add_image(cell_atoms[j], cell_atoms[j].type_index, 1, first, last);
-        } else {
-            for (int n = 0; n < changed_cell_atom_count; ++n) {
-                const int j = changed_cell_atoms[n];
-                add_image(cell_atoms_saved[j], cell_atoms[j].type_index, -1, first, last);
-                add_image(cell_atoms[j], cell_atoms[j].type_index, 1, first, last);
+            // Atom by atom, so that partners are looked for among the atom's own images only.
+            for (int a = 0; a < atom_count; ++a) {
+                unit_images.assign(image_table[a].begin(), image_table[a].begin() + image_count[a]);
+                add_units(cell_atoms, 1, first, last);
             }
+        } else {
+            unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
+            add_units(cell_atoms_saved, -1, first, last);
+            add_units(cell_atoms, 1, first, last);
         }
         for (int r = first; r <= last; ++r) {
             reflections[r].a_part = arrays.a[r];
@@ -205,9 +395,10 @@ void calc_structure_factors(int atom, int recompute)
     }
 
     const double limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
+    const double* temperature = temperature_factors(tempfact);
     for (int r = first; r <= last; ++r) {
         reflection_record& record = reflections[r];
-        const double t = std::exp(-tempfact * record.s2);
+        const double t = temperature[r];
         const double at = record.a_part * t, bt = record.b_part * t;
         const double f2 = at * at + bt * bt;
         double value;

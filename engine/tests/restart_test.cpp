@@ -126,6 +126,31 @@ TEST_F(RestartTest, ShortRealsKeepSixDecimals)
     }
 }
 
+// Earlier files were written with "%28.17f" and "%d": the same values give the same text, whatever
+// their size, sign or rounding.
+TEST_F(RestartTest, NumbersKeepTheirFixedLayout)
+{
+    const double reals[] = {0.0,      -0.0,    1.0 / 3,   -2.5e-18, 5e-18,  0.123456789012345678, -7.23,
+                            1e22,     -1e300,  123456789.987654321, 0.99999999999999999, 4503599627370497.5,
+                            std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+    const long long integers[] = {0, -1, 385, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    std::FILE* file = std::fopen("numbers.txt", "w");
+    std::string expected;
+    char text[400];
+    for (double v : reals) {
+        write_restart_real(file, v);
+        std::snprintf(text, sizeof text, "%28.17f\n", v);
+        expected += text;
+    }
+    for (long long v : integers) {
+        write_restart_integer(file, v);
+        std::snprintf(text, sizeof text, "%lld\n", v);
+        expected += text;
+    }
+    std::fclose(file);
+    EXPECT_EQ(read_file("numbers.txt"), expected);
+}
+
 TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
 {
     EXPECT_EXIT(run_job("restart(absent)\n"), ::testing::ExitedWithCode(0), "");

@@ -8,6 +8,7 @@
 #include "model.h"
 #include "parameters.h"
 #include "reflections.h"
+#include "run.h"
 #include "scattering.h"
 #include "spacegroup.h"
 
@@ -41,7 +42,46 @@ double coefficient_c(int row)
 
 }  // namespace
 
-class ScatteringTest : public EngineTest {};
+class ScatteringTest : public EngineTest {
+protected:
+    // An oxygen atom at (0.1, 0.2, 0.3) and a carbon atom in P -1, expanded into the cell.
+    static void two_atoms_in_p_1(double x, double y, double z)
+    {
+        write_space_group("p-1.sdt", "2 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z"});
+        cubic_reflections();
+        load_space_group("p-1");
+        new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+        new_atoms(6, 0, 1, 0, x, y, z, 0);
+        expand_cell();
+    }
+
+    // The two atoms, their structure factors calculated and their images saved.
+    static void two_atoms_calculated()
+    {
+        two_atoms_in_p_1(0.3, 0.1, 0.4);
+        calc_structure_factors(-1, 1);
+        cell_atoms_saved = cell_atoms;
+    }
+
+    // The intensities of an oxygen atom at (x, y, z) and one at (-x, -y, -z), placed one by one in P 1,
+    // with a carbon atom at (1/2, 0, 1/2).
+    static std::vector<double> intensities_in_p1(double x, double y, double z)
+    {
+        reset_state();
+        write_space_group("p1.sdt", "1 (P 1)", 'P', {"x, y, z"}, {"1a 1 x, y, z"});
+        cubic_reflections();
+        load_space_group("p1");
+        new_atoms(oxygen, 0, 1, 0, x, y, z, 0);
+        new_atoms(oxygen, 0, 1, 0, 1 - x, 1 - y, 1 - z, 0);
+        new_atoms(6, 0, 1, 0, 0.5, 0, 0.5, 0);
+        expand_cell();
+        calc_structure_factors(-1, 1);
+        std::vector<double> values;
+        for (const reflection_record& record : reflections)
+            values.push_back(record.i_calc);
+        return values;
+    }
+};
 
 TEST_F(ScatteringTest, TablesHoldTheirRows)
 {
@@ -140,14 +180,7 @@ TEST_F(ScatteringTest, DummyScattersOnlyWithItsValues)
 
 TEST_F(ScatteringTest, IncrementalUpdateEqualsFullSum)
 {
-    write_space_group("p-1.sdt", "2 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z"});
-    cubic_reflections();
-    load_space_group("p-1");
-    new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.3, 0);
-    new_atoms(6, 0, 1, 0, 0.3, 0.1, 0.4, 0);
-    expand_cell();
-    calc_structure_factors(-1, 1);
-    cell_atoms_saved = cell_atoms;
+    two_atoms_calculated();
 
     atoms[1].x = 0.35;
     atoms[1].z = 0.45;
@@ -166,6 +199,94 @@ TEST_F(ScatteringTest, IncrementalUpdateEqualsFullSum)
     ASSERT_EQ(changed_cell_atom_count, 2);
     for (std::size_t r = 0; r < reflections.size(); ++r)
         EXPECT_NEAR(incremental[r], reflections[r].i_calc, 1e-9 * (1 + reflections[r].i_calc)) << r;
+}
+
+namespace {
+
+// Moves one atom to (x, y, z) with the occupancy and updates the structure factors from its images.
+std::vector<double> incremental_move(int atom, double x, double y, double z, double occupancy)
+{
+    atoms[atom].x = x, atoms[atom].y = y, atoms[atom].z = z;
+    atoms[atom].occupancy = occupancy;
+    expand_cell();
+    changed_atoms[0] = atom;
+    changed_atom_count = 1;
+    changed_cell_atom_count = 0;
+    for (int i = 0; i < image_count[atom]; ++i)
+        changed_cell_atoms[changed_cell_atom_count++] = image_table[atom][i];
+    calc_structure_factors(atom, 1);
+    std::vector<double> values;
+    for (const reflection_record& record : reflections)
+        values.push_back(record.i_calc);
+    return values;
+}
+
+void expect_full_sum(const std::vector<double>& incremental, const char* step)
+{
+    SCOPED_TRACE(step);
+    const std::vector<reflection_record> kept = reflections;
+    calc_structure_factors(-1, 1);
+    for (int r = first_reflection; r <= last_reflection; ++r)
+        EXPECT_NEAR(incremental[r], reflections[r].i_calc, 1e-9 * (1 + reflections[r].i_calc)) << r;
+    reflections = kept;
+}
+
+}  // namespace
+
+// The update takes the images off at their saved positions, also after a rejected move, after
+// a change of occupancy and after a change of the reflection range.
+TEST_F(ScatteringTest, IncrementalUpdatesFollowRejectedAndAcceptedMoves)
+{
+    two_atoms_calculated();
+    const std::vector<reflection_record> saved = reflections;
+
+    // Rejected: the atom, its images and the parts go back.
+    incremental_move(1, 0.35, 0.15, 0.45, 1);
+    reflections = saved;
+    atoms[1].x = 0.3, atoms[1].y = 0.1, atoms[1].z = 0.4;
+    expand_cell();
+    std::vector<double> values = incremental_move(1, 0.25, 0.05, 0.42, 1);
+    expect_full_sum(values, "after a rejected move");
+
+    cell_atoms_saved = cell_atoms;
+    values = incremental_move(1, 0.25, 0.05, 0.42, 0.5);
+    expect_full_sum(values, "another occupancy");
+
+    cell_atoms_saved = cell_atoms;
+    first_reflection = 3;
+    last_reflection -= 2;
+    values = incremental_move(0, 0.12, 0.22, 0.28, 1);
+    expect_full_sum(values, "a narrower range");
+}
+
+namespace {
+
+void expect_intensities(const std::vector<double>& expected, const char* step)
+{
+    SCOPED_TRACE(step);
+    ASSERT_EQ(reflections.size(), expected.size());
+    for (std::size_t r = 0; r < expected.size(); ++r)
+        EXPECT_NEAR(reflections[r].i_calc, expected[r], 1e-9 * (1 + expected[r])) << r;
+}
+
+}  // namespace
+
+// In P -1 the two images of the oxygen atom stand at minus each other's position and are summed
+// as a pair; the carbon atom on a centre of symmetry has one image, summed alone.
+TEST_F(ScatteringTest, ImagesAtMinusEachOthersPositionSumAsTheirPair)
+{
+    const std::vector<double> before = intensities_in_p1(0.1, 0.2, 0.3);
+    const std::vector<double> after = intensities_in_p1(0.15, 0.2, 0.35);
+
+    reset_state();
+    two_atoms_in_p_1(0.5, 0, 0.5);
+    ASSERT_EQ(cell_atom_count, 3);
+    calc_structure_factors(-1, 1);
+    expect_intensities(before, "in full");
+
+    cell_atoms_saved = cell_atoms;
+    incremental_move(0, 0.15, 0.2, 0.35, 1);
+    expect_intensities(after, "after a move");
 }
 
 TEST_F(ScatteringTest, ReflectionListValuesAreScaledToTheObservedSum)
