@@ -406,6 +406,8 @@ void ReadSecondSection(CVezavoder& v, OldBlock& block, LONG offset)
             first = typeDesign.FloatAt(0);
             second = typeDesign.FloatAt(4);
         }
+        if (atomTypes > 0 && v.m_aParms[site].atomType == -1)
+            v.m_aParms[site].atomType = flags & 0x7F;  // what the writer takes the index from
         tagATOM atom{};
         atom.code = OldCode(site, p + 2);
         atom.DesignIndex = AddAtomDesign(v, p + 6, first, second);
@@ -766,12 +768,12 @@ void PutSecondSection(const CVezavoder& v, std::vector<BYTE>& out)
         PutOldCode(p + 2, atom.code);
         AtomDesignRecord design = atomDesign(atom.DesignIndex);
         CVezavoder::VezavodAtomDesign(p + 6, design, 0);
+        // The site's atom type names the design values; a site without one takes the first type's.
         LONG type = 0;
-        if (types > 0) {
-            type = atom.code.parmIndex < v.m_aParms.GetSize() ? v.m_aParms[atom.code.parmIndex].atomType : -1;
-            if (type < 0 || type >= types || type > 0x7F)
-                throw DoesNotFit{};
-        }
+        if (types > 0 && atom.code.parmIndex < v.m_aParms.GetSize())
+            type = std::max<LONG>(v.m_aParms[atom.code.parmIndex].atomType, 0);
+        if (type > 0x7F || (types > 0 && type >= types))
+            throw DoesNotFit{};
         p[11] = BYTE((atom.flags & 0x80) | type);
         Append(out, p, sizeof p);
     }

@@ -4,6 +4,7 @@
 #include "oldbinary.h"
 #include "vezavoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -68,15 +69,16 @@ void SetFloats(BYTE* p, float v, int count)
         PutOldFloat(p + 4 * i, v);
 }
 
-// Signed hundredths to a float and back.
+// Signed hundredths to a float and back. The way back rounds: truncating would turn the float
+// nearest to 0.1 into 9 hundredths.
 float Hundredths(BYTE b)
 {
-    return float(static_cast<signed char>(b)) * 0.01f;
+    return float(static_cast<signed char>(b)) / 100.0f;
 }
 
 BYTE ToHundredths(float v)
 {
-    return BYTE(static_cast<signed char>(int(v * 100.0f)));
+    return BYTE(static_cast<signed char>(std::clamp(std::lround(v * 100.0f), -128L, 127L)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
+#include "vezavodfixture.h"
 #include "oldbinaryfile.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ OldStructure Sample(bool extension)
         Put16(b, count);
     Put32(b, 38 + 2 * 28);
     for (auto [element, charge, first, radius, second, colour, style] :
-         {std::tuple{11, 1.0f, 0.5f, 1.02f, 0.3f, 0x0000FF, 0x41}, std::tuple{17, -1.0f, 0.6f, 1.81f, 0.4f, 0x00FF00, 0x02}}) {
+         {std::tuple{11, 1.0f, 0.5f, 1.02f, 0.3f, 0x0000FF, 0x41}, std::tuple{17, -1.0f, 0.6f, 1.81f, 0.4f, 0x00FF00, 0x52}}) {
         Put16(b, element);
         PutFloat(b, charge);
         PutFloat(b, first);
@@ -117,7 +118,7 @@ OldStructure Sample(bool extension)
         PutFloat(b, 0);
         PutFloat(b, 2.0f + float(i + j));
         PutFloat(b, 3.0f + float(i + j));
-        PutColour(b, 0x808080, 0x01);
+        PutColour(b, 0x808080, 0x49);
         Put8(b, 40);
         Put8(b, 0);
     }
@@ -136,7 +137,7 @@ OldStructure Sample(bool extension)
     Put8(b, 1);
     Put16(b, 0);
     Put16(b, 1);
-    PutColour(b, 0xAABBCC, 0x05);
+    PutColour(b, 0xAABBCC, 0x49);
     Put8(b, 50);
     Put8(b, 0x80);
     b.resize(b.size() + 8, 0);
@@ -281,7 +282,7 @@ TEST(OldBinaryReader, HeadAndFirstSectionLandInTheStructure)
     EXPECT_STREQ(v.m_aParms[1].label, "Cl1");
     EXPECT_FLOAT_EQ(v.m_aParms[1].x, 0.5f);
     EXPECT_EQ(v.m_aParms[1].wyckoff, 'a');
-    EXPECT_EQ(v.m_aParms[1].atomType, -1);
+    EXPECT_EQ(v.m_aParms[1].atomType, 1);  // the type its atom names
     EXPECT_EQ(v.m_aParms[1].attachedTo, -1);
     ASSERT_EQ(v.m_aTherms.GetSize(), 1);
     EXPECT_EQ(v.m_aTherms[0].parm, 1);
@@ -518,6 +519,181 @@ TEST(OldBinaryReader, DamagedFilesAreReadErrors)
     }
     CVezavoder v(FormatOldBinary, FormatContainer, "", "");
     EXPECT_EQ(ReadOld(v, good), 1);
+}
+
+// Writes the structure as block 0 of a file whose head the test does not need: the block's bytes.
+Bytes WriteOld(CVezavoder& v, int* result = nullptr)
+{
+    EXPECT_TRUE(v.m_fileOut.Open("output.vs1", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    const int written = v.WriteOldBinary(0);
+    v.m_fileOut.Close();
+    if (result)
+        *result = written;
+    else
+        EXPECT_EQ(written, 1);
+    return convertfiles::ReadBytes("output.vs1");
+}
+
+tagPARM OldSite(int element, const char* label)
+{
+    tagPARM parm;
+    InitParm(parm);
+    parm.element = BYTE(element);
+    std::strncpy(parm.label, label, sizeof parm.label);
+    return parm;
+}
+
+// Two sites, one of them with an eight-character label, an atom type, two atoms (one flagged,
+// one labelled), a bond, a user text and a polyhedron with one vertex.
+void FillPicture(CVezavoder& v)
+{
+    v.m_aParms.Add(OldSite(11, "Na1"));
+    v.m_aParms.Add(OldSite(17, "Chlorine"));
+    v.m_aParms[1].atomType = 0;
+    v.m_aTherms.Add(tagTHERM{1, {0.01f, 0.02f, 0.03f, 0, 0, 0}, {Unset, Unset, Unset, Unset, Unset, Unset}});
+    AtomDesignRecord design{};
+    design.SetInt32At(8, 0x0000FF);
+    design.SetInt32At(12, 0);
+    design.SetInt32At(16, 0);
+    design.bytes[28] = design.bytes[30] = design.bytes[31] = 1;
+    design.SetFloatAt(0, 0.5f);
+    v.m_aAtomDesigns.Add(design);
+    v.m_aAtomTypes.Add(tagATOMTYPE{11, 0, {}, {}, {}, 1.0f, 1.02f, 0, 0});
+    SymmetryCode code;
+    v.m_aAtoms.Add(tagATOM{code, 0, -1, 0, 0x84, 0});
+    code.parmIndex = 1;
+    v.m_aAtoms.Add(tagATOM{code, 0, 0, 0, 0, 0});
+    BondDesignRecord bondDesign{};
+    bondDesign.SetFloatAt(0, 0.25f);
+    v.m_aBondDesigns.Add(bondDesign);
+    v.m_aBonds.Add(tagBOND{0, 1, {-1, -1}, 7, 0, 0, -1, 0, 0});
+    LabelRecord label{};
+    label.head.SetInt32At(20, 0x00FF00);
+    label.head.SetInt32At(56, FontFlagItalic);
+    v.m_aAtomLabels.Add(label);
+    UserTextRecord text{};
+    text.text = {'h', 'i'};
+    v.m_aUserTexts.Add(text);
+    PolyhedronRecord polyhedron{};
+    polyhedron.faces.resize(1);
+    polyhedron.faces[0].fill(5);
+    v.m_listPolyhedra.Add(polyhedron);
+}
+
+TEST(OldBinaryWriter, BlockLayoutFollowsTheCounts)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatOldBinary, "", "");
+    FillPicture(v);
+    v.m_strAuthors = "Smith";
+    v.m_strWyckoffSequence = "a b";
+    v.m_nOperators = 1;
+    v.m_aOperators[0][0] = 1;
+    const Bytes b = WriteOld(v);
+    EXPECT_EQ(Get32(b, 64), 304);
+    EXPECT_EQ(Get16(b, 62), 10);
+    EXPECT_EQ(Get32(b, 68), 0);
+    EXPECT_EQ(Get32(b, 68 + 4 * 14), 6);
+    for (int i = 1; i < 14; ++i)
+        EXPECT_EQ(Get32(b, 68 + 4 * i), -1) << i;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()) + 304, 10), std::string("Smith\0a b\0", 10));
+    EXPECT_EQ(Get16(b, 266), 1);
+    EXPECT_EQ(Get32(b, 268), 314);
+    EXPECT_EQ(Get16(b, 272), 0);
+    EXPECT_EQ(Get32(b, 274), -1);
+    EXPECT_EQ(Get16(b, 278), 2);
+    EXPECT_EQ(Get32(b, 280), 314 + 48);
+    EXPECT_EQ(Get16(b, 284), 1);
+    EXPECT_EQ(Get32(b, 286), 314 + 48 + 2 * 58);
+    EXPECT_EQ(Get16(b, 290), 0);
+    EXPECT_EQ(Get32(b, 292), -1);
+    const size_t second = 314 + 48 + 2 * 58 + 50;
+    EXPECT_EQ(Get32(b, 296), std::int32_t(second));
+    EXPECT_EQ(Get32(b, 300), 0);
+    // The eight-character label keeps its first seven.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()) + 362 + 58 + 2), "Chlorin");
+    EXPECT_EQ(Get16(b, second - 50), 1);  // the anisotropic record's site
+
+    const size_t s = second;
+    // No bond types: no triangle.
+    for (auto [at, count] : {std::pair{0, 1}, std::pair{2, 0}, std::pair{4, 0}, std::pair{6, 2}, std::pair{8, 1},
+                             std::pair{10, 1}, std::pair{12, 0}, std::pair{14, 1}, std::pair{16, 1}})
+        EXPECT_EQ(Get16(b, s + at), count) << at;
+    EXPECT_EQ(Get32(b, s + 18), 38 + 28);
+    const size_t types = s + 22, bondTypes = types + 24, atoms = bondTypes, bonds = atoms + 24,
+                 labels = bonds + 24, texts = labels + 8, polyhedra = texts + 82, display = polyhedra + 38 + 28;
+    EXPECT_EQ(b.size(), display + 574);
+    EXPECT_FLOAT_EQ(GetFloat(b, types + 6), 0.5f);
+    EXPECT_FLOAT_EQ(GetFloat(b, types + 10), 1.02f);
+    EXPECT_EQ(b[types + 18], 0xFF);
+    EXPECT_EQ(b[types + 21], 0x41);
+    EXPECT_EQ(b[atoms + 11], 0x80);  // flagged, type 0; the mark has no place here
+    EXPECT_EQ(Get16(b, atoms + 12), 1);
+    EXPECT_EQ(b[atoms + 12 + 11], 0);
+    EXPECT_EQ(b[bonds + 8], 50);  // 0.25 Angstrom
+    EXPECT_EQ(Get16(b, bonds + 18), 7);
+    EXPECT_EQ(Get16(b, bonds + 20), 0xFFFF);
+    EXPECT_EQ(Get16(b, bonds + 22), 0xFFFF);
+    EXPECT_EQ(Get16(b, labels), 1);  // the atom whose label index names it
+    EXPECT_EQ(Get16(b, texts + 4), 2);
+    EXPECT_EQ(b[texts + 80], 'h');
+    EXPECT_EQ(Get16(b, polyhedra + 36), 1);
+    EXPECT_EQ(b[polyhedra + 38 + 27], 5);
+    EXPECT_EQ(Get32(b, display + 132) & 0x7C40, 0x7C40);
+    EXPECT_EQ(Get16(b, display + 466 + 8), 400);
+    EXPECT_EQ(b[display + 466 + 10], 1);  // italic
+    EXPECT_EQ(Get32(b, display + 566), 0x00FF00);
+    EXPECT_EQ(Get32(b, display + 570), 0);  // no bond label
+}
+
+TEST(OldBinaryWriter, AStructureWithoutTextsHasNoTextArea)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatOldBinary, "", "");
+    const Bytes b = WriteOld(v);
+    EXPECT_EQ(Get16(b, 62), 0);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(Get32(b, 68 + 4 * i), -1) << i;
+    EXPECT_EQ(Get32(b, 296), 304);
+    EXPECT_EQ(b.size(), 304u + 22 + 574);
+}
+
+TEST(OldBinaryWriter, FieldsTooSmallForTheStructureAreRefused)
+{
+    TempFolder temp;
+    struct Case {
+        const char* what;
+        void (*spoil)(CVezavoder&);
+    };
+    const Case cases[] = {
+        {"text area", [](CVezavoder& v) { v.m_strRemarks = v.m_strAuthors = CString('x', 70000); }},
+        {"193 operators", [](CVezavoder& v) { v.m_nOperators = 193; }},
+        {"atom type index", [](CVezavoder& v) { v.m_aParms[1].atomType = 3; }},
+        {"site index", [](CVezavoder& v) { v.m_aAtoms[1].code.parmIndex = 40000; }},
+        {"bond atom", [](CVezavoder& v) { v.m_aBonds[0].second = -1; }},
+    };
+    for (const Case& c : cases) {
+        CVezavoder v(FormatContainer, FormatOldBinary, "", "");
+        FillPicture(v);
+        c.spoil(v);
+        int result = 0;
+        const Bytes b = WriteOld(v, &result);
+        EXPECT_EQ(result, ConvertWriteError) << c.what;
+        EXPECT_TRUE(b.empty()) << c.what;
+        EXPECT_EQ(v.m_aOutputOffsets.GetSize(), 0) << c.what;
+    }
+}
+
+TEST(OldBinaryWriter, WhatItWritesReadsBackTheSame)
+{
+    TempFolder temp;
+    CVezavoder first(FormatOldBinary, FormatContainer, "", "");
+    ASSERT_EQ(ReadOld(first, OldFile({Block(Sample(false))})), 1);
+    first.m_aConns.RemoveAll();  // the writer writes no links
+    const Bytes block = WriteOld(first);
+    CVezavoder second(FormatOldBinary, FormatContainer, "", "");
+    ASSERT_EQ(ReadOld(second, OldFile({block})), 1);
+    vezavodtest::ExpectSameStructure(first, second);
 }
 
 }  // namespace
