@@ -356,6 +356,7 @@ int CVezavoder::ExportStructures(int count)
             WriteOldBinaryHead(m_fileOut, count, 0);
         for (int i = 0; i < count && !userBreak; ++i) {
             try {
+                Reset();  // the record reader appends to the lists
                 result = ReadStructureRecord(i);
             }
             catch (const CException&) {

@@ -1,4 +1,6 @@
+#include "vezavod/container.h"
 #include "vezavod/convert.h"
+#include "vezavod/formatrecognition.h"
 #include "vezavod/oldbinary.h"
 #include "vezavod/pictureblocks.h"
 #include "vezavod/vezavoder.h"
@@ -694,6 +696,102 @@ TEST(OldBinaryWriter, WhatItWritesReadsBackTheSame)
     CVezavoder second(FormatOldBinary, FormatContainer, "", "");
     ASSERT_EQ(ReadOld(second, OldFile({block})), 1);
     vezavodtest::ExpectSameStructure(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+int Convert(int from, int to, const std::string& source, const std::string& destination)
+{
+    if (to == FormatContainer)
+        WriteBytes(destination, {});
+    CVezavoder v(from, to, source.c_str(), destination.c_str());
+    return to == FormatContainer ? v.ImportFile() : v.ExportFile();
+}
+
+// Three structures through the drivers: imported into a container with their picture records,
+// exported back to a file of the format with its table, and imported again to the same
+// container.
+TEST(OldBinaryDrivers, ImportAndExportGoThroughTheTable)
+{
+    TempFolder temp;
+    std::vector<Bytes> blocks;
+    for (const char* code : {"FIRST\0\0\0", "SECOND\0\0", "THIRD\0\0\0"}) {
+        OldStructure s = Sample(false);  // what an extension sets is not written back
+        s.links.clear();  // the format's writer keeps no links
+        SetText(s.head, 18, std::string(code, 8));
+        blocks.push_back(Block(s));
+    }
+    WriteBytes("source.vs1", OldFile(blocks));
+    EXPECT_EQ(RecognizeFileFormat("source.vs1"), FormatOldBinary);
+    ASSERT_EQ(Convert(FormatOldBinary, FormatContainer, "source.vs1", "first.vsf"), 3);
+
+    // The container's second record holds the extension's overlays and display settings.
+    CVezavoder read(FormatOldBinary, FormatContainer, "", "");
+    Bytes withExtension = Block(Sample(true));
+    SetText(withExtension, 18, std::string("SECOND\0\0", 8));
+    blocks[1] = withExtension;
+    WriteBytes("extension.vs1", OldFile(blocks));
+    ASSERT_EQ(Convert(FormatOldBinary, FormatContainer, "extension.vs1", "extension.vsf"), 3);
+    ASSERT_EQ(ReadOld(read, OldFile(blocks), 1), 1);
+    CVezavoder record(FormatContainer, FormatOldBinary, "", "");
+    ASSERT_TRUE(record.m_fileIn.Open("extension.vsf", CFile::modeRead | CFile::typeBinary));
+    ASSERT_EQ(record.CountStructures(), 3);
+    ASSERT_EQ(record.ReadStructureRecord(1), 1);
+    EXPECT_STREQ(record.m_szRefCode, "SECOND");
+    EXPECT_TRUE(record.m_legend == read.m_legend);
+    EXPECT_TRUE(record.m_coordSystem == read.m_coordSystem);
+    EXPECT_TRUE(record.m_displayData == read.m_displayData);
+    CVezavoder reset(FormatOldBinary, FormatContainer, "", "");
+    EXPECT_FALSE(record.m_legend == reset.m_legend);
+    record.m_fileIn.Close();
+
+    ASSERT_EQ(Convert(FormatContainer, FormatOldBinary, "first.vsf", "exported.vs1"), 3);
+    const Bytes exported = convertfiles::ReadBytes("exported.vs1");
+    ASSERT_GE(exported.size(), 34u + 12);
+    EXPECT_EQ(Get16(exported, 24), 256);
+    EXPECT_EQ(Get16(exported, 28), 3);
+    const std::int32_t table = Get32(exported, 30);
+    EXPECT_EQ(size_t(table) + 12, exported.size());
+    EXPECT_EQ(Get32(exported, size_t(table)), 34);
+    EXPECT_EQ(RecognizeFileFormat("exported.vs1"), FormatOldBinary);
+    ASSERT_EQ(Convert(FormatOldBinary, FormatContainer, "exported.vs1", "second.vsf"), 3);
+    for (int i = 0; i < 3; ++i) {
+        CVezavoder before(FormatContainer, FormatOldBinary, "", ""), after(FormatContainer, FormatOldBinary, "", "");
+        for (auto [v, path] : {std::pair{&before, "first.vsf"}, std::pair{&after, "second.vsf"}}) {
+            ASSERT_TRUE(v->m_fileIn.Open(path, CFile::modeRead | CFile::typeBinary));
+            ASSERT_EQ(v->CountStructures(), 3);
+            ASSERT_EQ(v->ReadStructureRecord(i), 1);
+        }
+        vezavodtest::ExpectSameStructure(before, after, vezavodtest::Compare::AfterRecord);
+    }
+    EXPECT_TRUE(temp.IsEmpty());
+}
+
+TEST(OldBinaryDrivers, TheVersionTellsTheFormats)
+{
+    TempFolder temp;
+    for (auto [version, format] : {std::pair{1, FormatOldBinary}, std::pair{511, FormatOldBinary},
+                                   std::pair{512, FormatContainer}}) {
+        Bytes file = OldFile({Block(Sample(false))});
+        Set16(file, 24, version);
+        WriteBytes("versioned.vs1", file);
+        EXPECT_EQ(RecognizeFileFormat("versioned.vs1"), format) << version;
+    }
+}
+
+// A structure the writer refuses stops the export with -21.
+TEST(OldBinaryDrivers, ARefusedStructureStopsTheExport)
+{
+    TempFolder temp;
+    CVezavoder w(FormatXyz, FormatContainer, "", "");
+    w.m_strPublTitle = w.m_strAuthors = CString('x', 40000);  // together past the 16-bit text area
+    ASSERT_TRUE(w.m_fileOut.Open("many.vsf", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    WriteContainerHead(w.m_fileOut, 1, -1);
+    w.WriteStructureRecord();
+    w.m_fileOut.Close();
+    EXPECT_EQ(Convert(FormatContainer, FormatOldBinary, "many.vsf", "out.vs1"), ConvertWriteError);
 }
 
 }  // namespace
