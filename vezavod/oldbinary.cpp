@@ -395,8 +395,8 @@ void ReadSecondSection(CVezavoder& v, OldBlock& block, LONG offset)
     std::vector<LONG> atomColours, bondColours;
     for (UINT i = 0; i < atoms; ++i) {
         const BYTE* p = block.Take(OldAtomSize);
-        const SHORT site = static_cast<SHORT>(OldWord(p));
-        Check(site >= 0 && site < sites);
+        const SHORT site = static_cast<SHORT>(OldWord(p));  // -1: a marker on no site
+        Check(site >= -1 && site < sites);
         const BYTE flags = p[11];
         float first = Unset, second = Unset;
         if (atomTypes > 0) {
@@ -406,7 +406,7 @@ void ReadSecondSection(CVezavoder& v, OldBlock& block, LONG offset)
             first = typeDesign.FloatAt(0);
             second = typeDesign.FloatAt(4);
         }
-        if (atomTypes > 0 && v.m_aParms[site].atomType == -1)
+        if (atomTypes > 0 && site >= 0 && v.m_aParms[site].atomType == -1)
             v.m_aParms[site].atomType = flags & 0x7F;  // what the writer takes the index from
         tagATOM atom{};
         atom.code = OldCode(site, p + 2);
@@ -645,9 +645,9 @@ WORD Fit16(INT_PTR value)
     return WORD(value);
 }
 
-SHORT FitSigned16(LONG value)
+SHORT FitSigned16(LONG value, LONG least = 0)
 {
-    if (value < 0 || value > 0x7FFF)
+    if (value < least || value > 0x7FFF)
         throw DoesNotFit{};
     return SHORT(value);
 }
@@ -764,13 +764,13 @@ void PutSecondSection(const CVezavoder& v, std::vector<BYTE>& out)
     for (INT_PTR i = 0; i < v.m_aAtoms.GetSize(); ++i) {
         const tagATOM& atom = v.m_aAtoms[i];
         BYTE p[OldAtomSize] = {};
-        PutOldWord(p, WORD(FitSigned16(atom.code.parmIndex)));
+        PutOldWord(p, WORD(FitSigned16(atom.code.parmIndex, -1)));
         PutOldCode(p + 2, atom.code);
         AtomDesignRecord design = atomDesign(atom.DesignIndex);
         CVezavoder::VezavodAtomDesign(p + 6, design, 0);
         // The site's atom type names the design values; a site without one takes the first type's.
         LONG type = 0;
-        if (types > 0 && atom.code.parmIndex < v.m_aParms.GetSize())
+        if (types > 0 && atom.code.parmIndex >= 0 && atom.code.parmIndex < v.m_aParms.GetSize())
             type = std::max<LONG>(v.m_aParms[atom.code.parmIndex].atomType, 0);
         if (type > 0x7F || (types > 0 && type >= types))
             throw DoesNotFit{};

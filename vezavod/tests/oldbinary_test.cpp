@@ -496,6 +496,7 @@ TEST(OldBinaryReader, DamagedFilesAreReadErrors)
         {"atoms past the file", first + 6, 2, 900},
         {"user texts past the file", first + 14, 2, 900},
         {"atom of no site", first + Reserved, 2, 2},
+        {"atom below the markers", first + Reserved, 2, -2},
         {"atom type index beyond the types", first + Reserved + 12 + 11, 1, 2},
         {"bond to no atom", first + Atoms + 2, 2, 2},
         {"atom label of no atom", first + Bonds, 2, 2},
