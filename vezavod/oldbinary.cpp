@@ -98,13 +98,14 @@ private:
     ULONGLONG m_pos = 0;
 };
 
-// A zero-terminated field of size bytes, at most max characters, into a text.
+// The text of a field of at most size characters, ended early by a zero byte.
 CString FieldText(const BYTE* p, size_t size)
 {
     const size_t n = std::find(p, p + size, BYTE(0)) - p;
     return CString(reinterpret_cast<const char*>(p), int(n));
 }
 
+// A field of size bytes whose last is its terminator into a fixed text field.
 void CopyField(char* destination, size_t destinationSize, const BYTE* p, size_t size)
 {
     std::memset(destination, 0, destinationSize);
@@ -113,6 +114,7 @@ void CopyField(char* destination, size_t destinationSize, const BYTE* p, size_t 
         destination[i] = char(p[i]);
 }
 
+// A text into a field of size bytes, cut to leave the field's last byte zero.
 void PutField(BYTE* p, size_t size, const char* text)
 {
     for (size_t i = 0; i + 1 < size && text[i]; ++i)
