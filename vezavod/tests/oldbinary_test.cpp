@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 using namespace oldbinaryfile;
@@ -768,6 +769,22 @@ TEST(OldBinaryDrivers, ImportAndExportGoThroughTheTable)
         vezavodtest::ExpectSameStructure(before, after, vezavodtest::Compare::AfterRecord);
     }
     EXPECT_TRUE(temp.IsEmpty());
+}
+
+// The fuzz seed beside the tests: three structures, the second with the extension.
+TEST(OldBinaryDrivers, TheSeedFileImports)
+{
+    TempFolder temp;
+    const std::string seed = (std::filesystem::path(__FILE__).parent_path() / "data" / "picture.vs1").string();
+    EXPECT_EQ(RecognizeFileFormat(seed.c_str()), FormatOldBinary);
+    ASSERT_EQ(Convert(FormatOldBinary, FormatContainer, seed, "seed.vsf"), 3);
+    CVezavoder v(FormatContainer, FormatOldBinary, "", "");
+    ASSERT_TRUE(v.m_fileIn.Open("seed.vsf", CFile::modeRead | CFile::typeBinary));
+    ASSERT_EQ(v.CountStructures(), 3);
+    ASSERT_EQ(v.ReadStructureRecord(1), 1);
+    EXPECT_STREQ(v.m_szRefCode, "SECOND");
+    EXPECT_EQ(v.m_aAtoms.GetSize(), 2);
+    EXPECT_EQ(v.m_listPolyhedra.GetSize(), 1);
 }
 
 TEST(OldBinaryDrivers, TheVersionTellsTheFormats)
