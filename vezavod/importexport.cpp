@@ -2,6 +2,7 @@
 #include "convert.h"
 #include "convertstrings.h"
 #include "formatrecognition.h"
+#include "oldbinary.h"
 #include "progress.h"
 #include "structureboundaries.h"
 #include "vezavoder.h"
@@ -179,6 +180,8 @@ int CVezavoder::ReadStructure(int index)
     case FormatZStructure:
     case FormatZPicture:
         return 1;
+    case FormatOldBinary:
+        return ReadOldBinary(index);
     case FormatXyz:
         return ReadXyz();
     case FormatEngineMolecule:
@@ -192,12 +195,14 @@ int CVezavoder::ReadStructure(int index)
 
 bool CVezavoder::CanWrite(int format)
 {
-    return format == FormatXyz;
+    return format == FormatXyz || format == FormatOldBinary;
 }
 
-int CVezavoder::WriteStructure(int /*index*/)
+int CVezavoder::WriteStructure(int index)
 {
     switch (m_nToFormat) {
+    case FormatOldBinary:
+        return WriteOldBinary(index);
     case FormatXyz:
         return WriteXyz();
     default:
@@ -346,8 +351,12 @@ int CVezavoder::ExportStructures(int count)
     int result = count;
     bool userBreak = false;
     try {
+        m_aOutputOffsets.RemoveAll();
+        if (m_nToFormat == FormatOldBinary)
+            WriteOldBinaryHead(m_fileOut, count, 0);
         for (int i = 0; i < count && !userBreak; ++i) {
             try {
+                Reset();  // the record reader appends to the lists
                 result = ReadStructureRecord(i);
             }
             catch (const CException&) {
@@ -362,6 +371,8 @@ int CVezavoder::ExportStructures(int count)
             userBreak = PollUserBreak() != 0;
             SetProgressPos(i);
         }
+        if (m_nToFormat == FormatOldBinary && result >= 0 && !userBreak)
+            AppendOldBinaryTable(m_fileOut, m_aOutputOffsets);
         m_fileOut.Close();
     }
     catch (const CFileException&) {

@@ -83,7 +83,8 @@ void WriteTextRecord(CArchive& ar, LONG tag, const Record& record)
     head.SetInt32At(Record::TextLengthAt, length);
     ar << tag << LONG(4 + Record::HeadSize + length) << RecordVersion;
     TransferRecord(ar, head);
-    ar.Write(record.text.data(), UINT(length));
+    if (length > 0)  // an empty text has no buffer to write from
+        ar.Write(record.text.data(), UINT(length));
 }
 
 void WritePolyhedron(CArchive& ar, const PolyhedronRecord& polyhedron)

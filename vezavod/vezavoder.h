@@ -115,6 +115,20 @@ public:
     int ReadXyz();
     int WriteXyz();
     int ReadEngineConfiguration();
+    // The old binary structure file: ReadOldBinary reads structure index (1, or -20 for a head,
+    // count, offset or index that does not fit its block and the file); WriteOldBinary appends
+    // the structure as one block to m_fileOut and notes its position as entry index of
+    // m_aOutputOffsets (1, or -21 for a structure whose texts, counts or indices do not fit the
+    // format's fields). The export driver writes the file head and the table.
+    int ReadOldBinary(int index);
+    int WriteOldBinary(int index);
+    // The packed forms of the old binary format to the record's (flag 1) and back (flag 0).
+    static void VezavodAtomDesign(BYTE* old, AtomDesignRecord& design, int flag);
+    static void VezavodBondDesign(BYTE* old, BondDesignRecord& design, int flag);
+    static void VezavodLabel(BYTE* old, LabelRecord& label, int flag);
+    static void VezavodUserText(BYTE* old, UserTextRecord& text, int flag);
+    // The 32 bytes after the old polyhedron record's first 16-bit value and the record's head.
+    static void VezavodPolyhedronDesign(BYTE* old, PolyhedronRecord& polyhedron, int flag);
     int ReadEngineMolecule();
     // Labels every site by its element and running number within that element: C1, C2, O1.
     void RelabelSitesByElement();
