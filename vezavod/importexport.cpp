@@ -179,6 +179,8 @@ int CVezavoder::ReadStructure(int index)
     case FormatZStructure:
     case FormatZPicture:
         return 1;
+    case FormatCif:
+        return ReadCif(index);
     case FormatXyz:
         return ReadXyz();
     case FormatEngineMolecule:
