@@ -194,12 +194,14 @@ int CVezavoder::ReadStructure(int index)
 
 bool CVezavoder::CanWrite(int format)
 {
-    return format == FormatXyz;
+    return format == FormatXyz || format == FormatCif;
 }
 
 int CVezavoder::WriteStructure(int /*index*/)
 {
     switch (m_nToFormat) {
+    case FormatCif:
+        return WriteCif();
     case FormatXyz:
         return WriteXyz();
     default:
