@@ -516,7 +516,7 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
             ParseValueSu(value.c_str(), &site->occupancy, &site->occupancyEsd);
         break;
     case N("_atom_site_symmetry_multiplicity"):
-        if (site) {
+        if (site && std::strpbrk(value.c_str(), "0123456789") == value.c_str() + (value[0] == '-' || value[0] == '+')) {
             const long multiplicity = std::strtol(value.c_str(), nullptr, 10);
             site->multiplicity = multiplicity <= 0 || multiplicity > 192 ? 255 : BYTE(multiplicity);
         }

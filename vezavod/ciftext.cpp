@@ -241,7 +241,8 @@ std::string FormatAuthorName(const char* text)
     std::string out;
     while (*text && *text != ' ')
         out += *text == '=' ? ' ' : *text, ++text;
-    return out + "," + text;
+    // A name read from a CIF has its comma already.
+    return out.ends_with(",") ? out + text : out + "," + text;
 }
 
 std::string RemoveBlanks(const char* text)

@@ -28,6 +28,7 @@ std::string FormatTypeSymbol(int element, float charge);
 // or as "n_xyz" with 5 + the translations.
 std::string FormatSiteSymmetry(const SymmetryCode& code, int operatorCount);
 // "Smith J.A." as "Smith, J.A."; '=' in the first word joins it: "van=Dijk P." as "van Dijk, P.".
+// A first word that ends with a comma keeps its one comma.
 std::string FormatAuthorName(const char* text);
 // The text without its blanks.
 std::string RemoveBlanks(const char* text);

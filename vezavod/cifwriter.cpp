@@ -1,3 +1,4 @@
+#include "centrings.h"
 #include "ciftext.h"
 #include "convertstrings.h"
 #include "elementtable.h"
@@ -191,6 +192,16 @@ int CVezavoder::WriteCif()
         m_strHmSymbol = symbol.c_str();
         if (!record.HallSymbol().empty())
             m_strHallSymbol = record.HallSymbol().c_str();
+        // A record with a code stores no operators: the code's own are listed, in the numbering
+        // the symmetry codes of the geometry lists use.
+        if (m_nOperators == 0) {
+            m_nOperators = std::min(record.OperatorCount(), int(MaxOperators));
+            for (int o = 0; o < m_nOperators; ++o) {
+                const OrvixRecord::Matrix op = record.Operator(o);
+                std::copy(op.begin(), op.end(), m_aOperators[o]);
+            }
+            m_nCentrings = CentringTranslations(record.LatticeType(), m_aCentrings);
+        }
     }
     if (m_nSpaceGroupNumber > 0)
         line("_symmetry_int_tables_number", std::to_string(m_nSpaceGroupNumber));

@@ -133,6 +133,7 @@ TEST(CifWriter, TypeSymbolsCodesAndTexts)
     EXPECT_EQ(FormatSiteSymmetry(Code(0, 2), 4), "3");
     EXPECT_EQ(FormatSiteSymmetry(Code(0, 2, 1, -1, 0, 4), 4), "7_459");
     EXPECT_EQ(FormatAuthorName("van=Dijk P."), "van Dijk, P.");
+    EXPECT_EQ(FormatAuthorName(" Smith, J."), "Smith, J.");
     EXPECT_EQ(RemoveBlanks(" C 1 "), "C1");
     EXPECT_EQ(EncodeCifText("\xC4\xFD\xFF\xB0\xD0\xE6x"), "\\\"A\\'y\\\"y\\%x");
     const std::string words = "word word word word word word word word word word word word word word word word";
