@@ -9,10 +9,13 @@
 #include "orvix/orvix_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,6 +213,10 @@ int CVezavoder::WriteCif()
     if (!m_strHallSymbol.IsEmpty())
         out += Item("_symmetry_space_group_name_Hall", "\t", m_strHallSymbol.GetString());
 
+    // The whole lattice translations taken off each written operator row (a centring added may
+    // carry a translation to 1 or beyond, which is no triplet other readers take); the geometry
+    // codes that name the row get them back.
+    std::vector<std::array<int, 3>> rowShifts;
     if (m_nOperators > 0) {
         out += "\nloop_\n_symmetry_equiv_pos_site_id\n_symmetry_equiv_pos_as_xyz\n";
         const int centrings = std::max(m_nCentrings, 1);
@@ -217,9 +224,15 @@ int CVezavoder::WriteCif()
             for (int i = 0; i < m_nOperators && i < MaxOperators; ++i) {
                 float op[12];
                 std::memcpy(op, m_aOperators[i], sizeof op);
-                if (c > 0)
-                    for (int r = 0; r < 3; ++r)
+                std::array<int, 3> shift{};
+                for (int r = 0; r < 3; ++r) {
+                    if (c > 0)
                         op[4 * r + 3] += m_aCentrings[c][r];
+                    const float t = op[4 * r + 3];
+                    shift[size_t(r)] = int(std::trunc(t + (t > 0 ? 1e-4f : -1e-4f)));
+                    op[4 * r + 3] = t - float(shift[size_t(r)]);
+                }
+                rowShifts.push_back(shift);
                 CString text;
                 FormatOperatorText(text, op, 1);
                 out += std::to_string(m_nOperators * c + i + 1) + " " + StripWhiteSpace(text) + "\n";
@@ -294,8 +307,15 @@ int CVezavoder::WriteCif()
         out += rows;
     }
 
-    const auto codeText = [this, &siteLabel](const SymmetryCode& code, bool label) {
-        return label ? siteLabel(code.parmIndex) : FormatSiteSymmetry(code, m_nOperators);
+    const auto codeText = [this, &siteLabel, &rowShifts](const SymmetryCode& code, bool label) {
+        if (label)
+            return siteLabel(code.parmIndex);
+        SymmetryCode written = code;
+        const size_t row = size_t(m_nOperators * code.Centring() + code.Operator());
+        if (row < rowShifts.size())
+            for (int r = 0; r < 3; ++r)
+                written.translation[r] = static_cast<signed char>(written.translation[r] + rowShifts[row][size_t(r)]);
+        return FormatSiteSymmetry(written, m_nOperators);
     };
     for (const char* kind : {"contact", "bond"}) {
         std::string rows;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +17,8 @@ namespace {
 
 const std::string& WorkFolder()
 {
-    static const std::string folder = "/tmp/cif_fuzz_" + std::to_string(getpid());
+    // Below the folder the run works in, which the fuzz script removes afterwards.
+    static const std::string folder = (std::filesystem::current_path() / "cif_fuzz").string();
     static const int made = ::mkdir(folder.c_str(), 0700);
     (void)made;
     return folder;

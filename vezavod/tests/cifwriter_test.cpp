@@ -50,6 +50,7 @@ TEST(CifWriter, StructureIsWrittenByteForByte)
     std::memcpy(v.m_aOperators[0], identity, sizeof identity);
     std::memcpy(v.m_aOperators[1], inversion, sizeof inversion);
     v.SetCentringVectors(5);
+    v.m_aOperators[1][7] = 0.5f;  // with the centring a whole translation, taken off the row and given to the code
     tagPARM fe = Site(26, "Fe1", 0.5f, 0, 0.25f);
     fe.sx = 0.0002f;
     fe.charge = 3;
@@ -88,7 +89,7 @@ TEST(CifWriter, StructureIsWrittenByteForByte)
                   "_cell_formula_units_Z\t4\n"
                   "_symmetry_space_group_name_H-M\t'C 2/m'\n"
                   "\nloop_\n_symmetry_equiv_pos_site_id\n_symmetry_equiv_pos_as_xyz\n"
-                  "1 x,y,z\n2 -x,-y,-z\n3 1/2+x,1/2+y,z\n4 1/2-x,1/2-y,-z\n"
+                  "1 x,y,z\n2 -x,1/2-y,-z\n3 1/2+x,1/2+y,z\n4 1/2-x,-y,-z\n"
                   "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
                   "_atom_site_fract_z\n_atom_site_occupancy\n_atom_site_symmetry_multiplicity\n"
                   "_atom_site_Wyckoff_symbol\n_atom_site_attached_hydrogens\n_atom_site_calc_flag\n"
@@ -100,7 +101,7 @@ TEST(CifWriter, StructureIsWrittenByteForByte)
                   "Fe1  1.50000  1.50000  1.50000  0.00000  0.00000  0.00000\n"
                   "\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_site_symmetry_1\n"
                   "_geom_bond_site_symmetry_2\n_geom_bond_distance\n_geom_bond_publ_flag\n"
-                  "Fe1 O2 . 4_556  1.90(1) yes\n");
+                  "Fe1 O2 . 4_566  1.90(1) yes\n");
 }
 
 TEST(CifWriter, BlockNamesFormulasAndAuthors)
