@@ -97,6 +97,26 @@ consteval int N(std::string_view name)
     return index;
 }
 
+// DataNameIndex for the names read from a file: one hash look-up instead of a table scan.
+int LookupDataName(const std::string& name)
+{
+    static const std::unordered_map<std::string, int> indices = [] {
+        std::unordered_map<std::string, int> map;
+        for (size_t i = 0; i < CifDataNames.size(); ++i) {
+            std::string lower(CifDataNames[i]);
+            for (char& c : lower)
+                c = Lower(c);
+            map.emplace(lower, int(i));
+        }
+        return map;
+    }();
+    std::string lower = name;
+    for (char& c : lower)
+        c = Lower(c);
+    const auto found = indices.find(lower);
+    return found == indices.end() ? -1 : found->second;
+}
+
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -190,7 +210,7 @@ void CifBlockReader::Read(CifLexer& lexer, const std::string& blockName)
         }
         columns.clear();
         if (token == CifLexer::Name) {
-            columns.push_back(DataNameIndex(name));
+            columns.push_back(LookupDataName(name));
             const int result = lexer.ReadValue(value);
             if (result == CifLexer::End)
                 break;
@@ -201,7 +221,7 @@ void CifBlockReader::Read(CifLexer& lexer, const std::string& blockName)
         // A loop: its names, then its values row by row.
         int result;
         while (columns.size() < 256 && (result = lexer.ReadToken(name)) == CifLexer::Name)
-            columns.push_back(DataNameIndex(name));
+            columns.push_back(LookupDataName(name));
         if (columns.empty())
             continue;
         const bool sitesLoop = columns[0] == N("_atom_site_label") || columns[0] == N("_atom_site_type_symbol");
