@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,22 +52,35 @@ double Pow10(int n)
 
 int ParseValueSu(const char* text, float* value, float* su)
 {
-    float read;
-    unsigned int digits;
-    const int fields = std::sscanf(text, "%f(%u)", &read, &digits);
-    if (fields < 1)
+    char* end;
+    const float read = std::strtof(text, &end);
+    if (end == text)
         return 0;
     const char* paren = std::strchr(text, '(');
     const size_t length = paren ? size_t(paren - text) : std::strlen(text);
-    char number[65];
-    const size_t kept = length < 64 ? length : 64;
-    std::memcpy(number, text, kept);
-    number[kept] = '\0';
-    *value = std::strtof(number, nullptr);
-    if (fields == 2) {
+    if (length <= 64) {
+        *value = read;
+    }
+    else {
+        char number[65];
+        std::memcpy(number, text, 64);
+        number[64] = '\0';
+        *value = std::strtof(number, nullptr);
+    }
+    // The s.u. digits follow the number directly, in parentheses.
+    char* digitsEnd = nullptr;
+    unsigned long digits = 0;
+    if (*end == '(') {
+        const char* first = end + 1;
+        while (std::isspace(static_cast<unsigned char>(*first)))
+            ++first;
+        if (std::isdigit(static_cast<unsigned char>(*first)) || *first == '+')
+            digits = std::strtoul(first, &digitsEnd, 10);
+    }
+    if (digitsEnd) {
         const char* point = std::strchr(text, '.');
         const int decimals = point && point < paren ? int(paren - point - 1) : 0;
-        *su = float(double(digits) * Pow10(-decimals));
+        *su = float(double(uint32_t(digits)) * Pow10(-decimals));
     }
     else {
         *su = -999.0f;
