@@ -335,46 +335,41 @@ int CVezavoder::WriteCif()
             out += std::string("_geom_") + kind + "_" + column + "\n";
         out += rows;
     }
-    if (!m_aAngles.IsEmpty()) {
-        out += "\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
-               "_geom_angle_site_symmetry_1\n_geom_angle_site_symmetry_2\n_geom_angle_site_symmetry_3\n"
-               "_geom_angle\n_geom_angle_publ_flag\n";
-        for (INT_PTR i = 0; i < m_aAngles.GetSize(); ++i) {
-            const tagGEOMANGLE& a = m_aAngles[i];
+    // A geometry loop: its names, then per record the labels and codes of its sites, its values
+    // and the publish flag.
+    const auto geometryLoop = [&out, &codeText](const auto& list, const char* names, const auto& values) {
+        if (list.IsEmpty())
+            return;
+        out += names;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
             for (bool label : {true, false})
-                for (const SymmetryCode& code : a.codes)
+                for (const SymmetryCode& code : list[i].codes)
                     out += codeText(code, label) + " ";
-            out += FormatValueSu(a.angle, a.esd, 2) + " " + (a.publish ? "yes" : "no") + "\n";
+            out += values(list[i]) + (list[i].publish ? "yes" : "no") + "\n";
         }
-    }
-    if (!m_aTorsions.IsEmpty()) {
-        out += "\nloop_\n_geom_torsion_atom_site_label_1\n_geom_torsion_atom_site_label_2\n"
-               "_geom_torsion_atom_site_label_3\n_geom_torsion_atom_site_label_4\n_geom_torsion_site_symmetry_1\n"
-               "_geom_torsion_site_symmetry_2\n_geom_torsion_site_symmetry_3\n_geom_torsion_site_symmetry_4\n"
-               "_geom_torsion\n_geom_torsion_publ_flag\n";
-        for (INT_PTR i = 0; i < m_aTorsions.GetSize(); ++i) {
-            const tagGEOMTORSION& t = m_aTorsions[i];
-            for (bool label : {true, false})
-                for (const SymmetryCode& code : t.codes)
-                    out += codeText(code, label) + " ";
-            out += FormatValueSu(t.angle, t.esd, 2) + " " + (t.publish ? "yes" : "no") + "\n";
-        }
-    }
-    if (!m_aHBonds.IsEmpty()) {
-        out += "\nloop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\n_geom_hbond_atom_site_label_A\n"
-               "_geom_hbond_site_symmetry_D\n_geom_hbond_site_symmetry_H\n_geom_hbond_site_symmetry_A\n"
-               "_geom_hbond_distance_DH\n_geom_hbond_distance_HA\n_geom_hbond_distance_DA\n"
-               "_geom_hbond_angle_DHA\n_geom_hbond_publ_flag\n";
-        for (INT_PTR i = 0; i < m_aHBonds.GetSize(); ++i) {
-            const tagGEOMHBOND& h = m_aHBonds[i];
-            for (bool label : {true, false})
-                for (const SymmetryCode& code : h.codes)
-                    out += codeText(code, label) + " ";
-            for (int k = 0; k < 4; ++k)
-                out += FormatValueSu(h.values[2 * k], h.values[2 * k + 1], k < 3 ? 4 : 2) + " ";
-            out += std::string(h.publish ? "yes" : "no") + "\n";
-        }
-    }
+    };
+    geometryLoop(m_aAngles,
+                 "\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
+                 "_geom_angle_site_symmetry_1\n_geom_angle_site_symmetry_2\n_geom_angle_site_symmetry_3\n"
+                 "_geom_angle\n_geom_angle_publ_flag\n",
+                 [](const tagGEOMANGLE& a) { return FormatValueSu(a.angle, a.esd, 2) + " "; });
+    geometryLoop(m_aTorsions,
+                 "\nloop_\n_geom_torsion_atom_site_label_1\n_geom_torsion_atom_site_label_2\n"
+                 "_geom_torsion_atom_site_label_3\n_geom_torsion_atom_site_label_4\n_geom_torsion_site_symmetry_1\n"
+                 "_geom_torsion_site_symmetry_2\n_geom_torsion_site_symmetry_3\n_geom_torsion_site_symmetry_4\n"
+                 "_geom_torsion\n_geom_torsion_publ_flag\n",
+                 [](const tagGEOMTORSION& t) { return FormatValueSu(t.angle, t.esd, 2) + " "; });
+    geometryLoop(m_aHBonds,
+                 "\nloop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\n_geom_hbond_atom_site_label_A\n"
+                 "_geom_hbond_site_symmetry_D\n_geom_hbond_site_symmetry_H\n_geom_hbond_site_symmetry_A\n"
+                 "_geom_hbond_distance_DH\n_geom_hbond_distance_HA\n_geom_hbond_distance_DA\n"
+                 "_geom_hbond_angle_DHA\n_geom_hbond_publ_flag\n",
+                 [](const tagGEOMHBOND& h) {
+                     std::string text;
+                     for (int k = 0; k < 4; ++k)
+                         text += FormatValueSu(h.values[2 * k], h.values[2 * k + 1], k < 3 ? 4 : 2) + " ";
+                     return text;
+                 });
     m_fileOut.WriteString(out.c_str());
     return 1;
 }

@@ -124,6 +124,24 @@ TEST(CifWriter, BlockNamesFormulasAndAuthors)
                              "_chemical_formula_structural\n;\n" + std::string(41, 'C') + "\n;\n");
 }
 
+TEST(CifWriter, GeometryLoops)
+{
+    CVezavoder v(FormatContainer, FormatCif, "", "");
+    v.m_strCreationMethod = "m";
+    v.m_aParms.Add(Site(6, "C1", 0, 0, 0));
+    v.m_aParms.Add(Site(1, "H 1", 0.1f, 0, 0));
+    v.m_nOperators = 2;
+    v.m_aAngles.Add(tagGEOMANGLE{{Code(0, 0), Code(1, 0), Code(0, 1, 0, 1)}, 109.5f, 0.1f, 1, 0});
+    v.m_aTorsions.Add(tagGEOMTORSION{{Code(0, 0), Code(1, 0), Code(0, 1), Code(1, 1)}, 180, Unset, 0, 0});
+    v.m_aHBonds.Add(tagGEOMHBOND{{Code(0, 0), Code(1, 0), Code(0, 1)}, {1, 0.1f, 2, Unset, 3, 0.03f, 170, 1}, 0, 0});
+    const std::string text = WrittenCif(v);
+    EXPECT_NE(text.find("_geom_angle_publ_flag\nC1 H1 C1 . . 2_655 109.5(1) yes\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("_geom_torsion_publ_flag\nC1 H1 C1 H1 . . 2 2 180.00 no\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("_geom_hbond_publ_flag\nC1 H1 C1 . . 2  1.0(1)  2.0000  3.00(3) 170.0(10) no\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST(CifWriter, TypeSymbolsCodesAndTexts)
 {
     EXPECT_EQ(FormatTypeSymbol(26, 3.0f), "Fe+3");
