@@ -923,6 +923,14 @@ void CifBlockReader::DropUnmatchedGeometry()
 
 void CifBlockReader::Finish()
 {
+    // Geometry codes name the block's operators; a block that lists none has the identity.
+    const bool geometry = !m_v.m_aDistances.IsEmpty() || !m_v.m_aAngles.IsEmpty() || !m_v.m_aTorsions.IsEmpty() ||
+                          !m_v.m_aHBonds.IsEmpty();
+    if (m_operators.empty() && geometry) {
+        FileOperator identity{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, 0};
+        m_operators.push_back(identity);
+        m_operatorIds.push_back(0);
+    }
     CompleteCell();
     FindCentring();
     m_v.m_nFileOperators = int(m_operators.size());

@@ -249,11 +249,19 @@ int CVezavoder::WriteCif()
         out += "\n";
     }
 
-    const auto siteLabel = [this](LONG index) {
+    // A label too long for the site record is kept whole beside it.
+    std::vector<std::string> longLabels(size_t(m_aParms.GetSize()));
+    for (INT_PTR i = 0; i < m_aLongLabels.GetSize(); ++i)
+        if (m_aLongLabels[i].parm >= 0 && m_aLongLabels[i].parm < m_aParms.GetSize())
+            longLabels[size_t(m_aLongLabels[i].parm)] = m_aLongLabels[i].text.GetString();
+    const auto siteLabel = [this, &longLabels](LONG index) {
         if (index < 0 || index >= m_aParms.GetSize())
             return std::string("?");
         const tagPARM& parm = m_aParms[index];
-        std::string label = RemoveBlanks(std::string(parm.label, strnlen(parm.label, sizeof parm.label)).c_str());
+        const std::string whole = longLabels[size_t(index)].empty()
+                                      ? std::string(parm.label, strnlen(parm.label, sizeof parm.label))
+                                      : longLabels[size_t(index)];
+        std::string label = RemoveBlanks(whole.c_str());
         if (label.empty()) {
             char symbol[3];
             label = std::string(ElementSymbolOf(symbol, parm.element)) + std::to_string(index + 1);

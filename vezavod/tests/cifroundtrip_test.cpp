@@ -82,20 +82,25 @@ TEST(CifRoundTrip, RefinementFileImportsCompletely)
 TEST(CifRoundTrip, CifContainerCifContainerGivesEqualStructures)
 {
     TempFolder temp;
-    for (const char* name : {"centred.cif", "refined.cif"}) {
+    for (const char* name : {"centred.cif", "refined.cif", "longlabels.cif"}) {
         ASSERT_EQ(Convert(FormatCif, FormatContainer, Fixture(name), "a.vsf"), 1) << name;
         ASSERT_EQ(Convert(FormatContainer, FormatCif, "a.vsf", "b.cif"), 1) << name;
         ASSERT_EQ(Convert(FormatCif, FormatContainer, "b.cif", "b.vsf"), 1) << name << "\n" << ReadFile("b.cif");
         auto a = Structures("a.vsf");
         auto b = Structures("b.vsf");
         ASSERT_EQ(a.size(), b.size());
-        // Documented differences: the written file names its maker, and a text written as a
-        // text field reads back with its line end.
+        // Documented differences: the written file names its maker, a text written as a text
+        // field reads back with its line end, and a formula weight comes back at the three
+        // decimals it is written with (and so does the density computed from it).
         if (a[0]->m_strCreationMethod.IsEmpty())
             a[0]->m_strCreationMethod = "Created with VEZAVOD.DLL";
         for (CString* text : {&a[0]->m_strNameCommon, &a[0]->m_strMineralName, &a[0]->m_strNameSystematic})
             if (!text->IsEmpty() && text->Right(2) != "\r\n")
                 *text += "\r\n";
+        EXPECT_NEAR(a[0]->m_crystalData.formulaWeight, b[0]->m_crystalData.formulaWeight, 0.0005f) << name;
+        EXPECT_NEAR(a[0]->m_crystalData.density, b[0]->m_crystalData.density, 1e-4f * b[0]->m_crystalData.density);
+        a[0]->m_crystalData.formulaWeight = b[0]->m_crystalData.formulaWeight;
+        a[0]->m_crystalData.density = b[0]->m_crystalData.density;
         ExpectSameStructure(*a[0], *b[0], Compare::AfterRecord);
         ASSERT_EQ(Convert(FormatContainer, FormatCif, "b.vsf", "c.cif"), 1) << name;
         ASSERT_EQ(Convert(FormatCif, FormatContainer, "c.cif", "c.vsf"), 1) << name;
