@@ -493,11 +493,10 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         float charge;
         if (!ParseElementSymbol(value.c_str(), &element, &charge, &hydrogens))
             break;
-        tagATOMTYPE type{};
+        tagATOMTYPE type;
+        InitAtomTypeRecord(type);
         type.Element = SHORT(element);
         type.Charge = charge;
-        type.EffectiveRadius = Unset;
-        type.ExtraLength = -1;
         m_type = v.m_aAtomTypes.Add(type);
         m_typeSymbols.push_back(value);
         m_typeOfSymbol.emplace(Upper(value), m_type);

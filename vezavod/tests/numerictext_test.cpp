@@ -1,8 +1,10 @@
 #include "vezavod/numerictext.h"
+#include "vezavod/picturerecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -88,6 +90,20 @@ TEST(NumericText, CellMatrixRoundTrip)
     const float singular[16] = {};
     InvertMatrix(singular, inverse);
     EXPECT_FALSE(std::isfinite(inverse[0]));
+}
+
+TEST(NumericText, NewAtomTypeRecord)
+{
+    tagATOMTYPE type;
+    std::memset(&type, 0x55, sizeof type);
+    InitAtomTypeRecord(type);
+    EXPECT_EQ(type.Element, 0);
+    EXPECT_EQ(type.ComponentCount, 0);
+    EXPECT_EQ(type.ComponentCharges[7], 0);
+    EXPECT_EQ(type.Charge, -999);
+    EXPECT_EQ(type.EffectiveRadius, -999);
+    EXPECT_EQ(type.DesignIndex, 0);
+    EXPECT_EQ(type.ExtraLength, -1);
 }
 
 TEST(NumericText, DateTexts)
