@@ -20,6 +20,7 @@ constexpr Entry Strings[] = {
     {9, "Cannot convert %1.\rGeneral error!"},
     {10, "CIF syntax error in file\r%s (structure #%d: data_%s):\r\"%s\"\rinstead of CIF data name found.\r"
          "Processing of structure #%d cannot be continued.\n"},
+    {11, "_audit_creation_method\t'Created with VEZAVOD.DLL'\n"},
     {12, "Reading data from file:\n%s"},
     {13, "Writing data to file:\n%s"},
     {14, "Cannot convert %1.\rNo structure data found (probably caused by syntax errors)!"},

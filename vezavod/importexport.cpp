@@ -182,6 +182,8 @@ int CVezavoder::ReadStructure(int index)
         return 1;
     case FormatOldBinary:
         return ReadOldBinary(index);
+    case FormatCif:
+        return ReadCif(index);
     case FormatXyz:
         return ReadXyz();
     case FormatEngineMolecule:
@@ -195,7 +197,7 @@ int CVezavoder::ReadStructure(int index)
 
 bool CVezavoder::CanWrite(int format)
 {
-    return format == FormatXyz || format == FormatOldBinary;
+    return format == FormatXyz || format == FormatOldBinary || format == FormatCif;
 }
 
 int CVezavoder::WriteStructure(int index)
@@ -203,6 +205,8 @@ int CVezavoder::WriteStructure(int index)
     switch (m_nToFormat) {
     case FormatOldBinary:
         return WriteOldBinary(index);
+    case FormatCif:
+        return WriteCif();
     case FormatXyz:
         return WriteXyz();
     default:

@@ -10,6 +10,14 @@ void TransferBytes(CArchive& ar, BYTE* bytes, UINT count)
         AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
+void InitAtomTypeRecord(tagATOMTYPE& type)
+{
+    type = tagATOMTYPE{};
+    type.Charge = -999.0f;
+    type.EffectiveRadius = -999.0f;
+    type.ExtraLength = -1;
+}
+
 void TransferRecord(CArchive& ar, tagATOMTYPE& type)
 {
     TransferField(ar, type.Element);

@@ -63,6 +63,8 @@ struct tagATOMTYPE {
 };
 constexpr UINT AtomTypeRecordSize = 92;
 void TransferRecord(CArchive& ar, tagATOMTYPE& type);
+// A new atom type: all zero, with oxidation number and bond radius -999 and no extra data (-1).
+void InitAtomTypeRecord(tagATOMTYPE& type);
 
 // Bond type, record 305, 26 bytes; the int32 at 22 is the length of extra data that follows.
 struct tagBONDTYPE {

@@ -113,6 +113,11 @@ public:
     // Format readers and writers. The readers read the whole input from its start into the
     // reset structure: 1 (the XYZ reader its atom count) or -22.
     int ReadXyz();
+    // CIF: ReadCif reads data block index of the source (whose global block the driver merged
+    // in) and returns 1, or -1 for an index outside the source; a stray value shows the syntax
+    // message and ends the block with what was read. WriteCif writes one data block; 1.
+    int ReadCif(int index);
+    int WriteCif();
     int WriteXyz();
     int ReadEngineConfiguration();
     // The old binary structure file: ReadOldBinary reads structure index (1, or -20 for a head,

@@ -1,0 +1,160 @@
+#include "ciflexer.h"
+
+#include <cctype>
+#include <strings.h>
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+void TrimRight(std::string& text)
+{
+    while (!text.empty() && IsSpace(text.back()))
+        text.pop_back();
+}
+
+}  // namespace
+
+bool CifLexer::SkipSpace()
+{
+    bool lineBreak = false;
+    while (m_pos < m_text.size()) {
+        const char c = m_text[m_pos];
+        if (c == '#') {
+            while (m_pos < m_text.size() && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
+                ++m_pos;
+        }
+        else if (IsSpace(c)) {
+            lineBreak = lineBreak || c == '\n' || c == '\r';
+            ++m_pos;
+        }
+        else {
+            break;
+        }
+    }
+    return lineBreak;
+}
+
+bool CifLexer::WordStartsWith(const char* prefix) const
+{
+    return m_text.size() - m_pos >= 5 && strncasecmp(m_text.c_str() + m_pos, prefix, 5) == 0;
+}
+
+int CifLexer::ReadToken(std::string& name)
+{
+    SkipSpace();
+    if (AtEnd() || WordStartsWith("data_"))
+        return End;
+    if (WordStartsWith("loop_")) {
+        while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]))
+            ++m_pos;
+        return Loop;
+    }
+    if (m_text[m_pos] != '_')
+        return Stray;
+    name.clear();
+    while (m_pos < m_text.size() && !IsSpace(m_text[m_pos])) {
+        if (name.size() < MaxWord)
+            name += m_text[m_pos];
+        ++m_pos;
+    }
+    return Name;
+}
+
+int CifLexer::ReadValue(std::string& value)
+{
+    value.clear();
+    const bool lineBreak = SkipSpace();
+    if (AtEnd())
+        return End;
+    const char c = m_text[m_pos];
+    if (c == '_')
+        return NameFollows;
+    if (c == '\'' || c == '"')
+        return ReadQuoted(value);
+    if (c == ';')
+        return ReadTextField(value, lineBreak);
+    if (WordStartsWith("loop_"))
+        return Loop;
+    if (WordStartsWith("data_"))
+        return End;
+    while (m_pos < m_text.size() && !IsSpace(m_text[m_pos])) {
+        if (value.size() < MaxWord)
+            value += m_text[m_pos];
+        ++m_pos;
+    }
+    return Value;
+}
+
+int CifLexer::ReadQuoted(std::string& value)
+{
+    const char quote = m_text[m_pos++];
+    while (m_pos < m_text.size()) {
+        const char c = m_text[m_pos++];
+        if (c == quote && (m_pos >= m_text.size() || m_text[m_pos] == '\0' || IsSpace(m_text[m_pos])))
+            break;
+        if (value.size() < MaxValue)
+            value += c;
+    }
+    TrimRight(value);
+    return value.empty() ? Empty : Value;
+}
+
+std::string CifLexer::ReadLine()
+{
+    const size_t start = m_pos;
+    while (m_pos < m_text.size() && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
+        ++m_pos;
+    std::string line = m_text.substr(start, m_pos - start);
+    if (m_pos < m_text.size() && m_text[m_pos] == '\r')
+        ++m_pos;
+    if (m_pos < m_text.size() && m_text[m_pos] == '\n')
+        ++m_pos;
+    if (line.size() > MaxLine)
+        line.resize(MaxLine);
+    TrimRight(line);
+    return line;
+}
+
+int CifLexer::ReadTextField(std::string& value, bool lineBreakBefore)
+{
+    ++m_pos;  // the ';'
+    bool previousEndedWithSemicolon = false;
+    if (m_pos < m_text.size() && (m_text[m_pos] == '\n' || m_text[m_pos] == '\r')) {
+        ReadLine();
+        previousEndedWithSemicolon = true;
+    }
+    bool full = false;
+    while (m_pos < m_text.size()) {
+        const size_t lineStart = m_pos;
+        const std::string line = ReadLine();
+        if (line == ";")
+            break;
+        if (line.size() >= 3 && line[0] == ';' && IsSpace(line[1])) {
+            m_pos = lineStart;
+            while (m_pos < m_text.size() && (m_text[m_pos] == ';' || m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
+                ++m_pos;
+            break;
+        }
+        if (previousEndedWithSemicolon &&
+            (line.starts_with("loop_") || line.starts_with("data_") ||
+             (!lineBreakBefore && line.size() >= 2 && line[0] == '_' && std::islower(static_cast<unsigned char>(line[1]))))) {
+            m_pos = lineStart;
+            break;
+        }
+        previousEndedWithSemicolon = !line.empty() && line.back() == ';';
+        if (full || (line.empty() && value.empty()))
+            continue;
+        if (value.size() + line.size() + 2 > MaxValue) {
+            value += "\r\n";
+            full = true;
+            continue;
+        }
+        value += line;
+        value += "\r\n";
+    }
+    return value.empty() ? Empty : Value;
+}

@@ -1,0 +1,40 @@
+// CifLexer: the items and values of one CIF data block, read from its text in memory.
+#pragma once
+
+#include <string>
+
+class CifLexer {
+public:
+    // Results of the two readers.
+    static constexpr int End = -1;        // end of the text, 0x1A, or the next "data_"
+    static constexpr int Empty = 0;       // an empty value
+    static constexpr int Name = 1;        // a data name (ReadToken) or a value (ReadValue)
+    static constexpr int Value = 1;
+    static constexpr int NameFollows = 2; // a data name comes next (left unread)
+    static constexpr int Stray = 3;       // a value where a data name was expected (left unread)
+    static constexpr int Loop = 4;        // "loop_" (consumed by ReadToken, left by ReadValue)
+
+    static constexpr size_t MaxValue = 65280;
+    static constexpr size_t MaxWord = 65535;
+    static constexpr size_t MaxLine = 4095;
+
+    explicit CifLexer(std::string text, size_t start = 0) : m_text(std::move(text)), m_pos(start) {}
+
+    // The next item where a data name is expected.
+    int ReadToken(std::string& name);
+    // The next value.
+    int ReadValue(std::string& value);
+
+private:
+    // Skips white space and comments; true when a line break was passed.
+    bool SkipSpace();
+    bool AtEnd() const { return m_pos >= m_text.size() || m_text[m_pos] == '\x1A'; }
+    bool WordStartsWith(const char* prefix) const;
+    int ReadQuoted(std::string& value);
+    int ReadTextField(std::string& value, bool lineBreakBefore);
+    // The line from m_pos without its line end; m_pos moves past the line end.
+    std::string ReadLine();
+
+    std::string m_text;
+    size_t m_pos;
+};

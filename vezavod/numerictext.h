@@ -1,0 +1,48 @@
+// Small routines the text formats share: powers of ten, a number with its standard uncertainty
+// in parenthesis notation, white space, the 4 x 4 matrices between fractional and Cartesian
+// coordinates, and the date texts of the text formats.
+#pragma once
+
+#include "structureblocks.h"
+
+#include "platform/core/cstring.h"
+
+#include <string>
+
+// 10 to the power n.
+double Pow10(int n);
+
+// Reads "1.2345(12)": 1 with the value and its s.u. (-999 when no s.u. follows); 0, both left as
+// they were, when the text does not start with a number. The s.u. digits are a 32-bit number.
+int ParseValueSu(const char* text, float* value, float* su);
+
+// The value right-aligned in decimals + 3 characters with decimals places, then "(n)" with the
+// s.u. in units of the last place when that is above 0; trailing zeros are taken off the value
+// and the s.u. in pairs (never past the first decimal). -999 gives "?".
+std::string FormatValueSu(float value, float su, int decimals);
+
+// Removes every white-space character in place; returns the text.
+const char* StripWhiteSpace(CString& text);
+
+// Row-major 4 x 4 matrices (element (r, c) at 4r + c) and row vectors of 4.
+// out = in x m; in and out may be the same.
+void TransformPoint(const float in[4], float out[4], const float m[16]);
+// c = a x b; c may be neither a nor b.
+void MultiplyMatrices(const float a[16], const float b[16], float c[16]);
+// inv = m^-1 by the adjugate; a singular matrix gives non-finite elements.
+void InvertMatrix(const float m[16], float inv[16]);
+// The rows are the cell vectors in Cartesian space, a along x and b in the xy plane: a point
+// (x, y, z, 1) in fractions times this matrix is Cartesian.
+void MakeCellMatrix(const float cell[6], float m[16]);
+
+// The full year of a two-digit year: 20yy up to the current year's last two digits, else 19yy.
+// Years of 100 and more stay.
+int ExpandTwoDigitYear(int year, int currentYear);
+int ExpandTwoDigitYear(int year);
+
+// "05-NOV-98": day, month name (0 when it is none), two-digit year.
+void ParsePdbDate(const char* text, VezavodDate* date);
+// "09-JAN-03".
+void FormatPdbDate(CString& out, const VezavodDate* date);
+// "20031105": true when year, month and day all read; the fields hold what did read, else 0.
+bool ParseCompactDate(const char* text, VezavodDate* date);

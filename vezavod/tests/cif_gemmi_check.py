@@ -1,0 +1,109 @@
+"""Every CIF the conversion library writes reads in an independent CIF reader with the cell,
+space group and sites of the file it came from.
+
+Usage: cif_gemmi_check.py <libconvert.so> <work folder> <source.cif>...
+Each source is imported into a container and exported back to CIF through the library; the
+written file and the source are read with gemmi and compared.
+"""
+import ctypes
+import math
+import os
+import sys
+
+import gemmi
+
+FORMAT_CIF = 11
+FORMAT_CONTAINER = 32
+
+
+def structure(path, name=None):
+    """The block of that name (else the last) and its small structure."""
+    document = gemmi.cif.read(path)
+    block = document.find_block(name) if name is not None else None
+    block = block or document[len(document) - 1]
+    return block, gemmi.make_small_structure_from_block(block)
+
+
+def written_space_group(block):
+    """The number of the space group the written operators make."""
+    triplets = [gemmi.cif.as_string(t) for t in block.find_values("_symmetry_equiv_pos_as_xyz")]
+    group = gemmi.find_spacegroup_by_ops(gemmi.GroupOps([gemmi.Op(t) for t in triplets]))
+    return group.number if group else None
+
+
+def source_space_group(block, small):
+    """The number the source names, or that of its symbol."""
+    for tag in ("_space_group_IT_number", "_symmetry_Int_Tables_number"):
+        value = block.find_value(tag)
+        if value and value.isdigit():
+            return int(value)
+    group = small.find_spacegroup()
+    return group.number if group else None
+
+
+def same_number(a, b, tolerance):
+    if math.isnan(a) or math.isnan(b):
+        return math.isnan(a) and math.isnan(b)
+    return abs(a - b) <= tolerance
+
+
+def compare(source, written):
+    problems = []
+    written_block, b = structure(written)
+    source_block, a = structure(source, b.name)
+    tags = {"a": "_cell_length_a", "b": "_cell_length_b", "c": "_cell_length_c",
+            "alpha": "_cell_angle_alpha", "beta": "_cell_angle_beta", "gamma": "_cell_angle_gamma"}
+    for name, tag in tags.items():
+        # The source may leave what its crystal system implies unsaid; the reader completes it.
+        value = source_block.find_value(tag)
+        if value is None:
+            continue
+        if not same_number(gemmi.cif.as_number(value), getattr(b.cell, name), 1e-3):
+            problems.append(f"cell {name}: {value} != {getattr(b.cell, name)}")
+    if source_space_group(source_block, a) != written_space_group(written_block):
+        problems.append(f"space group: {source_space_group(source_block, a)} != {written_space_group(written_block)}")
+    if len(a.sites) != len(b.sites):
+        problems.append(f"sites: {len(a.sites)} != {len(b.sites)}")
+    for s, t in zip(a.sites, b.sites):
+        if s.element.name != t.element.name:
+            problems.append(f"{s.label}: element {s.element.name} != {t.element.name}")
+        for k in range(3):
+            # A fraction such as 1/2 is no CIF number for the independent reader.
+            if math.isnan(s.fract[k]) and not math.isnan(t.fract[k]):
+                continue
+            if not same_number(s.fract[k], t.fract[k], 1e-4):
+                problems.append(f"{s.label}: coordinate {k} {s.fract[k]} != {t.fract[k]}")
+    return problems
+
+
+def main():
+    library = ctypes.CDLL(sys.argv[1])
+    convert = library.VezavodFile
+    convert.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p]
+    convert.restype = ctypes.c_int
+    work = sys.argv[2]
+    os.makedirs(work, exist_ok=True)
+    os.environ.setdefault("PELORIN_PROFILE", os.path.join(work, "profile"))
+    failures = 0
+    for source in sys.argv[3:]:
+        name = os.path.splitext(os.path.basename(source))[0]
+        container = os.path.join(work, name + ".vsf")
+        written = os.path.join(work, name + ".out.cif")
+        for path in (container, written):
+            open(path, "w").close()
+        imported = convert(FORMAT_CIF, FORMAT_CONTAINER, source.encode(), container.encode())
+        exported = convert(FORMAT_CONTAINER, FORMAT_CIF, container.encode(), written.encode())
+        if imported < 1 or exported < 1:
+            print(f"{source}: import {imported}, export {exported}")
+            failures += 1
+            continue
+        problems = compare(source, written)
+        for problem in problems:
+            print(f"{source}: {problem}")
+        failures += 1 if problems else 0
+        print(f"{source}: {'differs' if problems else 'same'}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

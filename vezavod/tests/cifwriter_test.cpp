@@ -1,0 +1,167 @@
+#include "vezavod/ciftext.h"
+#include "vezavod/convert.h"
+#include "vezavod/vezavoder.h"
+
+#include "convertfiles.h"
+#include "vezavodfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace convertfiles;
+using namespace vezavodtest;
+
+namespace {
+
+std::string WrittenCif(CVezavoder& v)
+{
+    v.m_fileOut.Abort();
+    EXPECT_TRUE(v.m_fileOut.Open("output.cif", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+    EXPECT_EQ(v.WriteCif(), 1);
+    v.m_fileOut.Close();
+    return ReadFile("output.cif");
+}
+
+const std::string DefaultMethod = "_audit_creation_method\t'Created with VEZAVOD.DLL'\n";
+
+TEST(CifWriter, StructureIsWrittenByteForByte)
+{
+    CVezavoder v(FormatContainer, FormatCif, "", "");
+    std::strcpy(v.m_szRefCode, "ABC123");
+    v.m_nDatabase = 1;
+    v.m_dateCreated = {1999, 12, 31};
+    std::strcpy(v.m_szYear, "1998");
+    v.m_strAuthors = "Smith J.;van=Dijk P.";
+    v.m_strFormulaSum = "Fe2 O3";
+    v.m_strNameCommon = "O'Brien's \xC4salt";
+    v.m_cell[0] = 5.43f;
+    v.m_cell[6] = 0.01f;
+    v.m_cell[1] = 5.4307f;
+    v.m_cell[7] = 0.0002f;
+    v.m_cell[3] = 90;
+    v.m_crystalData.Z = 4;
+    v.m_nSpaceGroupCode = 0;
+    v.m_strHmSymbol = "C 2/m";
+    v.m_nOperators = 2;
+    const float identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    const float inversion[12] = {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0};
+    std::memcpy(v.m_aOperators[0], identity, sizeof identity);
+    std::memcpy(v.m_aOperators[1], inversion, sizeof inversion);
+    v.SetCentringVectors(5);
+    v.m_aOperators[1][7] = 0.5f;  // with the centring a whole translation, taken off the row and given to the code
+    tagPARM fe = Site(26, "Fe1", 0.5f, 0, 0.25f);
+    fe.sx = 0.0002f;
+    fe.charge = 3;
+    fe.occupancy = 1;
+    fe.multiplicity = 4;
+    fe.wyckoff = 'e';
+    fe.displacementKind = 2;
+    fe.isotropic = 0.012f;
+    fe.isotropicEsd = 0.001f;
+    v.m_aParms.Add(fe);
+    tagPARM o = Site(8, "", 0.1f, 0.2f, 0.3f);
+    o.hydrogens = 1;
+    o.flags = 1;
+    v.m_aParms.Add(o);
+    tagTHERM therm{0, {1.5f, 1.5f, 1.5f, 0, 0, 0}, {Unset, Unset, Unset, Unset, Unset, Unset}};
+    v.m_aTherms.Add(therm);
+    tagGEOMDIST bond{};
+    bond.codes[0] = Code(0, 0);
+    bond.codes[1] = Code(1, 1, 1, 0, 0, 1);
+    bond.distance = 1.9f;
+    bond.esd = 0.01f;
+    bond.bond = 1;
+    bond.publish = 1;
+    v.m_aDistances.Add(bond);
+    EXPECT_EQ(WrittenCif(v),
+              "data_ABC123\n" + DefaultMethod +
+                  "_audit_creation_date\t1999-12-31\n"
+                  "_database_code_ICSD\tABC123\n"
+                  "_journal_year\t1998\n"
+                  "loop_\n_publ_author_name\n'Smith, J.'\n'van Dijk, P.'\n\n"
+                  "_chemical_formula_sum\t'Fe2 O3'\n"
+                  "_chemical_name_common\n;\nO'Brien's \\\"Asalt\n;\n"
+                  "_cell_length_a\t 5.43(1)\n"
+                  "_cell_length_b\t 5.4307(2)\n"
+                  "_cell_angle_alpha\t90.000\n"
+                  "_cell_formula_units_Z\t4\n"
+                  "_symmetry_space_group_name_H-M\t'C 2/m'\n"
+                  "\nloop_\n_symmetry_equiv_pos_site_id\n_symmetry_equiv_pos_as_xyz\n"
+                  "1 x,y,z\n2 -x,1/2-y,-z\n3 1/2+x,1/2+y,z\n4 1/2-x,-y,-z\n"
+                  "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                  "_atom_site_fract_z\n_atom_site_occupancy\n_atom_site_symmetry_multiplicity\n"
+                  "_atom_site_Wyckoff_symbol\n_atom_site_attached_hydrogens\n_atom_site_calc_flag\n"
+                  "_atom_site_thermal_displace_type\n_atom_site_u_iso_or_equiv\n"
+                  "Fe1 Fe+3  0.5000(2)  0.0000  0.2500  1.000 4 e ? d Bani  0.012(1)\n"
+                  "O2 O  0.1000  0.2000  0.3000 ? ? ? 1 calc ? ?\n\n"
+                  "\nloop_\n_atom_site_aniso_label\n_atom_site_aniso_B_11\n_atom_site_aniso_B_22\n"
+                  "_atom_site_aniso_B_33\n_atom_site_aniso_B_12\n_atom_site_aniso_B_13\n_atom_site_aniso_B_23\n"
+                  "Fe1  1.50000  1.50000  1.50000  0.00000  0.00000  0.00000\n"
+                  "\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_site_symmetry_1\n"
+                  "_geom_bond_site_symmetry_2\n_geom_bond_distance\n_geom_bond_publ_flag\n"
+                  "Fe1 O2 . 4_566  1.90(1) yes\n");
+}
+
+TEST(CifWriter, BlockNamesFormulasAndAuthors)
+{
+    CVezavoder v(FormatContainer, FormatCif, "", "");
+    EXPECT_EQ(WrittenCif(v), "data_XXXX\n" + DefaultMethod);
+    v.m_strNameCommon = std::string(80, 'n').replace(3, 1, " ").c_str();
+    v.m_strCreationMethod = "hand";
+    v.m_strAuthors = "  Smith J.";
+    EXPECT_EQ(WrittenCif(v), "data_nnn_" + std::string(71, 'n') + "\n_audit_creation_method 'hand'\n"
+                             "_publ_author_name\t'Smith, J.'\n_chemical_name_common\n;\nnnn\n" +
+                                 std::string(76, 'n') + "\n;\n");
+
+    CVezavoder f(FormatContainer, FormatCif, "", "");
+    f.m_strCreationMethod = "it's \"odd\"";
+    f.m_strFormulaSum = std::string(40, 'C').c_str();
+    f.m_strFormulaStructural = std::string(41, 'C').c_str();
+    EXPECT_EQ(WrittenCif(f), "data_" + std::string(41, 'C') + "\n_audit_creation_method\n;\nit's \"odd\"\n;\n"
+                             "_chemical_formula_sum\t'" + std::string(40, 'C') + "'\n"
+                             "_chemical_formula_structural\n;\n" + std::string(41, 'C') + "\n;\n");
+}
+
+TEST(CifWriter, GeometryLoops)
+{
+    CVezavoder v(FormatContainer, FormatCif, "", "");
+    v.m_strCreationMethod = "m";
+    v.m_aParms.Add(Site(6, "C1", 0, 0, 0));
+    v.m_aParms.Add(Site(1, "H 1", 0.1f, 0, 0));
+    v.m_nOperators = 2;
+    v.m_aAngles.Add(tagGEOMANGLE{{Code(0, 0), Code(1, 0), Code(0, 1, 0, 1)}, 109.5f, 0.1f, 1, 0});
+    v.m_aTorsions.Add(tagGEOMTORSION{{Code(0, 0), Code(1, 0), Code(0, 1), Code(1, 1)}, 180, Unset, 0, 0});
+    v.m_aHBonds.Add(tagGEOMHBOND{{Code(0, 0), Code(1, 0), Code(0, 1)}, {1, 0.1f, 2, Unset, 3, 0.03f, 170, 1}, 0, 0});
+    const std::string text = WrittenCif(v);
+    EXPECT_NE(text.find("_geom_angle_publ_flag\nC1 H1 C1 . . 2_655 109.5(1) yes\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("_geom_torsion_publ_flag\nC1 H1 C1 H1 . . 2 2 180.00 no\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("_geom_hbond_publ_flag\nC1 H1 C1 . . 2  1.0(1)  2.0000  3.00(3) 170.0(10) no\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(CifWriter, TypeSymbolsCodesAndTexts)
+{
+    EXPECT_EQ(FormatTypeSymbol(26, 3.0f), "Fe+3");
+    EXPECT_EQ(FormatTypeSymbol(26, Unset), "Fe");
+    EXPECT_EQ(FormatTypeSymbol(8, -2.0004f), "O-2");
+    EXPECT_EQ(FormatTypeSymbol(26, 2.5f), "Fe+2.5");
+    EXPECT_EQ(FormatSiteSymmetry(Code(0, 0), 4), ".");
+    EXPECT_EQ(FormatSiteSymmetry(Code(0, 2), 4), "3");
+    EXPECT_EQ(FormatSiteSymmetry(Code(0, 2, 1, -1, 0, 4), 4), "7_459");
+    EXPECT_EQ(FormatAuthorName("van=Dijk P."), "van Dijk, P.");
+    EXPECT_EQ(FormatAuthorName(" Smith, J."), "Smith, J.");
+    EXPECT_EQ(RemoveBlanks(" C 1 "), "C1");
+    EXPECT_EQ(EncodeCifText("\xC4\xFD\xFF\xB0\xD0\xE6x"), "\\\"A\\'y\\\"y\\%x");
+    const std::string words = "word word word word word word word word word word word word word word word word";
+    const std::string encoded = EncodeCifText(words);
+    EXPECT_EQ(encoded.find('\n'), 74u);
+    EXPECT_EQ(encoded.substr(75), "word");
+    std::string back = EncodeCifText("\xC0\xE9\xF1\xE7\xDF\xD8\xC5\xF6");
+    DecodeCifText(back);
+    EXPECT_EQ(back, "\xC0\xE9\xF1\xE7\xDF\xD8\xC5\xF6");
+}
+
+}  // namespace
