@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -775,7 +776,7 @@ TEST(OldBinaryDrivers, ImportAndExportGoThroughTheTable)
 TEST(OldBinaryDrivers, TheSeedFileImports)
 {
     TempFolder temp;
-    const std::string seed = (std::filesystem::path(__FILE__).parent_path() / "data" / "picture.vs1").string();
+    const std::string seed = (std::filesystem::path(std::getenv("TESTDATA")) / "picture.vs1").string();
     EXPECT_EQ(RecognizeFileFormat(seed.c_str()), FormatOldBinary);
     ASSERT_EQ(Convert(FormatOldBinary, FormatContainer, seed, "seed.vsf"), 3);
     CVezavoder v(FormatContainer, FormatOldBinary, "", "");
