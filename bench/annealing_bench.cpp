@@ -48,8 +48,8 @@ void BM_AnnealingSteps(benchmark::State& state)
 {
     for (auto _ : state)
         run_job();
-    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps) * state.iterations(),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(steps) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AnnealingSteps)->Unit(benchmark::kMillisecond);
 

@@ -88,8 +88,8 @@ void ReadTwoColumnFile(benchmark::State& state)
     float range[2];
     for (auto _ : state) {
         const int format = GetDiffractionFileFormat(lines);
-        benchmark::DoNotOptimize(ReadDiffractionFile(reflections, peaks, lines, format, nullptr, nullptr, 1.540598f,
-                                                     0, 0, range, 0, nullptr));
+        benchmark::DoNotOptimize(ReadDiffractionFile(reflections, peaks, lines, format, nullptr, nullptr, 1.540598f, 0,
+                                                     0, range, 0, nullptr));
     }
     state.counters["peaks"] = double(peaks.GetSize());
 }

@@ -25,9 +25,10 @@ std::string DataSheet()
     const char* const prefix = "\\par\\pard\\tx1000\\tx2000\\tx3000\\tx4000\\tx5000\\tx6000\\tx7000\\tx8000";
     char row[256];
     for (int i = 1; rtf.size() < (1u << 20); ++i) {
-        std::snprintf(row, sizeof row, "%s O%d\\tab 4e\\tab 0.%05d(%d)\\tab 0.%05d(%d)\\tab 0.%05d(%d)\\tab 0.%04d(%d)\n",
-                      prefix, i, i * 7 % 100000, i % 9 + 1, i * 13 % 100000, i % 7 + 1, i * 17 % 100000, i % 5 + 1,
-                      i * 3 % 10000, i % 3 + 1);
+        std::snprintf(row, sizeof row,
+                      "%s O%d\\tab 4e\\tab 0.%05d(%d)\\tab 0.%05d(%d)\\tab 0.%05d(%d)\\tab 0.%04d(%d)\n", prefix, i,
+                      i * 7 % 100000, i % 9 + 1, i * 13 % 100000, i % 7 + 1, i * 17 % 100000, i % 5 + 1, i * 3 % 10000,
+                      i % 3 + 1);
         rtf += row;
     }
     rtf += "\n\\par }";

@@ -78,9 +78,9 @@ void full_structure_factors(benchmark::State& state)
     for (auto _ : state)
         calc_structure_factors(-1, 1);
     state.counters["reflections"] = static_cast<double>(reflections.size());
-    state.counters["per_term"] = benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_term"] =
+        benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The same with every image at a new position on every call, so that nothing calculated before
@@ -97,9 +97,9 @@ void full_structure_factors_moved(benchmark::State& state)
         calc_structure_factors(-1, 1);
     }
     std::copy_n(cell_atoms_saved.begin(), cell_atom_count, cell_atoms.begin());
-    state.counters["per_term"] = benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_term"] =
+        benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void incremental_structure_factors(benchmark::State& state)
@@ -124,9 +124,9 @@ void incremental_structure_factors(benchmark::State& state)
         calc_structure_factors(0, 1);
     }
     // Each changed image is taken off at its old and put on at its new position.
-    state.counters["per_term"] = benchmark::Counter(2.0 * changed_cell_atom_count * reflections.size(),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_term"] =
+        benchmark::Counter(2.0 * changed_cell_atom_count * reflections.size(),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

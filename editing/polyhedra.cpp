@@ -27,10 +27,22 @@ constexpr BYTE UndefinedByte = 255;
 constexpr LONG UndefinedColor = LONG(0x80000000);
 constexpr float UndefinedValue = -999.0f;
 
-SHORT Undefined(SHORT) { return UndefinedStyle; }
-BYTE Undefined(BYTE) { return UndefinedByte; }
-LONG Undefined(LONG) { return UndefinedColor; }
-float Undefined(float) { return UndefinedValue; }
+SHORT Undefined(SHORT)
+{
+    return UndefinedStyle;
+}
+BYTE Undefined(BYTE)
+{
+    return UndefinedByte;
+}
+LONG Undefined(LONG)
+{
+    return UndefinedColor;
+}
+float Undefined(float)
+{
+    return UndefinedValue;
+}
 
 // The same design field of two polyhedra, or of a polyhedron and the store's default design.
 // The checked fields are those a complete design must define.
@@ -62,7 +74,10 @@ void PairDesignFields(A& a, B& b, Visit visit)
     visit(a.Style, b.Style);
     visit(a.HatchWhat, b.HatchWhat);
     visit(a.HatchPen, b.HatchPen);
-    if constexpr (requires { a.HatchVector; b.HatchVector; }) {
+    if constexpr (requires {
+                      a.HatchVector;
+                      b.HatchVector;
+                  }) {
         for (int i = 0; i < 3; ++i)
             visit(a.HatchVector[i], b.HatchVector[i]);
     }
@@ -103,10 +118,9 @@ void CPolygon::Serialize(CArchive& ar)
 // CPolyhedron
 
 CPolyhedron::CPolyhedron()
-    : CentralAtom(0), LigandCount(0), Style(0), Edge(0), Fill(0), FillColor(0), EdgeColor(0),
-      HatchColor(0), EdgeThick(0), FrontAngle(0), HatchWhat(0), HatchPen(0), HatchDist(0),
-      HatchVector{}, HatchThick(0), HatchLambda(0), SpecularReflectivity{}, EmissiveReflectivity{},
-      Transparency(0), Shininess(0)
+    : CentralAtom(0), LigandCount(0), Style(0), Edge(0), Fill(0), FillColor(0), EdgeColor(0), HatchColor(0),
+      EdgeThick(0), FrontAngle(0), HatchWhat(0), HatchPen(0), HatchDist(0), HatchVector{}, HatchThick(0),
+      HatchLambda(0), SpecularReflectivity{}, EmissiveReflectivity{}, Transparency(0), Shininess(0)
 {
     LoadDefaultDesign();
 }

@@ -12,10 +12,10 @@ class CArchive;
 // What the picture's painter and the design preview take to draw one polyhedron's faces. Edge and
 // hatch thickness are not in it: the callers turn them into device widths themselves.
 struct PolyhedronDrawStyle {
-    SHORT Style;      // the painter puts its fill switch here before each polygon (nonzero: fill)
-    BYTE Fill;        // brush code
-    BYTE Edge;        // pen code
-    BYTE HatchWhat;   // 0 none, 1 front faces, 2 back faces, 3 all faces
+    SHORT Style;  // the painter puts its fill switch here before each polygon (nonzero: fill)
+    BYTE Fill;  // brush code
+    BYTE Edge;  // pen code
+    BYTE HatchWhat;  // 0 none, 1 front faces, 2 back faces, 3 all faces
     float HatchDist;  // hundredths of an Å
     COLORREF EdgeColor;
     COLORREF HatchColor;
@@ -35,9 +35,9 @@ public:
     void Serialize(CArchive& ar) override;
 
     LONG VertexCount;  // 0..8
-    LONG FaceCentre;   // entry in the created atoms' face-centre list; -1 none; never stored
+    LONG FaceCentre;  // entry in the created atoms' face-centre list; -1 none; never stored
     LONG Vertices[8];  // created-atom indices in drawing order; -1 for a slot not in use
-    float Normal[3];   // outward unit normal; -999 until set
+    float Normal[3];  // outward unit normal; -999 until set
 };
 
 class CPolyhedron : public CObject {
@@ -75,18 +75,18 @@ public:
     LONG CentralAtom;
     SHORT LigandCount;
     SHORT Style;  // 0 open faces, 1 front open, 2 closed faces
-    BYTE Edge;    // 0 none, 1 solid, 2 background colour, 3 dashed, 4 dotted
-    BYTE Fill;    // 0 transparent, 1 solid colour, 2 background colour, 3..8 hatch patterns
+    BYTE Edge;  // 0 none, 1 solid, 2 background colour, 3 dashed, 4 dotted
+    BYTE Fill;  // 0 transparent, 1 solid colour, 2 background colour, 3..8 hatch patterns
     LONG FillColor;  // 0x00BBGGRR; -1 no colour of its own
     LONG EdgeColor;
     LONG HatchColor;
-    float EdgeThick;   // mm
+    float EdgeThick;  // mm
     float FrontAngle;  // degrees, for style 1
-    BYTE HatchWhat;    // 0 none, 1 front faces, 2 back faces, 3 all faces
-    BYTE HatchPen;     // 1 solid, 3 dashed, 4 dotted
-    float HatchDist;   // Å
+    BYTE HatchWhat;  // 0 none, 1 front faces, 2 back faces, 3 all faces
+    BYTE HatchPen;  // 1 solid, 3 dashed, 4 dotted
+    float HatchDist;  // Å
     float HatchVector[3];
-    float HatchThick;   // mm
+    float HatchThick;  // mm
     float HatchLambda;  // relative length of each hatch line
     float SpecularReflectivity[3];
     float EmissiveReflectivity[3];

@@ -59,11 +59,11 @@ struct run_state {
 void write_run_state(std::FILE* file, const run_state& s)
 {
     for (int v : {s.step_number, s.open_retries, s.last_move, s.steps_made, s.accepted, s.level_step,
-                  s.finished_by_user, s.evaluation_kind, s.phase, s.automatic_start, s.percent,
-                  s.equilibration_length, int{s.reserved}, int{s.equilibrating}, s.step_limit})
+                  s.finished_by_user, s.evaluation_kind, s.phase, s.automatic_start, s.percent, s.equilibration_length,
+                  int{s.reserved}, int{s.equilibrating}, s.step_limit})
         write_restart_integer(file, v);
-    for (double v : {s.cost, s.previous_cost, s.cost_before_quench, s.control, s.last_random, s.deviation, s.rate,
-                     s.rfactor})
+    for (double v :
+         {s.cost, s.previous_cost, s.cost_before_quench, s.control, s.last_random, s.deviation, s.rate, s.rfactor})
         write_restart_real(file, v);
 }
 

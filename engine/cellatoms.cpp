@@ -61,10 +61,7 @@ public:
 private:
     static constexpr int cells = 1024;  // per axis; a cell is wider than the duplicate distance
 
-    static int cell_of(double v)
-    {
-        return static_cast<int>(std::floor(v * cells));
-    }
+    static int cell_of(double v) { return static_cast<int>(std::floor(v * cells)); }
 
     std::size_t bucket_of(int i, int j, int k) const
     {
@@ -141,8 +138,8 @@ bool make_image(int m, int s, int c)
         image.reference_translation[a] = static_cast<short>(reference_whole[a]);
     }
     cell_atom_parent[index] = m;
-    cell_atom_code[index] = 100000 * (5 - whole[0]) + 10000 * (5 - whole[1]) + 1000 * (5 - whole[2]) + 10 * (s + 1) +
-                            (c + 1);
+    cell_atom_code[index] =
+        100000 * (5 - whole[0]) + 10000 * (5 - whole[1]) + 1000 * (5 - whole[2]) + 10 * (s + 1) + (c + 1);
     grid.insert(index, image_position);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;

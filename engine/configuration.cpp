@@ -83,7 +83,8 @@ void read_cfg_bond(const std::vector<std::string>& words, std::vector<cfg_bond>&
     bond.first = read_integer(words[0]);
     bond.second = words.size() > 1 ? read_integer(words[1]) : 0;
     for (int a = 0; a < 3; ++a)
-        bond.translation[a] = static_cast<short>(words.size() > static_cast<std::size_t>(2 + a) ? read_integer(words[2 + a]) : 0);
+        bond.translation[a] =
+            static_cast<short>(words.size() > static_cast<std::size_t>(2 + a) ? read_integer(words[2 + a]) : 0);
     bond.order = words.size() > 5 ? read_real(words[5]) : 0;
     list.push_back(bond);
 }
@@ -93,8 +94,8 @@ bool has_bond(int atom, int partner, const short translation[3])
     const atom_record& record = atoms[atom];
     for (int b = 0; b < record.bond_count; ++b) {
         const bond_entry& bond = record.bonds[b];
-        if (bond.partner == partner && bond.translation[0] == translation[0] &&
-            bond.translation[1] == translation[1] && bond.translation[2] == translation[2])
+        if (bond.partner == partner && bond.translation[0] == translation[0] && bond.translation[1] == translation[1] &&
+            bond.translation[2] == translation[2])
             return true;
     }
     return false;
@@ -152,8 +153,8 @@ void add_bond(int atom, int partner, const short translation[3], double order)
 {
     atom_record& record = atoms[atom];
     if (record.bond_count == max_bonds)
-        stop("Too many bonds at atom no. %d (%s) ! Maximum number of bonds per atom is %d !",
-             atom + 1, element_symbols[atom_types[record.type_index].element], max_bonds);
+        stop("Too many bonds at atom no. %d (%s) ! Maximum number of bonds per atom is %d !", atom + 1,
+             element_symbols[atom_types[record.type_index].element], max_bonds);
     record.bonds[record.bond_count++] =
         bond_entry{partner, {translation[0], translation[1], translation[2]}, 0, 0, order};
     bonds_present = 1;
@@ -233,8 +234,8 @@ void load_cfg(const std::string& name)
         const cfg_atom& line_atom = atom_lines[i];
         atom_record& record = atoms[i];
         init_atom_record(record);
-        record.type_index =
-            static_cast<short>(type_for(line_atom.element, line_atom.charge, wyckoff_positions[line_atom.wyckoff].multiplicity));
+        record.type_index = static_cast<short>(
+            type_for(line_atom.element, line_atom.charge, wyckoff_positions[line_atom.wyckoff].multiplicity));
         record.wyckoff_index = static_cast<short>(line_atom.wyckoff);
         record.occupancy = line_atom.occupancy;
         double position[3] = {line_atom.x, line_atom.y, line_atom.z};
@@ -270,7 +271,8 @@ void new_atoms(int element, double charge, int number, int position, double x, d
     require_cell();
     potentials_loaded = 0;
     ensure_atom_room(2);
-    long long added = position >= 0 ? static_cast<long long>(number) * wyckoff_positions[position].multiplicity : number;
+    long long added =
+        position >= 0 ? static_cast<long long>(number) * wyckoff_positions[position].multiplicity : number;
     int type = type_for(element, charge, static_cast<int>(added));
 
     double given[3] = {x, y, z};

@@ -136,7 +136,8 @@ void setup_cost(int full)
     degrees_of_freedom = moves + 5 * molecule_count + single_bonds / 2;
     const int minimum_steps[4] = {min_num_tsteps_0, min_num_tsteps_1, min_num_tsteps_2, min_num_tsteps_3};
     for (int k = 0; k < 4; ++k) {
-        steps_per_level[k] = static_cast<int>(degrees_of_freedom * std::pow(2.0, 11 - optspeed) + 0.5) + minimum_steps[k];
+        steps_per_level[k] =
+            static_cast<int>(degrees_of_freedom * std::pow(2.0, 11 - optspeed) + 0.5) + minimum_steps[k];
         quench_steps[k] = intermediate_quenches && k < 3 ? min_num_relaxsteps + 5 * (10 - optspeed) : 0;
     }
     if (full == 1 && find_tinit_automatically)

@@ -7,7 +7,7 @@ struct reflection_record {
     short h = 0, k = 0, l = 0;
     short multiplicity = 1;
     short include = 1;  // above 0: takes part in sums, scale and R-factors
-    int group = -1;     // peak group; -1 none
+    int group = -1;  // peak group; -1 none
     double d = 0;
     double theta = 0;  // Bragg angle in degrees
     double theta_peak = 0;

@@ -185,7 +185,8 @@ int count_in(const std::vector<atom_record>& records, int type)
     int count = 0;
     for (int i = 0; i < atom_count; ++i)
         if (records[i].type_index == type)
-            count += static_cast<int>(wyckoff_positions[records[i].wyckoff_index].multiplicity * records[i].occupancy + 0.5);
+            count +=
+                static_cast<int>(wyckoff_positions[records[i].wyckoff_index].multiplicity * records[i].occupancy + 0.5);
     return count;
 }
 

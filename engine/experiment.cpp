@@ -177,10 +177,9 @@ void merge_reflections()
                 continue;
             const reflection_record& other = reflections[j];
             const index_triple t{other.h, other.k, other.l};
-            const bool equivalent =
-                (merge_reflections_Fhkl & 2) && std::find(equivalents.begin(), equivalents.end(), t) != equivalents.end();
-            const bool inverse =
-                (merge_reflections_Fhkl & 1) && t == index_triple{-source.h, -source.k, -source.l};
+            const bool equivalent = (merge_reflections_Fhkl & 2) &&
+                                    std::find(equivalents.begin(), equivalents.end(), t) != equivalents.end();
+            const bool inverse = (merge_reflections_Fhkl & 1) && t == index_triple{-source.h, -source.k, -source.l};
             if (equivalent || inverse)
                 marked[j] = 1;
         }
@@ -304,10 +303,11 @@ void load_pdiff_exp(const std::string& file)
         stop("No reflections in valid 2theta-range. Did you enter the correct wavelength ?");
     has_exp_pattern = 1;
     if (check_peak_positions && single_count > 0 && deviation_sum / single_count > max_average_peak_dev)
-        warn("Strong deviation between experimental and calculated peak positions!\n\nPotential reasons are:\n\n"
-             "- Unit cell parameters are wrong\n- Wavelength does not correspond to diffraction experiment\n"
-             "- 2theta error (e.g. zero point shift, specimen displacement)\n"
-             "- Diffraction pattern contains more than a single phase");
+        warn(
+            "Strong deviation between experimental and calculated peak positions!\n\nPotential reasons are:\n\n"
+            "- Unit cell parameters are wrong\n- Wavelength does not correspond to diffraction experiment\n"
+            "- 2theta error (e.g. zero point shift, specimen displacement)\n"
+            "- Diffraction pattern contains more than a single phase");
 }
 
 void load_fhkl_exp(const std::string& file)
@@ -344,13 +344,13 @@ void load_fhkl_exp(const std::string& file)
         record.include = 0;
     }
     for (const line_value& v : values) {
-        auto match = std::find_if(reflections.begin(), reflections.end(), [&](const reflection_record& r) {
-            return r.h == v.h && r.k == v.k && r.l == v.l;
-        });
+        auto match = std::find_if(reflections.begin(), reflections.end(),
+                                  [&](const reflection_record& r) { return r.h == v.h && r.k == v.k && r.l == v.l; });
         if (match == reflections.end()) {
-            warn("The following reflection is not present in calculated powder pattern :\n"
-                 "2theta(%d %d %d) = %f",
-                 v.h, v.k, v.l, 2 * reflection_theta(v.h, v.k, v.l));
+            warn(
+                "The following reflection is not present in calculated powder pattern :\n"
+                "2theta(%d %d %d) = %f",
+                v.h, v.k, v.l, 2 * reflection_theta(v.h, v.k, v.l));
             continue;
         }
         match->i_obs = v.value;
@@ -393,8 +393,8 @@ void save_pdiff_calc(const std::string& base)
         for (int n = r; n <= end; ++n)
             sum += scale * reflections[n].i_calc;
         if (sum > background)
-            std::fprintf(file, "%11.3f  %11.3f  %8.1f\n", 2 * reflections[r].theta_peak, 2 * reflections[end].theta_peak,
-                         sum);
+            std::fprintf(file, "%11.3f  %11.3f  %8.1f\n", 2 * reflections[r].theta_peak,
+                         2 * reflections[end].theta_peak, sum);
         r = end + 1;
     }
     std::fclose(file);

@@ -7,11 +7,11 @@
 // distances r = 10 / sqrt(n) for the grid numbers n from 3 upward.
 
 struct hofmann_entry {
-    double energy;   // eV, before the factor 0.1
-    short first;     // element codes, first <= second; hydrogen bonded to carbon, nitrogen or
-    short second;    // oxygen has the codes 2, 10 and 18
-    int grid;        // n
-    double distance; // Å
+    double energy;  // eV, before the factor 0.1
+    short first;  // element codes, first <= second; hydrogen bonded to carbon, nitrogen or
+    short second;  // oxygen has the codes 2, 10 and 18
+    int grid;  // n
+    double distance;  // Å
 };
 
 // The table built from the data file of the tree; empty when none is present.

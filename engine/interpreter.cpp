@@ -366,8 +366,7 @@ bool opens_protocol(const std::string& command)
 
 }  // namespace
 
-bool parse_script_line(const std::string& line, std::string& command, std::vector<std::string>& arguments,
-                       int& count)
+bool parse_script_line(const std::string& line, std::string& command, std::vector<std::string>& arguments, int& count)
 {
     std::string text;
     for (char c : line)
@@ -395,7 +394,8 @@ bool parse_script_line(const std::string& line, std::string& command, std::vecto
             arguments[++count] = text.substr(position, comma - position);
             position = comma + 1;
         } else {
-            arguments[++count] = text.substr(position, close == std::string::npos ? std::string::npos : close - position);
+            arguments[++count] =
+                text.substr(position, close == std::string::npos ? std::string::npos : close - position);
             break;
         }
     }
@@ -416,8 +416,9 @@ void run_script()
             open_protocol();
         test_stop_requests();
 
-        const command_entry* entry = std::find_if(std::begin(commands), std::end(commands),
-                                                  [&](const command_entry& c) { return strings_equal(command, c.name); });
+        const command_entry* entry =
+            std::find_if(std::begin(commands), std::end(commands),
+                         [&](const command_entry& c) { return strings_equal(command, c.name); });
         if (entry != std::end(commands))
             entry->action();
         else if (command.find('#') == std::string::npos)

@@ -10,8 +10,7 @@ extern std::vector<std::string> script_args;
 extern int arg_count;
 
 // One script line taken apart: false for a line the interpreter skips at once (an empty line).
-bool parse_script_line(const std::string& line, std::string& command, std::vector<std::string>& arguments,
-                       int& count);
+bool parse_script_line(const std::string& line, std::string& command, std::vector<std::string>& arguments, int& count);
 
 // Interprets lines from script_cursor until the script ends or "exit" is met.
 void run_script();

@@ -5,7 +5,7 @@
 
 struct ionisation_energy_row {
     short element;  // element index; 200 is deuterium, 999 ends the table
-    short charge;   // never 0; an element's rows rise in charge
+    short charge;  // never 0; an element's rows rise in charge
     double energy;  // eV
 };
 

@@ -6,7 +6,7 @@
 // generator, set by the run and the interpreter.
 extern std::string job_name;
 extern int include_seed;  // 1: the run number is part of the protocol's and results' names
-extern int seed;          // negative: the generator re-seeds from its absolute value before the next draw
+extern int seed;  // negative: the generator re-seeds from its absolute value before the next draw
 extern int random_call_count;
 
 // The run number the seed stands for.

@@ -38,8 +38,8 @@ bool set_cell_if_closed(const double cell[6])
     // The squared volume of the unit cell of these angles; at most 0 when one angle is as large as
     // the other two together, or the three together reach 360 degrees.
     if (!(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg > 1e-10)) {
-        warn("The cell angles %.3f, %.3f and %.3f do not close a cell !\nThe previous cell is kept.", cell[3],
-             cell[4], cell[5]);
+        warn("The cell angles %.3f, %.3f and %.3f do not close a cell !\nThe previous cell is kept.", cell[3], cell[4],
+             cell[5]);
         return false;
     }
     set_cell(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
@@ -70,15 +70,15 @@ void frac_to_cart(const double fractional[3], double cartesian[3])
 {
     double result[3];
     for (int i = 0; i < 3; ++i)
-        result[i] = cell_matrix[i][0] * fractional[0] + cell_matrix[i][1] * fractional[1] +
-                    cell_matrix[i][2] * fractional[2];
+        result[i] =
+            cell_matrix[i][0] * fractional[0] + cell_matrix[i][1] * fractional[1] + cell_matrix[i][2] * fractional[2];
     for (int i = 0; i < 3; ++i)
         cartesian[i] = result[i];
 }
 
 void cart_to_frac(const double cartesian[3], double fractional[3])
 {
-    const double (&m)[3][3] = cell_matrix;
+    const double(&m)[3][3] = cell_matrix;
     double cofactor[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {

@@ -220,8 +220,9 @@ void count_atom_moves(int atom)
     record.free_coordinate_count = free_coordinates(atom);
 
     if (record.bond_count == 0 && fix_mask[atom] == 0) {
-        long long wanted =
-            record.type_index >= 0 ? static_cast<long long>(atom_types[record.type_index].number_of_atoms) * formula_units : 0;
+        long long wanted = record.type_index >= 0
+                               ? static_cast<long long>(atom_types[record.type_index].number_of_atoms) * formula_units
+                               : 0;
         for (int w = 0; w < wyckoff_count; ++w) {
             if (wyckoff_positions[w].multiplicity > wanted)
                 continue;
@@ -259,7 +260,7 @@ namespace {
 // Tallies by Wyckoff position and atom type of the atoms standing on each position.
 struct position_tallies {
     int on_site[max_wyckoff_positions][max_atom_types] = {};
-    int free_on_site[max_wyckoff_positions][max_atom_types] = {};         // fix_mask 0
+    int free_on_site[max_wyckoff_positions][max_atom_types] = {};  // fix_mask 0
     int free_single_on_site[max_wyckoff_positions][max_atom_types] = {};  // fix_mask 0, no bonds
     int free_sum[max_wyckoff_positions] = {};
     int free_single_sum[max_wyckoff_positions] = {};
@@ -344,9 +345,10 @@ void count_all_atom_moves()
                 const int same = own_type >= 0 ? tallies.on_site[w][own_type] : 0;
                 if (wyckoff_positions[w].free_mask == 0)
                     record.position_choice_count = static_cast<short>(record.position_choice_count - same);
-                const int partners = any_partner ? tallies.free_sum[w] - (own_type >= 0 ? tallies.free_on_site[w][own_type] : 0)
-                                                 : tallies.free_single_sum[w] -
-                                                       (own_type >= 0 ? tallies.free_single_on_site[w][own_type] : 0);
+                const int partners =
+                    any_partner
+                        ? tallies.free_sum[w] - (own_type >= 0 ? tallies.free_on_site[w][own_type] : 0)
+                        : tallies.free_single_sum[w] - (own_type >= 0 ? tallies.free_single_on_site[w][own_type] : 0);
                 record.exchange_count = static_cast<short>(record.exchange_count + partners);
             }
         } else if (record.bond_count > 0 && fix_mask[atom] == 0) {

@@ -139,7 +139,8 @@ int mark_molecule(int atom, int value);
 // Visits start and every atom bonded to it directly or through others, each once: visit(atom) is
 // called for an atom not yet visited(atom) and must make visited true. An explicit stack rather
 // than recursion, so that a long chain cannot overflow the call stack.
-template <typename Visited, typename Visit> void visit_bonded_atoms(int start, Visited visited, Visit visit)
+template <typename Visited, typename Visit>
+void visit_bonded_atoms(int start, Visited visited, Visit visit)
 {
     std::vector<int> stack{start};
     visit(start);

@@ -127,7 +127,8 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
         if (type < 0)
             type = register_atom_type(atom_lines[i].element, atom_lines[i].charge, symmetry_operator_count);
         else
-            atom_types[type].number_of_atoms = static_cast<short>(atom_types[type].number_of_atoms + symmetry_operator_count);
+            atom_types[type].number_of_atoms =
+                static_cast<short>(atom_types[type].number_of_atoms + symmetry_operator_count);
         record.type_index = static_cast<short>(type);
         record.wyckoff_index = 0;
         clear_bond_slots(atom);

@@ -3,9 +3,9 @@
 // Helpers of the random moves: putting an atom on a Wyckoff position and walking molecules.
 
 // The move limits; the optimisers set them before every move.
-extern double current_atom_move_max;     // Å
-extern double current_mol_move_max;      // Å
-extern double current_mol_rot_max;       // degrees
+extern double current_atom_move_max;  // Å
+extern double current_mol_move_max;  // Å
+extern double current_mol_rot_max;  // degrees
 extern double current_mol_part_rot_max;  // degrees
 
 // mode 0: a random step from the atom's coordinates; 1: random free parameters; 2: the atom's

@@ -82,11 +82,13 @@ void print_potential()
     if (coulomb_on > 0)
         protocol_printf("Coulomb interactions: Ewald sum\n");
     protocol_printf("\nTwo-body potential  : ");
-    protocol_printf(pottype == 2 ? "Lennard-Jones\n" : pottype == 3 ? "simple repulsion\n"
-                                                                    : "Hofmann intermolecular potential\n");
+    protocol_printf(pottype == 2   ? "Lennard-Jones\n"
+                    : pottype == 3 ? "simple repulsion\n"
+                                   : "Hofmann intermolecular potential\n");
     protocol_printf("\n");
     if (pottype == 2 || pottype == 3) {
-        protocol_printf(pottype == 2 ? "Parameters for Lennard-Jones potential:\n\n" : "Parameters for repulsion potential:\n\n");
+        protocol_printf(pottype == 2 ? "Parameters for Lennard-Jones potential:\n\n"
+                                     : "Parameters for repulsion potential:\n\n");
         protocol_printf(pottype == 2 ? "    Interaction              A           C\n"
                                      : "    Interaction         min. distance\n");
         for (int i = 0; i < atom_type_count; ++i)
@@ -133,15 +135,15 @@ void print_scattering()
         for (int t = 0; t < atom_type_count; ++t) {
             const int row = find_neutron_row(atom_types[t].element);
             if (row < 0)
-                stop_fatal("Error: Atomic scattering length for element %s missing !\n",
-                           symbol_of_type(t));
+                stop_fatal("Error: Atomic scattering length for element %s missing !\n", symbol_of_type(t));
             protocol_printf("%2s     %7.4f\n", symbol_of_type(t), neutron_length(row));
         }
         break;
     default:
         protocol_printf("Electron\n");
-        protocol_printf("Atomic scattering factors for electron diffraction are calculated from the\n"
-                        "corresponding X-ray factors using the Mott-Bethe-formula.\n\n");
+        protocol_printf(
+            "Atomic scattering factors for electron diffraction are calculated from the\n"
+            "corresponding X-ray factors using the Mott-Bethe-formula.\n\n");
         break;
     }
     const char* const corrections[4] = {

@@ -67,9 +67,18 @@ void delete_experimental_data(const char* origin)
     last_reflection = 0;
 }
 
-void after_cfweight(const arguments_t&) { cfweight_current = cfweight; }
-void after_tempfact(const arguments_t&) { fit_temperature_factor = 0; }
-void after_lambda(const arguments_t&) { delete_experimental_data("set(lambda):\n"); }
+void after_cfweight(const arguments_t&)
+{
+    cfweight_current = cfweight;
+}
+void after_tempfact(const arguments_t&)
+{
+    fit_temperature_factor = 0;
+}
+void after_lambda(const arguments_t&)
+{
+    delete_experimental_data("set(lambda):\n");
+}
 
 void after_peak_triangles(const arguments_t&)
 {

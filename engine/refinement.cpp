@@ -55,8 +55,8 @@ void write_run_state(std::FILE* file, const run_state& s)
     for (int v : {s.step_number, s.open_retries, s.last_move, s.finished_by_user, s.stage, s.percent,
                   s.percent_before_update, s.window})
         write_restart_integer(file, v);
-    for (double v : {s.cost, s.previous_cost, s.control, s.decrease, s.previous_mean, s.running_mean,
-                     s.first_decrease, s.reserved, s.rfactor, s.limit})
+    for (double v : {s.cost, s.previous_cost, s.control, s.decrease, s.previous_mean, s.running_mean, s.first_decrease,
+                     s.reserved, s.rfactor, s.limit})
         write_restart_real(file, v);
 }
 
@@ -174,8 +174,8 @@ void make_step(run_state& s)
 // The share of the logarithmic way from the first window decrease down to the limit.
 int percent_of_way(const run_state& s)
 {
-    const double way = (std::log(1 / s.limit) - std::log(1 / s.decrease)) /
-                       (std::log(1 / s.limit) - std::log(1 / s.first_decrease));
+    const double way =
+        (std::log(1 / s.limit) - std::log(1 / s.decrease)) / (std::log(1 / s.limit) - std::log(1 / s.first_decrease));
     // A decrease of 0, or a first decrease equal to the limit, leaves no finite way to measure.
     if (!std::isfinite(way))
         return s.decrease <= s.limit ? 100 : 0;

@@ -18,8 +18,8 @@ namespace {
 std::int64_t triple_key(const index_triple& t)
 {
     // Indices stay far below 2^20 for any cell and wavelength the parameters allow.
-    return ((static_cast<std::int64_t>(t[0]) + (1 << 20)) << 42) | ((static_cast<std::int64_t>(t[1]) + (1 << 20)) << 21) |
-           (static_cast<std::int64_t>(t[2]) + (1 << 20));
+    return ((static_cast<std::int64_t>(t[0]) + (1 << 20)) << 42) |
+           ((static_cast<std::int64_t>(t[1]) + (1 << 20)) << 21) | (static_cast<std::int64_t>(t[2]) + (1 << 20));
 }
 
 double rounded_theta(double theta)

@@ -36,8 +36,8 @@ std::string vformat(const char* format, std::va_list args)
 // day.month.year, hour:minute:second with two-digit fields.
 std::string date_and_time(const std::tm& t)
 {
-    return format_text("%02d.%02d.%d, %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
-                       t.tm_hour, t.tm_min, t.tm_sec);
+    return format_text("%02d.%02d.%d, %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min,
+                       t.tm_sec);
 }
 
 // Creates the protocol and writes its header; false when the file cannot be created.
@@ -49,8 +49,8 @@ bool create_protocol()
         return false;
     std::fprintf(protocol_file, "%s\n\n", stars.c_str());
     std::fprintf(protocol_file, "%s ", "PELORIN Kernel");
-    std::fprintf(protocol_file, "Version %1d.%1d%c %s (Build %d, created %s, %s h)\n\n", version_major,
-                 version_minor, version_letter, "", version_build, build_date, build_time);
+    std::fprintf(protocol_file, "Version %1d.%1d%c %s (Build %d, created %s, %s h)\n\n", version_major, version_minor,
+                 version_letter, "", version_build, build_date, build_time);
     std::fprintf(protocol_file, "%s\n\n", contact_text);
     std::fprintf(protocol_file, "%s\n\n", stars.c_str());
     std::fprintf(protocol_file, "Calculation started %s\n\n", date_and_time(protocol_clock()).c_str());

@@ -81,8 +81,16 @@ public:
     explicit restart_writing(std::FILE* file) : file_(file) {}
     void integer(int& v) { write_restart_integer(file_, v); }
     void integer(short& v) { write_restart_integer(file_, v); }
-    template <typename N> void integer(N& v, long long, long long) { integer(v); }
-    template <typename N> void index(N& v, int) { integer(v); }
+    template <typename N>
+    void integer(N& v, long long, long long)
+    {
+        integer(v);
+    }
+    template <typename N>
+    void index(N& v, int)
+    {
+        integer(v);
+    }
     void selector(double& v) { real(v); }
     void real(double& v) { write_restart_real(file_, v); }
     void real(double& v, double, double) { real(v); }
@@ -96,7 +104,10 @@ public:
     void word(std::string& v) { write_line(file_, v); }
     void text(std::string& v) { write_line(file_, v); }
     // Lists whose length the reader has to set before it reads the entries.
-    template <typename T> void sized(std::vector<T>&, int) {}
+    template <typename T>
+    void sized(std::vector<T>&, int)
+    {
+    }
     int lines_left() const { return std::numeric_limits<int>::max(); }
 
 private:
@@ -120,7 +131,8 @@ public:
         v = 0;
         std::sscanf(take_line().c_str(), "%hd", &v);
     }
-    template <typename N> void integer(N& v, long long min, long long max)
+    template <typename N>
+    void integer(N& v, long long min, long long max)
     {
         integer(v);
         if (v < min || v > max)
@@ -141,7 +153,11 @@ public:
             damaged();
     }
     // Values that later index a table of count entries.
-    template <typename N> void index(N& v, int count) { integer(v, 0, count - 1); }
+    template <typename N>
+    void index(N& v, int count)
+    {
+        integer(v, 0, count - 1);
+    }
     // A coordinate row's term: a negative one selects x (-1), y (-2) or z (-3).
     void selector(double& v)
     {
@@ -163,7 +179,11 @@ public:
         in >> v;
     }
     void text(std::string& v) { v = take_line(); }
-    template <typename T> void sized(std::vector<T>& list, int count) { list.assign(count, T{}); }
+    template <typename T>
+    void sized(std::vector<T>& list, int count)
+    {
+        list.assign(count, T{});
+    }
     int lines_left() const { return static_cast<int>(restart_lines.size() - next_line); }
 
 private:
@@ -175,7 +195,8 @@ private:
 
 // An atom record; its bond partners index a list of partner_count atoms. Entries of the snapshot
 // and cell lists may be unused, with type and position -1.
-template <typename IO> void transfer_atom(IO& io, atom_record& a, int partner_count, bool may_be_unused = false)
+template <typename IO>
+void transfer_atom(IO& io, atom_record& a, int partner_count, bool may_be_unused = false)
 {
     io.real(a.x, -largest_coordinate, largest_coordinate);
     io.real(a.y, -largest_coordinate, largest_coordinate);
@@ -217,7 +238,8 @@ void transfer_atoms(IO& io, std::vector<atom_record>& list, int count, int partn
 
 // A count read from the file, limited to what its list can hold. Every entry takes at least one
 // line, so a damaged count larger than the rest of the file cannot demand a huge allocation.
-template <typename IO> int transfer_count(IO& io, int& count, int limit)
+template <typename IO>
+int transfer_count(IO& io, int& count, int limit)
 {
     io.integer(count);
     if (count < 0 || count > limit || count > io.lines_left())
@@ -225,7 +247,8 @@ template <typename IO> int transfer_count(IO& io, int& count, int limit)
     return count;
 }
 
-template <typename IO> void transfer_rows(IO& io, coordinate_row rows[3])
+template <typename IO>
+void transfer_rows(IO& io, coordinate_row rows[3])
 {
     for (int c = 0; c < 3; ++c) {
         io.real(rows[c].s1, -largest_row_value, largest_row_value);
@@ -239,7 +262,8 @@ template <typename IO> void transfer_rows(IO& io, coordinate_row rows[3])
 constexpr int no_limit = 1 << 28;
 
 // The cell, the Coulomb switches and the Ewald vectors.
-template <typename IO> void transfer_cell(IO& io)
+template <typename IO>
+void transfer_cell(IO& io)
 {
     // The script's ranges, with 0 for a cell not set.
     for (auto& row : cell_matrix)
@@ -261,7 +285,8 @@ template <typename IO> void transfer_cell(IO& io)
 }
 
 // The current and per-phase move limits.
-template <typename IO> void transfer_move_limits(IO& io)
+template <typename IO>
+void transfer_move_limits(IO& io)
 {
     io.real(current_atom_move_max);
     io.real(current_mol_move_max);
@@ -276,7 +301,8 @@ template <typename IO> void transfer_move_limits(IO& io)
 }
 
 // The atom types with their pair parameters, the molecules' names and the formula units.
-template <typename IO> void transfer_atom_types(IO& io)
+template <typename IO>
+void transfer_atom_types(IO& io)
 {
     transfer_count(io, atom_type_count, max_atom_types);
     transfer_count(io, molecule_count, no_limit);
@@ -301,7 +327,8 @@ template <typename IO> void transfer_atom_types(IO& io)
 }
 
 // The pattern's range, scale and profile settings.
-template <typename IO> void transfer_diffraction_settings(IO& io)
+template <typename IO>
+void transfer_diffraction_settings(IO& io)
 {
     io.real(theta_min);
     io.real(theta_max);
@@ -339,7 +366,8 @@ template <typename IO> void transfer_diffraction_settings(IO& io)
 }
 
 // The reflections, the profile points and the saved structure-factor parts.
-template <typename IO> void transfer_reflections(IO& io)
+template <typename IO>
+void transfer_reflections(IO& io)
 {
     int reflection_count = static_cast<int>(reflections.size());
     transfer_count(io, reflection_count, no_limit);
@@ -393,7 +421,8 @@ template <typename IO> void transfer_reflections(IO& io)
 }
 
 // The annealing schedule, the cost weights and the energies.
-template <typename IO> void transfer_schedule_and_energy(IO& io)
+template <typename IO>
+void transfer_schedule_and_energy(IO& io)
 {
     double reserved_real = 0;
     io.real(tinit);
@@ -419,7 +448,8 @@ template <typename IO> void transfer_schedule_and_energy(IO& io)
 }
 
 // The space group: operators, centring vectors and Wyckoff positions.
-template <typename IO> void transfer_space_group(IO& io)
+template <typename IO>
+void transfer_space_group(IO& io)
 {
     io.text(space_group_name);
     io.word(space_group_file);
@@ -447,7 +477,8 @@ template <typename IO> void transfer_space_group(IO& io)
 }
 
 // The atoms: current, saved and best, and the same for the cell's atoms.
-template <typename IO> void transfer_atom_lists(IO& io)
+template <typename IO>
+void transfer_atom_lists(IO& io)
 {
     int capacity = atom_capacity;
     transfer_count(io, atom_count, no_limit);
@@ -479,7 +510,8 @@ template <typename IO> void transfer_atom_lists(IO& io)
 }
 
 // The molecule vectors, image tables, change lists and marks.
-template <typename IO> void transfer_work_lists(IO& io)
+template <typename IO>
+void transfer_work_lists(IO& io)
 {
     int reserved_int = 0;
     transfer_count(io, molecule_atom_count, atom_capacity);
@@ -518,7 +550,8 @@ template <typename IO> void transfer_work_lists(IO& io)
 }
 
 // The run's switches and the short-real parameters.
-template <typename IO> void transfer_run_settings(IO& io)
+template <typename IO>
+void transfer_run_settings(IO& io)
 {
     int reserved_int = 0;
     io.integer(writestep);
@@ -531,8 +564,8 @@ template <typename IO> void transfer_run_settings(IO& io)
     io.integer(simpreppot_uses_charges);
     io.integer(intermediate_quenches);
     short narrow[6] = {static_cast<short>(min_num_relaxsteps), static_cast<short>(min_num_tsteps_0),
-                       static_cast<short>(min_num_tsteps_1),  static_cast<short>(min_num_tsteps_2),
-                       static_cast<short>(min_num_tsteps_3),  static_cast<short>(equilsteps)};
+                       static_cast<short>(min_num_tsteps_1),   static_cast<short>(min_num_tsteps_2),
+                       static_cast<short>(min_num_tsteps_3),   static_cast<short>(equilsteps)};
     for (short& v : narrow)
         io.integer(v);
     min_num_relaxsteps = narrow[0];
@@ -555,15 +588,43 @@ template <typename IO> void transfer_run_settings(IO& io)
     io.integer(bonds_present);
     io.integer(no_intermediate_quench);
 
-    for (double* v : {&max_start_temperature, &dum1dbl, &min_start_acc_rate, &molecule_stiffness,
-                      &molecule_distortion_weight, &precession_angle_alpha, &mol_move_max_0, &mol_move_max_1,
-                      &mol_move_max_2, &mol_move_max_3, &mol_rot_max_0, &mol_rot_max_1, &mol_rot_max_2,
-                      &mol_rot_max_3, &mol_part_rot_max, &mol_move_max_quench, &mol_rot_max_quench,
-                      &mol_part_rot_max_quench, &mol_move_max_ref_1, &mol_move_max_ref_2, &mol_rot_max_ref_1,
-                      &mol_rot_max_ref_2, &mol_part_rot_max_ref_1, &mol_part_rot_max_ref_2, &atom_move_max_0,
-                      &atom_move_max_1, &atom_move_max_2, &atom_move_max_3, &at_move_max_ref_1,
-                      &at_move_max_ref_2, &t_ref_phase_1, &t_ref_phase_2, &smooth_parameter,
-                      &max_average_peak_dev, &point_of_inflection, &max_weight, &step_size,
+    for (double* v : {&max_start_temperature,
+                      &dum1dbl,
+                      &min_start_acc_rate,
+                      &molecule_stiffness,
+                      &molecule_distortion_weight,
+                      &precession_angle_alpha,
+                      &mol_move_max_0,
+                      &mol_move_max_1,
+                      &mol_move_max_2,
+                      &mol_move_max_3,
+                      &mol_rot_max_0,
+                      &mol_rot_max_1,
+                      &mol_rot_max_2,
+                      &mol_rot_max_3,
+                      &mol_part_rot_max,
+                      &mol_move_max_quench,
+                      &mol_rot_max_quench,
+                      &mol_part_rot_max_quench,
+                      &mol_move_max_ref_1,
+                      &mol_move_max_ref_2,
+                      &mol_rot_max_ref_1,
+                      &mol_rot_max_ref_2,
+                      &mol_part_rot_max_ref_1,
+                      &mol_part_rot_max_ref_2,
+                      &atom_move_max_0,
+                      &atom_move_max_1,
+                      &atom_move_max_2,
+                      &atom_move_max_3,
+                      &at_move_max_ref_1,
+                      &at_move_max_ref_2,
+                      &t_ref_phase_1,
+                      &t_ref_phase_2,
+                      &smooth_parameter,
+                      &max_average_peak_dev,
+                      &point_of_inflection,
+                      &max_weight,
+                      &step_size,
                       &triangle_base_width})
         io.short_real(*v);
     io.integer(dum1int);
@@ -572,7 +633,8 @@ template <typename IO> void transfer_run_settings(IO& io)
 // Everything after the script and the random generator's position, in file order:
 //   cell, move limits, atom types, diffraction settings, reflections, schedule and energy,
 //   space group, atom lists, work lists, run settings.
-template <typename IO> void transfer_engine_state(IO& io)
+template <typename IO>
+void transfer_engine_state(IO& io)
 {
     transfer_cell(io);
     transfer_move_limits(io);
@@ -667,8 +729,8 @@ void restart_run(const std::string& name)
     io.character(letter);
     io.integer(build);
     if (major != version_major || minor != version_minor || letter != version_letter || build != version_build)
-        stop_fatal("Restart file version (%d.%d%c Build %d) does not match kernel version (%d.%d%c Build %d) !",
-                   major, minor, letter, build, version_major, version_minor, version_letter, version_build);
+        stop_fatal("Restart file version (%d.%d%c Build %d) does not match kernel version (%d.%d%c Build %d) !", major,
+                   minor, letter, build, version_major, version_minor, version_letter, version_build);
     protocol_printf("\n\nRestart file version (%d.%d%c Build %d) checked.\n\n", major, minor, letter, build);
 
     io.word(job_name);

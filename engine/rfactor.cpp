@@ -174,7 +174,8 @@ double calc_cost_rfactor(int atom, int recompute)
             const int end = ends[r];
             double calc, obs;
             group_sums(r, end, calc, obs);
-            sum += weight.at(2 * reflections[r].theta) * std::fabs(below_background(obs) - below_background(scale * calc));
+            sum +=
+                weight.at(2 * reflections[r].theta) * std::fabs(below_background(obs) - below_background(scale * calc));
             r = end + 1;
         }
     }
@@ -226,8 +227,9 @@ void write_reflection_comparison(std::FILE* file, double scale)
         const reflection_record& record = reflections[r];
         if (record.include <= 0)
             continue;
-        const double d = d_spacing(record.h, record.k, record.l, cell[0], cell[1], cell[2], cell[3] * degrees_to_radians,
-                                   cell[4] * degrees_to_radians, cell[5] * degrees_to_radians);
+        const double d =
+            d_spacing(record.h, record.k, record.l, cell[0], cell[1], cell[2], cell[3] * degrees_to_radians,
+                      cell[4] * degrees_to_radians, cell[5] * degrees_to_radians);
         std::fprintf(file, "%3d%3d%3d    %3d    %6.4f   %6.1f   %6.1f   %6.1f\n", record.h, record.k, record.l,
                      record.multiplicity, d, scale * record.i_calc, record.i_obs,
                      std::fabs(record.i_obs - scale * record.i_calc));

@@ -66,8 +66,7 @@ bool read_prompt_line(std::string& line)
 
 void stop_for_request(const char* request)
 {
-    std::string text =
-        std::string("\nProgram stopped because file ") + request + " is present in current directory.\n";
+    std::string text = std::string("\nProgram stopped because file ") + request + " is present in current directory.\n";
     // Before "loopstart" of a looping script no protocol exists to take the message.
     std::fputs(text.c_str(), protocol_file ? protocol_file : stderr);
     finish_run();

@@ -8,7 +8,7 @@
 
 // Run state: the script and the position in it, the loop.
 extern std::vector<std::string> script_lines;
-extern int script_cursor;    // index of the next line to interpret; -1 when exhausted
+extern int script_cursor;  // index of the next line to interpret; -1 when exhausted
 extern int loop_start_line;  // index of the line after "loopstart"; -1 when no loop is active
 extern short script_has_loop;
 

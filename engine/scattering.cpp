@@ -323,8 +323,7 @@ void compute_scattering_factors()
         if (kind == 1) {
             const int row = find_neutron_row(element);
             if (row < 0)
-                stop_fatal("Neutron scattering length for element %s missing !\n",
-                           element_symbols[element]);
+                stop_fatal("Neutron scattering length for element %s missing !\n", element_symbols[element]);
             for (reflection_record& record : reflections)
                 record.f[t] = neutron_length(row);
             continue;

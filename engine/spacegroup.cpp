@@ -314,8 +314,8 @@ int lookup_wyckoff_code(const std::string& code)
     std::sscanf(code.c_str(), "%3d%1c", &multiplicity, &letter);
     int w = find_wyckoff_position(multiplicity, letter);
     if (w < 0)
-        stop("Position %3d%1c not found in space group %s. (Non-standard setting ?)", multiplicity,
-             letter, space_group_name.c_str());
+        stop("Position %3d%1c not found in space group %s. (Non-standard setting ?)", multiplicity, letter,
+             space_group_name.c_str());
     return w;
 }
 
@@ -324,7 +324,8 @@ int atoms_placed(int type)
     int placed = 0;
     for (int i = 0; i < atom_count; ++i)
         if (atoms[i].type_index == type)
-            placed += static_cast<int>(wyckoff_positions[atoms[i].wyckoff_index].multiplicity * atoms[i].occupancy + 0.5);
+            placed +=
+                static_cast<int>(wyckoff_positions[atoms[i].wyckoff_index].multiplicity * atoms[i].occupancy + 0.5);
     return placed;
 }
 
@@ -414,6 +415,6 @@ void place_atom_on_position(int atom, int strict)
         placed = atoms_placed(type);
     }
     if (placed != target && strict == 1)
-        stop("No suitable position found for %2s(%4.1f) ! (#2)\n",
-             element_symbols[atom_types[type].element], atom_types[type].charge);
+        stop("No suitable position found for %2s(%4.1f) ! (#2)\n", element_symbols[atom_types[type].element],
+             atom_types[type].charge);
 }

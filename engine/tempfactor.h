@@ -3,7 +3,7 @@
 // The overall temperature factor fitted to the cost's R-factor.
 
 extern double temperature_factor_step;  // the grid of the fit
-extern double temperature_factor_max;   // the upper limit of B; the lower is 0
+extern double temperature_factor_max;  // the upper limit of B; the lower is 0
 
 // Restores the step and the limit of a fresh run.
 void reset_temperature_factor_fit();

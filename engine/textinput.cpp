@@ -62,8 +62,8 @@ int clamp_int_in_range(long long value, long long min, long long max, const std:
     if (value >= min && value <= max)
         return static_cast<int>(value);
     long long clamped = value < min ? min : max;
-    warn("%s %lld not in valid range {%lld...%lld}!\n%s was set to %lld.", name.c_str(), value,
-         min, max, name.c_str(), clamped);
+    warn("%s %lld not in valid range {%lld...%lld}!\n%s was set to %lld.", name.c_str(), value, min, max, name.c_str(),
+         clamped);
     return static_cast<int>(clamped);
 }
 
@@ -72,7 +72,7 @@ double clamp_double_in_range(double value, double min, double max, const std::st
     if (min - 1e-8 <= value && value <= max + 1e-8)
         return value;
     double clamped = value < min ? min : max;
-    warn("%s %e not in valid range {%e...%e}!\n%s was set to %e.", name.c_str(), value, min, max,
-         name.c_str(), clamped);
+    warn("%s %e not in valid range {%e...%e}!\n%s was set to %e.", name.c_str(), value, min, max, name.c_str(),
+         clamped);
     return clamped;
 }

@@ -156,9 +156,10 @@ void save_cif_cfg(const std::string& base)
     std::fprintf(file, "_cell_angle_alpha %8.3f\n", cell[3]);
     std::fprintf(file, "_cell_angle_beta %8.3f\n", cell[4]);
     std::fprintf(file, "_cell_angle_gamma %8.3f\n", cell[5]);
-    std::fputs("loop_\n_atom_site_label\n_atom_site_symmetry_multiplicity\n_atom_site_Wyckoff_symbol\n"
-               "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_occupancy\n",
-               file);
+    std::fputs(
+        "loop_\n_atom_site_label\n_atom_site_symmetry_multiplicity\n_atom_site_Wyckoff_symbol\n"
+        "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_occupancy\n",
+        file);
     for (int t = 0; t < atom_type_count; ++t)
         for (int i = 0; i < atom_count; ++i) {
             if (atoms[i].type_index != t)
@@ -168,9 +169,11 @@ void save_cif_cfg(const std::string& base)
             // The whole charge, towards zero, formatted as a real so that no value can overflow.
             const double charge = atom_types[t].charge;
             const double whole = std::trunc(charge) + 0.0;  // + 0.0 turns -0 into 0
-            std::fprintf(file, charge > -1 ? "%s+%.0f%4d%2c%10.5f%10.5f%10.5f %7.5f\n" : "%s%2.0f%4d%2c%10.5f%10.5f%10.5f %7.5f\n",
-                         element_symbols[atom_types[t].element], whole, position_of(i).multiplicity,
-                         position_of(i).letter, position[0], position[1], position[2], atoms[i].occupancy);
+            std::fprintf(
+                file,
+                charge > -1 ? "%s+%.0f%4d%2c%10.5f%10.5f%10.5f %7.5f\n" : "%s%2.0f%4d%2c%10.5f%10.5f%10.5f %7.5f\n",
+                element_symbols[atom_types[t].element], whole, position_of(i).multiplicity, position_of(i).letter,
+                position[0], position[1], position[2], atoms[i].occupancy);
         }
     std::fclose(file);
 }

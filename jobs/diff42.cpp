@@ -49,8 +49,8 @@ CDiff42::CDiff42()
       dataKind(-1), radiationCode(SHORT(theConf.PowderPattern.RadiationType)), twoThetaMin(-999.0f),
       twoThetaMax(-999.0f), resolution(0.01f), background(0.1f), tempFactor(-999.0f), tInit(0.5f), cfWeight(0.5f),
       rFactor(-999.0f), useSpaceGroup(0), zValue(1), potentialKind(0), repulsionUsesCharges(0), optSpeed(10),
-      writeStep(100), seed(-1), runCount(-1), wizardValue1(1000), wizardValue2(0.001f), restartRunNumber(-1),
-      spareBlock{}, dummyScatterNeutron(theConf.PelorinKernel.DumScatterN), findSpaceGroup(0)
+      writeStep(100), seed(-1), runCount(-1), wizardValue1(1000), wizardValue2(0.001f),
+      restartRunNumber(-1), spareBlock{}, dummyScatterNeutron(theConf.PelorinKernel.DumScatterN), findSpaceGroup(0)
 {
     std::copy_n(theConf.PelorinKernel.DumScatterX, 9, dummyScatterXray);
     std::copy_n(theConf.PelorinKernel.DumScatterE, 9, dummyScatterElectron);

@@ -23,8 +23,8 @@ constexpr UINT ReservedBytes = 216;
 // of the changed-settings listing that describes it ('A'..'D' and the entry's index).
 struct Parameter {
     const char* keyword;
-    LONG CDiff42ExtraParams::* integer;
-    double CDiff42ExtraParams::* real;
+    LONG CDiff42ExtraParams::*integer;
+    double CDiff42ExtraParams::*real;
     double defaultValue;
     char group;
     int item;
@@ -32,8 +32,14 @@ struct Parameter {
 
 using P = CDiff42ExtraParams;
 
-#define INT_PARAMETER(field, value, group, item) {#field, &P::field, nullptr, value, group, item}
-#define REAL_PARAMETER(field, value, group, item) {#field, nullptr, &P::field, value, group, item}
+#define INT_PARAMETER(field, value, group, item)       \
+    {                                                  \
+#field, &P::field, nullptr, value, group, item \
+    }
+#define REAL_PARAMETER(field, value, group, item)      \
+    {                                                  \
+#field, nullptr, &P::field, value, group, item \
+    }
 
 // In the order of the stored value block.
 const Parameter Parameters[] = {
@@ -101,7 +107,7 @@ const Parameter Parameters[] = {
 constexpr int ParameterCount = int(std::size(Parameters));
 constexpr int AllowOnSpecialPositions = ParameterCount - 1;
 constexpr int FirstDiffractionAddition = 51;  // merge_reflections_Fhkl
-constexpr int FirstOptimisation = 37;         // find_tinit_automatically
+constexpr int FirstOptimisation = 37;  // find_tinit_automatically
 
 // The parameters in the order of the field table, which the job script follows: the placement
 // switch first, then the value block, with the four diffraction additions before the
@@ -299,9 +305,9 @@ int CDiff42ExtraParams::ListChangedSettings(CStringArray& lines, double tempFact
         addByKeyword(keyword);
     if (tempFactor >= 0)
         add('C', 4, false, tempFactor);
-    for (const char* keyword : {"check_peak_positions", "max_average_peak_dev", "peak_triangles", "step_size",
-                                "triangle_base_width", "increase_large_2theta_contribution", "point_of_inflection",
-                                "max_weight"})
+    for (const char* keyword :
+         {"check_peak_positions", "max_average_peak_dev", "peak_triangles", "step_size", "triangle_base_width",
+          "increase_large_2theta_contribution", "point_of_inflection", "max_weight"})
         addByKeyword(keyword);
     // Group D, with the initial annealing parameter in its place.
     for (int i = FirstOptimisation; i < FirstDiffractionAddition; ++i) {

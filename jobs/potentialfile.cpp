@@ -17,7 +17,7 @@ constexpr float Unset = -999.0f;
 
 struct Section {
     const char* header;  // as written; the readers compare without case
-    const char* name;    // in messages
+    const char* name;  // in messages
     int fields;  // symbols, charges and numbers of a data line
 };
 
@@ -155,8 +155,8 @@ int FormatPotentialParameters(CStringArray& lines, int kind, const CArray<CDiff4
         const float q1 = WrittenCharge(p.charge1), q2 = WrittenCharge(p.charge2);
         switch (kind) {
         case PotentialBuckingham:
-            line.Format("%-2s %5.2f %-2s %5.2f %14.6lf %14.6lf %14.6lf %14.6lf", s1.GetString(), q1, s2.GetString(),
-                        q2, p.buckingham[0], p.buckingham[1], p.buckingham[2], p.buckingham[3]);
+            line.Format("%-2s %5.2f %-2s %5.2f %14.6lf %14.6lf %14.6lf %14.6lf", s1.GetString(), q1, s2.GetString(), q2,
+                        p.buckingham[0], p.buckingham[1], p.buckingham[2], p.buckingham[3]);
             break;
         case PotentialLennardJones:
             line.Format("%-2s %5.2f %-2s %5.2f %14.6lf %14.6lf", s1.GetString(), q1, s2.GetString(), q2, p.ljA, p.ljC);
@@ -194,7 +194,8 @@ int LoadPotentialParameters(const char* path, int kind, CArray<CDiff42AtomTypePa
     for (INT_PTR i = first; i < end; ++i) {
         PairLine read;
         if (read.Read(Unindented(lines[i]).GetString(), kind, false) != Sections[kind].fields) {
-            ShowMessage(FormatMessageText("Error in potential parameters:\n%1\nin file %2 !", lines[i].GetString(), path));
+            ShowMessage(
+                FormatMessageText("Error in potential parameters:\n%1\nin file %2 !", lines[i].GetString(), path));
             break;
         }
         const CDiff42AtomTypePair probe = read.Pair();

@@ -105,12 +105,12 @@ void TransferString(CArchive& ar, CString& text)
 }  // namespace
 
 CDiff42ResultsInfo::CDiff42ResultsInfo()
-    : runNumber(0), startRun(0), kind(0), reflectionListKind(-1), paretoParameter(-999.0f), optSpeed(-999),
-      seed(-999), reservedRank(-1), rank(-1), rankingKey(-999.0f), wavelength(-999.0f), background(-999.0f),
-      twoThetaMin(-999.0f), twoThetaMax(-999.0f), twoThetaResolution(-999.0f), tLimit(-999.0f), potentialKind(-999),
-      radiationCode(-999), ewaldFlag(0), endReason(-1), scatteringFactors{}, scatteringCount(0), totalCost(-999.0f),
-      twoBodyEnergy(-999.0f), rFactor(-999.0f), bestTempFactor(-999.0f),
-      cell{-999.0f, -999.0f, -999.0f, -999.0f, -999.0f, -999.0f}, spaceGroupCode(0), spaceGroupSymbol{}
+    : runNumber(0), startRun(0), kind(0), reflectionListKind(-1), paretoParameter(-999.0f), optSpeed(-999), seed(-999),
+      reservedRank(-1), rank(-1), rankingKey(-999.0f), wavelength(-999.0f), background(-999.0f), twoThetaMin(-999.0f),
+      twoThetaMax(-999.0f), twoThetaResolution(-999.0f), tLimit(-999.0f), potentialKind(-999), radiationCode(-999),
+      ewaldFlag(0), endReason(-1), scatteringFactors{}, scatteringCount(0), totalCost(-999.0f), twoBodyEnergy(-999.0f),
+      rFactor(-999.0f), bestTempFactor(-999.0f), cell{-999.0f, -999.0f, -999.0f, -999.0f, -999.0f, -999.0f},
+      spaceGroupCode(0), spaceGroupSymbol{}
 {
 }
 

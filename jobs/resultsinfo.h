@@ -29,7 +29,7 @@ struct tagDIFF42STEPINFO {
     LONG stepNumber = 0;
     float cost = 0;
     float controlParameter = 0;  // -999 when the source line has none
-    float rFactor = 0;           // percent
+    float rFactor = 0;  // percent
     float percentFinished = 0;
 };
 

@@ -41,8 +41,8 @@ bool IsVisibleSiteAtom(const CAtom& atom)
 
 CAtom::CAtom()
     : position{Undefined, Undefined, Undefined}, viewPosition{Undefined, Undefined, Undefined}, bondCount(0),
-      firstBond(-1), typeIndex(-1), designIndex(-1), labelIndex(-1), kind(AtomKindSite), flags(0),
-      screenCentre{}, screenHalfSize{}
+      firstBond(-1), typeIndex(-1), designIndex(-1), labelIndex(-1), kind(AtomKindSite),
+      flags(0), screenCentre{}, screenHalfSize{}
 {
     code.parmIndex = -1;
 }
@@ -177,8 +177,7 @@ int CAtoms::SortByDepth(float* range)
             return faceCentres[INT_PTR(entry & ~DepthOrderFaceCentre)].viewPosition[2];
         return atoms[INT_PTR(entry)].viewPosition[2];
     };
-    std::sort(depthOrder.begin(), depthOrder.end(),
-              [&depth](DWORD a, DWORD b) { return depth(a) < depth(b); });
+    std::sort(depthOrder.begin(), depthOrder.end(), [&depth](DWORD a, DWORD b) { return depth(a) < depth(b); });
 
     depthMin = 9999.0f;
     depthMax = -9999.0f;

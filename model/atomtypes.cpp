@@ -80,8 +80,8 @@ CString ElementSymbolText(int element)
 // ---- CAtomType
 
 CAtomType::CAtomType()
-    : element(-1), componentCount(0), componentElements{}, charge(Undefined), radius(Undefined),
-      designIndex(-1), options(0)
+    : element(-1), componentCount(0), componentElements{}, charge(Undefined), radius(Undefined), designIndex(-1),
+      options(0)
 {
     std::fill_n(componentCharges, MaxComponents, Undefined);
     std::fill_n(componentColours, MaxComponents, -1);

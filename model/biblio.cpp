@@ -26,9 +26,9 @@ void TransferDate(CArchive& ar, DateStamp& date)
 
 std::array<CString*, 19> CBiblio::Texts()
 {
-    return {&text512, &comments, &creationMethod, &authors, &title, &commonName, &systematicName,
-            &formulaSum, &structuralFormula, &analyticalFormula, &mineralName, &structureType,
-            &compoundSource, &formulaType, &wyckoffSequence, &pearsonCode, &text520, &remarks,
+    return {&text512,        &comments,    &creationMethod,    &authors,           &title,       &commonName,
+            &systematicName, &formulaSum,  &structuralFormula, &analyticalFormula, &mineralName, &structureType,
+            &compoundSource, &formulaType, &wyckoffSequence,   &pearsonCode,       &text520,     &remarks,
             &casCode};
 }
 
@@ -47,26 +47,46 @@ void CBiblio::Reset()
 CString* CBiblio::TextOfTag(LONG tag)
 {
     switch (tag) {
-    case 512: return &text512;
-    case 515: return &remarks;
-    case 516: return &comments;
-    case 517: return &casCode;
-    case 519: return &creationMethod;
-    case 520: return &text520;
-    case 528: return &authors;
-    case 529: return &title;
-    case 530: return &commonName;
-    case 531: return &systematicName;
-    case 532: return &structureType;
-    case 533: return &formulaSum;
-    case 534: return &structuralFormula;
-    case 535: return &analyticalFormula;
-    case 536: return &mineralName;
-    case 537: return &compoundSource;
-    case 544: return &formulaType;
-    case 545: return &wyckoffSequence;
-    case 546: return &pearsonCode;
-    default: return nullptr;
+    case 512:
+        return &text512;
+    case 515:
+        return &remarks;
+    case 516:
+        return &comments;
+    case 517:
+        return &casCode;
+    case 519:
+        return &creationMethod;
+    case 520:
+        return &text520;
+    case 528:
+        return &authors;
+    case 529:
+        return &title;
+    case 530:
+        return &commonName;
+    case 531:
+        return &systematicName;
+    case 532:
+        return &structureType;
+    case 533:
+        return &formulaSum;
+    case 534:
+        return &structuralFormula;
+    case 535:
+        return &analyticalFormula;
+    case 536:
+        return &mineralName;
+    case 537:
+        return &compoundSource;
+    case 544:
+        return &formulaType;
+    case 545:
+        return &wyckoffSequence;
+    case 546:
+        return &pearsonCode;
+    default:
+        return nullptr;
     }
 }
 
@@ -133,9 +153,8 @@ void CBiblio::SerializeSnapshot(CArchive& ar)
 }
 
 CCrystalData::CCrystalData()
-    : volume(Unset), volumeEsd(Unset), calculatedDensity(Unset), measuredDensity(Unset),
-      calculatedFormulaWeight(Unset), statedFormulaWeight(Unset), meltingPoint(Unset), rAll(Unset), rObs(Unset),
-      z(-1)
+    : volume(Unset), volumeEsd(Unset), calculatedDensity(Unset), measuredDensity(Unset), calculatedFormulaWeight(Unset),
+      statedFormulaWeight(Unset), meltingPoint(Unset), rAll(Unset), rObs(Unset), z(-1)
 {
 }
 

@@ -103,8 +103,7 @@ void CBondType::SerializeBackup(CArchive& ar)
         return;
     }
     BYTE storedEnabled;
-    ar >> atomType1 >> atomType2 >> minDistance >> maxDistance >> designIndex >> storedEnabled >> name >>
-        description;
+    ar >> atomType1 >> atomType2 >> minDistance >> maxDistance >> designIndex >> storedEnabled >> name >> description;
     enabled = storedEnabled;
 }
 

@@ -68,12 +68,11 @@ public:
     BOOL IsAtomTypeBonded(int atomType, const CArray<CBondType>* list = nullptr) const;
     // "%s\t%s\t%5.3f\t%5.3f" with both names and the sphere, or "%s - %s". Null types: the
     // current types of atomTypes.
-    void FormatBondType(const CBondType& bondType, const CArray<CAtomType>* types, CString& text,
-                        BOOL longForm) const;
+    void FormatBondType(const CBondType& bondType, const CArray<CAtomType>* types, CString& text, BOOL longForm) const;
     // Appends a line per bond type, "%s\t%s\t%5.3f\t%5.3f" with both names and the sphere or
     // "%s\t%s"; returns the number of lines. Null list: bondTypes; null types as above.
-    int FillList(CListBox* listBox, const CArray<CBondType>* list = nullptr,
-                 const CArray<CAtomType>* types = nullptr, BOOL longForm = TRUE) const;
+    int FillList(CListBox* listBox, const CArray<CBondType>* list = nullptr, const CArray<CAtomType>* types = nullptr,
+                 BOOL longForm = TRUE) const;
 
     // Storing writes one record 305 per bond type; loading reads one (from its version word) and
     // appends it.

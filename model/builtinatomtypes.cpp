@@ -423,5 +423,6 @@ void CResources::InitDefaultAtomTypes()
         AtomTypes.Add(type);
     }
     for (const BuiltInBondLength& row : BuiltInBondLengths)
-        BondLengths.Add(CBondLength(ElementSymbolToNumber(row.symbol1), ElementSymbolToNumber(row.symbol2), row.length));
+        BondLengths.Add(
+            CBondLength(ElementSymbolToNumber(row.symbol1), ElementSymbolToNumber(row.symbol2), row.length));
 }

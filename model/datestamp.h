@@ -5,9 +5,9 @@
 #include "platform/core/types.h"
 
 struct DateStamp {
-    WORD year = 0;   // 0: no date
+    WORD year = 0;  // 0: no date
     BYTE month = 0;  // 1..12, 0 unknown
-    BYTE day = 0;    // 1..31, 0 unknown
+    BYTE day = 0;  // 1..31, 0 unknown
 };
 
 // Year, month and day separated by '-', '.' or '/'; two-digit years are 19xx. TRUE when all

@@ -18,9 +18,18 @@ constexpr LONG AtomDesignBytes = 62;
 constexpr LONG BondDesignBytes = 50;
 constexpr LONG White = 0xFFFFFF;
 
-float Marker(float) { return MixedValue; }
-LONG Marker(LONG) { return MixedColour; }
-BYTE Marker(BYTE) { return MixedByte; }
+float Marker(float)
+{
+    return MixedValue;
+}
+LONG Marker(LONG)
+{
+    return MixedColour;
+}
+BYTE Marker(BYTE)
+{
+    return MixedByte;
+}
 
 // The same field of two designs, in declared order.
 template <class A, class B, class Visit>
@@ -261,8 +270,8 @@ void CAtomDesign::Serialize(CArchive& ar)
 // ---- CBondDesign
 
 CBondDesign::CBondDesign()
-    : radius(0.05f), interiorColour(-1), edgeColour(-1), edgeThickness(0), style(1), fragmentation(0),
-      pen(1), brush(1), specular{1.0f, 1.0f, 1.0f}, emissive{0, 0, 0}, opacity(1.0f), shininess(128)
+    : radius(0.05f), interiorColour(-1), edgeColour(-1), edgeThickness(0), style(1), fragmentation(0), pen(1),
+      brush(1), specular{1.0f, 1.0f, 1.0f}, emissive{0, 0, 0}, opacity(1.0f), shininess(128)
 {
 }
 

@@ -46,7 +46,7 @@ public:
     float patternThickness;
     BYTE style;  // 0 invisible, 1 sphere, 2 cross 1, 3 cross 2, 4 octant, 5 shadow, 6 crescent, 7 globe
     BYTE noEllipsoid;
-    BYTE pen;    // 0 none, 1 solid, 2 background, 3 dashed, 4 dotted
+    BYTE pen;  // 0 none, 1 solid, 2 background, 3 dashed, 4 dotted
     BYTE brush;  // 0 transparent, 1 solid, 2 background, 3..8 hatchings
     float specular[3];
     float emissive[3];

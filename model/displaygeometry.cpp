@@ -41,8 +41,8 @@ void Append(std::vector<float>& out, const float* p)
 
 // Vertex layout shared by the rings and the outline circle: n points, four quarter runs that
 // mirror each other, none at 90 or 270 degrees.
-void QuarterLayout(int n, const float* sines, const float* cosines, float a, float b,
-                   int f1, int f2, std::vector<float>& vertices)
+void QuarterLayout(int n, const float* sines, const float* cosines, float a, float b, int f1, int f2,
+                   std::vector<float>& vertices)
 {
     vertices.assign(3 * size_t(n), 0.0f);
     const int q = n / 4, h = n / 2;
@@ -69,10 +69,9 @@ double EllipsoidRadiusInDirection(const float* e, const float* semiAxes, const f
     return SurfaceScale(u, semiAxes);
 }
 
-int TessellateEllipsoid(const float* e, const float* semiAxes, const float* n, const float* w,
-                        int style, int segments, std::vector<float>& outline,
-                        std::vector<float>& rings, std::vector<float>& octant, int& hatchCount,
-                        float hatchSpacing)
+int TessellateEllipsoid(const float* e, const float* semiAxes, const float* n, const float* w, int style, int segments,
+                        std::vector<float>& outline, std::vector<float>& rings, std::vector<float>& octant,
+                        int& hatchCount, float hatchSpacing)
 {
     const float* s = semiAxes;
     for (int i = 0; i < 3; ++i)

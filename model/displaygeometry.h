@@ -19,10 +19,9 @@ double EllipsoidRadiusInDirection(const float* e, const float* semiAxes, const f
 // per octant face; on return the number of hatch lines written.
 // Returns 0, or -1 for a semi-axis below 0.001, -2 for n below 16 or not a multiple of 4, -3 for
 // a hatch count above 32 or a negative one with a spacing below 0.001.
-int TessellateEllipsoid(const float* e, const float* semiAxes, const float* n, const float* w,
-                        int style, int segments, std::vector<float>& outline,
-                        std::vector<float>& rings, std::vector<float>& octant, int& hatchCount,
-                        float hatchSpacing);
+int TessellateEllipsoid(const float* e, const float* semiAxes, const float* n, const float* w, int style, int segments,
+                        std::vector<float>& outline, std::vector<float>& rings, std::vector<float>& octant,
+                        int& hatchCount, float hatchSpacing);
 
 // Fills points a+1 .. b-1 (three floats each) on the arc about centre from point a to point b,
 // the radius changing evenly. 0 for a < 0, b < 1 or b - a < 1, else 1.

@@ -20,7 +20,8 @@ using Mat3 = double[3][3];
 int Classify(const double* l)
 {
     auto equal = [](double lower, double upper) {
-        return upper - lower <= EqualEigenvalues || (lower != 0 && std::fabs((upper - lower) / lower) <= EqualEigenvalues);
+        return upper - lower <= EqualEigenvalues ||
+               (lower != 0 && std::fabs((upper - lower) / lower) <= EqualEigenvalues);
     };
     int status = 0;
     if (equal(l[0], l[1]))
@@ -34,10 +35,17 @@ int Classify(const double* l)
 int Distinct(int status, int* positions)
 {
     switch (status) {
-    case 0: positions[0] = 0, positions[1] = 1, positions[2] = 2; return 3;
-    case -2: positions[0] = 2; return 1;
-    case -4: positions[0] = 0; return 1;
-    default: return 0;
+    case 0:
+        positions[0] = 0, positions[1] = 1, positions[2] = 2;
+        return 3;
+    case -2:
+        positions[0] = 2;
+        return 1;
+    case -4:
+        positions[0] = 0;
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -219,7 +227,8 @@ void CParms::ComputeDisplacementEllipsoids(const CCell& cell, float defaultRadiu
         const BYTE kind = site.displacementKind;
         bool counts = false;
         if ((kind == 4 || kind == 5) && site.isoDisplacement > 0.001f) {
-            const double value = kind == 4 ? double(site.isoDisplacement) : site.isoDisplacement * InverseEightPiSquared;
+            const double value =
+                kind == 4 ? double(site.isoDisplacement) : site.isoDisplacement * InverseEightPiSquared;
             sphere(m, float(std::sqrt(value)));
             counts = true;
         } else if (kind >= 1 && kind <= 3) {

@@ -18,8 +18,8 @@ constexpr int MaxMultiStringLength = 4095;
 
 WORD PlaceableMetafileHeader::ComputeChecksum() const
 {
-    const WORD words[10] = {LOWORD(key), HIWORD(key), handle, WORD(left), WORD(top), WORD(right), WORD(bottom),
-                            inch, LOWORD(reserved), HIWORD(reserved)};
+    const WORD words[10] = {LOWORD(key), HIWORD(key),  handle, WORD(left),       WORD(top),
+                            WORD(right), WORD(bottom), inch,   LOWORD(reserved), HIWORD(reserved)};
     WORD sum = 0;
     for (WORD w : words)
         sum ^= w;

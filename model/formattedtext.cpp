@@ -204,10 +204,9 @@ double Radians(int escapement)
 // The pieces of one drawing: each piece in its own font, placed along the turned baseline.
 class EscapedTextPainter {
 public:
-    EscapedTextPainter(CDC* dc, CDC* measureDC, int x, int y, const char* faceName, int escapement,
-                       BOOL measureOnly)
-        : m_dc(dc), m_measureDC(measureDC), m_x0(x), m_y0(y), m_faceName(faceName),
-          m_escapement(escapement), m_theta(Radians(escapement)), m_measureOnly(measureOnly)
+    EscapedTextPainter(CDC* dc, CDC* measureDC, int x, int y, const char* faceName, int escapement, BOOL measureOnly)
+        : m_dc(dc), m_measureDC(measureDC), m_x0(x), m_y0(y), m_faceName(faceName), m_escapement(escapement),
+          m_theta(Radians(escapement)), m_measureOnly(measureOnly)
     {
     }
 
@@ -244,8 +243,8 @@ private:
 
 }  // namespace
 
-int DrawEscapedText(CDC* dc, CDC* measureDC, int x, int y, const char* markup, const char* faceName,
-                    int height, int fontFlags, int escapement, BOOL measureOnly, CRect* bounds)
+int DrawEscapedText(CDC* dc, CDC* measureDC, int x, int y, const char* markup, const char* faceName, int height,
+                    int fontFlags, int escapement, BOOL measureOnly, CRect* bounds)
 {
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const int h = std::max(height, 1);
@@ -266,8 +265,8 @@ int DrawEscapedText(CDC* dc, CDC* measureDC, int x, int y, const char* markup, c
     bool bold = false, italic = false, greek = false, high = false, low = false;
     std::string run;
     auto drawRun = [&] {
-        const int flags = fontFlags | (bold ? FontFlagBold : 0) | (italic ? FontFlagItalic : 0) |
-                          (greek ? FontFlagSymbol : 0);
+        const int flags =
+            fontFlags | (bold ? FontFlagBold : 0) | (italic ? FontFlagItalic : 0) | (greek ? FontFlagSymbol : 0);
         painter.Draw(run, (high || low) ? hs : h, flags, low ? lowOffset : high ? highOffset : 0);
         run.clear();
     };
@@ -289,7 +288,12 @@ int DrawEscapedText(CDC* dc, CDC* measureDC, int x, int y, const char* markup, c
             break;
         ++p;
         switch (e) {
-        case 'b': case 'i': case 'k': case 'g': case 'h': case 'l': {
+        case 'b':
+        case 'i':
+        case 'k':
+        case 'g':
+        case 'h':
+        case 'l': {
             const char sign = *p;
             if (sign)
                 ++p;
@@ -308,7 +312,12 @@ int DrawEscapedText(CDC* dc, CDC* measureDC, int x, int y, const char* markup, c
                 low = on;
             break;
         }
-        case 'B': case 'I': case 'K': case 'G': case 'H': case 'L': {
+        case 'B':
+        case 'I':
+        case 'K':
+        case 'G':
+        case 'H':
+        case 'L': {
             char one = *p;
             if (!one)
                 break;

@@ -41,8 +41,8 @@ HFONT CreateEscapedTextFont(const char* faceName, int height, int fontFlags, int
 // Draws the markup with its top left at (x, y), turned by escapement tenths of a degree
 // counter-clockwise, measuring on measureDC. With measureOnly nothing is drawn. bounds, when
 // given, receives the turned rectangle of the text. Returns 1.
-int DrawEscapedText(CDC* dc, CDC* measureDC, int x, int y, const char* markup, const char* faceName,
-                    int height, int fontFlags, int escapement, BOOL measureOnly, CRect* bounds);
+int DrawEscapedText(CDC* dc, CDC* measureDC, int x, int y, const char* markup, const char* faceName, int height,
+                    int fontFlags, int escapement, BOOL measureOnly, CRect* bounds);
 // The smallest upright rectangle holding rect turned about its top-left corner.
 void GetRotatedTextRect(CRect& rect, int escapement);
 

@@ -196,24 +196,47 @@ BOOL CLabel::GetAtomText(CString& out, int atomNumber, const CAtom& atom, const 
             break;
         }
         switch (format) {
-        case 0: out.Format("%s%+d", symbol, k); break;
-        case 1: out.Format("%s(%+d)", symbol, k); break;
-        case 2: out.Format("%s%+6.3f", symbol, c); break;
-        case 3: out.Format("%s(%+6.3f)", symbol, c); break;
-        case 4: out.Format("%s\\h+%+d\\h-", symbol, k); break;
-        case 5: out.Format("%s\\h+%+6.3f\\h-", symbol, c); break;
-        default: out.Format("%s\\h+%d%c\\h-", symbol, std::abs(k), k >= 1 ? '+' : k < 0 ? '-' : ' '); break;
+        case 0:
+            out.Format("%s%+d", symbol, k);
+            break;
+        case 1:
+            out.Format("%s(%+d)", symbol, k);
+            break;
+        case 2:
+            out.Format("%s%+6.3f", symbol, c);
+            break;
+        case 3:
+            out.Format("%s(%+6.3f)", symbol, c);
+            break;
+        case 4:
+            out.Format("%s\\h+%+d\\h-", symbol, k);
+            break;
+        case 5:
+            out.Format("%s\\h+%+6.3f\\h-", symbol, c);
+            break;
+        default:
+            out.Format("%s\\h+%d%c\\h-", symbol, std::abs(k), k >= 1 ? '+' : k < 0 ? '-' : ' ');
+            break;
         }
         break;
     case LabelCharge:
         if (c == Undefined)
             break;
         switch (format) {
-        case 0: out.Format("%+d", k); break;
-        case 1: out.Format("%d", k); break;
-        case 2: out.Format("%+6.3f", c); break;
-        case 3: out.Format("%6.3f", c); break;
-        default: break;
+        case 0:
+            out.Format("%+d", k);
+            break;
+        case 1:
+            out.Format("%d", k);
+            break;
+        case 2:
+            out.Format("%+6.3f", c);
+            break;
+        case 3:
+            out.Format("%6.3f", c);
+            break;
+        default:
+            break;
         }
         break;
     default:

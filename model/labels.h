@@ -82,14 +82,14 @@ public:
     SHORT content;
     SHORT format;
     float offset[3];  // Angstrom, relative to the atom or bond
-    float size;       // Angstrom
-    LONG colour;      // -1 none of its own
+    float size;  // Angstrom
+    LONG colour;  // -1 none of its own
     char fontName[32];
     LONG fontAttributes;  // bits 0 bold, 1 italic, 2 underline, 3 strike-out
     SHORT alignment;
     SHORT flags;
     CString text;  // typed by the user; shown instead of the generated text when not empty
-    CRect rect;    // where the picture last drew it; never stored in the record
+    CRect rect;  // where the picture last drew it; never stored in the record
 };
 
 class CLabels : public CObject {

@@ -89,7 +89,8 @@ CString FormatPotentialParameterValue(const CDiff42AtomTypePair& pair)
     CString text;
     text.Format("%s,%4.2f,%s,%4.2f,%5.3f", ProfileSymbol(pair.element1), pair.charge1, ProfileSymbol(pair.element2),
                 pair.charge2, pair.repulsionDistance);
-    for (double v : {pair.ljA, pair.ljC, pair.buckingham[0], pair.buckingham[1], pair.buckingham[2], pair.buckingham[3]})
+    for (double v :
+         {pair.ljA, pair.ljC, pair.buckingham[0], pair.buckingham[1], pair.buckingham[2], pair.buckingham[3]})
         text.AppendFormat(",%8.6lf", v);
     return text;
 }
@@ -114,8 +115,8 @@ BOOL ParsePotentialParameterValue(const char* text, CDiff42AtomTypePair& pair)
     pair.charge1 = charge1;
     pair.charge2 = charge2;
     pair.repulsionDistance = distance;
-    double* targets[6] = {&pair.ljA, &pair.ljC, &pair.buckingham[0], &pair.buckingham[1], &pair.buckingham[2],
-                          &pair.buckingham[3]};
+    double* targets[6] = {&pair.ljA,           &pair.ljC,           &pair.buckingham[0],
+                          &pair.buckingham[1], &pair.buckingham[2], &pair.buckingham[3]};
     for (size_t i = 5; i < fields.size(); ++i)
         *targets[i - 5] = parameters[i - 5];
     return TRUE;

@@ -25,10 +25,22 @@ struct Field {
     void* target;
 };
 
-Field IntField(int& v) { return {Field::Integer, &v}; }
-Field ByteField(BYTE& v) { return {Field::Byte, &v}; }
-Field ColourField(LONG& v) { return {Field::Colour, &v}; }
-Field RealField(float& v) { return {Field::Real, &v}; }
+Field IntField(int& v)
+{
+    return {Field::Integer, &v};
+}
+Field ByteField(BYTE& v)
+{
+    return {Field::Byte, &v};
+}
+Field ColourField(LONG& v)
+{
+    return {Field::Colour, &v};
+}
+Field RealField(float& v)
+{
+    return {Field::Real, &v};
+}
 
 CString FormatFields(const std::vector<Field>& fields)
 {
@@ -114,25 +126,38 @@ bool ParseFields(const CString& text, const std::vector<Field>& fields, size_t r
 // "AtomType#%3.3d": element, charge, radius, then the design.
 std::vector<Field> AtomTypeFields(int& element, CAtomType& t, CAtomDesign& d)
 {
-    return {IntField(element),           RealField(t.charge),         RealField(t.radius),
-            RealField(d.ballRadius),     RealField(d.spaceFillingRadius), ByteField(d.style),
-            ColourField(d.interiorColour), ColourField(d.edgeColour), ColourField(d.patternColour),
-            ByteField(d.brush),          ByteField(d.pen),            RealField(d.edgeThickness),
-            RealField(d.patternThickness), RealField(d.specular[0]),  RealField(d.specular[1]),
-            RealField(d.specular[2]),    RealField(d.emissive[0]),    RealField(d.emissive[1]),
-            RealField(d.emissive[2]),    ByteField(d.shininess),      RealField(d.opacity),
+    return {IntField(element),
+            RealField(t.charge),
+            RealField(t.radius),
+            RealField(d.ballRadius),
+            RealField(d.spaceFillingRadius),
+            ByteField(d.style),
+            ColourField(d.interiorColour),
+            ColourField(d.edgeColour),
+            ColourField(d.patternColour),
+            ByteField(d.brush),
+            ByteField(d.pen),
+            RealField(d.edgeThickness),
+            RealField(d.patternThickness),
+            RealField(d.specular[0]),
+            RealField(d.specular[1]),
+            RealField(d.specular[2]),
+            RealField(d.emissive[0]),
+            RealField(d.emissive[1]),
+            RealField(d.emissive[2]),
+            ByteField(d.shininess),
+            RealField(d.opacity),
             ByteField(d.noEllipsoid)};
 }
 
 // "StandardDesign": all 16 fields are required.
 std::vector<Field> BondDesignFields(CBondDesign& d)
 {
-    return {ByteField(d.style),       RealField(d.radius),        ColourField(d.interiorColour),
-            ColourField(d.edgeColour), ByteField(d.brush),        ByteField(d.pen),
-            RealField(d.edgeThickness), RealField(d.specular[0]), RealField(d.specular[1]),
-            RealField(d.specular[2]), RealField(d.emissive[0]),   RealField(d.emissive[1]),
-            RealField(d.emissive[2]), ByteField(d.shininess),     RealField(d.opacity),
-            ByteField(d.fragmentation)};
+    return {
+        ByteField(d.style),       RealField(d.radius),      ColourField(d.interiorColour), ColourField(d.edgeColour),
+        ByteField(d.brush),       ByteField(d.pen),         RealField(d.edgeThickness),    RealField(d.specular[0]),
+        RealField(d.specular[1]), RealField(d.specular[2]), RealField(d.emissive[0]),      RealField(d.emissive[1]),
+        RealField(d.emissive[2]), ByteField(d.shininess),   RealField(d.opacity),          ByteField(d.fragmentation)};
 }
 
 CString NumberedKey(const char* base, int i)

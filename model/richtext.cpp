@@ -46,7 +46,10 @@ CString& EscapesToRtf(CString& out, const char* markup)
             break;
         ++p;
         switch (e) {
-        case 'B': case 'I': case 'K': case 'G': {
+        case 'B':
+        case 'I':
+        case 'K':
+        case 'G': {
             const char one = *p;
             if (!one)
                 break;
@@ -55,7 +58,8 @@ CString& EscapesToRtf(CString& out, const char* markup)
             s.AppendFormat("{\\%s %c}", control, e == 'G' ? GreekOrPoint(one) : one);
             break;
         }
-        case 'H': case 'L': {
+        case 'H':
+        case 'L': {
             const char one = *p;
             if (!one)
                 break;
@@ -64,7 +68,12 @@ CString& EscapesToRtf(CString& out, const char* markup)
             s.AppendFormat(e == 'H' ? "{\\super %c}" : "{\\sub %c}", one);
             break;
         }
-        case 'b': case 'i': case 'k': case 'g': case 'h': case 'l': {
+        case 'b':
+        case 'i':
+        case 'k':
+        case 'g':
+        case 'h':
+        case 'l': {
             const char sign = *p;
             if (sign)
                 ++p;

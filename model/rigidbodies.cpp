@@ -96,7 +96,9 @@ void ReadRigidBodySection(const char* section, CDiff42Rigid& body)
             newIndex.push_back(-1);
         }
     }
-    auto mapped = [&](LONG index) { return index >= 0 && index < LONG(newIndex.size()) ? newIndex[size_t(index)] : -1; };
+    auto mapped = [&](LONG index) {
+        return index >= 0 && index < LONG(newIndex.size()) ? newIndex[size_t(index)] : -1;
+    };
     for (int k = 0; k < bondCount; ++k) {
         CString key;
         key.Format("Bond#%d", k);

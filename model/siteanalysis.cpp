@@ -321,9 +321,9 @@ int FindWyckoffPosition(const CSymmetry& symmetry, const SiteMetric& metric,
             TransformPoint(m, xyz, image.p);
             for (int r = 0; r < 3; ++r) {
                 const float* row = symmetry.operators[k] + 4 * r;
-                image.tolerance[r] = std::max(
-                    std::fabs(row[0] * esdTolerance[0] + row[1] * esdTolerance[1] + row[2] * esdTolerance[2]),
-                    MinimumTolerance);
+                image.tolerance[r] =
+                    std::max(std::fabs(row[0] * esdTolerance[0] + row[1] * esdTolerance[1] + row[2] * esdTolerance[2]),
+                             MinimumTolerance);
             }
             images.push_back(image);
         }

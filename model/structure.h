@@ -78,7 +78,7 @@ struct AutoBuildSettings {
     int polyhedra = 0;
     int centering = 0;
     float cellRange[6] = {};  // fractional minimum along a, b, c, then maximum
-    BYTE block[20] = {};      // stored and kept as read
+    BYTE block[20] = {};  // stored and kept as read
 };
 
 // What the building tools work from; filled from the settings store by the building code.
@@ -87,8 +87,8 @@ struct BuildSettings {
     CArray<int> centralTypes;  // atom types at the centres of spheres and polyhedra
     CArray<int> ligandTypes;
     float bondSearchExtents[3] = {};
-    int cageMask = 0;           // 0x01 crystal, 0x02 cartesian, 0x04 spherical
-    float cages[17] = {};       // crystal 6, cartesian 6, spherical centre, rmin, rmax
+    int cageMask = 0;  // 0x01 crystal, 0x02 cartesian, 0x04 spherical
+    float cages[17] = {};  // crystal 6, cartesian 6, spherical centre, rmin, rmax
     int maxRecursionDepth = 0;
     float fillAreaZ[2] = {};
 };
@@ -221,8 +221,8 @@ public:
     int FillCoordinationSpheres(int centralCount, const int* centralTypes, int ligandCount, const int* ligandTypes,
                                 int cycles, int brokenOff, BOOL& cancelled);
     // -1 on a user break.
-    int AddCoordinationShell(int count, const int* atomIndices, int ligandCount, const int* ligandTypes,
-                             int brokenOff, BOOL perAtomProgress);
+    int AddCoordinationShell(int count, const int* atomIndices, int ligandCount, const int* ligandTypes, int brokenOff,
+                             BOOL perAtomProgress);
     // Molecules: 0 when no atom was created, -2 after a user break, -1 when the last molecule
     // grown reached a limit (depth or a frontier of 128 atoms), else the number of molecules.
     int GenerateMolecules(int& atomCount, int& moleculeCount);
@@ -436,7 +436,7 @@ public:
     BuildSettings build;
     AutoBuildSettings autoBuild;
     int defaultOrientationRequest = 0;  // one-shot request of the auto-build dialog
-    int bestOrientation = 0;            // 0 or -1
+    int bestOrientation = 0;  // 0 or -1
     int jobStates[3] = {};
     int distanceListRefresh = 1;
     CArray<int> distanceAtoms;

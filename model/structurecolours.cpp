@@ -20,13 +20,20 @@ struct ColourTable {
 ColourTable TableOfMode(const CDisplayData& display, int mode)
 {
     switch (mode) {
-    case 1: return {display.oxidationColours, 13};
-    case 2: return {display.occupationColours, 11};
-    case 3: return {display.symmetryColours, 48};
-    case 4: return {display.bravaisColours, 4};
-    case 5: return {display.cellColours, 2};
-    case 6: return {display.wyckoffColours, 27};
-    default: return {nullptr, 0};
+    case 1:
+        return {display.oxidationColours, 13};
+    case 2:
+        return {display.occupationColours, 11};
+    case 3:
+        return {display.symmetryColours, 48};
+    case 4:
+        return {display.bravaisColours, 4};
+    case 5:
+        return {display.cellColours, 2};
+    case 6:
+        return {display.wyckoffColours, 27};
+    default:
+        return {nullptr, 0};
     }
 }
 
@@ -62,11 +69,20 @@ int CStructure::GetColourEntry(const CAtom& atom) const
     case 2:
         entry = int(10.0f * (site.occupancy == -999.0f ? 1.0f : site.occupancy));
         break;
-    case 3: entry = code.Operator(); break;
-    case 4: entry = code.Centring(); break;
-    case 5: entry = IsWithinCellRange(code, displayData.cellRange) ? 1 : 0; break;
-    case 6: entry = WyckoffEntry(site.wyckoffLetter); break;
-    default: return -1;
+    case 3:
+        entry = code.Operator();
+        break;
+    case 4:
+        entry = code.Centring();
+        break;
+    case 5:
+        entry = IsWithinCellRange(code, displayData.cellRange) ? 1 : 0;
+        break;
+    case 6:
+        entry = WyckoffEntry(site.wyckoffLetter);
+        break;
+    default:
+        return -1;
     }
     // Charges and occupancies beyond the tables take their nearest entry.
     return std::clamp(entry, 0, TableOfMode(displayData, mode).size - 1);
@@ -91,7 +107,9 @@ void CStructure::GetColourEntryText(int entry, CString& out) const
 {
     out.Empty();
     switch (displayData.colourCriterion) {
-    case 1: out.Format("%+d", entry - 4); break;
+    case 1:
+        out.Format("%+d", entry - 4);
+        break;
     case 2:
         if (entry == 0)
             out = "0..0.1";
@@ -100,11 +118,20 @@ void CStructure::GetColourEntryText(int entry, CString& out) const
         else
             out.Format("%3.1f..%3.1f", 0.1 * entry, 0.1 * entry + 0.1);
         break;
-    case 3: FormatSymmetryOperator(out, symmetry.operators[entry]); break;
-    case 4: symmetry.FormatCentringTranslation(out, entry); break;
-    case 5: out.LoadString(entry == 0 ? IDS_CELL_HIGHLIGHTED : IDS_CELL_NORMAL); break;
-    case 6: symmetry.GetWyckoffText(out, entry == 26 ? '@' : char('a' + entry)); break;
-    default: break;
+    case 3:
+        FormatSymmetryOperator(out, symmetry.operators[entry]);
+        break;
+    case 4:
+        symmetry.FormatCentringTranslation(out, entry);
+        break;
+    case 5:
+        out.LoadString(entry == 0 ? IDS_CELL_HIGHLIGHTED : IDS_CELL_NORMAL);
+        break;
+    case 6:
+        symmetry.GetWyckoffText(out, entry == 26 ? '@' : char('a' + entry));
+        break;
+    default:
+        break;
     }
 }
 

@@ -223,8 +223,7 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
                                     int brokenOff, int* neighbours, const float* window)
 {
     CAtomCodeIndex index(atoms);
-    return AddBondedNeighbours(centre, added, cage, ligandTypeCount, ligandTypes, brokenOff, neighbours, window,
-                               index);
+    return AddBondedNeighbours(centre, added, cage, ligandTypeCount, ligandTypes, brokenOff, neighbours, window, index);
 }
 
 int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
@@ -285,7 +284,8 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
         const int type = parms.sites[site.parmIndex].typeIndex;
         if (type < 0)
             continue;
-        if (byLigandType && std::find(ligandTypes, ligandTypes + ligandTypeCount, type) == ligandTypes + ligandTypeCount)
+        if (byLigandType &&
+            std::find(ligandTypes, ligandTypes + ligandTypeCount, type) == ligandTypes + ligandTypeCount)
             continue;
         const CBondType* bondType = bondTypes.FindBondType(c.typeIndex, type);
         double rmin, rmax;
@@ -353,8 +353,7 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
         });
     }
 
-    if (neighbours == nullptr && !filterActive &&
-        (!hasLigandTypes || ligandTypeCount == atomTypes.types.GetSize()))
+    if (neighbours == nullptr && !filterActive && (!hasLigandTypes || ligandTypeCount == atomTypes.types.GetSize()))
         atoms.atoms[centre].flags |= AtomShellComplete;
     return neighbours != nullptr ? listed : counted;
 }

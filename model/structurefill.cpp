@@ -71,8 +71,8 @@ int CStructure::FillStructure(int kind, const float* region, int quiet, CAtomCod
         return -1;
 
     int tests = 0;
-    float box[6];          // fractional search box
-    float limits[6];       // Cartesian or view box of the tests
+    float box[6];  // fractional search box
+    float limits[6];  // Cartesian or view box of the tests
     float sphere[5] = {};  // centre, rmin, rmax
     switch (kind) {
     case 1:
@@ -102,7 +102,8 @@ int CStructure::FillStructure(int kind, const float* region, int quiet, CAtomCod
         tests = TestSphereShell;
         std::copy_n(region, 5, sphere);
         const float r = sphere[4];
-        const float cube[6] = {sphere[0] - r, sphere[1] - r, sphere[2] - r, sphere[0] + r, sphere[1] + r, sphere[2] + r};
+        const float cube[6] = {sphere[0] - r, sphere[1] - r, sphere[2] - r,
+                               sphere[0] + r, sphere[1] + r, sphere[2] + r};
         TransformBoundingBox(cube, box, cell.inverse);
         break;
     }

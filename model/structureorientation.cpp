@@ -13,7 +13,13 @@ namespace {
 bool IsRhombohedralGroup(int number)
 {
     switch (number) {
-    case 146: case 148: case 155: case 160: case 161: case 166: case 167:
+    case 146:
+    case 148:
+    case 155:
+    case 160:
+    case 161:
+    case 166:
+    case 167:
         return true;
     default:
         return false;

@@ -263,7 +263,8 @@ int CStructure::UpdateAfterCellChange()
     const double ca = std::cos(cell.alpha * radians);
     const double cb = std::cos(cell.beta * radians);
     const double cg = std::cos(cell.gamma * radians);
-    const double volume = double(cell.a) * cell.b * cell.c * std::sqrt(1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg);
+    const double volume =
+        double(cell.a) * cell.b * cell.c * std::sqrt(1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg);
     cell.volume = float(volume);
     crystalData.volume = float(volume);
     crystalData.volumeEsd = cell.ComputeVolumeEsd();
@@ -295,22 +296,29 @@ int CStructure::GetFreeCellParameters() const
     switch (SpaceGroupToCrystalSystem(symmetry.number)) {
     case 2:
         switch (symmetry.uniqueAxis) {
-        case 1: return 15;
-        case 2: return 23;
-        case 3: return 39;
+        case 1:
+            return 15;
+        case 2:
+            return 23;
+        case 3:
+            return 39;
         default:
             if (cell.alpha != 90.0f)
                 return 15;
             return cell.gamma == 90.0f ? 23 : 39;
         }
-    case 3: return 7;
+    case 3:
+        return 7;
     case 5:
         if (IsRhombohedralCapable(symmetry.number) && symmetry.latticeType == 1)
             return 9;
         return 5;
     case 4:
-    case 6: return 5;
-    case 7: return 1;
-    default: return 63;
+    case 6:
+        return 5;
+    case 7:
+        return 1;
+    default:
+        return 63;
     }
 }

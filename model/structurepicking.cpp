@@ -82,7 +82,8 @@ int CStructure::HitTestAtomsAndBonds(POINT point, BOOL& bondHit) const
             const int other = bond.atom1 == index ? bond.atom2 : bond.atom1;
             if (atom.viewPosition[2] > atoms.atoms[other].viewPosition[2])
                 continue;
-            if (Contains(bond.hitRect, point) && HitTestBondLine(bond.screenLine, bond.hitThickness, point.x, point.y)) {
+            if (Contains(bond.hitRect, point) &&
+                HitTestBondLine(bond.screenLine, bond.hitThickness, point.x, point.y)) {
                 bondHit = TRUE;
                 return b;
             }
@@ -170,7 +171,8 @@ int CStructure::SelectInRect(const RECT& rect, CTypedPtrList<CPtrList, CObjectIn
     for (INT_PTR i = FirstRealBond; i < bonds.bonds.GetSize(); ++i) {
         const CBond& bond = bonds.bonds[i];
         if (bond.kind == BondKindOrdinary && !bond.IsHidden() && !CRect(bond.hitRect).IsRectEmpty() &&
-            Contains(rect, bond.screenLine[0], bond.screenLine[1]) && Contains(rect, bond.screenLine[2], bond.screenLine[3]))
+            Contains(rect, bond.screenLine[0], bond.screenLine[1]) &&
+            Contains(rect, bond.screenLine[2], bond.screenLine[3]))
             take(ObjectBond, i, bond.hitRect);
     }
     for (INT_PTR i = 0; i < atomLabels.labels.GetSize(); ++i)
@@ -194,8 +196,8 @@ int CStructure::DrawSelectionFrame(CDC* dc, const CObjectInfo& entry, const POIN
     CRect r = entry.rect;
     if (offset != nullptr)
         r.OffsetRect(-offset->x, -offset->y);
-    const POINT frame[5] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1},
-                            {r.left, r.top}};
+    const POINT frame[5] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
     const int saved = dc->SaveDC();
     CPen pen(dotted ? PS_DOT : PS_SOLID, 0, RGB(255, 255, 0));
     dc->SelectObject(&pen);

@@ -134,15 +134,15 @@ int CStructure::AddPolyhedraAroundAtoms(int count, const int* atomIndices, const
     return AddPolyhedraAround(centres, window, tolerance, replace);
 }
 
-int CStructure::AddPolyhedraAroundTypes(int count, const int* types, const float* window, float tolerance,
-                                        int replace)
+int CStructure::AddPolyhedraAroundTypes(int count, const int* types, const float* window, float tolerance, int replace)
 {
     if (count <= 0 || types == nullptr)
         return 0;
     std::vector<int> centres;
     for (INT_PTR i = FirstRealAtom; i < atoms.atoms.GetSize(); ++i) {
         const CAtom& atom = atoms.atoms[i];
-        if (atom.code.parmIndex != -1 && !atom.IsHidden() && std::find(types, types + count, atom.typeIndex) != types + count)
+        if (atom.code.parmIndex != -1 && !atom.IsHidden() &&
+            std::find(types, types + count, atom.typeIndex) != types + count)
             centres.push_back(int(i));
     }
     if (centres.empty())
@@ -190,8 +190,9 @@ int CStructure::AddPolyhedronAroundAtom(int centre, const float* window, float t
 {
     int ligands[MaxNeighbours];
     const int typeCount = int(build.ligandTypes.GetSize());
-    const int listed = AddBondedNeighbours(centre, nullptr, 0, typeCount, typeCount > 0 ? build.ligandTypes.GetData() : nullptr,
-                                           0, ligands, window, index);
+    const int listed =
+        AddBondedNeighbours(centre, nullptr, 0, typeCount, typeCount > 0 ? build.ligandTypes.GetData() : nullptr, 0,
+                            ligands, window, index);
     if (listed >= 3)
         BuildPolyhedron(centre, std::min(listed, MaxNeighbours), ligands, tolerance);
     return listed;
@@ -332,8 +333,7 @@ int CStructure::OrderFaceVertices(int* vertices, int count, const float* normal)
         }
         keyed.emplace_back(key, vertices[i]);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int i = 0; i < count; ++i)
         vertices[i] = keyed[size_t(i)].second;
     return around;

@@ -117,7 +117,8 @@ BOOL CStructure::GetPositionWithEsd(const SymmetryCode& code, float* out) const
                      sq(c * cb * s[2]) + sq(Y * b * sng * sGamma) + sq(Z * c * snb * sBeta);
     const float vy = sq(Y * sng * sb) + sq(Z * snb * t * sc) + sq(b * sng * s[1]) + sq(c * snb * t * s[2]) +
                      sq(Y * b * cg * sGamma) + sq(Z * c * cb * t * sBeta) + sq(Z * c * snb * S * Q);
-    const float vz = sq(Z * snb * S * sc) + sq(c * snb * S * s[2]) + sq(Z * c * cb * S * sBeta) + sq(Z * c * snb * t * Q);
+    const float vz =
+        sq(Z * snb * S * sc) + sq(c * snb * S * s[2]) + sq(Z * c * cb * S * sBeta) + sq(Z * c * snb * t * Q);
     out[0] = float(std::sqrt(vx));
     out[1] = float(std::sqrt(vy));
     out[2] = float(std::sqrt(vz));

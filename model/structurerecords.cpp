@@ -164,49 +164,127 @@ int CStructure::LoadFromArchive(CArchive& ar)
         case EndRecordTag:
             ValidateLoadedIndices();
             return 0;
-        case 256: cell.SerializeRecord(ar, 0); break;
-        case 257: crystalData.SerializeRecord(ar, 0); break;
+        case 256:
+            cell.SerializeRecord(ar, 0);
+            break;
+        case 257:
+            crystalData.SerializeRecord(ar, 0);
+            break;
         case 272:
-        case 273: symmetry.SerializeCodeRecord(ar, tag == 273); break;
+        case 273:
+            symmetry.SerializeCodeRecord(ar, tag == 273);
+            break;
         case 274:
-        case 275: symmetry.LoadSymbolRecord(ar, tag == 275); break;
-        case 276: symmetry.SerializeOperatorsRecord(ar); break;
-        case 277: symmetry.SerializeCentringRecord(ar); break;
-        case 288: parms.SerializeSites(ar); break;
-        case 289: parms.SerializeTherms(ar); break;
-        case 290: parms.SerializeSiteDescription(ar, -1); break;
-        case 291: parms.SerializeAetInfos(ar); break;
-        case 292: conns.Serialize(ar); break;
-        case 293: parms.SerializeRigidBodyIndices(ar); break;
-        case 304: atomTypes.Serialize(ar); break;
-        case 305: bondTypes.Serialize(ar); break;
-        case 306: atoms.Serialize(ar); break;
-        case 307: bonds.Serialize(ar); break;
-        case 308: polyhedra.Serialize(ar); break;
-        case 309: atomTypes.SerializeDescription(ar, -1); break;
-        case 310: bondTypes.SerializeDescription(ar, -1); break;
-        case 311: atomTypes.SerializeOptions(ar); break;
-        case 320: atomDesigns.Serialize(ar); break;
-        case 321: bondDesigns.Serialize(ar); break;
-        case 322: atomLabels.Serialize(ar); break;
-        case 323: bondLabels.LoadBondLabel(ar); break;
-        case 324: userTexts.Serialize(ar); break;
-        case 325: legend.Serialize(ar, FALSE); break;
-        case 326: coordSystem.Serialize(ar, FALSE); break;
-        case 336: displayData.Serialize(ar, FALSE); break;
-        case 337: displayData.SerializeExtra(ar); break;
+        case 275:
+            symmetry.LoadSymbolRecord(ar, tag == 275);
+            break;
+        case 276:
+            symmetry.SerializeOperatorsRecord(ar);
+            break;
+        case 277:
+            symmetry.SerializeCentringRecord(ar);
+            break;
+        case 288:
+            parms.SerializeSites(ar);
+            break;
+        case 289:
+            parms.SerializeTherms(ar);
+            break;
+        case 290:
+            parms.SerializeSiteDescription(ar, -1);
+            break;
+        case 291:
+            parms.SerializeAetInfos(ar);
+            break;
+        case 292:
+            conns.Serialize(ar);
+            break;
+        case 293:
+            parms.SerializeRigidBodyIndices(ar);
+            break;
+        case 304:
+            atomTypes.Serialize(ar);
+            break;
+        case 305:
+            bondTypes.Serialize(ar);
+            break;
+        case 306:
+            atoms.Serialize(ar);
+            break;
+        case 307:
+            bonds.Serialize(ar);
+            break;
+        case 308:
+            polyhedra.Serialize(ar);
+            break;
+        case 309:
+            atomTypes.SerializeDescription(ar, -1);
+            break;
+        case 310:
+            bondTypes.SerializeDescription(ar, -1);
+            break;
+        case 311:
+            atomTypes.SerializeOptions(ar);
+            break;
+        case 320:
+            atomDesigns.Serialize(ar);
+            break;
+        case 321:
+            bondDesigns.Serialize(ar);
+            break;
+        case 322:
+            atomLabels.Serialize(ar);
+            break;
+        case 323:
+            bondLabels.LoadBondLabel(ar);
+            break;
+        case 324:
+            userTexts.Serialize(ar);
+            break;
+        case 325:
+            legend.Serialize(ar, FALSE);
+            break;
+        case 326:
+            coordSystem.Serialize(ar, FALSE);
+            break;
+        case 336:
+            displayData.Serialize(ar, FALSE);
+            break;
+        case 337:
+            displayData.SerializeExtra(ar);
+            break;
         case 352:
         case 353:
-        case 354: geomInfos.SerializeRecords(ar, int(tag - 352)); break;
-        case 368: powder.SerializeSettings(ar, FALSE); break;
-        case 369: powder.SerializeReflectionsRecord(ar); break;
-        case 370: powder.SerializeObservedPeaksRecord(ar); break;
-        case 371: powder.SerializePeaksRecord(ar); break;
-        case 372: powder.SerializeExtraRecord(ar); break;
-        case 384: diff42.SerializeRecord(ar, FALSE); break;
-        case 385: diff42.SerializeResultsRecord(ar, -1, FALSE); break;
-        case 386: diff42.SerializeTextRecord(ar); break;
-        case 388: diff42.SerializeStringRecord(ar, -1); break;
+        case 354:
+            geomInfos.SerializeRecords(ar, int(tag - 352));
+            break;
+        case 368:
+            powder.SerializeSettings(ar, FALSE);
+            break;
+        case 369:
+            powder.SerializeReflectionsRecord(ar);
+            break;
+        case 370:
+            powder.SerializeObservedPeaksRecord(ar);
+            break;
+        case 371:
+            powder.SerializePeaksRecord(ar);
+            break;
+        case 372:
+            powder.SerializeExtraRecord(ar);
+            break;
+        case 384:
+            diff42.SerializeRecord(ar, FALSE);
+            break;
+        case 385:
+            diff42.SerializeResultsRecord(ar, -1, FALSE);
+            break;
+        case 386:
+            diff42.SerializeTextRecord(ar);
+            break;
+        case 388:
+            diff42.SerializeStringRecord(ar, -1);
+            break;
         case 389:
             if (!diff42.extraParams) {
                 diff42.extraParams = std::make_unique<CDiff42ExtraParams>();
@@ -214,12 +292,24 @@ int CStructure::LoadFromArchive(CArchive& ar)
             }
             diff42.extraParams->SerializeRecord(ar, FALSE);
             break;
-        case 390: diff42.SerializeResultsValuesRecord(ar, -1); break;
-        case AutoBuildRecordTag: SerializeAutoBuildRecord(ar, 0); break;
-        case TitleRecordTag: SerializeTitleRecord(ar, tag); break;
-        case DatesRecordTag: SerializeDatesRecord(ar, 0); break;
-        case BiblioOriginTag: biblio.SerializeOriginRecord(ar); break;
-        case BiblioJournalTag: biblio.SerializeJournalRecord(ar); break;
+        case 390:
+            diff42.SerializeResultsValuesRecord(ar, -1);
+            break;
+        case AutoBuildRecordTag:
+            SerializeAutoBuildRecord(ar, 0);
+            break;
+        case TitleRecordTag:
+            SerializeTitleRecord(ar, tag);
+            break;
+        case DatesRecordTag:
+            SerializeDatesRecord(ar, 0);
+            break;
+        case BiblioOriginTag:
+            biblio.SerializeOriginRecord(ar);
+            break;
+        case BiblioJournalTag:
+            biblio.SerializeJournalRecord(ar);
+            break;
         default:
             if (biblio.TextOfTag(tag) != nullptr)
                 biblio.SerializeTextRecord(ar, tag);

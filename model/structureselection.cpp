@@ -190,7 +190,8 @@ int CStructure::SelectAll()
         if (bond.kind == BondKindOrdinary && !bond.IsHidden() && HasRect(bond.hitRect))
             selection.AddTail(new CObjectInfo(ObjectBond, LONG(i), bond.hitRect));
     }
-    for (const auto& [kind, labels] : {std::pair{ObjectAtomLabel, &atomLabels}, std::pair{ObjectBondLabel, &bondLabels}})
+    for (const auto& [kind, labels] :
+         {std::pair{ObjectAtomLabel, &atomLabels}, std::pair{ObjectBondLabel, &bondLabels}})
         for (INT_PTR i = 0; i < labels->labels.GetSize(); ++i)
             if (HasRect(labels->labels[i].rect))
                 selection.AddTail(new CObjectInfo(kind, LONG(i), labels->labels[i].rect));
@@ -313,14 +314,29 @@ int CStructure::SetSelection(CTypedPtrList<CPtrList, CObjectInfo*>& list, BOOL t
 BOOL CStructure::GetObjectScreenRect(CObjectInfo& entry) const
 {
     switch (entry.kind) {
-    case ObjectAtom: entry.rect = atoms.atoms[entry.index].GetScreenRect(); return TRUE;
-    case ObjectBond: entry.rect = bonds.bonds[entry.index].hitRect; return TRUE;
-    case ObjectAtomLabel: entry.rect = atomLabels.labels[entry.index].rect; return TRUE;
-    case ObjectBondLabel: entry.rect = bondLabels.labels[entry.index].rect; return TRUE;
-    case ObjectUserText: entry.rect = userTexts.userTexts[entry.index].rect; return TRUE;
-    case ObjectLegend: entry.rect = legend.screenRect; return TRUE;
-    case ObjectCoordinateSystem: entry.rect = coordSystem.screenRect; return TRUE;
-    default: return FALSE;
+    case ObjectAtom:
+        entry.rect = atoms.atoms[entry.index].GetScreenRect();
+        return TRUE;
+    case ObjectBond:
+        entry.rect = bonds.bonds[entry.index].hitRect;
+        return TRUE;
+    case ObjectAtomLabel:
+        entry.rect = atomLabels.labels[entry.index].rect;
+        return TRUE;
+    case ObjectBondLabel:
+        entry.rect = bondLabels.labels[entry.index].rect;
+        return TRUE;
+    case ObjectUserText:
+        entry.rect = userTexts.userTexts[entry.index].rect;
+        return TRUE;
+    case ObjectLegend:
+        entry.rect = legend.screenRect;
+        return TRUE;
+    case ObjectCoordinateSystem:
+        entry.rect = coordSystem.screenRect;
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 

@@ -66,7 +66,8 @@ std::vector<TypePosition> CollectTypePositions(const CArray<CParm>& sites)
     std::vector<TypePosition> positions;
     for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
         const CParm& site = sites[i];
-        const bool hydrogenCation = (site.element == 1 || site.element == 108 || site.element == 109) && site.charge > 0;
+        const bool hydrogenCation =
+            (site.element == 1 || site.element == 108 || site.element == 109) && site.charge > 0;
         if (!IsElement(site.element) || !HasMultiplicity(site) || !site.HasCoordinates() || hydrogenCation ||
             !(site.occupancy == Undefined || site.occupancy > 0))
             continue;
@@ -207,8 +208,8 @@ BOOL CStructure::GetPearsonCode(CString& out) const
     }
     if (rhombohedral)
         atoms /= 3;
-    out.Format("%c%c%d", systems[system >= 1 && system <= 7 ? system : 0], lattices[lattice >= 1 && lattice <= 8 ? lattice : 0],
-               atoms);
+    out.Format("%c%c%d", systems[system >= 1 && system <= 7 ? system : 0],
+               lattices[lattice >= 1 && lattice <= 8 ? lattice : 0], atoms);
     return !out.IsEmpty();
 }
 

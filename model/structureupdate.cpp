@@ -81,8 +81,8 @@ void CStructure::RefreshAtomsFromSites()
 
 int CStructure::UpdateFromParameters()
 {
-    if (cell.a == -999.0f || cell.b == -999.0f || cell.c == -999.0f || cell.alpha == -999.0f ||
-        cell.beta == -999.0f || cell.gamma == -999.0f) {
+    if (cell.a == -999.0f || cell.b == -999.0f || cell.c == -999.0f || cell.alpha == -999.0f || cell.beta == -999.0f ||
+        cell.gamma == -999.0f) {
         cellValid = 0;
     } else {
         cell.ComputeMetrics();

@@ -29,8 +29,8 @@ void TransferFont(CArchive& ar, LOGFONTA& f)
 {
     for (LONG* v : {&f.lfHeight, &f.lfWidth, &f.lfEscapement, &f.lfOrientation, &f.lfWeight})
         TransferField(ar, *v);
-    for (BYTE* v : {&f.lfItalic, &f.lfUnderline, &f.lfStrikeOut, &f.lfCharSet, &f.lfOutPrecision,
-                    &f.lfClipPrecision, &f.lfQuality, &f.lfPitchAndFamily})
+    for (BYTE* v : {&f.lfItalic, &f.lfUnderline, &f.lfStrikeOut, &f.lfCharSet, &f.lfOutPrecision, &f.lfClipPrecision,
+                    &f.lfQuality, &f.lfPitchAndFamily})
         TransferField(ar, *v);
     TransferTextField(ar, f.lfFaceName);
 }
@@ -44,9 +44,7 @@ void SetFaceName(LOGFONTA& font, const char* name)
 
 }  // namespace
 
-CUserText::CUserText() : position{0, 0}, size(0.5f), colour(-1)
-{
-}
+CUserText::CUserText() : position{0, 0}, size(0.5f), colour(-1) {}
 
 CUserText& CUserText::Intersect(const CUserText& other)
 {
@@ -88,8 +86,7 @@ void CUserText::SaveAsDefaults() const
     d.Color = COLORREF(colour);
     d.FontName = font.lfFaceName;
     d.FontAttributes = SHORT((font.lfWeight == FW_BOLD ? FontFlagBold : 0) | (font.lfItalic ? FontFlagItalic : 0) |
-                             (font.lfUnderline ? FontFlagUnderline : 0) |
-                             (font.lfStrikeOut ? FontFlagStrikeOut : 0));
+                             (font.lfUnderline ? FontFlagUnderline : 0) | (font.lfStrikeOut ? FontFlagStrikeOut : 0));
 }
 
 void CUserText::Serialize(CArchive& ar)

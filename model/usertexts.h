@@ -34,8 +34,8 @@ public:
     void SerializeBackup(CArchive& ar);
 
     float position[2];  // centimetres from the centre of the picture
-    float size;         // centimetres
-    LONG colour;        // -1 none of its own
+    float size;  // centimetres
+    LONG colour;  // -1 none of its own
     // Only the weight (400 or 700), italic, underline, strike-out and face name are set; the
     // drawn size comes from the size field.
     LOGFONTA font;

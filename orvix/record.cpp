@@ -35,8 +35,7 @@ float Fraction(int twentyFourths) {
   return static_cast<float>(twentyFourths) / static_cast<float>(kTranslationDenominator);
 }
 
-void PutMatrix(unsigned char* at, const signed char rotation[9],
-               const signed char translation[3]) {
+void PutMatrix(unsigned char* at, const signed char rotation[9], const signed char translation[3]) {
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column)
       PutFloat(at + 16 * row + 4 * column, rotation[3 * row + column]);

@@ -152,8 +152,7 @@ std::string WithoutOriginRemark(const std::string& text) {
   std::string symbol;
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string w = Upper(words[i]);
-    bool remark = w.rfind("ORIGIN", 0) == 0 || w.rfind("O.C.", 0) == 0 ||
-                  w.rfind("OC", 0) == 0 ||
+    bool remark = w.rfind("ORIGIN", 0) == 0 || w.rfind("O.C.", 0) == 0 || w.rfind("OC", 0) == 0 ||
                   (w.size() == 2 && w[0] == 'O' && std::isdigit(static_cast<unsigned char>(w[1])));
     if (i > 0 && remark) break;
     symbol += (symbol.empty() ? "" : " ") + words[i];

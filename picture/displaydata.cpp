@@ -116,10 +116,9 @@ void CDisplayData::SerializePayload(CArchive& ar)
 {
     TransferField(ar, orientation);
     TransferField(ar, rotationCentre);
-    for (float* v : {&enlargement, &cameraDistance, &shift[0], &shift[1], &radiusFactor,
-                     &ellipsoidProbability, &ellipsoidHatchDistance, &stereoDistance, &stereoAngle,
-                     &depthCueingIntensity, &frontEmphasizing, &bondTapering, &shadingEdge,
-                     &lightIntensity})
+    for (float* v : {&enlargement, &cameraDistance, &shift[0], &shift[1], &radiusFactor, &ellipsoidProbability,
+                     &ellipsoidHatchDistance, &stereoDistance, &stereoAngle, &depthCueingIntensity, &frontEmphasizing,
+                     &bondTapering, &shadingEdge, &lightIntensity})
         TransferField(ar, *v);
     TransferField(ar, lightVector);
     TransferField(ar, ligandFactor);
@@ -132,9 +131,9 @@ void CDisplayData::SerializePayload(CArchive& ar)
     TransferField(ar, cellRange);
     for (SHORT* v : {&model, &colourCriterion, &mixedSiteStyle, &ellipsoidFlags, &ellipsoidHatchNumber})
         TransferField(ar, *v);
-    for (BYTE* v : {&centralProjection, &depthCueing, &lighting, &stereo, &blackOnWhite,
-                    &coordSystemShown, &ellipsoidsShown, &legendShown, &axesShown,
-                    &polyhedronBondsShown, &backFaceDarkening, &rendered, &superimposeMode, &sticks})
+    for (BYTE* v :
+         {&centralProjection, &depthCueing, &lighting, &stereo, &blackOnWhite, &coordSystemShown, &ellipsoidsShown,
+          &legendShown, &axesShown, &polyhedronBondsShown, &backFaceDarkening, &rendered, &superimposeMode, &sticks})
         TransferField(ar, *v);
     TransferField(ar, stickRadius);
     TransferField(ar, superimposeFactor);

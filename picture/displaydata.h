@@ -27,34 +27,34 @@ public:
     static constexpr LONG DisplayTag = 336;
     static constexpr LONG WyckoffTag = 337;
 
-    float orientation[16];     // rotation of the picture, column-major
-    float rotationCentre[3];   // Cartesian (Å)
-    float enlargement;         // cm on paper per Å
-    float cameraDistance;      // cm, for the central projection
-    float shift[2];            // cm
-    float radiusFactor;        // multiplies every atom radius
-    float ellipsoidProbability;    // percent
+    float orientation[16];  // rotation of the picture, column-major
+    float rotationCentre[3];  // Cartesian (Å)
+    float enlargement;  // cm on paper per Å
+    float cameraDistance;  // cm, for the central projection
+    float shift[2];  // cm
+    float radiusFactor;  // multiplies every atom radius
+    float ellipsoidProbability;  // percent
     float ellipsoidHatchDistance;  // Å
-    float stereoDistance;          // cm between the two pictures
-    float stereoAngle;             // degrees
-    float depthCueingIntensity;    // RGB units per Å
-    float frontEmphasizing;        // mm
+    float stereoDistance;  // cm between the two pictures
+    float stereoAngle;  // degrees
+    float depthCueingIntensity;  // RGB units per Å
+    float frontEmphasizing;  // mm
     float bondTapering;
-    float shadingEdge;             // mm
+    float shadingEdge;  // mm
     float lightIntensity;
     float lightVector[3];
-    float ligandFactor;            // polyhedron drawing factor
+    float ligandFactor;  // polyhedron drawing factor
     COLORREF backgroundColour;
     COLORREF oxidationColours[13];  // oxidation numbers -4 to +8
-    COLORREF occupationColours[11]; // tenths of occupation, then exactly 1
-    COLORREF symmetryColours[48];   // by operator of the space group
-    COLORREF bravaisColours[4];     // by centring translation
-    COLORREF cellColours[2];        // normal, highlighted
-    COLORREF wyckoffColours[27];    // letters a to z, then alpha
-    SHORT model;            // 1 wires, 2 ball-and-stick, 3 space-filling
+    COLORREF occupationColours[11];  // tenths of occupation, then exactly 1
+    COLORREF symmetryColours[48];  // by operator of the space group
+    COLORREF bravaisColours[4];  // by centring translation
+    COLORREF cellColours[2];  // normal, highlighted
+    COLORREF wyckoffColours[27];  // letters a to z, then alpha
+    SHORT model;  // 1 wires, 2 ball-and-stick, 3 space-filling
     SHORT colourCriterion;  // 0 standard, 1 charge, 2 occupancy, 3 operator, 4 centring,
-                            // 5 cell translation, 6 Wyckoff position
-    SHORT mixedSiteStyle;   // 0 representative, 1 mixed colour, 2 sectors, 3 concentric disks
+        // 5 cell translation, 6 Wyckoff position
+    SHORT mixedSiteStyle;  // 0 representative, 1 mixed colour, 2 sectors, 3 concentric disks
     SHORT ellipsoidFlags;
     SHORT ellipsoidHatchNumber;
     signed char cellRange[6];  // highlighted cells: minimum along a, b, c, then maximum
@@ -69,10 +69,10 @@ public:
     BYTE axesShown;
     BYTE polyhedronBondsShown;
     BYTE backFaceDarkening;
-    BYTE rendered;         // 1 OpenGL picture, 0 GDI picture
+    BYTE rendered;  // 1 OpenGL picture, 0 GDI picture
     BYTE superimposeMode;  // 0 none, 1 transparent, 2 opaque
     BYTE sticks;
-    float stickRadius;        // Å
+    float stickRadius;  // Å
     float superimposeFactor;
     float ambientLight[3];
     float diffuseLight[3];

@@ -49,8 +49,7 @@ void OverlaySettings::SerializeOverlay(CArchive& ar, LONG tag, BOOL raw)
     TransferField(ar, fontAttributes);
 }
 
-void OverlaySettings::GetPlacementRect(RECT* out, const SIZE& extent, const RECT& area,
-                                       const float scale[2]) const
+void OverlaySettings::GetPlacementRect(RECT* out, const SIZE& extent, const RECT& area, const float scale[2]) const
 {
     const LONG w = extent.cx, h = extent.cy;
     const float dx = position[0] * scale[0], dy = position[1] * scale[1];

@@ -8,12 +8,12 @@ class CArchive;
 struct CoordSystemSettings;
 
 struct OverlaySettings {
-    WORD type = 0;       // kind and content bits, read by the overlay painter
+    WORD type = 0;  // kind and content bits, read by the overlay painter
     WORD alignment = 0;  // 0 centre, 1 top left, 2 top right, 3 bottom left, 4 bottom right
     float position[2] = {};  // cm from the aligned corner, x to the right, y upwards
-    float size[2] = {};      // symbol or axis size, text height (cm)
-    float thickness = 0;     // cm
-    COLORREF colour = 0;     // 0xFFFFFFFF: black or white against the background
+    float size[2] = {};  // symbol or axis size, text height (cm)
+    float thickness = 0;  // cm
+    COLORREF colour = 0;  // 0xFFFFFFFF: black or white against the background
     char fontFace[32] = {};
     LONG fontAttributes = 0;
     RECT screenRect;  // where the painter last drew the overlay; never stored

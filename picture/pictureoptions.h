@@ -4,7 +4,7 @@
 
 struct PictureOptions {
     int gridShown;
-    int gridUnit;    // 0 Å, 1 cm
+    int gridUnit;  // 0 Å, 1 cm
     int gridOrigin;  // 0 left bottom, 1 window centre, 2 origin of the view coordinate system
     float gridStepAngstrom;
     float gridStepCm;

@@ -1,10 +1,10 @@
 #include "diffexportoptions.h"
 
 DiffExportOptions::DiffExportOptions(int originIndex, int dataIndex, int intensitiesIndex, int mask)
-    : origin(originIndex), data(dataIndex), intensities(intensitiesIndex), availability(mask),
-      groups{{&origin, {IDC_EXPORT_ORIGIN_REFLECTIONS, IDC_EXPORT_ORIGIN_PEAKS}, {}},
-             {&data, {IDC_EXPORT_DATA_EXPERIMENTAL, IDC_EXPORT_DATA_CALCULATED}, {}},
-             {&intensities, {IDC_EXPORT_INTENSITY_ABSOLUTE, IDC_EXPORT_INTENSITY_RELATIVE}, {}}}
+    : origin(originIndex), data(dataIndex), intensities(intensitiesIndex),
+      availability(mask), groups{{&origin, {IDC_EXPORT_ORIGIN_REFLECTIONS, IDC_EXPORT_ORIGIN_PEAKS}, {}},
+                                 {&data, {IDC_EXPORT_DATA_EXPERIMENTAL, IDC_EXPORT_DATA_CALCULATED}, {}},
+                                 {&intensities, {IDC_EXPORT_INTENSITY_ABSOLUTE, IDC_EXPORT_INTENSITY_RELATIVE}, {}}}
 {
 }
 

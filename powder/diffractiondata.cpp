@@ -301,12 +301,18 @@ CifColumn CifColumnOfTag(const CString& tag)
         CifColumn column;
     };
     static const Entry tags[] = {
-        {"_pd_peak_2theta_centroid", CifColumn::TwoTheta}, {"_pd_peak_d_spacing", CifColumn::Spacing},
-        {"_pd_peak_intensity", CifColumn::Intensity},      {"_pd_refln_i100_meas", CifColumn::Intensity},
-        {"_pd_peak_width_2theta", CifColumn::Width},       {"_pd_refln_index_h", CifColumn::H},
-        {"_refln_index_h", CifColumn::H},                  {"_pd_refln_index_k", CifColumn::K},
-        {"_refln_index_k", CifColumn::K},                  {"_pd_refln_index_l", CifColumn::L},
-        {"_refln_index_l", CifColumn::L},                  {"_refln_F_squared_meas", CifColumn::FSquared},
+        {"_pd_peak_2theta_centroid", CifColumn::TwoTheta},
+        {"_pd_peak_d_spacing", CifColumn::Spacing},
+        {"_pd_peak_intensity", CifColumn::Intensity},
+        {"_pd_refln_i100_meas", CifColumn::Intensity},
+        {"_pd_peak_width_2theta", CifColumn::Width},
+        {"_pd_refln_index_h", CifColumn::H},
+        {"_refln_index_h", CifColumn::H},
+        {"_pd_refln_index_k", CifColumn::K},
+        {"_refln_index_k", CifColumn::K},
+        {"_pd_refln_index_l", CifColumn::L},
+        {"_refln_index_l", CifColumn::L},
+        {"_refln_F_squared_meas", CifColumn::FSquared},
     };
     for (const Entry& e : tags)
         if (tag == e.tag)
@@ -359,15 +365,32 @@ void ReadCifLoop(Reading& in)
         CRefl r;
         for (size_t c = 0; c < columns.size(); ++c) {
             switch (columns[c]) {
-            case CifColumn::TwoTheta: r.twoThetaObs = CifValue(words, c, "g"); break;
-            case CifColumn::Spacing: r.d = CifValue(words, c, "g"); break;
-            case CifColumn::Intensity: r.iObs = CifValue(words, c, "g"); break;
-            case CifColumn::Width: r.fwhm = CifValue(words, c, "g"); break;
-            case CifColumn::H: r.h = IndexValue(CifValue(words, c, "d")); break;
-            case CifColumn::K: r.k = IndexValue(CifValue(words, c, "d")); break;
-            case CifColumn::L: r.l = IndexValue(CifValue(words, c, "d")); break;
-            case CifColumn::FSquared: r.fObs = CifValue(words, c, "g"); break;
-            case CifColumn::None: break;
+            case CifColumn::TwoTheta:
+                r.twoThetaObs = CifValue(words, c, "g");
+                break;
+            case CifColumn::Spacing:
+                r.d = CifValue(words, c, "g");
+                break;
+            case CifColumn::Intensity:
+                r.iObs = CifValue(words, c, "g");
+                break;
+            case CifColumn::Width:
+                r.fwhm = CifValue(words, c, "g");
+                break;
+            case CifColumn::H:
+                r.h = IndexValue(CifValue(words, c, "d"));
+                break;
+            case CifColumn::K:
+                r.k = IndexValue(CifValue(words, c, "d"));
+                break;
+            case CifColumn::L:
+                r.l = IndexValue(CifValue(words, c, "d"));
+                break;
+            case CifColumn::FSquared:
+                r.fObs = CifValue(words, c, "g");
+                break;
+            case CifColumn::None:
+                break;
             }
         }
         if (r.twoThetaObs == Unset) {
@@ -543,7 +566,8 @@ void JoinPeaks(CArray<CPeakObs>& peaks)
         while (j < peaks.GetSize() && peak.twoTheta >= 0 && peaks[j].twoTheta >= 0 &&
                std::fabs(peaks[j].twoTheta - peak.twoTheta) < SamePosition) {
             if (peaks[j].intensity != float(Unset))
-                peak.intensity = peak.intensity == float(Unset) ? peaks[j].intensity : peak.intensity + peaks[j].intensity;
+                peak.intensity =
+                    peak.intensity == float(Unset) ? peaks[j].intensity : peak.intensity + peaks[j].intensity;
             ++j;
         }
         joined.Add(peak);
@@ -657,16 +681,41 @@ int ReadDiffractionFile(CArray<CRefl>& reflections, CArray<CPeakObs>& peaks, con
         return 0;
     Reading in{reflections, peaks, lines, cell, wavelength, lpMode, readOptions, imported};
     switch (format) {
-    case 66: ReadPeakList(in); break;
-    case 81: ReadEngineReflections(in); break;
-    case 37: ReadSifLines(in); break;
-    case 68: ReadPeaksSection(in); break;
-    case 17: ReadIdfReflections(in); break;
-    case 65: ReadCifLoop(in); break;
-    case 67: case 69: case 72: case 73: case 74: ReadHklList(in, format, symmetry); break;
-    case 80: case 82: ReadTwoThetaRanges(in, format); break;
-    case 64: case 70: ReadTwoColumns(in, format); break;
-    default: break;
+    case 66:
+        ReadPeakList(in);
+        break;
+    case 81:
+        ReadEngineReflections(in);
+        break;
+    case 37:
+        ReadSifLines(in);
+        break;
+    case 68:
+        ReadPeaksSection(in);
+        break;
+    case 17:
+        ReadIdfReflections(in);
+        break;
+    case 65:
+        ReadCifLoop(in);
+        break;
+    case 67:
+    case 69:
+    case 72:
+    case 73:
+    case 74:
+        ReadHklList(in, format, symmetry);
+        break;
+    case 80:
+    case 82:
+        ReadTwoThetaRanges(in, format);
+        break;
+    case 64:
+    case 70:
+        ReadTwoColumns(in, format);
+        break;
+    default:
+        break;
     }
     int result = in.result;
 
@@ -726,7 +775,7 @@ int ReadDiffractionFile(CArray<CRefl>& reflections, CArray<CPeakObs>& peaks, con
 }
 
 int CPowder::LoadDiffractionData(const CStringArray& lines, int format, const CCell* cell, const CSymmetry* symmetry,
-                                  float wavelength, BOOL finish, int merge, BYTE readOptions)
+                                 float wavelength, BOOL finish, int merge, BYTE readOptions)
 {
     if (lines.GetSize() == 0)
         return 0;
@@ -770,13 +819,27 @@ void ReportDiffractionReadResult(int result, const char* path, int merge)
     UINT id = IDS_DIFFRACTION_SYNTAX_ERROR;
     UINT icon = MB_ICONINFORMATION;
     switch (result) {
-    case -16: id = merge == 1 ? IDS_DIFFRACTION_MERGED : IDS_DIFFRACTION_KEPT_INDIVIDUALLY; break;
-    case -10: id = IDS_DIFFRACTION_D_KEPT; break;
-    case -11: id = IDS_DIFFRACTION_D_SKIPPED; break;
-    case -12: id = IDS_DIFFRACTION_ZERO_KEPT; break;
-    case -13: id = IDS_DIFFRACTION_ZERO_SKIPPED; break;
-    case 0: id = IDS_DIFFRACTION_NOTHING_FOUND, icon = MB_ICONEXCLAMATION; break;
-    default: icon = MB_ICONEXCLAMATION; break;
+    case -16:
+        id = merge == 1 ? IDS_DIFFRACTION_MERGED : IDS_DIFFRACTION_KEPT_INDIVIDUALLY;
+        break;
+    case -10:
+        id = IDS_DIFFRACTION_D_KEPT;
+        break;
+    case -11:
+        id = IDS_DIFFRACTION_D_SKIPPED;
+        break;
+    case -12:
+        id = IDS_DIFFRACTION_ZERO_KEPT;
+        break;
+    case -13:
+        id = IDS_DIFFRACTION_ZERO_SKIPPED;
+        break;
+    case 0:
+        id = IDS_DIFFRACTION_NOTHING_FOUND, icon = MB_ICONEXCLAMATION;
+        break;
+    default:
+        icon = MB_ICONEXCLAMATION;
+        break;
     }
     CString text;
     AfxFormatString1(text, id, path);

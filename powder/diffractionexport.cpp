@@ -177,8 +177,7 @@ int CPowder::WriteDiffractionData(int origin, int calculated, int relative, int 
         if (origin != 0)
             return 0;
         const CTime now = CTime::GetCurrentTime();
-        line.Format("! Created with %s on %s\n", "Pelorin Version 1.8a",
-                    now.Format("%Y-%m-%d %H:%M:%S").GetString());
+        line.Format("! Created with %s on %s\n", "Pelorin Version 1.8a", now.Format("%Y-%m-%d %H:%M:%S").GetString());
         AddLine(lines, line);
         line.Format("Title : %s\n", title ? title : "");
         AddLine(lines, line);
@@ -210,7 +209,8 @@ int CPowder::WriteDiffractionData(int origin, int calculated, int relative, int 
         for (INT_PTR i = 0; i < calcReflections.GetSize(); ++i) {
             const CRefl& r = calcReflections[i];
             double value = format == Intensities ? ReflectionIntensity(r, calculated, relative)
-                                                 : calculated ? r.fCalc : r.fObs;
+                           : calculated          ? r.fCalc
+                                                 : r.fObs;
             if (!IsSet(value))
                 continue;
             if (format == SquaredAmplitudes || format == SquaredAmplitudesFixed)

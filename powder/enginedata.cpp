@@ -25,7 +25,7 @@ double Largest(const CArray<T>& items, Get get)
 }
 
 // 1000 / largest times the value, -999 for a negative value; nothing when largest is not above 0.
-void ScaleReflections(CArray<CRefl>& reflections, double largest, double CRefl::* value, double CRefl::* scaled)
+void ScaleReflections(CArray<CRefl>& reflections, double largest, double CRefl::*value, double CRefl::*scaled)
 {
     if (largest <= 0)
         return;
@@ -99,8 +99,8 @@ int CPowder::ReadEngineReflections(const CStringArray& comparison, int reflectio
             int h, k, l, multiplicity;
             double d, fCalc, fObs;
             // The engine writes eight columns; a shorter line is no reflection.
-            if (std::sscanf(comparison[i].GetString(), "%d %d %d %d %lf %lf %lf", &h, &k, &l, &multiplicity, &d,
-                            &fCalc, &fObs) != 7)
+            if (std::sscanf(comparison[i].GetString(), "%d %d %d %d %lf %lf %lf", &h, &k, &l, &multiplicity, &d, &fCalc,
+                            &fObs) != 7)
                 continue;
             CRefl r;
             r.h = SHORT(h);
@@ -116,8 +116,8 @@ int CPowder::ReadEngineReflections(const CStringArray& comparison, int reflectio
         }
         ScaleReflections(calcReflections, Largest(calcReflections, [](const CRefl& r) { return r.iCalc; }),
                          &CRefl::iCalc, &CRefl::iCalcRel);
-        ScaleReflections(calcReflections, Largest(calcReflections, [](const CRefl& r) { return r.iObs; }),
-                         &CRefl::iObs, &CRefl::iObsRel);
+        ScaleReflections(calcReflections, Largest(calcReflections, [](const CRefl& r) { return r.iObs; }), &CRefl::iObs,
+                         &CRefl::iObsRel);
         BuildPeakAssignment();
     } else {
         CArray<CPeak> peaks;

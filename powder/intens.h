@@ -13,6 +13,6 @@ public:
     float twoTheta = -999.0f;
     float iObs = -999.0f;
     float iCalc = -999.0f;
-    float iObsRel = -999.0f;   // scaled so that the largest point is 1000
+    float iObsRel = -999.0f;  // scaled so that the largest point is 1000
     float iCalcRel = -999.0f;
 };

@@ -221,7 +221,8 @@ int EstimateZeroPointShift(CArray<CPeakObs>& observed, float& shift, float lambd
             const double dj = lambda / (2 * std::sin(observed[j].twoTheta * halfRadians));
             if (!(std::fabs(2 - di / dj) < 0.01))
                 continue;
-            const double pairShift = std::round(2 * ZeroShiftFromPeakPair(observed[i].twoTheta, observed[j].twoTheta) * 100) / 100;
+            const double pairShift =
+                std::round(2 * ZeroShiftFromPeakPair(observed[i].twoTheta, observed[j].twoTheta) * 100) / 100;
             bins[std::clamp(int(std::lround(pairShift / 0.01)) + ZeroBin, 0, ZeroBins - 1)] += 1;
             any = true;
         }

@@ -49,10 +49,10 @@ public:
     CAssignPeak& operator=(const CAssignPeak&) = default;
     ~CAssignPeak() override = default;
 
-    RECT blockRect;     // the box of a 2Theta block
-    RECT pairRect;      // the handle at the calculated end of an assigned pair
+    RECT blockRect;  // the box of a 2Theta block
+    RECT pairRect;  // the handle at the calculated end of an assigned pair
     RECT freeCalcRect;  // the handle of an unassigned calculated peak
-    RECT freeObsRect;   // the handle of an unassigned observed peak
+    RECT freeObsRect;  // the handle of an unassigned observed peak
     POINT lineStart{-999, -999};  // the assignment line, observed end
-    POINT lineEnd{-999, -999};    // and calculated end
+    POINT lineEnd{-999, -999};  // and calculated end
 };

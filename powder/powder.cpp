@@ -68,8 +68,7 @@ void TransferObservedPeak(CArchive& ar, CPeakObs& p)
 
 }  // namespace
 
-CPowder::CPowder()
-    : dataFormat(-1), profileMax(-999.0f), rFactor(-999.0f), reservedValue(-999.0f), reservedBlock{}
+CPowder::CPowder() : dataFormat(-1), profileMax(-999.0f), rFactor(-999.0f), reservedValue(-999.0f), reservedBlock{}
 {
     const auto& p = theConf.PowderPattern;
     twoThetaMin = p.TwoThetaRange[0];

@@ -10,11 +10,11 @@ namespace {
 
 constexpr INT_PTR ProfileGrowBy = 256;
 constexpr int MaxSidePoints = 1000;
-constexpr double GaussNorm = 0.939437278;        // 2 sqrt(ln 2 / pi)
+constexpr double GaussNorm = 0.939437278;  // 2 sqrt(ln 2 / pi)
 constexpr double Ln2 = 0.6931471824645996;
-constexpr double LorentzNorm = 0.636619772;      // 2 / pi
+constexpr double LorentzNorm = 0.636619772;  // 2 / pi
 constexpr double IntermediateShape = 0.587401052;  // 2^(2/3) - 1
-constexpr double IntermediateNorm = 0.766420937;   // sqrt(2^(2/3) - 1)
+constexpr double IntermediateNorm = 0.766420937;  // sqrt(2^(2/3) - 1)
 
 int GridSize(const CPowder& p)
 {
@@ -28,8 +28,8 @@ double ShapeValue(int profileType, double eta, double x)
 {
     const float u = float(x * x);
     const double g = GaussNorm * std::exp(-Ln2 * u);
-    const double l = profileType == 4 ? IntermediateNorm * std::pow(1 + IntermediateShape * u, -1.5)
-                                      : LorentzNorm / (1 + u);
+    const double l =
+        profileType == 4 ? IntermediateNorm * std::pow(1 + IntermediateShape * u, -1.5) : LorentzNorm / (1 + u);
     return eta * l + (1 - eta) * g;
 }
 

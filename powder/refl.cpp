@@ -50,8 +50,8 @@ void CRefl::SerializeShort(CArchive& ar)
 void CRefl::SerializeWhole(CArchive& ar)
 {
     TransferIndices(ar, *this);
-    for (double* v : {&twoThetaObs, &twoThetaCalc, &sinSqTheta, &d, &fObs, &fCalc, &iObs, &iObsRel, &iCalc, &iCalcRel,
-                      &fwhm})
+    for (double* v :
+         {&twoThetaObs, &twoThetaCalc, &sinSqTheta, &d, &fObs, &fCalc, &iObs, &iObsRel, &iCalc, &iCalcRel, &fwhm})
         TransferField(ar, *v);
 }
 

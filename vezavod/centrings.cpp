@@ -12,12 +12,12 @@ int CentringTranslations(int latticeType, float (&translations)[MaxCentringTrans
     };
     static const Centring centrings[] = {
         {4, {{0, 0.5f, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0.5f, 0}}},  // 2 F
-        {2, {{0, 0.5f, 0.5f}}},                                      // 3 A
-        {2, {{0.5f, 0, 0.5f}}},                                      // 4 B
-        {2, {{0.5f, 0.5f, 0}}},                                      // 5 C
-        {2, {{0.5f, 0.5f, 0.5f}}},                                   // 6 I
-        {3, {{tt, t, t}, {t, tt, tt}}},                              // 7 R obverse
-        {3, {{t, tt, t}, {tt, t, tt}}},                              // 8 R reverse
+        {2, {{0, 0.5f, 0.5f}}},  // 3 A
+        {2, {{0.5f, 0, 0.5f}}},  // 4 B
+        {2, {{0.5f, 0.5f, 0}}},  // 5 C
+        {2, {{0.5f, 0.5f, 0.5f}}},  // 6 I
+        {3, {{tt, t, t}, {t, tt, tt}}},  // 7 R obverse
+        {3, {{t, tt, t}, {tt, t, tt}}},  // 8 R reverse
     };
     std::memset(translations, 0, sizeof translations);
     if (latticeType < 2 || latticeType > 8)

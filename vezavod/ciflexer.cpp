@@ -26,12 +26,10 @@ bool CifLexer::SkipSpace()
         if (c == '#') {
             while (m_pos < m_text.size() && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
                 ++m_pos;
-        }
-        else if (IsSpace(c)) {
+        } else if (IsSpace(c)) {
             lineBreak = lineBreak || c == '\n' || c == '\r';
             ++m_pos;
-        }
-        else {
+        } else {
             break;
         }
     }
@@ -139,9 +137,9 @@ int CifLexer::ReadTextField(std::string& value, bool lineBreakBefore)
                 ++m_pos;
             break;
         }
-        if (previousEndedWithSemicolon &&
-            (line.starts_with("loop_") || line.starts_with("data_") ||
-             (!lineBreakBefore && line.size() >= 2 && line[0] == '_' && std::islower(static_cast<unsigned char>(line[1]))))) {
+        if (previousEndedWithSemicolon && (line.starts_with("loop_") || line.starts_with("data_") ||
+                                           (!lineBreakBefore && line.size() >= 2 && line[0] == '_' &&
+                                            std::islower(static_cast<unsigned char>(line[1]))))) {
             m_pos = lineStart;
             break;
         }

@@ -6,13 +6,13 @@
 class CifLexer {
 public:
     // Results of the two readers.
-    static constexpr int End = -1;        // end of the text, 0x1A, or the next "data_"
-    static constexpr int Empty = 0;       // an empty value
-    static constexpr int Name = 1;        // a data name (ReadToken) or a value (ReadValue)
+    static constexpr int End = -1;  // end of the text, 0x1A, or the next "data_"
+    static constexpr int Empty = 0;  // an empty value
+    static constexpr int Name = 1;  // a data name (ReadToken) or a value (ReadValue)
     static constexpr int Value = 1;
-    static constexpr int NameFollows = 2; // a data name comes next (left unread)
-    static constexpr int Stray = 3;       // a value where a data name was expected (left unread)
-    static constexpr int Loop = 4;        // "loop_" (consumed by ReadToken, left by ReadValue)
+    static constexpr int NameFollows = 2;  // a data name comes next (left unread)
+    static constexpr int Stray = 3;  // a value where a data name was expected (left unread)
+    static constexpr int Loop = 4;  // "loop_" (consumed by ReadToken, left by ReadValue)
 
     static constexpr size_t MaxValue = 65280;
     static constexpr size_t MaxWord = 65535;

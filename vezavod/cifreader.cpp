@@ -24,45 +24,137 @@
 namespace {
 
 // The data names the reader knows, in the order of their handling numbers.
-constexpr std::array<std::string_view, 131> CifDataNames = {
-    "_audit_creation_date", "_audit_update_record", "_database_code_icsd", "_database_code_csd",
-    "_database_code_mdf", "_database_code_cas", "_journal_coden_astm", "_journal_year", "_journal_volume",
-    "_journal_page_first", "_journal_page_last", "_publ_author_name", "_publ_section_title",
-    "_publ_section_comment", "_chemical_formula_sum", "_chemical_formula_structural",
-    "_chemical_formula_analytical", "_chemical_name_common", "_chemical_name_systematic",
-    "_chemical_name_structure_type", "_chemical_name_mineral", "_chemical_compound_source",
-    "_chemical_formula_weight", "_chemical_formula_weight_meas", "_chemical_melting_point",
-    "_refine_ls_r_factor_all", "_refine_ls_r_factor_obs", "_cell_length_a", "_cell_length_b",
-    "_cell_length_c", "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma", "_cell_volume",
-    "_cell_formula_units_Z", "_exptl_crystal_density_meas", "_symmetry_int_tables_number",
-    "_symmetry_space_group_name_H-M", "_symmetry_space_group_name_Hall", "_symmetry_equiv_pos_as_xyz",
-    "_atom_type_symbol", "_atom_type_oxidation_number", "_atom_type_number_in_cell", "_atom_type_radius_bond",
-    "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
-    "_atom_site_fract_z", "_atom_site_cartn_x", "_atom_site_cartn_y", "_atom_site_cartn_z",
-    "_atom_site_occupancy", "_atom_site_symmetry_multiplicity", "_atom_site_Wyckoff_symbol",
-    "_atom_site_attached_hydrogens", "_atom_site_calc_flag", "_atom_site_thermal_displace_type",
-    "_atom_site_u_iso_or_equiv", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
-    "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "_atom_site_aniso_U_23",
-    "_symmetry_cell_setting", "_atom_site_aniso_B_11", "_atom_site_aniso_B_22", "_atom_site_aniso_B_33",
-    "_atom_site_aniso_B_12", "_atom_site_aniso_B_13", "_atom_site_aniso_B_23", "_audit_creation_method",
-    "_geom_contact_atom_site_label_1", "_geom_contact_atom_site_label_2", "_geom_contact_site_symmetry_1",
-    "_geom_contact_site_symmetry_2", "_geom_contact_distance", "_geom_contact_publ_flag",
-    "_geom_bond_atom_site_label_1", "_geom_bond_atom_site_label_2", "_geom_bond_site_symmetry_1",
-    "_geom_bond_site_symmetry_2", "_geom_bond_distance", "_geom_bond_publ_flag",
-    "_geom_angle_atom_site_label_1", "_geom_angle_atom_site_label_2", "_geom_angle_atom_site_label_3",
-    "_geom_angle_site_symmetry_1", "_geom_angle_site_symmetry_2", "_geom_angle_site_symmetry_3", "_geom_angle",
-    "_geom_angle_publ_flag", "_geom_torsion_atom_site_label_1", "_geom_torsion_atom_site_label_2",
-    "_geom_torsion_atom_site_label_3", "_geom_torsion_atom_site_label_4", "_geom_torsion_site_symmetry_1",
-    "_geom_torsion_site_symmetry_2", "_geom_torsion_site_symmetry_3", "_geom_torsion_site_symmetry_4",
-    "_geom_torsion", "_geom_torsion_publ_flag", "_atom_site_adp_type", "_geom_hbond_atom_site_label_D",
-    "_geom_hbond_atom_site_label_H", "_geom_hbond_atom_site_label_A", "_geom_hbond_site_symmetry_D",
-    "_geom_hbond_site_symmetry_H", "_geom_hbond_site_symmetry_A", "_geom_hbond_distance_DH",
-    "_geom_hbond_distance_HA", "_geom_hbond_distance_DA", "_geom_hbond_angle_DHA", "_geom_hbond_publ_flag",
-    "_symmetry_equiv_pos_site_id", "_space_group_symop_id", "_space_group_symop_operation_xyz",
-    "_cod_database_code", "_cod_depositor_comments", "_[local]_cod_depositor_comments",
-    "_atom_site_disorder_assembly", "_atom_site_disorder_group", "_journal_name_full", "_atom_site_description",
-    "_atom_site_calc_attached_atom", "_space_group_crystal_system", "_space_group_IT_number",
-    "_space_group_name_H-M_alt", "_space_group_name_Hall"};
+constexpr std::array<std::string_view, 131> CifDataNames = {"_audit_creation_date",
+                                                            "_audit_update_record",
+                                                            "_database_code_icsd",
+                                                            "_database_code_csd",
+                                                            "_database_code_mdf",
+                                                            "_database_code_cas",
+                                                            "_journal_coden_astm",
+                                                            "_journal_year",
+                                                            "_journal_volume",
+                                                            "_journal_page_first",
+                                                            "_journal_page_last",
+                                                            "_publ_author_name",
+                                                            "_publ_section_title",
+                                                            "_publ_section_comment",
+                                                            "_chemical_formula_sum",
+                                                            "_chemical_formula_structural",
+                                                            "_chemical_formula_analytical",
+                                                            "_chemical_name_common",
+                                                            "_chemical_name_systematic",
+                                                            "_chemical_name_structure_type",
+                                                            "_chemical_name_mineral",
+                                                            "_chemical_compound_source",
+                                                            "_chemical_formula_weight",
+                                                            "_chemical_formula_weight_meas",
+                                                            "_chemical_melting_point",
+                                                            "_refine_ls_r_factor_all",
+                                                            "_refine_ls_r_factor_obs",
+                                                            "_cell_length_a",
+                                                            "_cell_length_b",
+                                                            "_cell_length_c",
+                                                            "_cell_angle_alpha",
+                                                            "_cell_angle_beta",
+                                                            "_cell_angle_gamma",
+                                                            "_cell_volume",
+                                                            "_cell_formula_units_Z",
+                                                            "_exptl_crystal_density_meas",
+                                                            "_symmetry_int_tables_number",
+                                                            "_symmetry_space_group_name_H-M",
+                                                            "_symmetry_space_group_name_Hall",
+                                                            "_symmetry_equiv_pos_as_xyz",
+                                                            "_atom_type_symbol",
+                                                            "_atom_type_oxidation_number",
+                                                            "_atom_type_number_in_cell",
+                                                            "_atom_type_radius_bond",
+                                                            "_atom_site_label",
+                                                            "_atom_site_type_symbol",
+                                                            "_atom_site_fract_x",
+                                                            "_atom_site_fract_y",
+                                                            "_atom_site_fract_z",
+                                                            "_atom_site_cartn_x",
+                                                            "_atom_site_cartn_y",
+                                                            "_atom_site_cartn_z",
+                                                            "_atom_site_occupancy",
+                                                            "_atom_site_symmetry_multiplicity",
+                                                            "_atom_site_Wyckoff_symbol",
+                                                            "_atom_site_attached_hydrogens",
+                                                            "_atom_site_calc_flag",
+                                                            "_atom_site_thermal_displace_type",
+                                                            "_atom_site_u_iso_or_equiv",
+                                                            "_atom_site_aniso_label",
+                                                            "_atom_site_aniso_U_11",
+                                                            "_atom_site_aniso_U_22",
+                                                            "_atom_site_aniso_U_33",
+                                                            "_atom_site_aniso_U_12",
+                                                            "_atom_site_aniso_U_13",
+                                                            "_atom_site_aniso_U_23",
+                                                            "_symmetry_cell_setting",
+                                                            "_atom_site_aniso_B_11",
+                                                            "_atom_site_aniso_B_22",
+                                                            "_atom_site_aniso_B_33",
+                                                            "_atom_site_aniso_B_12",
+                                                            "_atom_site_aniso_B_13",
+                                                            "_atom_site_aniso_B_23",
+                                                            "_audit_creation_method",
+                                                            "_geom_contact_atom_site_label_1",
+                                                            "_geom_contact_atom_site_label_2",
+                                                            "_geom_contact_site_symmetry_1",
+                                                            "_geom_contact_site_symmetry_2",
+                                                            "_geom_contact_distance",
+                                                            "_geom_contact_publ_flag",
+                                                            "_geom_bond_atom_site_label_1",
+                                                            "_geom_bond_atom_site_label_2",
+                                                            "_geom_bond_site_symmetry_1",
+                                                            "_geom_bond_site_symmetry_2",
+                                                            "_geom_bond_distance",
+                                                            "_geom_bond_publ_flag",
+                                                            "_geom_angle_atom_site_label_1",
+                                                            "_geom_angle_atom_site_label_2",
+                                                            "_geom_angle_atom_site_label_3",
+                                                            "_geom_angle_site_symmetry_1",
+                                                            "_geom_angle_site_symmetry_2",
+                                                            "_geom_angle_site_symmetry_3",
+                                                            "_geom_angle",
+                                                            "_geom_angle_publ_flag",
+                                                            "_geom_torsion_atom_site_label_1",
+                                                            "_geom_torsion_atom_site_label_2",
+                                                            "_geom_torsion_atom_site_label_3",
+                                                            "_geom_torsion_atom_site_label_4",
+                                                            "_geom_torsion_site_symmetry_1",
+                                                            "_geom_torsion_site_symmetry_2",
+                                                            "_geom_torsion_site_symmetry_3",
+                                                            "_geom_torsion_site_symmetry_4",
+                                                            "_geom_torsion",
+                                                            "_geom_torsion_publ_flag",
+                                                            "_atom_site_adp_type",
+                                                            "_geom_hbond_atom_site_label_D",
+                                                            "_geom_hbond_atom_site_label_H",
+                                                            "_geom_hbond_atom_site_label_A",
+                                                            "_geom_hbond_site_symmetry_D",
+                                                            "_geom_hbond_site_symmetry_H",
+                                                            "_geom_hbond_site_symmetry_A",
+                                                            "_geom_hbond_distance_DH",
+                                                            "_geom_hbond_distance_HA",
+                                                            "_geom_hbond_distance_DA",
+                                                            "_geom_hbond_angle_DHA",
+                                                            "_geom_hbond_publ_flag",
+                                                            "_symmetry_equiv_pos_site_id",
+                                                            "_space_group_symop_id",
+                                                            "_space_group_symop_operation_xyz",
+                                                            "_cod_database_code",
+                                                            "_cod_depositor_comments",
+                                                            "_[local]_cod_depositor_comments",
+                                                            "_atom_site_disorder_assembly",
+                                                            "_atom_site_disorder_group",
+                                                            "_journal_name_full",
+                                                            "_atom_site_description",
+                                                            "_atom_site_calc_attached_atom",
+                                                            "_space_group_crystal_system",
+                                                            "_space_group_IT_number",
+                                                            "_space_group_name_H-M_alt",
+                                                            "_space_group_name_Hall"};
 
 constexpr char Lower(char c)
 {
@@ -203,8 +295,8 @@ void CifBlockReader::Read(CifLexer& lexer, const std::string& blockName)
         if (token == CifLexer::Stray) {
             lexer.ReadValue(value);
             CString text;
-            text.Format(ConvertString(10), m_v.m_strSource.GetString(), m_index + 1, blockName.c_str(),
-                        value.c_str(), m_index + 1);
+            text.Format(ConvertString(10), m_v.m_strSource.GetString(), m_index + 1, blockName.c_str(), value.c_str(),
+                        m_index + 1);
             GetPromptService().MessageBox(text, "convert", MB_OK);
             break;
         }
@@ -346,8 +438,7 @@ void CifBlockReader::SetOperatorId(const std::string& value, bool inLoop, int co
         if (!m_operators.empty())
             m_operators.back().id = m_operatorIds.back() = id;
         m_currentId = 0;
-    }
-    else {
+    } else {
         m_currentId = id;
     }
 }
@@ -381,33 +472,69 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
     case N("_database_code_mdf"):
     case N("_database_code_csd"):
     case N("_cod_database_code"):
-        v.m_nDatabase = name == N("_database_code_icsd") ? 1 : name == N("_database_code_mdf") ? 2
-                      : name == N("_database_code_csd")  ? 3 : 7;
+        v.m_nDatabase = name == N("_database_code_icsd")  ? 1
+                        : name == N("_database_code_mdf") ? 2
+                        : name == N("_database_code_csd") ? 3
+                                                          : 7;
         CopyField(v.m_szRefCode, sizeof v.m_szRefCode, value);
         break;
-    case N("_database_code_cas"): v.m_strCasCode = value.c_str(); break;
-    case N("_journal_coden_astm"): CopyField(v.m_szCoden, sizeof v.m_szCoden, value); break;
-    case N("_journal_volume"): CopyField(v.m_szVolume, sizeof v.m_szVolume, value); break;
-    case N("_journal_page_first"): CopyField(v.m_szFirstPage, sizeof v.m_szFirstPage, value); break;
-    case N("_journal_page_last"): CopyField(v.m_szLastPage, sizeof v.m_szLastPage, value); break;
+    case N("_database_code_cas"):
+        v.m_strCasCode = value.c_str();
+        break;
+    case N("_journal_coden_astm"):
+        CopyField(v.m_szCoden, sizeof v.m_szCoden, value);
+        break;
+    case N("_journal_volume"):
+        CopyField(v.m_szVolume, sizeof v.m_szVolume, value);
+        break;
+    case N("_journal_page_first"):
+        CopyField(v.m_szFirstPage, sizeof v.m_szFirstPage, value);
+        break;
+    case N("_journal_page_last"):
+        CopyField(v.m_szLastPage, sizeof v.m_szLastPage, value);
+        break;
     case N("_journal_year"): {
         int year;
         if (std::sscanf(value.c_str(), "%d", &year) == 1 && year > -1000000 && year < 10000000)
             std::snprintf(v.m_szYear, sizeof v.m_szYear, "%d", ExpandTwoDigitYear(year));
         break;
     }
-    case N("_publ_section_title"): SetText(v.m_strPublTitle, value); break;
-    case N("_publ_section_comment"): SetText(v.m_strPublComment, value); break;
-    case N("_chemical_formula_sum"): SetText(v.m_strFormulaSum, value); break;
-    case N("_chemical_formula_structural"): SetText(v.m_strFormulaStructural, value); break;
-    case N("_chemical_formula_analytical"): SetText(v.m_strFormulaAnalytical, value); break;
-    case N("_chemical_name_common"): SetText(v.m_strNameCommon, value); break;
-    case N("_chemical_name_systematic"): SetText(v.m_strNameSystematic, value); break;
-    case N("_chemical_name_structure_type"): SetText(v.m_strStructureType, value); break;
-    case N("_chemical_name_mineral"): SetText(v.m_strMineralName, value); break;
-    case N("_chemical_compound_source"): SetText(v.m_strCompoundSource, value); break;
-    case N("_audit_creation_method"): SetText(v.m_strCreationMethod, value); break;
-    case N("_journal_name_full"): SetText(v.m_strJournalName, value); break;
+    case N("_publ_section_title"):
+        SetText(v.m_strPublTitle, value);
+        break;
+    case N("_publ_section_comment"):
+        SetText(v.m_strPublComment, value);
+        break;
+    case N("_chemical_formula_sum"):
+        SetText(v.m_strFormulaSum, value);
+        break;
+    case N("_chemical_formula_structural"):
+        SetText(v.m_strFormulaStructural, value);
+        break;
+    case N("_chemical_formula_analytical"):
+        SetText(v.m_strFormulaAnalytical, value);
+        break;
+    case N("_chemical_name_common"):
+        SetText(v.m_strNameCommon, value);
+        break;
+    case N("_chemical_name_systematic"):
+        SetText(v.m_strNameSystematic, value);
+        break;
+    case N("_chemical_name_structure_type"):
+        SetText(v.m_strStructureType, value);
+        break;
+    case N("_chemical_name_mineral"):
+        SetText(v.m_strMineralName, value);
+        break;
+    case N("_chemical_compound_source"):
+        SetText(v.m_strCompoundSource, value);
+        break;
+    case N("_audit_creation_method"):
+        SetText(v.m_strCreationMethod, value);
+        break;
+    case N("_journal_name_full"):
+        SetText(v.m_strJournalName, value);
+        break;
     case N("_publ_author_name"): {
         DecodeCifText(value);
         if (v.m_strAuthors.IsEmpty())
@@ -416,13 +543,21 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
             v.m_strAuthors += CString("; ") + value.c_str();
         break;
     }
-    case N("_chemical_formula_weight"): ParseValueSu(value.c_str(), &v.m_crystalData.formulaWeight, &dropped); break;
+    case N("_chemical_formula_weight"):
+        ParseValueSu(value.c_str(), &v.m_crystalData.formulaWeight, &dropped);
+        break;
     case N("_chemical_formula_weight_meas"):
         ParseValueSu(value.c_str(), &v.m_crystalData.measuredFormulaWeight, &dropped);
         break;
-    case N("_chemical_melting_point"): ParseValueSu(value.c_str(), &v.m_crystalData.meltingPoint, &dropped); break;
-    case N("_refine_ls_r_factor_all"): ParseValueSu(value.c_str(), &v.m_crystalData.rAll, &dropped); break;
-    case N("_refine_ls_r_factor_obs"): ParseValueSu(value.c_str(), &v.m_crystalData.rObserved, &dropped); break;
+    case N("_chemical_melting_point"):
+        ParseValueSu(value.c_str(), &v.m_crystalData.meltingPoint, &dropped);
+        break;
+    case N("_refine_ls_r_factor_all"):
+        ParseValueSu(value.c_str(), &v.m_crystalData.rAll, &dropped);
+        break;
+    case N("_refine_ls_r_factor_obs"):
+        ParseValueSu(value.c_str(), &v.m_crystalData.rObserved, &dropped);
+        break;
     case N("_exptl_crystal_density_meas"):
         ParseValueSu(value.c_str(), &v.m_crystalData.measuredDensity, &dropped);
         break;
@@ -436,7 +571,9 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         ParseValueSu(value.c_str(), &v.m_cell[k], &v.m_cell[6 + k]);
         break;
     }
-    case N("_cell_volume"): ParseValueSu(value.c_str(), &v.m_crystalData.volume, &v.m_crystalData.volumeEsd); break;
+    case N("_cell_volume"):
+        ParseValueSu(value.c_str(), &v.m_crystalData.volume, &v.m_crystalData.volumeEsd);
+        break;
     case N("_cell_formula_units_Z"): {
         unsigned int z;
         if (std::sscanf(value.c_str(), "%u", &z) == 1)
@@ -485,9 +622,13 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         break;
     }
     case N("_symmetry_equiv_pos_as_xyz"):
-    case N("_space_group_symop_operation_xyz"): AddOperator(value); break;
+    case N("_space_group_symop_operation_xyz"):
+        AddOperator(value);
+        break;
     case N("_symmetry_equiv_pos_site_id"):
-    case N("_space_group_symop_id"): SetOperatorId(value, inLoop, column); break;
+    case N("_space_group_symop_id"):
+        SetOperatorId(value, inLoop, column);
+        break;
     case N("_atom_type_symbol"): {
         int element, hydrogens;
         float charge;
@@ -555,11 +696,9 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
             break;
         if (SameName(value, "d")) {
             site->flags = 0;
-        }
-        else if (Lower(value[0]) == 'c') {
+        } else if (Lower(value[0]) == 'c') {
             site->flags = 1;
-        }
-        else if (Lower(value[0]) == 'd' && Lower(value[1]) == 'u') {
+        } else if (Lower(value[0]) == 'd' && Lower(value[1]) == 'u') {
             site->flags = 2;
             site->x = site->y = site->z = site->sx = site->sy = site->sz = Unset;
         }
@@ -569,10 +708,11 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         if (site) {
             const char first = char(std::toupper(static_cast<unsigned char>(value[0])));
             const char second = value.size() > 1 ? Lower(value[1]) : '\0';
-            site->displacementKind = first == 'B' && second == 'a' ? 2
-                                   : first == 'B' && second == 'i' ? 5
-                                   : first == 'U' && second == 'a' ? 1
-                                   : first == 'U' && second == 'i' ? 4 : 0;
+            site->displacementKind = first == 'B' && second == 'a'   ? 2
+                                     : first == 'B' && second == 'i' ? 5
+                                     : first == 'U' && second == 'a' ? 1
+                                     : first == 'U' && second == 'i' ? 4
+                                                                     : 0;
         }
         break;
     case N("_atom_site_u_iso_or_equiv"):
@@ -611,18 +751,42 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         m_thermLabels.push_back(value);
         break;
     }
-    case N("_atom_site_aniso_U_11"): SetAniso(0, value, 1); break;
-    case N("_atom_site_aniso_U_22"): SetAniso(1, value, 1); break;
-    case N("_atom_site_aniso_U_33"): SetAniso(2, value, 1); break;
-    case N("_atom_site_aniso_U_12"): SetAniso(3, value, 1); break;
-    case N("_atom_site_aniso_U_13"): SetAniso(4, value, 1); break;
-    case N("_atom_site_aniso_U_23"): SetAniso(5, value, 1); break;
-    case N("_atom_site_aniso_B_11"): SetAniso(0, value, 2); break;
-    case N("_atom_site_aniso_B_22"): SetAniso(1, value, 2); break;
-    case N("_atom_site_aniso_B_33"): SetAniso(2, value, 2); break;
-    case N("_atom_site_aniso_B_12"): SetAniso(3, value, 2); break;
-    case N("_atom_site_aniso_B_13"): SetAniso(4, value, 2); break;
-    case N("_atom_site_aniso_B_23"): SetAniso(5, value, 2); break;
+    case N("_atom_site_aniso_U_11"):
+        SetAniso(0, value, 1);
+        break;
+    case N("_atom_site_aniso_U_22"):
+        SetAniso(1, value, 1);
+        break;
+    case N("_atom_site_aniso_U_33"):
+        SetAniso(2, value, 1);
+        break;
+    case N("_atom_site_aniso_U_12"):
+        SetAniso(3, value, 1);
+        break;
+    case N("_atom_site_aniso_U_13"):
+        SetAniso(4, value, 1);
+        break;
+    case N("_atom_site_aniso_U_23"):
+        SetAniso(5, value, 1);
+        break;
+    case N("_atom_site_aniso_B_11"):
+        SetAniso(0, value, 2);
+        break;
+    case N("_atom_site_aniso_B_22"):
+        SetAniso(1, value, 2);
+        break;
+    case N("_atom_site_aniso_B_33"):
+        SetAniso(2, value, 2);
+        break;
+    case N("_atom_site_aniso_B_12"):
+        SetAniso(3, value, 2);
+        break;
+    case N("_atom_site_aniso_B_13"):
+        SetAniso(4, value, 2);
+        break;
+    case N("_atom_site_aniso_B_23"):
+        SetAniso(5, value, 2);
+        break;
     case N("_geom_contact_atom_site_label_1"):
     case N("_geom_bond_atom_site_label_1"): {
         const bool bond = name == N("_geom_bond_atom_site_label_1");
@@ -656,19 +820,15 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         tagCONN& conn = (link.bond ? v.m_aConns : v.m_aContactLinks)[link.link];
         if (name == N("_geom_contact_atom_site_label_2") || name == N("_geom_bond_atom_site_label_2")) {
             distance.codes[1].parmIndex = conn.second.parmIndex = SiteOfLabel(value);
-        }
-        else if (name == N("_geom_contact_site_symmetry_1") || name == N("_geom_bond_site_symmetry_1")) {
+        } else if (name == N("_geom_contact_site_symmetry_1") || name == N("_geom_bond_site_symmetry_1")) {
             SetSiteSymmetry(distance.codes[0], value);
             SetSiteSymmetry(conn.first, value);
-        }
-        else if (name == N("_geom_contact_site_symmetry_2") || name == N("_geom_bond_site_symmetry_2")) {
+        } else if (name == N("_geom_contact_site_symmetry_2") || name == N("_geom_bond_site_symmetry_2")) {
             SetSiteSymmetry(distance.codes[1], value);
             SetSiteSymmetry(conn.second, value);
-        }
-        else if (name == N("_geom_contact_distance") || name == N("_geom_bond_distance")) {
+        } else if (name == N("_geom_contact_distance") || name == N("_geom_bond_distance")) {
             ParseValueSu(value.c_str(), &distance.distance, &distance.esd);
-        }
-        else if (Lower(value[0]) == 'y') {
+        } else if (Lower(value[0]) == 'y') {
             distance.publish = 1;
         }
         break;
@@ -953,8 +1113,8 @@ int CVezavoder::ReadCif(int index)
     if (index < 0 || index >= m_nStructures || index >= m_aStructureOffsets.GetSize())
         return -1;
     const ULONGLONG start = ULONGLONG(m_aStructureOffsets[index]);
-    const ULONGLONG end = index + 1 < m_aStructureOffsets.GetSize() ? ULONGLONG(m_aStructureOffsets[index + 1])
-                                                                    : m_fileIn.GetLength();
+    const ULONGLONG end =
+        index + 1 < m_aStructureOffsets.GetSize() ? ULONGLONG(m_aStructureOffsets[index + 1]) : m_fileIn.GetLength();
     std::string text(end > start ? size_t(end - start) : 0, '\0');
     m_fileIn.Seek(LONGLONG(start), CFile::begin);
     text.resize(m_fileIn.Read(text.data(), UINT(text.size())));

@@ -98,14 +98,12 @@ int ParseSiteSymmetry(SymmetryCode& code, const char* text, const int* ids, int 
                 t[k] = p[1 + k] - '0' - 5;
             else
                 break;
-    }
-    else if (n < 10000) {
+    } else if (n < 10000) {
         op = n / 1000 - 1;
         t[0] = (n % 1000) / 100 - 5;
         t[1] = (n % 100) / 10 - 5;
         t[2] = n % 10 - 5;
-    }
-    else {
+    } else {
         op = n % 100 - 1;
         t[0] = n / 10000 - 5;
         t[1] = (n / 1000) % 10 - 5;
@@ -147,12 +145,10 @@ void DecodeCifText(std::string& text)
         if (at) {
             out += accent->results[at - accent->letters];
             i += 2;
-        }
-        else if (mark == '%') {
+        } else if (mark == '%') {
             out += '\xB0';
             ++i;
-        }
-        else {
+        } else {
             out += '\\';
         }
     }
@@ -179,11 +175,9 @@ std::string EncodeCifText(const std::string& text)
         std::string piece;
         if (u <= 127) {
             piece = c;
-        }
-        else if (u == 0xB0) {
+        } else if (u == 0xB0) {
             piece = "\\%";
-        }
-        else {
+        } else {
             for (const auto* list : {Accents, WrittenOnly}) {
                 const size_t size = list == Accents ? std::size(Accents) : std::size(WrittenOnly);
                 for (size_t a = 0; a < size && piece.empty(); ++a) {

@@ -89,11 +89,13 @@ int CVezavoder::WriteCif()
         out += Item("_audit_creation_method", " ", m_strCreationMethod.GetString());
     char date[32];
     if (m_dateCreated.year != 0) {
-        std::snprintf(date, sizeof date, "%4.4d-%2.2d-%2.2d", m_dateCreated.year, m_dateCreated.month, m_dateCreated.day);
+        std::snprintf(date, sizeof date, "%4.4d-%2.2d-%2.2d", m_dateCreated.year, m_dateCreated.month,
+                      m_dateCreated.day);
         line("_audit_creation_date", date);
     }
     if (m_dateUpdated.year != 0) {
-        std::snprintf(date, sizeof date, "%4.4d-%2.2d-%2.2d", m_dateUpdated.year, m_dateUpdated.month, m_dateUpdated.day);
+        std::snprintf(date, sizeof date, "%4.4d-%2.2d-%2.2d", m_dateUpdated.year, m_dateUpdated.month,
+                      m_dateUpdated.day);
         line("_audit_update_record", date);
     }
     const char* databases[] = {"_database_code_ICSD", "_database_code_MDF", "_database_code_CSD"};
@@ -125,8 +127,7 @@ int CVezavoder::WriteCif()
             start = end + 1;
         }
         out += "\n";
-    }
-    else if (!authors.empty()) {
+    } else if (!authors.empty()) {
         out += Item("_publ_author_name", "\t", FormatAuthorName(authors.c_str()));
     }
 
@@ -172,7 +173,7 @@ int CVezavoder::WriteCif()
         if (number.value != Unset)
             line(number.name, Fixed(number.value));
 
-    const char* cellNames[] = {"_cell_length_a", "_cell_length_b", "_cell_length_c",
+    const char* cellNames[] = {"_cell_length_a",    "_cell_length_b",   "_cell_length_c",
                                "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
     for (int k = 0; k < 6; ++k)
         if (m_cell[k] != Unset)
@@ -243,8 +244,9 @@ int CVezavoder::WriteCif()
         out += "\nloop_\n_atom_type_symbol\n_atom_type_oxidation_number\n_atom_type_radius_bond\n";
         for (INT_PTR i = 0; i < m_aAtomTypes.GetSize(); ++i) {
             const tagATOMTYPE& type = m_aAtomTypes[i];
-            out += FormatTypeSymbol(type.Element, type.Charge) + "\t" + (type.Charge != Unset ? Fixed(type.Charge) : "?") +
-                   "\t" + (type.EffectiveRadius != Unset ? Fixed(type.EffectiveRadius) : "?") + "\n";
+            out += FormatTypeSymbol(type.Element, type.Charge) + "\t" +
+                   (type.Charge != Unset ? Fixed(type.Charge) : "?") + "\t" +
+                   (type.EffectiveRadius != Unset ? Fixed(type.EffectiveRadius) : "?") + "\n";
         }
         out += "\n";
     }
@@ -269,24 +271,26 @@ int CVezavoder::WriteCif()
         return label;
     };
     if (!m_aParms.IsEmpty()) {
-        out += "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
-               "_atom_site_fract_z\n_atom_site_occupancy\n_atom_site_symmetry_multiplicity\n"
-               "_atom_site_Wyckoff_symbol\n_atom_site_attached_hydrogens\n_atom_site_calc_flag\n"
-               "_atom_site_thermal_displace_type\n_atom_site_u_iso_or_equiv\n";
+        out +=
+            "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+            "_atom_site_fract_z\n_atom_site_occupancy\n_atom_site_symmetry_multiplicity\n"
+            "_atom_site_Wyckoff_symbol\n_atom_site_attached_hydrogens\n_atom_site_calc_flag\n"
+            "_atom_site_thermal_displace_type\n_atom_site_u_iso_or_equiv\n";
         const char* kinds[] = {"?", "Uani", "Bani", "?", "Uiso", "Biso"};
         for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
             const tagPARM& parm = m_aParms[i];
             const bool letter = std::isalpha(static_cast<unsigned char>(parm.wyckoff)) || parm.wyckoff == '@';
             out += siteLabel(LONG(i)) + " " + FormatTypeSymbol(parm.element, parm.charge) + " " +
                    FormatValueSu(parm.x, parm.sx, 4) + " " + FormatValueSu(parm.y, parm.sy, 4) + " " +
-                   FormatValueSu(parm.z, parm.sz, 4) + " " + FormatValueSu(parm.occupancy, parm.occupancyEsd, 3) +
-                   " " +
+                   FormatValueSu(parm.z, parm.sz, 4) + " " + FormatValueSu(parm.occupancy, parm.occupancyEsd, 3) + " " +
                    (parm.multiplicity == 0 || parm.multiplicity > 192 ? std::string("?")
                                                                       : std::to_string(parm.multiplicity)) +
                    " " + (letter ? std::string(1, parm.wyckoff) : std::string("?")) + " " +
                    (parm.hydrogens < 1 ? std::string("?") : std::to_string(parm.hydrogens)) + " " +
-                   (parm.flags == 1 ? "calc" : parm.flags == 2 ? "dum" : "d") + " " +
-                   (parm.displacementKind <= 5 ? kinds[parm.displacementKind] : "?") + " " +
+                   (parm.flags == 1   ? "calc"
+                    : parm.flags == 2 ? "dum"
+                                      : "d") +
+                   " " + (parm.displacementKind <= 5 ? kinds[parm.displacementKind] : "?") + " " +
                    FormatValueSu(parm.isotropic, parm.isotropicEsd, 5) + "\n";
         }
         out += "\n";
@@ -338,8 +342,8 @@ int CVezavoder::WriteCif()
         if (rows.empty())
             continue;
         out += "\nloop_\n";
-        for (const char* column : {"atom_site_label_1", "atom_site_label_2", "site_symmetry_1", "site_symmetry_2",
-                                   "distance", "publ_flag"})
+        for (const char* column :
+             {"atom_site_label_1", "atom_site_label_2", "site_symmetry_1", "site_symmetry_2", "distance", "publ_flag"})
             out += std::string("_geom_") + kind + "_" + column + "\n";
         out += rows;
     }
@@ -356,28 +360,30 @@ int CVezavoder::WriteCif()
             out += values(list[i]) + (list[i].publish ? "yes" : "no") + "\n";
         }
     };
-    geometryLoop(m_aAngles,
-                 "\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
-                 "_geom_angle_site_symmetry_1\n_geom_angle_site_symmetry_2\n_geom_angle_site_symmetry_3\n"
-                 "_geom_angle\n_geom_angle_publ_flag\n",
-                 [](const tagGEOMANGLE& a) { return FormatValueSu(a.angle, a.esd, 2) + " "; });
+    geometryLoop(
+        m_aAngles,
+        "\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
+        "_geom_angle_site_symmetry_1\n_geom_angle_site_symmetry_2\n_geom_angle_site_symmetry_3\n"
+        "_geom_angle\n_geom_angle_publ_flag\n",
+        [](const tagGEOMANGLE& a) { return FormatValueSu(a.angle, a.esd, 2) + " "; });
     geometryLoop(m_aTorsions,
                  "\nloop_\n_geom_torsion_atom_site_label_1\n_geom_torsion_atom_site_label_2\n"
                  "_geom_torsion_atom_site_label_3\n_geom_torsion_atom_site_label_4\n_geom_torsion_site_symmetry_1\n"
                  "_geom_torsion_site_symmetry_2\n_geom_torsion_site_symmetry_3\n_geom_torsion_site_symmetry_4\n"
                  "_geom_torsion\n_geom_torsion_publ_flag\n",
                  [](const tagGEOMTORSION& t) { return FormatValueSu(t.angle, t.esd, 2) + " "; });
-    geometryLoop(m_aHBonds,
-                 "\nloop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\n_geom_hbond_atom_site_label_A\n"
-                 "_geom_hbond_site_symmetry_D\n_geom_hbond_site_symmetry_H\n_geom_hbond_site_symmetry_A\n"
-                 "_geom_hbond_distance_DH\n_geom_hbond_distance_HA\n_geom_hbond_distance_DA\n"
-                 "_geom_hbond_angle_DHA\n_geom_hbond_publ_flag\n",
-                 [](const tagGEOMHBOND& h) {
-                     std::string text;
-                     for (int k = 0; k < 4; ++k)
-                         text += FormatValueSu(h.values[2 * k], h.values[2 * k + 1], k < 3 ? 4 : 2) + " ";
-                     return text;
-                 });
+    geometryLoop(
+        m_aHBonds,
+        "\nloop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\n_geom_hbond_atom_site_label_A\n"
+        "_geom_hbond_site_symmetry_D\n_geom_hbond_site_symmetry_H\n_geom_hbond_site_symmetry_A\n"
+        "_geom_hbond_distance_DH\n_geom_hbond_distance_HA\n_geom_hbond_distance_DA\n"
+        "_geom_hbond_angle_DHA\n_geom_hbond_publ_flag\n",
+        [](const tagGEOMHBOND& h) {
+            std::string text;
+            for (int k = 0; k < 4; ++k)
+                text += FormatValueSu(h.values[2 * k], h.values[2 * k + 1], k < 3 ? 4 : 2) + " ";
+            return text;
+        });
     m_fileOut.WriteString(out.c_str());
     return 1;
 }

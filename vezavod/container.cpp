@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr BYTE ContainerMagic[24] = {'V', 'i', 's', 't', 'r', 'e', 'l', ' ', 'S', 't', 'r', 'u',
+constexpr BYTE ContainerMagic[24] = {'V', 'i', 's', 't', 'r', 'e', 'l', ' ', 'S', 't', 'r',  'u',
                                      'c', 't', 'u', 'r', 'e', ' ', 'F', 'i', 'l', 'e', 0x1A, 0x00};
 
 LONG Long(const BYTE* p)

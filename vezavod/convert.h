@@ -7,10 +7,10 @@ class CWnd;
 
 // Format codes.
 constexpr int FormatAutomatic = 0;
-constexpr int FormatOldBinary = 1;          // "Vistrel 1.x"
-constexpr int FormatZStructure = 2;         // a structure file of another program (recognised only)
-constexpr int FormatZPicture = 3;           // a picture file of the same program (recognised only)
-constexpr int FormatZText = 4;              // a text file of the same program (recognised only)
+constexpr int FormatOldBinary = 1;  // "Vistrel 1.x"
+constexpr int FormatZStructure = 2;  // a structure file of another program (recognised only)
+constexpr int FormatZPicture = 3;  // a picture file of the same program (recognised only)
+constexpr int FormatZText = 4;  // a text file of the same program (recognised only)
 constexpr int FormatCrystin = 5;
 constexpr int FormatFdat = 6;
 constexpr int FormatShelx = 7;
@@ -28,14 +28,14 @@ constexpr int FormatSybylMol2 = 19;
 constexpr int FormatCssr = 20;
 constexpr int FormatMdlMol = 21;
 constexpr int FormatKPlot = 22;
-constexpr int FormatContainer = 32;         // "Vistrel 2.x or Pelorin 1.x"
-constexpr int FormatStructureRecord = 33;   // one structure record without a container head
-constexpr int FormatEngineScript = 34;      // classified by the program only
-constexpr int FormatEngineMolecule = 35;    // ".pmo"
+constexpr int FormatContainer = 32;  // "Vistrel 2.x or Pelorin 1.x"
+constexpr int FormatStructureRecord = 33;  // one structure record without a container head
+constexpr int FormatEngineScript = 34;  // classified by the program only
+constexpr int FormatEngineMolecule = 35;  // ".pmo"
 constexpr int FormatEngineConfiguration = 36;  // ".cfg"
 
 // Error codes.
-constexpr int ConvertUnknown = -1;          // unknown format; a failed extract or count
+constexpr int ConvertUnknown = -1;  // unknown format; a failed extract or count
 constexpr int ConvertBadIndex = -3;
 constexpr int ConvertCannotOpen = -16;
 constexpr int ConvertInputNotSupported = -17;
@@ -65,5 +65,4 @@ int GetStructureCount(const char* container);
 // Counts the structures of a file of that format without converting it; the running count is
 // written into counter when it is given.
 int GetStructureCountEx(const char* path, int format, CWnd* counter);
-
 }

@@ -18,8 +18,9 @@ constexpr Entry Strings[] = {
     {7, "Cannot convert %1.\rSyntax error!"},
     {8, "Cannot convert %1.\rUser break!"},
     {9, "Cannot convert %1.\rGeneral error!"},
-    {10, "CIF syntax error in file\r%s (structure #%d: data_%s):\r\"%s\"\rinstead of CIF data name found.\r"
-         "Processing of structure #%d cannot be continued.\n"},
+    {10,
+     "CIF syntax error in file\r%s (structure #%d: data_%s):\r\"%s\"\rinstead of CIF data name found.\r"
+     "Processing of structure #%d cannot be continued.\n"},
     {11, "_audit_creation_method\t'Created with VEZAVOD.DLL'\n"},
     {12, "Reading data from file:\n%s"},
     {13, "Writing data to file:\n%s"},
@@ -39,14 +40,23 @@ const char* ConvertString(UINT id)
 UINT ConvertMessageId(int result)
 {
     switch (result) {
-    case ConvertCannotOpen: return 1;
-    case ConvertInputNotSupported: return 2;
-    case ConvertOutputNotSupported: return 3;
-    case ConvertReadError: return 5;
-    case ConvertWriteError: return 6;
-    case ConvertSyntaxError: return 7;
-    case ConvertNoStructure: return 14;
-    case ConvertUserBreak: return 8;
-    default: return 9;
+    case ConvertCannotOpen:
+        return 1;
+    case ConvertInputNotSupported:
+        return 2;
+    case ConvertOutputNotSupported:
+        return 3;
+    case ConvertReadError:
+        return 5;
+    case ConvertWriteError:
+        return 6;
+    case ConvertSyntaxError:
+        return 7;
+    case ConvertNoStructure:
+        return 14;
+    case ConvertUserBreak:
+        return 8;
+    default:
+        return 9;
     }
 }

@@ -77,8 +77,7 @@ int CVezavoder::ReadEngineConfiguration()
                 parm.isotropic = cell[6];
             }
             m_aParms.Add(parm);
-        }
-        else {
+        } else {
             int first, second, t[3];
             float value;
             char rest;

@@ -41,8 +41,8 @@ void ShowConversionFailure(int result, const char* source)
 int RunConversion(int fromFormat, int toFormat, const char* source, const char* destination, bool showing)
 {
     // The structure is large: it lives on the heap, not on a worker's stack.
-    auto vezavoder = std::make_unique<CVezavoder>(fromFormat, toFormat, source ? source : "",
-                                                  destination ? destination : "");
+    auto vezavoder =
+        std::make_unique<CVezavoder>(fromFormat, toFormat, source ? source : "", destination ? destination : "");
     if (showing)
         vezavoder->m_pProgress = &TheVezavodApp().m_dlgProgress;
     return toFormat == FormatContainer ? vezavoder->ImportFile() : vezavoder->ExportFile();
@@ -61,8 +61,7 @@ int GetFileFormat(const char* path)
 {
     try {
         return RecognizeFileFormat(path);
-    }
-    catch (const std::exception&) {
+    } catch (const std::exception&) {
         return ConvertCannotOpen;
     }
 }
@@ -81,8 +80,7 @@ int VezavodFile(int fromFormat, int toFormat, const char* source, const char* de
         const std::lock_guard<std::mutex> guard(ConversionLock());
         t_converting = true;
         result = RunConversion(fromFormat, toFormat, source, destination, showing);
-    }
-    catch (const std::exception&) {
+    } catch (const std::exception&) {
         TheVezavodApp().m_dlgProgress.End();
         result = ConvertUnknown;
     }
@@ -90,8 +88,7 @@ int VezavodFile(int fromFormat, int toFormat, const char* source, const char* de
     if (result < 0 && showing) {
         try {
             ShowConversionFailure(result, source);
-        }
-        catch (const std::exception&) {
+        } catch (const std::exception&) {
         }
     }
     return result;
@@ -101,8 +98,7 @@ int ExtractStructure(int index, const char* container, const char* destination)
 {
     try {
         return ExtractContainerStructure(index, container, destination);
-    }
-    catch (const std::exception&) {
+    } catch (const std::exception&) {
         return -1;
     }
 }
@@ -111,8 +107,7 @@ int GetStructureCount(const char* container)
 {
     try {
         return ReadContainerCount(container);
-    }
-    catch (const std::exception&) {
+    } catch (const std::exception&) {
         return -1;
     }
 }
@@ -138,8 +133,7 @@ int GetStructureCountEx(const char* path, int format, CWnd* counter)
             }
             return true;
         });
-    }
-    catch (const std::exception&) {
+    } catch (const std::exception&) {
         return ConvertReadError;
     }
 }

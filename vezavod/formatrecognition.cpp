@@ -16,11 +16,11 @@ namespace {
 
 // What one pass over the lines learns for the line tests.
 struct LineFacts {
-    bool cifBlock = false;     // a line beginning "data_"
-    bool shelxCell = false;    // a CELL line with a first number other than 0
-    bool idfAtoms = false;     // "[ANZAHLATOME]"
-    bool tripos = false;       // "@<TRIPOS>", any case
-    bool kplotAtom = false;    // ATOM (n)
+    bool cifBlock = false;  // a line beginning "data_"
+    bool shelxCell = false;  // a CELL line with a first number other than 0
+    bool idfAtoms = false;  // "[ANZAHLATOME]"
+    bool tripos = false;  // "@<TRIPOS>", any case
+    bool kplotAtom = false;  // ATOM (n)
     std::vector<std::string> first;  // the first five lines
 };
 
@@ -35,7 +35,9 @@ bool ContainsNoCase(const std::string& line, const char* needle)
     const char lower = char(std::tolower(BYTE(needle[0])));
     const char upper = char(std::toupper(BYTE(needle[0])));
     const char first[3] = {lower, upper, '\0'};
-    const auto next = [&](size_t from) { return lower == upper ? line.find(lower, from) : line.find_first_of(first, from); };
+    const auto next = [&](size_t from) {
+        return lower == upper ? line.find(lower, from) : line.find_first_of(first, from);
+    };
     for (size_t i = next(0); i != std::string::npos && i + n <= line.size(); i = next(i + 1))
         if (strncasecmp(line.c_str() + i, needle, n) == 0)
             return true;
@@ -114,8 +116,8 @@ bool IsCssr(const LineFacts& facts)
     int n, i[8];
     char name[LinePiece + 1];
     double x, y, z, charge;
-    return std::sscanf(line, "%d %511s %lf %lf %lf %d %d %d %d %d %d %d %d %lf", &n, name, &x, &y, &z, &i[0],
-                       &i[1], &i[2], &i[3], &i[4], &i[5], &i[6], &i[7], &charge) == 14;
+    return std::sscanf(line, "%d %511s %lf %lf %lf %d %d %d %d %d %d %d %d %lf", &n, name, &x, &y, &z, &i[0], &i[1],
+                       &i[2], &i[3], &i[4], &i[5], &i[6], &i[7], &charge) == 14;
 }
 
 bool IsSybylMol(const LineFacts& facts)
@@ -187,7 +189,7 @@ bool IsExecutable(const char* path)
 // The tests on the file's first bytes: a code, or 0 when none fits.
 int RecogniseHead(const BYTE* head, UINT size)
 {
-    static const BYTE container[24] = {'V', 'i', 's', 't', 'r', 'e', 'l', ' ', 'S', 't', 'r', 'u',
+    static const BYTE container[24] = {'V', 'i', 's', 't', 'r', 'e', 'l', ' ', 'S', 't', 'r',  'u',
                                        'c', 't', 'u', 'r', 'e', ' ', 'F', 'i', 'l', 'e', 0x1A, 0x00};
     if (size >= 12 && std::memcmp(head, "VSF2\x1A", 6) == 0 &&
         (DWORD(head[8]) | DWORD(head[9]) << 8 | DWORD(head[10]) << 16 | DWORD(head[11]) << 24) == 0x3C810F8A)

@@ -103,8 +103,7 @@ int CopyTextFile(const CString& source, const CString& destination, int flags)
             out.WriteString(line + "\n");
         }
         out.Close();
-    }
-    catch (const CFileException&) {
+    } catch (const CFileException&) {
         return 0;
     }
     return 1;
@@ -127,12 +126,10 @@ int CVezavoder::MergeCifBlocks()
         if (BeginsNoCase(line, "data_global")) {
             global = true;
             collecting = &globalLines;
-        }
-        else if (BeginsNoCase(line, "data_")) {
+        } else if (BeginsNoCase(line, "data_")) {
             structureLines.push_back(line);
             collecting = &structureLines;
-        }
-        else {
+        } else {
             collecting->push_back(line);
         }
     }
@@ -156,8 +153,7 @@ int CVezavoder::MergeCifBlocks()
                 out.WriteString(globalLine + "\n");
         }
         out.Close();
-    }
-    catch (const CFileException&) {
+    } catch (const CFileException&) {
         return ConvertWriteError;
     }
     return blocks;
@@ -233,8 +229,7 @@ int CVezavoder::ImportFile()
         const int merged = MergeCifBlocks();
         if (merged < 0)
             return merged;
-    }
-    else if (!CopyFile(m_strSource, m_strWork, FALSE)) {
+    } else if (!CopyFile(m_strSource, m_strWork, FALSE)) {
         return ConvertCannotOpen;
     }
     if (!m_fileIn.Open(m_strWork, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
@@ -246,8 +241,7 @@ int CVezavoder::ImportFile()
     int count;
     try {
         count = CountStructures();
-    }
-    catch (const CFileException&) {
+    } catch (const CFileException&) {
         count = ConvertReadError;
     }
     if (count <= 0)
@@ -271,8 +265,7 @@ int CVezavoder::ImportStructures(int count)
         for (int i = 0; i < count; ++i) {
             try {
                 result = ReadStructure(i);
-            }
-            catch (const CFileException&) {
+            } catch (const CFileException&) {
                 result = ConvertReadError;
             }
             if (result < 0)
@@ -296,8 +289,7 @@ int CVezavoder::ImportStructures(int count)
         if (count > 1 && table.GetSize() == count && !userBreak && result >= 0)
             AppendContainerTable(m_fileOut, table);
         m_fileOut.Close();
-    }
-    catch (const CFileException&) {
+    } catch (const CFileException&) {
         return ConvertWriteError;
     }
     if (userBreak)
@@ -327,12 +319,10 @@ int CVezavoder::ExportFile()
     m_aStructureOffsets.RemoveAll();
     if (kind == FormatStructureRecord) {
         m_aStructureOffsets.Add(0);
-    }
-    else {
+    } else {
         try {
             count = ReadContainerStarts(m_fileIn, m_aStructureOffsets);
-        }
-        catch (const CFileException&) {
+        } catch (const CFileException&) {
             count = ConvertReadError;
         }
         if (count <= 0)
@@ -362,8 +352,7 @@ int CVezavoder::ExportStructures(int count)
             try {
                 Reset();  // the record reader appends to the lists
                 result = ReadStructureRecord(i);
-            }
-            catch (const CException&) {
+            } catch (const CException&) {
                 result = ConvertReadError;
             }
             if (result < 0)
@@ -378,8 +367,7 @@ int CVezavoder::ExportStructures(int count)
         if (m_nToFormat == FormatOldBinary && result >= 0 && !userBreak)
             AppendOldBinaryTable(m_fileOut, m_aOutputOffsets);
         m_fileOut.Close();
-    }
-    catch (const CFileException&) {
+    } catch (const CFileException&) {
         return ConvertWriteError;
     }
     if (result < 0)

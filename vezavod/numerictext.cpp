@@ -23,8 +23,7 @@ float Cofactor(const float m[16], int r, int c)
         for (int j = 0; j < 4; ++j)
             if (i != r && j != c)
                 sub[k++] = m[4 * i + j];
-    const float minor = sub[0] * (sub[4] * sub[8] - sub[5] * sub[7]) -
-                        sub[1] * (sub[3] * sub[8] - sub[5] * sub[6]) +
+    const float minor = sub[0] * (sub[4] * sub[8] - sub[5] * sub[7]) - sub[1] * (sub[3] * sub[8] - sub[5] * sub[6]) +
                         sub[2] * (sub[3] * sub[7] - sub[4] * sub[6]);
     return (r + c) % 2 ? -minor : minor;
 }
@@ -40,8 +39,7 @@ double Pow10(int n)
         for (int i = 0; i < magnitude; ++i)
             whole *= 10;
         power = double(whole);
-    }
-    else {
+    } else {
         long double extended = 1;
         for (int i = 0; i < magnitude; ++i)
             extended *= 10;
@@ -60,8 +58,7 @@ int ParseValueSu(const char* text, float* value, float* su)
     const size_t length = paren ? size_t(paren - text) : std::strlen(text);
     if (length <= 64) {
         *value = read;
-    }
-    else {
+    } else {
         char number[65];
         std::memcpy(number, text, 64);
         number[64] = '\0';
@@ -81,8 +78,7 @@ int ParseValueSu(const char* text, float* value, float* su)
         const char* point = std::strchr(text, '.');
         const int decimals = point && point < paren ? int(paren - point - 1) : 0;
         *su = float(double(uint32_t(digits)) * Pow10(-decimals));
-    }
-    else {
+    } else {
         *su = -999.0f;
     }
     return 1;

@@ -21,11 +21,11 @@ const char OldBinaryMagic[24] = "Vistrel Structure File\x1A";
 
 // The fifteen texts of a structure head, in the order of its offset list.
 CString CVezavoder::*const OldTexts[OldTextCount] = {
-    &CVezavoder::m_strAuthors,         &CVezavoder::m_strPublTitle,         &CVezavoder::m_strPublComment,
-    &CVezavoder::m_strText515,         &CVezavoder::m_strText512,           &CVezavoder::m_strFormulaSum,
+    &CVezavoder::m_strAuthors,           &CVezavoder::m_strPublTitle,         &CVezavoder::m_strPublComment,
+    &CVezavoder::m_strText515,           &CVezavoder::m_strText512,           &CVezavoder::m_strFormulaSum,
     &CVezavoder::m_strFormulaStructural, &CVezavoder::m_strFormulaAnalytical, &CVezavoder::m_strAnxFormula,
-    &CVezavoder::m_strNameCommon,      &CVezavoder::m_strNameSystematic,    &CVezavoder::m_strStructureType,
-    &CVezavoder::m_strMineralName,     &CVezavoder::m_strCompoundSource,    &CVezavoder::m_strWyckoffSequence};
+    &CVezavoder::m_strNameCommon,        &CVezavoder::m_strNameSystematic,    &CVezavoder::m_strStructureType,
+    &CVezavoder::m_strMineralName,       &CVezavoder::m_strCompoundSource,    &CVezavoder::m_strWyckoffSequence};
 
 // The four journal numbers of the head, at 54, 56, 58 and 60.
 char (CVezavoder::*const OldJournalNumbers[4])[JournalFieldSize] = {
@@ -37,14 +37,14 @@ struct Span {
     UINT record;
     UINT size;
 };
-constexpr Span DisplaySpans[] = {{0, 0, 64},      {64, 64, 32},    {96, 104, 20},  {116, 128, 16}, {150, 152, 52},
-                                 {202, 204, 44},  {246, 248, 192}, {438, 440, 24}, {462, 148, 4}};
+constexpr Span DisplaySpans[] = {{0, 0, 64},     {64, 64, 32},    {96, 104, 20},  {116, 128, 16}, {150, 152, 52},
+                                 {202, 204, 44}, {246, 248, 192}, {438, 440, 24}, {462, 148, 4}};
 // Bits of the display block's flag word at 132 and the display-record bytes they switch.
 struct FlagBit {
     int bit;
     UINT record;
 };
-constexpr FlagBit DisplayFlagBits[] = {{0, 480}, {1, 481}, {2, 482}, {3, 483}, {4, 484},
+constexpr FlagBit DisplayFlagBits[] = {{0, 480}, {1, 481}, {2, 482},  {3, 483}, {4, 484},
                                        {5, 488}, {7, 485}, {15, 486}, {16, 487}};
 constexpr LONG WrittenDisplayFlags = 0x7C40;  // bits 6 and 10 to 14
 constexpr UINT DisplayFlagWordAt = 132;
@@ -362,9 +362,9 @@ void ReadSecondSection(CVezavoder& v, OldBlock& block, LONG offset)
     Check(offset >= 0);
     block.Seek(ULONGLONG(offset));
     const BYTE* h = block.Take(OldSecondHeadSize);
-    const WORD atomTypes = OldWord(h), bondTypes = OldWord(h + 2), reserved = OldWord(h + 4),
-               atoms = OldWord(h + 6), bonds = OldWord(h + 8), atomLabels = OldWord(h + 10),
-               bondLabels = OldWord(h + 12), userTexts = OldWord(h + 14), polyhedra = OldWord(h + 16);
+    const WORD atomTypes = OldWord(h), bondTypes = OldWord(h + 2), reserved = OldWord(h + 4), atoms = OldWord(h + 6),
+               bonds = OldWord(h + 8), atomLabels = OldWord(h + 10), bondLabels = OldWord(h + 12),
+               userTexts = OldWord(h + 14), polyhedra = OldWord(h + 16);
     const ULONGLONG polyhedronBytes = DWORD(OldLong(h + 18));
 
     for (UINT i = 0; i < atomTypes; ++i) {
@@ -537,8 +537,8 @@ void ReadStructureHead(CVezavoder& v, OldBlock& block)
             parm.element = p[0];
             parm.hydrogens = static_cast<signed char>(p[1]);
             CopyField(parm.label, sizeof parm.label, p + 2, 8);
-            float* floats[] = {&parm.charge, &parm.x, &parm.y, &parm.z, &parm.sx, &parm.sy, &parm.sz,
-                               &parm.occupancy, &parm.occupancyEsd};
+            float* floats[] = {&parm.charge, &parm.x,  &parm.y,         &parm.z,           &parm.sx,
+                               &parm.sy,     &parm.sz, &parm.occupancy, &parm.occupancyEsd};
             for (UINT k = 0; k < 9; ++k)
                 *floats[k] = OldFloat(p + 10 + 4 * k);
             parm.wyckoff = char(p[46]);
@@ -628,8 +628,7 @@ int CVezavoder::ReadOldBinary(int index)
             if (const LONG extension = OldLong(h + 300))
                 ReadExtension(*this, block, extension);
         }
-    }
-    catch (const DamagedFile&) {
+    } catch (const DamagedFile&) {
         return ConvertReadError;
     }
     return 1;
@@ -708,8 +707,14 @@ void PutSecondSection(const CVezavoder& v, std::vector<BYTE>& out)
     if (polyhedronBytes > 0xFFFFFFFFull)
         throw DoesNotFit{};
     BYTE h[OldSecondHeadSize] = {};
-    const INT_PTR counts[] = {types, bondTypes, 0, v.m_aAtoms.GetSize(), v.m_aBonds.GetSize(),
-                              v.m_aAtomLabels.GetSize(), v.m_aBondLabels.GetSize(), v.m_aUserTexts.GetSize(),
+    const INT_PTR counts[] = {types,
+                              bondTypes,
+                              0,
+                              v.m_aAtoms.GetSize(),
+                              v.m_aBonds.GetSize(),
+                              v.m_aAtomLabels.GetSize(),
+                              v.m_aBondLabels.GetSize(),
+                              v.m_aUserTexts.GetSize(),
                               v.m_listPolyhedra.GetSize()};
     for (UINT i = 0; i < 9; ++i)
         PutOldWord(h + 2 * i, Fit16(counts[i]));
@@ -914,8 +919,8 @@ std::vector<BYTE> OldStructureBlock(const CVezavoder& v)
         p[0] = parm.element;
         p[1] = BYTE(parm.hydrogens);
         PutField(p + 2, 8, parm.label);
-        const float floats[] = {parm.charge, parm.x, parm.y, parm.z, parm.sx, parm.sy, parm.sz,
-                                parm.occupancy, parm.occupancyEsd};
+        const float floats[] = {parm.charge, parm.x,  parm.y,         parm.z,           parm.sx,
+                                parm.sy,     parm.sz, parm.occupancy, parm.occupancyEsd};
         for (UINT k = 0; k < 9; ++k)
             PutOldFloat(p + 10 + 4 * k, floats[k]);
         p[46] = BYTE(parm.wyckoff);
@@ -947,8 +952,7 @@ int CVezavoder::WriteOldBinary(int index)
     std::vector<BYTE> block;
     try {
         block = OldStructureBlock(*this);
-    }
-    catch (const DoesNotFit&) {
+    } catch (const DoesNotFit&) {
         return ConvertWriteError;
     }
     const ULONGLONG position = m_fileOut.GetPosition();

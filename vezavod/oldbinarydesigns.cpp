@@ -15,10 +15,10 @@ constexpr LONG White = 0xFFFFFF;
 constexpr LONG NoColour = -1;
 
 // Colour classes of the style byte's bits 6 and 7.
-constexpr int ClassOwn = 0x00;    // below 64
+constexpr int ClassOwn = 0x00;  // below 64
 constexpr int ClassBlack = 0x40;  // 64 to 127
 constexpr int ClassWhite = 0x80;  // 128 to 191
-constexpr int ClassNone = 0xC0;   // 192 and above
+constexpr int ClassNone = 0xC0;  // 192 and above
 
 LONG OldColour(const BYTE* p)
 {
@@ -101,14 +101,12 @@ void CVezavoder::VezavodAtomDesign(BYTE* old, AtomDesignRecord& design, int flag
                 design.SetInt32At(12, NoColour);
                 design.SetInt32At(16, NoColour);
                 d[30] = colourClass == ClassOwn ? 2 : 0;
-            }
-            else {
+            } else {
                 design.SetInt32At(12, ClassColour(colourClass));
                 design.SetInt32At(16, ClassColour(colourClass));
                 d[30] = s == 15 || s == 16 ? 3 : 1;
             }
-        }
-        else {
+        } else {
             design.SetInt32At(12, colour);
             design.SetInt32At(16, colour);
             design.SetInt32At(8, ClassColour(colourClass));
@@ -132,13 +130,11 @@ void CVezavoder::VezavodAtomDesign(BYTE* old, AtomDesignRecord& design, int flag
         colour = c3;
         colourClass = c1 == White ? ClassWhite : ClassBlack;
         f = c1 == White || c1 == Black;
-    }
-    else if (IsOwnColour(c2) && lighting != 0 && lighting != 2) {
+    } else if (IsOwnColour(c2) && lighting != 0 && lighting != 2) {
         colour = c2;
         colourClass = shading == 0 ? ClassNone : shading == 2 ? ClassOwn : c1 == White ? ClassWhite : ClassBlack;
         f = shading == 0 || shading == 2 || c1 == White || c1 == Black;
-    }
-    else {
+    } else {
         colour = c1;
         colourClass = lighting == 0 ? ClassNone : lighting == 2 ? ClassOwn : c2 == White ? ClassWhite : ClassBlack;
         f = 0;
@@ -174,8 +170,7 @@ void CVezavoder::VezavodBondDesign(BYTE* old, BondDesignRecord& design, int flag
             else
                 d[19] = colourClass == ClassNone ? 0 : colourClass == ClassOwn ? 2 : 1;
             d[18] = s == 5 ? 1 : 4;
-        }
-        else {
+        } else {
             design.SetInt32At(4, colour);
             design.SetInt32At(8, c);
             if (colourClass == ClassOwn || colourClass == ClassNone)
@@ -199,8 +194,7 @@ void CVezavoder::VezavodBondDesign(BYTE* old, BondDesignRecord& design, int flag
         colour = b;
         colourClass = shading == 0 ? ClassNone : shading == 2 ? ClassOwn : a == White ? ClassWhite : ClassBlack;
         f = shading == 0 || shading == 2 || a == White || a == Black;
-    }
-    else {
+    } else {
         colour = a;
         colourClass = rim == 0 ? ClassNone : rim == 2 ? ClassOwn : b == White ? ClassWhite : ClassBlack;
         f = 0;

@@ -5,8 +5,8 @@
 
 #include "picturerecords.h"
 
-using LegendBlock = PlainBytes<64>;        // record 325
-using CoordSystemBlock = PlainBytes<64>;   // record 326
+using LegendBlock = PlainBytes<64>;  // record 325
+using CoordSystemBlock = PlainBytes<64>;  // record 326
 using DisplayDataBlock = PlainBytes<546>;  // record 336
 
 void SetDefaultLegend(LegendBlock& legend);

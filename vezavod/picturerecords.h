@@ -84,9 +84,9 @@ void TransferRecord(CArchive& ar, tagBONDTYPE& type);
 struct tagATOM {
     SymmetryCode code;
     LONG DesignIndex;
-    LONG LabelIndex;    // -1 none
+    LONG LabelIndex;  // -1 none
     SHORT displayFlag;
-    BYTE flags;         // bit 7 flagged, bit 2 marked
+    BYTE flags;  // bit 7 flagged, bit 2 marked
     BYTE extra;
     friend bool operator==(const tagATOM&, const tagATOM&) = default;
 };
@@ -97,7 +97,7 @@ void TransferRecord(CArchive& ar, tagATOM& atom);
 struct tagBOND {
     LONG first;
     LONG second;
-    LONG links[2];    // -1
+    LONG links[2];  // -1
     SHORT value;
     SHORT extra;
     LONG DesignIndex;

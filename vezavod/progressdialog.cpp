@@ -10,7 +10,8 @@ BOOL CVezavodProgressDlg::CreateWindows()
            m_file.Create("STATIC", "", Child, CRect(10, 10, 320, 45), this, IDC_VEZAVOD_FILE) &&
            m_countLabel.Create("STATIC", "Structures to be converted:", Child, CRect(10, 50, 200, 65), this, 0xFFFF) &&
            m_count.Create("STATIC", "0", Child, CRect(210, 50, 320, 65), this, IDC_VEZAVOD_COUNT) &&
-           m_numberLabel.Create("STATIC", "Vezavoding structure number:", Child, CRect(10, 70, 200, 85), this, 0xFFFF) &&
+           m_numberLabel.Create("STATIC", "Vezavoding structure number:", Child, CRect(10, 70, 200, 85), this,
+                                0xFFFF) &&
            m_number.Create("STATIC", "0", Child, CRect(210, 70, 320, 85), this, IDC_VEZAVOD_NUMBER) &&
            m_bar.Create("msctls_progress32", "", Child, CRect(10, 95, 320, 110), this, IDC_VEZAVOD_BAR) &&
            m_cancel.Create("Cancel", Child | BS_PUSHBUTTON, CRect(125, 120, 205, 145), this, IDCANCEL);

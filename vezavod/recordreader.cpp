@@ -218,39 +218,66 @@ int CVezavoder::ReadRecord(CArchive& ar, LONG tag, LONG length)
         return ReadBlock(ar, length, sizeof m_cell, [&](CArchive& a) { TransferField(a, m_cell); });
     case 257:
         return ReadBlock(ar, length, 40, [&](CArchive& a) { TransferRecord(a, m_crystalData); });
-    case 272: return ReadInt32(ar, length, m_nSpaceGroupCode);
-    case 273: return ReadInt32(ar, length, m_nSpaceGroupNumber);
-    case 274: return ReadText(ar, length, m_strHmSymbol);
-    case 275: return ReadText(ar, length, m_strHallSymbol);
-    case 276: return ReadCountedBlock(ar, length, m_nOperators, m_aOperators);
-    case 277: return ReadCountedBlock(ar, length, m_nCentrings, m_aCentrings);
-    case 288: return ReadArray(ar, length, ParmRecordSize, m_aParms);
-    case 289: return ReadArray(ar, length, ThermRecordSize, m_aTherms);
-    case 290: return ReadTextChunk(ar, length, m_aSiteTexts);
-    case 292: return ReadArray(ar, length, ConnRecordSize, m_aConns);
-    case 295: return ReadTextChunk(ar, length, m_aLongLabels);
-    case 298: return ReadArray(ar, length, ConnRecordSize, m_aContactLinks);
-    case 299: return ReadArray(ar, length, HBondLinkRecordSize, m_aHBondLinks);
-    case 304: return ReadTypeRecord(ar, length, AtomTypeRecordSize, m_aAtomTypes);
-    case 305: return ReadTypeRecord(ar, length, BondTypeRecordSize, m_aBondTypes);
-    case 306: return ReadArray(ar, length, AtomRecordSize, m_aAtoms);
-    case 307: return ReadArray(ar, length, BondRecordSize, m_aBonds);
-    case 308: return ReadPolyhedron(ar, length, m_listPolyhedra);
-    case 320: return ReadArray(ar, length, AtomDesignRecord::size, m_aAtomDesigns);
-    case 321: return ReadArray(ar, length, BondDesignRecord::size, m_aBondDesigns);
-    case 322: return ReadTextRecord(ar, length, m_aAtomLabels);
-    case 323: return ReadTextRecord(ar, length, m_aBondLabels);
-    case 324: return ReadTextRecord(ar, length, m_aUserTexts);
+    case 272:
+        return ReadInt32(ar, length, m_nSpaceGroupCode);
+    case 273:
+        return ReadInt32(ar, length, m_nSpaceGroupNumber);
+    case 274:
+        return ReadText(ar, length, m_strHmSymbol);
+    case 275:
+        return ReadText(ar, length, m_strHallSymbol);
+    case 276:
+        return ReadCountedBlock(ar, length, m_nOperators, m_aOperators);
+    case 277:
+        return ReadCountedBlock(ar, length, m_nCentrings, m_aCentrings);
+    case 288:
+        return ReadArray(ar, length, ParmRecordSize, m_aParms);
+    case 289:
+        return ReadArray(ar, length, ThermRecordSize, m_aTherms);
+    case 290:
+        return ReadTextChunk(ar, length, m_aSiteTexts);
+    case 292:
+        return ReadArray(ar, length, ConnRecordSize, m_aConns);
+    case 295:
+        return ReadTextChunk(ar, length, m_aLongLabels);
+    case 298:
+        return ReadArray(ar, length, ConnRecordSize, m_aContactLinks);
+    case 299:
+        return ReadArray(ar, length, HBondLinkRecordSize, m_aHBondLinks);
+    case 304:
+        return ReadTypeRecord(ar, length, AtomTypeRecordSize, m_aAtomTypes);
+    case 305:
+        return ReadTypeRecord(ar, length, BondTypeRecordSize, m_aBondTypes);
+    case 306:
+        return ReadArray(ar, length, AtomRecordSize, m_aAtoms);
+    case 307:
+        return ReadArray(ar, length, BondRecordSize, m_aBonds);
+    case 308:
+        return ReadPolyhedron(ar, length, m_listPolyhedra);
+    case 320:
+        return ReadArray(ar, length, AtomDesignRecord::size, m_aAtomDesigns);
+    case 321:
+        return ReadArray(ar, length, BondDesignRecord::size, m_aBondDesigns);
+    case 322:
+        return ReadTextRecord(ar, length, m_aAtomLabels);
+    case 323:
+        return ReadTextRecord(ar, length, m_aBondLabels);
+    case 324:
+        return ReadTextRecord(ar, length, m_aUserTexts);
     case 325:
         return ReadBlock(ar, length, LegendBlock::size, [&](CArchive& a) { TransferRecord(a, m_legend); });
     case 326:
         return ReadBlock(ar, length, CoordSystemBlock::size, [&](CArchive& a) { TransferRecord(a, m_coordSystem); });
     case 336:
         return ReadBlock(ar, length, DisplayDataBlock::size, [&](CArchive& a) { TransferRecord(a, m_displayData); });
-    case 352: return ReadArray(ar, length, DistanceRecordSize, m_aDistances);
-    case 353: return ReadArray(ar, length, AngleRecordSize, m_aAngles);
-    case 354: return ReadArray(ar, length, TorsionRecordSize, m_aTorsions);
-    case 355: return ReadArray(ar, length, HBondRecordSize, m_aHBonds);
+    case 352:
+        return ReadArray(ar, length, DistanceRecordSize, m_aDistances);
+    case 353:
+        return ReadArray(ar, length, AngleRecordSize, m_aAngles);
+    case 354:
+        return ReadArray(ar, length, TorsionRecordSize, m_aTorsions);
+    case 355:
+        return ReadArray(ar, length, HBondRecordSize, m_aHBonds);
     case 513:
         if (length != 8)
             return RecordSyntaxError;

@@ -9,8 +9,8 @@ void TransferRecord(CArchive& ar, tagPARM& parm)
     TransferField(ar, parm.element);
     TransferField(ar, parm.hydrogens);
     TransferField(ar, parm.label);
-    for (float* v : {&parm.charge, &parm.x, &parm.y, &parm.z, &parm.sx, &parm.sy, &parm.sz, &parm.occupancy,
-                     &parm.occupancyEsd})
+    for (float* v :
+         {&parm.charge, &parm.x, &parm.y, &parm.z, &parm.sx, &parm.sy, &parm.sz, &parm.occupancy, &parm.occupancyEsd})
         TransferField(ar, *v);
     TransferField(ar, parm.wyckoff);
     TransferField(ar, parm.multiplicity);

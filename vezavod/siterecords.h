@@ -14,22 +14,22 @@ constexpr float Unset = -999.0f;
 
 // One atom site, record 288, 66 bytes.
 struct tagPARM {
-    BYTE element;         // element code 0..109 (0 unknown or dummy); 255 a failed lookup
+    BYTE element;  // element code 0..109 (0 unknown or dummy); 255 a failed lookup
     signed char hydrogens;  // attached hydrogen atoms
-    char label[8];        // at most 7 characters and a zero byte
+    char label[8];  // at most 7 characters and a zero byte
     float charge;
-    float x, y, z;        // fractional with a cell, Cartesian without
+    float x, y, z;  // fractional with a cell, Cartesian without
     float sx, sy, sz;
     float occupancy;
     float occupancyEsd;
-    char wyckoff;         // '?' unknown, '@' the 27th position
-    BYTE multiplicity;    // 0 unknown
+    char wyckoff;  // '?' unknown, '@' the 27th position
+    BYTE multiplicity;  // 0 unknown
     BYTE displacementKind;  // 0 none, 1 Uani, 2 Bani, 3 beta, 4 Uiso, 5 Biso
     BYTE flags;
     float isotropic;
     float isotropicEsd;
-    LONG attachedTo;      // site a hydrogen is attached to, -1
-    LONG atomType;        // -1
+    LONG attachedTo;  // site a hydrogen is attached to, -1
+    LONG atomType;  // -1
     friend bool operator==(const tagPARM&, const tagPARM&) = default;
 };
 constexpr UINT ParmRecordSize = 66;
@@ -64,8 +64,8 @@ void TransferRecord(CArchive& ar, tagDISORDER& disorder);
 struct tagCONN {
     SymmetryCode first;
     SymmetryCode second;
-    float value;     // bond order or bond type, -999 unset
-    BYTE extra[4];   // extra[1] & 0x10: a value of exactly 1
+    float value;  // bond order or bond type, -999 unset
+    BYTE extra[4];  // extra[1] & 0x10: a value of exactly 1
     friend bool operator==(const tagCONN&, const tagCONN&) = default;
 };
 constexpr UINT ConnRecordSize = 24;
@@ -85,7 +85,7 @@ void TransferRecord(CArchive& ar, tagHBONDLINK& link);
 // A text of a site: 290 a description, 295 a label longer than the site record's field.
 struct tagTEXTCHUNK {
     CString text;
-    LONG tag = -1;   // reads back as -1: the list it is in says which tag it had
+    LONG tag = -1;  // reads back as -1: the list it is in says which tag it had
     LONG parm = -1;
     friend bool operator==(const tagTEXTCHUNK&, const tagTEXTCHUNK&) = default;
 };

@@ -17,12 +17,12 @@ struct VezavodDate {
 struct tagCRYSTALDATA {
     float volume;
     float volumeEsd;
-    float density;          // calculated
+    float density;  // calculated
     float measuredDensity;
     float formulaWeight;
     float measuredFormulaWeight;
     float meltingPoint;
-    LONG Z;                 // -1 unset
+    LONG Z;  // -1 unset
     float rAll;
     float rObserved;
     friend bool operator==(const tagCRYSTALDATA&, const tagCRYSTALDATA&) = default;

@@ -62,14 +62,22 @@ int ZStructureStarts(CFile& file, CArray<LONG>& starts)
 bool IsMarker(int format, const std::string& line)
 {
     switch (format) {
-    case FormatCrystin: return ReadsAsZero(line.c_str());
-    case FormatFdat: return IsFdatMarker(line);
-    case FormatCif: return IsCifBlockLine(line);
-    case FormatPdb: return line.compare(0, 6, "HEADER") == 0;
-    case FormatCrystmet: return IsCrystmetMarker(line);
-    case FormatLpf: return IsLpfMarker(line);
-    case FormatIdf: return line.find("[PHASE]") != std::string::npos;
-    default: return false;
+    case FormatCrystin:
+        return ReadsAsZero(line.c_str());
+    case FormatFdat:
+        return IsFdatMarker(line);
+    case FormatCif:
+        return IsCifBlockLine(line);
+    case FormatPdb:
+        return line.compare(0, 6, "HEADER") == 0;
+    case FormatCrystmet:
+        return IsCrystmetMarker(line);
+    case FormatLpf:
+        return IsLpfMarker(line);
+    case FormatIdf:
+        return line.find("[PHASE]") != std::string::npos;
+    default:
+        return false;
     }
 }
 

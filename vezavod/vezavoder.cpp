@@ -76,27 +76,49 @@ void CVezavoder::SetCentringVectors(int latticeType)
 CString* CVezavoder::TextOfTag(LONG tag)
 {
     switch (tag) {
-    case 511: return &m_strTitle;
-    case 512: return &m_strText512;
-    case 515: return &m_strText515;
-    case 516: return &m_strPublComment;
-    case 517: return &m_strCasCode;
-    case 519: return &m_strCreationMethod;
-    case 520: return &m_strRemarks;
-    case 521: return &m_strJournalName;
-    case 528: return &m_strAuthors;
-    case 529: return &m_strPublTitle;
-    case 530: return &m_strNameCommon;
-    case 531: return &m_strNameSystematic;
-    case 532: return &m_strStructureType;
-    case 533: return &m_strFormulaSum;
-    case 534: return &m_strFormulaStructural;
-    case 535: return &m_strFormulaAnalytical;
-    case 536: return &m_strMineralName;
-    case 537: return &m_strCompoundSource;
-    case 544: return &m_strAnxFormula;
-    case 545: return &m_strWyckoffSequence;
-    case 546: return &m_strPearsonSymbol;
-    default: return nullptr;
+    case 511:
+        return &m_strTitle;
+    case 512:
+        return &m_strText512;
+    case 515:
+        return &m_strText515;
+    case 516:
+        return &m_strPublComment;
+    case 517:
+        return &m_strCasCode;
+    case 519:
+        return &m_strCreationMethod;
+    case 520:
+        return &m_strRemarks;
+    case 521:
+        return &m_strJournalName;
+    case 528:
+        return &m_strAuthors;
+    case 529:
+        return &m_strPublTitle;
+    case 530:
+        return &m_strNameCommon;
+    case 531:
+        return &m_strNameSystematic;
+    case 532:
+        return &m_strStructureType;
+    case 533:
+        return &m_strFormulaSum;
+    case 534:
+        return &m_strFormulaStructural;
+    case 535:
+        return &m_strFormulaAnalytical;
+    case 536:
+        return &m_strMineralName;
+    case 537:
+        return &m_strCompoundSource;
+    case 544:
+        return &m_strAnxFormula;
+    case 545:
+        return &m_strWyckoffSequence;
+    case 546:
+        return &m_strPearsonSymbol;
+    default:
+        return nullptr;
     }
 }

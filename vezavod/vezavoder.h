@@ -164,80 +164,80 @@ public:
     std::unique_ptr<char[]> m_pText;
 
     // Texts, by their record tags.
-    CString m_strTitle;             // 511
-    CString m_strText512;           // 512
-    VezavodDate m_dateCreated;      // 513
+    CString m_strTitle;  // 511
+    CString m_strText512;  // 512
+    VezavodDate m_dateCreated;  // 513
     VezavodDate m_dateUpdated;
-    LONG m_nDatabase;               // 514: 0 none, 1 ICSD, 2 MDF, 3 CSD, 4 PDB, 5 Pauling File, 7 COD
+    LONG m_nDatabase;  // 514: 0 none, 1 ICSD, 2 MDF, 3 CSD, 4 PDB, 5 Pauling File, 7 COD
     VezavodDate m_dateRecorded;
     VezavodDate m_dateRevised;
     char m_szRefCode[16];
-    CString m_strCasCode;           // 517
+    CString m_strCasCode;  // 517
     char m_szCoden[JournalFieldSize];  // 518
     char m_szYear[JournalFieldSize];
     char m_szVolume[JournalFieldSize];
     char m_szFirstPage[JournalFieldSize];
     char m_szLastPage[JournalFieldSize];
-    CString m_strJournalName;       // 521
-    CString m_strAuthors;           // 528
-    CString m_strPublTitle;         // 529
-    CString m_strPublComment;       // 516
-    CString m_strText515;           // 515
-    CString m_strNameCommon;        // 530
-    CString m_strNameSystematic;    // 531
-    CString m_strStructureType;     // 532
-    CString m_strFormulaSum;        // 533
-    CString m_strFormulaStructural; // 534
-    CString m_strFormulaAnalytical; // 535
-    CString m_strAnxFormula;        // 544
-    CString m_strMineralName;       // 536
-    CString m_strCompoundSource;    // 537
-    CString m_strWyckoffSequence;   // 545
-    CString m_strCreationMethod;    // 519
-    CString m_strRemarks;           // 520
-    CString m_strPearsonSymbol;     // 546
+    CString m_strJournalName;  // 521
+    CString m_strAuthors;  // 528
+    CString m_strPublTitle;  // 529
+    CString m_strPublComment;  // 516
+    CString m_strText515;  // 515
+    CString m_strNameCommon;  // 530
+    CString m_strNameSystematic;  // 531
+    CString m_strStructureType;  // 532
+    CString m_strFormulaSum;  // 533
+    CString m_strFormulaStructural;  // 534
+    CString m_strFormulaAnalytical;  // 535
+    CString m_strAnxFormula;  // 544
+    CString m_strMineralName;  // 536
+    CString m_strCompoundSource;  // 537
+    CString m_strWyckoffSequence;  // 545
+    CString m_strCreationMethod;  // 519
+    CString m_strRemarks;  // 520
+    CString m_strPearsonSymbol;  // 546
 
     // Numbers.
-    float m_cell[12];               // 256: a, b, c, alpha, beta, gamma, then their s.u.s
-    tagCRYSTALDATA m_crystalData;   // 257
-    int m_nSpaceGroupCode;          // 272: 100 x number + setting
-    int m_nSpaceGroupNumber;        // 273
-    CString m_strHmSymbol;          // 274
-    CString m_strHallSymbol;        // 275
-    int m_nOperators;               // 276
+    float m_cell[12];  // 256: a, b, c, alpha, beta, gamma, then their s.u.s
+    tagCRYSTALDATA m_crystalData;  // 257
+    int m_nSpaceGroupCode;  // 272: 100 x number + setting
+    int m_nSpaceGroupNumber;  // 273
+    CString m_strHmSymbol;  // 274
+    CString m_strHallSymbol;  // 275
+    int m_nOperators;  // 276
     float m_aOperators[MaxOperators][12];
-    int m_nFileOperators;           // as the file listed them, before centrings were split off
+    int m_nFileOperators;  // as the file listed them, before centrings were split off
     float m_aFileOperators[MaxFileOperators][12];
-    int m_nCentrings;               // 277
+    int m_nCentrings;  // 277
     float m_aCentrings[MaxCentrings][3];
-    int m_nCentringType;            // 1 P, 2 F, 3 A, 4 B, 5 C, 6 I, 7 R obverse, 8 R reverse; -1
+    int m_nCentringType;  // 1 P, 2 F, 3 A, 4 B, 5 C, 6 I, 7 R obverse, 8 R reverse; -1
 
     // Arrays and lists, by their record tags.
-    CArray<tagPARM> m_aParms;             // 288
-    CArray<tagTEXTCHUNK> m_aSiteTexts;    // 290
-    CArray<tagTEXTCHUNK> m_aLongLabels;   // 295
-    CArray<tagTHERM> m_aTherms;           // 289
-    CArray<tagDISORDER> m_aDisorders;     // 296
-    CArray<tagCONN> m_aConns;             // 292
-    CArray<tagCONN> m_aContactLinks;      // 298
-    CArray<tagHBONDLINK> m_aHBondLinks;   // 299
-    CArray<tagATOMTYPE> m_aAtomTypes;     // 304
-    CArray<tagBONDTYPE> m_aBondTypes;     // 305
-    CArray<tagATOM> m_aAtoms;             // 306
-    CArray<tagBOND> m_aBonds;             // 307
+    CArray<tagPARM> m_aParms;  // 288
+    CArray<tagTEXTCHUNK> m_aSiteTexts;  // 290
+    CArray<tagTEXTCHUNK> m_aLongLabels;  // 295
+    CArray<tagTHERM> m_aTherms;  // 289
+    CArray<tagDISORDER> m_aDisorders;  // 296
+    CArray<tagCONN> m_aConns;  // 292
+    CArray<tagCONN> m_aContactLinks;  // 298
+    CArray<tagHBONDLINK> m_aHBondLinks;  // 299
+    CArray<tagATOMTYPE> m_aAtomTypes;  // 304
+    CArray<tagBONDTYPE> m_aBondTypes;  // 305
+    CArray<tagATOM> m_aAtoms;  // 306
+    CArray<tagBOND> m_aBonds;  // 307
     CArray<AtomDesignRecord> m_aAtomDesigns;  // 320
     CArray<BondDesignRecord> m_aBondDesigns;  // 321
-    CArray<LabelRecord> m_aAtomLabels;    // 322
-    CArray<LabelRecord> m_aBondLabels;    // 323
+    CArray<LabelRecord> m_aAtomLabels;  // 322
+    CArray<LabelRecord> m_aBondLabels;  // 323
     CArray<UserTextRecord> m_aUserTexts;  // 324
     CArray<PolyhedronRecord> m_listPolyhedra;  // 308
-    LegendBlock m_legend;                 // 325
-    CoordSystemBlock m_coordSystem;       // 326
-    DisplayDataBlock m_displayData;       // 336
-    CArray<tagGEOMDIST> m_aDistances;     // 352
-    CArray<tagGEOMANGLE> m_aAngles;       // 353
-    CArray<tagGEOMTORSION> m_aTorsions;   // 354
-    CArray<tagGEOMHBOND> m_aHBonds;       // 355
+    LegendBlock m_legend;  // 325
+    CoordSystemBlock m_coordSystem;  // 326
+    DisplayDataBlock m_displayData;  // 336
+    CArray<tagGEOMDIST> m_aDistances;  // 352
+    CArray<tagGEOMANGLE> m_aAngles;  // 353
+    CArray<tagGEOMTORSION> m_aTorsions;  // 354
+    CArray<tagGEOMHBOND> m_aHBonds;  // 355
 
     // The text member of a text record tag; null for any other tag.
     CString* TextOfTag(LONG tag);

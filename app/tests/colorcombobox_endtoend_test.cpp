@@ -50,7 +50,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CAtomColorDlg, CDialog)
-    ON_CBN_SELCHANGE(IDC_ATOM_COLOR, &CAtomColorDlg::OnColorChange)
+ON_CBN_SELCHANGE(IDC_ATOM_COLOR, &CAtomColorDlg::OnColorChange)
 END_MESSAGE_MAP()
 
 class ColorComboBoxEndToEnd : public ::testing::Test {
@@ -61,8 +61,15 @@ protected:
         app.SetRegistryKey("Ostrand");
         std::filesystem::remove(app.GetProfileStore().Path());
         InstallColorStrings();
-        InstallDialogTemplates({{IDD_ATOM_COLOR, "Atom color", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0,
-                                 0, 160, 60, 8, "MS Shell Dlg",
+        InstallDialogTemplates({{IDD_ATOM_COLOR,
+                                 "Atom color",
+                                 WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                                 0,
+                                 0,
+                                 160,
+                                 60,
+                                 8,
+                                 "MS Shell Dlg",
                                  {
                                      {"COMBOBOX", IDC_ATOM_COLOR, "",
                                       WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 7, 7, 100, 120},

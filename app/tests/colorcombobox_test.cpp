@@ -37,7 +37,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(ColorParent, CWnd)
-    ON_CBN_SELCHANGE(IDC_COLOR, &ColorParent::OnColorChange)
+ON_CBN_SELCHANGE(IDC_COLOR, &ColorParent::OnColorChange)
 END_MESSAGE_MAP()
 
 class ColorComboBoxTest : public ::testing::Test {
@@ -75,10 +75,10 @@ TEST(ColorName, NamesTheStandardColoursAndSpellsOutTheOthers)
         COLORREF colour;
         const char* text;
     } cases[] = {
-        {0xFFFFFFFF, "Auto"},   {0x000000, "Black"},     {0xFFFFFF, "White"},       {0x0000FF, "Red"},
-        {0xFF0000, "Blue"},     {0x00FF00, "Green"},     {0x00FFFF, "Yellow"},      {0xFFFF00, "Cyan"},
-        {0xFF00FF, "Purple"},   {0x404040, "Dark grey"}, {0x808080, "Medium grey"}, {0xC0C0C0, "Light grey"},
-        {0x123456, "(86,52,18)"}, {0x000001, "(1,0,0)"}, {0x1000000, "<none>"},     {0x80000000, "<none>"},
+        {0xFFFFFFFF, "Auto"},     {0x000000, "Black"},     {0xFFFFFF, "White"},       {0x0000FF, "Red"},
+        {0xFF0000, "Blue"},       {0x00FF00, "Green"},     {0x00FFFF, "Yellow"},      {0xFFFF00, "Cyan"},
+        {0xFF00FF, "Purple"},     {0x404040, "Dark grey"}, {0x808080, "Medium grey"}, {0xC0C0C0, "Light grey"},
+        {0x123456, "(86,52,18)"}, {0x000001, "(1,0,0)"},   {0x1000000, "<none>"},     {0x80000000, "<none>"},
         {0xFFFFFFFE, "<none>"},
     };
     for (const auto& c : cases)

@@ -168,8 +168,8 @@ TEST_F(PolyhedraTest, RecordAndBareBodyMatchTheLayout)
 TEST_F(PolyhedraTest, ReadingRecountsCornersAndIgnoresVersionAndReservedByte)
 {
     Bytes stored = Without(SampleRecord(), 8);
-    stored[0] = 3;    // version
-    stored[91] = 9;   // reserved
+    stored[0] = 3;  // version
+    stored[91] = 9;  // reserved
     stored[92 + 44 + 8] = 0xFF;  // the second face's third corner becomes negative
     stored[92 + 44 + 9] = 0xFF;
     stored[92 + 44 + 10] = 0xFF;
@@ -350,7 +350,8 @@ const MergeCase MergeCases[] = {
     {"Style", [](CPolyhedron& p) { p.Style = 0; }, [](const CPolyhedron& p) { return p.Style == -1; }, true},
     {"Edge", [](CPolyhedron& p) { p.Edge = 1; }, [](const CPolyhedron& p) { return p.Edge == 255; }, false},
     {"Fill", [](CPolyhedron& p) { p.Fill = 1; }, [](const CPolyhedron& p) { return p.Fill == 255; }, false},
-    {"HatchWhat", [](CPolyhedron& p) { p.HatchWhat = 3; }, [](const CPolyhedron& p) { return p.HatchWhat == 255; }, true},
+    {"HatchWhat", [](CPolyhedron& p) { p.HatchWhat = 3; }, [](const CPolyhedron& p) { return p.HatchWhat == 255; },
+     true},
     {"HatchPen", [](CPolyhedron& p) { p.HatchPen = 1; }, [](const CPolyhedron& p) { return p.HatchPen == 255; }, true},
     {"FillColor", [](CPolyhedron& p) { p.FillColor = 0xFF; },
      [](const CPolyhedron& p) { return p.FillColor == LONG(0x80000000); }, false},
@@ -358,19 +359,26 @@ const MergeCase MergeCases[] = {
      [](const CPolyhedron& p) { return p.EdgeColor == LONG(0x80000000); }, false},
     {"HatchColor", [](CPolyhedron& p) { p.HatchColor = 0xFF; },
      [](const CPolyhedron& p) { return p.HatchColor == LONG(0x80000000); }, false},
-    {"EdgeThick", [](CPolyhedron& p) { p.EdgeThick = 1; }, [](const CPolyhedron& p) { return p.EdgeThick == -999.0f; }, false},
-    {"FrontAngle", [](CPolyhedron& p) { p.FrontAngle = 1; }, [](const CPolyhedron& p) { return p.FrontAngle == -999.0f; }, false},
-    {"HatchDist", [](CPolyhedron& p) { p.HatchDist = 1; }, [](const CPolyhedron& p) { return p.HatchDist == -999.0f; }, false},
+    {"EdgeThick", [](CPolyhedron& p) { p.EdgeThick = 1; }, [](const CPolyhedron& p) { return p.EdgeThick == -999.0f; },
+     false},
+    {"FrontAngle", [](CPolyhedron& p) { p.FrontAngle = 1; },
+     [](const CPolyhedron& p) { return p.FrontAngle == -999.0f; }, false},
+    {"HatchDist", [](CPolyhedron& p) { p.HatchDist = 1; }, [](const CPolyhedron& p) { return p.HatchDist == -999.0f; },
+     false},
     {"HatchVector", [](CPolyhedron& p) { p.HatchVector[1] = 0; },
      [](const CPolyhedron& p) { return p.HatchVector[1] == -999.0f && p.HatchVector[0] == 1.5f; }, true},
-    {"HatchThick", [](CPolyhedron& p) { p.HatchThick = 1; }, [](const CPolyhedron& p) { return p.HatchThick == -999.0f; }, false},
-    {"HatchLambda", [](CPolyhedron& p) { p.HatchLambda = 1; }, [](const CPolyhedron& p) { return p.HatchLambda == -999.0f; }, false},
+    {"HatchThick", [](CPolyhedron& p) { p.HatchThick = 1; },
+     [](const CPolyhedron& p) { return p.HatchThick == -999.0f; }, false},
+    {"HatchLambda", [](CPolyhedron& p) { p.HatchLambda = 1; },
+     [](const CPolyhedron& p) { return p.HatchLambda == -999.0f; }, false},
     {"Specular", [](CPolyhedron& p) { p.SpecularReflectivity[2] = 1; },
      [](const CPolyhedron& p) { return p.SpecularReflectivity[2] == -999.0f; }, false},
     {"Emissive", [](CPolyhedron& p) { p.EmissiveReflectivity[0] = 1; },
      [](const CPolyhedron& p) { return p.EmissiveReflectivity[0] == -999.0f; }, false},
-    {"Transparency", [](CPolyhedron& p) { p.Transparency = 1; }, [](const CPolyhedron& p) { return p.Transparency == -999.0f; }, false},
-    {"Shininess", [](CPolyhedron& p) { p.Shininess = 1; }, [](const CPolyhedron& p) { return p.Shininess == 255; }, false},
+    {"Transparency", [](CPolyhedron& p) { p.Transparency = 1; },
+     [](const CPolyhedron& p) { return p.Transparency == -999.0f; }, false},
+    {"Shininess", [](CPolyhedron& p) { p.Shininess = 1; }, [](const CPolyhedron& p) { return p.Shininess == 255; },
+     false},
 };
 
 TEST_F(PolyhedraTest, MergingMarksExactlyTheDifferingFieldAndApplyingSkipsIt)

@@ -12,9 +12,10 @@
 
 namespace {
 
-const std::string solution = "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\nnewatoms(Sn,0,1)\n"
-                             "newatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
-                             "set(find_tinit_automatically,1)\n";
+const std::string solution =
+    "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\nnewatoms(Sn,0,1)\n"
+    "newatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
+    "set(find_tinit_automatically,1)\n";
 
 struct progress {
     int step;
@@ -161,8 +162,8 @@ TEST_F(AnnealingTest, FinishRequestEndsTheRunWithItsRestartFile)
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[0], "101");  // the step number
     EXPECT_EQ(lines[3], "100");  // steps made before this one
-    EXPECT_EQ(lines[6], "0");    // the flag is set once the file is written
-    EXPECT_EQ(lines[12], "0");   // reserved
+    EXPECT_EQ(lines[6], "0");  // the flag is set once the file is written
+    EXPECT_EQ(lines[12], "0");  // reserved
     EXPECT_EQ(lines[15].size(), 28u);
     EXPECT_EQ(read_file("inter.rst").substr(0, 15), "engine state 1\n");
     EXPECT_FALSE(exists("rst.tmp"));

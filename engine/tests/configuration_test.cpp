@@ -26,7 +26,8 @@ protected:
         EXPECT_NE(take_messages().find(message), std::string::npos) << message;
     }
 
-    static constexpr const char* head = "p21c\n1401 (P 1 21/c 1)\n  5.0000   6.0000   7.0000  90.000 100.000  90.000   1.30\n";
+    static constexpr const char* head =
+        "p21c\n1401 (P 1 21/c 1)\n  5.0000   6.0000   7.0000  90.000 100.000  90.000   1.30\n";
 };
 
 TEST_F(ConfigurationTest, EngineDialect)
@@ -99,9 +100,10 @@ TEST_F(ConfigurationTest, StructureProgramDialects)
     EXPECT_EQ(atoms[0].bonds[1].translation[0], -1);
 
     // "P1" loads no file and keeps the positions of the group loaded before.
-    write_file("c.cfg", "P1\n100 (P 1)\n10 10 10 90 90 90 1.3\n"
-                        "  Na   1.0    4e     0.10000    0.20000    0.30000 1.00000   5\n"
-                        "  Cl  -1.0    4e     0.60000    0.70000    0.80000 1.00000\n");
+    write_file("c.cfg",
+               "P1\n100 (P 1)\n10 10 10 90 90 90 1.3\n"
+               "  Na   1.0    4e     0.10000    0.20000    0.30000 1.00000   5\n"
+               "  Cl  -1.0    4e     0.60000    0.70000    0.80000 1.00000\n");
     load_cfg("c");
     EXPECT_EQ(take_messages(), "\n!!! Warning: Previous cell parameters and diffraction data are overwritten !\n\n");
     EXPECT_EQ(space_group_file, "P1");
@@ -118,7 +120,8 @@ TEST_F(ConfigurationTest, AfterAResetOnlyTheTriclinicPositionExists)
     load_cfg("c");
     EXPECT_EQ(atom_count, 2);
     write_file("d.cfg", "P1\n100 (P 1)\n10 10 10 90 90 90\nNa 1.0 2a 0.1 0.2 0.3 1.0\n");
-    expect_stop([] { load_cfg("d"); }, "!!! ERROR: Position   2a not found in space group P1. (Non-standard setting ?)");
+    expect_stop([] { load_cfg("d"); },
+                "!!! ERROR: Position   2a not found in space group P1. (Non-standard setting ?)");
 }
 
 TEST_F(ConfigurationTest, CellValuesAreClampedInOrder)
@@ -133,10 +136,11 @@ TEST_F(ConfigurationTest, CellValuesAreClampedInOrder)
 
 TEST_F(ConfigurationTest, MoleculesAreNamedByFormulaInOrder)
 {
-    write_file("m.cfg", "P1\n100 (P 1)\n10 10 10 90 90 90\n"
-                        "C 0 1a 0.1 0.1 0.1 1\nN 0 1a 0.2 0.1 0.1 1\n"
-                        "C 0 1a 0.5 0.5 0.5 1\nC 0 1a 0.6 0.5 0.5 1\nH 0 1a 0.7 0.5 0.5 1\n"
-                        "1 2 0 0 0 1\n3 4 0 0 0 1\n4 5 0 0 0 1\n");
+    write_file("m.cfg",
+               "P1\n100 (P 1)\n10 10 10 90 90 90\n"
+               "C 0 1a 0.1 0.1 0.1 1\nN 0 1a 0.2 0.1 0.1 1\n"
+               "C 0 1a 0.5 0.5 0.5 1\nC 0 1a 0.6 0.5 0.5 1\nH 0 1a 0.7 0.5 0.5 1\n"
+               "1 2 0 0 0 1\n3 4 0 0 0 1\n4 5 0 0 0 1\n");
     load_cfg("m");
     EXPECT_EQ(molecule_names, (std::vector<std::string>{"c1n1", "c2h1"}));
     EXPECT_EQ(molecule_index[1], 1);

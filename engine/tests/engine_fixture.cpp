@@ -159,9 +159,10 @@ void KnownPatternTest::SetUp()
 {
     EngineTest::SetUp();
     std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
-    write_file("known.inp", "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
-                            "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"
-                            "savepdiffcalc(known)\n");
+    write_file("known.inp",
+               "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
+               "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"
+               "savepdiffcalc(known)\n");
     run_engine({"known"});
 }
 

@@ -62,7 +62,8 @@ TEST_F(EwaldTest, ConvergenceAtTheSmallestFaceDistanceAndEveryVectorOfAnObliqueC
     const double k2_max = ewald_alpha * ewald_alpha * std::log(1e4) / (pi * pi);
     // The reciprocal rows from the cell: k = (u, v, w) times the inverse of the matrix.
     const double(&m)[3][3] = cell_matrix;
-    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                        m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     int expected = 0;
     for (int u = -30; u <= 30; ++u)

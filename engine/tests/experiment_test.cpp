@@ -33,7 +33,8 @@ TEST_F(ExperimentTest, ReflectionListUnmatchedLineIsSkipped)
 {
     write_file("obs.hkl", "1 0 0 10.0\n0 1 0 10.0\n1 1 1 5.0\n9 9 9 1.0\n");
     run_job(std::string(cubic_oxygen) + "loadfhklexp(obs,1)\nsavehklexp(exp.hkl)\n");
-    EXPECT_EQ(read_file("exp.hkl"), "   0   1   0        10.000\n   1   0   0        10.000\n   1   1   1         5.000\n");
+    EXPECT_EQ(read_file("exp.hkl"),
+              "   0   1   0        10.000\n   1   0   0        10.000\n   1   1   1         5.000\n");
     const std::string messages = take_messages();
     EXPECT_NE(messages.find("The following reflection is not present in calculated powder pattern :\n2theta(9 9 9) = "),
               std::string::npos);
@@ -43,8 +44,9 @@ TEST_F(ExperimentTest, ReflectionListUnmatchedLineIsSkipped)
 TEST_F(ExperimentTest, ReflectionListMergesInverses)
 {
     write_file("obs.hkl", "1 0 0 10.0\n-1 0 0 20.0\n0 0 1 0\n0 0 -1 8\n");
-    run_job(std::string(cubic_oxygen) + "set(merge_reflections_Fhkl,1)\nloadfhklexp(obs.hkl,5)\nsavehklexp(exp)\n"
-                                        "savepdifference(diff)\n");
+    run_job(std::string(cubic_oxygen) +
+            "set(merge_reflections_Fhkl,1)\nloadfhklexp(obs.hkl,5)\nsavehklexp(exp)\n"
+            "savepdifference(diff)\n");
     EXPECT_EQ(read_file("exp.hkl"), "  -1   0   0        15.000\n   0   0  -1         8.000\n");
     const std::string diff = read_file("diff.dff");
     EXPECT_EQ(diff.substr(0, diff.find('\n') + 1), "  h  k  l    Mult     d      |Fcalc|   |Fexp|    Diff\n");
@@ -58,8 +60,9 @@ TEST_F(ExperimentTest, CalcCostWritesTheResultSets)
     // The default weight takes the energy into the cost too.
     write_file("pot.pdt", "<repulsion>\no 0.00 o 0.00 2.50\n");
     run_job(std::string(cubic_oxygen) + "loadpdiffexp(obs.dif)\ncalccost\n");
-    for (const char* name : {"endjob.cfg", "endjob.rgs", "endjob.kpl", "endjob.cif", "endjob.dif", "endjob.dff",
-                             "endjob.dat", "inter.cfg", "inter.rgs", "inter.cif", "inter.dif", "inter.dff", "inter.dat"})
+    for (const char* name :
+         {"endjob.cfg", "endjob.rgs", "endjob.kpl", "endjob.cif", "endjob.dif", "endjob.dff", "endjob.dat", "inter.cfg",
+          "inter.rgs", "inter.cif", "inter.dif", "inter.dff", "inter.dat"})
         EXPECT_TRUE(exists(name)) << name;
     EXPECT_FALSE(exists("inter.kpl"));
     EXPECT_FALSE(exists("endjob.epr"));
@@ -68,9 +71,10 @@ TEST_F(ExperimentTest, CalcCostWritesTheResultSets)
     float rfactor = -1, cost = -1, percent = -1;
     int run = 0;
     long step = -1;
-    ASSERT_EQ(std::sscanf(progress.c_str(), "seed = %d stepnumber = %ld R-factor = %f %% Cost Function = %f %f%% finished",
-                          &run, &step, &rfactor, &cost, &percent),
-              5);
+    ASSERT_EQ(
+        std::sscanf(progress.c_str(), "seed = %d stepnumber = %ld R-factor = %f %% Cost Function = %f %f%% finished",
+                    &run, &step, &rfactor, &cost, &percent),
+        5);
     EXPECT_EQ(run, 1);
     EXPECT_EQ(percent, 100);
     EXPECT_GE(rfactor, 0);
@@ -113,7 +117,8 @@ TEST_F(ExperimentTest, CalcCostWithoutRFactorWritesOnlyTheStructure)
 TEST_F(ExperimentTest, MeanDeviationOfSinglePeaksIsChecked)
 {
     const std::string warning =
-        "!!! Warning: Strong deviation between experimental and calculated peak positions!\n\nPotential reasons are:\n\n"
+        "!!! Warning: Strong deviation between experimental and calculated peak positions!\n\nPotential reasons "
+        "are:\n\n"
         "- Unit cell parameters are wrong\n- Wavelength does not correspond to diffraction experiment\n"
         "- 2theta error (e.g. zero point shift, specimen displacement)\n"
         "- Diffraction pattern contains more than a single phase\n\n";

@@ -19,10 +19,16 @@ constexpr int carbon = 6, oxygen = 8, hydrogen_on_oxygen = 18;
 // Two elements and hydrogen bonded to oxygen: carbon's block lacks grid number 5, the carbon-oxygen
 // block starts at 5, and every block ends with a grid number whose distance is rounded down.
 const std::vector<hofmann_entry> fixture = {
-    {-0.01, carbon, carbon, 3, 5.77},  {-0.05, carbon, carbon, 4, 5.00}, {0.40, carbon, carbon, 6, 4.08},
-    {-0.02, carbon, oxygen, 5, 4.47},  {-0.08, carbon, oxygen, 6, 4.08}, {0.70, carbon, oxygen, 7, 3.78},
-    {0.03, oxygen, oxygen, 3, 5.77},   {0.90, oxygen, oxygen, 4, 5.00},
-    {-0.20, oxygen, hydrogen_on_oxygen, 3, 5.77}, {0.60, oxygen, hydrogen_on_oxygen, 4, 5.00},
+    {-0.01, carbon, carbon, 3, 5.77},
+    {-0.05, carbon, carbon, 4, 5.00},
+    {0.40, carbon, carbon, 6, 4.08},
+    {-0.02, carbon, oxygen, 5, 4.47},
+    {-0.08, carbon, oxygen, 6, 4.08},
+    {0.70, carbon, oxygen, 7, 3.78},
+    {0.03, oxygen, oxygen, 3, 5.77},
+    {0.90, oxygen, oxygen, 4, 5.00},
+    {-0.20, oxygen, hydrogen_on_oxygen, 3, 5.77},
+    {0.60, oxygen, hydrogen_on_oxygen, 4, 5.00},
 };
 
 }  // namespace

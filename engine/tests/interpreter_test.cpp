@@ -23,7 +23,9 @@ TEST_F(InterpreterTest, LinesSplitIntoCommandAndArguments)
         {"savecfg( name)\n", "savecfg", {" name"}},
         {"f(a,b(c),d)\n", "f", {"a", "b(c"}},
         {"# set(a,1)\n", "# set", {"a", "1"}},
-        {"f(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15)\n", "f", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
+        {"f(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15)\n",
+         "f",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
     };
     const std::string long_name(300, 'n');
     const std::string long_line = "savecfg(" + long_name + ")";
@@ -60,8 +62,9 @@ TEST_F(InterpreterTest, EmptyLinesAreSkipped)
 TEST_F(InterpreterTest, UnknownCommandsWarnAndCommentsAreIgnored)
 {
     EXPECT_EQ(run_job("set (a,1)\n# note\nfoo # bar\nnocmd\n"), 0);
-    EXPECT_EQ(read_file("job.err"), "\n!!! Warning: Unknown command: set \n\n"
-                                    "\n!!! Warning: Unknown command: nocmd\n\n");
+    EXPECT_EQ(read_file("job.err"),
+              "\n!!! Warning: Unknown command: set \n\n"
+              "\n!!! Warning: Unknown command: nocmd\n\n");
 }
 
 TEST_F(InterpreterTest, EmptyLineOpensNoProtocolButACommentDoes)
@@ -99,9 +102,9 @@ TEST_F(FixAtomTest, FixesTheAtomsOfTheClampedRange)
         int warnings;
     } cases[] = {
         {"fixatom(2,4)", {0, 15, 15, 15, 0}, 0},
-        {"fixatom(3,1)", {0, 0, 15, 0, 0}, 2},    // last raised to 3, read again after atom 3
+        {"fixatom(3,1)", {0, 0, 15, 0, 0}, 2},  // last raised to 3, read again after atom 3
         {"fixatom(2,99)", {0, 15, 15, 15, 15}, 5},  // last read before each atom and once after
-        {"fixatom(9,8)", {0, 0, 0, 0, 15}, 3},    // a last number above the atoms touches none of them
+        {"fixatom(9,8)", {0, 0, 0, 0, 15}, 3},  // a last number above the atoms touches none of them
         {"fixatom(0,1)", {15, 0, 0, 0, 0}, 1},
     };
     for (const auto& c : cases) {
@@ -123,7 +126,8 @@ TEST_F(FixAtomTest, FixesTheAtomsOfTheClampedRange)
 TEST_F(FixAtomTest, RangeWarningNamesAtomNumber)
 {
     run_line("fixatom(3,1)");
-    const std::string warning = "\n!!! Warning: Atom number 1 not in valid range {3...5}!\nAtom number was set to 3.\n\n";
+    const std::string warning =
+        "\n!!! Warning: Atom number 1 not in valid range {3...5}!\nAtom number was set to 3.\n\n";
     EXPECT_EQ(take_messages(), warning + warning);
 }
 
@@ -139,7 +143,8 @@ TEST_F(FixAtomTest, WithoutAtomsTheCommandsWarnAndDoNothing)
 {
     atom_count = 0;
     run_line("fixatom(1,1)\nreleaseatom(1,1)\n");
-    EXPECT_EQ(take_messages(), "\n!!! Warning: fixatom: no atoms present, command ignored.\n\n"
-                               "\n!!! Warning: releaseatom: no atoms present, command ignored.\n\n");
+    EXPECT_EQ(take_messages(),
+              "\n!!! Warning: fixatom: no atoms present, command ignored.\n\n"
+              "\n!!! Warning: releaseatom: no atoms present, command ignored.\n\n");
     EXPECT_EQ(fix_mask[0], 0);
 }

@@ -34,24 +34,18 @@ TEST_P(IonSelfEnergyTest, GivesTheTabulatedOrInterpolatedEnergy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ions, IonSelfEnergyTest,
-                         ::testing::Values(self_energy_case{1, 1, 13.598},         // one row
-                                           self_energy_case{1, 0.5, 54.392},       // E c^2 / q^2
-                                           self_energy_case{1, -1, 0},             // no negative rows
+                         ::testing::Values(self_energy_case{1, 1, 13.598},  // one row
+                                           self_energy_case{1, 0.5, 54.392},  // E c^2 / q^2
+                                           self_energy_case{1, -1, 0},  // no negative rows
                                            self_energy_case{deuterium, 1, 13.598},  // followed by helium
                                            self_energy_case{deuterium, 0.5, 13.598},
-                                           self_energy_case{deuterium, 3, 13.598},
-                                           self_energy_case{deuterium, -1, 0},
-                                           self_energy_case{2, 1, 24.587},
-                                           self_energy_case{2, 2, 79.003},
-                                           self_energy_case{2, 1.5, 24.587},
-                                           self_energy_case{6, 4, 148.022},
-                                           self_energy_case{6, 2.5, 35.643},
-                                           self_energy_case{8, -1, 6.5},
-                                           self_energy_case{8, -2, 6.5},
-                                           self_energy_case{8, -0.5, 5.879454},
-                                           self_energy_case{9, -1, -3.39},
-                                           self_energy_case{7, -3, 21.6},
-                                           self_energy_case{0, 2, 0},    // the dummy scatterer has no rows
+                                           self_energy_case{deuterium, 3, 13.598}, self_energy_case{deuterium, -1, 0},
+                                           self_energy_case{2, 1, 24.587}, self_energy_case{2, 2, 79.003},
+                                           self_energy_case{2, 1.5, 24.587}, self_energy_case{6, 4, 148.022},
+                                           self_energy_case{6, 2.5, 35.643}, self_energy_case{8, -1, 6.5},
+                                           self_energy_case{8, -2, 6.5}, self_energy_case{8, -0.5, 5.879454},
+                                           self_energy_case{9, -1, -3.39}, self_energy_case{7, -3, 21.6},
+                                           self_energy_case{0, 2, 0},  // the dummy scatterer has no rows
                                            self_energy_case{150, 1, 0},  // nor has an unused index
                                            self_energy_case{26, 0, 0}));
 

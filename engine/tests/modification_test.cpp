@@ -11,9 +11,10 @@
 namespace {
 
 // The known structure against its own pattern; the peaks as loaded are saved as "loaded.dif".
-const std::string exact = "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
-                          "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
-                          "set(writestep,5)\nsavepdiffexp(loaded)\n";
+const std::string exact =
+    "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
+    "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
+    "set(writestep,5)\nsavepdiffexp(loaded)\n";
 
 struct peak {
     double two_theta;
@@ -84,8 +85,9 @@ TEST_F(ModificationTest, TargetAlreadyReachedChangesNothing)
     run_job(exact + "modify(0)\n");
     EXPECT_EQ(take_messages(), "");
     EXPECT_EQ(read_file("job0.dif"), read_file("loaded.dif"));
-    EXPECT_NE(read_file("job.pro").find("\nModification of exp. powder diffraction pattern finished. R-factor:   0.0%\n\n"),
-              std::string::npos);
+    EXPECT_NE(
+        read_file("job.pro").find("\nModification of exp. powder diffraction pattern finished. R-factor:   0.0%\n\n"),
+        std::string::npos);
 }
 
 TEST_F(ModificationTest, TargetIsClampedWithItsName)
@@ -106,6 +108,7 @@ TEST_F(ModificationTest, PeakTrianglesReachTheTargetAndTheStepsAreBounded)
     EXPECT_GE(closing_rfactor(read_file("job.pro")), 25.5);
 
     run_job(exact + "set(writestep,0)\nmodify(100)\n");
-    EXPECT_EQ(take_messages(), "\n!!! Warning: Target R-factor 100.0% not reached after 100000 modification steps.\n\n");
+    EXPECT_EQ(take_messages(),
+              "\n!!! Warning: Target R-factor 100.0% not reached after 100000 modification steps.\n\n");
     EXPECT_LT(closing_rfactor(read_file("job.pro")), 100);
 }

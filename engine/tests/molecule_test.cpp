@@ -12,12 +12,13 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        write_file("mol.pmo", "Test molecule\r\n"
-                              "C 0.0 0.0 0.0 0.0\n"
-                              "C 0.0 1.5 0.0 0.0\n"
-                              "H 0.0 2.5 0.0 0.0\n"
-                              "1 2 1.0\n"
-                              "2 3 1.0\n");
+        write_file("mol.pmo",
+                   "Test molecule\r\n"
+                   "C 0.0 0.0 0.0 0.0\n"
+                   "C 0.0 1.5 0.0 0.0\n"
+                   "H 0.0 2.5 0.0 0.0\n"
+                   "1 2 1.0\n"
+                   "2 3 1.0\n");
     }
 
     // Interprets script lines without the program's final reset, so the model stays to look at.
@@ -35,7 +36,8 @@ protected:
                 bond = &atoms[a].bonds[n];
         const double p[3] = {atoms[b].x, atoms[b].y, atoms[b].z};
         const double q[3] = {atoms[a].x, atoms[a].y, atoms[a].z};
-        const short back[3] = {short(-bond->translation[0]), short(-bond->translation[1]), short(-bond->translation[2])};
+        const short back[3] = {short(-bond->translation[0]), short(-bond->translation[1]),
+                               short(-bond->translation[2])};
         return cell_distance(p, q, back);
     }
 };
@@ -61,11 +63,12 @@ TEST_F(MoleculeTest, PlacedAcrossTheCellFace)
     EXPECT_EQ(atom_types[1].number_of_atoms, 1);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(molecule_index[i], 1);
-    EXPECT_EQ(read_file("out_mol1.pmo"), "Test molecule\n"
-                                         "   c    0.0     9.50000    5.00000    5.00000\n"
-                                         "   c    0.0    11.00000    5.00000    5.00000\n"
-                                         "   h    0.0    12.00000    5.00000    5.00000\n"
-                                         "   1     2   1.0\n   2     3   1.0\n");
+    EXPECT_EQ(read_file("out_mol1.pmo"),
+              "Test molecule\n"
+              "   c    0.0     9.50000    5.00000    5.00000\n"
+              "   c    0.0    11.00000    5.00000    5.00000\n"
+              "   h    0.0    12.00000    5.00000    5.00000\n"
+              "   1     2   1.0\n   2     3   1.0\n");
 }
 
 TEST_F(MoleculeTest, RotationFreesOnlyTheCentralAtom)

@@ -31,9 +31,17 @@ TEST_F(ParametersTest, ValuesAreClampedWithTheExactWarning)
         int* int_variable;
         double stored;
     } cases[] = {
-        {{"cfweight", "1.5"}, "cfweight 1.500000e+00 not in valid range {0.000000e+00...1.000000e+00}!\ncfweight was set to 1.000000e+00.", &cfweight, nullptr, 1.0},
+        {{"cfweight", "1.5"},
+         "cfweight 1.500000e+00 not in valid range {0.000000e+00...1.000000e+00}!\ncfweight was set to 1.000000e+00.",
+         &cfweight,
+         nullptr,
+         1.0},
         {{"cfweight", "0.25"}, "", &cfweight, nullptr, 0.25},
-        {{"tinit", "-3"}, "tinit -3.000000e+00 not in valid range {1.000000e-07...1.000000e+04}!\ntinit was set to 1.000000e-07.", &tinit, nullptr, 1e-7},
+        {{"tinit", "-3"},
+         "tinit -3.000000e+00 not in valid range {1.000000e-07...1.000000e+04}!\ntinit was set to 1.000000e-07.",
+         &tinit,
+         nullptr,
+         1e-7},
         {{"tlimit", "0.099999999"}, "", &tlimit, nullptr, 0.099999999},
         {{"tinit", "9.9e-8"}, "", &tinit, nullptr, 9.9e-8},  // within the tolerance of 1e-8
         {{"lambda", "  +2.5xyz"}, "", &lambda, nullptr, 2.5},
@@ -42,12 +50,28 @@ TEST_F(ParametersTest, ValuesAreClampedWithTheExactWarning)
         {{"optspeed", "10.7"}, "", nullptr, &optspeed, 10},
         {{"pottype", "7"}, "pottype 7 not in valid range {2...4}!\npottype was set to 4.", nullptr, &pottype, 4},
         {{"Z", "4"}, "", nullptr, &formula_units, 4},
-        {{"dum1int", "-2147483648"}, "dum1int -2147483648 not in valid range {-2147483647...2147483647}!\ndum1int was set to -2147483647.", nullptr, &dum1int, -2147483647},
+        {{"dum1int", "-2147483648"},
+         "dum1int -2147483648 not in valid range {-2147483647...2147483647}!\ndum1int was set to -2147483647.",
+         nullptr,
+         &dum1int,
+         -2147483647},
         {{"min_start_acc_rate", "50"}, "", &min_start_acc_rate, nullptr, 0.5},
-        {{"min_start_acc_rate", "0"}, "min_start_acc_rate 0 not in valid range {1...99}!\nmin_start_acc_rate was set to 1.", &min_start_acc_rate, nullptr, 0.01},
+        {{"min_start_acc_rate", "0"},
+         "min_start_acc_rate 0 not in valid range {1...99}!\nmin_start_acc_rate was set to 1.",
+         &min_start_acc_rate,
+         nullptr,
+         0.01},
         {{"radiation", "11"}, "", &lambda, nullptr, 1.76},
-        {{"radiation", "35"}, "radiation 35 not in valid range {0...32}!\nradiation was set to 32.", &lambda, nullptr, 0.111},
-        {{"merge_reflections_fhkl", "1"}, "Unknown parameter: merge_reflections_fhkl", nullptr, &merge_reflections_Fhkl, 0},
+        {{"radiation", "35"},
+         "radiation 35 not in valid range {0...32}!\nradiation was set to 32.",
+         &lambda,
+         nullptr,
+         0.111},
+        {{"merge_reflections_fhkl", "1"},
+         "Unknown parameter: merge_reflections_fhkl",
+         nullptr,
+         &merge_reflections_Fhkl,
+         0},
         {{"atom_move_max_ref_1", "1"}, "Unknown parameter: atom_move_max_ref_1", &at_move_max_ref_1, nullptr, 2.7},
     };
     for (const auto& c : cases) {
@@ -70,9 +94,8 @@ TEST_F(ParametersTest, OnlyDecimalTextsReadAsNumbers)
         const char* text;
         double value;
     } cases[] = {
-        {" -2.5e1x", -25}, {"+.5", 0.5},  {"7,5", 7},          {"abc", 0},   {"", 0},
-        {"nan", 0},        {"-inf", 0},   {"Infinity", 0},     {"0x10", 0},  {"1e400", largest},
-        {"-1e400", -largest},
+        {" -2.5e1x", -25}, {"+.5", 0.5}, {"7,5", 7},         {"abc", 0},           {"", 0}, {"nan", 0}, {"-inf", 0},
+        {"Infinity", 0},   {"0x10", 0},  {"1e400", largest}, {"-1e400", -largest},
     };
     for (const auto& c : cases)
         EXPECT_EQ(read_real(c.text), c.value) << c.text;
@@ -102,8 +125,7 @@ TEST_F(ParametersTest, CellIsClampedFromGammaToA)
               "cell was set to 1.000000e+01.\n\n"
               "\n!!! Warning: cell 0.000000e+00 not in valid range {1.000000e+00...1.000000e+03}!\n"
               "cell was set to 1.000000e+00.\n\n");
-    EXPECT_EQ(std::vector<double>(cell_parameters, cell_parameters + 6),
-              (std::vector<double>{1, 2, 3, 10, 90, 95}));
+    EXPECT_EQ(std::vector<double>(cell_parameters, cell_parameters + 6), (std::vector<double>{1, 2, 3, 10, 90, 95}));
 }
 
 TEST_F(ParametersTest, DumscatterReadsTheValuesOfTheCurrentRadiation)
@@ -204,8 +226,9 @@ TEST_F(TwoThetaTest, WavelengthDeletesTheExperimentalData)
 TEST_F(ParametersTest, TwoThetaMinWithoutDataStopsTheRun)
 {
     EXPECT_EXIT(set({"2thetamin", "5"}), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(take_messages(), "\n!!! ERROR: Set 2thetamin after loading the experimental diffraction pattern !\n\n"
-                               "Kernel calculation stopped.\n");
+    EXPECT_EQ(take_messages(),
+              "\n!!! ERROR: Set 2thetamin after loading the experimental diffraction pattern !\n\n"
+              "Kernel calculation stopped.\n");
 }
 
 TEST_F(ParametersTest, IllegalRadiationStopsTheRun)

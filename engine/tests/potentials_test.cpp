@@ -65,8 +65,9 @@ TEST_F(PotentialsTest, LoadsTheSectionOfThePotential)
 // words that are no numbers read as 0.
 TEST_F(PotentialsTest, RepulsionByDefaultLaterRecordsWinAndNonNumbersReadAsZero)
 {
-    write_file("p.pdt", "comment <repulsion> na 1 na 1 2.5 na 1 cl -1 2.8 cl -1 cl -1 3.3\n"
-                        "cl -1 na 1 2.9 NA 0.50E1 na 5 x cl -1 cl -1 wide <end>\n");
+    write_file("p.pdt",
+               "comment <repulsion> na 1 na 1 2.5 na 1 cl -1 2.8 cl -1 cl -1 3.3\n"
+               "cl -1 na 1 2.9 NA 0.50E1 na 5 x cl -1 cl -1 wide <end>\n");
     pottype = 0;
     load_pot_dat("p.pdt");
     EXPECT_EQ(pottype, 3);
@@ -111,8 +112,9 @@ TEST_F(PotentialsTest, MissingDataStopTheRun)
 // the cost weighs an energy.
 TEST_F(PotentialsTest, ScriptLoadsNamedFileAndReportLoadsTheDefault)
 {
-    const std::string atoms = "set(cell,5.64,5.64,5.64,90,90,90)\nplaceatom(Na,1,1a,0,0,0,0)\n"
-                              "placeatom(Cl,-1,1a,0.5,0.5,0.5,0)\nset(cfweight,0)\n";
+    const std::string atoms =
+        "set(cell,5.64,5.64,5.64,90,90,90)\nplaceatom(Na,1,1a,0,0,0,0)\n"
+        "placeatom(Cl,-1,1a,0.5,0.5,0.5,0)\nset(cfweight,0)\n";
     write_file("salt.pdt", both_sections);
     run_job(atoms + "loadpotdat(salt.pdt)\nset(pottype,3)\nprintparameters\n");
     EXPECT_NE(read_file("job.pro").find("na( 1.0) - cl(-1.0)        2.800000\n"), std::string::npos);

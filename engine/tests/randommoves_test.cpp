@@ -106,8 +106,8 @@ TEST_F(RandomMovesTest, LinearMoveCountsAgreeWithTheAtomByAtomCount)
     std::vector<std::array<short, 4>> one_by_one;
     for (int i = 0; i < atom_count; ++i) {
         count_atom_moves(i);
-        one_by_one.push_back({atoms[i].free_coordinate_count, atoms[i].position_choice_count,
-                              atoms[i].exchange_count, atoms[i].move_count});
+        one_by_one.push_back({atoms[i].free_coordinate_count, atoms[i].position_choice_count, atoms[i].exchange_count,
+                              atoms[i].move_count});
     }
     count_all_atom_moves();
     int exchanges = 0;

@@ -64,10 +64,11 @@ TEST_F(ReadersTest, ManyNewAtomsGrowTheArrays)
 // Bond atom numbers are read as integers and checked against the atoms before any conversion.
 TEST_F(ReadersTest, HugeBondAtomNumberIsOutOfRange)
 {
-    write_file("b.cfg", "P1\n100 (P 1)\n5 6 7 90 90 90\n"
-                        "   c    0.0    1a     0.10000    0.20000    0.30000 1.00000   0   1\n"
-                        "   c    0.0    1a     0.20000    0.20000    0.30000 1.00000   0   1\n"
-                        "   88888888888888888     2   0  0  0  1.0\n");
+    write_file("b.cfg",
+               "P1\n100 (P 1)\n5 6 7 90 90 90\n"
+               "   c    0.0    1a     0.10000    0.20000    0.30000 1.00000   0   1\n"
+               "   c    0.0    1a     0.20000    0.20000    0.30000 1.00000   0   1\n"
+               "   88888888888888888     2   0  0  0  1.0\n");
     EXPECT_EXIT(run_lines("loadcfg(b)\n"), ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Illegal atom number in bond line"), std::string::npos);
 }
@@ -76,15 +77,19 @@ TEST_F(ReadersTest, HugeBondAtomNumberIsOutOfRange)
 // before they name types or multiply positions; the structure file formats the charge.
 TEST_F(ReadersTest, ConfigurationChargeAndOccupancyAreClamped)
 {
-    write_file("q.cfg", "P1\n100 (P 1)\n5 6 7 90 90 90\n"
-                        "  na    1e300  1a     0.10000    0.20000    0.30000 1e300   0   0\n"
-                        "  cl   -9.5    1a     0.50000    0.20000    0.30000 -3   0   0\n");
+    write_file("q.cfg",
+               "P1\n100 (P 1)\n5 6 7 90 90 90\n"
+               "  na    1e300  1a     0.10000    0.20000    0.30000 1e300   0   0\n"
+               "  cl   -9.5    1a     0.50000    0.20000    0.30000 -3   0   0\n");
     run_lines("loadcfg(q)\nsavecifcfg(out)\n");
     const std::string messages = take_messages();
-    for (const char* warning : {"charge 1.000000e+300 not in valid range {-4.000000e+00...8.000000e+00}!\ncharge was set to 8.000000e+00.",
-                                "occupancy 1.000000e+300 not in valid range {0.000000e+00...1.000000e+00}!\noccupancy was set to 1.000000e+00.",
-                                "charge -9.500000e+00 not in valid range {-4.000000e+00...8.000000e+00}!\ncharge was set to -4.000000e+00.",
-                                "occupancy -3.000000e+00 not in valid range {0.000000e+00...1.000000e+00}!\noccupancy was set to 0.000000e+00."})
+    for (const char* warning :
+         {"charge 1.000000e+300 not in valid range {-4.000000e+00...8.000000e+00}!\ncharge was set to 8.000000e+00.",
+          "occupancy 1.000000e+300 not in valid range {0.000000e+00...1.000000e+00}!\noccupancy was set to "
+          "1.000000e+00.",
+          "charge -9.500000e+00 not in valid range {-4.000000e+00...8.000000e+00}!\ncharge was set to -4.000000e+00.",
+          "occupancy -3.000000e+00 not in valid range {0.000000e+00...1.000000e+00}!\noccupancy was set to "
+          "0.000000e+00."})
         EXPECT_NE(messages.find(warning), std::string::npos) << warning;
     ASSERT_EQ(atom_count, 2);
     EXPECT_EQ(atom_types[atoms[0].type_index].charge, 8);
@@ -162,7 +167,9 @@ TEST_F(ReadersTest, LargeTranslationsOfASpaceGroupAreReduced)
 {
     write_space_group("far.sdt", "2 (P -1)", 'P', {"x, y, z", "123456789012.5-x, -y, 99999999999.75-z"},
                       {"2i      1 x, y, z", "1a      -1 4000000000000.25, 0, 0.375"});
-    run_lines("set(cell,5,6,7,90,90,90)\nspacegroup(far)\nplaceatom(O,0,2i,0.1,0.2,0.3,0)\nplaceatom(C,0,1a,0.25,0,0.375,0)\n");
+    run_lines(
+        "set(cell,5,6,7,90,90,90)\nspacegroup(far)\nplaceatom(O,0,2i,0.1,0.2,0.3,0)\nplaceatom(C,0,1a,0.25,0,0.375,0)"
+        "\n");
     EXPECT_EQ(symmetry_operators[1][0].t1, 0.5);
     EXPECT_EQ(symmetry_operators[1][2].t1, 0.75);
     expand_cell();

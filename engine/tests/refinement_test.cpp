@@ -14,9 +14,10 @@
 namespace {
 
 // The known structure with its chlorine moved by about 0.15 Å.
-const std::string displaced = "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
-                              "placeatom(Cl,0,4e,0.2295,0.3262,0.1297,0)\nloadpdiffexp(known.dif)\n"
-                              "set(cfweight,1)\nset(optspeed,10)\n";
+const std::string displaced =
+    "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
+    "placeatom(Cl,0,4e,0.2295,0.3262,0.1297,0)\nloadpdiffexp(known.dif)\n"
+    "set(cfweight,1)\nset(optspeed,10)\n";
 
 struct progress {
     int step;
@@ -131,8 +132,9 @@ TEST_F(RefinementTest, FinishedRunContinuesFromItsRestartFileLikeTheUninterrupte
     EXPECT_EQ(run_job("restart(job)\n"), 0);
     EXPECT_EQ(take_messages(), "");
     const std::string protocol = read_file("job.pro");
-    EXPECT_NE(protocol.find("Local Optimization (Continued):\n\n   Steps    % finished   costfunction   R-factor [%]\n"),
-              std::string::npos);
+    EXPECT_NE(
+        protocol.find("Local Optimization (Continued):\n\n   Steps    % finished   costfunction   R-factor [%]\n"),
+        std::string::npos);
     const std::vector<std::string> whole_rows = table_of(whole_protocol);
     const std::vector<std::string> rows = table_of(protocol);
     ASSERT_GE(whole_rows.size(), 3u);

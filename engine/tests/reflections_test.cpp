@@ -88,8 +88,8 @@ TEST_F(ReflectionsTest, UnmergedCubicListKeepsEveryTriple)
 
 TEST_F(ReflectionsTest, MergedMultiplicitiesAddUpToTheUnmergedList)
 {
-    write_space_group("p21c.sdt", "1401 (P 1 21/c 1)", 'P', {"x, y, z", "-x, 0.5+y, 0.5-z", "-x, -y, -z", "x, 0.5-y, 0.5+z"},
-                      {"4e 1 x, y, z"});
+    write_space_group("p21c.sdt", "1401 (P 1 21/c 1)", 'P',
+                      {"x, y, z", "-x, 0.5+y, 0.5-z", "-x, -y, -z", "x, 0.5-y, 0.5+z"}, {"4e 1 x, y, z"});
     set_parameter({"", "cell", "5", "6", "7", "90", "100", "90"});
     set_parameter({"", "2thetamax", "60"});
     load_space_group("p21c");
@@ -123,8 +123,8 @@ TEST_F(ReflectionsTest, ReflectionJustPastBackscatteringLiesAtNinetyDegrees)
 // A peak list can raise the upper angle past 90 degrees, even to infinity.
 TEST_F(ReflectionsTest, UpperAngleBeyondBackscatteringGivesTheFullList)
 {
-    write_space_group("p21c.sdt", "1401 (P 1 21/c 1)", 'P', {"x, y, z", "-x, 0.5+y, 0.5-z", "-x, -y, -z", "x, 0.5-y, 0.5+z"},
-                      {"4e 1 x, y, z"});
+    write_space_group("p21c.sdt", "1401 (P 1 21/c 1)", 'P',
+                      {"x, y, z", "-x, 0.5+y, 0.5-z", "-x, -y, -z", "x, 0.5-y, 0.5+z"}, {"4e 1 x, y, z"});
     for (const char* beta : {"90", "100"}) {
         set_parameter({"", "cell", "5", "6", "7", "90", beta, "90"});
         load_space_group("p21c");
@@ -137,7 +137,8 @@ TEST_F(ReflectionsTest, UpperAngleBeyondBackscatteringGivesTheFullList)
             build_reflection_list(1);
             ASSERT_EQ(reflections.size(), full.size()) << beta << " " << beyond;
             for (std::size_t i = 0; i < full.size(); ++i)
-                EXPECT_TRUE(reflections[i].h == full[i].h && reflections[i].k == full[i].k && reflections[i].l == full[i].l)
+                EXPECT_TRUE(reflections[i].h == full[i].h && reflections[i].k == full[i].k &&
+                            reflections[i].l == full[i].l)
                     << beta << " " << beyond << " record " << i;
         }
     }
@@ -145,8 +146,9 @@ TEST_F(ReflectionsTest, UpperAngleBeyondBackscatteringGivesTheFullList)
 
 TEST_F(ReflectionsTest, PatternCalculatedWithoutDataCoversTheWholeList)
 {
-    const std::string structure = "set(cell,10,10,10,90,90,90)\nspacegroup(pm3m)\nplaceatom(Na,0,1a,0,0,0,0)\n"
-                                  "set(2thetamax,20)\n";
+    const std::string structure =
+        "set(cell,10,10,10,90,90,90)\nspacegroup(pm3m)\nplaceatom(Na,0,1a,0,0,0,0)\n"
+        "set(2thetamax,20)\n";
     // The calculated pattern builds the list itself, or finds it built by the parameter report.
     write_file("pot.pdt", "<repulsion>\nna 0.00 na 0.00 2.50\n");
     for (const char* before : {"", "printparameters\n"}) {

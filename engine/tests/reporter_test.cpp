@@ -50,8 +50,7 @@ TEST_F(ReporterTest, ErrorStopsWithoutTrailer)
 
 TEST_F(ReporterTest, FatalErrorAsksToContactTheMaker)
 {
-    EXPECT_EXIT(stop_fatal("Change of geometry currently not supported."), ::testing::ExitedWithCode(0),
-                "");
+    EXPECT_EXIT(stop_fatal("Change of geometry currently not supported."), ::testing::ExitedWithCode(0), "");
     const std::string message = std::string("\n!!! ERROR: Change of geometry currently not supported.\n\n") +
                                 "Please contact:\n\n" + contact_text + "\n" + "Kernel calculation stopped.\n";
     EXPECT_EQ(read_file("job.err"), message);

@@ -17,9 +17,10 @@
 
 namespace {
 
-const std::string solution = "# tin chloride\nset(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\n"
-                             "newatoms(Sn,0,1)\nnewatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
-                             "set(find_tinit_automatically,1)\nset(maxnumsteps,600)\noptimize\n";
+const std::string solution =
+    "# tin chloride\nset(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\n"
+    "newatoms(Sn,0,1)\nnewatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
+    "set(find_tinit_automatically,1)\nset(maxnumsteps,600)\noptimize\n";
 
 // Writes the restart file and asks the run to finish, as Pelorin does through the request file.
 void write_and_request_finish(std::FILE* file, int kind)
@@ -93,7 +94,7 @@ TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)
     EXPECT_EQ(lines[18], "optimize");
     EXPECT_EQ(lines[19], "0");
     EXPECT_GT(std::stoi(lines[20]), 600);  // numbers drawn up to the last report
-    EXPECT_EQ(lines[21], "12");            // the seed of run 1, once the generator has started
+    EXPECT_EQ(lines[21], "12");  // the seed of run 1, once the generator has started
     EXPECT_EQ(lines[22], "0");
     // The cell matrix in full precision, then the edges.
     for (int n = 23; n < 32; ++n) {
@@ -130,9 +131,20 @@ TEST_F(RestartTest, ShortRealsKeepSixDecimals)
 // their size, sign or rounding.
 TEST_F(RestartTest, NumbersKeepTheirFixedLayout)
 {
-    const double reals[] = {0.0,      -0.0,    1.0 / 3,   -2.5e-18, 5e-18,  0.123456789012345678, -7.23,
-                            1e22,     -1e300,  123456789.987654321, 0.99999999999999999, 4503599627370497.5,
-                            std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+    const double reals[] = {0.0,
+                            -0.0,
+                            1.0 / 3,
+                            -2.5e-18,
+                            5e-18,
+                            0.123456789012345678,
+                            -7.23,
+                            1e22,
+                            -1e300,
+                            123456789.987654321,
+                            0.99999999999999999,
+                            4503599627370497.5,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::denorm_min()};
     const long long integers[] = {0, -1, 385, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
     std::FILE* file = std::fopen("numbers.txt", "w");
     std::string expected;
@@ -162,9 +174,9 @@ TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
     text.replace(6, 3, "384");
     write_file("old.rst", text);
     EXPECT_EXIT(run_job("restart(old)\n"), ::testing::ExitedWithCode(0), "");
-    EXPECT_NE(take_messages().find(
-                  "Restart file version (1.8  Build 384) does not match kernel version (1.8  Build 385) !"),
-              std::string::npos);
+    EXPECT_NE(
+        take_messages().find("Restart file version (1.8  Build 384) does not match kernel version (1.8  Build 385) !"),
+        std::string::npos);
     EXPECT_EQ(read_file("job.pro").find("Global Optimization (Continued)"), std::string::npos);
 }
 
@@ -180,7 +192,8 @@ TEST_F(RestartTest, CountBeyondTheEndOfTheFileReadsAsNoEntries)
 namespace {
 
 // Damages one value that indexes a table just while the restart file is written.
-template <typename T> void write_damaged(std::FILE* file, int kind, T& value, T damaged)
+template <typename T>
+void write_damaged(std::FILE* file, int kind, T& value, T damaged)
 {
     const T kept = value;
     value = damaged;

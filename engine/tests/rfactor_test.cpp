@@ -83,17 +83,17 @@ TEST_P(PeakRFactorTest, CostAndReportedValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PeakRFactorTest,
-    ::testing::Values(
-        rfactor_case{"plain", [] {}, 60, 60},
-        // Sums below the background count as 0: 40 against 0, 0 against 40, 50 against 0.
-        rfactor_case{"background", [] { background = 35; }, 130, 130},
-        // Terms 10, 30 and 20 weighted at 2theta 10, 14 and 17, divided by the weight at 17.
-        rfactor_case{"high-angle weight", [] { increase_large_2theta_contribution = 1; },
-                     (weight_at(10) * 10 + weight_at(14) * 30 + weight_at(17) * 20) / weight_at(17), 60},
-        // 60 - 60 exp(-(210 - 60)^(10^-3)).
-        rfactor_case{"smoothed", [] { smooth_rfactors = 1; }, 60 - 60 * std::exp(-std::pow(150.0, 1e-3)), 60},
-        // The last group starts at the range's end and runs on: scale 12.5, sums 50, 12.5 and 62.5.
-        rfactor_case{"group past the range", [] { last_reflection = 3; }, 80, 80}));
+    ::testing::Values(rfactor_case{"plain", [] {}, 60, 60},
+                      // Sums below the background count as 0: 40 against 0, 0 against 40, 50 against 0.
+                      rfactor_case{"background", [] { background = 35; }, 130, 130},
+                      // Terms 10, 30 and 20 weighted at 2theta 10, 14 and 17, divided by the weight at 17.
+                      rfactor_case{"high-angle weight", [] { increase_large_2theta_contribution = 1; },
+                                   (weight_at(10) * 10 + weight_at(14) * 30 + weight_at(17) * 20) / weight_at(17), 60},
+                      // 60 - 60 exp(-(210 - 60)^(10^-3)).
+                      rfactor_case{"smoothed", [] { smooth_rfactors = 1; }, 60 - 60 * std::exp(-std::pow(150.0, 1e-3)),
+                                   60},
+                      // The last group starts at the range's end and runs on: scale 12.5, sums 50, 12.5 and 62.5.
+                      rfactor_case{"group past the range", [] { last_reflection = 3; }, 80, 80}));
 
 TEST_F(RFactorTest, GroupsRunPastTheRangeButNotTheList)
 {
@@ -162,8 +162,8 @@ TEST_F(RFactorTest, SmoothedReflectionComparisonTerms)
     struct {
         double first, second, expected;
     } cases[] = {
-        {10, 11, 0},                                  // differences of 0.5 add nothing
-        {10, 10 + 2 * e, 100 / (20 + 2 * e) * 2},     // differences of e add 1 each
+        {10, 11, 0},  // differences of 0.5 add nothing
+        {10, 10 + 2 * e, 100 / (20 + 2 * e) * 2},  // differences of e add 1 each
         {0, 20, 100.0 / 20 * (10 + std::log(10.0))},  // an observed 0 compares plainly
     };
     for (const auto& c : cases) {
@@ -187,8 +187,9 @@ TEST_F(RFactorTest, NothingCalculatedGivesOneHundredPercent)
     expand_cell();
     EXPECT_EQ(calc_cost_rfactor(-1, 1), 100);
     EXPECT_EQ(calc_rfactor(), 100);
-    EXPECT_NE(take_messages().find("!!! Warning: The calculated intensities are all zero: the R-factor is set to 100 %.\n"),
-              std::string::npos);
+    EXPECT_NE(
+        take_messages().find("!!! Warning: The calculated intensities are all zero: the R-factor is set to 100 %.\n"),
+        std::string::npos);
 }
 
 // Two peaks, the second at s2 0.1, observed as calculated with the target temperature factor.
@@ -200,7 +201,7 @@ TEST_F(RFactorTest, TemperatureFactorWalksToTheBestGridValue)
         {1.3, 1.3, 1.3},  // already best: one step down, one up, and back
         {0.5, 1.3, 1.3},
         {3.0, 7.0, 5.0},  // never above the limit
-        {1.0, -1.0, 0},   // never below 0
+        {1.0, -1.0, 0},  // never below 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);

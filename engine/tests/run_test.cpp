@@ -99,8 +99,9 @@ TEST_F(RunTest, EveryLoopRunStartsFromTheDefaults)
     // While "peak_triangles" is 1, "check_peak_positions" is stored without reading (or clamping)
     // its value; the second run warns again only if the first run's setting was reset.
     EXPECT_EQ(run_job("loopstart\nset(check_peak_positions,5)\nset(peak_triangles,1)\nloopend(2)\n"), 0);
-    const std::string warning = "\n!!! Warning: check_peak_positions 5 not in valid range {0...1}!\n"
-                                "check_peak_positions was set to 1.\n\n";
+    const std::string warning =
+        "\n!!! Warning: check_peak_positions 5 not in valid range {0...1}!\n"
+        "check_peak_positions was set to 1.\n\n";
     EXPECT_EQ(read_file("job.err"), warning + warning);
     EXPECT_EQ(read_file("job1.pro"), expected_header() + warning + expected_trailer());
     EXPECT_EQ(read_file("job2.pro"), expected_header() + warning + expected_trailer());
@@ -136,8 +137,9 @@ TEST_F(RunTest, SeedInsideTheLoopEndsItWithAWarning)
 TEST_F(RunTest, SeedAboveTheLargestRunNumberIsClamped)
 {
     EXPECT_EQ(run_job("set(seed,2147483647)\n"), 0);
-    EXPECT_EQ(read_file("job.err"), "\n!!! Warning: seed 2147483647 not in valid range {1...2147483636}!\n"
-                                    "seed was set to 2147483636.\n\n");
+    EXPECT_EQ(read_file("job.err"),
+              "\n!!! Warning: seed 2147483647 not in valid range {1...2147483636}!\n"
+              "seed was set to 2147483636.\n\n");
     EXPECT_EQ(seed, -2147483647);
 }
 

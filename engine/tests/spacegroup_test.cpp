@@ -92,7 +92,8 @@ TEST_F(SpaceGroupTest, CentringLettersSetTheirVectors)
         {"Centering: All-face-centered (F)", 'F', 4, {0, 0.5, 0.5}},
     };
     for (const centring_case& c : cases) {
-        write_file("g.sdt", std::string("2200 (X)\n") + c.line + "\nSymmetry Matrices:\n(1) x, y, z\nPositions:\n1a 1 x,y,z\n");
+        write_file("g.sdt",
+                   std::string("2200 (X)\n") + c.line + "\nSymmetry Matrices:\n(1) x, y, z\nPositions:\n1a 1 x,y,z\n");
         load_space_group("g");
         EXPECT_EQ(lattice_letter, c.letter);
         ASSERT_EQ(centring_count, c.count);
@@ -110,11 +111,11 @@ struct crystal_system_case {
 TEST_F(SpaceGroupTest, CrystalSystemFollowsNumberAndCell)
 {
     const crystal_system_case cases[] = {
-        {2, {5, 6, 7, 80, 85, 95}, 0},     {14, {5, 6, 7, 90, 100, 90}, 2},  {14, {5, 6, 7, 90, 90, 110}, 3},
-        {14, {5, 6, 7, 95, 90, 90}, 1},    {62, {5, 6, 7, 90, 90, 90}, 11},  {123, {5, 5, 7, 90, 90, 90}, 12},
-        {123, {5, 7, 5, 90, 90, 90}, 13},  {123, {7, 5, 5, 90, 90, 90}, 14}, {160, {6, 6, 6, 80, 80, 80}, 10},
-        {160, {6, 6, 9, 90, 90, 120}, 9},  {191, {6, 6, 9, 90, 90, 120}, 6}, {191, {9, 6, 6, 120, 90, 90}, 4},
-        {225, {6, 6, 6, 90, 90, 90}, 15},  {231, {6, 6, 6, 90, 90, 90}, 0},
+        {2, {5, 6, 7, 80, 85, 95}, 0},    {14, {5, 6, 7, 90, 100, 90}, 2},  {14, {5, 6, 7, 90, 90, 110}, 3},
+        {14, {5, 6, 7, 95, 90, 90}, 1},   {62, {5, 6, 7, 90, 90, 90}, 11},  {123, {5, 5, 7, 90, 90, 90}, 12},
+        {123, {5, 7, 5, 90, 90, 90}, 13}, {123, {7, 5, 5, 90, 90, 90}, 14}, {160, {6, 6, 6, 80, 80, 80}, 10},
+        {160, {6, 6, 9, 90, 90, 120}, 9}, {191, {6, 6, 9, 90, 90, 120}, 6}, {191, {9, 6, 6, 120, 90, 90}, 4},
+        {225, {6, 6, 6, 90, 90, 90}, 15}, {231, {6, 6, 6, 90, 90, 90}, 0},
     };
     for (const crystal_system_case& c : cases) {
         for (int i = 0; i < 6; ++i)
@@ -139,8 +140,9 @@ TEST_F(SpaceGroupTest, FileWithoutPositionsWarnsAndUsesTheGeneralPosition)
     load_space_group("g.sdt");
     EXPECT_EQ(wyckoff_count, 0);
     EXPECT_EQ(wyckoff_positions[0].multiplicity, 2);
-    EXPECT_EQ(take_messages(), "\n!!! Warning: No Wyckoff positions available for current space group! Atoms will be "
-                               "placed on general position.\n\n");
+    EXPECT_EQ(take_messages(),
+              "\n!!! Warning: No Wyckoff positions available for current space group! Atoms will be "
+              "placed on general position.\n\n");
 }
 
 struct broken_file_case {
@@ -222,9 +224,9 @@ TEST_F(BalancingTest, MissingAtomsAreAddedOnFreePositions)
 TEST_F(BalancingTest, SurplusAtomsOtherThanTheGivenOneAreRemoved)
 {
     int type = register_atom_type(6, 0, 4);
-    add_atom(type, 1);             // 2d
+    add_atom(type, 1);  // 2d
     int kept = add_atom(type, 0);  // 4e
-    add_atom(type, 2);             // 2c
+    add_atom(type, 2);  // 2c
     place_atom_on_position(kept, 0);
     EXPECT_EQ(atoms_placed(type), 4);
     ASSERT_EQ(atom_count, 1);  // both pairs go: first as smaller than the excess, then as equal to it

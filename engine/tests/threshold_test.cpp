@@ -10,8 +10,9 @@
 namespace {
 
 // A random start against the known pattern.
-const std::string search = "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\nnewatoms(Sn,0,1)\n"
-                           "newatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\nset(writestep,10)\n";
+const std::string search =
+    "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\nnewatoms(Sn,0,1)\n"
+    "newatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\nset(writestep,10)\n";
 
 struct table_row {
     int step;
@@ -30,8 +31,8 @@ std::vector<table_row> table_of(const std::string& protocol)
         double rfactor;
         int used = 0;
         if (!line.empty() && line[0] == ' ' &&
-            std::sscanf(line.c_str(), "%d %d %lf %lf %lf%n", &row.step, &row.percent, &row.cost, &rfactor,
-                        &row.control, &used) == 5 &&
+            std::sscanf(line.c_str(), "%d %d %lf %lf %lf%n", &row.step, &row.percent, &row.cost, &rfactor, &row.control,
+                        &used) == 5 &&
             used == static_cast<int>(line.size()))
             rows.push_back(row);
     }

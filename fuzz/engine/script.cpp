@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double largest_cell_volume = 20000;  // Å³
-constexpr double shortest_wavelength = 0.5;    // Å
+constexpr double shortest_wavelength = 0.5;  // Å
 constexpr long long most_formula_units = 16;
 constexpr long long most_atoms_of_a_type = 64;
 
@@ -21,8 +21,8 @@ constexpr long long most_atoms_of_a_type = 64;
 // millions of entries, many formula units or atoms of a type for a placement quadratic in them.
 bool runs_long(const std::string& line)
 {
-    static const char* const commands[] = {"optimize", "threshold", "quench", "refine", "modify",
-                                           "restart",  "loopstart", "loopend"};
+    static const char* const commands[] = {"optimize", "threshold", "quench",    "refine",
+                                           "modify",   "restart",   "loopstart", "loopend"};
     std::string command;
     std::vector<std::string> arguments;
     int count = 0;
@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : split_script(script))
         if (!runs_long(line))
             kept += line;
-    engine_harness::run(kept, "", data, 0,
-                        {"engine/tests/data/p21c.sdt", "engine/tests/data/golden/known.dif"});
+    engine_harness::run(kept, "", data, 0, {"engine/tests/data/p21c.sdt", "engine/tests/data/golden/known.dif"});
     return 0;
 }

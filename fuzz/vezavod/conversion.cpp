@@ -23,7 +23,16 @@ namespace {
 bool Defined(int result)
 {
     switch (result) {
-    case -1: case -3: case -16: case -17: case -18: case -20: case -21: case -22: case -23: case -32:
+    case -1:
+    case -3:
+    case -16:
+    case -17:
+    case -18:
+    case -20:
+    case -21:
+    case -22:
+    case -23:
+    case -32:
         return true;
     default:
         return result >= 0;

@@ -49,8 +49,8 @@ bool ReadAtomLine(const CString& line, const CParms& parms, float tempFactor, bo
     char symbol[64], wyckoff[64];
     float charge, x, y, z, occupancy = 1.0f;
     int fix = 0, rigid = 0;
-    const int n = std::sscanf(line.GetString(), "%63s %f %63s %f %f %f %f %d %d", symbol, &charge, wyckoff, &x, &y,
-                              &z, &occupancy, &fix, &rigid);
+    const int n = std::sscanf(line.GetString(), "%63s %f %63s %f %f %f %f %d %d", symbol, &charge, wyckoff, &x, &y, &z,
+                              &occupancy, &fix, &rigid);
     if (n < 6)
         return false;
     p.Init();
@@ -192,8 +192,8 @@ int ReadJobResults(CStructure& s, int mode, const CStringArray& configuration, c
     CDiff42& job = s.diff42;
     const bool full = mode == ResultsFull || mode == ResultsWithRigidBodies;
     float c[7];
-    const int cellValues = std::sscanf(configuration[2].GetString(), "%f %f %f %f %f %f %f", &c[0], &c[1], &c[2],
-                                       &c[3], &c[4], &c[5], &c[6]);
+    const int cellValues = std::sscanf(configuration[2].GetString(), "%f %f %f %f %f %f %f", &c[0], &c[1], &c[2], &c[3],
+                                       &c[4], &c[5], &c[6]);
     if (full && cellValues < 6)
         return -1;
 
@@ -290,8 +290,8 @@ int StoreResultConfiguration(CStructure& s, int index)
         tagDIFF42RESULTCONN& r = entry.connectivity[i];
         r.firstAtom = c.first.parmIndex;
         // The rest of the first code: its translations and operation byte.
-        const BYTE rest[4] = {BYTE(c.first.translation[0]), BYTE(c.first.translation[1]),
-                              BYTE(c.first.translation[2]), c.first.opCentring};
+        const BYTE rest[4] = {BYTE(c.first.translation[0]), BYTE(c.first.translation[1]), BYTE(c.first.translation[2]),
+                              c.first.opCentring};
         std::memcpy(&r.secondField, rest, 4);
         r.secondAtom = c.second.parmIndex;
         std::copy_n(c.second.translation, 3, r.translation);
@@ -310,7 +310,8 @@ int ApplyResult(CStructure& s, int index)
     s.ClearSelection();
     s.atoms.RemoveAll();
     s.bonds.RemoveAll();
-    const int code = entry.spaceGroupCode > 0 ? int(entry.spaceGroupCode) : OrvixCodeFromSymbol(entry.spaceGroupSymbol, 0);
+    const int code =
+        entry.spaceGroupCode > 0 ? int(entry.spaceGroupCode) : OrvixCodeFromSymbol(entry.spaceGroupSymbol, 0);
     if (code > 0) {
         s.symmetry.SetCode(code);
         s.symmetry.SetSpaceGroup();

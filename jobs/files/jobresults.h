@@ -16,8 +16,8 @@ constexpr int ResultsWithRigidBodies = 2;
 // list outside P 1; modes 0 and 2: cell, atoms and bonds anew; mode 2 also the rigid bodies
 // from "<moleculeBase>_mol<n>.pmo") and the diffraction comparison (".dff", ".epr"). The lines
 // are checked first: 0 when taken, -1 with the structure as it was when they do not fit it.
-int ReadJobResults(CStructure& structure, int mode, const CStringArray& configuration,
-                   const CStringArray& comparison, const CStringArray& profile, const char* moleculeBase);
+int ReadJobResults(CStructure& structure, int mode, const CStringArray& configuration, const CStringArray& comparison,
+                   const CStringArray& profile, const char* moleculeBase);
 // Copies the structure's configuration into results entry index; returns index. An index
 // outside the results raises the invalid-argument exception.
 int StoreResultConfiguration(CStructure& structure, int index);

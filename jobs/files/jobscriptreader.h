@@ -17,8 +17,8 @@ constexpr int ScriptMoleculeError = 0x040;  // reported by the document, never s
 constexpr int ScriptReflectionError = 0x080;
 constexpr int ScriptRedundantReflections = 0x100;
 constexpr int ScriptZeroIntensities = 0x200;
-constexpr int ScriptStoppingBits = ScriptError | ScriptConfigurationError | ScriptPatternError |
-                                   ScriptPotentialError | ScriptSpaceGroupError | ScriptReflectionError;
+constexpr int ScriptStoppingBits = ScriptError | ScriptConfigurationError | ScriptPatternError | ScriptPotentialError |
+                                   ScriptSpaceGroupError | ScriptReflectionError;
 
 // Fills the structure from the script's commands (an empty array for a file that was not
 // found), stopping at the first line that sets a stopping bit; the pattern's window, the space

@@ -25,13 +25,19 @@ Bytes ChangedBlock(CDiff42ExtraParams& p)
         PutDouble(b, field);
     };
     i32(p.molecules_flexible);
-    for (double* v : {&p.molecule_stiffness, &p.molecule_distortion_weight, &p.mol_move_max_0, &p.mol_move_max_1,
-                      &p.mol_move_max_2, &p.mol_move_max_3, &p.mol_rot_max_0, &p.mol_rot_max_1, &p.mol_rot_max_2,
-                      &p.mol_rot_max_3, &p.mol_part_rot_max, &p.mol_move_max_quench, &p.mol_rot_max_quench,
-                      &p.mol_part_rot_max_quench, &p.mol_move_max_ref_1, &p.mol_move_max_ref_2, &p.mol_rot_max_ref_1,
-                      &p.mol_rot_max_ref_2, &p.mol_part_rot_max_ref_1, &p.mol_part_rot_max_ref_2, &p.atom_move_max_0,
-                      &p.atom_move_max_1, &p.atom_move_max_2, &p.atom_move_max_3, &p.at_move_max_ref_1,
-                      &p.at_move_max_ref_2})
+    for (double* v : {&p.molecule_stiffness,     &p.molecule_distortion_weight,
+                      &p.mol_move_max_0,         &p.mol_move_max_1,
+                      &p.mol_move_max_2,         &p.mol_move_max_3,
+                      &p.mol_rot_max_0,          &p.mol_rot_max_1,
+                      &p.mol_rot_max_2,          &p.mol_rot_max_3,
+                      &p.mol_part_rot_max,       &p.mol_move_max_quench,
+                      &p.mol_rot_max_quench,     &p.mol_part_rot_max_quench,
+                      &p.mol_move_max_ref_1,     &p.mol_move_max_ref_2,
+                      &p.mol_rot_max_ref_1,      &p.mol_rot_max_ref_2,
+                      &p.mol_part_rot_max_ref_1, &p.mol_part_rot_max_ref_2,
+                      &p.atom_move_max_0,        &p.atom_move_max_1,
+                      &p.atom_move_max_2,        &p.atom_move_max_3,
+                      &p.at_move_max_ref_1,      &p.at_move_max_ref_2})
         f64(*v);
     i32(p.smooth_rfactors);
     f64(p.smooth_parameter);
@@ -152,10 +158,9 @@ TEST(ExtraParamsSetLinesTest, WritesChangedParametersInTableOrder)
     p.t_ref_phase_1 = 2.5e-7;
     lines.RemoveAll();
     EXPECT_EQ(p.WriteSetLines(lines), 5);
-    EXPECT_EQ(Texts(lines),
-              (std::vector<std::string>{"set(mol_move_max_2,0.5)", "set(merge_reflections_Fhkl,3)",
-                                        "set(precession_angle_alpha,-999)", "set(t_ref_phase_1,2.5e-07)",
-                                        "set(equilsteps,10)"}));
+    EXPECT_EQ(Texts(lines), (std::vector<std::string>{"set(mol_move_max_2,0.5)", "set(merge_reflections_Fhkl,3)",
+                                                      "set(precession_angle_alpha,-999)", "set(t_ref_phase_1,2.5e-07)",
+                                                      "set(equilsteps,10)"}));
 }
 
 TEST(ExtraParamsSetLinesTest, ReadsKeywordsInAnyCase)
@@ -218,8 +223,7 @@ TEST_F(ExtraParamsListingTest, ListsChangesWithHeadingsAndInGroupOrder)
                   "> Use average for Friedel reflections = 1\r\n",
                   "> Use average for symmetry equivalent reflections = 1\r\n",
                   "> Exponent coefficient of R-factor smoothing function = *\r\n",
-                  "> Overall temperature factor B0 = 1.5\r\n",
-                  "> Profile step size in profile calculation = 0.05\r\n",
+                  "> Overall temperature factor B0 = 1.5\r\n", "> Profile step size in profile calculation = 0.05\r\n",
                   "> Minimum number of Monte-Carlo steps per T-step in first optimization phase (phase 1) = 20\r\n",
                   "> Initial control parameter value \"temperature\" for simulated annealing = 0.25\r\n",
                   "> Reduction factor for control parameter = 0.8\r\n"}));

@@ -67,11 +67,10 @@ TEST(PotentialFileTest, WritesEachSectionWithCompletePairsOnly)
     EXPECT_EQ(FormatPotentialParameters(lines, PotentialRepulsion, pairs), 3);
     EXPECT_EQ(FormatPotentialParameters(lines, PotentialLennardJones, pairs), 5);
     EXPECT_EQ(FormatPotentialParameters(lines, PotentialBuckingham, pairs), 7);
-    EXPECT_EQ(Texts(lines),
-              (std::vector<std::string>{
-                  "<repulsion>", "O  -2.00 Si  4.00       1.60", "Du  0.00 Na  1.00       2.30", "<lennard-jones>",
-                  "O  -2.00 Si  4.00   12345.678000      20.500000", "<buckingham>",
-                  "O  -2.00 Si  4.00       0.500000       1.500000       2.500000       3.500000"}));
+    EXPECT_EQ(Texts(lines), (std::vector<std::string>{
+                                "<repulsion>", "O  -2.00 Si  4.00       1.60", "Du  0.00 Na  1.00       2.30",
+                                "<lennard-jones>", "O  -2.00 Si  4.00   12345.678000      20.500000", "<buckingham>",
+                                "O  -2.00 Si  4.00       0.500000       1.500000       2.500000       3.500000"}));
 
     CDiff42 job;
     job.typePairs.Copy(pairs);
@@ -93,14 +92,15 @@ TEST(PotentialFileTest, LoadUpdatesMatchingPairsAndReportsProblems)
     CArray<CDiff42AtomTypePair> pairs;
     pairs.Add(Pair(8, -2, 14, 4));
     pairs.Add(Pair(11, 1, 17, -1));
-    WriteFile("pot.pdt", "<Repulsion>\nO -2 Si 4 1.7\n  <  LENNARD-JONES >  \n"
-                         "   <Lennard-Jones>  \nSi 4.0 O -2.0 100.5 2.5\nCa 2 O -2 1 1\n\nNa 1 Cl -1 3 4\n");
+    WriteFile("pot.pdt",
+              "<Repulsion>\nO -2 Si 4 1.7\n  <  LENNARD-JONES >  \n"
+              "   <Lennard-Jones>  \nSi 4.0 O -2.0 100.5 2.5\nCa 2 O -2 1 1\n\nNa 1 Cl -1 3 4\n");
     HeadlessPrompt().Clear();
     EXPECT_EQ(LoadPotentialParameters("pot.pdt", PotentialLennardJones, pairs), 1);
     EXPECT_EQ(pairs[0].ljA, 100.5);
     EXPECT_EQ(pairs[0].ljC, 2.5);
     EXPECT_EQ(pairs[1].ljA, -999.0);  // after the empty line
-    EXPECT_EQ(pairs.GetSize(), 2);     // no pair is added
+    EXPECT_EQ(pairs.GetSize(), 2);  // no pair is added
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Error in potential parameters:\n\nin file pot.pdt !"}));
 
     HeadlessPrompt().Clear();
@@ -113,9 +113,10 @@ TEST(PotentialFileTest, LoadUpdatesMatchingPairsAndReportsProblems)
     EXPECT_EQ(LoadPotentialParameters("six.pdt", PotentialBuckingham, pairs), -1);
     EXPECT_EQ(LoadPotentialParameters("missing.pdt", PotentialRepulsion, pairs), -1);
     EXPECT_EQ(LoadPotentialParameters("six.pdt", 3, pairs), -1);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error in potential parameters:\nO -2 Si 4 1.7 9\nin file six.pdt !",
-                                                    "No Buckingham potential parameters defined in file six.pdt !",
-                                                    "Cannot load potential parameters from file missing.pdt !"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Error in potential parameters:\nO -2 Si 4 1.7 9\nin file six.pdt !",
+                                        "No Buckingham potential parameters defined in file six.pdt !",
+                                        "Cannot load potential parameters from file missing.pdt !"}));
     HeadlessPrompt().Clear();
 }
 

@@ -60,9 +60,8 @@ void CCell::Reset()
 
 void CCell::ClearDerived()
 {
-    for (float* v : {&aStar, &bStar, &cStar, &alphaStar, &betaStar, &gammaStar, &cosAlpha, &cosBeta,
-                     &cosGamma, &sinAlpha, &sinBeta, &sinGamma, &cosAlphaStar, &cosBetaStar,
-                     &cosGammaStar, &volume})
+    for (float* v : {&aStar, &bStar, &cStar, &alphaStar, &betaStar, &gammaStar, &cosAlpha, &cosBeta, &cosGamma,
+                     &sinAlpha, &sinBeta, &sinGamma, &cosAlphaStar, &cosBetaStar, &cosGammaStar, &volume})
         *v = Undefined;
     MatSetIdentity(matrix);
     MatSetIdentity(inverse);
@@ -120,8 +119,7 @@ BOOL CCell::ComputeMetrics()
     return TRUE;
 }
 
-BOOL CCell::BuildOrthogonalisationMatrix(float a, float b, float c, float alpha, float beta,
-                                         float gamma, float* out)
+BOOL CCell::BuildOrthogonalisationMatrix(float a, float b, float c, float alpha, float beta, float gamma, float* out)
 {
     MatSetIdentity(out);
     const double ra = alpha * DegToRad, rb = beta * DegToRad, rg = gamma * DegToRad;
@@ -148,15 +146,14 @@ float CCell::ComputeVolume()
     cosBeta = float(std::cos(double(beta * DegToRad)));
     cosGamma = float(std::cos(double(gamma * DegToRad)));
     const double radicand = VolumeRadicand(cosAlpha, cosBeta, cosGamma);
-    volume = a > 0 && b > 0 && c > 0 && radicand > 0 ? float(double(a) * b * c * std::sqrt(radicand))
-                                                     : Undefined;
+    volume = a > 0 && b > 0 && c > 0 && radicand > 0 ? float(double(a) * b * c * std::sqrt(radicand)) : Undefined;
     return volume;
 }
 
 float CCell::ComputeVolumeEsd() const
 {
-    if (esdA == Undefined && esdB == Undefined && esdC == Undefined && esdAlpha == Undefined &&
-        esdBeta == Undefined && esdGamma == Undefined)
+    if (esdA == Undefined && esdB == Undefined && esdC == Undefined && esdAlpha == Undefined && esdBeta == Undefined &&
+        esdGamma == Undefined)
         return Undefined;
     const double sA = Esd(esdA), sB = Esd(esdB), sC = Esd(esdC);
     const double sAl = EsdRadians(esdAlpha), sBe = EsdRadians(esdBeta), sGa = EsdRadians(esdGamma);
@@ -167,8 +164,8 @@ float CCell::ComputeVolumeEsd() const
             return float(3 * A * A * sA);
         if (Near(a, b))
             return float(A * std::sqrt(4 * C * C * sA * sA + A * A * sC * sC));
-        return float(std::sqrt((B * C * sA) * (B * C * sA) + (A * C * sB) * (A * C * sB) +
-                               (A * B * sC) * (A * B * sC)));
+        return float(
+            std::sqrt((B * C * sA) * (B * C * sA) + (A * C * sB) * (A * C * sB) + (A * B * sC) * (A * B * sC)));
     }
     if (Near(gamma, 120) && right[0] && right[1])
         return float(A * std::sqrt(3 * C * C * sA * sA + 0.75 * A * A * sC * sC));
@@ -238,8 +235,12 @@ float CCell::GetDistanceEsd(const float* p1, const float* esd1, const float* p2,
         {2 * B * C * dy * dz * sinAlpha, EsdRadians(esdAlpha)},
         {2 * A * C * dx * dz * sinBeta, EsdRadians(esdBeta)},
         {2 * A * B * dx * dy * sinGamma, EsdRadians(esdGamma)},
-        {gx, esd1[0]}, {gy, esd1[1]}, {gz, esd1[2]},
-        {gx, esd2[0]}, {gy, esd2[1]}, {gz, esd2[2]},
+        {gx, esd1[0]},
+        {gy, esd1[1]},
+        {gz, esd1[2]},
+        {gx, esd2[0]},
+        {gy, esd2[1]},
+        {gz, esd2[2]},
     };
     double sum = 0;
     for (const auto& t : terms)
@@ -258,8 +259,7 @@ double CCell::GetDSpacing(int h, int k, int l) const
               2 * double(h * k) * as * bs * cosGammaStar + 2 * double(h * l) * as * cs * cosBetaStar +
               2 * double(k * l) * bs * cs * cosAlphaStar;
     } else {
-        sum = double(h * h) / (double(a) * a) + double(k * k) / (double(b) * b) +
-              double(l * l) / (double(c) * c);
+        sum = double(h * h) / (double(a) * a) + double(k * k) / (double(b) * b) + double(l * l) / (double(c) * c);
     }
     return 1 / std::sqrt(sum);
 }
@@ -314,9 +314,8 @@ void CCell::SerializeRecord(CArchive& ar, int whole)
     }
     for (float* v : constants)
         TransferField(ar, *v);
-    for (float* v : {&aStar, &bStar, &cStar, &alphaStar, &betaStar, &gammaStar, &cosAlpha, &cosBeta,
-                     &cosGamma, &sinAlpha, &sinBeta, &sinGamma, &cosAlphaStar, &cosBetaStar,
-                     &cosGammaStar, &volume})
+    for (float* v : {&aStar, &bStar, &cStar, &alphaStar, &betaStar, &gammaStar, &cosAlpha, &cosBeta, &cosGamma,
+                     &sinAlpha, &sinBeta, &sinGamma, &cosAlphaStar, &cosBetaStar, &cosGammaStar, &volume})
         TransferField(ar, *v);
     for (float& v : matrix)
         TransferField(ar, v);

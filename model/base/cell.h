@@ -27,8 +27,7 @@ public:
     // mode non-zero: fractional to Cartesian; 0: back. destination may be source.
     void VezavodCoordinates(const float* source, float* destination, int mode) const;
     float GetLength(float u, float v, float w) const;
-    float GetDistanceEsd(const float* p1, const float* esd1, const float* p2, const float* esd2,
-                         float distance) const;
+    float GetDistanceEsd(const float* p1, const float* esd1, const float* p2, const float* esd2, float distance) const;
     double GetDSpacing(int h, int k, int l) const;
     double GetMaxAxisDSpacing() const;
     // system 1..7 as the crystal-system codes; axis 1..3 the unique axis of a monoclinic cell.
@@ -36,8 +35,8 @@ public:
 
     // The orthogonalisation matrix for the given constants, without touching any cell. FALSE,
     // with the identity, when the constants span no volume.
-    static BOOL BuildOrthogonalisationMatrix(float a, float b, float c, float alpha, float beta,
-                                             float gamma, float* out);
+    static BOOL BuildOrthogonalisationMatrix(float a, float b, float c, float alpha, float beta, float gamma,
+                                             float* out);
 
     // Record 256 (whole 0: tag, length, version and the twelve constants; read from the version
     // word on, the caller having taken tag and length) or the 241-byte whole-object form of undo
@@ -53,7 +52,7 @@ public:
     float sinAlpha, sinBeta, sinGamma;
     float cosAlphaStar, cosBetaStar, cosGammaStar;
     float volume;
-    float matrix[16];   // fractional to Cartesian
+    float matrix[16];  // fractional to Cartesian
     float inverse[16];  // Cartesian to fractional
     int nonOrthogonal;  // 1 when an angle differs from 90 degrees by more than 0.1
 

@@ -113,8 +113,8 @@ void LoadList(const Setting& setting)
     std::vector<double> doubles(n);
     for (int i = 0; i < n; ++i) {
         const ListElement& element = setting.elements[i];
-        const double value = element.rule == ElementRule::PerSecond ? element.defaultValue * 1000.0
-                                                                      : element.defaultValue;
+        const double value =
+            element.rule == ElementRule::PerSecond ? element.defaultValue * 1000.0 : element.defaultValue;
         ints[i] = int(LONGLONG(value));
         floats[i] = float(value);
         doubles[i] = value;
@@ -338,8 +338,7 @@ void Save(const Setting& setting)
 
 }  // namespace
 
-Setting& SettingsTable::Add(const char* section, const std::string& key, SettingKind kind, void* field,
-                            FieldType type)
+Setting& SettingsTable::Add(const char* section, const std::string& key, SettingKind kind, void* field, FieldType type)
 {
     Setting& setting = settings.emplace_back();
     setting.section = section;
@@ -350,8 +349,7 @@ Setting& SettingsTable::Add(const char* section, const std::string& key, Setting
     return setting;
 }
 
-void SettingsTable::Number(const char* section, const char* key, int& field, int defaultValue,
-                           int (*onLoad)(int))
+void SettingsTable::Number(const char* section, const char* key, int& field, int defaultValue, int (*onLoad)(int))
 {
     Setting& setting = Add(section, key, SettingKind::Number, &field, FieldType::Int);
     setting.defaultNumber = defaultValue;
@@ -368,8 +366,7 @@ void SettingsTable::Number(const char* section, const char* key, BYTE& field, in
     Add(section, key, SettingKind::Number, &field, FieldType::Byte).defaultNumber = defaultValue;
 }
 
-void SettingsTable::Float(const char* section, const char* key, float& field, double defaultValue,
-                          const char* format)
+void SettingsTable::Float(const char* section, const char* key, float& field, double defaultValue, const char* format)
 {
     Setting& setting = Add(section, key, SettingKind::Float, &field, FieldType::Float);
     setting.defaultNumber = defaultValue;

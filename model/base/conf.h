@@ -158,7 +158,7 @@ public:
         } Ellipsoids;
         COLORREF ColorDiffOx[13] = {};
         COLORREF ColorDiffOcc[11] = {};
-        COLORREF ColorDiffSym[48] = {};   // keys ColorDiffSym1 to ColorDiffSym4, 12 each
+        COLORREF ColorDiffSym[48] = {};  // keys ColorDiffSym1 to ColorDiffSym4, 12 each
         COLORREF ColorDiffBrav[4] = {};
         COLORREF ColorDiffCell[2] = {};
         COLORREF ColorDiffWyck[27] = {};  // keys ColorDiffWyck1 (14) and ColorDiffWyck2 (13)
@@ -475,11 +475,11 @@ public:
     } DistanceStatistics;
 
     // Never stored.
-    CString AtomLabelText;         // text of new atom labels
-    CString BondLabelText;         // text of new bond labels
+    CString AtomLabelText;  // text of new atom labels
+    CString BondLabelText;  // text of new bond labels
     CStringList LabelTextHistory;  // texts entered in the label and user-text dialogs
-    BYTE Perspective = 0;          // central (1) or parallel (0) projection of new pictures
-    int PolyhedronOption = 0;      // building option handed to the polyhedron builder
+    BYTE Perspective = 0;  // central (1) or parallel (0) projection of new pictures
+    int PolyhedronOption = 0;  // building option handed to the polyhedron builder
 };
 
 extern CConf theConf;

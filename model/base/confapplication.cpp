@@ -65,11 +65,11 @@ void AddColourSettings(SettingsTable& t)
     auto& colors = t.conf.Colors;
     // A count of 0 or less reads and writes no colour; the array keeps its defaults.
     t.Number("Colors", "CustomColorCount", colors.CustomColorCount, 12, CustomColourCount);
-    Setting& custom = t.Add("Colors", "CustomColor", SettingKind::CustomColours, &colors.CustomColorCount,
-                            FieldType::Int);
+    Setting& custom =
+        t.Add("Colors", "CustomColor", SettingKind::CustomColours, &colors.CustomColorCount, FieldType::Int);
     AddElements(custom, colors.CustomColor,
-                {0xFFFFFFFF, 0x000000, 0xFFFFFF, 0x0000FF, 0xFF0000, 0x00FF00, 0x00FFFF, 0xFFFF00, 0xFF00FF,
-                 0x404040, 0x808080, 0xC0C0C0},
+                {0xFFFFFFFF, 0x000000, 0xFFFFFF, 0x0000FF, 0xFF0000, 0x00FF00, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x404040,
+                 0x808080, 0xC0C0C0},
                 0x80000000);
 }
 
@@ -123,7 +123,7 @@ void AddEngineSettings(SettingsTable& t)
     t.Text("FindSymmetry", "TempDir", symmetry.TempDir, t.tempFolder);
 
     // Read last; an empty path means the statistics file shipped beside the program.
-    t.Add("Distance-Statistics", "DistStatPath", SettingKind::LoadOnlyPath,
-          &t.conf.DistanceStatistics.DistStatPath, FieldType::Int)
+    t.Add("Distance-Statistics", "DistStatPath", SettingKind::LoadOnlyPath, &t.conf.DistanceStatistics.DistStatPath,
+          FieldType::Int)
         .defaultText = t.programFolder + "vistrel.dst";
 }

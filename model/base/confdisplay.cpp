@@ -105,8 +105,7 @@ void AddDisplaySettings(SettingsTable& t)
     AddElements(t.List(display, "ColorDiffOx", ListReader::DisplayInts, "%lu"), d.ColorDiffOx, {}, white);
     AddElements(t.List(display, "ColorDiffOcc", ListReader::DisplayInts, "%lu"), d.ColorDiffOcc, {}, white);
     for (int part = 0; part < 4; ++part) {
-        Setting& symmetry =
-            t.List(display, "ColorDiffSym" + std::to_string(part + 1), ListReader::DisplayInts, "%lu");
+        Setting& symmetry = t.List(display, "ColorDiffSym" + std::to_string(part + 1), ListReader::DisplayInts, "%lu");
         for (int i = 0; i < 12; ++i)
             AddElement(symmetry, d.ColorDiffSym[part * 12 + i], white);
     }
@@ -124,8 +123,7 @@ void AddDisplaySettings(SettingsTable& t)
     }
     AddElements(t.List(display, "ColorDiffCellRange", ListReader::Ints, "%d"), d.ColorDiffCellRange, {});
     AddElements(t.List(display, "View", ListReader::Ints, "%d"), d.View, {1, 5, 0, 0, 0});
-    AddElements(t.List(display, "ClinoAngles", ListReader::Floats, "%4.2f"), d.ClinoAngles,
-                {-10.0, 15.0, -10.0, 15.0});
+    AddElements(t.List(display, "ClinoAngles", ListReader::Floats, "%4.2f"), d.ClinoAngles, {-10.0, 15.0, -10.0, 15.0});
     AddElements(t.List(display, "Histogram", ListReader::DisplayInts, "%lu"), d.Histogram, {}, white);
     t.Float(display, "HistoMaxDist", d.HistoMaxDist, 5.0, "%5.3f");
     t.Number(display, "HistoStatistics", d.HistoStatistics, 0);

@@ -11,16 +11,16 @@
 #include <vector>
 
 enum class SettingKind {
-    Number,         // a whole number through the integer profile operations
-    Float,          // one float as text
-    Double,         // one double as text
-    Colour,         // one colour as unsigned decimal text
-    Text,           // a text stored unchanged
-    List,           // several values joined by commas in one text
+    Number,  // a whole number through the integer profile operations
+    Float,  // one float as text
+    Double,  // one double as text
+    Colour,  // one colour as unsigned decimal text
+    Text,  // a text stored unchanged
+    List,  // several values joined by commas in one text
     WorkingFolder,  // Files/WorkingDirectory: entered on load, taken from the process on save
-    LoadOnlyPath,   // read without a default, never written
+    LoadOnlyPath,  // read without a default, never written
     CustomColours,  // Colors: a counted run of "CustomColor%d" keys in hexadecimal
-    PathList,       // FileSearchDlg: a counted run of "PreviousPath#%d" keys
+    PathList,  // FileSearchDlg: a counted run of "PreviousPath#%d" keys
 };
 
 enum class FieldType { Int, Short, Byte, Float, Double, Colour };
@@ -30,11 +30,11 @@ enum class ListReader { Ints, DisplayInts, Floats, EngineDoubles };
 
 // What the load does to a list element beyond converting it to the field's type.
 enum class ElementRule {
-    Plain,         // integer fields take the element truncated toward zero
-    Switch,        // 1 when the element truncated toward zero is not 0
-    NonZero,       // 1 when the element is not 0.0
-    PerSecond,     // stored per second, held per millisecond
-    Wavelength,    // not above 0 becomes -999 (undefined)
+    Plain,  // integer fields take the element truncated toward zero
+    Switch,  // 1 when the element truncated toward zero is not 0
+    NonZero,  // 1 when the element is not 0.0
+    PerSecond,  // stored per second, held per millisecond
+    Wavelength,  // not above 0 becomes -999 (undefined)
 };
 
 struct ListElement {
@@ -72,12 +72,10 @@ public:
 
     // The typed declarations below use this; the special kinds call it directly.
     Setting& Add(const char* section, const std::string& key, SettingKind kind, void* field, FieldType type);
-    void Number(const char* section, const char* key, int& field, int defaultValue,
-                int (*onLoad)(int) = nullptr);
+    void Number(const char* section, const char* key, int& field, int defaultValue, int (*onLoad)(int) = nullptr);
     void Number(const char* section, const char* key, short& field, int defaultValue);
     void Number(const char* section, const char* key, BYTE& field, int defaultValue);
-    void Float(const char* section, const char* key, float& field, double defaultValue,
-               const char* format);
+    void Float(const char* section, const char* key, float& field, double defaultValue, const char* format);
     void Double(const char* section, const char* key, double& field, double defaultValue);
     void Colour(const char* section, const char* key, COLORREF& field, COLORREF defaultValue);
     void Text(const char* section, const char* key, CString& field, const CString& defaultValue);
@@ -86,8 +84,8 @@ public:
     std::vector<Setting> settings;
     CConf& conf;
     const CString programFolder;  // with its trailing separator
-    const CString tempFolder;     // with its trailing separator
-    const int screenWidth;        // of the primary screen, in pixels
+    const CString tempFolder;  // with its trailing separator
+    const int screenWidth;  // of the primary screen, in pixels
 };
 
 // Adding elements to a list setting, in stored order.
@@ -114,16 +112,16 @@ void AddElements(Setting& list, T (&fields)[N], std::initializer_list<double> le
 }
 
 // The sections of each group, in the order the load reads them.
-void AddGeneralSettings(SettingsTable& table);     // Files to UndoRedo
-void AddDisplaySettings(SettingsTable& table);     // Display, RocknRoll, Tracking, Stepping
-void AddBuildingSettings(SettingsTable& table);    // Build, AutoBuild
-void AddColourSettings(SettingsTable& table);      // Colors
-void AddObjectSettings(SettingsTable& table);      // AtomLabel to Legend
-void AddEditingSettings(SettingsTable& table);     // AtomTypes, BondTypes, EditParms
-void AddListSettings(SettingsTable& table);        // ListView to FileSearchWhatDlg
-void AddFormatSettings(SettingsTable& table);      // AutoFormat
-void AddPowderSettings(SettingsTable& table);      // PowderPattern
-void AddEngineSettings(SettingsTable& table);      // Pelorin-Kernel to Distance-Statistics
+void AddGeneralSettings(SettingsTable& table);  // Files to UndoRedo
+void AddDisplaySettings(SettingsTable& table);  // Display, RocknRoll, Tracking, Stepping
+void AddBuildingSettings(SettingsTable& table);  // Build, AutoBuild
+void AddColourSettings(SettingsTable& table);  // Colors
+void AddObjectSettings(SettingsTable& table);  // AtomLabel to Legend
+void AddEditingSettings(SettingsTable& table);  // AtomTypes, BondTypes, EditParms
+void AddListSettings(SettingsTable& table);  // ListView to FileSearchWhatDlg
+void AddFormatSettings(SettingsTable& table);  // AutoFormat
+void AddPowderSettings(SettingsTable& table);  // PowderPattern
+void AddEngineSettings(SettingsTable& table);  // Pelorin-Kernel to Distance-Statistics
 
 // The whole table of that object, in load order.
 std::vector<Setting> ConfSettings(CConf& conf);

@@ -42,8 +42,7 @@ float Minor(const float* m, int r, int c)
                 e[n++] = m[4 * col + row];
     }
     // e holds the minor column by column: e[3 * col + row].
-    return e[0] * (e[4] * e[8] - e[7] * e[5]) - e[3] * (e[1] * e[8] - e[7] * e[2]) +
-           e[6] * (e[1] * e[5] - e[4] * e[2]);
+    return e[0] * (e[4] * e[8] - e[7] * e[5]) - e[3] * (e[1] * e[8] - e[7] * e[2]) + e[6] * (e[1] * e[5] - e[4] * e[2]);
 }
 
 }  // namespace
@@ -75,8 +74,8 @@ float* MatMultiply(const float* a, const float* b, float* out)
 {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            out[4 * i + j] = a[4 * i] * b[j] + a[4 * i + 1] * b[4 + j] + a[4 * i + 2] * b[8 + j] +
-                             a[4 * i + 3] * b[12 + j];
+            out[4 * i + j] =
+                a[4 * i] * b[j] + a[4 * i + 1] * b[4 + j] + a[4 * i + 2] * b[8 + j] + a[4 * i + 3] * b[12 + j];
     return out;
 }
 

@@ -82,8 +82,7 @@ int GetDisplayIntList(LPCTSTR key, int* values, int n)
 
 int GetProfileFloatList(LPCTSTR section, LPCTSTR key, float* values, int n)
 {
-    return ReadList(section, key, kListChars, values, n,
-                    [](const char* item) { return float(LeadingDouble(item)); });
+    return ReadList(section, key, kListChars, values, n, [](const char* item) { return float(LeadingDouble(item)); });
 }
 
 int GetEngineDoubleList(LPCTSTR key, double* values)

@@ -55,8 +55,8 @@ int Int16At(const unsigned char* b, int at)
 
 float FloatAt(const unsigned char* b, int at)
 {
-    return std::bit_cast<float>(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 |
-                                std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24);
+    return std::bit_cast<float>(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+                                std::uint32_t(b[at + 3]) << 24);
 }
 
 // The text of a record field: up to its first NUL, never beyond the field.
@@ -74,8 +74,8 @@ float Frac(float v)
 // One centred line of the report, by lattice type.
 const char* CentringName(int type)
 {
-    static const char* const names[] = {"Primitive (P)",     "All-face-centered (F)", "Face-centered (A)",
-                                        "Face-centered (B)", "Face-centered (C)",     "Body-centered (I)",
+    static const char* const names[] = {"Primitive (P)",         "All-face-centered (F)", "Face-centered (A)",
+                                        "Face-centered (B)",     "Face-centered (C)",     "Body-centered (I)",
                                         "Hexagonal obverse (R)", "Hexagonal reverse (R)"};
     return type >= 1 && type <= 8 ? names[type - 1] : "unknown";
 }
@@ -102,9 +102,8 @@ void AddCentringTexts(const CSymmetry& symmetry, Box* box)
 }  // namespace
 
 CSymmetry::CSymmetry()
-    : code(0), number(0), operators{}, wyckoff{}, operatorCount(0), wyckoffCount(0), centrings{},
-      centringCount(0), latticeType(-1), uniqueAxis(0), operatorFilter{}, centringFilter{},
-      integerCount(0), integerRotations{}
+    : code(0), number(0), operators{}, wyckoff{}, operatorCount(0), wyckoffCount(0), centrings{}, centringCount(0),
+      latticeType(-1), uniqueAxis(0), operatorFilter{}, centringFilter{}, integerCount(0), integerRotations{}
 {
 }
 
@@ -130,10 +129,18 @@ int CSymmetry::SetSpaceGroup()
         hall = TextAt(b, 8, 36);
         latticeType = int(std::int8_t(b[150]));
         switch (std::tolower(b[151])) {
-        case 'a': uniqueAxis = 1; break;
-        case 'b': uniqueAxis = 2; break;
-        case 'c': uniqueAxis = 3; break;
-        default: uniqueAxis = 0; break;
+        case 'a':
+            uniqueAxis = 1;
+            break;
+        case 'b':
+            uniqueAxis = 2;
+            break;
+        case 'c':
+            uniqueAxis = 3;
+            break;
+        default:
+            uniqueAxis = 0;
+            break;
         }
         // The record has room for 48 operators and 27 positions whatever its counts say.
         operatorCount = std::min<int>(b[182], MaxLibraryOperators);
@@ -201,16 +208,25 @@ int CSymmetry::GetCentringTranslations(int type, float out[4][3])
         out[entry][2] = z;
     };
     switch (type) {
-    case 1: return 1;
+    case 1:
+        return 1;
     case 2:
         set(1, 0, 0.5f, 0.5f);
         set(2, 0.5f, 0, 0.5f);
         set(3, 0.5f, 0.5f, 0);
         return 4;
-    case 3: set(1, 0, 0.5f, 0.5f); return 2;
-    case 4: set(1, 0.5f, 0, 0.5f); return 2;
-    case 5: set(1, 0.5f, 0.5f, 0); return 2;
-    case 6: set(1, 0.5f, 0.5f, 0.5f); return 2;
+    case 3:
+        set(1, 0, 0.5f, 0.5f);
+        return 2;
+    case 4:
+        set(1, 0.5f, 0, 0.5f);
+        return 2;
+    case 5:
+        set(1, 0.5f, 0.5f, 0);
+        return 2;
+    case 6:
+        set(1, 0.5f, 0.5f, 0.5f);
+        return 2;
     case 7:
         set(1, TwoThirds, Third, Third);
         set(2, Third, TwoThirds, TwoThirds);
@@ -219,7 +235,8 @@ int CSymmetry::GetCentringTranslations(int type, float out[4][3])
         set(1, Third, TwoThirds, Third);
         set(2, TwoThirds, Third, TwoThirds);
         return 3;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

@@ -16,9 +16,9 @@ class CArchive;
 
 struct WyckoffPosition {
     BYTE multiplicity;
-    char letter;            // lower case, '@' for a 27th position
+    char letter;  // lower case, '@' for a 27th position
     char siteSymmetry[10];  // NUL-terminated
-    float matrix[12];       // the position's coordinate triplet in the operator layout
+    float matrix[12];  // the position's coordinate triplet in the operator layout
 };
 
 class CSymmetry : public CObject {
@@ -88,7 +88,7 @@ public:
     float centrings[MaxCentrings][3];
     int centringCount;
     int latticeType;  // 1 P, 2 F, 3 A, 4 B, 5 C, 6 I, 7 R obverse, 8 R reverse, -1 none
-    int uniqueAxis;   // 0 none, 1 a, 2 b, 3 c
+    int uniqueAxis;  // 0 none, 1 a, 2 b, 3 c
     int operatorFilter[MaxLibraryOperators];
     int centringFilter[MaxCentrings];
     SHORT integerCount;

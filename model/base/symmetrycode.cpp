@@ -14,8 +14,8 @@ char TranslationChar(int t)
 void FormatSymmetryCode(CString& out, const SymmetryCode& code)
 {
     out.Format("%d%c%c%c%2.2d%1.1d", code.parmIndex + 1, TranslationChar(code.translation[0]),
-               TranslationChar(code.translation[1]), TranslationChar(code.translation[2]),
-               code.Operator() + 1, code.Centring() + 1);
+               TranslationChar(code.translation[1]), TranslationChar(code.translation[2]), code.Operator() + 1,
+               code.Centring() + 1);
 }
 
 BOOL ParseSymmetryCode(CString& text, SymmetryCode& code)

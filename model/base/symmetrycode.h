@@ -7,9 +7,9 @@
 #include "platform/core/types.h"
 
 struct SymmetryCode {
-    LONG parmIndex = 0;              // -1: no site, the origin before symmetry
+    LONG parmIndex = 0;  // -1: no site, the origin before symmetry
     signed char translation[3] = {};  // whole lattice translations along a, b, c
-    BYTE opCentring = 0;             // bits 0-5 operator index, bits 6-7 centring index
+    BYTE opCentring = 0;  // bits 0-5 operator index, bits 6-7 centring index
 
     int Operator() const { return opCentring & 0x3F; }
     int Centring() const { return opCentring >> 6; }

@@ -89,10 +89,9 @@ CString& FormatFraction(CString& out, int decimals, float value)
         const char* text;
     };
     static const Fraction fractions[] = {
-        {0.0, true, "0"},          {0.5, true, "1/2"},        {1.0 / 3, false, "1/3"},
-        {2.0 / 3, false, "2/3"},   {0.25, true, "1/4"},       {0.75, true, "3/4"},
-        {1.0 / 6, false, "1/6"},   {5.0 / 6, false, "5/6"},   {0.125, true, "1/8"},
-        {0.375, true, "3/8"},      {0.625, true, "5/8"},      {0.875, true, "7/8"},
+        {0.0, true, "0"},     {0.5, true, "1/2"},   {1.0 / 3, false, "1/3"}, {2.0 / 3, false, "2/3"},
+        {0.25, true, "1/4"},  {0.75, true, "3/4"},  {1.0 / 6, false, "1/6"}, {5.0 / 6, false, "5/6"},
+        {0.125, true, "1/8"}, {0.375, true, "3/8"}, {0.625, true, "5/8"},    {0.875, true, "7/8"},
     };
     const float magnitude = std::fabs(value);
     for (const Fraction& f : fractions) {

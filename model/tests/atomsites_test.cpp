@@ -46,21 +46,20 @@ TEST_P(GenerationTest, ImagesOfOneSite)
     EXPECT_EQ(Count(t.code, t.x, t.y, t.z), t.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, GenerationTest,
-    testing::Values(GenerationCase{"P21cGeneral", 1400, 0.1f, 0.2f, 0.3f, 4},
-                    GenerationCase{"P21cCentre", 1400, 0.5f, 0, 0.5f, 2},
-                    GenerationCase{"Fm3mGeneral", 22500, 0.11f, 0.23f, 0.37f, 192},
-                    GenerationCase{"Fm3mOrigin", 22500, 0, 0, 0, 4},
-                    GenerationCase{"Fm3mTetrahedral", 22500, 0.25f, 0.25f, 0.25f, 8},
-                    GenerationCase{"Fm3mAxis", 22500, 0, 0.2f, 0, 24},
-                    GenerationCase{"R3mHexagonalGeneral", 16600, 0.11f, 0.23f, 0.37f, 36},
-                    GenerationCase{"R3mHexagonalOrigin", 16600, 0, 0, 0, 3},
-                    GenerationCase{"R3mHexagonalAxis", 16600, 0, 0, 0.2f, 6},
-                    GenerationCase{"R3mRhombohedralGeneral", 16601, 0.11f, 0.23f, 0.37f, 12},
-                    GenerationCase{"R3mRhombohedralCentre", 16601, 0.5f, 0.5f, 0.5f, 1},
-                    GenerationCase{"R3mRhombohedralAxis", 16601, 0.2f, 0.2f, 0.2f, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Groups, GenerationTest,
+                         testing::Values(GenerationCase{"P21cGeneral", 1400, 0.1f, 0.2f, 0.3f, 4},
+                                         GenerationCase{"P21cCentre", 1400, 0.5f, 0, 0.5f, 2},
+                                         GenerationCase{"Fm3mGeneral", 22500, 0.11f, 0.23f, 0.37f, 192},
+                                         GenerationCase{"Fm3mOrigin", 22500, 0, 0, 0, 4},
+                                         GenerationCase{"Fm3mTetrahedral", 22500, 0.25f, 0.25f, 0.25f, 8},
+                                         GenerationCase{"Fm3mAxis", 22500, 0, 0.2f, 0, 24},
+                                         GenerationCase{"R3mHexagonalGeneral", 16600, 0.11f, 0.23f, 0.37f, 36},
+                                         GenerationCase{"R3mHexagonalOrigin", 16600, 0, 0, 0, 3},
+                                         GenerationCase{"R3mHexagonalAxis", 16600, 0, 0, 0.2f, 6},
+                                         GenerationCase{"R3mRhombohedralGeneral", 16601, 0.11f, 0.23f, 0.37f, 12},
+                                         GenerationCase{"R3mRhombohedralCentre", 16601, 0.5f, 0.5f, 0.5f, 1},
+                                         GenerationCase{"R3mRhombohedralAxis", 16601, 0.2f, 0.2f, 0.2f, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Special positions as files give them: rounded to three or four decimals. The site analysis and
 // the atom sites must agree: a site of multiplicity m makes m atoms in the cell.
@@ -121,7 +120,7 @@ TEST(AtomSitesTest, WithoutACellRoundedPositionsCompareOnTheAxes)
     symmetry.SetCode(19400);
     CParms parms;
     parms.sites.Add(Site(0.333f, 0.667f, 0.063f));  // within 0.0005 of (1/3, 2/3) on each axis
-    parms.sites.Add(Site(0.167f, 0.333f, 0.25f));   // 2x is 0.001 off
+    parms.sites.Add(Site(0.167f, 0.333f, 0.25f));  // 2x is 0.001 off
     EXPECT_EQ(parms.AssignWyckoffPositions(symmetry), 2);
     EXPECT_EQ(parms.sites[0].wyckoffLetter, 'f');
     EXPECT_EQ(parms.sites[1].wyckoffLetter, 'j');
@@ -174,8 +173,8 @@ TEST(AtomSitesTest, CoordinateEsdsWidenTheMerge)
 {
     EXPECT_EQ(Count(200, 0.004f, 0, 0), 2);
     EXPECT_EQ(Count(200, 0.004f, 0, 0, 0.0001f), 2);
-    EXPECT_EQ(Count(200, 0.004f, 0, 0, 0.01f), 1);   // 0.008 apart
-    EXPECT_EQ(Count(200, 0.0002f, 0, 0), 1);         // 0.0004 apart
+    EXPECT_EQ(Count(200, 0.004f, 0, 0, 0.01f), 1);  // 0.008 apart
+    EXPECT_EQ(Count(200, 0.0002f, 0, 0), 1);  // 0.0004 apart
 }
 
 TEST(AtomSitesTest, MembersAndDuplicatesGenerateNothing)

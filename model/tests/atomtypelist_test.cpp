@@ -133,9 +133,9 @@ TEST_P(AtomTypeRadiusTest, RadiusFromTheDefaultTypeOfExactlyThatCharge)
 
 INSTANTIATE_TEST_SUITE_P(Types, AtomTypeRadiusTest,
                          testing::Values(RadiusCase{26, 3.0f, -1}, RadiusCase{8, 0.0f, -1},
-                                         RadiusCase{8, 5.0f, 1.2f},       // no default of that charge
-                                         RadiusCase{104, 0.0f, 1.2f},     // no default type at all
-                                         RadiusCase{26, 3.5f, 1.2f}));    // charges compare exactly
+                                         RadiusCase{8, 5.0f, 1.2f},  // no default of that charge
+                                         RadiusCase{104, 0.0f, 1.2f},  // no default type at all
+                                         RadiusCase{26, 3.5f, 1.2f}));  // charges compare exactly
 
 TEST_F(AtomTypeListTest, MixedSiteGivesOneMixedType)
 {

@@ -19,8 +19,8 @@ class AtomTypeTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        InstallStringTable({{IDS_OXIDATION_NOT_DEFINED, "(Oxidation number not defined)"},
-                            {IDS_MIXED_SITE, "Mixed site"}});
+        InstallStringTable(
+            {{IDS_OXIDATION_NOT_DEFINED, "(Oxidation number not defined)"}, {IDS_MIXED_SITE, "Mixed site"}});
     }
     void TearDown() override { InstallStringTable({}); }
 };
@@ -65,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Charges, AtomTypeNameTest,
                          testing::Values(NameCase{8, -2.0f, "O-2", "O -2"}, NameCase{8, 0.0f, "O+0", "O +0"},
                                          NameCase{8, -999.0f, "O", "O (Oxidation number not defined)"},
                                          NameCase{8, 1.5f, "O+1.50", "O +1.50"},
-                                         NameCase{11, 0.5f, "Na+0.50", "Na +0.50"},
-                                         NameCase{26, 3.0f, "Fe+3", "Fe +3"},
+                                         NameCase{11, 0.5f, "Na+0.50", "Na +0.50"}, NameCase{26, 3.0f, "Fe+3", "Fe +3"},
                                          NameCase{26, 2.004f, "Fe+2", "Fe +2"},
                                          NameCase{0, -999.0f, "?", "? (Oxidation number not defined)"}));
 

@@ -127,8 +127,7 @@ TEST(BiblioTextRecordTest, TextsAreStoredWithCountAndTerminator)
 
 TEST(BiblioTextRecordTest, EveryTextTagReachesItsOwnField)
 {
-    const LONG tags[] = {512, 515, 516, 517, 519, 520, 528, 529, 530, 531,
-                         532, 533, 534, 535, 536, 537, 544, 545, 546};
+    const LONG tags[] = {512, 515, 516, 517, 519, 520, 528, 529, 530, 531, 532, 533, 534, 535, 536, 537, 544, 545, 546};
     CBiblio b;
     for (LONG tag : tags) {
         CString* text = b.TextOfTag(tag);

@@ -85,12 +85,11 @@ TEST_P(ScreenLineTest, HitRectangleIsAtLeastTheThickness)
     EXPECT_EQ(bond.hitThickness, c.storedThickness);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ScreenLineTest,
-    testing::Values(LineCase{1, 10, 20, 30, 20, {10, 19, 31, 22}, 2},        // horizontal, thin
-                    LineCase{5, 40, 10, 40, 30, {36, 10, 45, 31}, 5},        // vertical
-                    LineCase{3, 30, 40, 10, 20, {11, 21, 30, 40}, 3},         // reversed, wide enough
-                    LineCase{4, 30, 20, 10, 21, {11, 18, 30, 24}, 4}));       // reversed, flat
+INSTANTIATE_TEST_SUITE_P(Lines, ScreenLineTest,
+                         testing::Values(LineCase{1, 10, 20, 30, 20, {10, 19, 31, 22}, 2},  // horizontal, thin
+                                         LineCase{5, 40, 10, 40, 30, {36, 10, 45, 31}, 5},  // vertical
+                                         LineCase{3, 30, 40, 10, 20, {11, 21, 30, 40}, 3},  // reversed, wide enough
+                                         LineCase{4, 30, 20, 10, 21, {11, 18, 30, 24}, 4}));  // reversed, flat
 
 TEST_F(BondsTest, ChainsKeepInsertionOrder)
 {

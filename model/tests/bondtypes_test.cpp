@@ -106,9 +106,8 @@ TEST_P(BondTypeEnabledTest, IonsOfOneSignAreNotBonded)
 INSTANTIATE_TEST_SUITE_P(Charges, BondTypeEnabledTest,
                          testing::Values(EnabledCase{1, -1, 1}, EnabledCase{1, 1, 0}, EnabledCase{-2, -2, 0},
                                          EnabledCase{-2, Undefined, 1}, EnabledCase{Undefined, Undefined, 1},
-                                         EnabledCase{0, 3, 1},
-                                         EnabledCase{0.4f, 2, 1},    // rounds to neutral
-                                         EnabledCase{0.5f, 2, 0},    // rounds up to +1
+                                         EnabledCase{0, 3, 1}, EnabledCase{0.4f, 2, 1},  // rounds to neutral
+                                         EnabledCase{0.5f, 2, 0},  // rounds up to +1
                                          EnabledCase{-0.6f, -1, 0},  // rounds down to -1
                                          EnabledCase{-0.5f, -1, 1}));
 

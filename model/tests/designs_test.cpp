@@ -144,18 +144,17 @@ constexpr LONG RGB48_32_16 = LONG(RGB(48, 32, 16));
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, AtomAutoFormatTest,
-    testing::Values(
-        AtomFormatCase{"invisible", 4, 0, 2, 0x10, 0x20, 0x30, 0, 0, 2, 5, 0x10, 0x20, 0x30},
-        AtomFormatCase{"mode0", 0, 3, 2, 0x10, 0x20, 0x30, 0, 3, 2, 5, 0x10, 0x20, 0x30},
-        AtomFormatCase{"mode2", 2, 3, 2, 0x10, 0x20, 0x30, 0, 3, 2, 5, 0x10, 0x20, 0x30},
-        AtomFormatCase{"bulbTakesEdge", 1, 3, 1, 0xFFFFFF, 0x20, 0x30, 1, 1, 0, 1, 0x20, 0x20, 0x30},
-        AtomFormatCase{"bulbTakesPattern", 1, 3, 1, -1, 0, 0x30, 1, 1, 0, 1, 0x30, 0, 0x30},
-        AtomFormatCase{"bulbKeepsColour", 1, 3, 1, 0x40, 0x20, 0x30, 1, 1, 0, 1, 0x40, 0x20, 0x30},
-        AtomFormatCase{"bulbNothingFound", 1, 3, 1, 0, -1, 0xFFFFFF, 1, 1, 0, 1, 0, -1, 0xFFFFFF},
-        AtomFormatCase{"blackEdges", 3, 3, 0, 0x40, 0xFFFFFF, 0x30, 1, 3, 1, 5, 0x40, 0, 0x30},
-        AtomFormatCase{"blackEdgesKeepColour", 3, 3, 2, 0x40, 0x20, 0x30, 1, 3, 1, 5, 0x40, 0x20, 0x30},
-        AtomFormatCase{"greyScale", 4, 3, 4, RGB48_32_16, 0x20, 0x30, 1, 3, 4, 5, 0x202020, 0, 0},
-        AtomFormatCase{"blackAndWhite", 5, 6, 2, 0x40, 0x20, 0x30, 1, 6, 1, 5, 0xFFFFFF, 0, 0}),
+    testing::Values(AtomFormatCase{"invisible", 4, 0, 2, 0x10, 0x20, 0x30, 0, 0, 2, 5, 0x10, 0x20, 0x30},
+                    AtomFormatCase{"mode0", 0, 3, 2, 0x10, 0x20, 0x30, 0, 3, 2, 5, 0x10, 0x20, 0x30},
+                    AtomFormatCase{"mode2", 2, 3, 2, 0x10, 0x20, 0x30, 0, 3, 2, 5, 0x10, 0x20, 0x30},
+                    AtomFormatCase{"bulbTakesEdge", 1, 3, 1, 0xFFFFFF, 0x20, 0x30, 1, 1, 0, 1, 0x20, 0x20, 0x30},
+                    AtomFormatCase{"bulbTakesPattern", 1, 3, 1, -1, 0, 0x30, 1, 1, 0, 1, 0x30, 0, 0x30},
+                    AtomFormatCase{"bulbKeepsColour", 1, 3, 1, 0x40, 0x20, 0x30, 1, 1, 0, 1, 0x40, 0x20, 0x30},
+                    AtomFormatCase{"bulbNothingFound", 1, 3, 1, 0, -1, 0xFFFFFF, 1, 1, 0, 1, 0, -1, 0xFFFFFF},
+                    AtomFormatCase{"blackEdges", 3, 3, 0, 0x40, 0xFFFFFF, 0x30, 1, 3, 1, 5, 0x40, 0, 0x30},
+                    AtomFormatCase{"blackEdgesKeepColour", 3, 3, 2, 0x40, 0x20, 0x30, 1, 3, 1, 5, 0x40, 0x20, 0x30},
+                    AtomFormatCase{"greyScale", 4, 3, 4, RGB48_32_16, 0x20, 0x30, 1, 3, 4, 5, 0x202020, 0, 0},
+                    AtomFormatCase{"blackAndWhite", 5, 6, 2, 0x40, 0x20, 0x30, 1, 6, 1, 5, 0xFFFFFF, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BondFormatCase {
@@ -187,20 +186,19 @@ TEST_P(BondAutoFormatTest, Preset)
     EXPECT_EQ(d.edgeColour, t.newEdge);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, BondAutoFormatTest,
-    testing::Values(
-        BondFormatCase{"invisible", 5, 0, 2, 0x10, 0x20, 0, 2, 4, 0x10, 0x20},
-        BondFormatCase{"bulbThin", 1, 1, 2, -1, 0x20, 0, 2, 4, -1, 0x20},
-        BondFormatCase{"bulbThick", 1, 2, 2, -1, 0x20, 1, 0, 1, 0x20, 0x20},
-        BondFormatCase{"bulbThickNoEdge", 1, 2, 2, 0, 0xFFFFFF, 1, 0, 1, 0, 0xFFFFFF},
-        BondFormatCase{"blackEdgesThick", 3, 2, 0, 0, -1, 1, 1, 4, 0, 0},
-        BondFormatCase{"blackEdgesThin", 3, 1, 2, 0xFFFFFF, -1, 1, 1, 4, 0, -1},
-        BondFormatCase{"greyThin", 4, 1, 0, 0x40, 0x20, 1, 1, 4, 0, 0},
-        BondFormatCase{"greyThick", 4, 2, 3, RGB48_32_16, 0x20, 1, 3, 4, 0x202020, 0},
-        BondFormatCase{"blackAndWhiteThin", 5, 1, 0, 0x40, 0x20, 1, 0, 4, 0, 0},
-        BondFormatCase{"blackAndWhiteThick", 5, 2, 2, 0x40, 0x20, 1, 2, 4, 0xFFFFFF, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, BondAutoFormatTest,
+                         testing::Values(BondFormatCase{"invisible", 5, 0, 2, 0x10, 0x20, 0, 2, 4, 0x10, 0x20},
+                                         BondFormatCase{"bulbThin", 1, 1, 2, -1, 0x20, 0, 2, 4, -1, 0x20},
+                                         BondFormatCase{"bulbThick", 1, 2, 2, -1, 0x20, 1, 0, 1, 0x20, 0x20},
+                                         BondFormatCase{"bulbThickNoEdge", 1, 2, 2, 0, 0xFFFFFF, 1, 0, 1, 0, 0xFFFFFF},
+                                         BondFormatCase{"blackEdgesThick", 3, 2, 0, 0, -1, 1, 1, 4, 0, 0},
+                                         BondFormatCase{"blackEdgesThin", 3, 1, 2, 0xFFFFFF, -1, 1, 1, 4, 0, -1},
+                                         BondFormatCase{"greyThin", 4, 1, 0, 0x40, 0x20, 1, 1, 4, 0, 0},
+                                         BondFormatCase{"greyThick", 4, 2, 3, RGB48_32_16, 0x20, 1, 3, 4, 0x202020, 0},
+                                         BondFormatCase{"blackAndWhiteThin", 5, 1, 0, 0x40, 0x20, 1, 0, 4, 0, 0},
+                                         BondFormatCase{"blackAndWhiteThick", 5, 2, 2, 0x40, 0x20, 1, 2, 4, 0xFFFFFF,
+                                                        0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 void PutAtomDesign(Bytes& out, const CAtomDesign& d)
 {

@@ -14,8 +14,8 @@ struct Tessellation {
     int hatch = 0;
 };
 
-int Tessellate(Tessellation& t, const float* semiAxes, int style, int segments, int hatch,
-               float spacing, float viewAngle = 0)
+int Tessellate(Tessellation& t, const float* semiAxes, int style, int segments, int hatch, float spacing,
+               float viewAngle = 0)
 {
     float e[16], n[16], w[16];
     MatSetIdentity(e);
@@ -160,8 +160,8 @@ TEST(ProbabilityScaleTest, InterpolatesBetweenRows)
     struct Case {
         float percent, scale;
     };
-    for (Case c : {Case{50, 1.5382f}, Case{1, 0.3389f}, Case{99.99f, 4.5943f}, Case{52.5f, 1.58195f},
-                   Case{3, 0.46605f}, Case{99.95f, 4.2107f}})
+    for (Case c : {Case{50, 1.5382f}, Case{1, 0.3389f}, Case{99.99f, 4.5943f}, Case{52.5f, 1.58195f}, Case{3, 0.46605f},
+                   Case{99.95f, 4.2107f}})
         EXPECT_NEAR(EllipsoidProbabilityScale(c.percent), c.scale, 1e-5) << c.percent;
     for (float outside : {0.5f, 100.0f, -3.0f})
         EXPECT_EQ(EllipsoidProbabilityScale(outside), 0.0f);

@@ -194,8 +194,9 @@ TEST(WindowTextTest, FitTextToWidthCutsBeforeAnEllipsisCharacter)
         int width;
         const char* fitted;
     } cases[] = {
-        {"Fe+3 site", 90, "Fe+3 site"}, {"Fe+3 site", 80, "Fe+3 si\x85"}, {"Fe+3 site", 30, "Fe\x85"},
-        {"Fe+3 site", 10, "\x85"},      {"Fe+3 site", 0, ""},            {"", 0, ""},
+        {"Fe+3 site", 90, "Fe+3 site"}, {"Fe+3 site", 80, "Fe+3 si\x85"},
+        {"Fe+3 site", 30, "Fe\x85"},    {"Fe+3 site", 10, "\x85"},
+        {"Fe+3 site", 0, ""},           {"", 0, ""},
     };
     for (const auto& c : cases) {
         CRecordingDC dc;
@@ -249,7 +250,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(MenuOwner, CWnd)
-    ON_WM_INITMENUPOPUP()
+ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 TEST(PopupMenuTest, TheOwnerPreparesTheMenuAndItsSubMenusBeforeTheChoice)

@@ -23,15 +23,15 @@ TEST_P(TypedNotationTest, BecomesMarkup)
     EXPECT_STREQ(GreekEscapes(out, GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TypedNotationTest,
-    testing::Values(Conversion{"$-alpha-helix", "\\Ga-helix"}, Conversion{"^2+^", "\\h+2+\\h-"},
-                    Conversion{"\\a", "\\Ga"}, Conversion{"$-alpha", "\\Ga"}, Conversion{"$+Omega", "\\GW"},
-                    Conversion{"$-Phi", "\\Gv"}, Conversion{"$-eta $-theta", "\\Gh \\Gq"},
-                    Conversion{"$-alphas x", "\\Ga x"}, Conversion{"$-foo", "foo"},
-                    Conversion{"$%2$/3", "\\H2\\L3"}, Conversion{"$x a$", "x a"},
-                    Conversion{"~2~ ~x", "\\l+2\\l- \\l+x"}, Conversion{"\\C\\f\\X", "\\GX\\Gv\\GC"},
-                    Conversion{"\\J\\v\\1\\\\", "\\J\\v\\1\\\\"}, Conversion{"plain", "plain"}));
+INSTANTIATE_TEST_SUITE_P(Cases, TypedNotationTest,
+                         testing::Values(Conversion{"$-alpha-helix", "\\Ga-helix"}, Conversion{"^2+^", "\\h+2+\\h-"},
+                                         Conversion{"\\a", "\\Ga"}, Conversion{"$-alpha", "\\Ga"},
+                                         Conversion{"$+Omega", "\\GW"}, Conversion{"$-Phi", "\\Gv"},
+                                         Conversion{"$-eta $-theta", "\\Gh \\Gq"}, Conversion{"$-alphas x", "\\Ga x"},
+                                         Conversion{"$-foo", "foo"}, Conversion{"$%2$/3", "\\H2\\L3"},
+                                         Conversion{"$x a$", "x a"}, Conversion{"~2~ ~x", "\\l+2\\l- \\l+x"},
+                                         Conversion{"\\C\\f\\X", "\\GX\\Gv\\GC"},
+                                         Conversion{"\\J\\v\\1\\\\", "\\J\\v\\1\\\\"}, Conversion{"plain", "plain"}));
 
 class FormulaTest : public testing::TestWithParam<Conversion> {};
 
@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextTest,
     testing::Values(Conversion{"", "{"}, Conversion{"\\b+x\\b-", "{{\\b x}"}, Conversion{"\\i+a\\i-", "{{\\i a}"},
                     Conversion{"\\k+x\\k-", "{{\\b\\i x}"}, Conversion{"\\Bx\\Iy\\Kz", "{{\\b x}{\\i y}{\\b\\i z}"},
-                    Conversion{"\\Ga\\GC\\G1", "{{\\f4 a}{\\f4 X}{\\f4 .}"},
-                    Conversion{"\\g+aC1\\g-a", "{{\\f4 aX.}a"}, Conversion{"\\H2\\L3", "{{\\super 2}{\\sub 3}"},
+                    Conversion{"\\Ga\\GC\\G1", "{{\\f4 a}{\\f4 X}{\\f4 .}"}, Conversion{"\\g+aC1\\g-a", "{{\\f4 aX.}a"},
+                    Conversion{"\\H2\\L3", "{{\\super 2}{\\sub 3}"},
                     Conversion{"\\h+2\\h-\\l+3\\l-", "{{\\super 2}{\\sub 3}"}, Conversion{"\\bxy", "{}y"},
                     Conversion{"\\g+a\\gxa", "{{\\f4 a}a"}, Conversion{"a\\\\b", "{a\\\\b"},
                     Conversion{"\\q", "{\\\\q"}, Conversion{"ab\ncd", "{ab\\line \ncd"},
@@ -128,8 +128,7 @@ class EscapedDrawingTest : public testing::Test {
 protected:
     int Draw(const char* markup, int escapement = 0, BOOL measureOnly = FALSE, int flags = 0)
     {
-        return DrawEscapedText(&dc, &measure, 100, 50, markup, "Arial", 20, flags, escapement, measureOnly,
-                               &bounds);
+        return DrawEscapedText(&dc, &measure, 100, 50, markup, "Arial", 20, flags, escapement, measureOnly, &bounds);
     }
     std::vector<DCCall> Texts() const { return dc.CallsNamed("TextOut"); }
 

@@ -261,14 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AtomTextTest,
     testing::Values(AtomTextCase{0, 0, 0, "Fe"}, AtomTextCase{0, 1, 0, "FE"}, AtomTextCase{1, 0, 0, "Fe 1"},
                     AtomTextCase{1, 1, 0, "Fe1"}, AtomTextCase{1, 2, 0, "Fe\\h+1\\h-"},
-                    AtomTextCase{1, 3, 0, "Fe\\l+1\\l-"}, AtomTextCase{2, 0, 0, "7655031"},
-                    AtomTextCase{2, 1, 0, "7"}, AtomTextCase{2, 2, 0, "42"}, AtomTextCase{2, 3, 0, ""},
-                    AtomTextCase{3, 0, -1.6f, "Fe-2"}, AtomTextCase{3, 1, -1.6f, "Fe(-2)"},
-                    AtomTextCase{3, 2, -1.6f, "Fe-1.600"}, AtomTextCase{3, 3, -1.6f, "Fe(-1.600)"},
-                    AtomTextCase{3, 4, -1.6f, "Fe\\h+-2\\h-"}, AtomTextCase{3, 5, -1.6f, "Fe\\h+-1.600\\h-"},
-                    AtomTextCase{3, 6, -1.6f, "Fe\\h+2-\\h-"}, AtomTextCase{3, 9, 2.5f, "Fe\\h+3+\\h-"},
-                    AtomTextCase{3, 6, 0.2f, "Fe\\h+0 \\h-"}, AtomTextCase{3, 6, -999.0f, "Fe"},
-                    AtomTextCase{4, 0, 0.2f, "+0"}, AtomTextCase{4, 1, -1.6f, "-2"},
+                    AtomTextCase{1, 3, 0, "Fe\\l+1\\l-"}, AtomTextCase{2, 0, 0, "7655031"}, AtomTextCase{2, 1, 0, "7"},
+                    AtomTextCase{2, 2, 0, "42"}, AtomTextCase{2, 3, 0, ""}, AtomTextCase{3, 0, -1.6f, "Fe-2"},
+                    AtomTextCase{3, 1, -1.6f, "Fe(-2)"}, AtomTextCase{3, 2, -1.6f, "Fe-1.600"},
+                    AtomTextCase{3, 3, -1.6f, "Fe(-1.600)"}, AtomTextCase{3, 4, -1.6f, "Fe\\h+-2\\h-"},
+                    AtomTextCase{3, 5, -1.6f, "Fe\\h+-1.600\\h-"}, AtomTextCase{3, 6, -1.6f, "Fe\\h+2-\\h-"},
+                    AtomTextCase{3, 9, 2.5f, "Fe\\h+3+\\h-"}, AtomTextCase{3, 6, 0.2f, "Fe\\h+0 \\h-"},
+                    AtomTextCase{3, 6, -999.0f, "Fe"}, AtomTextCase{4, 0, 0.2f, "+0"}, AtomTextCase{4, 1, -1.6f, "-2"},
                     AtomTextCase{4, 2, 0.2f, "+0.200"}, AtomTextCase{4, 3, 0.2f, " 0.200"},
                     AtomTextCase{4, 0, -999.0f, ""}, AtomTextCase{5, 0, 0, ""}));
 
@@ -317,17 +316,14 @@ TEST_P(BondTextTest, ContentAndFormatMakeTheText)
     EXPECT_STREQ(out, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BondTextTest,
-                         testing::Values(BondTextCase{0, 7, 1.5432f, 0.0021f, "154.3(2) pm"},
-                                         BondTextCase{0, 0, 1.5432f, 0.0021f, "1.543"},
-                                         BondTextCase{0, 4, 1.5432f, 0.0f, "1.543"},
-                                         BondTextCase{0, 1, 1.5432f, 0.0021f, "154.3"},
-                                         BondTextCase{0, 2, 1.5432f, 0.0021f, "1.543 \xC5"},
-                                         BondTextCase{0, 6, 1.5432f, 0.0021f, "1.543(2) \xC5"},
-                                         BondTextCase{0, 5, 1.5432f, -0.5f, "154.3"},
-                                         BondTextCase{0, 7, -999.0f, 0.0021f, "?"},
-                                         BondTextCase{1, 0, 1.5f, 0.0f, "#10"},
-                                         BondTextCase{2, 0, 1.5f, 0.0f, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BondTextTest,
+    testing::Values(BondTextCase{0, 7, 1.5432f, 0.0021f, "154.3(2) pm"}, BondTextCase{0, 0, 1.5432f, 0.0021f, "1.543"},
+                    BondTextCase{0, 4, 1.5432f, 0.0f, "1.543"}, BondTextCase{0, 1, 1.5432f, 0.0021f, "154.3"},
+                    BondTextCase{0, 2, 1.5432f, 0.0021f, "1.543 \xC5"},
+                    BondTextCase{0, 6, 1.5432f, 0.0021f, "1.543(2) \xC5"}, BondTextCase{0, 5, 1.5432f, -0.5f, "154.3"},
+                    BondTextCase{0, 7, -999.0f, 0.0021f, "?"}, BondTextCase{1, 0, 1.5f, 0.0f, "#10"},
+                    BondTextCase{2, 0, 1.5f, 0.0f, ""}));
 
 TEST(BondTextTest, IndividualTextAndBondLengthLabels)
 {

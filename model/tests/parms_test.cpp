@@ -458,8 +458,8 @@ TEST(ParmsTest, ListQueries)
 // it later stay texts of an ion.
 TEST(ParmsRecordTest, ImplausibleChargesReadAsUndefined)
 {
-    const float charges[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f,
-                             -17.0f, 16.0f, -2.5f};
+    const float charges[] = {
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f, -17.0f, 16.0f, -2.5f};
     const float expected[] = {-999.0f, -999.0f, -999.0f, -999.0f, 16.0f, -2.5f};
     for (size_t i = 0; i < std::size(charges); ++i) {
         CParms list;

@@ -79,8 +79,9 @@ TEST(ParmTextTest, DataSheetRowAndPosition)
     site.isoDisplacementEsd = 0.0004f;
     CString row;
     site.FormatDataSheetRow(row, 0x7F);
-    EXPECT_EQ(row, "Si1\\tab +4\\tab 8\\i c\\i0 \\tab -1\\tab 0.5\\tab 1/2\\tab 0.12345(12)\\tab 1/4\\tab "
-                   "0.0123(4)\\tab ");
+    EXPECT_EQ(row,
+              "Si1\\tab +4\\tab 8\\i c\\i0 \\tab -1\\tab 0.5\\tab 1/2\\tab 0.12345(12)\\tab 1/4\\tab "
+              "0.0123(4)\\tab ");
     CString position;
     EXPECT_TRUE(site.FormatPositionText(position));
     EXPECT_EQ(position, "1/2,0.12345(12),1/4");

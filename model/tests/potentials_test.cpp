@@ -33,25 +33,26 @@ protected:
 
 TEST_F(PotentialsTest, SectionsInAnyCaseAndOrderMergeTheirPairs)
 {
-    const std::string path = WriteFile("<Repulsion>\r\n"
-                                       "  Si 4 O -2 1.6\r\n"
-                                       "O -2 O -2 2.5x\r\n"
-                                       "\r\n"
-                                       "<covalent>\n"
-                                       "  C 0 C 0 1.0 2.0 3.0\n"
-                                       "\n"
-                                       "  C 0 H 0 1.0 2.0\n"
-                                       "  Xx 0 H 0 1.5 2.5 3.5\n"
-                                       "< next\n"
-                                       "N 0 N 0 1 2 3\n"
-                                       "   the <LENNARD-JONES> parameters\n"
-                                       "O -2 Si 4 100.5 20.25\n"
-                                       "O -2.004 Si 4 100.5 20.25\n"
-                                       "<lennard-jones>\n"
-                                       "O -2 O -2 1 1\n"
-                                       "<buckingham>\n"
-                                       "O -2 Si 4 1 2 3 4\n"
-                                       "O -2 Si 4 5 6 7");
+    const std::string path = WriteFile(
+        "<Repulsion>\r\n"
+        "  Si 4 O -2 1.6\r\n"
+        "O -2 O -2 2.5x\r\n"
+        "\r\n"
+        "<covalent>\n"
+        "  C 0 C 0 1.0 2.0 3.0\n"
+        "\n"
+        "  C 0 H 0 1.0 2.0\n"
+        "  Xx 0 H 0 1.5 2.5 3.5\n"
+        "< next\n"
+        "N 0 N 0 1 2 3\n"
+        "   the <LENNARD-JONES> parameters\n"
+        "O -2 Si 4 100.5 20.25\n"
+        "O -2.004 Si 4 100.5 20.25\n"
+        "<lennard-jones>\n"
+        "O -2 O -2 1 1\n"
+        "<buckingham>\n"
+        "O -2 Si 4 1 2 3 4\n"
+        "O -2 Si 4 5 6 7");
     CResources r;
     r.Load(path.c_str());
     ASSERT_EQ(r.AtomTypePairs.GetSize(), 1);

@@ -63,7 +63,7 @@ TEST(PositionCompareTest, MetricDistanceAndFittedPosition)
     EXPECT_FALSE(SiteMetric(nullptr).IsClose(p, p));
     CCell flat;
     EXPECT_FALSE(SiteMetric(&flat).IsClose(p, p));  // incomplete
-    flat.SetParameters(5, 5, 5, 120, 120, 120);      // spans no volume
+    flat.SetParameters(5, 5, 5, 120, 120, 120);  // spans no volume
     EXPECT_FALSE(SiteMetric(&flat).IsClose(p, p));
 
     // (x, 2x, 1/4) fitted to (0.167, 0.333, 0.25). The line runs perpendicular to a in the
@@ -110,7 +110,7 @@ TEST(SiteAnalysisTest, DuplicatesThroughOperatorsCentringsAndTheCellEdge)
     CCell cell;
     CParms list;
     list.sites.Add(Site(8, 0.1f, 0.2f, 0.3f));
-    list.sites.Add(Site(8, -0.1f, 0.7f, 0.2f));    // the 2-fold screw image
+    list.sites.Add(Site(8, -0.1f, 0.7f, 0.2f));  // the 2-fold screw image
     list.sites.Add(Site(8, 0.0002f, 0.5f, 0.5f));
     list.sites.Add(Site(8, 0.9998f, 0.5f, 0.5f));  // across the cell edge
     list.sites.Add(Site(8, 0.1f, 0.2f, -999));
@@ -221,18 +221,17 @@ TEST_P(WyckoffTest, LetterMultiplicityAndSiteSymmetry)
     EXPECT_EQ(list.sites[1].siteSymmetry[0], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, WyckoffTest,
-    testing::Values(WyckoffCase{1400, 0.1f, 0.2f, 0.3f, -999, 'e', 4, 0, "1"},
-                    WyckoffCase{1400, 0, 0, 0, -999, 'a', 2, 1, "-1"},
-                    WyckoffCase{1400, 0.5f, 0.5f, 0.5f, -999, 'b', 2, 1, "-1"},
-                    WyckoffCase{1400, 0.9998f, 0, 1.0f, -999, 'a', 2, 1, "-1"},
-                    WyckoffCase{1400, 0.001f, 0, 0, -999, 'e', 4, 0, "1"},
-                    WyckoffCase{1400, 0.001f, 0, 0, 0.002f, 'a', 2, 1, "-1"},
-                    WyckoffCase{22500, 0, 0, 0, -999, 'a', 4, 1, "m-3m"},
-                    WyckoffCase{22500, 0.75f, 0.75f, 0.75f, -999, 'c', 8, 1, "-43m"},
-                    WyckoffCase{22500, 0, 0.2f, 0, -999, 'e', 24, 1, "4m.m"},
-                    WyckoffCase{22500, 0.11f, 0.23f, 0.37f, -999, 'l', 192, 0, "1"}));
+INSTANTIATE_TEST_SUITE_P(Groups, WyckoffTest,
+                         testing::Values(WyckoffCase{1400, 0.1f, 0.2f, 0.3f, -999, 'e', 4, 0, "1"},
+                                         WyckoffCase{1400, 0, 0, 0, -999, 'a', 2, 1, "-1"},
+                                         WyckoffCase{1400, 0.5f, 0.5f, 0.5f, -999, 'b', 2, 1, "-1"},
+                                         WyckoffCase{1400, 0.9998f, 0, 1.0f, -999, 'a', 2, 1, "-1"},
+                                         WyckoffCase{1400, 0.001f, 0, 0, -999, 'e', 4, 0, "1"},
+                                         WyckoffCase{1400, 0.001f, 0, 0, 0.002f, 'a', 2, 1, "-1"},
+                                         WyckoffCase{22500, 0, 0, 0, -999, 'a', 4, 1, "m-3m"},
+                                         WyckoffCase{22500, 0.75f, 0.75f, 0.75f, -999, 'c', 8, 1, "-43m"},
+                                         WyckoffCase{22500, 0, 0.2f, 0, -999, 'e', 24, 1, "4m.m"},
+                                         WyckoffCase{22500, 0.11f, 0.23f, 0.37f, -999, 'l', 192, 0, "1"}));
 
 TEST(SiteAnalysisTest, WyckoffKeepsAKnownSiteSymmetryAndFailsForAnUnknownGroup)
 {

@@ -57,11 +57,12 @@ TEST_P(ColourEntryTest, TheSiteChoosesTheEntryWithinItsTable)
     EXPECT_EQ(Interior(PlaceAtom(s, MakeCode(0))), 100 + GetParam().entry);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ColourEntryTest,
-    testing::Values(EntryCase{1, 2.0f, 1.0f, 6}, EntryCase{1, -999.0f, 1.0f, 4}, EntryCase{1, 1.5f, 1.0f, 6},
-                    EntryCase{1, 9.0f, 1.0f, 12}, EntryCase{1, -6.0f, 1.0f, 0}, EntryCase{2, 1.0f, -999.0f, 10},
-                    EntryCase{2, 1.0f, 0.55f, 5}, EntryCase{2, 1.0f, 1.2f, 10}, EntryCase{2, 1.0f, -0.5f, 0}));
+INSTANTIATE_TEST_SUITE_P(Modes, ColourEntryTest,
+                         testing::Values(EntryCase{1, 2.0f, 1.0f, 6}, EntryCase{1, -999.0f, 1.0f, 4},
+                                         EntryCase{1, 1.5f, 1.0f, 6}, EntryCase{1, 9.0f, 1.0f, 12},
+                                         EntryCase{1, -6.0f, 1.0f, 0}, EntryCase{2, 1.0f, -999.0f, 10},
+                                         EntryCase{2, 1.0f, 0.55f, 5}, EntryCase{2, 1.0f, 1.2f, 10},
+                                         EntryCase{2, 1.0f, -0.5f, 0}));
 
 TEST_F(ColourTest, ModeZeroAndSitelessAtomsKeepTheirDesign)
 {

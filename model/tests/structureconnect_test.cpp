@@ -275,17 +275,17 @@ TEST_P(CageTest, CentreMustLieInEveryActiveCage)
 
 INSTANTIATE_TEST_SUITE_P(
     Cages, CageTest,
-    testing::Values(CageCase{"CrystalInside", 0x01, 0, {-0.01f, -0.01f, -0.01f, 1.01f, 1.01f, 1.01f}, 6},
-                    CageCase{"CrystalLimitsInclusive", 0x01, 0, {0, 0, 0, 1, 1, 1}, 6},
-                    CageCase{"CrystalOutside", 0x01, 0, {0.1f, 0, 0, 1, 1, 1}, 0},
-                    CageCase{"CartesianInside", 0x02, 6, {-1, -1, -1, 1, 1, 1}, 6},
-                    CageCase{"CartesianOutside", 0x02, 6, {1, 1, 1, 2, 2, 2}, 0},
-                    CageCase{"SphereInside", 0x04, 12, {0, 0, 0, 0, 1}, 6},
-                    CageCase{"SphereRimInclusive", 0x04, 12, {2.82f, 0, 0, 0, 2.82f}, 6},
-                    CageCase{"SphereOutside", 0x04, 12, {2.82f, 0, 0, 0, 2.8f}, 0},
-                    CageCase{"SphereShellLeavesTheCentreOut", 0x04, 12, {0, 0, 0, 0.5f, 5}, 0},
-                    CageCase{"OneOfThreeRefuses", 0x07, 0,
-                             {0, 0, 0, 1, 1, 1, -1, -1, -1, 1, 1, 1, 2.82f, 0, 0, 0, 2.8f}, 0}),
+    testing::Values(
+        CageCase{"CrystalInside", 0x01, 0, {-0.01f, -0.01f, -0.01f, 1.01f, 1.01f, 1.01f}, 6},
+        CageCase{"CrystalLimitsInclusive", 0x01, 0, {0, 0, 0, 1, 1, 1}, 6},
+        CageCase{"CrystalOutside", 0x01, 0, {0.1f, 0, 0, 1, 1, 1}, 0},
+        CageCase{"CartesianInside", 0x02, 6, {-1, -1, -1, 1, 1, 1}, 6},
+        CageCase{"CartesianOutside", 0x02, 6, {1, 1, 1, 2, 2, 2}, 0},
+        CageCase{"SphereInside", 0x04, 12, {0, 0, 0, 0, 1}, 6},
+        CageCase{"SphereRimInclusive", 0x04, 12, {2.82f, 0, 0, 0, 2.82f}, 6},
+        CageCase{"SphereOutside", 0x04, 12, {2.82f, 0, 0, 0, 2.8f}, 0},
+        CageCase{"SphereShellLeavesTheCentreOut", 0x04, 12, {0, 0, 0, 0.5f, 5}, 0},
+        CageCase{"OneOfThreeRefuses", 0x07, 0, {0, 0, 0, 1, 1, 1, -1, -1, -1, 1, 1, 1, 2.82f, 0, 0, 0, 2.8f}, 0}),
     [](const auto& info) { return info.param.name; });
 
 // With the cage flag the cages decide where growth goes, not the ligand types.

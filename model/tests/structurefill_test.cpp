@@ -211,16 +211,16 @@ TEST_P(CodeTextTest, AddsTheAtomsOfTheCodes)
     EXPECT_EQ(Created(), GetParam().added);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CodeTextTest,
-    testing::Values(CodeTextCase{"1555011 2555011", 2, 1},  // two sites
-                    CodeTextCase{"1555011-2565011", 0, 1},  // same operator and centring: nothing
-                    CodeTextCase{"1555011-2555032", 4, 1},  // operators 0, 1 of sites 1, 2
-                    CodeTextCase{"1455011-1555022", 2, 1},  // translations -1 and 0 along a
-                    CodeTextCase{"1555011;9555011/2655021", 2, 1},  // site 9 does not exist
-                    CodeTextCase{"999999, 1555011", 1, 0}, CodeTextCase{"abc-1555011", 0, 0},
-                    CodeTextCase{"1555661 1555010", 0, 0},  // operator 65 and centring -1 are no codes
-                    CodeTextCase{" ,; ", 0, 0}, CodeTextCase{"", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Texts, CodeTextTest,
+                         testing::Values(CodeTextCase{"1555011 2555011", 2, 1},  // two sites
+                                         CodeTextCase{"1555011-2565011", 0, 1},  // same operator and centring: nothing
+                                         CodeTextCase{"1555011-2555032", 4, 1},  // operators 0, 1 of sites 1, 2
+                                         CodeTextCase{"1455011-1555022", 2, 1},  // translations -1 and 0 along a
+                                         CodeTextCase{"1555011;9555011/2655021", 2, 1},  // site 9 does not exist
+                                         CodeTextCase{"999999, 1555011", 1, 0}, CodeTextCase{"abc-1555011", 0, 0},
+                                         CodeTextCase{"1555661 1555010", 0,
+                                                      0},  // operator 65 and centring -1 are no codes
+                                         CodeTextCase{" ,; ", 0, 0}, CodeTextCase{"", 0, 0}));
 
 TEST_F(FillTest, AllAtomsTakeTheRulesThenTheMissingSites)
 {

@@ -211,7 +211,7 @@ struct DefaultCase {
     int code;
     float cell[6];
     int viewAxis;  // crystal axis expected along z, or -1
-    int xAxis;     // crystal axis expected along x, or -1
+    int xAxis;  // crystal axis expected along x, or -1
     float xSide = 1.0f;  // -1: along -x
 };
 
@@ -366,8 +366,8 @@ TEST_F(OrientationTest, EllipsoidTransformTurnsTheAxesToTheView)
     MatRotationAboutAxis(2, s.displayData.orientation, 90.0f);
     float axes[16] = {};
     axes[0] = 0.25f;  // along a
-    axes[5] = 0.2f;   // along b
-    axes[8] = 0.1f;   // along a and c
+    axes[5] = 0.2f;  // along b
+    axes[8] = 0.1f;  // along a and c
     axes[10] = 0.1f;
     float op[16];
     MatSetIdentity(op);

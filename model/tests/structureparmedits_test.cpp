@@ -85,13 +85,13 @@ TEST_P(ParmEditLevelTest, TheChangeDecidesTheLevel)
     EXPECT_EQ(s.ApplyAtomParameters(edited, therms), GetParam().level) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, ParmEditLevelTest,
-    testing::Values(LevelCase{"label", [](CParm& p) { std::strcpy(p.label, "Cl9"); }, 1},
-                    LevelCase{"x", [](CParm& p) { p.xyz[0] = 0.35f; }, 3},
-                    LevelCase{"charge", [](CParm& p) { p.charge = -2.0f; }, 3},
-                    LevelCase{"occupancy", [](CParm& p) { p.occupancy = 0.5f; }, 3},
-                    LevelCase{"isotropic displacement", [](CParm& p) { p.isoDisplacement = 0.02f; }, 1}));
+INSTANTIATE_TEST_SUITE_P(Changes, ParmEditLevelTest,
+                         testing::Values(LevelCase{"label", [](CParm& p) { std::strcpy(p.label, "Cl9"); }, 1},
+                                         LevelCase{"x", [](CParm& p) { p.xyz[0] = 0.35f; }, 3},
+                                         LevelCase{"charge", [](CParm& p) { p.charge = -2.0f; }, 3},
+                                         LevelCase{"occupancy", [](CParm& p) { p.occupancy = 0.5f; }, 3},
+                                         LevelCase{"isotropic displacement",
+                                                   [](CParm& p) { p.isoDisplacement = 0.02f; }, 1}));
 
 TEST_F(ParmEditTest, SwappingSitesCarriesAtomsRulesAndGeometryAlong)
 {

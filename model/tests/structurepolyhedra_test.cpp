@@ -41,8 +41,8 @@ protected:
         for (INT_PTR f = 0; f < polyhedron.Faces.GetSize(); ++f) {
             const CPolygon& face = polyhedron.Faces[f];
             const float* v = At(face.Vertices[0]);
-            const float outward = (v[0] - c[0]) * face.Normal[0] + (v[1] - c[1]) * face.Normal[1] +
-                                  (v[2] - c[2]) * face.Normal[2];
+            const float outward =
+                (v[0] - c[0]) * face.Normal[0] + (v[1] - c[1]) * face.Normal[1] + (v[2] - c[2]) * face.Normal[2];
             EXPECT_GT(outward, 0.0f) << "face " << f;
             EXPECT_NEAR(VecLength(face.Normal), 1.0, 1e-5);
         }
@@ -107,10 +107,10 @@ TEST_F(PolyhedraTest, OctahedronHasEightOutwardTriangles)
         EXPECT_TRUE(s.atoms.atoms[ligand].flags & AtomFaceVertex);
     const CAtom& middle = s.atoms.faceCentres[octahedron.Faces[0].FaceCentre];
     EXPECT_EQ(middle.kind, AtomKindFaceCentre);
-    EXPECT_NEAR(VecLength(std::array<float, 3>{middle.position[0] - 5.0f, middle.position[1] - 5.0f,
-                                              middle.position[2] - 5.0f}
-                              .data()),
-                2.0 / std::sqrt(3.0), 1e-5);
+    EXPECT_NEAR(
+        VecLength(std::array<float, 3>{middle.position[0] - 5.0f, middle.position[1] - 5.0f, middle.position[2] - 5.0f}
+                      .data()),
+        2.0 / std::sqrt(3.0), 1e-5);
 
     // Already a centre: refused without replace, rebuilt with it.
     EXPECT_FALSE(s.AddPolyhedron(centre, 6, ligands, 1.0f, 0));

@@ -82,16 +82,17 @@ TEST_P(ValidityTest, SiteIndexAlwaysOperatorAndCentringOnlyWithACell)
     EXPECT_EQ(s.IsValidSymmetryCode(GetParam().code), GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, ValidityTest,
-    testing::Values(ValidityCase{"NoSite", MakeCode(-1, 1), 1, TRUE}, ValidityCase{"LastSite", MakeCode(1, 0, 0, 0, 3), 1, TRUE},
-                    ValidityCase{"BelowMinusOne", MakeCode(-2), 1, FALSE}, ValidityCase{"PastTheList", MakeCode(2), 1, FALSE},
-                    ValidityCase{"OperatorOutOfGroup", MakeCode(0, 0, 0, 0, 4), 1, FALSE},
-                    ValidityCase{"CentringOutOfGroup", MakeCode(0, 0, 0, 0, 0, 1), 1, FALSE},
-                    ValidityCase{"OperatorWithoutCell", MakeCode(0, 1, 1, 1, 5), 0, TRUE},
-                    ValidityCase{"SiteWithoutCell", MakeCode(2), 0, FALSE},
-                    ValidityCase{"FarTranslations", MakeCode(0, 127, -128, 90), 1, TRUE}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Codes, ValidityTest,
+                         testing::Values(ValidityCase{"NoSite", MakeCode(-1, 1), 1, TRUE},
+                                         ValidityCase{"LastSite", MakeCode(1, 0, 0, 0, 3), 1, TRUE},
+                                         ValidityCase{"BelowMinusOne", MakeCode(-2), 1, FALSE},
+                                         ValidityCase{"PastTheList", MakeCode(2), 1, FALSE},
+                                         ValidityCase{"OperatorOutOfGroup", MakeCode(0, 0, 0, 0, 4), 1, FALSE},
+                                         ValidityCase{"CentringOutOfGroup", MakeCode(0, 0, 0, 0, 0, 1), 1, FALSE},
+                                         ValidityCase{"OperatorWithoutCell", MakeCode(0, 1, 1, 1, 5), 0, TRUE},
+                                         ValidityCase{"SiteWithoutCell", MakeCode(2), 0, FALSE},
+                                         ValidityCase{"FarTranslations", MakeCode(0, 127, -128, 90), 1, TRUE}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(PositionsTest, FractionalPositionAppliesOperatorCentringAndTranslations)
 {

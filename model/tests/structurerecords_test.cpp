@@ -230,7 +230,8 @@ TEST_F(StructureRecordsTest, EveryLengthWordIsTheTruePayloadLength)
     size_t at = 0;
     std::vector<int> tags;
     auto word = [&](size_t pos) {
-        return std::int32_t(bytes[pos] | bytes[pos + 1] << 8 | bytes[pos + 2] << 16 | std::uint32_t(bytes[pos + 3]) << 24);
+        return std::int32_t(bytes[pos] | bytes[pos + 1] << 8 | bytes[pos + 2] << 16 |
+                            std::uint32_t(bytes[pos + 3]) << 24);
     };
     for (;;) {
         ASSERT_LE(at + 8, bytes.size());
@@ -378,7 +379,8 @@ TEST(StructureReaderTest, OlderRecordsAreReadAndNotWrittenAgain)
 TEST_F(StructureRecordsTest, TruncatedStreamRaisesEndOfFile)
 {
     const Bytes whole = StoreStructure(sample);
-    for (size_t keep : {size_t(0), size_t(3), size_t(8), size_t(20), whole.size() / 2, whole.size() - 8, whole.size() - 1}) {
+    for (size_t keep :
+         {size_t(0), size_t(3), size_t(8), size_t(20), whole.size() / 2, whole.size() - 8, whole.size() - 1}) {
         Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(keep));
         CStructure s;
         try {

@@ -51,8 +51,8 @@ TEST_P(FormulaSumTest, CountsPerFormulaUnit)
 INSTANTIATE_TEST_SUITE_P(
     Sums, FormulaSumTest,
     testing::Values(FormulaCase{{{14, 4, 4, 0.0f}, {8, -2, 8, 0.1f}}, 4, "Si O2", 28.0855f + 2 * 15.9994f},
-                    FormulaCase{{{11, 1, 2, 0.0f}, {17, -1, 9, 0.1f}}, 4, "Na0.5 Cl2.25",
-                                (2 * 22.9898f + 9 * 35.4527f) / 4},
+                    FormulaCase{
+                        {{11, 1, 2, 0.0f}, {17, -1, 9, 0.1f}}, 4, "Na0.5 Cl2.25", (2 * 22.9898f + 9 * 35.4527f) / 4},
                     // Z 0 counts as 1; occupancy scales the count; a second site adds to its element.
                     FormulaCase{{{8, -2, 1, 0.0f, 0.5f}, {8, -2, 1, 0.2f}}, 0, "O1.5", 1.5f * 15.9994f},
                     FormulaCase{{{0, 0, 1, 0.0f}}, 1, "untouched", -999.0f}));
@@ -136,14 +136,14 @@ TEST_P(FormulaTypeTest, ReducedCountsPerClass)
     EXPECT_EQ(text, GetParam().type);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, FormulaTypeTest,
-    testing::Values(TypeCase{{{12, 2, 8, 0.0f}, {13, 3, 16, 0.1f}, {8, -2, 32, 0.2f}}, "AB2X4"},
-                    TypeCase{{{6, 0, 4, 0.0f}, {6, 0, 4, 0.1f}}, "N"},
-                    // Protons are left out; a shared position counts its dominant species.
-                    TypeCase{{{1, 1, 4, 0.0f}, {14, 4, 4, 0.1f}, {8, -2, 8, 0.2f}}, "AX2"},
-                    TypeCase{{{11, 1, 4, 0.0f, 0.7f}, {19, 1, 4, 0.0f, 0.3f}, {17, -1, 4, 0.5f}}, "AX"},
-                    TypeCase{{{0, 0, 4, 0.0f}}, ""}));
+INSTANTIATE_TEST_SUITE_P(Types, FormulaTypeTest,
+                         testing::Values(TypeCase{{{12, 2, 8, 0.0f}, {13, 3, 16, 0.1f}, {8, -2, 32, 0.2f}}, "AB2X4"},
+                                         TypeCase{{{6, 0, 4, 0.0f}, {6, 0, 4, 0.1f}}, "N"},
+                                         // Protons are left out; a shared position counts its dominant species.
+                                         TypeCase{{{1, 1, 4, 0.0f}, {14, 4, 4, 0.1f}, {8, -2, 8, 0.2f}}, "AX2"},
+                                         TypeCase{{{11, 1, 4, 0.0f, 0.7f}, {19, 1, 4, 0.0f, 0.3f}, {17, -1, 4, 0.5f}},
+                                                  "AX"},
+                                         TypeCase{{{0, 0, 4, 0.0f}}, ""}));
 
 TEST(FormulaTypeTest, FourteenCationsOverflow)
 {

@@ -41,8 +41,7 @@ TEST_P(TextFieldCaseTest, Expands)
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextFieldCaseTest,
     testing::Values(FieldCase{"", ""}, FieldCase{"plain = text", "plain = text"},
-                    FieldCase{"Sum: {FIELD=FORMULA_SUM}", "Sum: Si O2"},
-                    FieldCase{"{field=pearsoncode}", "hP9"},
+                    FieldCase{"Sum: {FIELD=FORMULA_SUM}", "Sum: Si O2"}, FieldCase{"{field=pearsoncode}", "hP9"},
                     FieldCase{"{FIELD=TITLE}{FIELD=AUTHORS}", "QuartzSmith"},
                     FieldCase{"{FIELD=TITLE }", "ERROR! TEXT FIELD NOT DEFINED!"},
                     FieldCase{"{FIELD=  TITLE} by {FIELDX= AUTHORS}.", "Quartz by Smith."},

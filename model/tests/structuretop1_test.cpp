@@ -88,8 +88,8 @@ protected:
         sites.Add(BuildSite(17, -1.0f, 0.2f, 0.1f, 0.1f));
         const float cell[6] = {8.0f, 9.0f, 10.0f, 90.0f, 90.0f, 90.0f};
         ASSERT_TRUE(s.DefineStructure("P -1", cell, sites));
-        for (const SymmetryCode& code : {MakeCode(0), MakeCode(0, 1, 0, 0, 1), MakeCode(1, 0, 0, 0, 1),
-                                         MakeCode(1, -1, 2, 0, 0)})
+        for (const SymmetryCode& code :
+             {MakeCode(0), MakeCode(0, 1, 0, 0, 1), MakeCode(1, 0, 0, 0, 1), MakeCode(1, -1, 2, 0, 0)})
             PlaceAtom(s, code);
         CConn rule;
         rule.first = MakeCode(0, 0, 0, 0, 1);

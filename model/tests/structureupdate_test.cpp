@@ -371,7 +371,8 @@ TEST_F(GeometryTest, UpdateGeometryInfosRecomputesAndDropsWhatIsGone)
     angle.codes[0] = MakeCode(4), angle.codes[1] = MakeCode(1), angle.codes[2] = MakeCode(2);
     s.geomInfos.angles.Add(angle);
     CGeomTorsion right, undefined, gone;
-    right.codes[0] = MakeCode(0), right.codes[1] = MakeCode(1), right.codes[2] = MakeCode(2), right.codes[3] = MakeCode(3);
+    right.codes[0] = MakeCode(0), right.codes[1] = MakeCode(1), right.codes[2] = MakeCode(2),
+    right.codes[3] = MakeCode(3);
     undefined = right;
     undefined.codes[3] = MakeCode(4);
     undefined.torsion = 12.0f;

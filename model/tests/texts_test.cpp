@@ -45,9 +45,9 @@ TEST(ElementTest, SymbolToNumber)
         const char* text;
         int code;
     };
-    for (Case c : {Case{"fe", 26}, Case{"CL", 17}, Case{"Ch", 6}, Case{"CH3", 6}, Case{"OH", 8},
-                   Case{"Rh", 45}, Case{"Th", 90}, Case{"Du", 0}, Case{"?", 0}, Case{"D", 108},
-                   Case{"T", 109}, Case{"Xx", -1}, Case{"", -1}, Case{"C1", 6}})
+    for (Case c :
+         {Case{"fe", 26}, Case{"CL", 17}, Case{"Ch", 6}, Case{"CH3", 6}, Case{"OH", 8}, Case{"Rh", 45}, Case{"Th", 90},
+          Case{"Du", 0}, Case{"?", 0}, Case{"D", 108}, Case{"T", 109}, Case{"Xx", -1}, Case{"", -1}, Case{"C1", 6}})
         EXPECT_EQ(ElementSymbolToNumber(c.text), c.code) << c.text;
     EXPECT_EQ(ElementSymbolToNumber(nullptr), -1);
 }
@@ -59,8 +59,8 @@ TEST(ElementTest, NumberToSymbol)
         int code;
         const char* symbol;
     };
-    for (Case c : {Case{0, "?"}, Case{1, "H"}, Case{26, "Fe"}, Case{106, " "}, Case{108, "D"},
-                   Case{109, "T"}, Case{110, ""}, Case{-1, ""}})
+    for (Case c : {Case{0, "?"}, Case{1, "H"}, Case{26, "Fe"}, Case{106, " "}, Case{108, "D"}, Case{109, "T"},
+                   Case{110, ""}, Case{-1, ""}})
         EXPECT_STREQ(ElementNumberToSymbol(buffer, c.code), c.symbol) << c.code;
 }
 
@@ -102,10 +102,10 @@ TEST(ValueTextTest, FormatValueEsd)
         float value, esd;
         const char* text;
     };
-    for (Case c : {Case{3, 1.5f, 0.002f, "1.500(2)"}, Case{3, 1.5f, -999, "1.500"},
-                   Case{3, -999, 0.1f, "?"}, Case{4, 2.25f, 0.001f, "2.250(1)"},
-                   Case{4, 1.234f, 0.002f, "1.234(2)"}, Case{1, 12.5f, 0.1f, "12.5(1)"},
-                   Case{0, 123, 4, "123(4)"}, Case{3, 1.5f, 0, "1.500"}, Case{2, 3.0f, 0.1f, "3.0(1)"}}) {
+    for (Case c :
+         {Case{3, 1.5f, 0.002f, "1.500(2)"}, Case{3, 1.5f, -999, "1.500"}, Case{3, -999, 0.1f, "?"},
+          Case{4, 2.25f, 0.001f, "2.250(1)"}, Case{4, 1.234f, 0.002f, "1.234(2)"}, Case{1, 12.5f, 0.1f, "12.5(1)"},
+          Case{0, 123, 4, "123(4)"}, Case{3, 1.5f, 0, "1.500"}, Case{2, 3.0f, 0.1f, "3.0(1)"}}) {
         CString text;
         EXPECT_STREQ(FormatValueEsd(text, c.decimals, c.value, c.esd), c.text) << c.text;
     }
@@ -151,9 +151,9 @@ TEST(ValueTextTest, Fractions)
         float value;
         const char* text;
     };
-    for (Case c : {Case{0, "0"}, Case{-0.5f, "-1/2"}, Case{0.3334f, "1/3"}, Case{0.6663f, "2/3"},
-                   Case{0.25f, "1/4"}, Case{-0.75f, "-3/4"}, Case{0.1667f, "1/6"}, Case{0.875f, "7/8"},
-                   Case{0.4f, "0.4000"}, Case{0.2501f, "0.2501"}}) {
+    for (Case c : {Case{0, "0"}, Case{-0.5f, "-1/2"}, Case{0.3334f, "1/3"}, Case{0.6663f, "2/3"}, Case{0.25f, "1/4"},
+                   Case{-0.75f, "-3/4"}, Case{0.1667f, "1/6"}, Case{0.875f, "7/8"}, Case{0.4f, "0.4000"},
+                   Case{0.2501f, "0.2501"}}) {
         CString text;
         EXPECT_STREQ(FormatFraction(text, 4, c.value), c.text) << c.text;
     }
@@ -205,8 +205,8 @@ TEST(ValueTextTest, CompactNumbers)
         double value;
         const char* text;
     };
-    for (Case c : {Case{1.5e5, "  150000"}, Case{1.5e6, " 1.5e6"}, Case{2.5e-7, " 2.5e-7"},
-                   Case{3.25, "    3.25"}, Case{-1e-10, "  -1e-10"}}) {
+    for (Case c : {Case{1.5e5, "  150000"}, Case{1.5e6, " 1.5e6"}, Case{2.5e-7, " 2.5e-7"}, Case{3.25, "    3.25"},
+                   Case{-1e-10, "  -1e-10"}}) {
         CString text;
         EXPECT_STREQ(FormatCompactNumber(text, c.value), c.text) << c.text;
     }
@@ -217,9 +217,9 @@ TEST(CrystalSystemTest, SpaceGroups)
     struct Case {
         int number, system;
     };
-    for (Case c : {Case{0, -1}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{15, 2}, Case{16, 3}, Case{74, 3},
-                   Case{75, 4}, Case{142, 4}, Case{143, 5}, Case{167, 5}, Case{168, 6}, Case{194, 6},
-                   Case{195, 7}, Case{230, 7}, Case{231, -1}})
+    for (Case c : {Case{0, -1}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{15, 2}, Case{16, 3}, Case{74, 3}, Case{75, 4},
+                   Case{142, 4}, Case{143, 5}, Case{167, 5}, Case{168, 6}, Case{194, 6}, Case{195, 7}, Case{230, 7},
+                   Case{231, -1}})
         EXPECT_EQ(SpaceGroupToCrystalSystem(c.number), c.system) << c.number;
     EXPECT_EQ(SpaceGroupToLatticeSystem(166, 1), 5);
     EXPECT_EQ(SpaceGroupToLatticeSystem(166, 0), 6);

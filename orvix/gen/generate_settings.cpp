@@ -74,13 +74,20 @@ std::vector<std::string> Words(const std::string& s) {
 int LatticeType(const std::string& hall, int h) {
   char letter = hall[0] == '-' ? hall[1] : hall[0];
   switch (letter) {
-    case 'P': return 1;
-    case 'F': return 2;
-    case 'A': return 3;
-    case 'B': return 4;
-    case 'C': return 5;
-    case 'I': return 6;
-    case 'R': return 7;
+    case 'P':
+      return 1;
+    case 'F':
+      return 2;
+    case 'A':
+      return 3;
+    case 'B':
+      return 4;
+    case 'C':
+      return 5;
+    case 'I':
+      return 6;
+    case 'R':
+      return 7;
   }
   Fail(h, "unknown lattice letter");
 }
@@ -209,8 +216,7 @@ Setting Describe(int h, int settingIndex, std::vector<std::vector<Translation>>&
       for (int v : op.r) laue.push_back(sign * v);
   char laueSymbol[6] = {};
   int transform[3][3];
-  if (spg_get_pointgroup(laueSymbol, transform,
-                         reinterpret_cast<int(*)[3][3]>(laue.data()),
+  if (spg_get_pointgroup(laueSymbol, transform, reinterpret_cast<int(*)[3][3]>(laue.data()),
                          static_cast<int>(laue.size() / 9)) == 0)
     Fail(h, "no Laue group");
   s.laueGroup = laueSymbol;
@@ -230,9 +236,8 @@ Setting Describe(int h, int settingIndex, std::vector<std::vector<Translation>>&
     for (int k = 0; k < 3; ++k) shift[k] = ToTwentyFourths(trans[k], h);
     std::string text(site, strnlen(site, sizeof site));
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    s.wyckoff.push_back("{" + std::to_string(multiplicity) + ",'" +
-                        kLetters[indices[1] - 1 - j] + "'," + Quoted(text) + "," +
-                        List(flat, 9) + "," + List(shift, 3) + "}");
+    s.wyckoff.push_back("{" + std::to_string(multiplicity) + ",'" + kLetters[indices[1] - 1 - j] +
+                        "'," + Quoted(text) + "," + List(flat, 9) + "," + List(shift, 3) + "}");
   }
   return s;
 }
@@ -271,13 +276,13 @@ int main(int argc, char** argv) {
   int firstOperator = 0, firstWyckoff = 0;
   for (const Setting& s : settings) {
     out << "    {" << s.code << "," << s.number << "," << Quoted(s.hall) << ","
-        << Quoted(s.shortSymbol) << "," << Quoted(s.fullSymbol) << ","
-        << Quoted(s.extendedSymbol) << "," << Quoted(s.schoenflies) << ","
-        << Quoted(s.pointGroup) << "," << Quoted(s.laueGroup) << "," << Quoted(s.choice) << ","
-        << s.latticeType << "," << s.crystalSystem << "," << s.originOnCentre << ","
+        << Quoted(s.shortSymbol) << "," << Quoted(s.fullSymbol) << "," << Quoted(s.extendedSymbol)
+        << "," << Quoted(s.schoenflies) << "," << Quoted(s.pointGroup) << "," << Quoted(s.laueGroup)
+        << "," << Quoted(s.choice) << "," << s.latticeType << "," << s.crystalSystem << ","
+        << s.originOnCentre << ","
         << (s.uniqueAxis ? std::string("'") + s.uniqueAxis + "'" : std::string("0")) << ","
-        << s.cellChoice << "," << firstOperator << "," << s.operators.size() << ","
-        << firstWyckoff << "," << s.wyckoff.size() << "},\n";
+        << s.cellChoice << "," << firstOperator << "," << s.operators.size() << "," << firstWyckoff
+        << "," << s.wyckoff.size() << "},\n";
     firstOperator += static_cast<int>(s.operators.size());
     firstWyckoff += static_cast<int>(s.wyckoff.size());
   }

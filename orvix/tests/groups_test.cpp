@@ -34,14 +34,14 @@ TEST(Groups, SettingsPerNumberFollowTheCandidateTable) {
   for (int n : {9, 15}) expected[n] = 18;
   expected[68] = 12;
   for (int n : {5, 7, 8, 12, 13, 14}) expected[n] = 9;
-  for (int n : {26, 28, 29, 30, 31, 33, 36, 38, 39, 40, 41, 46, 50, 51, 52, 53, 54, 57, 59, 60,
-                62, 63, 64, 67, 74})
+  for (int n : {26, 28, 29, 30, 31, 33, 36, 38, 39, 40, 41, 46, 50,
+                51, 52, 53, 54, 57, 59, 60, 62, 63, 64, 67, 74})
     expected[n] = 6;
-  for (int n : {3, 4, 6, 10, 11, 17, 18, 20, 21, 25, 27, 32, 34, 35, 37, 42, 43, 44, 45, 49, 55,
-                56, 58, 65, 66, 72})
+  for (int n : {3,  4,  6,  10, 11, 17, 18, 20, 21, 25, 27, 32, 34,
+                35, 37, 42, 43, 44, 45, 49, 55, 56, 58, 65, 66, 72})
     expected[n] = 3;
-  for (int n : {48, 61, 70, 73, 85, 86, 88, 125, 126, 129, 130, 133, 134, 137, 138, 141, 142,
-                146, 148, 155, 160, 161, 166, 167, 201, 203, 222, 224, 227, 228})
+  for (int n : {48,  61,  70,  73,  85,  86,  88,  125, 126, 129, 130, 133, 134, 137, 138,
+                141, 142, 146, 148, 155, 160, 161, 166, 167, 201, 203, 222, 224, 227, 228})
     expected[n] = 2;
   std::map<int, int> actual;
   for (int code : Codes()) ++actual[code / 100];
@@ -54,8 +54,9 @@ TEST(Groups, UnknownCodesAreRefusedWithoutWriting) {
     unsigned char bytes[ORVIX_RECORD_SIZE];
     std::fill(std::begin(bytes), std::end(bytes), 0xAB);
     EXPECT_LE(OrvixFillRecord(bytes, code), 0) << code;
-    EXPECT_TRUE(std::all_of(std::begin(bytes), std::end(bytes), [](unsigned char b) { return b == 0xAB; }))
-        << code;
+    EXPECT_TRUE(std::all_of(std::begin(bytes), std::end(bytes), [](unsigned char b) {
+      return b == 0xAB;
+    })) << code;
   }
   EXPECT_LE(OrvixFillRecord(nullptr, 1400), 0);
 }

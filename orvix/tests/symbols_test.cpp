@@ -26,12 +26,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Spelling{"P21/c", 0, 1400}, Spelling{"P 1 21/c 1", 0, 1400}, Spelling{"P 21/c", 0, 1400},
         Spelling{"P 2_1/c", 0, 1400}, Spelling{"  p 21/C  ", 0, 1400},
-        Spelling{"P 1 21/n 1", 0, 1401}, Spelling{"P21/n", 0, 1401},
-        Spelling{"-P 2ybc", 0, 1400}, Spelling{"P 4- 21 M", 0, 11300},
-        Spelling{"P-421m", 0, 11300}, Spelling{"P -4 21 m", 0, 11300}, Spelling{"Pnma", 0, 6200},
-        Spelling{"P N M A", 0, 6200}, Spelling{"P 21/n 21/m 21/a", 0, 6200},
-        Spelling{"Pmnb", 0, 6201}, Spelling{"P1", 0, 100}, Spelling{"P-1", 0, 200},
-        Spelling{"Fm-3m", 0, 22500}, Spelling{"F m 3- m", 0, 22500},
+        Spelling{"P 1 21/n 1", 0, 1401}, Spelling{"P21/n", 0, 1401}, Spelling{"-P 2ybc", 0, 1400},
+        Spelling{"P 4- 21 M", 0, 11300}, Spelling{"P-421m", 0, 11300},
+        Spelling{"P -4 21 m", 0, 11300}, Spelling{"Pnma", 0, 6200}, Spelling{"P N M A", 0, 6200},
+        Spelling{"P 21/n 21/m 21/a", 0, 6200}, Spelling{"Pmnb", 0, 6201}, Spelling{"P1", 0, 100},
+        Spelling{"P-1", 0, 200}, Spelling{"Fm-3m", 0, 22500}, Spelling{"F m 3- m", 0, 22500},
         Spelling{"Fd-3m", 0, 22701}, Spelling{"F d -3 m :1", 0, 22700},
         Spelling{"Fd-3m:2", 0, 22701}, Spelling{"I41/amd", 0, 14101},
         Spelling{"I 41/a m d :1", 0, 14100}, Spelling{"R-3m", 0, 16600},
@@ -51,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SymbolCodes, RejectLongTextAndNoText) {
   EXPECT_EQ(OrvixCodeFromSymbol(std::string(300, 'P').c_str(), 0), 0);
-  EXPECT_EQ(OrvixCodeFromSymbol((std::string("P21/c") + std::string(295, ' ') + "x").c_str(), 0), 0);
+  EXPECT_EQ(OrvixCodeFromSymbol((std::string("P21/c") + std::string(295, ' ') + "x").c_str(), 0),
+            0);
   EXPECT_EQ(OrvixCodeFromSymbol(nullptr, 0), 0);
   EXPECT_EQ(OrvixCodeFromSymbolEx(nullptr, 2, -1, -1), 0);
 }
@@ -80,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FileSymbol{"P4/nmm O.C. 1", 2, -1, 1, 12900},
                     FileSymbol{"P4/nmm (origin choice 1)", 2, -1, 1, 12900},
                     FileSymbol{"P4/nmm", 2, 1, -1, 12901}, FileSymbol{"P4/nmm", 2, 0, -1, 12900},
-                    FileSymbol{"P4/nmm", 2, -1, -1, 12901},
-                    FileSymbol{"P4/nmm:1", 2, 1, -1, 12900},
+                    FileSymbol{"P4/nmm", 2, -1, -1, 12901}, FileSymbol{"P4/nmm:1", 2, 1, -1, 12900},
                     FileSymbol{"P 21/c", 1, 1, -1, 1408}, FileSymbol{"P 21/c", 2, 1, -1, 1400},
                     FileSymbol{"Fm-3m", 2, 1, -1, 22500}, FileSymbol{"OC2", 2, -1, -1, 0},
                     FileSymbol{"X 9", 2, -1, -1, 0}));

@@ -59,14 +59,22 @@ inline bool SamePoint(const Vector& a, const Vector& b) {
 inline std::vector<Vector> Centrings(int latticeType) {
   const double h = 0.5, t1 = 1.0 / 3, t2 = 2.0 / 3;
   switch (latticeType) {
-    case 1: return {{0, 0, 0}};
-    case 2: return {{0, 0, 0}, {0, h, h}, {h, 0, h}, {h, h, 0}};
-    case 3: return {{0, 0, 0}, {0, h, h}};
-    case 4: return {{0, 0, 0}, {h, 0, h}};
-    case 5: return {{0, 0, 0}, {h, h, 0}};
-    case 6: return {{0, 0, 0}, {h, h, h}};
-    case 7: return {{0, 0, 0}, {t2, t1, t1}, {t1, t2, t2}};
-    case 8: return {{0, 0, 0}, {t1, t2, t1}, {t2, t1, t2}};
+    case 1:
+      return {{0, 0, 0}};
+    case 2:
+      return {{0, 0, 0}, {0, h, h}, {h, 0, h}, {h, h, 0}};
+    case 3:
+      return {{0, 0, 0}, {0, h, h}};
+    case 4:
+      return {{0, 0, 0}, {h, 0, h}};
+    case 5:
+      return {{0, 0, 0}, {h, h, 0}};
+    case 6:
+      return {{0, 0, 0}, {h, h, h}};
+    case 7:
+      return {{0, 0, 0}, {t2, t1, t1}, {t1, t2, t2}};
+    case 8:
+      return {{0, 0, 0}, {t1, t2, t1}, {t2, t1, t2}};
   }
   return {};
 }
@@ -80,7 +88,8 @@ inline Matrix Translated(Matrix m, const Vector& t) {
 inline std::vector<Matrix> AllOperations(const OrvixRecord& record) {
   std::vector<Matrix> all;
   for (const Vector& c : Centrings(record.LatticeType()))
-    for (int i = 0; i < record.OperatorCount(); ++i) all.push_back(Translated(record.Operator(i), c));
+    for (int i = 0; i < record.OperatorCount(); ++i)
+      all.push_back(Translated(record.Operator(i), c));
   return all;
 }
 
@@ -101,8 +110,9 @@ inline std::string Triplet(const Matrix& m) {
       int numerator = static_cast<int>(std::lround(std::fabs(t) * 24)), denominator = 24;
       for (int d : {2, 2, 2, 3})
         if (numerator % d == 0 && denominator % d == 0) numerator /= d, denominator /= d;
-      std::string fraction = denominator == 1 ? std::to_string(numerator)
-                                              : std::to_string(numerator) + "/" + std::to_string(denominator);
+      std::string fraction = denominator == 1
+                                 ? std::to_string(numerator)
+                                 : std::to_string(numerator) + "/" + std::to_string(denominator);
       row += t < 0 ? "-" + fraction : (row.empty() ? "" : "+") + fraction;
     }
     text += (r ? "," : "") + row;

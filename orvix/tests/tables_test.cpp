@@ -37,24 +37,21 @@ TEST_P(WyckoffPositions, MatchTheInternationalTables) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spots, WyckoffPositions,
-    testing::Values(Position{1400, 'e', 4, "1", "x,y,z"}, Position{1400, 'd', 2, "-1", "1/2,0,1/2"},
-                    Position{1400, 'c', 2, "-1", "0,0,1/2"}, Position{1400, 'b', 2, "-1", "1/2,0,0"},
-                    Position{1400, 'a', 2, "-1", "0,0,0"}, Position{6200, 'd', 8, "1", "x,y,z"},
-                    Position{6200, 'c', 4, ".m.", "x,1/4,z"}, Position{6200, 'a', 4, "-1", "0,0,0"},
-                    Position{22500, 'l', 192, "1", "x,y,z"}, Position{22500, 'a', 4, "m-3m", "0,0,0"},
-                    Position{22500, 'b', 4, "m-3m", "1/2,1/2,1/2"},
-                    Position{22500, 'c', 8, "-43m", "1/4,1/4,1/4"},
-                    Position{22500, 'e', 24, "4m.m", "x,0,0"},
-                    Position{22700, 'a', 8, "-43m", "0,0,0"},
-                    Position{22701, 'a', 8, "-43m", "1/8,1/8,1/8"},
-                    Position{22701, 'i', 192, "1", "x,y,z"},
-                    Position{16600, 'a', 3, "-3m", "0,0,0"}, Position{16600, 'b', 3, "-3m", "0,0,1/2"},
-                    Position{16600, 'i', 36, "1", "x,y,z"}, Position{16601, 'a', 1, "-3m", "0,0,0"},
-                    Position{16601, 'b', 1, "-3m", "1/2,1/2,1/2"}, Position{16601, 'i', 12, "1", "x,y,z"},
-                    Position{14100, 'a', 4, "-4m2", "0,0,0"},
-                    Position{14101, 'a', 4, "-4m2", "0,3/4,1/8"},
-                    Position{14101, 'i', 32, "1", "x,y,z"}, Position{4700, '@', 8, "1", "x,y,z"},
-                    Position{4700, 'a', 1, "mmm", "0,0,0"}));
+    testing::Values(
+        Position{1400, 'e', 4, "1", "x,y,z"}, Position{1400, 'd', 2, "-1", "1/2,0,1/2"},
+        Position{1400, 'c', 2, "-1", "0,0,1/2"}, Position{1400, 'b', 2, "-1", "1/2,0,0"},
+        Position{1400, 'a', 2, "-1", "0,0,0"}, Position{6200, 'd', 8, "1", "x,y,z"},
+        Position{6200, 'c', 4, ".m.", "x,1/4,z"}, Position{6200, 'a', 4, "-1", "0,0,0"},
+        Position{22500, 'l', 192, "1", "x,y,z"}, Position{22500, 'a', 4, "m-3m", "0,0,0"},
+        Position{22500, 'b', 4, "m-3m", "1/2,1/2,1/2"},
+        Position{22500, 'c', 8, "-43m", "1/4,1/4,1/4"}, Position{22500, 'e', 24, "4m.m", "x,0,0"},
+        Position{22700, 'a', 8, "-43m", "0,0,0"}, Position{22701, 'a', 8, "-43m", "1/8,1/8,1/8"},
+        Position{22701, 'i', 192, "1", "x,y,z"}, Position{16600, 'a', 3, "-3m", "0,0,0"},
+        Position{16600, 'b', 3, "-3m", "0,0,1/2"}, Position{16600, 'i', 36, "1", "x,y,z"},
+        Position{16601, 'a', 1, "-3m", "0,0,0"}, Position{16601, 'b', 1, "-3m", "1/2,1/2,1/2"},
+        Position{16601, 'i', 12, "1", "x,y,z"}, Position{14100, 'a', 4, "-4m2", "0,0,0"},
+        Position{14101, 'a', 4, "-4m2", "0,3/4,1/8"}, Position{14101, 'i', 32, "1", "x,y,z"},
+        Position{4700, '@', 8, "1", "x,y,z"}, Position{4700, 'a', 1, "mmm", "0,0,0"}));
 
 struct Group {
   int code;
@@ -178,7 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Spots, SiteSymmetry,
                                          Site{62, 'c', ".m."}, Site{62, 'C', ".m."},
                                          Site{225, 'a', "m-3m"}, Site{141, 'a', "-4m2"},
                                          Site{47, '@', "1"}, Site{47, 'a', "mmm"},
-                                         Site{14, 'f', ""}, Site{231, 'a', ""},
-                                         Site{0, 'a', ""}));
+                                         Site{14, 'f', ""}, Site{231, 'a', ""}, Site{0, 'a', ""}));
 
 }  // namespace

@@ -24,25 +24,13 @@ BYTE ClampChannel(int value)
 
 CPicturePainter::CPicturePainter(CStructure* structure_, CDC* dc_, const RECT& target_, const float* scale_,
                                  int whiteBackground_, const PictureOptions& options)
-    : structure(structure_),
-      display(structure_ ? &structure_->displayData : nullptr),
-      dc(dc_),
-      target(target_),
-      scale{scale_[0], scale_[1]},
-      gridStepAngstrom(options.gridStepAngstrom),
-      gridStepCm(options.gridStepCm),
-      gridUnit(options.gridUnit),
-      gridOrigin(options.gridOrigin),
-      whiteBackground(whiteBackground_),
-      hideAtoms(options.hideAtoms),
-      hideBonds(options.hideBonds),
-      hideCellEdges(options.hideCellEdges),
-      hidePolyhedra(options.hidePolyhedra),
-      hideFrontFaces(options.hidePolyhedronFrontFaces),
-      hideAtomLabels(options.hideAtomLabels),
-      hideBondLabels(options.hideBondLabels),
-      hideUserTexts(options.hideUserTexts),
-      gridShown(options.gridShown)
+    : structure(structure_), display(structure_ ? &structure_->displayData : nullptr), dc(dc_),
+      target(target_), scale{scale_[0], scale_[1]}, gridStepAngstrom(options.gridStepAngstrom),
+      gridStepCm(options.gridStepCm), gridUnit(options.gridUnit), gridOrigin(options.gridOrigin),
+      whiteBackground(whiteBackground_), hideAtoms(options.hideAtoms), hideBonds(options.hideBonds),
+      hideCellEdges(options.hideCellEdges), hidePolyhedra(options.hidePolyhedra),
+      hideFrontFaces(options.hidePolyhedronFrontFaces), hideAtomLabels(options.hideAtomLabels),
+      hideBondLabels(options.hideBondLabels), hideUserTexts(options.hideUserTexts), gridShown(options.gridShown)
 {
     MatSetIdentity(stereoMatrix);
     pointScale = display ? display->enlargement : -999.0f;
@@ -156,7 +144,8 @@ int CPicturePainter::FitToWindow(const RECT& rect, const float* margins)
 
     const int mx = int(margins[0] * scale[0]), my = int(margins[1] * scale[1]);
     CRect fit(rect);
-    if (rect.left != target.left || rect.top != target.top || rect.right != target.right || rect.bottom != target.bottom) {
+    if (rect.left != target.left || rect.top != target.top || rect.right != target.right ||
+        rect.bottom != target.bottom) {
         const int width = rect.right - rect.left, height = rect.bottom - rect.top;
         const int left = target.left + ((target.right - target.left) - width) / 2;
         const int top = target.top + ((target.bottom - target.top) - height) / 2;
@@ -200,8 +189,10 @@ int CPicturePainter::FitToWindow(const RECT& rect, const float* margins)
             return -2;
         t = std::min(float(W) / w, float(H) / h);
         display->enlargement *= t;
-        display->shift[0] = float(int((W - w * t) * 0.5f + float(fit.left - cx)) - int((minX - float(cx)) * t)) / scale[0];
-        display->shift[1] = float(int((H - h * t) * 0.5f + float(fit.top - cy)) - int((minY - float(cy)) * t)) / scale[1];
+        display->shift[0] =
+            float(int((W - w * t) * 0.5f + float(fit.left - cx)) - int((minX - float(cx)) * t)) / scale[0];
+        display->shift[1] =
+            float(int((H - h * t) * 0.5f + float(fit.top - cy)) - int((minY - float(cy)) * t)) / scale[1];
     }
     return 1;
 }
@@ -265,10 +256,17 @@ int CPicturePainter::DrawModel()
         BuildCellEdgeSegments();
     int result = 0;
     switch (display->model) {
-    case 1: result = DrawWires(); break;
-    case 2: result = DrawBallAndStick(); break;
-    case 3: result = DrawSpaceFilling(); break;
-    default: break;
+    case 1:
+        result = DrawWires();
+        break;
+    case 2:
+        result = DrawBallAndStick();
+        break;
+    case 3:
+        result = DrawSpaceFilling();
+        break;
+    default:
+        break;
     }
     display->axesShown = axesShown;
     return result;

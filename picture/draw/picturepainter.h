@@ -216,5 +216,5 @@ void BuildArrowHead(POINT* points, float fraction, float width, POINT start, POI
 void DrawAxisLetter(CDC* dc, POINT tip, POINT start, char letter, const char* face, int height, COLORREF colour);
 // A mixed site as pie sectors from twelve o'clock, or as concentric rings; widths: outline,
 // pattern. Returns 1.
-int DrawMixedSiteAtom(CDC* dc, int count, const COLORREF* colours, const float* fractions, COLORREF outline,
-                      int rings, const int* widths, int x, int y, int rx, int ry);
+int DrawMixedSiteAtom(CDC* dc, int count, const COLORREF* colours, const float* fractions, COLORREF outline, int rings,
+                      const int* widths, int x, int y, int rx, int ry);

@@ -191,8 +191,8 @@ int CPicturePainter::DrawAtom(int index, int halo)
     return 1;
 }
 
-int CPicturePainter::DrawAtomShape(CDC* target_, const COLORREF* colours, const int* widths, int style,
-                                   int outlineCode, int fillCode, int x, int y, int rx, int ry)
+int CPicturePainter::DrawAtomShape(CDC* target_, const COLORREF* colours, const int* widths, int style, int outlineCode,
+                                   int fillCode, int x, int y, int rx, int ry)
 {
     if (style == 0)
         return 0;
@@ -271,8 +271,8 @@ int CPicturePainter::DrawAtomShape(CDC* target_, const COLORREF* colours, const 
     return 1;
 }
 
-int DrawMixedSiteAtom(CDC* dc, int count, const COLORREF* colours, const float* fractions, COLORREF outline,
-                      int rings, const int* widths, int x, int y, int rx, int ry)
+int DrawMixedSiteAtom(CDC* dc, int count, const COLORREF* colours, const float* fractions, COLORREF outline, int rings,
+                      const int* widths, int x, int y, int rx, int ry)
 {
     if (rx <= 1 && ry <= 1) {
         dc->SetPixel(x, y, colours[0]);
@@ -287,7 +287,8 @@ int DrawMixedSiteAtom(CDC* dc, int count, const COLORREF* colours, const float* 
     const auto radial = [&](float angle) {
         if (angle >= 2 * pi)
             angle -= 2 * pi;
-        return POINT{LONG(std::floor(x + std::cos(angle) * rx + 0.5f)), LONG(std::floor(y - std::sin(angle) * rx + 0.5f))};
+        return POINT{LONG(std::floor(x + std::cos(angle) * rx + 0.5f)),
+                     LONG(std::floor(y - std::sin(angle) * rx + 0.5f))};
     };
     float remaining = 1.0f;
     for (int k = count - 1; k >= 0 && remaining > 0; --k) {
@@ -381,7 +382,8 @@ int CPicturePainter::DrawEllipsoid(int index, const CAtom& atom, const COLORREF*
         if (display->centralProjection) {
             const float* c = display->rotationCentre;
             const float* v = atom.viewPosition;
-            float eye[3] = {-(v[0] - c[0]), -(v[1] - c[1]), display->cameraDistance / display->enlargement - (v[2] - c[2])};
+            float eye[3] = {-(v[0] - c[0]), -(v[1] - c[1]),
+                            display->cameraDistance / display->enlargement - (v[2] - c[2])};
             const float length = float(VecLength(eye));
             if (length > 0.000001f)
                 for (float& x : eye)
@@ -411,7 +413,8 @@ int CPicturePainter::DrawEllipsoid(int index, const CAtom& atom, const COLORREF*
         out.resize(size_t(count));
         for (int i = 0; i < count; ++i) {
             const float* d = &points[3 * size_t(first + i)];
-            const float view[3] = {atom.viewPosition[0] + d[0], atom.viewPosition[1] + d[1], atom.viewPosition[2] + d[2]};
+            const float view[3] = {atom.viewPosition[0] + d[0], atom.viewPosition[1] + d[1],
+                                   atom.viewPosition[2] + d[2]};
             if (!ProjectPoint(view, out[size_t(i)]))
                 return false;
         }

@@ -226,7 +226,8 @@ int CPicturePainter::DrawStickBond(CBond& bond, int halo)
     float d0 = GetCutRadius(r0, back, u), d1 = GetCutRadius(r1, front, u);
     const CAtomDesign* backDesign = AtomDesignOf(back);
     const CAtomDesign* frontDesign = AtomDesignOf(front);
-    const bool backVisible = backDesign && backDesign->style != 0, frontVisible = frontDesign && frontDesign->style != 0;
+    const bool backVisible = backDesign && backDesign->style != 0,
+               frontVisible = frontDesign && frontDesign->style != 0;
     if (backVisible && !frontVisible)
         d1 = 0.7f * (length - d0);
     else if (!backVisible && frontVisible)
@@ -433,7 +434,8 @@ void CPicturePainter::DrawWireAtom(int index)
             for (int half = 0; half < 2; ++half) {
                 if (!visible(*ends[half]))
                     continue;
-                const LinePen style = visible(*ends[1 - half]) ? PenOfCode(design->pen, width, PS_DOT) : LinePen{PS_DOT, 0};
+                const LinePen style =
+                    visible(*ends[1 - half]) ? PenOfCode(design->pen, width, PS_DOT) : LinePen{PS_DOT, 0};
                 CPen pen(style.style, style.width, DepthCuedColor(depth, fillOf(*ends[half])));
                 dc->SelectObject(&pen);
                 Line(dc, points[half], middle);

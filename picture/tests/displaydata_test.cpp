@@ -31,10 +31,20 @@ CDisplayData Sample()
     d.rotationCentre[0] = -1.5f;
     d.rotationCentre[1] = 2.5f;
     d.rotationCentre[2] = 3.5f;
-    float* scalars[] = {&d.enlargement, &d.cameraDistance, &d.shift[0], &d.shift[1], &d.radiusFactor,
-                        &d.ellipsoidProbability, &d.ellipsoidHatchDistance, &d.stereoDistance,
-                        &d.stereoAngle, &d.depthCueingIntensity, &d.frontEmphasizing, &d.bondTapering,
-                        &d.shadingEdge, &d.lightIntensity};
+    float* scalars[] = {&d.enlargement,
+                        &d.cameraDistance,
+                        &d.shift[0],
+                        &d.shift[1],
+                        &d.radiusFactor,
+                        &d.ellipsoidProbability,
+                        &d.ellipsoidHatchDistance,
+                        &d.stereoDistance,
+                        &d.stereoAngle,
+                        &d.depthCueingIntensity,
+                        &d.frontEmphasizing,
+                        &d.bondTapering,
+                        &d.shadingEdge,
+                        &d.lightIntensity};
     for (int i = 0; i < 14; ++i)
         *scalars[i] = 100.0f + i;
     for (int i = 0; i < 3; ++i) {
@@ -64,10 +74,10 @@ CDisplayData Sample()
     d.mixedSiteStyle = 2;
     d.ellipsoidFlags = 9;
     d.ellipsoidHatchNumber = 31;
-    BYTE* switches[] = {&d.centralProjection, &d.depthCueing, &d.lighting, &d.stereo, &d.blackOnWhite,
-                        &d.coordSystemShown, &d.ellipsoidsShown, &d.legendShown, &d.axesShown,
-                        &d.polyhedronBondsShown, &d.backFaceDarkening, &d.rendered,
-                        &d.superimposeMode, &d.sticks};
+    BYTE* switches[] = {
+        &d.centralProjection, &d.depthCueing,     &d.lighting,        &d.stereo,    &d.blackOnWhite,
+        &d.coordSystemShown,  &d.ellipsoidsShown, &d.legendShown,     &d.axesShown, &d.polyhedronBondsShown,
+        &d.backFaceDarkening, &d.rendered,        &d.superimposeMode, &d.sticks};
     for (int i = 0; i < 14; ++i)
         *switches[i] = BYTE(i + 1);
     d.stickRadius = 0.15f;
@@ -180,8 +190,7 @@ TEST_F(DisplayDataTest, RecordsReadBackBitForBit)
         read.Serialize(ar, FALSE);
         read.SerializeExtra(ar);
     });
-    EXPECT_EQ(Store([&](CArchive& ar) { read.Serialize(ar, TRUE); }),
-              Joined(SamplePayload(), SampleWyckoff()));
+    EXPECT_EQ(Store([&](CArchive& ar) { read.Serialize(ar, TRUE); }), Joined(SamplePayload(), SampleWyckoff()));
 
     CDisplayData undo;
     Load(Joined(SamplePayload(), SampleWyckoff()), [&](CArchive& ar) { undo.Serialize(ar, TRUE); });
@@ -278,9 +287,9 @@ TEST_F(DisplayDataTest, PictureOptionsTakeTheGridAndClearTheHideSwitches)
     EXPECT_EQ(options.gridOrigin, 2);
     EXPECT_EQ(options.gridStepAngstrom, 2.5f);
     EXPECT_EQ(options.gridStepCm, 0.5f);
-    for (int hidden : {options.hideAtoms, options.hideBonds, options.hideCellEdges, options.hidePolyhedra,
-                       options.hidePolyhedronFrontFaces, options.hideAtomLabels, options.hideBondLabels,
-                       options.hideUserTexts})
+    for (int hidden :
+         {options.hideAtoms, options.hideBonds, options.hideCellEdges, options.hidePolyhedra,
+          options.hidePolyhedronFrontFaces, options.hideAtomLabels, options.hideBondLabels, options.hideUserTexts})
         EXPECT_EQ(hidden, 0);
 }
 

@@ -31,8 +31,8 @@ CLegend SampleLegend()
     return legend;
 }
 
-Bytes PayloadBytes(int type, int align, float px, float py, float s1, float s2, float thickness,
-                   std::int64_t colour, const std::string& face, int attributes)
+Bytes PayloadBytes(int type, int align, float px, float py, float s1, float s2, float thickness, std::int64_t colour,
+                   const std::string& face, int attributes)
 {
     Bytes b;
     Put16(b, type);
@@ -147,12 +147,9 @@ TEST_P(OverlayPlacementTest, PlacesTheOverlayAgainstItsCorner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, OverlayPlacementTest,
-                         testing::Values(PlacementCase{0, {148, 123, 248, 173}},
-                                         PlacementCase{1, {-2, -2, 98, 48}},
-                                         PlacementCase{2, {298, -2, 398, 48}},
-                                         PlacementCase{3, {-2, 248, 98, 298}},
-                                         PlacementCase{4, {298, 248, 398, 298}},
-                                         PlacementCase{5, {0, 0, 0, 0}}));
+                         testing::Values(PlacementCase{0, {148, 123, 248, 173}}, PlacementCase{1, {-2, -2, 98, 48}},
+                                         PlacementCase{2, {298, -2, 398, 48}}, PlacementCase{3, {-2, 248, 98, 298}},
+                                         PlacementCase{4, {298, 248, 398, 298}}, PlacementCase{5, {0, 0, 0, 0}}));
 
 TEST(OverlayPlacementTest, FractionsAreCutTowardZero)
 {

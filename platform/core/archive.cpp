@@ -12,11 +12,8 @@ constexpr int MinimumBufferSize = 64;
 }  // namespace
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
-    : m_pFile(file),
-      m_bLoading(mode & load),
-      m_bNoFlushOnDelete(mode & bNoFlushOnDelete),
-      m_nUncaughtAtStart(std::uncaught_exceptions()),
-      m_buffer(std::size_t(std::max(bufferSize, MinimumBufferSize)))
+    : m_pFile(file), m_bLoading(mode & load), m_bNoFlushOnDelete(mode & bNoFlushOnDelete),
+      m_nUncaughtAtStart(std::uncaught_exceptions()), m_buffer(std::size_t(std::max(bufferSize, MinimumBufferSize)))
 {
     if (!file)
         AfxThrowInvalidArgException();
@@ -168,8 +165,7 @@ CArchive& CArchive::operator<<(const CString& s)
     const auto length = DWORD(s.GetLength());
     if (length < 0xFF) {
         *this << BYTE(length);
-    }
-    else {
+    } else {
         *this << BYTE(0xFF);
         if (length < 0xFFFE)
             *this << WORD(length);

@@ -46,7 +46,7 @@ public:
     CArchive& operator<<(WORD v) { return StoreBits(v); }
     CArchive& operator<<(SHORT v) { return StoreBits(WORD(v)); }
     CArchive& operator<<(int v) { return StoreBits(DWORD(v)); }  // also LONG
-    CArchive& operator<<(UINT v) { return StoreBits(v); }        // also DWORD
+    CArchive& operator<<(UINT v) { return StoreBits(v); }  // also DWORD
     CArchive& operator<<(LONGLONG v) { return StoreBits(ULONGLONG(v)); }
     CArchive& operator<<(ULONGLONG v) { return StoreBits(v); }
     CArchive& operator<<(float v) { return StoreBits(std::bit_cast<DWORD>(v)); }

@@ -146,5 +146,4 @@ private:
     INT_PTR m_growBy = 0;
 };
 
-class CStringArray : public CArray<CString, const CString&> {
-};
+class CStringArray : public CArray<CString, const CString&> {};

@@ -16,11 +16,16 @@ char ToUpper1252(char ch)
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
         return char(c - 32);
     switch (c) {
-    case 0x9A: return char(0x8A);  // s caron
-    case 0x9C: return char(0x8C);  // oe
-    case 0x9E: return char(0x8E);  // z caron
-    case 0xFF: return char(0x9F);  // y diaeresis
-    default: return ch;
+    case 0x9A:
+        return char(0x8A);  // s caron
+    case 0x9C:
+        return char(0x8C);  // oe
+    case 0x9E:
+        return char(0x8E);  // z caron
+    case 0xFF:
+        return char(0x9F);  // y diaeresis
+    default:
+        return ch;
     }
 }
 
@@ -32,11 +37,16 @@ char ToLower1252(char ch)
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         return char(c + 32);
     switch (c) {
-    case 0x8A: return char(0x9A);
-    case 0x8C: return char(0x9C);
-    case 0x8E: return char(0x9E);
-    case 0x9F: return char(0xFF);
-    default: return ch;
+    case 0x8A:
+        return char(0x9A);
+    case 0x8C:
+        return char(0x9C);
+    case 0x8E:
+        return char(0x9E);
+    case 0x9F:
+        return char(0xFF);
+    default:
+        return ch;
     }
 }
 
@@ -429,7 +439,10 @@ void CString::FormatList(const char* format, const platform_detail::FormatArg* a
         case 'd':
         case 'i': {
             long long v = take(Arg::Integer).integer;
-            v = bits == 64 ? v : bits == 16 ? (long long)(int16_t)v : bits == 8 ? (long long)(int8_t)v : (long long)(int32_t)v;
+            v = bits == 64   ? v
+                : bits == 16 ? (long long)(int16_t)v
+                : bits == 8  ? (long long)(int8_t)v
+                             : (long long)(int32_t)v;
             AppendPrintf(out, directive + "ll" + conv, v);
             break;
         }
@@ -438,7 +451,10 @@ void CString::FormatList(const char* format, const platform_detail::FormatArg* a
         case 'x':
         case 'X': {
             const auto raw = static_cast<unsigned long long>(take(Arg::Integer).integer);
-            const unsigned long long v = bits == 64 ? raw : bits == 16 ? (uint16_t)raw : bits == 8 ? (uint8_t)raw : (uint32_t)raw;
+            const unsigned long long v = bits == 64   ? raw
+                                         : bits == 16 ? (uint16_t)raw
+                                         : bits == 8  ? (uint8_t)raw
+                                                      : (uint32_t)raw;
             AppendPrintf(out, directive + "ll" + conv, v);
             break;
         }

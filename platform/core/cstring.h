@@ -24,8 +24,8 @@ struct FormatArg {
     const void* pointer = nullptr;
 
     template <typename T>
-        requires std::is_integral_v<T> || std::is_enum_v<T>
-    FormatArg(T v) : kind(Integer), integer(static_cast<long long>(v))
+    requires std::is_integral_v<T> || std::is_enum_v<T> FormatArg(T v)
+        : kind(Integer), integer(static_cast<long long>(v))
     {
     }
     FormatArg(float v) : kind(Floating), floating(v) {}

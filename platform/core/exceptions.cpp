@@ -4,11 +4,10 @@
 
 const char* CFileException::CauseName(int cause)
 {
-    static const char* const names[] = {"none",           "genericException", "fileNotFound",
-                                        "badPath",        "tooManyOpenFiles", "accessDenied",
-                                        "invalidFile",    "removeCurrentDir", "directoryFull",
-                                        "badSeek",        "hardIO",           "sharingViolation",
-                                        "lockViolation",  "diskFull",         "endOfFile"};
+    static const char* const names[] = {
+        "none",         "genericException", "fileNotFound",     "badPath",       "tooManyOpenFiles",
+        "accessDenied", "invalidFile",      "removeCurrentDir", "directoryFull", "badSeek",
+        "hardIO",       "sharingViolation", "lockViolation",    "diskFull",      "endOfFile"};
     return cause >= 0 && cause < int(std::size(names)) ? names[cause] : "unknown";
 }
 
@@ -19,9 +18,8 @@ const char* CFileException::what() const noexcept
 
 const char* CArchiveException::CauseName(int cause)
 {
-    static const char* const names[] = {"none",     "genericException", "readOnly",
-                                        "endOfFile", "writeOnly",       "badIndex",
-                                        "badClass", "badSchema",        "bufferFull"};
+    static const char* const names[] = {"none",     "genericException", "readOnly",  "endOfFile", "writeOnly",
+                                        "badIndex", "badClass",         "badSchema", "bufferFull"};
     return cause >= 0 && cause < int(std::size(names)) ? names[cause] : "unknown";
 }
 

@@ -67,17 +67,7 @@ public:
 
 class CArchiveException : public CException {
 public:
-    enum {
-        none,
-        genericException,
-        readOnly,
-        endOfFile,
-        writeOnly,
-        badIndex,
-        badClass,
-        badSchema,
-        bufferFull
-    };
+    enum { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema, bufferFull };
     explicit CArchiveException(int cause = none, const char* fileName = nullptr)
         : m_cause(cause), m_strFileName(fileName)
     {

@@ -286,8 +286,7 @@ BOOL CStdioFile::ReadString(CString& line)
             line.Empty();
             return FALSE;
         }
-    }
-    else if (!text.empty() && text.back() == '\r') {
+    } else if (!text.empty() && text.back() == '\r') {
         text.pop_back();
     }
     line = CString(std::string_view(text));

@@ -181,24 +181,12 @@ public:
     TYPE RemoveTail() { return static_cast<TYPE>(BASE_CLASS::RemoveTail()); }
     POSITION AddHead(TYPE newElement) { return BASE_CLASS::AddHead(newElement); }
     POSITION AddTail(TYPE newElement) { return BASE_CLASS::AddTail(newElement); }
-    TYPE GetNext(POSITION& position) const
-    {
-        return static_cast<TYPE>(BASE_CLASS::GetNext(position));
-    }
-    TYPE GetPrev(POSITION& position) const
-    {
-        return static_cast<TYPE>(BASE_CLASS::GetPrev(position));
-    }
+    TYPE GetNext(POSITION& position) const { return static_cast<TYPE>(BASE_CLASS::GetNext(position)); }
+    TYPE GetPrev(POSITION& position) const { return static_cast<TYPE>(BASE_CLASS::GetPrev(position)); }
     TYPE GetAt(POSITION position) const { return static_cast<TYPE>(BASE_CLASS::GetAt(position)); }
     void SetAt(POSITION position, TYPE newElement) { BASE_CLASS::SetAt(position, newElement); }
-    POSITION InsertBefore(POSITION position, TYPE newElement)
-    {
-        return BASE_CLASS::InsertBefore(position, newElement);
-    }
-    POSITION InsertAfter(POSITION position, TYPE newElement)
-    {
-        return BASE_CLASS::InsertAfter(position, newElement);
-    }
+    POSITION InsertBefore(POSITION position, TYPE newElement) { return BASE_CLASS::InsertBefore(position, newElement); }
+    POSITION InsertAfter(POSITION position, TYPE newElement) { return BASE_CLASS::InsertAfter(position, newElement); }
     POSITION Find(TYPE searchValue, POSITION startAfter = nullptr) const
     {
         return BASE_CLASS::Find(searchValue, startAfter);

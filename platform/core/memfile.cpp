@@ -57,8 +57,7 @@ void CMemFile::Reserve(std::size_t size)
     BYTE* grown;
     if (m_bAutoDelete) {
         grown = static_cast<BYTE*>(std::realloc(m_lpBuffer, newSize));
-    }
-    else {
+    } else {
         grown = static_cast<BYTE*>(std::malloc(newSize));
         if (grown && m_nFileSize)
             std::memcpy(grown, m_lpBuffer, m_nFileSize);

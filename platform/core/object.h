@@ -11,9 +11,9 @@ class CObject;
 struct CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                    // 0xFFFF: not serialisable
-    CObject* (*m_pfnCreateObject)();   // null: not creatable
-    const CRuntimeClass* m_pBaseClass; // null only for CObject
+    UINT m_wSchema;  // 0xFFFF: not serialisable
+    CObject* (*m_pfnCreateObject)();  // null: not creatable
+    const CRuntimeClass* m_pBaseClass;  // null only for CObject
 
     // A new object of this class, or null when the class cannot be created.
     CObject* CreateObject() const;
@@ -54,9 +54,9 @@ protected:
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                                 \
-public:                                                             \
-    static const CRuntimeClass class##class_name;                   \
+#define DECLARE_DYNAMIC(class_name)               \
+public:                                           \
+    static const CRuntimeClass class##class_name; \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
@@ -65,19 +65,28 @@ public:                                                             \
 
 #define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
 
-#define PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)            \
-    const CRuntimeClass class_name::class##class_name = {                                       \
-        #class_name, int(sizeof(class_name)), schema, create, RUNTIME_CLASS(base_class_name)};  \
-    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
+#define PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                           \
+    const CRuntimeClass class_name::class##class_name = {#class_name, int(sizeof(class_name)), schema, create, \
+                                                         RUNTIME_CLASS(base_class_name)};                      \
+    const CRuntimeClass* class_name::GetRuntimeClass() const                                                   \
+    {                                                                                                          \
+        return RUNTIME_CLASS(class_name);                                                                      \
+    }                                                                                                          \
     static const platform_detail::ClassRegistration registration##class_name(RUNTIME_CLASS(class_name));
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                   \
-    CObject* class_name::CreateObject() { return new class_name; }                         \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name) \
+    CObject* class_name::CreateObject()                  \
+    {                                                    \
+        return new class_name;                           \
+    }                                                    \
     PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                              \
-    CObject* class_name::CreateObject() { return new class_name; }                         \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema) \
+    CObject* class_name::CreateObject()                       \
+    {                                                         \
+        return new class_name;                                \
+    }                                                         \
     PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, class_name::CreateObject)

@@ -149,8 +149,7 @@ std::unique_ptr<BitmapData> DibView(const BITMAPINFO* info, const void* bits)
     if (!bpp)
         return nullptr;
     return std::make_unique<BitmapData>(h.biWidth, std::abs(h.biHeight), bpp, h.biHeight < 0,
-                                        DibRowBytes(h.biWidth, bpp),
-                                        static_cast<BYTE*>(const_cast<void*>(bits)));
+                                        DibRowBytes(h.biWidth, bpp), static_cast<BYTE*>(const_cast<void*>(bits)));
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset)
@@ -163,8 +162,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
     const int bpp = DibBitCount(h);
     if (!bpp)
         return nullptr;
-    auto data = std::make_shared<BitmapData>(h.biWidth, std::abs(h.biHeight), bpp, h.biHeight < 0,
-                                             DibRowBytes(h.biWidth, bpp));
+    auto data =
+        std::make_shared<BitmapData>(h.biWidth, std::abs(h.biHeight), bpp, h.biHeight < 0, DibRowBytes(h.biWidth, bpp));
     data->dibSection = true;
     if (bits)
         *bits = data->bits;

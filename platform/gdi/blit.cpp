@@ -139,8 +139,8 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     return Transfer(ToDeviceSpan(x, y, width, height), nullptr, {}, rop);
 }
 
-int CDC::StretchDIBits(int x, int y, int width, int height, int xSource, int ySource, int sourceWidth,
-                       int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+int CDC::StretchDIBits(int x, int y, int width, int height, int xSource, int ySource, int sourceWidth, int sourceHeight,
+                       const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
     Note("StretchDIBits", {x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, LONG(usage), LONG(rop)});
     const std::unique_ptr<BitmapData> dib = DibView(info, bits);
@@ -155,8 +155,8 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int xSource, int ySo
 int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSource, int ySource, UINT startScan,
                            UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage)
 {
-    Note("SetDIBitsToDevice", {x, y, LONG(width), LONG(height), xSource, ySource, LONG(startScan), LONG(scanLines),
-                               LONG(usage)});
+    Note("SetDIBitsToDevice",
+         {x, y, LONG(width), LONG(height), xSource, ySource, LONG(startScan), LONG(scanLines), LONG(usage)});
     if (!info || usage != DIB_RGB_COLORS || scanLines == 0 || width > 65536 || height > 65536)
         return 0;
     const LONG fullHeight = info->bmiHeader.biHeight;
@@ -181,8 +181,8 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSource,
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSource, int ySource, int sourceWidth,
                   int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
-    return dc ? dc->StretchDIBits(x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, bits, info,
-                                  usage, rop)
+    return dc ? dc->StretchDIBits(x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, bits, info, usage,
+                                  rop)
               : 0;
 }
 

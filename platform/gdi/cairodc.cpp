@@ -96,8 +96,8 @@ cairo_font_face_t* MatchFace(const std::string& family, bool bold, bool italic)
 // stand-ins differs. A face without those letters keeps the width it declares.
 double WeightedAverageWidth(FT_Face ft, double declared)
 {
-    static constexpr int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                                        56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    static constexpr int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                        56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
     double sum = 0;
     for (int i = 0; i < 27; ++i) {
         const FT_ULong c = i < 26 ? FT_ULong('a' + i) : FT_ULong(' ');
@@ -199,8 +199,8 @@ public:
         auto it = m_fonts.find(k);
         if (it != m_fonts.end())
             return *it->second;
-        const FaceInfo& info = Face(InstalledFontFamily(key.lfFaceName, key.lfCharSet),
-                                    key.lfWeight >= FW_SEMIBOLD, key.lfItalic);
+        const FaceInfo& info =
+            Face(InstalledFontFamily(key.lfFaceName, key.lfCharSet), key.lfWeight >= FW_SEMIBOLD, key.lfItalic);
         auto font = std::make_unique<Font>();
         font->info = &info;
         font->em = EmSize(key, info);
@@ -247,8 +247,8 @@ struct GlyphRun {
         const std::string utf8 = TextToUtf8(text.data(), int(text.size()), font.tm.tmCharSet);
         if (utf8.empty())
             return;
-        if (cairo_scaled_font_text_to_glyphs(font.scaled, 0, 0, utf8.data(), int(utf8.size()), &glyphs, &count,
-                                             nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_scaled_font_text_to_glyphs(font.scaled, 0, 0, utf8.data(), int(utf8.size()), &glyphs, &count, nullptr,
+                                             nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
             glyphs = nullptr;
             count = 0;
             return;
@@ -298,12 +298,18 @@ bool InHatch(UINT_PTR style, int x, int y)
     const bool horizontal = (y & 7) == 0, vertical = (x & 7) == 0;
     const bool forward = ((x - y) & 7) == 0, backward = ((x + y) & 7) == 7;
     switch (style) {
-    case HS_HORIZONTAL: return horizontal;
-    case HS_VERTICAL: return vertical;
-    case HS_FDIAGONAL: return forward;
-    case HS_BDIAGONAL: return backward;
-    case HS_CROSS: return horizontal || vertical;
-    default: return forward || backward;
+    case HS_HORIZONTAL:
+        return horizontal;
+    case HS_VERTICAL:
+        return vertical;
+    case HS_FDIAGONAL:
+        return forward;
+    case HS_BDIAGONAL:
+        return backward;
+    case HS_CROSS:
+        return horizontal || vertical;
+    default:
+        return forward || backward;
     }
 }
 
@@ -349,11 +355,9 @@ struct CCairoDC::Mask {
 };
 
 CCairoDC::CCairoDC(int width, int height, int pixelsPerInch)
-    : m_width(std::max(1, width)),
-      m_height(std::max(1, height)),
+    : m_width(std::max(1, width)), m_height(std::max(1, height)),
       m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
-      m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height)),
-      m_cr(cairo_create(m_surface))
+      m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height)), m_cr(cairo_create(m_surface))
 {
     cairo_set_source_rgb(m_cr, 1, 1, 1);
     cairo_paint(m_cr);
@@ -463,8 +467,7 @@ void CCairoDC::Paint(const Mask& mask)
             row[x] = 0xFF000000u | (ApplyRop2(s.rop2, source, row[x]) & 0x00FFFFFFu);
         }
     }
-    cairo_surface_mark_dirty_rectangle(m_surface, mask.area.left, mask.area.top, mask.area.Width(),
-                                       mask.area.Height());
+    cairo_surface_mark_dirty_rectangle(m_surface, mask.area.left, mask.area.top, mask.area.Width(), mask.area.Height());
 }
 
 void CCairoDC::DrawPolyline(const POINT* points, int count)
@@ -493,7 +496,8 @@ void CCairoDC::DrawRectangle(const RECT& r)
 {
     if (r.right <= r.left || r.bottom <= r.top)
         return;
-    const POINT corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    const POINT corners[4] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
     Mask mask = MaskFor(corners, 4);
     if (State().logBrush.lbStyle != BS_NULL)
         for (int y = r.top; y < r.bottom; ++y)

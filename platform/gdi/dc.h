@@ -52,7 +52,7 @@ constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_CALCRECT = 0x0400;  // measure only: the rectangle is made to fit the text
 constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT DT_PATH_ELLIPSIS = 0x4000;  // "..." before the last path separator
-constexpr UINT DT_END_ELLIPSIS = 0x8000;   // "..." at the end
+constexpr UINT DT_END_ELLIPSIS = 0x8000;  // "..." at the end
 constexpr UINT DT_MODIFYSTRING = 0x10000;  // the shortened text goes back to the caller
 
 // Raster operations for pens and brushes: the code less one is the truth table of the result
@@ -306,18 +306,15 @@ public:
     BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
                     int sourceHeight, DWORD rop);
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
-    int StretchDIBits(int x, int y, int width, int height, int xSource, int ySource, int sourceWidth,
-                      int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+    int StretchDIBits(int x, int y, int width, int height, int xSource, int ySource, int sourceWidth, int sourceHeight,
+                      const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
     int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSource, int ySource, UINT startScan,
                           UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
 
 protected:
     // Every public call is announced here first, with its arguments (a point list as x, y pairs)
     // and text, before it changes anything.
-    virtual void NoteCall(const char* /*call*/, const LONG* /*args*/, int /*count*/,
-                          std::string_view /*text*/) const
-    {
-    }
+    virtual void NoteCall(const char* /*call*/, const LONG* /*args*/, int /*count*/, std::string_view /*text*/) const {}
 
     // What a device does. Points come in device pixels, rectangles normalised; the attributes
     // are in State(), except that the font and pen are drawn as DeviceFont() and DevicePen()

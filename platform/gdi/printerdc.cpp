@@ -78,7 +78,8 @@ int CPrinterDC::StartDoc(LPDOCINFO docInfo)
         return SP_ERROR;
     }
     if (docInfo->lpszDocName) {
-        const std::string title = TextToUtf8(docInfo->lpszDocName, int(std::strlen(docInfo->lpszDocName)), ANSI_CHARSET);
+        const std::string title =
+            TextToUtf8(docInfo->lpszDocName, int(std::strlen(docInfo->lpszDocName)), ANSI_CHARSET);
         cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     }
     m_cr = cairo_create(m_surface);
@@ -225,7 +226,8 @@ void CPrinterDC::DrawRectangle(const RECT& r)
         return;
     cairo_rectangle(m_cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     FillWithBrush();
-    const POINT corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    const POINT corners[4] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
     AddOutline(corners, 4, true);
     StrokeWithPen();
 }

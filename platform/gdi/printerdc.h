@@ -35,7 +35,7 @@ constexpr int SP_ERROR = -1;
 struct DOCINFOA {
     int cbSize = sizeof(DOCINFOA);
     LPCSTR lpszDocName = nullptr;  // the PDF's title
-    LPCSTR lpszOutput = nullptr;   // the file to write, in place of the context's own
+    LPCSTR lpszOutput = nullptr;  // the file to write, in place of the context's own
     LPCSTR lpszDatatype = nullptr;
     DWORD fwType = 0;
 };

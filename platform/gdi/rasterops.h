@@ -29,8 +29,8 @@ constexpr std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_
     std::uint32_t result = 0;
     for (unsigned i = 0; i < 8; ++i)
         if (table & (1u << i))
-            result |= ((i & 4) ? pattern : ~pattern) & ((i & 2) ? source : ~source) &
-                      ((i & 1) ? destination : ~destination);
+            result |=
+                ((i & 4) ? pattern : ~pattern) & ((i & 2) ? source : ~source) & ((i & 1) ? destination : ~destination);
     return result;
 }
 

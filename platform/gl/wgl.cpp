@@ -51,10 +51,8 @@ PIXELFORMATDESCRIPTOR Format(DWORD flags, BYTE colourBits)
 const std::vector<PIXELFORMATDESCRIPTOR>& Formats()
 {
     static const std::vector<PIXELFORMATDESCRIPTOR> formats = {
-        Format(PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER, 24),
-        Format(PFD_DRAW_TO_WINDOW, 24),
-        Format(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI, 24),
-        Format(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI, 32),
+        Format(PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER, 24), Format(PFD_DRAW_TO_WINDOW, 24),
+        Format(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI, 24),  Format(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI, 32),
         Format(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI, 16),
     };
     return formats;
@@ -179,8 +177,8 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*)
     if (!pfd || !surface)
         return FALSE;
     const bool memory = dc->GetCurrentBitmap() != nullptr;
-    const bool fits = (pfd->dwFlags & PFD_DRAW_TO_BITMAP) ? memory && pfd->cColorBits == surface->bitsPerPixel
-                                                         : !memory;
+    const bool fits =
+        (pfd->dwFlags & PFD_DRAW_TO_BITMAP) ? memory && pfd->cColorBits == surface->bitsPerPixel : !memory;
     if (!fits || (surface->pixelFormat && surface->pixelFormat != format))
         return FALSE;
     surface->pixelFormat = format;

@@ -111,13 +111,13 @@ BOOL CChildProcess::Start(const ChildProcessStart& start)
     const CString input = start.inputFile.IsEmpty() ? CString("/dev/null") : start.inputFile;
     posix_spawn_file_actions_addopen(actions.get(), 0, input, O_RDONLY, 0);
     const int create = O_WRONLY | O_CREAT | O_TRUNC;
-    posix_spawn_file_actions_addopen(actions.get(), 1, start.outputFile.IsEmpty() ? "/dev/null" : start.outputFile.GetString(),
-                                     create, 0666);
+    posix_spawn_file_actions_addopen(
+        actions.get(), 1, start.outputFile.IsEmpty() ? "/dev/null" : start.outputFile.GetString(), create, 0666);
     if (!start.errorFile.IsEmpty() && start.errorFile == start.outputFile)
         posix_spawn_file_actions_adddup2(actions.get(), 1, 2);
     else
-        posix_spawn_file_actions_addopen(actions.get(), 2, start.errorFile.IsEmpty() ? "/dev/null" : start.errorFile.GetString(),
-                                         create, 0666);
+        posix_spawn_file_actions_addopen(
+            actions.get(), 2, start.errorFile.IsEmpty() ? "/dev/null" : start.errorFile.GetString(), create, 0666);
     // Nothing else of ours leaks into the child.
     posix_spawn_file_actions_addclosefrom_np(actions.get(), 3);
 

@@ -21,10 +21,10 @@ struct ChildProcessStart {
     // The program first. A program name without '/' is searched along PATH; a relative path is
     // taken from the working folder.
     std::vector<CString> arguments;
-    CString folder;      // the working folder; empty: the caller's
-    CString inputFile;   // standard input; empty: an empty input
+    CString folder;  // the working folder; empty: the caller's
+    CString inputFile;  // standard input; empty: an empty input
     CString outputFile;  // standard output, created or emptied; empty: discarded
-    CString errorFile;   // standard error likewise; the output file's name shares that file
+    CString errorFile;  // standard error likewise; the output file's name shares that file
 };
 
 class CChildProcess {

@@ -209,8 +209,12 @@ void CProfileStore::Refresh()
         struct stat st {};
         readable = fstat(fd, &st) == 0;
         if (readable) {
-            now = {true, st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size),
-                   st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+            now = {true,
+                   st.st_dev,
+                   st.st_ino,
+                   static_cast<unsigned long long>(st.st_size),
+                   st.st_mtim.tv_sec,
+                   st.st_mtim.tv_nsec};
             if (m_loaded && now == m_identity) {
                 close(fd);
                 return;
@@ -324,8 +328,9 @@ std::string CProfileStore::Serialize(const std::vector<Section>& sections) const
 {
     std::string out;
     if (m_format == Typed)
-        out = "; Pelorin profile: [section] lines, then name=dword:<8 hex digits>, name=sz:\"text\" "
-              "or name=hex:<bytes>; other bytes as \\xHH\n";
+        out =
+            "; Pelorin profile: [section] lines, then name=dword:<8 hex digits>, name=sz:\"text\" "
+            "or name=hex:<bytes>; other bytes as \\xHH\n";
     for (const auto& section : sections) {
         if (section.values.empty())
             continue;
@@ -345,8 +350,12 @@ std::string CProfileStore::Serialize(const std::vector<Section>& sections) const
                 out += number;
                 break;
             }
-            case ProfileKind::Text: out += "sz:\"" + Escape(v.bytes) + '"'; break;
-            case ProfileKind::Binary: out += "hex:" + HexEncode(v.bytes); break;
+            case ProfileKind::Text:
+                out += "sz:\"" + Escape(v.bytes) + '"';
+                break;
+            case ProfileKind::Binary:
+                out += "hex:" + HexEncode(v.bytes);
+                break;
             }
             out += '\n';
         }

@@ -19,10 +19,10 @@ constexpr INT_PTR SE_ERR_NOASSOC = 31;
 constexpr INT_PTR SHELL_OPEN_DONE = 42;
 
 struct ShellRequest {
-    CString operation;   // "open", or empty for the default
-    CString file;        // a document, a program or a web address
+    CString operation;  // "open", or empty for the default
+    CString file;  // a document, a program or a web address
     CString parameters;  // for a program: its arguments, separated by blanks, "..." grouping
-    CString directory;   // the working folder, and the folder of a relative file; empty: the current one
+    CString directory;  // the working folder, and the folder of a relative file; empty: the current one
     int showCommand;
 };
 

@@ -147,8 +147,8 @@ BOOL CopyFile(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
     if (existingFileName == nullptr || newFileName == nullptr)
         return FALSE;
     std::error_code error;
-    const auto options = failIfExists ? std::filesystem::copy_options::none
-                                      : std::filesystem::copy_options::overwrite_existing;
+    const auto options =
+        failIfExists ? std::filesystem::copy_options::none : std::filesystem::copy_options::overwrite_existing;
     return std::filesystem::copy_file(existingFileName, newFileName, options, error) && !error;
 }
 

@@ -21,7 +21,7 @@ constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 struct SYSTEMTIME {
     WORD wYear = 0;
-    WORD wMonth = 0;      // 1..12
+    WORD wMonth = 0;  // 1..12
     WORD wDayOfWeek = 0;  // 0 Sunday .. 6 Saturday
     WORD wDay = 0;
     WORD wHour = 0;

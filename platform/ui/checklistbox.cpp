@@ -6,8 +6,8 @@
 IMPLEMENT_DYNAMIC(CCheckListBox, CListBox)
 
 BEGIN_MESSAGE_MAP(CCheckListBox, CListBox)
-    ON_MESSAGE(WM_LBUTTONDOWN, &CCheckListBox::OnLButtonDown)
-    ON_MESSAGE(WM_KEYDOWN, &CCheckListBox::OnKeyDown)
+ON_MESSAGE(WM_LBUTTONDOWN, &CCheckListBox::OnLButtonDown)
+ON_MESSAGE(WM_KEYDOWN, &CCheckListBox::OnKeyDown)
 END_MESSAGE_MAP()
 
 BOOL CCheckListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -27,8 +27,7 @@ void CCheckListBox::SetCheckStyle(UINT style)
 void CCheckListBox::SetCheck(int index, int check)
 {
     const bool threeState = m_checkStyle == BS_3STATE || m_checkStyle == BS_AUTO3STATE;
-    if (m_strings.IsValid(index) && check >= BST_UNCHECKED &&
-        check <= (threeState ? BST_INDETERMINATE : BST_CHECKED))
+    if (m_strings.IsValid(index) && check >= BST_UNCHECKED && check <= (threeState ? BST_INDETERMINATE : BST_CHECKED))
         m_strings[index].check = check;
 }
 
@@ -127,8 +126,8 @@ void CCheckListBox::DrawItem(LPDRAWITEMSTRUCT item)
     const int saved = dc->SaveDC();
     dc->FillSolidRect(&rect, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     dc->SetTextColor(GetSysColor((item->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
-                                   : selected                          ? COLOR_HIGHLIGHTTEXT
-                                                                       : COLOR_WINDOWTEXT));
+                                 : selected                       ? COLOR_HIGHLIGHTTEXT
+                                                                  : COLOR_WINDOWTEXT));
     dc->SetBkMode(TRANSPARENT);
     CString text;
     GetText(int(item->itemID), text);

@@ -7,10 +7,10 @@
 #include "platform/os/globalmemory.h"
 #include "wnd.h"
 
-constexpr UINT CF_TEXT = 1;          // a global block of text
-constexpr UINT CF_BITMAP = 2;        // a bitmap handle
+constexpr UINT CF_TEXT = 1;  // a global block of text
+constexpr UINT CF_BITMAP = 2;  // a bitmap handle
 constexpr UINT CF_METAFILEPICT = 3;  // a global block holding a METAFILEPICT record
-constexpr UINT CF_DIB = 8;           // a global block: BITMAPINFOHEADER, then the pixel rows
+constexpr UINT CF_DIB = 8;  // a global block: BITMAPINFOHEADER, then the pixel rows
 
 // FALSE while the clipboard is open.
 BOOL OpenClipboard(HWND owner);

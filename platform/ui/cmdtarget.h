@@ -42,7 +42,7 @@ struct AfxMessageCall {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    UINT id;      // the command or control id
+    UINT id;  // the command or control id
     void* extra;  // the CCmdUI of an update handler, the AFX_NOTIFY of a notification
 };
 // Calls one member function of the target with the arguments of its kind.
@@ -50,8 +50,8 @@ using AFX_PMSG = LRESULT (*)(CCmdTarget& target, const AfxMessageCall& call);
 
 struct AFX_MSGMAP_ENTRY {
     UINT message;  // WM_COMMAND (commands, update handlers, control notifications), WM_NOTIFY, or a window message
-    UINT code;     // CN_COMMAND, CN_UPDATE_COMMAND_UI or the notification code; 0 for a window message
-    UINT id;       // the first and last id served; 0 for a window message
+    UINT code;  // CN_COMMAND, CN_UPDATE_COMMAND_UI or the notification code; 0 for a window message
+    UINT id;  // the first and last id served; 0 for a window message
     UINT lastId;
     AFX_PMSG handler;  // null ends the table
 };
@@ -146,26 +146,31 @@ LRESULT Message(CCmdTarget& target, const AfxMessageCall& call)
 
 }  // namespace msgmap
 
-#define DECLARE_MESSAGE_MAP()                          \
-protected:                                             \
-    static const AFX_MSGMAP* GetThisMessageMap();      \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
 // The table is a static of a member function, so that the handlers' addresses may be taken
 // whatever their access, and ThisClass names the class inside the entry macros.
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                 \
-    {                                                                               \
-        using ThisClass = theClass;                                                 \
-        using TheBaseClass = baseClass;                                             \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)        \
+    const AFX_MSGMAP* theClass::GetMessageMap() const \
+    {                                                 \
+        return GetThisMessageMap();                   \
+    }                                                 \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()   \
+    {                                                 \
+        using ThisClass = theClass;                   \
+        using TheBaseClass = baseClass;               \
         static const AFX_MSGMAP_ENTRY entries[] = {
-
-#define END_MESSAGE_MAP()                                                        \
-            {0, 0, 0, 0, nullptr}                                                \
-        };                                                                       \
-        static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries}; \
-        return &map;                                                             \
+#define END_MESSAGE_MAP()                                                      \
+    {                                                                          \
+        0, 0, 0, 0, nullptr                                                    \
+    }                                                                          \
+    }                                                                          \
+    ;                                                                          \
+    static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries}; \
+    return &map;                                                               \
     }
 
 // void handler()

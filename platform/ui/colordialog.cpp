@@ -9,8 +9,8 @@
 IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
 
 BEGIN_MESSAGE_MAP(CColorDialog, CCommonDialog)
-    ON_BN_CLICKED(COLOR_ADD, &CColorDialog::OnAddCustom)
-    ON_COMMAND_RANGE(COLOR_CUSTOM1, COLOR_CUSTOM1 + CUSTOM_COLOR_COUNT - 1, &CColorDialog::OnCustom)
+ON_BN_CLICKED(COLOR_ADD, &CColorDialog::OnAddCustom)
+ON_COMMAND_RANGE(COLOR_CUSTOM1, COLOR_CUSTOM1 + CUSTOM_COLOR_COUNT - 1, &CColorDialog::OnCustom)
 END_MESSAGE_MAP()
 
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd)

@@ -7,7 +7,7 @@
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
 BEGIN_MESSAGE_MAP(CComboBox, CWnd)
-    ON_MESSAGE(WM_KEYDOWN, &CComboBox::OnKeyDown)
+ON_MESSAGE(WM_KEYDOWN, &CComboBox::OnKeyDown)
 END_MESSAGE_MAP()
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

@@ -85,8 +85,8 @@ bool IsFlag(const std::string& argument)
     if (argument[0] != '/' || argument.find('/', 1) != std::string::npos)
         return false;
     const CString name(argument.c_str() + 1);
-    for (const char* known : {"p", "pt", "nologo", "Register", "Regserver", "Unregister", "Unregserver",
-                              "Embedding", "Automation"})
+    for (const char* known :
+         {"p", "pt", "nologo", "Register", "Regserver", "Unregister", "Unregserver", "Embedding", "Automation"})
         if (name.CompareNoCase(known) == 0)
             return GetFileAttributes(argument.c_str()) == INVALID_FILE_ATTRIBUTES;
     return false;

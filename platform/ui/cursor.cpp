@@ -19,8 +19,18 @@ HCURSOR Shared(UINT id, bool standard)
 bool IsStandard(UINT id)
 {
     switch (id) {
-    case 32512: case 32513: case 32514: case 32515: case 32642: case 32643: case 32644:
-    case 32645: case 32646: case 32648: case 32649: case 32650:
+    case 32512:
+    case 32513:
+    case 32514:
+    case 32515:
+    case 32642:
+    case 32643:
+    case 32644:
+    case 32645:
+    case 32646:
+    case 32648:
+    case 32649:
+    case 32650:
         return true;
     default:
         return false;

@@ -316,8 +316,8 @@ void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, do
 void DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars)
 {
     if (!pDX->m_bSaveAndValidate) {
-        CEdit* edit = pDX->m_bEditLastControl ? dynamic_cast<CEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl))
-                                              : nullptr;
+        CEdit* edit =
+            pDX->m_bEditLastControl ? dynamic_cast<CEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl)) : nullptr;
         if (edit)
             edit->SetLimitText(UINT(nChars));
         return;

@@ -36,9 +36,12 @@ std::unique_ptr<CWnd> Make()
 std::map<std::string, ControlFactory, NoCase>& Factories()
 {
     static std::map<std::string, ControlFactory, NoCase> factories = {
-        {"BUTTON", &Make<CButton>},         {"EDIT", &Make<CEdit>},
-        {"STATIC", &Make<CStatic>},         {"COMBOBOX", &Make<CComboBox>},
-        {"LISTBOX", &Make<CListBox>},       {"SysListView32", &Make<CListCtrl>},
+        {"BUTTON", &Make<CButton>},
+        {"EDIT", &Make<CEdit>},
+        {"STATIC", &Make<CStatic>},
+        {"COMBOBOX", &Make<CComboBox>},
+        {"LISTBOX", &Make<CListBox>},
+        {"SysListView32", &Make<CListCtrl>},
         {"RichEdit20A", &Make<CRichEditCtrl>},
     };
     return factories;

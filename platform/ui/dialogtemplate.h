@@ -30,7 +30,7 @@ struct DialogTemplate {
     const char* caption;
     DWORD style;
     short x, y, cx, cy;
-    WORD pointSize;        // 0: the system's dialog font, 8 points
+    WORD pointSize;  // 0: the system's dialog font, 8 points
     const char* faceName;  // null: the system's dialog face
     std::vector<DialogItem> items;
 };

@@ -135,6 +135,4 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
                                                  defaultExt);
 }
 
-void CDocManager::RegisterShellFileTypes(BOOL)
-{
-}
+void CDocManager::RegisterShellFileTypes(BOOL) {}

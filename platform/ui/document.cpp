@@ -22,9 +22,9 @@
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
-    ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
-    ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
-    ON_COMMAND(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs)
+ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
+ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs)
 END_MESSAGE_MAP()
 
 namespace {
@@ -247,9 +247,9 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
             }
         }
         CWinApp* app = AfxGetApp();
-        if (!app || !app->DoPromptFileName(newName, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
-                                           OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, FALSE,
-                                           m_pDocTemplate))
+        if (!app ||
+            !app->DoPromptFileName(newName, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
+                                   OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, FALSE, m_pDocTemplate))
             return FALSE;
     }
     if (!OnSaveDocument(newName))
@@ -281,18 +281,28 @@ void CDocument::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOO
     if (const CFileException* file = dynamic_cast<const CFileException*>(e)) {
         switch (file->m_cause) {
         case CFileException::fileNotFound:
-        case CFileException::badPath: id = AFX_IDP_FILE_NOT_FOUND; break;
-        case CFileException::accessDenied: id = AFX_IDP_FILE_ACCESS_DENIED; break;
-        case CFileException::diskFull: id = AFX_IDP_FILE_DISK_FULL; break;
-        default: break;
+        case CFileException::badPath:
+            id = AFX_IDP_FILE_NOT_FOUND;
+            break;
+        case CFileException::accessDenied:
+            id = AFX_IDP_FILE_ACCESS_DENIED;
+            break;
+        case CFileException::diskFull:
+            id = AFX_IDP_FILE_DISK_FULL;
+            break;
+        default:
+            break;
         }
     } else if (const CArchiveException* archive = dynamic_cast<const CArchiveException*>(e); archive && !bSaving) {
         switch (archive->m_cause) {
         case CArchiveException::endOfFile:
         case CArchiveException::badIndex:
         case CArchiveException::badClass:
-        case CArchiveException::badSchema: id = AFX_IDP_FAILED_INVALID_FORMAT; break;
-        default: break;
+        case CArchiveException::badSchema:
+            id = AFX_IDP_FAILED_INVALID_FORMAT;
+            break;
+        default:
+            break;
         }
     }
     const CString prompt = FormatMessageText(FrameworkString(id).GetString(), lpszPathName ? lpszPathName : "");

@@ -13,13 +13,13 @@
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 
 BEGIN_MESSAGE_MAP(CFileDialog, CCommonDialog)
-    ON_CBN_SELCHANGE(cmb1, &CFileDialog::OnTypeSelected)
-    ON_MESSAGE(CDM_GETSPEC, &CFileDialog::OnGetSpec)
-    ON_MESSAGE(CDM_GETFILEPATH, &CFileDialog::OnGetFilePath)
-    ON_MESSAGE(CDM_GETFOLDERPATH, &CFileDialog::OnGetFolderPath)
-    ON_MESSAGE(CDM_SETCONTROLTEXT, &CFileDialog::OnSetControlText)
-    ON_MESSAGE(CDM_HIDECONTROL, &CFileDialog::OnHideControl)
-    ON_MESSAGE(CDM_SETDEFEXT, &CFileDialog::OnSetDefExt)
+ON_CBN_SELCHANGE(cmb1, &CFileDialog::OnTypeSelected)
+ON_MESSAGE(CDM_GETSPEC, &CFileDialog::OnGetSpec)
+ON_MESSAGE(CDM_GETFILEPATH, &CFileDialog::OnGetFilePath)
+ON_MESSAGE(CDM_GETFOLDERPATH, &CFileDialog::OnGetFolderPath)
+ON_MESSAGE(CDM_SETCONTROLTEXT, &CFileDialog::OnSetControlText)
+ON_MESSAGE(CDM_HIDECONTROL, &CFileDialog::OnHideControl)
+ON_MESSAGE(CDM_SETDEFEXT, &CFileDialog::OnSetDefExt)
 END_MESSAGE_MAP()
 
 namespace {
@@ -81,19 +81,17 @@ INT_PTR CFileDialog::DoModal()
     const bool open = m_bOpenFileDialog;
     // Cancel leaves the type as the caller set it.
     const DWORD filterIndex = m_ofn.nFilterIndex;
-    const INT_PTR result = RunModal(CommonTemplate(caption, 280, 64,
-                                   {
-                                       {"STATIC", IDC_STATIC, "File &name:", WS_VISIBLE, 7, 10, 50, 8},
-                                       {"EDIT", edt1, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 60, 8, 150, 14},
-                                       {"STATIC", IDC_STATIC, open ? "Files of &type:" : "Save as &type:", WS_VISIBLE,
-                                        7, 28, 50, 8},
-                                       {"COMBOBOX", cmb1, "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 60, 26, 150, 100},
-                                       {"BUTTON", chx1, "Open as &read-only", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                                        60, 44, 100, 10},
-                                       {"BUTTON", IDOK, open ? "&Open" : "&Save",
-                                        WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 220, 8, 50, 14},
-                                       {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 220, 26, 50, 14},
-                                   }));
+    const INT_PTR result = RunModal(CommonTemplate(
+        caption, 280, 64,
+        {
+            {"STATIC", IDC_STATIC, "File &name:", WS_VISIBLE, 7, 10, 50, 8},
+            {"EDIT", edt1, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 60, 8, 150, 14},
+            {"STATIC", IDC_STATIC, open ? "Files of &type:" : "Save as &type:", WS_VISIBLE, 7, 28, 50, 8},
+            {"COMBOBOX", cmb1, "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 60, 26, 150, 100},
+            {"BUTTON", chx1, "Open as &read-only", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 60, 44, 100, 10},
+            {"BUTTON", IDOK, open ? "&Open" : "&Save", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 220, 8, 50, 14},
+            {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 220, 26, 50, 14},
+        }));
     if (result != IDOK)
         m_ofn.nFilterIndex = filterIndex;
     return result;
@@ -129,7 +127,9 @@ void CFileDialog::OnTypeChange() {}
 
 CString CFileDialog::ResolvedPath(const CString& name) const
 {
-    CString path = name.IsEmpty() || name[0] == '/' ? name : m_folder.Right(1) == "/" ? m_folder + name : m_folder + "/" + name;
+    CString path = name.IsEmpty() || name[0] == '/' ? name
+                   : m_folder.Right(1) == "/"       ? m_folder + name
+                                                    : m_folder + "/" + name;
     if (!m_strDefExt.IsEmpty() && !name.IsEmpty() && NameOf(path).Find('.') < 0 &&
         GetFileAttributes(path) != FILE_ATTRIBUTE_DIRECTORY)
         path += "." + m_strDefExt;

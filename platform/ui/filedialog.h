@@ -29,20 +29,20 @@ constexpr DWORD OFN_ENABLESIZING = 0x00800000;
 
 // Messages a file dialog answers while it is open.
 constexpr UINT CDM_FIRST = WM_USER + 100;
-constexpr UINT CDM_GETSPEC = CDM_FIRST + 0;        // the name field: wParam buffer size, lParam buffer
-constexpr UINT CDM_GETFILEPATH = CDM_FIRST + 1;    // the name field's full path, likewise
+constexpr UINT CDM_GETSPEC = CDM_FIRST + 0;  // the name field: wParam buffer size, lParam buffer
+constexpr UINT CDM_GETFILEPATH = CDM_FIRST + 1;  // the name field's full path, likewise
 constexpr UINT CDM_GETFOLDERPATH = CDM_FIRST + 2;  // the folder shown, likewise
-constexpr UINT CDM_SETCONTROLTEXT = CDM_FIRST + 4; // wParam the control, lParam the text
-constexpr UINT CDM_HIDECONTROL = CDM_FIRST + 5;    // wParam the control
-constexpr UINT CDM_SETDEFEXT = CDM_FIRST + 6;      // lParam the extension without the dot
+constexpr UINT CDM_SETCONTROLTEXT = CDM_FIRST + 4;  // wParam the control, lParam the text
+constexpr UINT CDM_HIDECONTROL = CDM_FIRST + 5;  // wParam the control
+constexpr UINT CDM_SETDEFEXT = CDM_FIRST + 6;  // lParam the extension without the dot
 
 // The dialog's settings and, after OK, its results (the type chosen, OFN_READONLY).
 struct OPENFILENAMEA {
     DWORD Flags = 0;
     DWORD nFilterIndex = 1;
-    LPCSTR lpstrTitle = nullptr;       // null: "Open" or "Save As"
+    LPCSTR lpstrTitle = nullptr;  // null: "Open" or "Save As"
     LPCSTR lpstrInitialDir = nullptr;  // null: the current folder
-    LPCSTR lpstrDefExt = nullptr;      // without the dot; null: none
+    LPCSTR lpstrDefExt = nullptr;  // without the dot; null: none
 };
 using OPENFILENAME = OPENFILENAMEA;
 

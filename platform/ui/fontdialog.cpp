@@ -16,7 +16,8 @@ namespace {
 // The faces the font map gives metric-compatible stand-ins, all scalable.
 const char* const listedFaces[] = {"Arial", "Courier New", "Symbol", "Times New Roman"};
 const char* const styles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
-const char* const sizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+const char* const sizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
+                             "20", "22", "24", "26", "28", "36", "48", "72"};
 constexpr int maxPoints = 1638;
 
 }  // namespace

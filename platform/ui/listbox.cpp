@@ -7,8 +7,8 @@
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
 BEGIN_MESSAGE_MAP(CListBox, CWnd)
-    ON_MESSAGE(WM_LBUTTONDOWN, &CListBox::OnLButtonDown)
-    ON_MESSAGE(WM_KEYDOWN, &CListBox::OnKeyDown)
+ON_MESSAGE(WM_LBUTTONDOWN, &CListBox::OnLButtonDown)
+ON_MESSAGE(WM_KEYDOWN, &CListBox::OnKeyDown)
 END_MESSAGE_MAP()
 
 ListBoxStrings::Item ListBoxStrings::MakeItem(LPCTSTR text) const

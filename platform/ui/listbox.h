@@ -17,9 +17,9 @@ constexpr int LB_ERR = -1;
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;
-constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;     // the owner measures one height for all items
+constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;  // the owner measures one height for all items
 constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;  // the owner measures each item as it comes
-constexpr DWORD LBS_HASSTRINGS = 0x0040;         // an owner-drawn box that keeps texts
+constexpr DWORD LBS_HASSTRINGS = 0x0040;  // an owner-drawn box that keeps texts
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 
 // The strings of a list or combo box. A sorted box keeps them in case-blind order, a new string
@@ -33,7 +33,7 @@ public:
         DWORD_PTR data = 0;
         bool selected = false;
         UINT height = 0;  // of a box whose items differ in height
-        int check = 0;    // of a check list box
+        int check = 0;  // of a check list box
         bool disabled = false;
     };
 

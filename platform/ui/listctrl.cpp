@@ -13,15 +13,15 @@
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CListCtrl, CWnd)
-    ON_MESSAGE(LVM_INSERTITEM, &CListCtrl::OnInsertItemMessage)
-    ON_MESSAGE(LVM_SETITEMTEXT, &CListCtrl::OnSetItemTextMessage)
-    ON_MESSAGE(LVM_DELETEALLITEMS, &CListCtrl::OnDeleteAllItemsMessage)
-    ON_MESSAGE(LVM_GETITEMCOUNT, &CListCtrl::OnGetItemCountMessage)
-    ON_MESSAGE(LVM_INSERTCOLUMN, &CListCtrl::OnInsertColumnMessage)
-    ON_MESSAGE(LVM_DELETECOLUMN, &CListCtrl::OnDeleteColumnMessage)
-    ON_MESSAGE(WM_LBUTTONDOWN, &CListCtrl::OnLButtonDown)
-    ON_MESSAGE(WM_LBUTTONDBLCLK, &CListCtrl::OnLButtonDblClk)
-    ON_MESSAGE(WM_KEYDOWN, &CListCtrl::OnKeyDown)
+ON_MESSAGE(LVM_INSERTITEM, &CListCtrl::OnInsertItemMessage)
+ON_MESSAGE(LVM_SETITEMTEXT, &CListCtrl::OnSetItemTextMessage)
+ON_MESSAGE(LVM_DELETEALLITEMS, &CListCtrl::OnDeleteAllItemsMessage)
+ON_MESSAGE(LVM_GETITEMCOUNT, &CListCtrl::OnGetItemCountMessage)
+ON_MESSAGE(LVM_INSERTCOLUMN, &CListCtrl::OnInsertColumnMessage)
+ON_MESSAGE(LVM_DELETECOLUMN, &CListCtrl::OnDeleteColumnMessage)
+ON_MESSAGE(WM_LBUTTONDOWN, &CListCtrl::OnLButtonDown)
+ON_MESSAGE(WM_LBUTTONDBLCLK, &CListCtrl::OnLButtonDblClk)
+ON_MESSAGE(WM_KEYDOWN, &CListCtrl::OnKeyDown)
 END_MESSAGE_MAP()
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -620,8 +620,8 @@ void CListCtrl::DrawCell(CDC& dc, int item, int subItem, const CRect& cell, COLO
     const CImageList* images = m_images[LVSIL_SMALL];
     if (subItem == 0 && images && images->GetImageInfo(m_items[size_t(item)].image, &image)) {
         const CRect r(image.rcImage);
-        images->Draw(&dc, m_items[size_t(item)].image, CPoint(cell.left + 2, cell.top + (cell.Height() - r.Height()) / 2),
-                     ILD_TRANSPARENT);
+        images->Draw(&dc, m_items[size_t(item)].image,
+                     CPoint(cell.left + 2, cell.top + (cell.Height() - r.Height()) / 2), ILD_TRANSPARENT);
         inner.left = cell.left + 2 + r.Width() + LIST_CELL_PADDING;
     }
     dc.DrawText(GetItemText(item, subItem), &inner, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

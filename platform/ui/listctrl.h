@@ -102,12 +102,12 @@ class CImageList;
 using PFNLVCOMPARE = int (*)(LPARAM item1, LPARAM item2, LPARAM sortData);
 
 // The list messages: what each method does, for other threads.
-constexpr UINT LVM_GETITEMCOUNT = 0x1004;   // the item count
-constexpr UINT LVM_INSERTITEM = 0x1007;     // lParam an LVITEM (item, text, data, state): InsertItem
+constexpr UINT LVM_GETITEMCOUNT = 0x1004;  // the item count
+constexpr UINT LVM_INSERTITEM = 0x1007;  // lParam an LVITEM (item, text, data, state): InsertItem
 constexpr UINT LVM_DELETEALLITEMS = 0x1009;
-constexpr UINT LVM_INSERTCOLUMN = 0x101B;   // wParam the column, lParam an LVCOLUMN: InsertColumn
-constexpr UINT LVM_DELETECOLUMN = 0x101C;   // wParam the column
-constexpr UINT LVM_SETITEMTEXT = 0x102E;    // wParam the item, lParam an LVITEM (sub-item, text)
+constexpr UINT LVM_INSERTCOLUMN = 0x101B;  // wParam the column, lParam an LVCOLUMN: InsertColumn
+constexpr UINT LVM_DELETECOLUMN = 0x101C;  // wParam the column
+constexpr UINT LVM_SETITEMTEXT = 0x102E;  // wParam the item, lParam an LVITEM (sub-item, text)
 
 struct LVITEM {
     UINT mask = 0;

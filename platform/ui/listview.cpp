@@ -3,8 +3,8 @@
 IMPLEMENT_DYNCREATE(CListView, CView)
 
 BEGIN_MESSAGE_MAP(CListView, CView)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
+ON_WM_CREATE()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 int CListView::OnCreate(LPCREATESTRUCT lpCreateStruct)

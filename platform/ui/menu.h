@@ -50,8 +50,8 @@ struct MenuData {
     };
     std::vector<Item> items;
     HMENU parent = nullptr;
-    std::vector<CMenu*> wrappers;     // every CMenu holding this handle
-    std::unique_ptr<CMenu> temporary; // the one FromHandle hands out
+    std::vector<CMenu*> wrappers;  // every CMenu holding this handle
+    std::unique_ptr<CMenu> temporary;  // the one FromHandle hands out
 };
 
 // A new menu built from the installed menu resource (resources.h); null when it is missing.

@@ -85,7 +85,8 @@ bool ServeSends(Lock& lock, Queue& queue)
         const std::shared_ptr<PendingSend> send = queue.sends.front();
         queue.sends.pop_front();
         lock.unlock();
-        const LRESULT result = IsWindow(send->hWnd) ? send->hWnd->SendMessage(send->message, send->wParam, send->lParam) : 0;
+        const LRESULT result =
+            IsWindow(send->hWnd) ? send->hWnd->SendMessage(send->message, send->wParam, send->lParam) : 0;
         lock.lock();
         send->result = result;
         send->done = true;
@@ -215,7 +216,8 @@ BOOL GetMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax)
         const DWORD now = GetTickCount();
         Lock lock(g_lock);
         const size_t posted = queue.posted.size();
-        WaitLocked(lock, queue, [&] { return queue.posted.size() != posted; }, UntilNextTimer(queue, now));
+        WaitLocked(
+            lock, queue, [&] { return queue.posted.size() != posted; }, UntilNextTimer(queue, now));
     }
     return msg->message != WM_QUIT;
 }
@@ -297,7 +299,8 @@ LRESULT SendAcross(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     it->second->sends.push_back(send);
     g_changed.notify_all();
-    WaitLocked(lock, own, [&] { return send->done; }, INFINITE);
+    WaitLocked(
+        lock, own, [&] { return send->done; }, INFINITE);
     return send->result;
 }
 

@@ -16,7 +16,7 @@
 // Rows of a list that no one measures: the height of a line of the system font.
 constexpr UINT DEFAULT_LIST_ITEM_HEIGHT = 16;
 
-constexpr UINT WM_DRAWITEM = 0x002B;     // lParam a DRAWITEMSTRUCT
+constexpr UINT WM_DRAWITEM = 0x002B;  // lParam a DRAWITEMSTRUCT
 constexpr UINT WM_MEASUREITEM = 0x002C;  // lParam a MEASUREITEMSTRUCT
 
 // Kinds of owner-drawn controls.

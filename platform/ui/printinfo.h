@@ -33,7 +33,7 @@ public:
     // The PDF file the pages go to.
     CString m_strOutput;
     PRINTDLG m_pd;
-    BOOL m_bDirect = FALSE;   // printed without the dialog
+    BOOL m_bDirect = FALSE;  // printed without the dialog
     BOOL m_bPreview = FALSE;  // drawn for the preview
     // A view whose page count is not known clears it when it has printed its last page.
     BOOL m_bContinuePrinting = TRUE;

@@ -15,9 +15,9 @@
 
 // String numbers the service itself uses.
 constexpr int IDS_PROGRESS_USER_BREAK = 309;  // "Operation incomplete. User break after %d%%"
-constexpr int IDS_COUNT_ATOMS = 301;          // "%d atoms"
-constexpr int IDS_COUNT_BONDS = 303;          // "%d bonds"
-constexpr int IDS_COUNT_POLYHEDRA = 305;      // "%d polyhedra"
+constexpr int IDS_COUNT_ATOMS = 301;  // "%d atoms"
+constexpr int IDS_COUNT_BONDS = 303;  // "%d bonds"
+constexpr int IDS_COUNT_POLYHEDRA = 305;  // "%d polyhedra"
 
 // The status bar's side. Headless, every call does nothing and there is no document.
 class CProgressSink {

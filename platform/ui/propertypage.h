@@ -13,7 +13,7 @@ class CPropertySheet;
 
 // Page flags (m_psp.dwFlags).
 constexpr DWORD PSP_USETITLE = 0x0008;  // the caption is the string given, not the template's
-constexpr DWORD PSP_HASHELP = 0x0020;   // the sheet's Help button is enabled on this page
+constexpr DWORD PSP_HASHELP = 0x0020;  // the sheet's Help button is enabled on this page
 
 struct PROPSHEETPAGEA {
     DWORD dwFlags = 0;

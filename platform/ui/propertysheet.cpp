@@ -7,12 +7,12 @@
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
-    ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, &CPropertySheet::OnTabChanging)
-    ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, &CPropertySheet::OnTabChange)
-    ON_COMMAND(ID_APPLY_NOW, &CPropertySheet::OnApplyNow)
-    ON_COMMAND(ID_WIZBACK, &CPropertySheet::OnWizardBack)
-    ON_COMMAND(ID_WIZNEXT, &CPropertySheet::OnWizardNext)
-    ON_COMMAND(ID_WIZFINISH, &CPropertySheet::OnWizardFinish)
+ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, &CPropertySheet::OnTabChanging)
+ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, &CPropertySheet::OnTabChange)
+ON_COMMAND(ID_APPLY_NOW, &CPropertySheet::OnApplyNow)
+ON_COMMAND(ID_WIZBACK, &CPropertySheet::OnWizardBack)
+ON_COMMAND(ID_WIZNEXT, &CPropertySheet::OnWizardNext)
+ON_COMMAND(ID_WIZFINISH, &CPropertySheet::OnWizardFinish)
 END_MESSAGE_MAP()
 
 namespace {
@@ -186,8 +186,7 @@ DialogTemplate CPropertySheet::SheetTemplate() const
     }
     if (wizard && !(m_psh.dwFlags & PSH_WIZARDHASFINISH)) {
         const DialogItem& next = sheet.items[1];
-        sheet.items.push_back(
-            {"BUTTON", UINT(ID_WIZFINISH), "Finish", WS_TABSTOP, next.x, next.y, next.cx, next.cy});
+        sheet.items.push_back({"BUTTON", UINT(ID_WIZFINISH), "Finish", WS_TABSTOP, next.x, next.y, next.cx, next.cy});
     }
     return sheet;
 }

@@ -9,11 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 
-CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
-                                 int nMaxDispLen)
+CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen)
     : m_strSectionName(lpszSection), m_strEntryFormat(lpszEntryFormat), m_nStart(nStart),
-      m_nSize(std::clamp(nSize, 0, int(ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1 + 1))),
-      m_nMaxDisplayLength(nMaxDispLen)
+      m_nSize(std::clamp(nSize, 0, int(ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1 + 1))), m_nMaxDisplayLength(nMaxDispLen)
 {
 }
 

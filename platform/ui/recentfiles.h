@@ -12,8 +12,7 @@ class CCmdUI;
 class CRecentFileList {
 public:
     // Entries are menu commands nStart + ID_FILE_MRU_FILE1 on, at most nSize of them.
-    CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
-                    int nMaxDispLen = 30);
+    CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen = 30);
     virtual ~CRecentFileList() = default;
 
     int GetSize() const { return m_nSize; }

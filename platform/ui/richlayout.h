@@ -17,15 +17,15 @@
 struct RichPiece {
     LONG start = 0;
     LONG length = 0;
-    int x = 0;       // from the line's left edge
-    int raise = 0;   // of the baseline, for sub- and superscripts
+    int x = 0;  // from the line's left edge
+    int raise = 0;  // of the baseline, for sub- and superscripts
     std::uint32_t format = 0;
 };
 
 struct RichLine {
-    LONG end = 0;     // the first character of the next line
+    LONG end = 0;  // the first character of the next line
     int height = 0;
-    int ascent = 0;   // from the line's top to its baseline
+    int ascent = 0;  // from the line's top to its baseline
     std::vector<RichPiece> pieces;
 };
 

@@ -22,9 +22,9 @@ struct RichCharFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int offset = 0;        // -1 subscript, 1 superscript
-    int halfPoints = 24;   // the full size; a sub- or superscript is drawn smaller
-    int font = 0;          // into RichText::Fonts()
+    int offset = 0;  // -1 subscript, 1 superscript
+    int halfPoints = 24;  // the full size; a sub- or superscript is drawn smaller
+    int font = 0;  // into RichText::Fonts()
     COLORREF color = 0;
 
     auto operator<=>(const RichCharFormat&) const = default;

@@ -22,12 +22,45 @@ struct GroupState {
 
 // Destinations whose content is not text of the document.
 constexpr std::array skippedDestinations = {
-    "author",     "bkmkend",   "bkmkstart", "colorschememapping", "comment", "datastore", "doccomm",
-    "filetbl",    "fldinst",   "footer",    "footerf",            "footerl", "footerr",   "footnote",
-    "generator",  "header",    "headerf",   "headerl",            "headerr", "info",      "keywords",
-    "latentstyles", "listoverridetable", "listtable", "nonshppict", "object", "operator", "pict",
-    "pntext",     "pntxta",    "pntxtb",    "revtbl",             "rsidtbl", "shp",       "stylesheet",
-    "subject",    "themedata", "title",     "xmlnstbl",
+    "author",
+    "bkmkend",
+    "bkmkstart",
+    "colorschememapping",
+    "comment",
+    "datastore",
+    "doccomm",
+    "filetbl",
+    "fldinst",
+    "footer",
+    "footerf",
+    "footerl",
+    "footerr",
+    "footnote",
+    "generator",
+    "header",
+    "headerf",
+    "headerl",
+    "headerr",
+    "info",
+    "keywords",
+    "latentstyles",
+    "listoverridetable",
+    "listtable",
+    "nonshppict",
+    "object",
+    "operator",
+    "pict",
+    "pntext",
+    "pntxta",
+    "pntxtb",
+    "revtbl",
+    "rsidtbl",
+    "shp",
+    "stylesheet",
+    "subject",
+    "themedata",
+    "title",
+    "xmlnstbl",
 };
 
 class RtfReader {
@@ -115,7 +148,7 @@ private:
         switch (c) {
         case '\'': {
             const auto hex = [](char h) {
-                return h >= '0' && h <= '9' ? h - '0'
+                return h >= '0' && h <= '9'   ? h - '0'
                        : h >= 'a' && h <= 'f' ? h - 'a' + 10
                        : h >= 'A' && h <= 'F' ? h - 'A' + 10
                                               : -1;

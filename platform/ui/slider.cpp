@@ -8,11 +8,11 @@
 IMPLEMENT_DYNAMIC(CSliderCtrl, CScrollBar)
 
 BEGIN_MESSAGE_MAP(CSliderCtrl, CScrollBar)
-    ON_MESSAGE(WM_KEYDOWN, &CSliderCtrl::OnKeyDown)
-    ON_MESSAGE(WM_KEYUP, &CSliderCtrl::OnKeyUp)
-    ON_MESSAGE(WM_LBUTTONDOWN, &CSliderCtrl::OnLButtonDown)
-    ON_MESSAGE(WM_MOUSEMOVE, &CSliderCtrl::OnMouseMove)
-    ON_MESSAGE(WM_LBUTTONUP, &CSliderCtrl::OnLButtonUp)
+ON_MESSAGE(WM_KEYDOWN, &CSliderCtrl::OnKeyDown)
+ON_MESSAGE(WM_KEYUP, &CSliderCtrl::OnKeyUp)
+ON_MESSAGE(WM_LBUTTONDOWN, &CSliderCtrl::OnLButtonDown)
+ON_MESSAGE(WM_MOUSEMOVE, &CSliderCtrl::OnMouseMove)
+ON_MESSAGE(WM_LBUTTONUP, &CSliderCtrl::OnLButtonUp)
 END_MESSAGE_MAP()
 
 BOOL CSliderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

@@ -11,10 +11,10 @@
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CScrollBar)
 
 BEGIN_MESSAGE_MAP(CSpinButtonCtrl, CScrollBar)
-    ON_MESSAGE(WM_KEYDOWN, &CSpinButtonCtrl::OnKeyDown)
-    ON_MESSAGE(WM_KEYUP, &CSpinButtonCtrl::OnKeyUp)
-    ON_MESSAGE(WM_LBUTTONDOWN, &CSpinButtonCtrl::OnLButtonDown)
-    ON_MESSAGE(WM_LBUTTONUP, &CSpinButtonCtrl::OnLButtonUp)
+ON_MESSAGE(WM_KEYDOWN, &CSpinButtonCtrl::OnKeyDown)
+ON_MESSAGE(WM_KEYUP, &CSpinButtonCtrl::OnKeyUp)
+ON_MESSAGE(WM_LBUTTONDOWN, &CSpinButtonCtrl::OnLButtonDown)
+ON_MESSAGE(WM_LBUTTONUP, &CSpinButtonCtrl::OnLButtonUp)
 END_MESSAGE_MAP()
 
 BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

@@ -24,7 +24,7 @@ constexpr DWORD UDS_NOTHOUSANDS = 0x0080;
 constexpr UINT UDN_DELTAPOS = UINT(-722);
 struct NMUPDOWN {
     NMHDR hdr;
-    int iPos = 0;    // the position before the step
+    int iPos = 0;  // the position before the step
     int iDelta = 0;  // the step proposed
 };
 using LPNMUPDOWN = NMUPDOWN*;

@@ -9,11 +9,11 @@
 IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
-    ON_WM_SIZE()
-    ON_WM_KEYDOWN()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
+ON_WM_SIZE()
+ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle, UINT nID)
@@ -224,13 +224,26 @@ void CSplitterWnd::OnKeyDown(UINT nChar, UINT, UINT)
     CRect client;
     GetClientRect(&client);
     switch (nChar) {
-    case VK_ESCAPE: StopTracking(FALSE); return;
-    case VK_RETURN: StopTracking(TRUE); return;
-    case VK_LEFT: m_trackPoint.x -= step; break;
-    case VK_RIGHT: m_trackPoint.x += step; break;
-    case VK_UP: m_trackPoint.y -= step; break;
-    case VK_DOWN: m_trackPoint.y += step; break;
-    default: return;
+    case VK_ESCAPE:
+        StopTracking(FALSE);
+        return;
+    case VK_RETURN:
+        StopTracking(TRUE);
+        return;
+    case VK_LEFT:
+        m_trackPoint.x -= step;
+        break;
+    case VK_RIGHT:
+        m_trackPoint.x += step;
+        break;
+    case VK_UP:
+        m_trackPoint.y -= step;
+        break;
+    case VK_DOWN:
+        m_trackPoint.y += step;
+        break;
+    default:
+        return;
     }
     m_trackPoint.x = std::clamp(int(m_trackPoint.x), 0, std::max(0, int(client.Width())));
     m_trackPoint.y = std::clamp(int(m_trackPoint.y), 0, std::max(0, int(client.Height())));

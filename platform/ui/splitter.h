@@ -22,12 +22,10 @@ public:
 
     // A splitter of rows x columns (each 1 to 16) as a child of the parent with the id (a pane id
     // of a parent splitter for a nested one).
-    BOOL CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle = WS_CHILD | WS_VISIBLE,
-                      UINT nID = 0xE900);
+    BOOL CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle = WS_CHILD | WS_VISIBLE, UINT nID = 0xE900);
     // Makes the pane's view of the class with the context's document; its size becomes the
     // row's and column's ideal size. FALSE when the pane exists or the view cannot be made.
-    virtual BOOL CreateView(int row, int col, const CRuntimeClass* pViewClass, SIZE sizeInit,
-                            CCreateContext* pContext);
+    virtual BOOL CreateView(int row, int col, const CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext);
     // Destroys the pane's window, so that CreateView can put another view there; another pane
     // becomes the active one when it was.
     virtual void DeleteView(int row, int col);

@@ -7,7 +7,7 @@
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_RIGHT = 0x0002;
-constexpr DWORD SS_ENDELLIPSIS = 0x4000;   // "..." at the end
+constexpr DWORD SS_ENDELLIPSIS = 0x4000;  // "..." at the end
 constexpr DWORD SS_PATHELLIPSIS = 0x8000;  // "..." before the last path separator
 constexpr DWORD SS_ELLIPSISMASK = 0xC000;
 

@@ -141,8 +141,8 @@ void CMFCStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
     int x = Gap;
     for (int i = 0; i < GetCount(); ++i) {
         const Pane& pane = m_panes[size_t(i)];
-        const int width = (pane.style & SBPS_STRETCH) ? std::max(0, int(client.Width()) - fixed - Gap)
-                                                      : pane.width + 2 * Padding;
+        const int width =
+            (pane.style & SBPS_STRETCH) ? std::max(0, int(client.Width()) - fixed - Gap) : pane.width + 2 * Padding;
         if (i == nIndex) {
             *lpRect = CRect(x, Gap, x + width, std::max(int(Gap), int(client.Height()) - Gap));
             return;

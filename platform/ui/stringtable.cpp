@@ -36,7 +36,8 @@ bool IsConversion(std::string_view conversion)
             i += length.size();
             break;
         }
-    return i + 1 == conversion.size() && std::string_view("diouxXeEfgGcs").find(conversion[i]) != std::string_view::npos;
+    return i + 1 == conversion.size() &&
+           std::string_view("diouxXeEfgGcs").find(conversion[i]) != std::string_view::npos;
 }
 
 const std::map<UINT, std::string> frameworkStrings = {
@@ -63,7 +64,8 @@ const std::map<UINT, std::string> frameworkStrings = {
     {AFX_IDP_FAILED_TO_PRINT, "Failed to print document."},
     {AFX_IDP_INVALID_FILENAME, "Invalid filename."},
     {AFX_IDP_FAILED_INVALID_FORMAT, "Unexpected file format."},
-    {AFX_IDP_FILE_NOT_FOUND, "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+    {AFX_IDP_FILE_NOT_FOUND,
+     "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
     {AFX_IDP_FILE_ACCESS_DENIED, "%1\nAccess to the file was denied."},
     {AFX_IDP_FILE_DISK_FULL, "Destination disk is full."},
 };
@@ -93,8 +95,7 @@ BOOL CString::LoadString(UINT id)
     return TRUE;
 }
 
-void FormatMessageList(CString& result, const char* format, const platform_detail::FormatArg* args,
-                       size_t count)
+void FormatMessageList(CString& result, const char* format, const platform_detail::FormatArg* args, size_t count)
 {
     std::string out;
     for (const char* p = format ? format : ""; *p;) {

@@ -8,14 +8,14 @@
 #include <span>
 
 // The framework's own prompts. The table answers them when the program's table lacks them.
-constexpr UINT AFX_IDP_PARSE_INT = 61712;          // "Enter an integer."
-constexpr UINT AFX_IDP_PARSE_REAL = 61713;         // "Enter a number."
-constexpr UINT AFX_IDP_PARSE_INT_RANGE = 61714;    // "Enter an integer between %1 and %2."
-constexpr UINT AFX_IDP_PARSE_REAL_RANGE = 61715;   // "Enter a number between %1 and %2."
+constexpr UINT AFX_IDP_PARSE_INT = 61712;  // "Enter an integer."
+constexpr UINT AFX_IDP_PARSE_REAL = 61713;  // "Enter a number."
+constexpr UINT AFX_IDP_PARSE_INT_RANGE = 61714;  // "Enter an integer between %1 and %2."
+constexpr UINT AFX_IDP_PARSE_REAL_RANGE = 61715;  // "Enter a number between %1 and %2."
 constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61716;  // "Enter no more than %1 characters."
-constexpr UINT AFX_IDP_PARSE_RADIO_BUTTON = 61717; // "Please select a button."
-constexpr UINT AFX_IDP_PARSE_BYTE = 61718;         // "Enter an integer between 0 and 255."
-constexpr UINT AFX_IDP_PARSE_UINT = 61719;         // "Enter a positive integer."
+constexpr UINT AFX_IDP_PARSE_RADIO_BUTTON = 61717;  // "Please select a button."
+constexpr UINT AFX_IDP_PARSE_BYTE = 61718;  // "Enter an integer between 0 and 255."
+constexpr UINT AFX_IDP_PARSE_UINT = 61719;  // "Enter a positive integer."
 
 // The framework's texts of documents, files and printing, and the name of an untitled document.
 constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
@@ -54,8 +54,7 @@ inline void InstallStringTable(std::initializer_list<StringResource> entries)
 // the printf conversion "%conv" ("%1!d!", "%2!5.3f!"). Any other '%' stays as it is, and so does a
 // placeholder without an argument. An argument that does not suit its conversion throws the
 // invalid-argument exception, as Format does.
-void FormatMessageList(CString& result, const char* format, const platform_detail::FormatArg* args,
-                       size_t count);
+void FormatMessageList(CString& result, const char* format, const platform_detail::FormatArg* args, size_t count);
 
 template <typename... Args>
 CString FormatMessageText(const char* format, const Args&... args)

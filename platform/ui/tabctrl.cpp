@@ -9,8 +9,8 @@
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CTabCtrl, CWnd)
-    ON_MESSAGE(WM_KEYDOWN, &CTabCtrl::OnKeyDown)
-    ON_MESSAGE(WM_LBUTTONDOWN, &CTabCtrl::OnLButtonDown)
+ON_MESSAGE(WM_KEYDOWN, &CTabCtrl::OnKeyDown)
+ON_MESSAGE(WM_LBUTTONDOWN, &CTabCtrl::OnLButtonDown)
 END_MESSAGE_MAP()
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

@@ -27,7 +27,7 @@ constexpr UINT TCN_SELCHANGING = UINT(-552);
 // What the control's geometry is made of, in pixels.
 constexpr int TAB_ROW_HEIGHT = 20;
 constexpr int TAB_TEXT_PADDING = 12;  // beside a tab's text, both sides together
-constexpr int TAB_BORDER = 4;         // around the display area
+constexpr int TAB_BORDER = 4;  // around the display area
 
 struct TCITEM {
     UINT mask = 0;

@@ -29,8 +29,7 @@ CWinThread::CWinThread()
         t_current = this;
 }
 
-CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
-    : m_worker(std::make_shared<Worker>())
+CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam) : m_worker(std::make_shared<Worker>())
 {
     m_worker->proc = pfnThreadProc;
     m_worker->param = pParam;

@@ -22,9 +22,9 @@ class CScriptedCustomize : public CToolbarCustomizeService {
 public:
     struct Step {
         enum Kind { Show, Hide, NewToolbar } kind;
-        UINT barId = 0;               // Show and Hide
-        CString name;                 // NewToolbar
-        std::vector<UINT> commands;   // NewToolbar: its buttons, 0 a separator
+        UINT barId = 0;  // Show and Hide
+        CString name;  // NewToolbar
+        std::vector<UINT> commands;  // NewToolbar: its buttons, 0 a separator
     };
 
     // The steps of the next customisation, in order.

@@ -23,7 +23,7 @@ struct TreeItem {
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CTreeCtrl, CWnd)
-    ON_MESSAGE(WM_KEYDOWN, &CTreeCtrl::OnKeyDown)
+ON_MESSAGE(WM_KEYDOWN, &CTreeCtrl::OnKeyDown)
 END_MESSAGE_MAP()
 
 namespace {

@@ -9,13 +9,11 @@
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_PAINT()
-    {WM_INITIALUPDATE, 0, 0, 0, &msgmap::Plain<ThisClass, &ThisClass::OnInitialUpdate>},
-END_MESSAGE_MAP()
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT(){WM_INITIALUPDATE, 0, 0, 0, &msgmap::Plain<ThisClass, &ThisClass::OnInitialUpdate>}, END_MESSAGE_MAP()
 
-CView::~CView()
+                                                                                                      CView::~CView()
 {
     if (m_pDocument)
         m_pDocument->RemoveView(this);
@@ -31,9 +29,7 @@ void CView::OnUpdate(CView*, LPARAM, CObject*)
     Invalidate(TRUE);
 }
 
-void CView::OnActivateView(BOOL, CView*, CView*)
-{
-}
+void CView::OnActivateView(BOOL, CView*, CView*) {}
 
 void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
 {
@@ -52,18 +48,14 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     return pInfo->m_bDirect ? dialog.GetDefaults(*pInfo) : dialog.DoPrintDialog(*pInfo);
 }
 
-void CView::OnBeginPrinting(CDC*, CPrintInfo*)
-{
-}
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 
 void CView::OnPrint(CDC* pDC, CPrintInfo*)
 {
     OnDraw(pDC);
 }
 
-void CView::OnEndPrinting(CDC*, CPrintInfo*)
-{
-}
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 void CView::OnFilePrint()
 {

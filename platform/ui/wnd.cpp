@@ -250,9 +250,9 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const
         return FALSE;
     *placement = WINDOWPLACEMENT();
     placement->showCmd = UINT(!(m_style & WS_VISIBLE) ? SW_HIDE
-                              : IsIconic()             ? SW_SHOWMINIMIZED
-                              : IsZoomed()             ? SW_SHOWMAXIMIZED
-                                                       : SW_SHOWNORMAL);
+                              : IsIconic()            ? SW_SHOWMINIMIZED
+                              : IsZoomed()            ? SW_SHOWMAXIMIZED
+                                                      : SW_SHOWNORMAL);
     placement->rcNormalPosition = (IsIconic() || IsZoomed()) ? m_normalRect : m_rect;
     if (IsIconic() && m_restoreToMaximized)
         placement->flags |= WPF_RESTORETOMAXIMIZED;
@@ -414,8 +414,7 @@ CWnd* CWnd::GetFocus()
 CDC* CWnd::GetDC()
 {
     const WindowDCFactory& factory = DCFactory();
-    std::unique_ptr<CDC> dc = factory ? factory(m_rect.Width(), m_rect.Height())
-                                      : std::make_unique<CBitmapDC>(Image());
+    std::unique_ptr<CDC> dc = factory ? factory(m_rect.Width(), m_rect.Height()) : std::make_unique<CBitmapDC>(Image());
     if (!dc)
         return nullptr;
     if (m_fontCopy.GetSafeHandle())

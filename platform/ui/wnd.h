@@ -378,7 +378,8 @@ LRESULT Plain(CCmdTarget& target, const AfxMessageCall&)
 template <class T, auto F>
 LRESULT Size(CCmdTarget& target, const AfxMessageCall& call)
 {
-    (static_cast<T&>(target).*F)(UINT(call.wParam), SHORT(LOWORD(DWORD(call.lParam))), SHORT(HIWORD(DWORD(call.lParam))));
+    (static_cast<T&>(target).*F)(UINT(call.wParam), SHORT(LOWORD(DWORD(call.lParam))),
+                                 SHORT(HIWORD(DWORD(call.lParam))));
     return 0;
 }
 

@@ -81,10 +81,10 @@ TEST(DetectDiffractionFormatTest, RecognisesEveryLayoutFromItsLines)
         int detected, resolved;
     };
     const Case cases[] = {
-        {"twotheta.xy", 71, 64},    {"dspacing.xy", 71, 70},   {"peaks.cif", 65, 65},     {"spacings.cif", 65, 65},
-        {"reflnonly.cif", 65, 65},  {"peaklist.txt", 66, 66},  {"peakssection.txt", 68, 68},
-        {"hkl4.hkl", 75, 69},       {"hkl5.hkl", 76, 72},      {"calc.dff", 81, 81},      {"ranges.dff", 80, 80},
-        {"ranges3.dif", 82, 82},    {"reflections.idf", 17, 17}, {"structure.sif", -1, -1},
+        {"twotheta.xy", 71, 64},     {"dspacing.xy", 71, 70},   {"peaks.cif", 65, 65},        {"spacings.cif", 65, 65},
+        {"reflnonly.cif", 65, 65},   {"peaklist.txt", 66, 66},  {"peakssection.txt", 68, 68}, {"hkl4.hkl", 75, 69},
+        {"hkl5.hkl", 76, 72},        {"calc.dff", 81, 81},      {"ranges.dff", 80, 80},       {"ranges3.dif", 82, 82},
+        {"reflections.idf", 17, 17}, {"structure.sif", -1, -1},
     };
     for (const Case& c : cases) {
         const ReadLines lines(c.file);
@@ -140,14 +140,10 @@ TEST(ReadDiffractionFileTest, ReadOptionsForUnconvertibleSpacingsAndZeroIntensit
         int peaks;
     };
     const Case cases[] = {
-        {{"0.5 100", "3.0 50"}, 70, 0, 2, 2},
-        {{"0.5 100", "3.0 50"}, 70, 1, -10, 2},
-        {{"0.5 100", "3.0 50"}, 70, 3, -10, 2},
-        {{"0.5 100", "3.0 50"}, 70, 2, -11, 1},
-        {{"10 0", "20 50"}, 64, 0, 2, 2},
-        {{"10 0", "20 50"}, 64, 4, -12, 2},
-        {{"10 0", "20 50"}, 64, 12, -12, 2},
-        {{"10 0", "20 50"}, 64, 8, -13, 1},
+        {{"0.5 100", "3.0 50"}, 70, 0, 2, 2},       {{"0.5 100", "3.0 50"}, 70, 1, -10, 2},
+        {{"0.5 100", "3.0 50"}, 70, 3, -10, 2},     {{"0.5 100", "3.0 50"}, 70, 2, -11, 1},
+        {{"10 0", "20 50"}, 64, 0, 2, 2},           {{"10 0", "20 50"}, 64, 4, -12, 2},
+        {{"10 0", "20 50"}, 64, 12, -12, 2},        {{"10 0", "20 50"}, 64, 8, -13, 1},
         {{"0.5 100", "3.0 -1"}, 70, 1 | 4, -10, 2},  // the later check overwrites
         {{"0.5 100", "3.0 -1"}, 70, 2 | 8, -11, 0},
     };
@@ -173,8 +169,10 @@ TEST(ReadDiffractionFileTest, ReflectionListsInEveryHklLayout)
     const double theta = std::asin(CuKa1 / 10.0);
     const double lp = (1 + std::pow(std::cos(2 * theta), 2)) / (2 * std::pow(std::sin(theta), 2) * std::cos(theta));
     const Case cases[] = {
-        {"hkl4.hkl", 67, 10, 100 * lp * 2}, {"hkl4.hkl", 69, 100, 10000 * lp * 2},
-        {"hkl4.hkl", 74, std::sqrt(100 / (lp * 2)), 100}, {"hkl5.hkl", 72, 10, 100 * lp * 2},
+        {"hkl4.hkl", 67, 10, 100 * lp * 2},
+        {"hkl4.hkl", 69, 100, 10000 * lp * 2},
+        {"hkl4.hkl", 74, std::sqrt(100 / (lp * 2)), 100},
+        {"hkl5.hkl", 72, 10, 100 * lp * 2},
         {"hkl5.hkl", 73, 100, 10000 * lp * 2},
     };
     for (const Case& c : cases) {
@@ -345,13 +343,16 @@ TEST(ReportDiffractionReadResultTest, ShowsTheMessageOfEveryResult)
 {
     InstallStringTable({
         {746, "Cannot read diffraction data from file %1 !\n(Probably because of a syntax error.)"},
-        {958, "The hkl input file %1\ncontains redundant and/or symmetry-equivalent hkl data, which will be treated "
-              "individually."},
-        {1120, "Symmetry-equivalent hkl reflections have been found in the diffraction file\n%1\nand have been "
-               "merged to one hkl reflection each."},
+        {958,
+         "The hkl input file %1\ncontains redundant and/or symmetry-equivalent hkl data, which will be treated "
+         "individually."},
+        {1120,
+         "Symmetry-equivalent hkl reflections have been found in the diffraction file\n%1\nand have been "
+         "merged to one hkl reflection each."},
         {1121, "No diffraction data found in file %1 !"},
-        {1136, "At least one d-spacing could not be converted to 2theta when reading from\nfile \"%1\".\n(Most "
-               "probable reason: a wrong wavelength.)"},
+        {1136,
+         "At least one d-spacing could not be converted to 2theta when reading from\nfile \"%1\".\n(Most "
+         "probable reason: a wrong wavelength.)"},
         {1137, "At least one d-spacing could not be converted ... \"%1\" skipped."},
         {1147, "At least one peak or reflection encountered with zero intensity when reading from\nfile \"%1\"."},
         {1148, "zero intensity \"%1\" skipped."},
@@ -362,12 +363,18 @@ TEST(ReportDiffractionReadResultTest, ShowsTheMessageOfEveryResult)
         UINT icon;
     };
     const Case cases[] = {
-        {-16, 1, "Symmetry-equivalent hkl reflections have been found in the diffraction file\nd.hkl\nand have been "
-                 "merged to one hkl reflection each.", MB_ICONINFORMATION},
-        {-16, 0, "The hkl input file d.hkl\ncontains redundant and/or symmetry-equivalent hkl data, which will be "
-                 "treated individually.", MB_ICONINFORMATION},
-        {-10, 0, "At least one d-spacing could not be converted to 2theta when reading from\nfile \"d.hkl\".\n(Most "
-                 "probable reason: a wrong wavelength.)", MB_ICONINFORMATION},
+        {-16, 1,
+         "Symmetry-equivalent hkl reflections have been found in the diffraction file\nd.hkl\nand have been "
+         "merged to one hkl reflection each.",
+         MB_ICONINFORMATION},
+        {-16, 0,
+         "The hkl input file d.hkl\ncontains redundant and/or symmetry-equivalent hkl data, which will be "
+         "treated individually.",
+         MB_ICONINFORMATION},
+        {-10, 0,
+         "At least one d-spacing could not be converted to 2theta when reading from\nfile \"d.hkl\".\n(Most "
+         "probable reason: a wrong wavelength.)",
+         MB_ICONINFORMATION},
         {-11, 0, "At least one d-spacing could not be converted ... \"d.hkl\" skipped.", MB_ICONINFORMATION},
         {-12, 0, "At least one peak or reflection encountered with zero intensity when reading from\nfile \"d.hkl\".",
          MB_ICONINFORMATION},

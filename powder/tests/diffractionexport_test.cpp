@@ -48,10 +48,11 @@ TEST(DiffractionExport, CifReflectionLoopWritesOnlyColumnsThatHaveValues)
     p.calcReflections.Add(c);
     CStringArray lines, notes;
     EXPECT_EQ(p.WriteDiffractionData(0, 0, 0, 'A', lines, "", nullptr, notes), 11);
-    EXPECT_EQ(Lines(lines), (Strings{"loop_", "_refln_index_h", "_refln_index_k", "_refln_index_l",
-                                     "_refln_F_squared_meas", "_refln_F_squared_sigma", "_refln_symmetry_multiplicity",
-                                     "_refln_include_status", "  1   0   0   144.00        0.00  2 o",
-                                     "  1   1   0           ?           ?  ? ?", "  2   0   0           ?           ?  ? ?"}));
+    EXPECT_EQ(Lines(lines),
+              (Strings{"loop_", "_refln_index_h", "_refln_index_k", "_refln_index_l", "_refln_F_squared_meas",
+                       "_refln_F_squared_sigma", "_refln_symmetry_multiplicity", "_refln_include_status",
+                       "  1   0   0   144.00        0.00  2 o", "  1   1   0           ?           ?  ? ?",
+                       "  2   0   0           ?           ?  ? ?"}));
     p.calcReflections[1].fCalc = 2;
     EXPECT_EQ(p.WriteDiffractionData(0, 0, 0, 'A', lines, "", nullptr, notes), 12);
     EXPECT_EQ(lines[4], "_refln_F_squared_calc");
@@ -138,9 +139,9 @@ TEST(DiffractionExport, PeakListTextHasItsHeaderAndHklListsTheirLayouts)
         int format, calculated;
         const char* line;
     };
-    for (const Case& c : {Case{'C', 0, "1 0 0     9.00"}, Case{'E', 1, "1 0 0     4.00"},
-                          Case{'H', 1, "   1   0   0   16.00    0.00"}, Case{'I', 0, "   1   0   0    3.00    0.00"},
-                          Case{'J', 0, "1 0 0   512.30"}}) {
+    for (const Case& c :
+         {Case{'C', 0, "1 0 0     9.00"}, Case{'E', 1, "1 0 0     4.00"}, Case{'H', 1, "   1   0   0   16.00    0.00"},
+          Case{'I', 0, "   1   0   0    3.00    0.00"}, Case{'J', 0, "1 0 0   512.30"}}) {
         EXPECT_EQ(p.WriteDiffractionData(0, c.calculated, 0, c.format, lines, "", nullptr, notes), 1) << c.format;
         EXPECT_EQ(lines[0], c.line) << c.format;
     }
@@ -189,13 +190,12 @@ TEST(EngineData, ReadsPeakComparisonAndProfile)
     p.peakList.Add(Peak(12.64f, 12.636f, 1000, -999));
     p.peakList.Add(Peak(-20.6f, 20.5f, 500, -999));
     CStringArray comparison;
-    Fill(comparison, {"  2theta(min)   2theta(max)     I(calc)   I(exp)",
-                                           "     12.636         12.636      1002.3     1000.0",
-                                           "     20.500         20.600       652.9      658.3",
-                                           "     30.000         30.000         1.0        2.0"});
+    Fill(comparison,
+         {"  2theta(min)   2theta(max)     I(calc)   I(exp)", "     12.636         12.636      1002.3     1000.0",
+          "     20.500         20.600       652.9      658.3", "     30.000         30.000         1.0        2.0"});
     CStringArray profile;
     Fill(profile, {"  2theta       I(calc)     I(exp)      Delta(I)", "     10.000      200.0      100.0",
-                                        "     10.100      400.0       50.0     350.0"});
+                   "     10.100      400.0       50.0     350.0"});
     EXPECT_EQ(p.ReadEngineReflections(comparison, 0, nullptr, 1.54f, profile), 3);
     ASSERT_EQ(p.assignedPeaks.GetSize(), 2);
     EXPECT_FLOAT_EQ(p.assignedPeaks[0].twoThetaObs, 12.64f);
@@ -224,9 +224,8 @@ TEST(EngineData, ReadsReflectionComparisonSkippingShortLines)
     cell.ComputeMetrics();
     CStringArray comparison;
     Fill(comparison, {"  h  k  l    Mult     d      |Fcalc|   |Fexp|    Diff",
-                                           "  1  0  0     6   5.0000     10.00     12.00     2.00",
-                                           "  1  1  0    12   3.5355     20.00",
-                                           "  1  1  1     8   2.8868     30.00     15.00    15.00"});
+                      "  1  0  0     6   5.0000     10.00     12.00     2.00", "  1  1  0    12   3.5355     20.00",
+                      "  1  1  1     8   2.8868     30.00     15.00    15.00"});
     EXPECT_EQ(p.ReadEngineReflections(comparison, 1, &cell, 1.540598f, CStringArray()), 2);
     ASSERT_EQ(p.calcReflections.GetSize(), 2);
     const CRefl& r = p.calcReflections[1];
@@ -278,15 +277,29 @@ struct OptionsCase {
 TEST(DiffExportOptions, EnablingFollowsTheIntensityMask)
 {
     const OptionsCase cases[] = {
-        {0, 0x1 | 0x2 | 0x4 | 0x8,
-         {{1608, true, false}, {1611, false, false}, {1609, false, true}, {1612, true, true}, {1610, false, true},
+        {0,
+         0x1 | 0x2 | 0x4 | 0x8,
+         {{1608, true, false},
+          {1611, false, false},
+          {1609, false, true},
+          {1612, true, true},
+          {1610, false, true},
           {1613, true, true}},
-         true, 1, 1},
-        {1, 0x1 | 0x4,
+         true,
+         1,
+         1},
+        {1,
+         0x1 | 0x4,
          {{1611, true, false}, {1609, true, false}, {1612, false, false}, {1610, true, false}, {1613, false, false}},
-         false, 0, 0},
-        {1, 0x2 | 0x8, {{1609, false, false}, {1612, true, false}, {1610, false, false}, {1613, true, false}}, false,
-         1, 1},
+         false,
+         0,
+         0},
+        {1,
+         0x2 | 0x8,
+         {{1609, false, false}, {1612, true, false}, {1610, false, false}, {1613, true, false}},
+         false,
+         1,
+         1},
         {-1, 0x8, {{1608, false, true}, {1611, false, true}, {1609, false, false}, {1612, false, false}}, true, 0, 1},
     };
     for (const OptionsCase& c : cases) {

@@ -122,11 +122,8 @@ TEST(CalcPowderPatternTest, NeutronElectronAndDummyScattering)
     for (int i = 0; i < 4; ++i)
         dummySum += dummy[2 * i] * std::exp(-dummy[2 * i + 1] * g.s2);
     const Case cases[] = {
-        {50, 1, 0.62257},
-        {1, 1, 0.6671},
-        {11, 2, (11 - fx) * 0.023934 / g.s2},
-        {0, 0, dummySum},
-        {0, 2, dummySum},  // the dummy keeps the plain sum
+        {50, 1, 0.62257}, {1, 1, 0.6671},   {11, 2, (11 - fx) * 0.023934 / g.s2},
+        {0, 0, dummySum}, {0, 2, dummySum},  // the dummy keeps the plain sum
         {0, 1, 7.5},
     };
     for (const Case& c : cases) {

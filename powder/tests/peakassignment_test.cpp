@@ -48,14 +48,11 @@ TEST(AssignPeaksTest, PairsByNearestWithinToleranceAndLetsTheCloserObservedPeakW
     };
     const Case cases[] = {
         // The closer observed peak takes the calculated one from the earlier row.
-        {{Observed(20.3f, 10), Observed(20.1f, 10)}, {Calculated(20.0f, 5)}, 1,
-         {{20.1f, 20.0f}, {20.3f, -999.0f}}},
+        {{Observed(20.3f, 10), Observed(20.1f, 10)}, {Calculated(20.0f, 5)}, 1, {{20.1f, 20.0f}, {20.3f, -999.0f}}},
         // At equal distance the earlier observed peak keeps it.
-        {{Observed(19.75f, 10), Observed(20.25f, 10)}, {Calculated(20.0f, 5)}, 1,
-         {{19.75f, 20.0f}, {20.25f, -999.0f}}},
+        {{Observed(19.75f, 10), Observed(20.25f, 10)}, {Calculated(20.0f, 5)}, 1, {{19.75f, 20.0f}, {20.25f, -999.0f}}},
         // On equal distances the earlier calculated peak wins; the other stays a row of its own.
-        {{Observed(20.0f, 10)}, {Calculated(19.5f, 5), Calculated(20.5f, 5)}, 1,
-         {{20.0f, 19.5f}, {-999.0f, 20.5f}}},
+        {{Observed(20.0f, 10)}, {Calculated(19.5f, 5), Calculated(20.5f, 5)}, 1, {{20.0f, 19.5f}, {-999.0f, 20.5f}}},
         // Exactly the tolerance apart still pairs, just beyond does not.
         {{Observed(21.0f, 10)}, {Calculated(20.5f, 5)}, 1, {{21.0f, 20.5f}}},
         {{Observed(21.0f, 10)}, {Calculated(20.4f, 5)}, 0, {{-999.0f, 20.4f}, {21.0f, -999.0f}}},
@@ -152,8 +149,8 @@ TEST(BuildPeakAssignmentTest, CalculatedPeaksAloneAndWithObservedPeaks)
 TEST(PeakDeviationTest, MeanOfPairsWithObservedIntensity)
 {
     CArray<CPeak> peaks;
-    for (auto [obs, calc, i] : {std::tuple{10.0f, 10.1f, 5.0f}, {20.0f, 20.3f, 1.0f}, {30.0f, 35.0f, 0.0f},
-                                 {40.0f, -999.0f, 3.0f}}) {
+    for (auto [obs, calc, i] :
+         {std::tuple{10.0f, 10.1f, 5.0f}, {20.0f, 20.3f, 1.0f}, {30.0f, 35.0f, 0.0f}, {40.0f, -999.0f, 3.0f}}) {
         CPeak p;
         p.twoThetaObs = obs, p.twoThetaCalc = calc, p.intensityObs = i;
         peaks.Add(p);
@@ -200,9 +197,8 @@ TEST(RoundTwoThetaRangeTest, RoundsOutward)
         float lowerOut, upperOut;
     };
     const Case cases[] = {
-        {7.3f, 62.4f, 1, 5, 65},       {2.5f, 8.2f, 1, 2, 9},       {0.5f, 95.2f, 1, 0.01f, 100},
-        {190, 20, 0, -1, 25},         {3, 178.5f, 1, 3, 179},      {0.999f, 0.5f, 1, 0.01f, 0.51f},
-        {40, -5, 1, 35, -1},
+        {7.3f, 62.4f, 1, 5, 65}, {2.5f, 8.2f, 1, 2, 9},           {0.5f, 95.2f, 1, 0.01f, 100}, {190, 20, 0, -1, 25},
+        {3, 178.5f, 1, 3, 179},  {0.999f, 0.5f, 1, 0.01f, 0.51f}, {40, -5, 1, 35, -1},
     };
     for (const Case& c : cases) {
         float lower = -1, upper = -1;

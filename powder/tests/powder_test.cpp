@@ -52,8 +52,8 @@ Bytes SettingsBytes(const CPowder& p)
     for (int v : {p.xUnit, p.imax1000, p.yScaling, p.intScaling, p.iObsStyle, p.iCalcStyle, p.peakStyle})
         Put16(b, v);
     PutFloat(b, p.diffHeight);
-    for (COLORREF v : {p.backgroundColor, p.borderColor, p.iCalcColor, p.iObsColor, p.diffColor, p.peakColor,
-                       p.gridColor})
+    for (COLORREF v :
+         {p.backgroundColor, p.borderColor, p.iCalcColor, p.iObsColor, p.diffColor, p.peakColor, p.gridColor})
         Put32(b, v);
     for (int v : {p.borderThickness, p.iCalcThickness, p.iObsThickness, p.diffThickness, p.peakThickness})
         Put16(b, v);

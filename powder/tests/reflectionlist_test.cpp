@@ -101,7 +101,7 @@ TEST(GenerateReflectionsTest, ObliqueEnumerationCoversTheWindowUpToOpposites)
         {{7.23f, 8.06f, 9.34f, 90, 104.5f, 90}, {5, 40}},
         {{7.23f, 8.06f, 9.34f, 90, 104.5f, 90}, {25, 40}},  // the lower limit cuts every row in two
         {{5.1f, 6.3f, 7.2f, 81, 95, 103}, {20, 50}},
-        {{4.0f, 4.0f, 6.5f, 90, 90, 120}, {10, 70}},        // hexagonal
+        {{4.0f, 4.0f, 6.5f, 90, 90, 120}, {10, 70}},  // hexagonal
     };
     for (const Case& c : cases) {
         CCell cell;
@@ -148,8 +148,9 @@ TEST(GenerateReflectionsTest, ReportsProgressEveryHundredTriplets)
         std::vector<std::string> texts;
         void SetProgressText(const CString& text) override { texts.emplace_back(text.GetString()); }
     } sink;
-    InstallStringTable({{IDS_PEAK_POSITIONS_PROGRESS,
-                         "Calculating peak positions. %d (of %d) hkl triplets checked. %d possible reflections found."}});
+    InstallStringTable(
+        {{IDS_PEAK_POSITIONS_PROGRESS,
+          "Calculating peak positions. %d (of %d) hkl triplets checked. %d possible reflections found."}});
     CProgressService service(&sink);
     DWORD ticks = 0;
     const TickSource previousClock = SetTickSource([&ticks] { return ticks += 1000; });
@@ -302,11 +303,11 @@ TEST(MatchObservedReflectionsTest, CopiesIntoAnEmptyListAndMatchesEquivalents)
         int assigned;
     };
     const Case cases[] = {
-        {{1, 2, 3}, 30.0, 1},      // itself
-        {{-1, 2, -3}, 30.0009, 1}, // an equivalent inside the window
+        {{1, 2, 3}, 30.0, 1},  // itself
+        {{-1, 2, -3}, 30.0009, 1},  // an equivalent inside the window
         {{1, -2, 3}, 29.9992, 1},  // another equivalent
-        {{1, 2, -3}, 30.0, 0},     // not equivalent under 2/m
-        {{1, 2, 3}, 30.002, 0},    // outside the window
+        {{1, 2, -3}, 30.0, 0},  // not equivalent under 2/m
+        {{1, 2, 3}, 30.002, 0},  // outside the window
     };
     for (const Case& c : cases) {
         CPowder q;

@@ -79,7 +79,8 @@ TEST(SaltExampleTest, CalculatedPatternAgreesWithTheEngines)
         const CRefl& refl = s.powder.calcReflections[r];
         EngineLine* nearest = nullptr;
         for (EngineLine& line : engine)
-            if (!nearest || std::fabs(line.position - refl.twoThetaCalc) < std::fabs(nearest->position - refl.twoThetaCalc))
+            if (!nearest ||
+                std::fabs(line.position - refl.twoThetaCalc) < std::fabs(nearest->position - refl.twoThetaCalc))
                 nearest = &line;
         if (std::fabs(nearest->position - refl.twoThetaCalc) <= 0.0015)
             nearest->ours += refl.iCalc;

@@ -30,5 +30,4 @@ CONVERT_EXPORT int GetStructureCountEx(const char* path, int format, CWnd* count
 {
     return convertentry::GetStructureCountEx(path, format, counter);
 }
-
 }

@@ -21,7 +21,8 @@ namespace {
 // A converter whose input is the CIF text, its blocks counted.
 class CifInput {
 public:
-    explicit CifInput(const std::string& text, const std::string& path = "input.cif") : v(FormatCif, FormatContainer, path.c_str(), "")
+    explicit CifInput(const std::string& text, const std::string& path = "input.cif")
+        : v(FormatCif, FormatContainer, path.c_str(), "")
     {
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
         if (!folder.empty())
@@ -133,12 +134,13 @@ TEST(CifReader, CellWithUncertaintiesIsCompletedByCrystalSystem)
 
 TEST(CifReader, DatesJournalAndTexts)
 {
-    CifInput input("data_d\n_audit_creation_date 99-12-31\n_audit_update_record 2003-11-05\n"
-                   "_journal_year 98\n_journal_coden_ASTM ABCDEFGHIJ\n_database_code_ICSD 12345\n"
-                   "loop_\n_publ_author_name\n'Smith, J.'\n'Brown, A.'\n"
-                   "_chemical_name_common 'O'Brien's salt'\n_chemical_name_mineral ?\n"
-                   "_publ_section_title\n;\nLine 1\nLine 2 with \\\"a\n;\n"
-                   "_chemical_formula_sum \"Fe2 O3\"\n");
+    CifInput input(
+        "data_d\n_audit_creation_date 99-12-31\n_audit_update_record 2003-11-05\n"
+        "_journal_year 98\n_journal_coden_ASTM ABCDEFGHIJ\n_database_code_ICSD 12345\n"
+        "loop_\n_publ_author_name\n'Smith, J.'\n'Brown, A.'\n"
+        "_chemical_name_common 'O'Brien's salt'\n_chemical_name_mineral ?\n"
+        "_publ_section_title\n;\nLine 1\nLine 2 with \\\"a\n;\n"
+        "_chemical_formula_sum \"Fe2 O3\"\n");
     CVezavoder& v = input.Block(0);
     EXPECT_EQ(v.m_dateCreated, (VezavodDate{1999, 12, 31}));
     EXPECT_EQ(v.m_dateUpdated, (VezavodDate{2003, 11, 5}));
@@ -158,14 +160,15 @@ TEST(CifReader, DatesJournalAndTexts)
 
 TEST(CifReader, SitesFromLoopsLedByLabelOrTypeSymbol)
 {
-    CifInput input("data_s\n_cell_length_a 10\n"
-                   "loop_\n_atom_site_fract_x\n0.1\n0.2\n"
-                   "loop_\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
-                   "_atom_site_Wyckoff_symbol\n_atom_site_symmetry_multiplicity\n_atom_site_attached_hydrogens\n"
-                   "Fe3+ 1/3 2/0 0.25(3) A 0 3\n"
-                   "O2- 0.5 . ? @ 4 x\n"
-                   "loop_\n_atom_site_label\n_atom_site_occupancy\n_atom_site_calc_flag\n_atom_site_adp_type\n"
-                   "C1_disA1 0.5(1) c Uiso\nC1_disA2 0.5 dum Bani\nNH4+ 1 d Uani\n");
+    CifInput input(
+        "data_s\n_cell_length_a 10\n"
+        "loop_\n_atom_site_fract_x\n0.1\n0.2\n"
+        "loop_\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+        "_atom_site_Wyckoff_symbol\n_atom_site_symmetry_multiplicity\n_atom_site_attached_hydrogens\n"
+        "Fe3+ 1/3 2/0 0.25(3) A 0 3\n"
+        "O2- 0.5 . ? @ 4 x\n"
+        "loop_\n_atom_site_label\n_atom_site_occupancy\n_atom_site_calc_flag\n_atom_site_adp_type\n"
+        "C1_disA1 0.5(1) c Uiso\nC1_disA2 0.5 dum Bani\nNH4+ 1 d Uani\n");
     CVezavoder& v = input.Block(0);
     ASSERT_EQ(v.m_aParms.GetSize(), 5);
     const tagPARM& fe = v.m_aParms[0];
@@ -209,7 +212,7 @@ TEST(CifReader, TypeSymbols)
         int element;
         float charge;
         int hydrogens;
-    } cases[] = {{"Fe3+", 26, 3, 0}, {"O2-", 8, -2, 0}, {"Cl-", 17, -1, 0}, {"C12", 6, Unset, 0},
+    } cases[] = {{"Fe3+", 26, 3, 0}, {"O2-", 8, -2, 0},   {"Cl-", 17, -1, 0},  {"C12", 6, Unset, 0},
                  {"NH4+", 7, 4, 4},  {"OH", 8, Unset, 1}, {"H1", 1, Unset, 0}, {"Fe2.5+", 26, 2.5f, 0}};
     for (const auto& c : cases) {
         int element, hydrogens;
@@ -242,26 +245,28 @@ TEST(CifReader, CentringIsFoundInTheOperators)
     CifInput single("data_p\n_symmetry_equiv_pos_as_xyz 'x,y,z'\n");
     EXPECT_EQ(single.Block(0).m_nCentringType, -1);
     EXPECT_EQ(single.v.m_nOperators, 1);
-    CifInput body("data_i\nloop_\n_space_group_symop_id\n_space_group_symop_operation_xyz\n"
-                  "1 x,y,z\n2 -x,-y,-z\n3 x+1/2,y+1/2,z+1/2\n4 -x+1/2,-y+1/2,-z+1/2\n");
+    CifInput body(
+        "data_i\nloop_\n_space_group_symop_id\n_space_group_symop_operation_xyz\n"
+        "1 x,y,z\n2 -x,-y,-z\n3 x+1/2,y+1/2,z+1/2\n4 -x+1/2,-y+1/2,-z+1/2\n");
     EXPECT_EQ(body.Block(0).m_nCentringType, 6);
 }
 
 TEST(CifReader, AnisoAndGeometryAreTiedToTheirSites)
 {
-    CifInput input("data_g\n"
-                   "loop_\n_symmetry_equiv_pos_site_id\n_symmetry_equiv_pos_as_xyz\n1 x,y,z\n2 -x,-y,-z\n3 x,-y,z\n"
-                   "loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n_atom_site_aniso_U_22\n"
-                   "C1_disA2 0.01(2) 0.02\nNone 0.1 0.1\n"
-                   "loop_\n_atom_site_label\n_atom_site_fract_x\nC1_disA1 0\nC1_disA2 0\nO1 0\n"
-                   "loop_\n_atom_site_aniso_label\n_atom_site_aniso_B_11\no1 1.5\n"
-                   "loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_site_symmetry_2\n"
-                   "_geom_bond_distance\n_geom_bond_publ_flag\n"
-                   "C1_disA1 O1 3_556 1.5(2) yes\nC1_disA2 O1 ? 1.6 no\nC1_disA1 X9 . 1.7 no\nO1 C1_disA1 4 1.8 no\n"
-                   "loop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
-                   "_geom_angle\nO1 C1_disA1 O1 109.5(1)\n"
-                   "loop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\n_geom_hbond_atom_site_label_A\n"
-                   "_geom_hbond_site_symmetry_A\n_geom_hbond_distance_DA\nO1 C1_disA1 O1 2_655 2.8(1)\n");
+    CifInput input(
+        "data_g\n"
+        "loop_\n_symmetry_equiv_pos_site_id\n_symmetry_equiv_pos_as_xyz\n1 x,y,z\n2 -x,-y,-z\n3 x,-y,z\n"
+        "loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n_atom_site_aniso_U_22\n"
+        "C1_disA2 0.01(2) 0.02\nNone 0.1 0.1\n"
+        "loop_\n_atom_site_label\n_atom_site_fract_x\nC1_disA1 0\nC1_disA2 0\nO1 0\n"
+        "loop_\n_atom_site_aniso_label\n_atom_site_aniso_B_11\no1 1.5\n"
+        "loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_site_symmetry_2\n"
+        "_geom_bond_distance\n_geom_bond_publ_flag\n"
+        "C1_disA1 O1 3_556 1.5(2) yes\nC1_disA2 O1 ? 1.6 no\nC1_disA1 X9 . 1.7 no\nO1 C1_disA1 4 1.8 no\n"
+        "loop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
+        "_geom_angle\nO1 C1_disA1 O1 109.5(1)\n"
+        "loop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\n_geom_hbond_atom_site_label_A\n"
+        "_geom_hbond_site_symmetry_A\n_geom_hbond_distance_DA\nO1 C1_disA1 O1 2_655 2.8(1)\n");
     CVezavoder& v = input.Block(0);
     ASSERT_EQ(v.m_aTherms.GetSize(), 2);
     EXPECT_EQ(v.m_aTherms[0].parm, 1);
@@ -370,7 +375,9 @@ TEST(CifText, AccentsDecodeToTheCodePage)
 {
     std::string text = "\\\"Ao\\'e \\%A\\%5 \\,c\\/o\\&s \\q \\\"x end\\";
     DecodeCifText(text);
-    EXPECT_EQ(text, "\xC4o\xE9 \xC5\xB0" "5 \xE7\xF8\xDF q \\\"x end");
+    EXPECT_EQ(text,
+              "\xC4o\xE9 \xC5\xB0"
+              "5 \xE7\xF8\xDF q \\\"x end");
 }
 
 }  // namespace

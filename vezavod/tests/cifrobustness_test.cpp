@@ -76,9 +76,10 @@ TEST(CifRobustness, HostileInputsEndInAResult)
          "loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\nX1 0.1\n"
          "loop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\nX1 X2\n"},
         {"stray values", "data_s\n1 2 3\ndata_t\n'x'\n"},
-        {"huge codes", "data_c\nloop_\n_atom_site_label\nC1\nloop_\n_geom_angle_atom_site_label_1\n"
-                       "_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n_geom_angle_site_symmetry_1\n"
-                       "C1 C1 C1 999999999\nC1 C1 C1 -5_555\nC1 C1 C1 1_9\n"},
+        {"huge codes",
+         "data_c\nloop_\n_atom_site_label\nC1\nloop_\n_geom_angle_atom_site_label_1\n"
+         "_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n_geom_angle_site_symmetry_1\n"
+         "C1 C1 C1 999999999\nC1 C1 C1 -5_555\nC1 C1 C1 1_9\n"},
     };
     for (const auto& c : cases) {
         const int result = ImportAndExport(c.text);
@@ -89,11 +90,12 @@ TEST(CifRobustness, HostileInputsEndInAResult)
 
 TEST(CifRobustness, UnmatchedRowsLeaveNoIndexOutsideTheSites)
 {
-    WriteFile("m.cif", "data_m\nloop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n-x,-y,-z\n"
-                       "loop_\n_atom_site_label\nC1\n"
-                       "loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_site_symmetry_2\n"
-                       "C1 X2 .\nC1 C1 3_556\nC1 C1 0_555\nC1 C1 2_556\n"
-                       "loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\nX1 0.1\nC1 0.2\n");
+    WriteFile("m.cif",
+              "data_m\nloop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n-x,-y,-z\n"
+              "loop_\n_atom_site_label\nC1\n"
+              "loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_site_symmetry_2\n"
+              "C1 X2 .\nC1 C1 3_556\nC1 C1 0_555\nC1 C1 2_556\n"
+              "loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\nX1 0.1\nC1 0.2\n");
     CVezavoder v(FormatCif, FormatContainer, "m.cif", "");
     ASSERT_TRUE(v.m_fileIn.Open("m.cif", CFile::modeRead | CFile::typeBinary));
     v.m_nStructures = v.CountStructures();

@@ -111,17 +111,22 @@ TEST(CifWriter, BlockNamesFormulasAndAuthors)
     v.m_strNameCommon = std::string(80, 'n').replace(3, 1, " ").c_str();
     v.m_strCreationMethod = "hand";
     v.m_strAuthors = "  Smith J.";
-    EXPECT_EQ(WrittenCif(v), "data_nnn_" + std::string(71, 'n') + "\n_audit_creation_method 'hand'\n"
-                             "_publ_author_name\t'Smith, J.'\n_chemical_name_common\n;\nnnn\n" +
+    EXPECT_EQ(WrittenCif(v), "data_nnn_" + std::string(71, 'n') +
+                                 "\n_audit_creation_method 'hand'\n"
+                                 "_publ_author_name\t'Smith, J.'\n_chemical_name_common\n;\nnnn\n" +
                                  std::string(76, 'n') + "\n;\n");
 
     CVezavoder f(FormatContainer, FormatCif, "", "");
     f.m_strCreationMethod = "it's \"odd\"";
     f.m_strFormulaSum = std::string(40, 'C').c_str();
     f.m_strFormulaStructural = std::string(41, 'C').c_str();
-    EXPECT_EQ(WrittenCif(f), "data_" + std::string(41, 'C') + "\n_audit_creation_method\n;\nit's \"odd\"\n;\n"
-                             "_chemical_formula_sum\t'" + std::string(40, 'C') + "'\n"
-                             "_chemical_formula_structural\n;\n" + std::string(41, 'C') + "\n;\n");
+    EXPECT_EQ(WrittenCif(f), "data_" + std::string(41, 'C') +
+                                 "\n_audit_creation_method\n;\nit's \"odd\"\n;\n"
+                                 "_chemical_formula_sum\t'" +
+                                 std::string(40, 'C') +
+                                 "'\n"
+                                 "_chemical_formula_structural\n;\n" +
+                                 std::string(41, 'C') + "\n;\n");
 }
 
 TEST(CifWriter, GeometryLoops)

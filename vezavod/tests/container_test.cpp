@@ -40,7 +40,10 @@ TEST(StructureContainer, ExtractCopiesOneRecordAndFourZeroBytes)
     WriteBytes("three.vsf", three);
     for (int index : {0, 1, 2}) {
         EXPECT_EQ(ExtractContainerStructure(index, "three.vsf", "out"), index);
-        EXPECT_EQ(ReadBytes("out"), Join(Record(index + 1, size_t(20 + (index == 1 ? 10 : index == 2 ? 5 : 0))), zeros));
+        EXPECT_EQ(ReadBytes("out"), Join(Record(index + 1, size_t(20 + (index == 1   ? 10
+                                                                        : index == 2 ? 5
+                                                                                     : 0))),
+                                         zeros));
     }
 }
 

@@ -26,7 +26,8 @@ inline void WriteFile(const std::string& path, const std::string& content)
 
 inline void WriteBytes(const std::string& path, const recordbytes::Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 inline std::string ReadFile(const std::string& path)
@@ -115,7 +116,11 @@ private:
 class RecordingProgress : public CVezavodProgress {
 public:
     explicit RecordingProgress(int breakAfter = 0) : m_breakAfter(breakAfter) {}
-    void Begin(const CString& text) override { m_log << "begin[" << text.GetString() << "] "; m_polls = 0; }
+    void Begin(const CString& text) override
+    {
+        m_log << "begin[" << text.GetString() << "] ";
+        m_polls = 0;
+    }
     void SetRange(int count) override { m_log << "range " << count << ' '; }
     void SetPos(int i) override { m_log << "pos " << i << ' '; }
     void ShowRunningCount(int n) override { m_log << "found " << n << ' '; }

@@ -13,8 +13,7 @@ using namespace vezavodtest;
 
 namespace {
 
-tagPARM Placed(int element, float x, float y, float z, int multiplicity, float charge = Unset,
-               float occupancy = Unset)
+tagPARM Placed(int element, float x, float y, float z, int multiplicity, float charge = Unset, float occupancy = Unset)
 {
     tagPARM p = Site(element, "X", x, y, z);
     p.multiplicity = BYTE(multiplicity);
@@ -97,8 +96,8 @@ TEST(VezavodDescriptors, WyckoffLetters)
     add('c', 14, 0.3f);
     add('a', 11, 0.4f);
     add('?', 11, 0.45f);
-    add('b', 1, 0.5f, 1.0f);          // a proton does not count
-    add('b', 0, 0.55f);                // nor a dummy
+    add('b', 1, 0.5f, 1.0f);  // a proton does not count
+    add('b', 0, 0.55f);  // nor a dummy
     add('d', 26, 0.6f, Unset, 0.5f);
     add('d', 27, 0.6f, Unset, 0.5f);  // shares its place with the site before
     add('@', 6, 0.7f);
@@ -167,7 +166,9 @@ TEST(VezavodDescriptors, PearsonSymbols)
     const Case cases[] = {
         {"rock salt", 22500, {Placed(11, 0, 0, 0, 4), Placed(17, 0.5f, 0.5f, 0.5f, 4)}, "cF8"},
         {"R centred, hexagonal axes", 16600, {Placed(13, 0, 0, 0.3f, 18)}, "hR6"},
-        {"corundum on rhombohedral axes", 16701, {Placed(13, 0.35f, 0.35f, 0.35f, 4), Placed(8, 0.5f, 0, 0.25f, 6)},
+        {"corundum on rhombohedral axes",
+         16701,
+         {Placed(13, 0.35f, 0.35f, 0.35f, 4), Placed(8, 0.5f, 0, 0.25f, 6)},
          "hR10"},
         {"monoclinic, half-occupied pair once",
          1400,

@@ -36,16 +36,20 @@ std::string WrittenText(CVezavoder& v, int (CVezavoder::*writer)())
 TEST(XyzFormat, ReadsNamesElementsAndCoordinates)
 {
     CVezavoder v(13, 32, "", "");
-    const std::string text = "99 a wrong count\r\n  Water and more  \r\n"
-                             "Cl1 1.5 -2.25 3\n\n   C12 0 0 0\nXx 1 1 1\nLongName99 4 5 6\nD 7 8\n";
+    const std::string text =
+        "99 a wrong count\r\n  Water and more  \r\n"
+        "Cl1 1.5 -2.25 3\n\n   C12 0 0 0\nXx 1 1 1\nLongName99 4 5 6\nD 7 8\n";
     ASSERT_EQ(ReadText(v, text, &CVezavoder::ReadXyz), 5);
     EXPECT_EQ(std::string(v.m_strTitle), "Water and more");
     const struct {
         int element;
         const char* label;
         float x, y, z;
-    } expected[] = {{17, "Cl1", 1.5f, -2.25f, 3}, {6, "C12", 0, 0, 0}, {0, "Xx", 1, 1, 1},
-                    {0, "LongNam", 4, 5, 6}, {108, "D", 7, 8, Unset}};
+    } expected[] = {{17, "Cl1", 1.5f, -2.25f, 3},
+                    {6, "C12", 0, 0, 0},
+                    {0, "Xx", 1, 1, 1},
+                    {0, "LongNam", 4, 5, 6},
+                    {108, "D", 7, 8, Unset}};
     for (int i = 0; i < 5; ++i) {
         const tagPARM& parm = v.m_aParms[i];
         EXPECT_EQ(parm.element, expected[i].element) << i;
@@ -156,8 +160,9 @@ TEST(EngineFiles, MalformedConfigurationLinesAreSyntaxErrors)
 TEST(EngineFiles, MoleculeIsRelabelledByElement)
 {
     CVezavoder v(35, 32, "", "");
-    const std::string text = "# benzene fragment\n  C 0.1 0 0 0 # first\nC 0 1.4 0 0\nnot an atom line\n"
-                             "O 0 0 1.2 0\nH -0.2 1 1 1\nDu 0 5 5 5\nC 0 2 2 2\n1 2 1.0\n2 3 2\n3 40 1\n";
+    const std::string text =
+        "# benzene fragment\n  C 0.1 0 0 0 # first\nC 0 1.4 0 0\nnot an atom line\n"
+        "O 0 0 1.2 0\nH -0.2 1 1 1\nDu 0 5 5 5\nC 0 2 2 2\n1 2 1.0\n2 3 2\n3 40 1\n";
     ASSERT_EQ(ReadText(v, text, &CVezavoder::ReadEngineMolecule), 1);
     const char* const labels[] = {"C1", "C2", "O1", "H1", "?1", "C3"};
     ASSERT_EQ(v.m_aParms.GetSize(), 6);

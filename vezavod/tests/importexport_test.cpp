@@ -153,7 +153,8 @@ TEST(ExportDriver, RefusesWithoutWritingAnEmptyFile)
     damaged[32] = 0xFF;  // the table lies beyond the end
     WriteBytes("damaged.vsf", damaged);
     const Bytes record(12, 0);
-    WriteBytes("garbage.vsf", Container({Bytes{'V', 'S', 'F', '2', 0x1A, 0, 0, 2, 0x8A, 0x0F, 0x81, 0x3C, 7, 0, 0, 0}}));
+    WriteBytes("garbage.vsf",
+               Container({Bytes{'V', 'S', 'F', '2', 0x1A, 0, 0, 2, 0x8A, 0x0F, 0x81, 0x3C, 7, 0, 0, 0}}));
     const struct {
         int format;
         const char* source;
@@ -191,17 +192,19 @@ TEST(ExportDriver, WriteErrorsAreReported)
 TEST(CifMerge, EveryDataBlockGetsTheGlobalLines)
 {
     TempFolder temp;
-    const std::string source = "#\\#CIF_1.1\ndata_early\n_a 0\n  data_GLOBAL\n_journal x\n  _year 1999\n"
-                               "data_one\n_cell 1  \ndata_two\ndata_three\n_cell 3\n";
+    const std::string source =
+        "#\\#CIF_1.1\ndata_early\n_a 0\n  data_GLOBAL\n_journal x\n  _year 1999\n"
+        "data_one\n_cell 1  \ndata_two\ndata_three\n_cell 3\n";
     WriteFile("blocks.cif", source);
     WriteFile("work", "old content that goes");
     CVezavoder v(FormatCif, FormatContainer, "blocks.cif", "out");
     v.m_strWork = "work";
     EXPECT_EQ(v.MergeCifBlocks(), 4);
-    EXPECT_EQ(ReadFile("work"), "#\\#CIF_1.1\ndata_early\n_journal x\n_year 1999\n_a 0\n"
-                                "data_one\n_journal x\n_year 1999\n_cell 1  \n"
-                                "data_two\n_journal x\n_year 1999\n"
-                                "data_three\n_journal x\n_year 1999\n_cell 3\n");
+    EXPECT_EQ(ReadFile("work"),
+              "#\\#CIF_1.1\ndata_early\n_journal x\n_year 1999\n_a 0\n"
+              "data_one\n_journal x\n_year 1999\n_cell 1  \n"
+              "data_two\n_journal x\n_year 1999\n"
+              "data_three\n_journal x\n_year 1999\n_cell 3\n");
 
     // Without a global block the copy loses its trailing blanks.
     WriteFile("plain.cif", "data_a  \r\n  _b 1 \t\n");

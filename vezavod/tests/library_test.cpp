@@ -78,8 +78,9 @@ TEST_F(ConvertLibrary, ConvertsThroughTheExportedFunctions)
     EXPECT_EQ(extractStructure(1, "water.vsf", "water.rec"), -1);
     EXPECT_EQ(getFileFormat("water.rec"), FormatStructureRecord);
     EXPECT_EQ(vezavodFile(FormatContainer, FormatXyz, "water.rec", "back.xyz"), 1);
-    EXPECT_EQ(ReadFile("back.xyz"), "3\nwater; water\n O  0.00000  0.00000  0.11730\n H  0.00000  0.75720 -0.46920\n"
-                                    " H  0.00000 -0.75720 -0.46920\n");
+    EXPECT_EQ(ReadFile("back.xyz"),
+              "3\nwater; water\n O  0.00000  0.00000  0.11730\n H  0.00000  0.75720 -0.46920\n"
+              " H  0.00000 -0.75720 -0.46920\n");
     EXPECT_TRUE(HeadlessPrompt().Messages().empty());
     EXPECT_TRUE(temp.IsEmpty());
 }

@@ -105,7 +105,8 @@ OldStructure Sample(bool extension)
         Put16(b, count);
     Put32(b, 38 + 2 * 28);
     for (auto [element, charge, first, radius, second, colour, style] :
-         {std::tuple{11, 1.0f, 0.5f, 1.02f, 0.3f, 0x0000FF, 0x41}, std::tuple{17, -1.0f, 0.6f, 1.81f, 0.4f, 0x00FF00, 0x52}}) {
+         {std::tuple{11, 1.0f, 0.5f, 1.02f, 0.3f, 0x0000FF, 0x41},
+          std::tuple{17, -1.0f, 0.6f, 1.81f, 0.4f, 0x00FF00, 0x52}}) {
         Put16(b, element);
         PutFloat(b, charge);
         PutFloat(b, first);
@@ -625,8 +626,8 @@ TEST(OldBinaryWriter, BlockLayoutFollowsTheCounts)
                              std::pair{10, 1}, std::pair{12, 0}, std::pair{14, 1}, std::pair{16, 1}})
         EXPECT_EQ(Get16(b, s + at), count) << at;
     EXPECT_EQ(Get32(b, s + 18), 38 + 28);
-    const size_t types = s + 22, bondTypes = types + 24, atoms = bondTypes, bonds = atoms + 24,
-                 labels = bonds + 24, texts = labels + 8, polyhedra = texts + 82, display = polyhedra + 38 + 28;
+    const size_t types = s + 22, bondTypes = types + 24, atoms = bondTypes, bonds = atoms + 24, labels = bonds + 24,
+                 texts = labels + 8, polyhedra = texts + 82, display = polyhedra + 38 + 28;
     EXPECT_EQ(b.size(), display + 574);
     EXPECT_FLOAT_EQ(GetFloat(b, types + 6), 0.5f);
     EXPECT_FLOAT_EQ(GetFloat(b, types + 10), 1.02f);
@@ -791,8 +792,8 @@ TEST(OldBinaryDrivers, TheSeedFileImports)
 TEST(OldBinaryDrivers, TheVersionTellsTheFormats)
 {
     TempFolder temp;
-    for (auto [version, format] : {std::pair{1, FormatOldBinary}, std::pair{511, FormatOldBinary},
-                                   std::pair{512, FormatContainer}}) {
+    for (auto [version, format] :
+         {std::pair{1, FormatOldBinary}, std::pair{511, FormatOldBinary}, std::pair{512, FormatContainer}}) {
         Bytes file = OldFile({Block(Sample(false))});
         Set16(file, 24, version);
         WriteBytes("versioned.vs1", file);

@@ -31,8 +31,8 @@ TEST(OldBinaryDesigns, AtomDesignsFollowTheStyleByte)
         int shape, lighting, shading;
     };
     const Case cases[] = {
-        {0x41, 0x0000FF, 0x0000FF, 0, 0, 1, 1, 1},          // own colour, black rim
-        {0x41, 0, -1, 0, 0, 1, 1, 1},                        // colour 0 is none
+        {0x41, 0x0000FF, 0x0000FF, 0, 0, 1, 1, 1},  // own colour, black rim
+        {0x41, 0, -1, 0, 0, 1, 1, 1},  // colour 0 is none
         {0x81, 0x00FF00, 0x00FF00, 0xFFFFFF, 0xFFFFFF, 1, 1, 1},
         {0xC1, 0x123456, 0x123456, -1, -1, 1, 0, 1},
         {0x01, 0x123456, 0x123456, -1, -1, 1, 2, 1},
@@ -80,10 +80,8 @@ TEST(OldBinaryDesigns, BondDesignsFollowTheStyleByte)
         int back;
     };
     const Case cases[] = {
-        {0x41, 0x123456, 0, 2, 1, 1, 0x45},
-        {0x05, -1, 0x123456, 2, 1, 2, 0x04},
-        {0x49, 0, 0x123456, 2, 4, 3, 0x49},
-        {0x82, 0x123456, 0xFFFFFF, 1, 3, 1, 0x81},
+        {0x41, 0x123456, 0, 2, 1, 1, 0x45},  {0x05, -1, 0x123456, 2, 1, 2, 0x04},
+        {0x49, 0, 0x123456, 2, 4, 3, 0x49},  {0x82, 0x123456, 0xFFFFFF, 1, 3, 1, 0x81},
         {0xC0, 0x123456, -1, 0, 0, 1, 0xC1},
     };
     for (const Case& c : cases) {

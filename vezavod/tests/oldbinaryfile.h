@@ -53,12 +53,12 @@ inline float GetFloat(const Bytes& b, size_t at)
 struct OldStructure {
     Bytes head = Bytes(304, 0);
     Bytes texts;
-    Bytes operators;   // 48 bytes each
-    Bytes sites;       // 58
-    Bytes therms;      // 50
-    Bytes links;       // 14
-    Bytes second;      // empty: none
-    Bytes extension;   // empty: none
+    Bytes operators;  // 48 bytes each
+    Bytes sites;  // 58
+    Bytes therms;  // 50
+    Bytes links;  // 14
+    Bytes second;  // empty: none
+    Bytes extension;  // empty: none
 };
 
 inline Bytes Block(OldStructure s)

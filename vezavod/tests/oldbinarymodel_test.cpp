@@ -44,7 +44,8 @@ TEST(OldBinaryModel, AStructureComesBackWhereTheFormatHoldsIt)
     const Bytes container = convertfiles::ReadBytes("back.vsf");
     ASSERT_GT(container.size(), 36u + 12);
     CStructure t;
-    Load(Bytes(container.begin() + 36 + 12, container.end()), [&](CArchive& ar) { EXPECT_EQ(t.LoadFromArchive(ar), 0); });
+    Load(Bytes(container.begin() + 36 + 12, container.end()),
+         [&](CArchive& ar) { EXPECT_EQ(t.LoadFromArchive(ar), 0); });
 
     EXPECT_EQ(std::string(t.biblio.authors), "A. Author");
     EXPECT_EQ(std::string(t.biblio.mineralName), "Halite");

@@ -154,9 +154,9 @@ TEST(VezavodRecordReader, VersionOtherThanOneIsRefused)
     std::set<int> versioned;
     for (size_t at : RecordOffsets(full)) {
         const int tag = Int32At(full, at);
-        const bool hasVersion = (tag >= 256 && tag <= 257) || (tag >= 288 && tag <= 355 && tag != 290 &&
-                                                               tag != 295 && tag != 296) ||
-                                tag == 514 || tag == 518;
+        const bool hasVersion = (tag >= 256 && tag <= 257) ||
+                                (tag >= 288 && tag <= 355 && tag != 290 && tag != 295 && tag != 296) || tag == 514 ||
+                                tag == 518;
         if (!hasVersion)
             continue;
         versioned.insert(tag);
@@ -261,8 +261,8 @@ TEST(VezavodRecordReaderDamage, LengthsCountsAndVersionsChanged)
         // The length word and the two words after it: versions, counts, text lengths, indices.
         for (size_t word = at + 4; word <= at + 12 && word + 4 <= full.size(); word += 4) {
             const std::int64_t was = Int32At(full, word);
-            for (std::int64_t value : {was + 1, was - 1, std::int64_t(-1), std::int64_t(INT_MIN),
-                                       std::int64_t(INT_MAX), std::int64_t(0x40000000), std::int64_t(0)}) {
+            for (std::int64_t value : {was + 1, was - 1, std::int64_t(-1), std::int64_t(INT_MIN), std::int64_t(INT_MAX),
+                                       std::int64_t(0x40000000), std::int64_t(0)}) {
                 Bytes bad = full;
                 SetInt32At(bad, word, value);
                 const int outcome = Outcome(bad);
@@ -295,7 +295,8 @@ TEST(VezavodRecordReaderDamage, LengthsInsidePayloads)
         if (tag == 308)
             fields = {at + 12 + 6};
         for (size_t field : fields)
-            for (std::int64_t value : {std::int64_t(1), std::int64_t(-1), std::int64_t(INT_MAX), std::int64_t(0xFFFF)}) {
+            for (std::int64_t value :
+                 {std::int64_t(1), std::int64_t(-1), std::int64_t(INT_MAX), std::int64_t(0xFFFF)}) {
                 Bytes bad = full;
                 if (tag == 308) {
                     bad[field] = BYTE(value);

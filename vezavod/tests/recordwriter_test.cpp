@@ -127,16 +127,20 @@ Bytes ExpectedRecord(CVezavoder& v)
     PutPlain(b, v.m_coordSystem);
     PutBlockHead(b, 336, 546);
     PutPlain(b, v.m_displayData);
-    PutArray(b, 352, 26, v.m_aDistances,
-             [](Bytes& o, const tagGEOMDIST& g) { PutGeometry(o, g, {g.distance, g.esd}, g.bond); });
-    PutArray(b, 353, 34, v.m_aAngles,
-             [](Bytes& o, const tagGEOMANGLE& g) { PutGeometry(o, g, {g.angle, g.esd}, g.extra); });
-    PutArray(b, 354, 42, v.m_aTorsions,
-             [](Bytes& o, const tagGEOMTORSION& g) { PutGeometry(o, g, {g.angle, g.esd}, g.extra); });
+    PutArray(b, 352, 26, v.m_aDistances, [](Bytes& o, const tagGEOMDIST& g) {
+        PutGeometry(o, g, {g.distance, g.esd}, g.bond);
+    });
+    PutArray(b, 353, 34, v.m_aAngles, [](Bytes& o, const tagGEOMANGLE& g) {
+        PutGeometry(o, g, {g.angle, g.esd}, g.extra);
+    });
+    PutArray(b, 354, 42, v.m_aTorsions, [](Bytes& o, const tagGEOMTORSION& g) {
+        PutGeometry(o, g, {g.angle, g.esd}, g.extra);
+    });
     PutArray(b, 355, 58, v.m_aHBonds, [](Bytes& o, const tagGEOMHBOND& g) {
-        PutGeometry(o, g, {g.values[0], g.values[1], g.values[2], g.values[3], g.values[4], g.values[5],
-                           g.values[6], g.values[7]},
-                    g.extra);
+        PutGeometry(
+            o, g,
+            {g.values[0], g.values[1], g.values[2], g.values[3], g.values[4], g.values[5], g.values[6], g.values[7]},
+            g.extra);
     });
     Put32(b, 0);
     Put32(b, 0);

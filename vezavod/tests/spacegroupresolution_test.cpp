@@ -88,9 +88,9 @@ TEST(VezavodResolution, MonoclinicFromOperatorsRenumbersTheCodes)
     v.m_aParms.Add(Site(26, "Fe1", 0, 0, 0));
     v.m_aParms.Add(Site(8, "O1", 0.1f, 0.2f, 0.3f));
     v.m_aDistances.Add(tagGEOMDIST{{Code(0, 0), Code(1, 2, 0, 1, 0, 0)}, 2.0f, Unset, 1, 1});
-    v.m_aDistances.Add(tagGEOMDIST{{Code(0, 0), Code(1, 3)}, 2.1f, Unset, 1, 1});   // x+1/2: no such operator
+    v.m_aDistances.Add(tagGEOMDIST{{Code(0, 0), Code(1, 3)}, 2.1f, Unset, 1, 1});  // x+1/2: no such operator
     v.m_aDistances.Add(tagGEOMDIST{{Code(0, 0), Code(1, 1, 0, 0, 0, -1)}, 2.2f, Unset, 1, 1});
-    v.m_aDistances.Add(tagGEOMDIST{{Code(0, 0), Code(1, 4)}, 2.3f, Unset, 1, 1});   // beyond the file's list
+    v.m_aDistances.Add(tagGEOMDIST{{Code(0, 0), Code(1, 4)}, 2.3f, Unset, 1, 1});  // beyond the file's list
     tagCONN conn;
     InitConnEntry(conn);
     conn.second = Code(1, 3);
@@ -111,7 +111,8 @@ TEST(VezavodResolution, MonoclinicFromOperatorsRenumbersTheCodes)
         float op[12];
         ParseOperatorText(text, op);
         for (int o = 0; o < record.OperatorCount(); ++o)
-            if (std::equal(op, op + 3, record.Operator(o).begin()) && std::equal(op + 4, op + 7, record.Operator(o).begin() + 4) &&
+            if (std::equal(op, op + 3, record.Operator(o).begin()) &&
+                std::equal(op + 4, op + 7, record.Operator(o).begin() + 4) &&
                 std::equal(op + 8, op + 11, record.Operator(o).begin() + 8))
                 return o;
         return -1;
@@ -143,9 +144,16 @@ TEST(VezavodResolution, CentredCodesTakeTheCentringIndex)
 TEST(VezavodResolution, OriginChoiceTexts)
 {
     const std::pair<const char*, int> cases[] = {
-        {"P 4/n m m ORIGIN CHOICE 2", 2}, {"Fm-3m", -1},       {"OC2", -1},          {"P4/nmm O2", 2},
-        {"P n n n O.C. 1", 1},             {"F d -3 m oc 2", 2}, {"Pnma", -1},         {"", -1},
-        {"P4/nmm O", -1},                  {"P 1 Origin choice x", 0},
+        {"P 4/n m m ORIGIN CHOICE 2", 2},
+        {"Fm-3m", -1},
+        {"OC2", -1},
+        {"P4/nmm O2", 2},
+        {"P n n n O.C. 1", 1},
+        {"F d -3 m oc 2", 2},
+        {"Pnma", -1},
+        {"", -1},
+        {"P4/nmm O", -1},
+        {"P 1 Origin choice x", 0},
     };
     for (const auto& [text, origin] : cases)
         EXPECT_EQ(OriginChoiceOfSymbol(text), origin) << text;
@@ -158,10 +166,7 @@ TEST(VezavodResolution, CentrosymmetryOfOperators)
         int centro;
     };
     const Case cases[] = {
-        {{"x,y,z", "-x,-y,-z"}, 1},
-        {{"x,y,z", "-x+1/2,-y+1/2,-z+1/2"}, 0},
-        {{"x,y,z", "-x,-y,z"}, 0},
-        {{"x,y,z"}, -1},
+        {{"x,y,z", "-x,-y,-z"}, 1}, {{"x,y,z", "-x+1/2,-y+1/2,-z+1/2"}, 0}, {{"x,y,z", "-x,-y,z"}, 0}, {{"x,y,z"}, -1},
         {{"-x,-y,-z"}, -1},
     };
     for (const Case& c : cases) {
@@ -225,7 +230,7 @@ TEST(VezavodResolution, ShelxOccupancies)
     };
     // P 1 21/c 1: general multiplicity 4, the origin 2a.
     const Case cases[] = {
-        {7, 0, 0.5f, 0.01f, 1.0f, 0.02f},  {7, 0, -0.75f, Unset, 0.5f, Unset}, {7, 0, -2, Unset, -2, Unset},
+        {7, 0, 0.5f, 0.01f, 1.0f, 0.02f},    {7, 0, -0.75f, Unset, 0.5f, Unset},    {7, 0, -2, Unset, -2, Unset},
         {7, 0.1f, 0.5f, 0.01f, 0.5f, 0.01f}, {7, 0.1f, -0.5f, Unset, -0.5f, Unset}, {11, 0, 0.5f, 0.01f, 0.5f, 0.01f},
     };
     for (const Case& c : cases) {

@@ -81,8 +81,8 @@ TEST(VezavodRecords, EmptyEntries)
     InitParm(parm);
     EXPECT_EQ(parm.element, 0);
     EXPECT_EQ(parm.label[0], 0);
-    for (float f : {parm.charge, parm.x, parm.y, parm.z, parm.sx, parm.sy, parm.sz, parm.occupancy,
-                    parm.occupancyEsd, parm.isotropic, parm.isotropicEsd})
+    for (float f : {parm.charge, parm.x, parm.y, parm.z, parm.sx, parm.sy, parm.sz, parm.occupancy, parm.occupancyEsd,
+                    parm.isotropic, parm.isotropicEsd})
         EXPECT_EQ(f, Unset);
     EXPECT_EQ(parm.wyckoff, '?');
     EXPECT_EQ(parm.multiplicity, 0);
@@ -159,8 +159,8 @@ TEST(VezavodReset, PictureBlocksGetTheirDefaults)
     Bytes display;
     for (int i = 0; i < 16; ++i)
         PutFloat(display, i % 5 == 0 ? 1.0f : 0.0f);
-    for (float f : {0.0f, 0.0f, 0.0f, 0.5f, 30.0f, 0.0f, 0.0f, 1.0f, 50.0f, 0.01f, 12.0f, 6.0f, 10.0f, 0.0f, 0.0f,
-                    0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f})
+    for (float f : {0.0f, 0.0f,  0.0f, 0.5f, 30.0f, 0.0f, 0.0f, 1.0f, 50.0f, 0.01f, 12.0f,
+                    6.0f, 10.0f, 0.0f, 0.0f, 0.0f,  0.0f, 0.0f, 0.0f, 1.0f,  1.0f,  0.0f})
         PutFloat(display, f);
     display.resize(464, 0xFF);
     display.resize(470, 0);
@@ -185,10 +185,9 @@ TEST(VezavodCentrings, VectorsOfEachLatticeType)
     };
     const float t = 1.0f / 3.0f, tt = 2.0f / 3.0f;
     const Case cases[] = {
-        {-1, 1, {0, 0, 0}},          {1, 1, {0, 0, 0}},          {2, 4, {0, 0.5f, 0.5f}},
-        {3, 2, {0, 0.5f, 0.5f}},     {4, 2, {0.5f, 0, 0.5f}},    {5, 2, {0.5f, 0.5f, 0}},
-        {6, 2, {0.5f, 0.5f, 0.5f}},  {7, 3, {tt, t, t}},         {8, 3, {t, tt, t}},
-        {0, 0, {0, 0, 0}},           {9, 0, {0, 0, 0}},
+        {-1, 1, {0, 0, 0}},      {1, 1, {0, 0, 0}},       {2, 4, {0, 0.5f, 0.5f}},    {3, 2, {0, 0.5f, 0.5f}},
+        {4, 2, {0.5f, 0, 0.5f}}, {5, 2, {0.5f, 0.5f, 0}}, {6, 2, {0.5f, 0.5f, 0.5f}}, {7, 3, {tt, t, t}},
+        {8, 3, {t, tt, t}},      {0, 0, {0, 0, 0}},       {9, 0, {0, 0, 0}},
     };
     CVezavoder v(5, 32, "", "");
     for (const Case& c : cases) {
@@ -213,8 +212,8 @@ TEST(VezavodCentrings, VectorsOfEachLatticeType)
 TEST(VezavodElements, SymbolLookup)
 {
     const std::pair<const char*, int> cases[] = {
-        {"CU", 29}, {"Du", 0},  {"Oh", 8},   {"Th", 90}, {"Xx", -1}, {"Ch", 6},  {"Rh", 45},
-        {"D", 108}, {"T", 109}, {"c", 6},    {"Na1", 11}, {"?", 0},  {"", -1},   {"O2-", 8},
+        {"CU", 29}, {"Du", 0},  {"Oh", 8}, {"Th", 90},  {"Xx", -1}, {"Ch", 6}, {"Rh", 45},
+        {"D", 108}, {"T", 109}, {"c", 6},  {"Na1", 11}, {"?", 0},   {"", -1},  {"O2-", 8},
     };
     for (const auto& [text, element] : cases)
         EXPECT_EQ(LookupElementSymbol(text), element) << text;
@@ -230,9 +229,9 @@ TEST(VezavodElements, SymbolLookup)
 
 TEST(VezavodElements, AtomicWeights)
 {
-    const std::pair<int, float> cases[] = {{1, 1.0079f}, {6, 12.011f}, {14, 28.0855f}, {22, 47.88f}, {43, 99},
-                                           {103, 260},   {104, 0},     {107, 0},        {108, 2.0141f},
-                                           {109, 3.0161f}, {0, 0},     {110, 0},        {-3, 0}};
+    const std::pair<int, float> cases[] = {{1, 1.0079f}, {6, 12.011f}, {14, 28.0855f}, {22, 47.88f},   {43, 99},
+                                           {103, 260},   {104, 0},     {107, 0},       {108, 2.0141f}, {109, 3.0161f},
+                                           {0, 0},       {110, 0},     {-3, 0}};
     for (const auto& [element, weight] : cases)
         EXPECT_EQ(AtomicWeight(element), weight) << element;
 }
@@ -253,9 +252,9 @@ TEST(VezavodSpaceGroupCode, FromNumberOrSymbol)
         int code;
     };
     const Case cases[] = {
-        {nullptr, 14, 1400},    {"", 227, 22701},     {"P 1 21/c 1", 14, 1400}, {"P 1 21/c 1", 0, 1400},
-        {"Fd-3m", -1, 22701},   {"Pnma", 231, 6200},  {"nonsense", 0, -1},      {nullptr, 231, -1},
-        {"", 0, -1},            {nullptr, 1, 100},    {"", 48, 4801},           {"", 230, 23000},
+        {nullptr, 14, 1400},  {"", 227, 22701},    {"P 1 21/c 1", 14, 1400}, {"P 1 21/c 1", 0, 1400},
+        {"Fd-3m", -1, 22701}, {"Pnma", 231, 6200}, {"nonsense", 0, -1},      {nullptr, 231, -1},
+        {"", 0, -1},          {nullptr, 1, 100},   {"", 48, 4801},           {"", 230, 23000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpaceGroupCodeFromNumber(c.symbol, c.number), c.code)

@@ -157,8 +157,8 @@ enum class Compare { Whole, AfterRecord };
 // Every structure member compared.
 inline void ExpectSameStructure(CVezavoder& a, CVezavoder& b, Compare compare = Compare::Whole)
 {
-    for (LONG tag : {511, 512, 515, 516, 517, 519, 520, 521, 528, 529, 530, 531, 532, 533, 534, 535, 536, 537, 544,
-                     545, 546})
+    for (LONG tag :
+         {511, 512, 515, 516, 517, 519, 520, 521, 528, 529, 530, 531, 532, 533, 534, 535, 536, 537, 544, 545, 546})
         if (tag != 521 || compare == Compare::Whole) {
             EXPECT_EQ(std::string(*a.TextOfTag(tag)), std::string(*b.TextOfTag(tag))) << tag;
         }

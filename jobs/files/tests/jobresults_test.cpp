@@ -33,8 +33,7 @@ TEST(ReadJobResultsTest, FullConfigurationAndPeakComparison)
     CStringArray cfg, dff, epr;
     Fill(cfg, {"p21c", "1401 (P 1 21/c 1)", "  7.2300   8.0600   9.3400  90.000 104.500  90.000   1.30",
                "  sn    0.0    2d     0.50000    0.00000    0.50000 1.00000   0   0",
-               "  cl    0.0    4e     0.28695    0.33780    0.38101 1.00000   2   0",
-               "    1     2   0  0  1  -1.0"});
+               "  cl    0.0    4e     0.28695    0.33780    0.38101 1.00000   2   0", "    1     2   0  0  1  -1.0"});
     Fill(dff, {Header, "     12.636         12.636      1002.3     1000.0"});
     EXPECT_EQ(ReadJobResults(s, ResultsFull, cfg, dff, epr, nullptr), 0);
     EXPECT_FLOAT_EQ(s.cell.beta, 104.5f);
@@ -90,8 +89,9 @@ TEST(ReadJobResultsTest, RigidBodiesFromTheMoleculeFiles)
     old.SetName("WATER");
     old.placeFlags = 2;
     s.diff42.rigidBodies.Add(old);
-    WriteFile("endjob_mol1.pmo", "water\n   o    0.0     1.00000    2.00000    3.00000\n"
-                                 "   h    0.0     1.96000    2.00000    3.00000\n   1     2   1.0\n   1     9   1.0\n");
+    WriteFile("endjob_mol1.pmo",
+              "water\n   o    0.0     1.00000    2.00000    3.00000\n"
+              "   h    0.0     1.96000    2.00000    3.00000\n   1     2   1.0\n   1     9   1.0\n");
     CStringArray cfg, none;
     Fill(cfg, {"p1", "100 (P 1)", "  5.0 5.0 5.0 90 90 90", "  o 0.0 1a 0.2 0.4 0.6 1.0 0 1",
                "  h 0.0 1a 0.392 0.4 0.6 1.0 0 1", "  na 0.0 1a 0.5 0.5 0.5 1.0 0 0"});

@@ -84,14 +84,14 @@ TEST(WriteJobScriptTest, PlacedEntriesWrapAndDummiesScatter)
     s.powder.dataFormat = 'J';
     CStringArray lines;
     WriteJobScript(s, "job", lines, JobScriptSolution);
-    EXPECT_EQ(Texts(lines), (Strings{"set(cell,7.2300,8.0600,9.3400,90.000,104.500,90.000)",
-                                     "placeatom(O,-2.00,4e,0.75000,0.25000,0.50000,7)",
-                                     "placeatom(Du,0.00,a,0.00000,0.00000,0.00000,2)", "set(radiation,1)",
-                                     "set(dumscatter,0.2500000,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0)",
-                                     "set(resolution,0.01000)", "set(background,0.10)", "set(tempfact,1.500)",
-                                     "loadfhklexp(job.hkl,2)", "set(2thetamin,5.000)", "set(2thetamax,60.000)",
-                                     "set(tinit,0.1250000)", "set(cfweight,1.00)", "set(writestep,100)",
-                                     "set(optspeed,10)", "optimize"}));
+    EXPECT_EQ(
+        Texts(lines),
+        (Strings{"set(cell,7.2300,8.0600,9.3400,90.000,104.500,90.000)",
+                 "placeatom(O,-2.00,4e,0.75000,0.25000,0.50000,7)", "placeatom(Du,0.00,a,0.00000,0.00000,0.00000,2)",
+                 "set(radiation,1)", "set(dumscatter,0.2500000,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0)",
+                 "set(resolution,0.01000)", "set(background,0.10)", "set(tempfact,1.500)", "loadfhklexp(job.hkl,2)",
+                 "set(2thetamin,5.000)", "set(2thetamax,60.000)", "set(tinit,0.1250000)", "set(cfweight,1.00)",
+                 "set(writestep,100)", "set(optspeed,10)", "optimize"}));
     s.powder.dataFormat = 'C';  // |F| are written, and announced as such
     lines.RemoveAll();
     WriteJobScript(s, "job", lines, JobScriptSolution);
@@ -102,8 +102,9 @@ TEST(WriteJobScriptTest, PlacedEntriesWrapAndDummiesScatter)
         job.dummyScatterXray[i] = i;
     lines.RemoveAll();
     WriteJobScript(s, "job", lines, JobScriptSolution);
-    EXPECT_EQ(lines[4],
-              "set(dumscatter,0.0000000,1.0000000,2.0000000,3.0000000,4.0000000,5.0000000,6.0000000,7.0000000,8.0000000)");
+    EXPECT_EQ(
+        lines[4],
+        "set(dumscatter,0.0000000,1.0000000,2.0000000,3.0000000,4.0000000,5.0000000,6.0000000,7.0000000,8.0000000)");
 }
 
 TEST(WriteJobScriptTest, EnergyOnlyAndCostRuns)

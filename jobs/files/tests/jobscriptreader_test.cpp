@@ -51,11 +51,21 @@ TEST(ReadJobScriptTest, SetLinesByNameRangeAndArgumentCount)
         int bits;
     };
     const Case cases[] = {
-        {"set(pdfquality)", 0},       {"set(optspeed)", ScriptError},  {"set(potquality,3,4)", 0},
-        {"set(writestep)", 0},        {"set(cell,5,6,7)", ScriptError}, {"set(background,101)", ScriptError},
-        {"set(radiation,41)", ScriptError}, {"set(radiation,32)", 0},   {"set(2thetamin,1)", ScriptError},
-        {"set(tinit,0)", ScriptError}, {"set(seed,0)", ScriptError},   {"set(z,0)", ScriptError},
-        {"set(unknown,1)", 0},        {"set(pottype,5)", ScriptError},  {"set(dumscatter,1,2)", ScriptError},
+        {"set(pdfquality)", 0},
+        {"set(optspeed)", ScriptError},
+        {"set(potquality,3,4)", 0},
+        {"set(writestep)", 0},
+        {"set(cell,5,6,7)", ScriptError},
+        {"set(background,101)", ScriptError},
+        {"set(radiation,41)", ScriptError},
+        {"set(radiation,32)", 0},
+        {"set(2thetamin,1)", ScriptError},
+        {"set(tinit,0)", ScriptError},
+        {"set(seed,0)", ScriptError},
+        {"set(z,0)", ScriptError},
+        {"set(unknown,1)", 0},
+        {"set(pottype,5)", ScriptError},
+        {"set(dumscatter,1,2)", ScriptError},
     };
     for (const Case& c : cases) {
         CStructure s;

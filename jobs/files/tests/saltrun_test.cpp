@@ -130,9 +130,8 @@ TEST(SaltJobRunTest, ScriptReadWrittenRunAndResultsTakenBack)
     ReadLines(folder + "endsalt.dff", comparison);
     ReadOptionalLines(folder + "endsalt.epr", profile);
     ASSERT_GT(configuration.GetSize(), 3);
-    EXPECT_EQ(ReadJobResults(s, ResultsWithRigidBodies, configuration, comparison, profile,
-                             (folder + "endsalt").c_str()),
-              0);
+    EXPECT_EQ(
+        ReadJobResults(s, ResultsWithRigidBodies, configuration, comparison, profile, (folder + "endsalt").c_str()), 0);
 
     // The structure holds the engine's final configuration: its atom lines, in order.
     INT_PTR atomLines = 0;

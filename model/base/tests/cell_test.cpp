@@ -254,12 +254,34 @@ TEST(CellRecordTest, WholeObjectFormIs241BytesAndRestoresEveryField)
     Bytes bytes = Store(written, 1);
     ASSERT_EQ(bytes.size(), 241u);
     Bytes expected;
-    for (float v : {written.a, written.b, written.c, written.alpha, written.beta, written.gamma,
-                    written.esdA, written.esdB, written.esdC, written.esdAlpha, written.esdBeta,
-                    written.esdGamma, written.aStar, written.bStar, written.cStar, written.alphaStar,
-                    written.betaStar, written.gammaStar, written.cosAlpha, written.cosBeta,
-                    written.cosGamma, written.sinAlpha, written.sinBeta, written.sinGamma,
-                    written.cosAlphaStar, written.cosBetaStar, written.cosGammaStar, written.volume})
+    for (float v : {written.a,
+                    written.b,
+                    written.c,
+                    written.alpha,
+                    written.beta,
+                    written.gamma,
+                    written.esdA,
+                    written.esdB,
+                    written.esdC,
+                    written.esdAlpha,
+                    written.esdBeta,
+                    written.esdGamma,
+                    written.aStar,
+                    written.bStar,
+                    written.cStar,
+                    written.alphaStar,
+                    written.betaStar,
+                    written.gammaStar,
+                    written.cosAlpha,
+                    written.cosBeta,
+                    written.cosGamma,
+                    written.sinAlpha,
+                    written.sinBeta,
+                    written.sinGamma,
+                    written.cosAlphaStar,
+                    written.cosBetaStar,
+                    written.cosGammaStar,
+                    written.volume})
         PutFloat(expected, v);
     for (float v : written.matrix)
         PutFloat(expected, v);

@@ -134,7 +134,8 @@ void ChangeEverySetting(CConf& conf)
     for (const Setting& s : ConfSettings(conf)) {
         switch (s.kind) {
         case SettingKind::Number:
-            SetNumber(s.field, s.type, s.onLoad ? s.onLoad(int(Changed(s.defaultNumber, s.type))) : Changed(s.defaultNumber, s.type));
+            SetNumber(s.field, s.type,
+                      s.onLoad ? s.onLoad(int(Changed(s.defaultNumber, s.type))) : Changed(s.defaultNumber, s.type));
             break;
         case SettingKind::Float:
         case SettingKind::Double:
@@ -154,7 +155,7 @@ void ChangeEverySetting(CConf& conf)
             static_cast<CStringList*>(s.field)->AddTail("/data/b");
             break;
         case SettingKind::WorkingFolder:  // taken from the process on save
-        case SettingKind::LoadOnlyPath:   // never written
+        case SettingKind::LoadOnlyPath:  // never written
             break;
         }
     }
@@ -250,14 +251,43 @@ TEST_F(ConfTest, SaveWritesEveryKeyInItsStoredKind)
     conf.SaveToProfile();
     // Keys per section when the defaults are saved (twelve user colours, no search folder).
     const std::map<std::string, size_t> counts = {
-        {"Files", 15}, {"Application", 7}, {"Upwell", 1}, {"Desktop", 2}, {"AutoSave", 2},
-        {"UndoRedo", 2}, {"Display", 45}, {"RocknRoll", 4}, {"Tracking", 3}, {"Stepping", 1},
-        {"Build", 17}, {"AutoBuild", 9}, {"Colors", 13}, {"AtomLabel", 11}, {"BondLabel", 11},
-        {"UserText", 7}, {"Polyhedra", 25}, {"CellEdges", 4}, {"CoordSystem", 9}, {"Legend", 9},
-        {"AtomTypes", 3}, {"BondTypes", 2}, {"EditParms", 4}, {"ListView", 14}, {"DistAngView", 12},
-        {"DataView", 7}, {"MeasureDlg", 4}, {"ObjectInfoDlg", 1}, {"FileLoadDlg", 5},
-        {"FileSearchDlg", 5}, {"FileSearchWhatDlg", 15}, {"AutoFormat", 2}, {"PowderPattern", 40},
-        {"Pelorin-Kernel", 6}, {"ResultsReport", 2}, {"Parameter-Fit", 3}, {"FindSymmetry", 5},
+        {"Files", 15},
+        {"Application", 7},
+        {"Upwell", 1},
+        {"Desktop", 2},
+        {"AutoSave", 2},
+        {"UndoRedo", 2},
+        {"Display", 45},
+        {"RocknRoll", 4},
+        {"Tracking", 3},
+        {"Stepping", 1},
+        {"Build", 17},
+        {"AutoBuild", 9},
+        {"Colors", 13},
+        {"AtomLabel", 11},
+        {"BondLabel", 11},
+        {"UserText", 7},
+        {"Polyhedra", 25},
+        {"CellEdges", 4},
+        {"CoordSystem", 9},
+        {"Legend", 9},
+        {"AtomTypes", 3},
+        {"BondTypes", 2},
+        {"EditParms", 4},
+        {"ListView", 14},
+        {"DistAngView", 12},
+        {"DataView", 7},
+        {"MeasureDlg", 4},
+        {"ObjectInfoDlg", 1},
+        {"FileLoadDlg", 5},
+        {"FileSearchDlg", 5},
+        {"FileSearchWhatDlg", 15},
+        {"AutoFormat", 2},
+        {"PowderPattern", 40},
+        {"Pelorin-Kernel", 6},
+        {"ResultsReport", 2},
+        {"Parameter-Fit", 3},
+        {"FindSymmetry", 5},
         {"Distance-Statistics", 0},
     };
     for (const auto& [section, count] : counts)
@@ -272,8 +302,7 @@ TEST_F(ConfTest, SaveWritesEveryKeyInItsStoredKind)
             s.kind != SettingKind::Float && s.kind != SettingKind::Colour && s.kind != SettingKind::Double)
             continue;
         ASSERT_TRUE(kinds.count(Name(s))) << Name(s);
-        EXPECT_EQ(kinds[Name(s)], s.kind == SettingKind::Number ? ProfileKind::Number : ProfileKind::Text)
-            << Name(s);
+        EXPECT_EQ(kinds[Name(s)], s.kind == SettingKind::Number ? ProfileKind::Number : ProfileKind::Text) << Name(s);
     }
     EXPECT_EQ(kinds["Files/WorkingDirectory"], ProfileKind::Text);
     EXPECT_EQ(app.GetProfileString("Files", "WorkingDirectory"), CurrentFolder());

@@ -192,18 +192,17 @@ TEST_P(ParseProtocolLineTest, FieldCountsByKind)
     EXPECT_EQ(pair.ljFitMode, 1);  // the pair is not otherwise reset
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ParseProtocolLineTest,
-    testing::Values(ProtocolLineCase{" o(-2.0000) - si(4.0000)   1.6250", 0, true},
-                    ProtocolLineCase{" o(-2.0000) - si(4.0000)   1.6250 2.5", 0, false},
-                    ProtocolLineCase{" o(-2.0000) - si(4.0000)   1000.5 25.25", 1, true},
-                    ProtocolLineCase{" o(-2.0000) - si(4.0000)   1000.5", 1, false},
-                    ProtocolLineCase{"o(-2) - si(4) 1 2 3 4", 2, true},
-                    ProtocolLineCase{"o(-2) - si(4) 1 2 3", 2, false},
-                    ProtocolLineCase{"o(-2) - si(4) 1.5 2 3", 7, true},
-                    ProtocolLineCase{"o(-2) - si(4)", 7, false},
-                    ProtocolLineCase{"O(-2) - Si(4) 1.5", 0, false},
-                    ProtocolLineCase{"o(-2) - qq(4) 1.5", 0, false}));
+INSTANTIATE_TEST_SUITE_P(Lines, ParseProtocolLineTest,
+                         testing::Values(ProtocolLineCase{" o(-2.0000) - si(4.0000)   1.6250", 0, true},
+                                         ProtocolLineCase{" o(-2.0000) - si(4.0000)   1.6250 2.5", 0, false},
+                                         ProtocolLineCase{" o(-2.0000) - si(4.0000)   1000.5 25.25", 1, true},
+                                         ProtocolLineCase{" o(-2.0000) - si(4.0000)   1000.5", 1, false},
+                                         ProtocolLineCase{"o(-2) - si(4) 1 2 3 4", 2, true},
+                                         ProtocolLineCase{"o(-2) - si(4) 1 2 3", 2, false},
+                                         ProtocolLineCase{"o(-2) - si(4) 1.5 2 3", 7, true},
+                                         ProtocolLineCase{"o(-2) - si(4)", 7, false},
+                                         ProtocolLineCase{"O(-2) - Si(4) 1.5", 0, false},
+                                         ProtocolLineCase{"o(-2) - qq(4) 1.5", 0, false}));
 
 TEST(ParseProtocolLineTest, NumbersGoToTheKindsParameters)
 {
@@ -238,10 +237,10 @@ TEST(Diff42RigidTest, NumberAtomsKeepsExistingNumbers)
 TEST(Diff42RigidTest, SortAndCentreMovesBondsWithTheirAtoms)
 {
     CDiff42Rigid body;
-    body.atoms.Add(Atom(8, 1, 2, 3));   // O
-    body.atoms.Add(Atom(6, 2, 2, 2));   // C
-    body.atoms.Add(Atom(1, 4, 5, 6));   // H
-    body.atoms.Add(Atom(6, 0, 0, 1));   // C
+    body.atoms.Add(Atom(8, 1, 2, 3));  // O
+    body.atoms.Add(Atom(6, 2, 2, 2));  // C
+    body.atoms.Add(Atom(1, 4, 5, 6));  // H
+    body.atoms.Add(Atom(6, 0, 0, 1));  // C
     body.atoms[0].number = 9;
     body.bonds.Add(Bond(0, 1));  // O-C
     body.bonds.Add(Bond(2, 3));  // H-C
@@ -381,9 +380,12 @@ TEST(Diff42RigidMoleculeFileTest, TitleLineCommentsAndFlags)
         int atoms, bonds;
     };
     const Case cases[] = {
-        {{"C 0.0 0.0 0.0 0.0", "O 0 1.2 0 0"}, "fallback", 2, 0},           // no title line
-        {{"  # only a comment", "C 0.0 0.0 0.0 0.0"}, "", 1, 0},             // empty title
-        {{" water # made by hand", "O 0 0 0 0 # oxygen", "", "H 0 1 0 0", "H 0 0 1 0", "1 2 1", "  1 3 1"}, "water", 3, 2},
+        {{"C 0.0 0.0 0.0 0.0", "O 0 1.2 0 0"}, "fallback", 2, 0},  // no title line
+        {{"  # only a comment", "C 0.0 0.0 0.0 0.0"}, "", 1, 0},  // empty title
+        {{" water # made by hand", "O 0 0 0 0 # oxygen", "", "H 0 1 0 0", "H 0 0 1 0", "1 2 1", "  1 3 1"},
+         "water",
+         3,
+         2},
     };
     for (const Case& c : cases) {
         CStringArray lines;
@@ -418,7 +420,8 @@ TEST(Diff42RigidMoleculeFileTest, BadLinesAndBondsOutsideTheAtomsFail)
     for (std::initializer_list<const char*> bad :
          {std::initializer_list<const char*>{"m", "C 0 0 0 0", "Xx 1 2", "O 0 0 0 0"},
           std::initializer_list<const char*>{"m", "C 0 0 0 0", "1 2"},
-          std::initializer_list<const char*>{"m", "C 0 0 0 0", "O 0 1 0 0", "1 3 1.0"}, {}}) {
+          std::initializer_list<const char*>{"m", "C 0 0 0 0", "O 0 1 0 0", "1 3 1.0"},
+          {}}) {
         Fill(lines, bad);
         CDiff42Rigid body;
         body.copies = 9;

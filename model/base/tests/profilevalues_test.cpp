@@ -20,8 +20,9 @@ struct LongCase {
 TEST_F(ProfileValuesTest, LongReadsLeadingNumberWrappedTo32Bits)
 {
     const LongCase cases[] = {
-        {nullptr, 77}, {"", 77}, {"abc", 77}, {"12", 12}, {"-5", -5}, {" 7", 7}, {"12abc", 12},
-        {"4294967295", -1}, {"16777215", 0xFFFFFF},
+        {nullptr, 77}, {"", 77},           {"abc", 77},
+        {"12", 12},    {"-5", -5},         {" 7", 7},
+        {"12abc", 12}, {"4294967295", -1}, {"16777215", 0xFFFFFF},
     };
     for (const LongCase& c : cases) {
         app.WriteProfileString("S", "K", nullptr);
@@ -40,10 +41,8 @@ TEST_F(ProfileValuesTest, FloatFallsBackToDefaultOrItsRoundedText)
 {
     const FloatCase cases[] = {
         {nullptr, 0.123f},  // the default as its "%5.3f" text reads back
-        {"abc", 0.1234f},   // unreadable: the default itself
-        {"", 0.1234f},
-        {"1.5abc", 1.5f},
-        {"-2.25", -2.25f},
+        {"abc", 0.1234f},  // unreadable: the default itself
+        {"", 0.1234f},     {"1.5abc", 1.5f}, {"-2.25", -2.25f},
     };
     for (const FloatCase& c : cases) {
         app.WriteProfileString("S", "K", nullptr);
@@ -71,14 +70,8 @@ struct IntListCase {
 TEST_F(ProfileValuesTest, IntListSkipsEmptyItemsAndKeepsUnreadElements)
 {
     const IntListCase cases[] = {
-        {nullptr, {9, 9, 9}, 0},
-        {"", {9, 9, 9}, 0},
-        {",,", {9, 9, 9}, 0},
-        {"1,,3", {1, 3, 9}, 2},
-        {"1,2", {1, 2, 9}, 2},
-        {"a,5", {0, 5, 9}, 2},
-        {"-4x,5,6,7", {-4, 5, 6}, 3},
-        {"4294967295", {-1, 9, 9}, 1},
+        {nullptr, {9, 9, 9}, 0}, {"", {9, 9, 9}, 0},    {",,", {9, 9, 9}, 0},         {"1,,3", {1, 3, 9}, 2},
+        {"1,2", {1, 2, 9}, 2},   {"a,5", {0, 5, 9}, 2}, {"-4x,5,6,7", {-4, 5, 6}, 3}, {"4294967295", {-1, 9, 9}, 1},
     };
     for (const IntListCase& c : cases) {
         app.WriteProfileString("S", "K", nullptr);

@@ -115,26 +115,17 @@ TEST(SymmetryTest, CodeZeroReportsUnknownCentring)
     EXPECT_EQ(s.operatorCount, 1);
     EXPECT_EQ(s.centringCount, 1);
     EXPECT_EQ(s.centrings[0][0], 0.0f);
-    const std::vector<std::string> expected = {"0 ()", "Centering: unknown", "Symmetry Matrices:",
-                                               "(1) x, y, z", "Positions:"};
+    const std::vector<std::string> expected = {"0 ()", "Centering: unknown", "Symmetry Matrices:", "(1) x, y, z",
+                                               "Positions:"};
     EXPECT_EQ(Report(s), expected);
 }
 
 TEST(SymmetryTest, ReportIsTheEngineSpaceGroupFile)
 {
     const std::vector<std::string> expected = {
-        "1400 (P 1 21/c 1)",
-        "Centering: Primitive (P)",
-        "Symmetry Matrices:",
-        "(1) x, y, z",
-        "(2) -x, 0.5+y, 0.5-z",
-        "(3) -x, -y, -z",
-        "(4) x, 0.5-y, 0.5+z",
-        "Positions:",
-        "4e      1 x, y, z",
-        "2d     -1 0.5, 0, 0.5",
-        "2c     -1 0, 0, 0.5",
-        "2b     -1 0.5, 0, 0",
+        "1400 (P 1 21/c 1)",    "Centering: Primitive (P)", "Symmetry Matrices:",  "(1) x, y, z",
+        "(2) -x, 0.5+y, 0.5-z", "(3) -x, -y, -z",           "(4) x, 0.5-y, 0.5+z", "Positions:",
+        "4e      1 x, y, z",    "2d     -1 0.5, 0, 0.5",    "2c     -1 0, 0, 0.5", "2b     -1 0.5, 0, 0",
         "2a     -1 0, 0, 0",
     };
     EXPECT_EQ(Report(Group(1400)), expected);
@@ -169,14 +160,13 @@ TEST_P(CentringTableTest, TranslationsByLatticeType)
 }
 
 const float H = 0.5f, T1 = 1.0f / 3.0f, T2 = 2.0f / 3.0f;
-INSTANTIATE_TEST_SUITE_P(
-    LatticeTypes, CentringTableTest,
-    testing::Values(CentringCase{1, 1, {}}, CentringCase{2, 4, {0, H, H, H, 0, H, H, H, 0}},
-                    CentringCase{3, 2, {0, H, H}}, CentringCase{4, 2, {H, 0, H}},
-                    CentringCase{5, 2, {H, H, 0}}, CentringCase{6, 2, {H, H, H}},
-                    CentringCase{7, 3, {T2, T1, T1, T1, T2, T2}},
-                    CentringCase{8, 3, {T1, T2, T1, T2, T1, T2}}, CentringCase{0, 0, {}},
-                    CentringCase{9, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(LatticeTypes, CentringTableTest,
+                         testing::Values(CentringCase{1, 1, {}}, CentringCase{2, 4, {0, H, H, H, 0, H, H, H, 0}},
+                                         CentringCase{3, 2, {0, H, H}}, CentringCase{4, 2, {H, 0, H}},
+                                         CentringCase{5, 2, {H, H, 0}}, CentringCase{6, 2, {H, H, H}},
+                                         CentringCase{7, 3, {T2, T1, T1, T1, T2, T2}},
+                                         CentringCase{8, 3, {T1, T2, T1, T2, T1, T2}}, CentringCase{0, 0, {}},
+                                         CentringCase{9, 0, {}}));
 
 TEST(SymmetryTest, CentringTypeMinusOneTouchesNothing)
 {
@@ -495,8 +485,8 @@ TEST(SymmetryRecordTest, SnapshotCountsAreBoundedByTheTables)
     CSymmetry s = Group(1400);
     Bytes bytes = Store([&](CArchive& ar) { s.SerializeSnapshot(ar); });
     const size_t counts = 8 + 2 + s.hermannMauguin.GetLength() + s.hall.GetLength() + 9216 + 48;
-    bytes[counts] = 100;     // operator count
-    bytes[counts + 1] = 9;   // centring count
+    bytes[counts] = 100;  // operator count
+    bytes[counts + 1] = 9;  // centring count
     const size_t wyckoff = counts + 4 + 192 + 16;
     bytes[wyckoff] = 200;
     CSymmetry read;

@@ -66,8 +66,7 @@ TEST(ScatteringTableTest, RowsInElementOrder)
         int row, element, charge;
     };
     for (Key k : {Key{0, 1, 0}, Key{1, 1, 9}, Key{2, 1, -1}, Key{10, 6, 9}, Key{14, 8, -2}, Key{25, 14, 9}})
-        EXPECT_TRUE(ScatteringTable[k.row].element == k.element && ScatteringTable[k.row].charge == k.charge)
-            << k.row;
+        EXPECT_TRUE(ScatteringTable[k.row].element == k.element && ScatteringTable[k.row].charge == k.charge) << k.row;
 }
 
 TEST(ScatteringTableTest, CheckRows)

@@ -145,8 +145,8 @@ inline std::string DescribeCall(const DCCall& c)
 
 inline std::vector<std::string> DrawingCalls(const CRecordingDC& dc)
 {
-    static const char* drawing[] = {"Ellipse", "Arc", "Pie", "Polygon", "Polyline", "LineTo", "SetPixel",
-                                    "TextOut", "FillSolidRect"};
+    static const char* drawing[] = {"Ellipse", "Arc",      "Pie",     "Polygon",      "Polyline",
+                                    "LineTo",  "SetPixel", "TextOut", "FillSolidRect"};
     std::vector<std::string> out;
     for (const DCCall& c : dc.Calls())
         for (const char* name : drawing)

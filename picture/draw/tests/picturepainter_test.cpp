@@ -99,8 +99,8 @@ TEST(PicturePainterSetUp, DepthCuedAndAutomaticColours)
     d.depthCueingIntensity = 0;
     EXPECT_EQ(painter.DepthCuedColor(5, c), c);
     d.depthCueingIntensity = 2.5f;
-    EXPECT_EQ(painter.DepthCuedColor(3.5f, c), RGB(106, 156, 255));   // + trunc(6.25), clamped
-    EXPECT_EQ(painter.DepthCuedColor(-1.5f, c), RGB(94, 144, 244));   // + trunc(-6.25)
+    EXPECT_EQ(painter.DepthCuedColor(3.5f, c), RGB(106, 156, 255));  // + trunc(6.25), clamped
+    EXPECT_EQ(painter.DepthCuedColor(-1.5f, c), RGB(94, 144, 244));  // + trunc(-6.25)
     EXPECT_EQ(painter.DepthCuedColor(-200, c), RGB(0, 0, 0));
     EXPECT_EQ(painter.DepthCuedColor(200, c), RGB(255, 255, 255));
     EXPECT_EQ(painter.DepthCuedColor(200, 0xFFFFFFFF), RGB(255, 255, 255));
@@ -129,10 +129,10 @@ TEST(PicturePainterSetUp, CutRadiusOfSpheres)
     const int a = p.Place(0);
     const float direction[3] = {1, 0, 0};
     const CutCase cases[] = {
-        {2, 0, 0, 0, 1.0f},        {2, 0, 0, 0.01f, 1.0f},  // no cut at 0.01 Å or less
-        {2, 0, 0, 0.6f, 0.8f},     {2, 0, 0, 1.0f, 0.0f},   {2, 0, 0, 1.5f, 0.0f},
-        {2, 1, 0, 0, 0.5f},        {2, 1, 1, 0, 1.0f},      // the ligand factor only with polyhedra
-        {3, 1, 0, 0, 1.0f},        {1, 0, 0, 0.6f, 0.8f},   // outside ball and stick: space filling
+        {2, 0, 0, 0, 1.0f},    {2, 0, 0, 0.01f, 1.0f},  // no cut at 0.01 Å or less
+        {2, 0, 0, 0.6f, 0.8f}, {2, 0, 0, 1.0f, 0.0f},  {2, 0, 0, 1.5f, 0.0f},
+        {2, 1, 0, 0, 0.5f},    {2, 1, 1, 0, 1.0f},  // the ligand factor only with polyhedra
+        {3, 1, 0, 0, 1.0f},    {1, 0, 0, 0.6f, 0.8f},  // outside ball and stick: space filling
     };
     CRecordingDC dc;
     for (const CutCase& c : cases) {

@@ -58,7 +58,8 @@ protected:
         int front = -1;
         for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize(); ++i) {
             const CAtom& atom = s.atoms.atoms[i];
-            if (atom.code.parmIndex == parm && (front < 0 || atom.viewPosition[2] > s.atoms.atoms[front].viewPosition[2]))
+            if (atom.code.parmIndex == parm &&
+                (front < 0 || atom.viewPosition[2] > s.atoms.atoms[front].viewPosition[2]))
                 front = int(i);
         }
         return front;
@@ -283,8 +284,8 @@ TEST_F(RockSaltPicture, OctahedraCellEdgesLabelsLegendAndCoordinateSystemEndToEn
     };
     EXPECT_NE(along(0.5f), EdgeColour);
     EXPECT_EQ(along(0.5f), DesignColour(AtomAt(s, 1, 0.5f * (from.position[0] + to.position[0]) / 5.64f,
-                                                  0.5f * (from.position[1] + to.position[1]) / 5.64f,
-                                                  0.5f * (from.position[2] + to.position[2]) / 5.64f)));
+                                               0.5f * (from.position[1] + to.position[1]) / 5.64f,
+                                               0.5f * (from.position[2] + to.position[2]) / 5.64f)));
     EXPECT_EQ(along(0.3f), EdgeColour);
 
     // The legend's box lies in the top right corner, framed in its colour.

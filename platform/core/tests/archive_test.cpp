@@ -84,13 +84,13 @@ TEST_P(ArchiveMedia, PrimitivesAreLittleEndianAtTheirWidth)
            << 1.5f << -0.1;
     });
     const Bytes expected = {
-        0xA1, 'z', 0x01, 0x00, 0x34, 0x12, 0xFE, 0xFF,                  // BYTE char bool bool WORD SHORT
-        0xEB, 0x32, 0xA4, 0xF8, 0xEF, 0xBE, 0xAD, 0xDE,                  // LONG DWORD
-        0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80,                  // int UINT
-        0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,                  // LONGLONG
-        0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,                  // ULONGLONG
-        0x00, 0x00, 0xC0, 0x3F,                                          // float 1.5
-        0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0xBF,                  // double -0.1
+        0xA1, 'z',  0x01, 0x00, 0x34, 0x12, 0xFE, 0xFF,  // BYTE char bool bool WORD SHORT
+        0xEB, 0x32, 0xA4, 0xF8, 0xEF, 0xBE, 0xAD, 0xDE,  // LONG DWORD
+        0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80,  // int UINT
+        0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // LONGLONG
+        0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,  // ULONGLONG
+        0x00, 0x00, 0xC0, 0x3F,  // float 1.5
+        0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0xBF,  // double -0.1
     };
     EXPECT_EQ(bytes, expected);
 
@@ -170,8 +170,8 @@ TEST_P(ArchiveMedia, StringsCarryTheLengthPrefixForTheirSize)
 TEST_P(ArchiveMedia, LongerLengthFormsAreReadToo)
 {
     // Forms a writer may use for a length that fits a shorter one.
-    Load({0xFF, 0xFF, 0xFF, 0x02, 0x00, 0x00, 0x00, 'a', 'b', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01,
-          0, 0, 0, 0, 0, 0, 0, 'c'},
+    Load({0xFF, 0xFF, 0xFF, 0x02, 0x00, 0x00, 0x00, 'a', 'b', 0xFF, 0xFF, 0xFF, 0xFF,
+          0xFF, 0xFF, 0xFF, 0x01, 0,    0,    0,    0,   0,   0,    0,    'c'},
          [](CArchive& ar) {
              CString first, second;
              ar >> first >> second;
@@ -187,8 +187,7 @@ TEST_P(ArchiveMedia, ReadingPastTheEndRaisesEndOfFileAndKeepsTheData)
         try {
             ar >> d;
             ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e) {
+        } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
         }
         EXPECT_EQ(d, 0xCAFEF00Du);
@@ -204,8 +203,7 @@ TEST_P(ArchiveMedia, ReadingPastTheEndRaisesEndOfFileAndKeepsTheData)
         try {
             ar >> s;
             ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e) {
+        } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
         }
         EXPECT_EQ(s, "kept");
@@ -251,8 +249,7 @@ TEST_P(ArchiveMedia, WrongDirectionRaisesTheDirectionCause)
     auto causeOf = [](const std::function<void()>& action) {
         try {
             action();
-        }
-        catch (const CArchiveException& e) {
+        } catch (const CArchiveException& e) {
             return e.m_cause;
         }
         return int(CArchiveException::none);
@@ -325,8 +322,7 @@ TEST(Archive, DestructionStoresUnlessAnExceptionIsUnwinding)
         CArchive ar(&dropped, CArchive::store);
         ar << DWORD(1);
         throw CArchiveException(CArchiveException::genericException);
-    }
-    catch (const CArchiveException&) {
+    } catch (const CArchiveException&) {
     }
     EXPECT_EQ(dropped.GetLength(), 0u);
 }

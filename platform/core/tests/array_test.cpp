@@ -31,20 +31,13 @@ TEST(CArray, OutOfRangeIndexThrows)
     EXPECT_THROW(a.GetAt(0), CInvalidArgException);
     Fill(a, {1, 2, 3});
     const std::function<void()> misuses[] = {
-        [&] { a.GetAt(3); },
-        [&] { a.GetAt(-1); },
-        [&] { a.ElementAt(3); },
-        [&] { a[3] = 0; },
-        [&] { (void)c[-1]; },
-        [&] { a.SetAt(3, 0); },
-        [&] { a.RemoveAt(3); },
-        [&] { a.RemoveAt(2, 2); },
-        [&] { a.RemoveAt(-1); },
-        [&] { a.InsertAt(-1, 0); },
-        [&] { a.InsertAt(0, 0, 0); },
-        [&] { a.InsertAt(0, static_cast<const IntArray*>(nullptr)); },
-        [&] { a.SetAtGrow(-1, 0); },
-        [&] { a.SetSize(-1); },
+        [&] { a.GetAt(3); },          [&] { a.GetAt(-1); },
+        [&] { a.ElementAt(3); },      [&] { a[3] = 0; },
+        [&] { (void)c[-1]; },         [&] { a.SetAt(3, 0); },
+        [&] { a.RemoveAt(3); },       [&] { a.RemoveAt(2, 2); },
+        [&] { a.RemoveAt(-1); },      [&] { a.InsertAt(-1, 0); },
+        [&] { a.InsertAt(0, 0, 0); }, [&] { a.InsertAt(0, static_cast<const IntArray*>(nullptr)); },
+        [&] { a.SetAtGrow(-1, 0); },  [&] { a.SetSize(-1); },
     };
     for (const auto& misuse : misuses)
         EXPECT_THROW(misuse(), CInvalidArgException);

@@ -66,16 +66,14 @@ TEST(Exceptions, ThrowHelpersRaiseTheirClassWithItsDetails)
     try {
         AfxThrowArchiveException(CArchiveException::badSchema, "a.pld");
         ADD_FAILURE() << "no exception";
-    }
-    catch (const CArchiveException& e) {
+    } catch (const CArchiveException& e) {
         EXPECT_EQ(CArchiveException::badSchema, e.m_cause);
         EXPECT_STREQ("a.pld", e.m_strFileName);
     }
     try {
         AfxThrowFileException(CFileException::diskFull, 28, "b.pld");
         ADD_FAILURE() << "no exception";
-    }
-    catch (const CFileException& e) {
+    } catch (const CFileException& e) {
         EXPECT_EQ(CFileException::diskFull, e.m_cause);
         EXPECT_EQ(28, e.m_lOsError);
         EXPECT_STREQ("b.pld", e.m_strFileName);

@@ -18,12 +18,8 @@ namespace fs = std::filesystem;
 
 class FileTest : public ::testing::Test {
 protected:
-
     std::string Path(const char* name) const { return (folder / name).string(); }
-    void Put(const char* name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
+    void Put(const char* name, const std::string& bytes) const { std::ofstream(Path(name), std::ios::binary) << bytes; }
     std::string Get(const char* name) const
     {
         std::ifstream in(Path(name), std::ios::binary);
@@ -64,8 +60,7 @@ TEST_F(FileTest, OpenFailuresReportTheirCause)
         try {
             CFile thrown(c.path.c_str(), c.flags);
             ADD_FAILURE() << "constructor did not throw";
-        }
-        catch (const CFileException& e) {
+        } catch (const CFileException& e) {
             EXPECT_EQ(e.m_cause, c.cause);
             EXPECT_EQ(e.m_lOsError, error.m_lOsError);
         }
@@ -96,8 +91,7 @@ TEST_F(FileTest, ReadsWritesSeeksAndSizes)
     try {
         file.Seek(-1, CFile::begin);
         ADD_FAILURE() << "no exception";
-    }
-    catch (const CFileException& e) {
+    } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::badSeek);
     }
     file.Flush();
@@ -134,8 +128,7 @@ TEST_F(FileTest, RemoveAndRename)
     try {
         CFile::Remove(Path("b").c_str());
         ADD_FAILURE() << "no exception";
-    }
-    catch (const CFileException& e) {
+    } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
         EXPECT_STREQ(e.m_strFileName, Path("b").c_str());
     }

@@ -15,7 +15,7 @@ constexpr COLORREF Red = RGB(255, 0, 0);
 struct LayoutCase {
     int bitCount;
     bool topDown;
-    LONG rowBytes;               // for a width of 5
+    LONG rowBytes;  // for a width of 5
     std::vector<BYTE> redPixel;  // as stored
 };
 
@@ -53,12 +53,11 @@ TEST_P(DibSectionLayout, RowsArePaddedOrderedAndInTheFormatsChannelOrder)
     dc.SelectObject(old);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DibSectionLayout,
-                         testing::Values(LayoutCase{16, false, 12, {0x00, 0x7C}}, LayoutCase{16, true, 12, {0x00, 0x7C}},
-                                         LayoutCase{24, false, 16, {0x00, 0x00, 0xFF}},
-                                         LayoutCase{24, true, 16, {0x00, 0x00, 0xFF}},
-                                         LayoutCase{32, false, 20, {0x00, 0x00, 0xFF}},
-                                         LayoutCase{32, true, 20, {0x00, 0x00, 0xFF}}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DibSectionLayout,
+    testing::Values(LayoutCase{16, false, 12, {0x00, 0x7C}}, LayoutCase{16, true, 12, {0x00, 0x7C}},
+                    LayoutCase{24, false, 16, {0x00, 0x00, 0xFF}}, LayoutCase{24, true, 16, {0x00, 0x00, 0xFF}},
+                    LayoutCase{32, false, 20, {0x00, 0x00, 0xFF}}, LayoutCase{32, true, 20, {0x00, 0x00, 0xFF}}));
 
 TEST(DibSection, UnsupportedHeadersGiveNoBitmap)
 {
@@ -178,8 +177,8 @@ TEST(GetDIBits, FillsTheHeaderAndCopiesScanLinesInTheRequestedLayout)
         CDC dc;
         dc.CreateCompatibleDC(nullptr);
         dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, 3, 1, Red);               // top row
-        dc.FillSolidRect(0, 3, 3, 1, RGB(0, 0, 255));    // bottom row
+        dc.FillSolidRect(0, 0, 3, 1, Red);  // top row
+        dc.FillSolidRect(0, 3, 3, 1, RGB(0, 0, 255));  // bottom row
     }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -49,21 +49,16 @@ TEST_P(RasterOperation, CombinesPatternSourceAndDestinationBitByBit)
 // Pattern AA 55 FF, source F0 0F 33, destination CC CC 0F.
 INSTANTIATE_TEST_SUITE_P(
     Codes, RasterOperation,
-    testing::Values(RopCase{"SRCCOPY", SRCCOPY, RGB(0xF0, 0x0F, 0x33)},
-                    RopCase{"SRCAND", SRCAND, RGB(0xC0, 0x0C, 0x03)},
-                    RopCase{"SRCPAINT", SRCPAINT, RGB(0xFC, 0xCF, 0x3F)},
-                    RopCase{"SRCINVERT", SRCINVERT, RGB(0x3C, 0xC3, 0x3C)},
-                    RopCase{"SRCERASE", SRCERASE, RGB(0x30, 0x03, 0x30)},
-                    RopCase{"NOTSRCCOPY", NOTSRCCOPY, RGB(0x0F, 0xF0, 0xCC)},
-                    RopCase{"NOTSRCERASE", NOTSRCERASE, RGB(0x03, 0x30, 0xC0)},
-                    RopCase{"MERGECOPY", MERGECOPY, RGB(0xA0, 0x05, 0x33)},
-                    RopCase{"MERGEPAINT", MERGEPAINT, RGB(0xCF, 0xFC, 0xCF)},
-                    RopCase{"PATCOPY", PATCOPY, RGB(0xAA, 0x55, 0xFF)},
-                    RopCase{"PATPAINT", PATPAINT, RGB(0xEF, 0xFD, 0xFF)},
-                    RopCase{"PATINVERT", PATINVERT, RGB(0x66, 0x99, 0xF0)},
-                    RopCase{"DSTINVERT", DSTINVERT, RGB(0x33, 0x33, 0xF0)},
-                    RopCase{"BLACKNESS", BLACKNESS, RGB(0, 0, 0)},
-                    RopCase{"WHITENESS", WHITENESS, RGB(0xFF, 0xFF, 0xFF)}));
+    testing::Values(
+        RopCase{"SRCCOPY", SRCCOPY, RGB(0xF0, 0x0F, 0x33)}, RopCase{"SRCAND", SRCAND, RGB(0xC0, 0x0C, 0x03)},
+        RopCase{"SRCPAINT", SRCPAINT, RGB(0xFC, 0xCF, 0x3F)}, RopCase{"SRCINVERT", SRCINVERT, RGB(0x3C, 0xC3, 0x3C)},
+        RopCase{"SRCERASE", SRCERASE, RGB(0x30, 0x03, 0x30)}, RopCase{"NOTSRCCOPY", NOTSRCCOPY, RGB(0x0F, 0xF0, 0xCC)},
+        RopCase{"NOTSRCERASE", NOTSRCERASE, RGB(0x03, 0x30, 0xC0)},
+        RopCase{"MERGECOPY", MERGECOPY, RGB(0xA0, 0x05, 0x33)},
+        RopCase{"MERGEPAINT", MERGEPAINT, RGB(0xCF, 0xFC, 0xCF)}, RopCase{"PATCOPY", PATCOPY, RGB(0xAA, 0x55, 0xFF)},
+        RopCase{"PATPAINT", PATPAINT, RGB(0xEF, 0xFD, 0xFF)}, RopCase{"PATINVERT", PATINVERT, RGB(0x66, 0x99, 0xF0)},
+        RopCase{"DSTINVERT", DSTINVERT, RGB(0x33, 0x33, 0xF0)}, RopCase{"BLACKNESS", BLACKNESS, RGB(0, 0, 0)},
+        RopCase{"WHITENESS", WHITENESS, RGB(0xFF, 0xFF, 0xFF)}));
 
 TEST(BitBlt, ADibSectionBlittedAtAnOffsetLandsThere)
 {
@@ -127,9 +122,9 @@ TEST(PatBlt, FillsWithTheBrushAndRefusesOperationsThatNeedASource)
 // A 2 x 3 DIB of 24 bits, bottom-up: rows of 8 bytes; from the top, red, green, blue.
 std::vector<BYTE> ThreeStripes()
 {
-    return {0xFF, 0, 0, 0xFF, 0, 0, 0, 0,    // bottom: blue
-            0, 0xFF, 0, 0, 0xFF, 0, 0, 0,    // green
-            0, 0, 0xFF, 0, 0, 0xFF, 0, 0};   // top: red
+    return {0xFF, 0,    0,    0xFF, 0,    0,    0, 0,  // bottom: blue
+            0,    0xFF, 0,    0,    0xFF, 0,    0, 0,  // green
+            0,    0,    0xFF, 0,    0,    0xFF, 0, 0};  // top: red
 }
 
 TEST(StretchDIBits, PutsTheTopRowOnTopAndCountsSourceRowsFromTheFirstRowInMemory)
@@ -137,8 +132,8 @@ TEST(StretchDIBits, PutsTheTopRowOnTopAndCountsSourceRowsFromTheFirstRowInMemory
     const std::vector<BYTE> bits = ThreeStripes();
     const BITMAPINFO info = DibHeader(2, 3, 24);
     MemoryPicture target(10, 10);
-    EXPECT_EQ(3, StretchDIBits(target.dc.GetSafeHdc(), 0, 0, 4, 6, 0, 0, 2, 3, bits.data(), &info,
-                               DIB_RGB_COLORS, SRCCOPY));
+    EXPECT_EQ(
+        3, StretchDIBits(target.dc.GetSafeHdc(), 0, 0, 4, 6, 0, 0, 2, 3, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY));
     EXPECT_EQ(RGB(255, 0, 0), target.dc.GetPixel(3, 0));
     EXPECT_EQ(RGB(0, 255, 0), target.dc.GetPixel(0, 3));
     EXPECT_EQ(RGB(0, 0, 255), target.dc.GetPixel(3, 5));
@@ -169,8 +164,8 @@ TEST(SetDIBitsToDevice, PutsBandsRenderedBottomFirstTogether)
         std::vector<BYTE> bits;
         for (int p = 0; p < 4; ++p)
             bits.insert(bits.end(), {GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0});
-        EXPECT_EQ(2, SetDIBitsToDevice(target.dc.GetSafeHdc(), 0, (3 - 1 - i) * 2, 2, 2, 0, 0, 0, 2, bits.data(),
-                                       &band, DIB_RGB_COLORS));
+        EXPECT_EQ(2, SetDIBitsToDevice(target.dc.GetSafeHdc(), 0, (3 - 1 - i) * 2, 2, 2, 0, 0, 0, 2, bits.data(), &band,
+                                       DIB_RGB_COLORS));
     }
     for (int y = 0; y < 6; ++y)
         EXPECT_EQ(colours[2 - y / 2], target.dc.GetPixel(1, y)) << y;

@@ -290,8 +290,11 @@ TEST(CairoDC, XorFrameDrawnTwiceRestoresTheImage)
         dc.SetROP2(R2_XORPEN);
         dc.SetBkMode(TRANSPARENT);
         const CRect r(2, 3, 70, 55);
-        const POINT frame[5] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                                {r.left, r.bottom - 1}, {r.left, r.top}};
+        const POINT frame[5] = {{r.left, r.top},
+                                {r.right - 1, r.top},
+                                {r.right - 1, r.bottom - 1},
+                                {r.left, r.bottom - 1},
+                                {r.left, r.top}};
         dc.Polyline(frame, 5);
         EXPECT_NE(before, Pixels(dc));
         EXPECT_EQ(RGB(0, 0, 255), dc.PixelAt(r.left, r.top));  // white turned by yellow
@@ -375,8 +378,8 @@ struct HatchCase {
 TEST(CairoDC, HatchBrushesDrawTheirLinesAndFillTheGapsOnlyWhenOpaque)
 {
     const HatchCase cases[] = {
-        {HS_HORIZONTAL, {3, 8}, {3, 9}},  {HS_VERTICAL, {8, 3}, {9, 3}},   {HS_FDIAGONAL, {11, 3}, {12, 3}},
-        {HS_BDIAGONAL, {3, 4}, {3, 5}},   {HS_CROSS, {8, 5}, {5, 5}},      {HS_DIAGCROSS, {11, 3}, {5, 3}},
+        {HS_HORIZONTAL, {3, 8}, {3, 9}}, {HS_VERTICAL, {8, 3}, {9, 3}}, {HS_FDIAGONAL, {11, 3}, {12, 3}},
+        {HS_BDIAGONAL, {3, 4}, {3, 5}},  {HS_CROSS, {8, 5}, {5, 5}},    {HS_DIAGCROSS, {11, 3}, {5, 3}},
     };
     for (const HatchCase& c : cases) {
         for (int mode : {OPAQUE, TRANSPARENT}) {

@@ -194,7 +194,7 @@ TEST(FontMap, TextBecomesUtf8AtTheRenderer)
 {
     const TextCase cases[] = {
         {"Fe 1", ANSI_CHARSET, "Fe 1"},
-        {"1.5 \xC5", ANSI_CHARSET, "1.5 \xC3\x85"},          // Angstrom sign byte
+        {"1.5 \xC5", ANSI_CHARSET, "1.5 \xC3\x85"},  // Angstrom sign byte
         {"\x80\x85\x96", ANSI_CHARSET, "\xE2\x82\xAC\xE2\x80\xA6\xE2\x80\x93"},
         {"abgdp", SYMBOL_CHARSET, "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCF\x80"},
         {"QJjfW", SYMBOL_CHARSET, "\xCE\x98\xCF\x91\xCF\x95\xCF\x86\xCE\xA9"},

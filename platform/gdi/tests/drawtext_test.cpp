@@ -118,8 +118,7 @@ TEST(DrawText, PlacesLinesInTheRectangleWhateverTheTextAlignment)
     CRect r(0, 0, 100, 100);
     EXPECT_EQ(48, dc.DrawText("a\r\n\nbcd", -1, &r, DT_RIGHT));
     ASSERT_EQ(3u, dc.placed.size());
-    EXPECT_EQ((std::vector<int>{90, 100, 70}),
-              (std::vector<int>{dc.placed[0].x, dc.placed[1].x, dc.placed[2].x}));
+    EXPECT_EQ((std::vector<int>{90, 100, 70}), (std::vector<int>{dc.placed[0].x, dc.placed[1].x, dc.placed[2].x}));
     EXPECT_EQ(32, dc.placed[2].y);
     EXPECT_EQ("bcd", dc.placed[2].text);
     ASSERT_EQ(1u, dc.CallsNamed("DrawText").size());

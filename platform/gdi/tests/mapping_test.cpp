@@ -31,53 +31,58 @@ TEST_P(Mapping, TurnsLogicalPointsIntoDevicePixelsAndBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Mapping,
-    ::testing::Values(
-        MappingCase{"Text", [](CDC&) {}, {12, 34}, {12, 34}},
-        MappingCase{"TextWithOrigins",
-                    [](CDC& dc) {
-                        dc.SetWindowOrg(10, 20);
-                        dc.SetViewportOrg(100, 200);
-                    },
-                    {12, 34}, {102, 214}},
-        MappingCase{"TextKeepsItsExtents",
-                    [](CDC& dc) {
-                        dc.SetWindowExt(10, 10);
-                        dc.SetViewportExt(20, 20);
-                    },
-                    {12, 34}, {12, 34}},
-        // An inch to the right and down, y upwards: 96 pixels each way.
-        MappingCase{"Twips", [](CDC& dc) { dc.SetMapMode(MM_TWIPS); }, {1440, -1440}, {96, 96}},
-        MappingCase{"TwipsWithViewportOrigin",
-                    [](CDC& dc) {
-                        dc.SetMapMode(MM_TWIPS);
-                        dc.SetViewportOrg(50, 500);
-                    },
-                    {720, 720}, {98, 452}},
-        MappingCase{"Anisotropic",
-                    [](CDC& dc) {
-                        dc.SetMapMode(MM_ANISOTROPIC);
-                        dc.SetWindowOrg(-100, 100);
-                        dc.SetWindowExt(200, 200);
-                        dc.SetViewportOrg(10, 10);
-                        dc.SetViewportExt(400, -100);
-                    },
-                    {0, 0}, {210, 60}},
-        // The larger x scale shrinks to the y scale, keeping its sign.
-        MappingCase{"Isotropic",
-                    [](CDC& dc) {
-                        dc.SetMapMode(MM_ISOTROPIC);
-                        dc.SetWindowExt(100, 100);
-                        dc.SetViewportExt(-400, 200);
-                    },
-                    {50, 50}, {-100, 100}},
-        MappingCase{"ScaledWindow",
-                    [](CDC& dc) {
-                        dc.SetMapMode(MM_ANISOTROPIC);
-                        dc.SetWindowExt(100, 100);
-                        dc.SetViewportExt(100, 100);
-                        dc.ScaleWindowExt(2, 1, 1, 4);
-                    },
-                    {200, 25}, {100, 100}}),
+    ::testing::Values(MappingCase{"Text", [](CDC&) {}, {12, 34}, {12, 34}},
+                      MappingCase{"TextWithOrigins",
+                                  [](CDC& dc) {
+                                      dc.SetWindowOrg(10, 20);
+                                      dc.SetViewportOrg(100, 200);
+                                  },
+                                  {12, 34},
+                                  {102, 214}},
+                      MappingCase{"TextKeepsItsExtents",
+                                  [](CDC& dc) {
+                                      dc.SetWindowExt(10, 10);
+                                      dc.SetViewportExt(20, 20);
+                                  },
+                                  {12, 34},
+                                  {12, 34}},
+                      // An inch to the right and down, y upwards: 96 pixels each way.
+                      MappingCase{"Twips", [](CDC& dc) { dc.SetMapMode(MM_TWIPS); }, {1440, -1440}, {96, 96}},
+                      MappingCase{"TwipsWithViewportOrigin",
+                                  [](CDC& dc) {
+                                      dc.SetMapMode(MM_TWIPS);
+                                      dc.SetViewportOrg(50, 500);
+                                  },
+                                  {720, 720},
+                                  {98, 452}},
+                      MappingCase{"Anisotropic",
+                                  [](CDC& dc) {
+                                      dc.SetMapMode(MM_ANISOTROPIC);
+                                      dc.SetWindowOrg(-100, 100);
+                                      dc.SetWindowExt(200, 200);
+                                      dc.SetViewportOrg(10, 10);
+                                      dc.SetViewportExt(400, -100);
+                                  },
+                                  {0, 0},
+                                  {210, 60}},
+                      // The larger x scale shrinks to the y scale, keeping its sign.
+                      MappingCase{"Isotropic",
+                                  [](CDC& dc) {
+                                      dc.SetMapMode(MM_ISOTROPIC);
+                                      dc.SetWindowExt(100, 100);
+                                      dc.SetViewportExt(-400, 200);
+                                  },
+                                  {50, 50},
+                                  {-100, 100}},
+                      MappingCase{"ScaledWindow",
+                                  [](CDC& dc) {
+                                      dc.SetMapMode(MM_ANISOTROPIC);
+                                      dc.SetWindowExt(100, 100);
+                                      dc.SetViewportExt(100, 100);
+                                      dc.ScaleWindowExt(2, 1, 1, 4);
+                                  },
+                                  {200, 25},
+                                  {100, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MappingMode, ExtentsFollowTheModeAndSavedStatesBringTheMappingBack)

@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     Setups, PrinterCaps,
     ::testing::Values(CapsCase{"A4", PrintSetup{}, 4961, 7016, 210, 297},
                       CapsCase{"A4At300", PrintSetup{DMPAPER_A4, DMORIENT_PORTRAIT, 300}, 2480, 3508, 210, 297},
-                      CapsCase{"LetterLandscape", PrintSetup{DMPAPER_LETTER, DMORIENT_LANDSCAPE, 600}, 6600, 5100,
-                               279, 216}),
+                      CapsCase{"LetterLandscape", PrintSetup{DMPAPER_LETTER, DMORIENT_LANDSCAPE, 600}, 6600, 5100, 279,
+                               216}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrinterDC, AFailedOrAbortedDocumentLeavesTheEarlierFileAlone)

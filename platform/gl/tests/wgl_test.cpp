@@ -126,8 +126,7 @@ TEST(PixelFormat, ChoosesByFlagsBufferingAndColourBitsAndDescribesEveryFormat)
     EXPECT_FALSE(described.dwFlags & PFD_DOUBLEBUFFER);
 
     for (BYTE bits : {BYTE(16), BYTE(24), BYTE(32)}) {
-        const PIXELFORMATDESCRIPTOR bitmap =
-            Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, bits);
+        const PIXELFORMATDESCRIPTOR bitmap = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, bits);
         DescribePixelFormat(&dc, ChoosePixelFormat(&dc, &bitmap), sizeof described, &described);
         EXPECT_TRUE(described.dwFlags & PFD_DRAW_TO_BITMAP);
         EXPECT_EQ(bits, described.cColorBits);

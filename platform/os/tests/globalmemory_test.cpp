@@ -16,7 +16,7 @@ TEST(GlobalMemory, BlocksAreZeroedLockedInPairsAndFreedOnce)
     EXPECT_EQ(std::vector<BYTE>(16, 0), std::vector<BYTE>(bytes, bytes + 16));
     bytes[15] = 7;
     EXPECT_EQ(bytes, GlobalLock(block));
-    EXPECT_TRUE(GlobalUnlock(block));   // still locked once
+    EXPECT_TRUE(GlobalUnlock(block));  // still locked once
     EXPECT_FALSE(GlobalUnlock(block));  // now unlocked
     EXPECT_FALSE(GlobalUnlock(block));  // was not locked
     EXPECT_EQ(7, static_cast<BYTE*>(GlobalLock(block))[15]);

@@ -103,28 +103,29 @@ TEST_F(ProfileStoreTest, AnyByteStringRoundTrips)
 
 TEST_F(ProfileStoreTest, DamagedLinesReadAsMissingAndSpareTheRest)
 {
-    WriteFile("; header\n"
-              "stray=dword:00000001\n"
-              "[Good]\n"
-              "a=dword:0000002a\n"
-              "b=sz:\"caf\\xe9\"\n"
-              "c=hex:0102\n"
-              "garbage line without equals\n"
-              "short=dword:2a\n"
-              "long=dword:0000002a0\n"
-              "nothex=dword:0000002g\n"
-              "noquote=sz:\"open\n"
-              "badescape=sz:\"a\\q\"\n"
-              "cutescape=sz:\"a\\x4\"\n"
-              "rawquote=sz:\"a\"b\"\n"
-              "raw\xe9=sz:\"x\"\n"
-              "oddhex=hex:010\n"
-              "unknown=qword:1\n"
-              "[Bro\\x]\n"
-              "lost=dword:00000001\n"
-              "[Good]\n"
-              "d=sz:\"later\"\n"
-              "cut=dword:0000");
+    WriteFile(
+        "; header\n"
+        "stray=dword:00000001\n"
+        "[Good]\n"
+        "a=dword:0000002a\n"
+        "b=sz:\"caf\\xe9\"\n"
+        "c=hex:0102\n"
+        "garbage line without equals\n"
+        "short=dword:2a\n"
+        "long=dword:0000002a0\n"
+        "nothex=dword:0000002g\n"
+        "noquote=sz:\"open\n"
+        "badescape=sz:\"a\\q\"\n"
+        "cutescape=sz:\"a\\x4\"\n"
+        "rawquote=sz:\"a\"b\"\n"
+        "raw\xe9=sz:\"x\"\n"
+        "oddhex=hex:010\n"
+        "unknown=qword:1\n"
+        "[Bro\\x]\n"
+        "lost=dword:00000001\n"
+        "[Good]\n"
+        "d=sz:\"later\"\n"
+        "cut=dword:0000");
     CProfileStore store(m_path, CProfileStore::Typed);
     DWORD number = 0;
     CString text;
@@ -286,12 +287,13 @@ TEST_F(ProfileStoreTest, AProfileThatCannotBeReadIsNeverReplaced)
 
 TEST_F(ProfileStoreTest, IniFilesHoldTextOnly)
 {
-    WriteFile("; written elsewhere\r\n"
-              "[Application]\r\n"
-              "  Version = 300  \r\n"
-              "Title=\"  quoted  \"\r\n"
-              "[Files]\r\n"
-              "WorkingDirectory=C:\\Pelorin\\Samples");
+    WriteFile(
+        "; written elsewhere\r\n"
+        "[Application]\r\n"
+        "  Version = 300  \r\n"
+        "Title=\"  quoted  \"\r\n"
+        "[Files]\r\n"
+        "WorkingDirectory=C:\\Pelorin\\Samples");
     CProfileStore ini(m_path, CProfileStore::Ini);
     CString text;
     DWORD number = 0;
@@ -323,8 +325,8 @@ TEST(ParseProfileInt, ReadsAsAnIniFileNumber)
         const char* text;
         UINT expected;
     } cases[] = {
-        {"", 77u},      {"12", 12u},   {"  12 apples", 12u}, {"-5", UINT(-5)}, {"+7x", 7u},
-        {"0x1F", 31u},  {"abc", 0u},   {"4294967295", 0xFFFFFFFFu},       {"4294967296", 0u},
+        {"", 77u},     {"12", 12u}, {"  12 apples", 12u},        {"-5", UINT(-5)},   {"+7x", 7u},
+        {"0x1F", 31u}, {"abc", 0u}, {"4294967295", 0xFFFFFFFFu}, {"4294967296", 0u},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, ParseProfileInt(c.text, 77)) << c.text;

@@ -109,7 +109,7 @@ TEST_F(SystemTest, FoldersAreCreatedAndRemoved)
 
     Write(sub + "/job.inp", "x");
     EXPECT_FALSE(RemoveDirectory(sub.c_str()));  // not empty
-    EXPECT_FALSE(DeleteFile(sub.c_str()));       // a folder is no file
+    EXPECT_FALSE(DeleteFile(sub.c_str()));  // a folder is no file
     EXPECT_TRUE(DeleteFile((sub + "/job.inp").c_str()));
     EXPECT_FALSE(DeleteFile((sub + "/job.inp").c_str()));
     EXPECT_TRUE(RemoveDirectory(sub.c_str()));
@@ -131,8 +131,7 @@ TEST_F(SystemTest, FileInfoGivesAttributesSizeAndWriteTime)
     ASSERT_EQ(0, chmod(file.c_str(), 0444));
     EXPECT_EQ(FILE_ATTRIBUTE_READONLY, GetFileAttributes(file.c_str()));
     ASSERT_EQ(0, chmod(m_folder.c_str(), 0555));
-    EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY,
-              GetFileAttributes(m_folder.c_str()));
+    EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY, GetFileAttributes(m_folder.c_str()));
     ASSERT_EQ(0, chmod(m_folder.c_str(), 0755));
 
     EXPECT_FALSE(GetFileInfo(Path("missing").c_str(), info));
@@ -176,9 +175,7 @@ TEST(System, ProgramFolderHoldsTheRunningProgram)
 TEST(System, TicksFollowTheMonotonicClockIn32Bits)
 {
     using namespace std::chrono;
-    auto steadyMs = [] {
-        return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    };
+    auto steadyMs = [] { return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()); };
     const DWORD before = steadyMs();
     DWORD previous = GetTickCount();
     const DWORD after = steadyMs();

@@ -38,11 +38,11 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Document, CCmdTarget)
-    ON_COMMAND(ID_START_SOLUTION, &Document::OnStartSolution)
-    ON_UPDATE_COMMAND_UI(ID_START_SOLUTION, &Document::OnUpdateStartSolution)
-    ON_UPDATE_COMMAND_UI(ID_SHOW_LABELS, &Document::OnUpdateShowLabels)
-    ON_COMMAND_RANGE(ID_MODE_ROTATE, ID_MODE_MEASURE, &Document::OnMode)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_MODE_ROTATE, ID_MODE_MEASURE, &Document::OnUpdateMode)
+ON_COMMAND(ID_START_SOLUTION, &Document::OnStartSolution)
+ON_UPDATE_COMMAND_UI(ID_START_SOLUTION, &Document::OnUpdateStartSolution)
+ON_UPDATE_COMMAND_UI(ID_SHOW_LABELS, &Document::OnUpdateShowLabels)
+ON_COMMAND_RANGE(ID_MODE_ROTATE, ID_MODE_MEASURE, &Document::OnMode)
+ON_UPDATE_COMMAND_UI_RANGE(ID_MODE_ROTATE, ID_MODE_MEASURE, &Document::OnUpdateMode)
 END_MESSAGE_MAP()
 
 // The view asks itself, then its document.
@@ -73,9 +73,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(View, CWnd)
-    ON_COMMAND(ID_EDIT_COPY, &View::OnCopy)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &View::OnUpdateCopy)
-    ON_UPDATE_COMMAND_UI(ID_SHOW_LABELS, &View::OnUpdateShowLabels)
+ON_COMMAND(ID_EDIT_COPY, &View::OnCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &View::OnUpdateCopy)
+ON_UPDATE_COMMAND_UI(ID_SHOW_LABELS, &View::OnUpdateShowLabels)
 END_MESSAGE_MAP()
 
 // A frame class of the library: its handlers serve every frame derived from it.
@@ -91,8 +91,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(FrameBase, CWnd)
-    ON_COMMAND(ID_APP_ABOUT, &FrameBase::OnAbout)
-    ON_COMMAND(ID_REFINE, &FrameBase::OnRefine)
+ON_COMMAND(ID_APP_ABOUT, &FrameBase::OnAbout)
+ON_COMMAND(ID_REFINE, &FrameBase::OnRefine)
 END_MESSAGE_MAP()
 
 // The frame routes to its active view first, then asks itself; it updates a menu before it opens.
@@ -123,10 +123,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Frame, FrameBase)
-    ON_COMMAND(ID_REFINE, &Frame::OnRefine)
-    ON_WM_INITMENUPOPUP()
-    ON_WM_ENTERIDLE()
-    ON_MESSAGE(WM_ADDATOMS, &Frame::OnAddAtoms)
+ON_COMMAND(ID_REFINE, &Frame::OnRefine)
+ON_WM_INITMENUPOPUP()
+ON_WM_ENTERIDLE()
+ON_MESSAGE(WM_ADDATOMS, &Frame::OnAddAtoms)
 END_MESSAGE_MAP()
 
 class CommandRouteTest : public ::testing::Test {
@@ -209,16 +209,13 @@ TEST_F(CommandRouteTest, AMenuOpensWithTheStatesItsUpdateHandlersSet)
         const char* text;
         UINT flags;
     } expected[] = {
-        {0, "Stop Solution", MF_STRING},         // text from the update handler
-        {1, "Refine", MF_STRING},                // a handler, no update handler: enabled
-        {2, "", MF_SEPARATOR},
-        {3, "Copy", MF_GRAYED},                  // its update handler disables it
-        {4, "Labels", MF_CHECKED},               // the view passed the update on to the document
-        {5, "Nobody", MF_GRAYED},                // no handler anywhere
-        {6, "Mode", MF_POPUP},
-        {7, "Rotate", MF_STRING},                // sub-menus are updated when they open
-        {8, "Measure", MF_STRING},
-        {9, "Rotate here", MF_CHECKED | MFT_RADIOCHECK},
+        {0, "Stop Solution", MF_STRING},  // text from the update handler
+        {1, "Refine", MF_STRING},  // a handler, no update handler: enabled
+        {2, "", MF_SEPARATOR},           {3, "Copy", MF_GRAYED},  // its update handler disables it
+        {4, "Labels", MF_CHECKED},  // the view passed the update on to the document
+        {5, "Nobody", MF_GRAYED},  // no handler anywhere
+        {6, "Mode", MF_POPUP},           {7, "Rotate", MF_STRING},  // sub-menus are updated when they open
+        {8, "Measure", MF_STRING},       {9, "Rotate here", MF_CHECKED | MFT_RADIOCHECK},
     };
     ASSERT_EQ(std::size(expected), lines.size());
     for (const auto& e : expected) {
@@ -263,10 +260,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(SearchDialog, CWnd)
-    ON_BN_CLICKED(IDC_START, &SearchDialog::OnStart)
-    ON_EN_CHANGE(IDC_PATH, &SearchDialog::OnPathChange)
-    ON_EN_KILLFOCUS(IDC_PATH, &SearchDialog::OnPathLeft)
-    ON_NOTIFY(LVN_ITEMCHANGED, IDC_RESULTS, &SearchDialog::OnResultsChanged)
+ON_BN_CLICKED(IDC_START, &SearchDialog::OnStart)
+ON_EN_CHANGE(IDC_PATH, &SearchDialog::OnPathChange)
+ON_EN_KILLFOCUS(IDC_PATH, &SearchDialog::OnPathLeft)
+ON_NOTIFY(LVN_ITEMCHANGED, IDC_RESULTS, &SearchDialog::OnResultsChanged)
 END_MESSAGE_MAP()
 
 }  // namespace

@@ -45,7 +45,15 @@ constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
 
 DialogTemplate SampleTemplate()
 {
-    return {IDD_SAMPLE, "Sample", DialogStyle | WS_THICKFRAME, 10, 20, 200, 120, 8, "MS Shell Dlg",
+    return {IDD_SAMPLE,
+            "Sample",
+            DialogStyle | WS_THICKFRAME,
+            10,
+            20,
+            200,
+            120,
+            8,
+            "MS Shell Dlg",
             {
                 {"STATIC", IDC_STATIC, "Count:", WS_VISIBLE | SS_LEFT, 7, 9, 40, 8},
                 {"EDIT", IDC_COUNT, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 60, 7, 40, 14},
@@ -64,7 +72,15 @@ DialogTemplate SampleTemplate()
 
 DialogTemplate InnerTemplate()
 {
-    return {IDD_INNER, "Inner", DialogStyle, 0, 0, 100, 40, 8, "MS Shell Dlg",
+    return {IDD_INNER,
+            "Inner",
+            DialogStyle,
+            0,
+            0,
+            100,
+            40,
+            8,
+            "MS Shell Dlg",
             {
                 {"EDIT", IDC_NAME, "", WS_VISIBLE | WS_TABSTOP, 7, 7, 80, 14},
                 {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 24, 40, 14},
@@ -162,13 +178,13 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CSampleDlg, CDialog)
-    ON_EN_CHANGE(IDC_COUNT, &CSampleDlg::OnCountChange)
-    ON_EN_KILLFOCUS(IDC_COUNT, &CSampleDlg::OnCountKillFocus)
-    ON_CBN_SELCHANGE(IDC_KIND, &CSampleDlg::OnKindChange)
-    ON_BN_CLICKED(IDC_SHOW, &CSampleDlg::OnShow)
-    ON_BN_CLICKED(IDC_MORE, &CSampleDlg::OnMore)
-    ON_WM_SIZING()
-    ON_WM_SIZE()
+ON_EN_CHANGE(IDC_COUNT, &CSampleDlg::OnCountChange)
+ON_EN_KILLFOCUS(IDC_COUNT, &CSampleDlg::OnCountKillFocus)
+ON_CBN_SELCHANGE(IDC_KIND, &CSampleDlg::OnKindChange)
+ON_BN_CLICKED(IDC_SHOW, &CSampleDlg::OnShow)
+ON_BN_CLICKED(IDC_MORE, &CSampleDlg::OnMore)
+ON_WM_SIZING()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 class CFieldsDlg : public CDialog {
@@ -218,7 +234,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CFieldsDlg, CDialog)
-    ON_LBN_SELCHANGE(IDC_LIST, &CFieldsDlg::OnListChange)
+ON_LBN_SELCHANGE(IDC_LIST, &CFieldsDlg::OnListChange)
 END_MESSAGE_MAP()
 
 class DialogTest : public HeadlessDialogTest {
@@ -367,7 +383,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
-    ON_WM_ENTERIDLE()
+ON_WM_ENTERIDLE()
 END_MESSAGE_MAP()
 
 TEST_F(DialogTest, TheOwnerLearnsThatAModalDialogWaits)
@@ -599,9 +615,11 @@ TEST_F(DialogTest, DlgItemIntReadsWholeNumbersOnly)
         BOOL translated;
         UINT value;
     } cases[] = {
-        {"42", TRUE, TRUE, 42},         {" -17 ", TRUE, TRUE, UINT(-17)}, {"-17", FALSE, FALSE, 0},
-        {"4294967295", FALSE, TRUE, 4294967295u}, {"4294967295", TRUE, FALSE, 0}, {"2147483648", TRUE, FALSE, 0},
-        {"12a", TRUE, FALSE, 0},        {"", TRUE, FALSE, 0},             {"+5", TRUE, FALSE, 0},
+        {"42", TRUE, TRUE, 42},         {" -17 ", TRUE, TRUE, UINT(-17)},
+        {"-17", FALSE, FALSE, 0},       {"4294967295", FALSE, TRUE, 4294967295u},
+        {"4294967295", TRUE, FALSE, 0}, {"2147483648", TRUE, FALSE, 0},
+        {"12a", TRUE, FALSE, 0},        {"", TRUE, FALSE, 0},
+        {"+5", TRUE, FALSE, 0},
     };
     for (const auto& c : cases) {
         parent.SetDlgItemText(7, c.text);

@@ -44,9 +44,9 @@ inline void PrintTo(const CRect& r, std::ostream* os)
 
 namespace docapp {
 
-constexpr UINT ID_EDIT_MARK = 32800;    // the document's command (Ctrl+M)
-constexpr UINT ID_VIEW_POKE = 32801;    // the drawing view's command (Ctrl+D)
-constexpr UINT ID_APP_COUNT = 32802;    // the application's command (Ctrl+K)
+constexpr UINT ID_EDIT_MARK = 32800;  // the document's command (Ctrl+M)
+constexpr UINT ID_VIEW_POKE = 32801;  // the drawing view's command (Ctrl+D)
+constexpr UINT ID_APP_COUNT = 32802;  // the application's command (Ctrl+K)
 constexpr UINT ID_INDICATOR_MARKS = 32945;
 constexpr UINT ID_PROGRESS_PANE = 33067;
 constexpr UINT ID_CUSTOMIZE = 2126;
@@ -59,44 +59,44 @@ inline void InstallResources()
         {ID_INDICATOR_MARKS, "no marks"},
     });
     InstallMenuResource(128, {
-        {0, MF_POPUP, 0, "&File"},
-        {1, 0, ID_FILE_NEW, "&New\tCtrl+N"},
-        {1, 0, ID_FILE_OPEN, "&Open...\tCtrl+O"},
-        {1, MF_SEPARATOR, 0, nullptr},
-        {1, 0, ID_FILE_MRU_FILE1, "Recent File"},
-        {1, MF_SEPARATOR, 0, nullptr},
-        {1, 0, ID_APP_EXIT, "E&xit"},
-        {0, MF_POPUP, 0, "&View"},
-        {1, MF_POPUP, 0, "&Toolbars and Docking Windows"},
-        {2, 0, ID_VIEW_TOOLBAR, "<placeholder>"},
-        {1, 0, ID_VIEW_STATUS_BAR, "&Status Bar"},
-    });
+                                 {0, MF_POPUP, 0, "&File"},
+                                 {1, 0, ID_FILE_NEW, "&New\tCtrl+N"},
+                                 {1, 0, ID_FILE_OPEN, "&Open...\tCtrl+O"},
+                                 {1, MF_SEPARATOR, 0, nullptr},
+                                 {1, 0, ID_FILE_MRU_FILE1, "Recent File"},
+                                 {1, MF_SEPARATOR, 0, nullptr},
+                                 {1, 0, ID_APP_EXIT, "E&xit"},
+                                 {0, MF_POPUP, 0, "&View"},
+                                 {1, MF_POPUP, 0, "&Toolbars and Docking Windows"},
+                                 {2, 0, ID_VIEW_TOOLBAR, "<placeholder>"},
+                                 {1, 0, ID_VIEW_STATUS_BAR, "&Status Bar"},
+                             });
     InstallMenuResource(130, {
-        {0, MF_POPUP, 0, "&File"},
-        {1, 0, ID_FILE_NEW, "&New\tCtrl+N"},
-        {1, 0, ID_FILE_OPEN, "&Open...\tCtrl+O"},
-        {1, 0, ID_FILE_CLOSE, "&Close"},
-        {1, 0, ID_FILE_SAVE, "&Save\tCtrl+S"},
-        {1, 0, ID_FILE_SAVE_AS, "Save &As..."},
-        {1, MF_SEPARATOR, 0, nullptr},
-        {1, 0, ID_FILE_MRU_FILE1, "Recent File"},
-        {1, MF_SEPARATOR, 0, nullptr},
-        {1, 0, ID_APP_EXIT, "E&xit"},
-        {0, MF_POPUP, 0, "&Edit"},
-        {1, 0, ID_EDIT_MARK, "&Mark\tCtrl+M"},
-        {1, 0, ID_VIEW_POKE, "&Poke\tCtrl+D"},
-        {0, MF_POPUP, 0, "&View"},
-        {1, MF_POPUP, 0, "&Toolbars and Docking Windows"},
-        {2, 0, ID_VIEW_TOOLBAR, "<placeholder>"},
-        {1, 0, ID_VIEW_STATUS_BAR, "&Status Bar"},
-    });
+                                 {0, MF_POPUP, 0, "&File"},
+                                 {1, 0, ID_FILE_NEW, "&New\tCtrl+N"},
+                                 {1, 0, ID_FILE_OPEN, "&Open...\tCtrl+O"},
+                                 {1, 0, ID_FILE_CLOSE, "&Close"},
+                                 {1, 0, ID_FILE_SAVE, "&Save\tCtrl+S"},
+                                 {1, 0, ID_FILE_SAVE_AS, "Save &As..."},
+                                 {1, MF_SEPARATOR, 0, nullptr},
+                                 {1, 0, ID_FILE_MRU_FILE1, "Recent File"},
+                                 {1, MF_SEPARATOR, 0, nullptr},
+                                 {1, 0, ID_APP_EXIT, "E&xit"},
+                                 {0, MF_POPUP, 0, "&Edit"},
+                                 {1, 0, ID_EDIT_MARK, "&Mark\tCtrl+M"},
+                                 {1, 0, ID_VIEW_POKE, "&Poke\tCtrl+D"},
+                                 {0, MF_POPUP, 0, "&View"},
+                                 {1, MF_POPUP, 0, "&Toolbars and Docking Windows"},
+                                 {2, 0, ID_VIEW_TOOLBAR, "<placeholder>"},
+                                 {1, 0, ID_VIEW_STATUS_BAR, "&Status Bar"},
+                             });
     InstallMenuResource(119, {
-        {0, MF_POPUP, 0, "Edit"},
-        {1, 0, ID_EDIT_MARK, "&Mark"},
-        {1, 0, ID_VIEW_POKE, "&Poke"},
-    });
-    InstallAcceleratorResource(128, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)},
-                                     {FVIRTKEY | FCONTROL, 'K', WORD(ID_APP_COUNT)}});
+                                 {0, MF_POPUP, 0, "Edit"},
+                                 {1, 0, ID_EDIT_MARK, "&Mark"},
+                                 {1, 0, ID_VIEW_POKE, "&Poke"},
+                             });
+    InstallAcceleratorResource(
+        128, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)}, {FVIRTKEY | FCONTROL, 'K', WORD(ID_APP_COUNT)}});
     InstallAcceleratorResource(130, {{FVIRTKEY | FCONTROL, 'M', WORD(ID_EDIT_MARK)},
                                      {FVIRTKEY | FCONTROL, 'D', WORD(ID_VIEW_POKE)},
                                      {FVIRTKEY | FCONTROL, 'S', WORD(ID_FILE_SAVE)}});

@@ -31,12 +31,15 @@ TEST_F(DocAppTest, AFileThatCannotBeReadIsReportedAndOpensNoDocument)
     const std::string missing = Path("missing.tst");
     EXPECT_EQ(nullptr, m_app->OpenDocumentFile(missing.c_str()));
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
-    EXPECT_STREQ((missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.").c_str(),
-                 HeadlessPrompt().Messages()[0].text);
+    EXPECT_STREQ(
+        (missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.").c_str(),
+        HeadlessPrompt().Messages()[0].text);
 
     // A text whose length runs past the end of the file.
     const std::string cut = Path("cut.tst");
-    WriteFile(cut, "\x09" "abc");
+    WriteFile(cut,
+              "\x09"
+              "abc");
     EXPECT_EQ(nullptr, m_app->OpenDocumentFile(cut.c_str()));
     ASSERT_EQ(2u, HeadlessPrompt().Messages().size());
     EXPECT_STREQ("Unexpected file format.", HeadlessPrompt().Messages()[1].text);
@@ -49,14 +52,19 @@ TEST_F(DocAppTest, AFileThatCannotBeReadIsReportedAndOpensNoDocument)
 TEST_F(DocAppTest, AFailedSaveLeavesTheOldFileWholeAndTheDocumentModified)
 {
     const std::string file = Path("kept.tst");
-    WriteFile(file, std::string("\x03" "old", 4));
+    WriteFile(file, std::string("\x03"
+                                "old",
+                                4));
     CTestDoc* doc = static_cast<CTestDoc*>(m_app->OpenDocumentFile(file.c_str()));
     ASSERT_NE(nullptr, doc);
     doc->OnMark();
     doc->m_failStoring = true;
     Command(ID_FILE_SAVE);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(std::string("\x03" "old", 4), ReadFile(file));
+    EXPECT_EQ(std::string("\x03"
+                          "old",
+                          4),
+              ReadFile(file));
     EXPECT_FALSE(std::filesystem::exists(file + ".partial"));
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
     EXPECT_STREQ("Destination disk is full.", HeadlessPrompt().Messages()[0].text);
@@ -71,7 +79,10 @@ TEST_F(DocAppTest, AFailedSaveLeavesTheOldFileWholeAndTheDocumentModified)
 
     Command(ID_FILE_SAVE);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(std::string("\x04" "old*", 5), ReadFile(file));
+    EXPECT_EQ(std::string("\x04"
+                          "old*",
+                          5),
+              ReadFile(file));
 }
 
 TEST_F(DocAppTest, SaveModifiedAnswersTheFrameworksQuestion)
@@ -104,8 +115,7 @@ TEST_F(DocAppTest, SaveModifiedAnswersTheFrameworksQuestion)
             HeadlessFilePrompt().Clear();
         EXPECT_EQ(c.result, doc->SaveModified());
         ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
-        EXPECT_STREQ(("Save changes to " + title + "?").c_str(),
-                     HeadlessPrompt().Messages()[0].text);
+        EXPECT_STREQ(("Save changes to " + title + "?").c_str(), HeadlessPrompt().Messages()[0].text);
         EXPECT_EQ(c.saved, std::filesystem::exists(Path("yes.tst")));
         std::filesystem::remove(Path("yes.tst"));
     }
@@ -224,8 +234,8 @@ TEST_F(DocAppTest, AnEmptyRecentFileListLeavesOneDisabledItem)
     m_app->AddToRecentFileList("/data/c.tst");
     HeadlessMenu().Choose({0});
     m_main->m_menuBar.OpenPopup(0);
-    EXPECT_EQ((std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "", "&1 /data/c.tst", "&2 /data/a&&b.tst", "",
-                                        "E&xit"}),
+    EXPECT_EQ((std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "", "&1 /data/c.tst", "&2 /data/a&&b.tst",
+                                        "", "E&xit"}),
               LastMenuTexts());
     // And back to one item when the list empties.
     m_app->m_pRecentFileList->Remove(0);
@@ -335,9 +345,12 @@ TEST_F(DocAppTest, TheTemplatesStringGivesItsFields)
     CDocTemplate* tpl = m_app->GetNextDocTemplate(pos);
     EXPECT_EQ(nullptr, pos);
     const std::pair<CDocTemplate::DocStringIndex, const char*> fields[] = {
-        {CDocTemplate::windowTitle, ""},           {CDocTemplate::docName, "TestDoc"},
-        {CDocTemplate::fileNewName, "TestDoc"},    {CDocTemplate::filterName, "Test Files (*.tst)"},
-        {CDocTemplate::filterExt, ".tst"},         {CDocTemplate::regFileTypeId, "Test.Document"},
+        {CDocTemplate::windowTitle, ""},
+        {CDocTemplate::docName, "TestDoc"},
+        {CDocTemplate::fileNewName, "TestDoc"},
+        {CDocTemplate::filterName, "Test Files (*.tst)"},
+        {CDocTemplate::filterExt, ".tst"},
+        {CDocTemplate::regFileTypeId, "Test.Document"},
         {CDocTemplate::regFileTypeName, "Test Document"},
     };
     for (const auto& [index, text] : fields) {

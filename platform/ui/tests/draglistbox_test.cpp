@@ -116,7 +116,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CopyingList, CDragListBox)
-    ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 TEST(DragList, ADerivedListCopiesInsteadOfMoving)

@@ -148,7 +148,8 @@ TEST_F(FileDialogTest, OpenDialogsCheckTheNameAndTheFlags)
         INT_PTR result;
     } cases[] = {
         {OFN_FILEMUSTEXIST, "quartz.cif", nullptr, 0, IDOK},
-        {OFN_FILEMUSTEXIST, "missing.cif", "/missing.cif\nFile not found.\nCheck the file name and try again.", IDOK, IDCANCEL},
+        {OFN_FILEMUSTEXIST, "missing.cif", "/missing.cif\nFile not found.\nCheck the file name and try again.", IDOK,
+         IDCANCEL},
         {OFN_CREATEPROMPT, "new.cif", "/new.cif\nThis file does not exist.\nDo you want to create it?", IDYES, IDOK},
         {OFN_CREATEPROMPT, "new.cif", "/new.cif\nThis file does not exist.\nDo you want to create it?", IDNO, IDCANCEL},
         {0, "a*b.cif", "a*b.cif\nThe file name is not valid.", IDOK, IDCANCEL},

@@ -46,8 +46,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CLoggingWnd, CWnd)
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 TEST(Focus, MovesWithMessagesToBothWindowsAndNotificationsFromControls)

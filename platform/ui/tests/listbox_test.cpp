@@ -54,7 +54,7 @@ TEST(ListBox, FindsFromTheItemAfterTheStartAndWrapsAround)
         bool exact;
         int found;
     } cases[] = {
-        {-1, "c", false, 0}, {0, "c", false, 1}, {3, "C", false, 0}, {1, "ca", false, 2},
+        {-1, "c", false, 0},  {0, "c", false, 1},  {3, "C", false, 0},      {1, "ca", false, 2},
         {-1, "C+4", true, 1}, {1, "C+4", true, 3}, {-1, "C", true, LB_ERR}, {-1, "Na", false, LB_ERR},
     };
     for (const auto& c : cases)

@@ -278,8 +278,8 @@ TEST(ListCtrlOwnerDraw, RowsAreDrawnByTheList)
 {
     RecordingParent dialog;
     SettingsList list;
-    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED, CRect(0, 0, 200, 100),
-                            &dialog, 1638));
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED, CRect(0, 0, 200, 100), &dialog, 1638));
     list.InsertColumn(0, "Description", LVCFMT_LEFT, 120);
     list.InsertColumn(1, "Content", LVCFMT_LEFT, 30);
     list.InsertItem(0, "$$Flexibility");

@@ -43,7 +43,8 @@ TEST_F(DocAppTest, ADocumentThatCannotBeMadeLeavesNoWindowBehind)
     EXPECT_TRUE(HeadlessPrompt().Messages().empty());
 
     // A frame that cannot be made: the framework says so and drops the document.
-    CMultiDocTemplate failing(130, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFailingChildFrame), RUNTIME_CLASS(CTestView));
+    CMultiDocTemplate failing(130, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFailingChildFrame),
+                              RUNTIME_CLASS(CTestView));
     failing.m_bAutoDelete = FALSE;
     EXPECT_EQ(nullptr, failing.OpenDocumentFile(nullptr));
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
@@ -55,7 +56,11 @@ TEST_F(DocAppTest, ADocumentThatCannotBeMadeLeavesNoWindowBehind)
 TEST_F(DocAppTest, NewSaveCloseAndReopenThroughTheRecentFileList)
 {
     EXPECT_EQ("&File|&View", MenuTitles(m_main->GetMenu()));
-    EXPECT_STREQ("Pelorin", [&] { CString t; m_main->GetWindowText(t); return t; }());
+    EXPECT_STREQ("Pelorin", [&] {
+        CString t;
+        m_main->GetWindowText(t);
+        return t;
+    }());
 
     // File New: a child frame split into a drawing view and a report list.
     ASSERT_TRUE(Command(ID_FILE_NEW));
@@ -219,7 +224,10 @@ TEST_F(DocAppTest, DroppedFilesOpenAsDocuments)
     const std::string file = Path("dropped.tst");
     {
         std::ofstream out(file, std::ios::binary);
-        out << std::string("\x07" "dropped", 8);
+        out << std::string(
+            "\x07"
+            "dropped",
+            8);
     }
     EXPECT_FALSE(DropFiles(ActiveChild(), {file.c_str()}, POINT{1, 1}));
     ASSERT_TRUE(DropFiles(m_main, {file.c_str()}, POINT{10, 10}));

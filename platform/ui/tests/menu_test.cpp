@@ -113,8 +113,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Owner, CWnd)
-    ON_WM_INITMENUPOPUP()
-    ON_WM_ENTERIDLE()
+ON_WM_INITMENUPOPUP()
+ON_WM_ENTERIDLE()
 END_MESSAGE_MAP()
 
 TEST_F(MenuTest, TrackingIsAnsweredFromTheScriptAndRecorded)

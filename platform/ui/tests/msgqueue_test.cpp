@@ -54,8 +54,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Window, CWnd)
-    ON_WM_TIMER()
-    ON_MESSAGE(WM_KEYDOWN, &Window::OnKeyDown)
+ON_WM_TIMER()
+ON_MESSAGE(WM_KEYDOWN, &Window::OnKeyDown)
 END_MESSAGE_MAP()
 
 }  // namespace
@@ -211,7 +211,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(Frame, CWnd)
-    ON_WM_ENTERIDLE()
+ON_WM_ENTERIDLE()
 END_MESSAGE_MAP()
 
 class App : public CWinApp {
@@ -248,7 +248,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(StopWindow, Window)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 }  // namespace
@@ -275,9 +275,9 @@ TEST(RunLoop, AcceleratorsTranslateKeysBeforeDispatchAndIdleTimeRunsWhenTheQueue
     EXPECT_EQ(&frame, AfxGetMainWnd());
 
     const std::vector<std::pair<UINT, WPARAM>> keys = {
-        {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'N'},     {WM_KEYUP, 'N'},       {WM_KEYDOWN, VK_SHIFT},
-        {WM_KEYDOWN, 'S'},        {WM_KEYUP, VK_SHIFT},  {WM_KEYUP, VK_CONTROL}, {WM_KEYDOWN, 'N'},
-        {WM_KEYDOWN, VK_F5},      {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, VK_F5},  {WM_KEYUP, VK_CONTROL},
+        {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'N'},        {WM_KEYUP, 'N'},        {WM_KEYDOWN, VK_SHIFT},
+        {WM_KEYDOWN, 'S'},        {WM_KEYUP, VK_SHIFT},     {WM_KEYUP, VK_CONTROL}, {WM_KEYDOWN, 'N'},
+        {WM_KEYDOWN, VK_F5},      {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, VK_F5},    {WM_KEYUP, VK_CONTROL},
     };
     for (const auto& [message, key] : keys)
         field.PostMessage(message, key);

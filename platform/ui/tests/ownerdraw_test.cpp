@@ -39,9 +39,9 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(ColourDialog, CWnd)
-    ON_WM_MEASUREITEM()
-    ON_WM_DRAWITEM()
-    ON_CBN_SELCHANGE(IDC_COLORS, &ColourDialog::OnSelChange)
+ON_WM_MEASUREITEM()
+ON_WM_DRAWITEM()
+ON_CBN_SELCHANGE(IDC_COLORS, &ColourDialog::OnSelChange)
 END_MESSAGE_MAP()
 
 LPCTSTR AsItem(COLORREF colour)
@@ -164,7 +164,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(SelfNotingCombo, CComboBox)
-    ON_CBN_SELCHANGE_REFLECT(&SelfNotingCombo::OnSelChange)
+ON_CBN_SELCHANGE_REFLECT(&SelfNotingCombo::OnSelChange)
 END_MESSAGE_MAP()
 
 // A combo box that looks at its selection changes and leaves them to the parent too.
@@ -180,7 +180,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(SharingCombo, CComboBox)
-    ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, &SharingCombo::OnSelChange)
+ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, &SharingCombo::OnSelChange)
 END_MESSAGE_MAP()
 
 TEST(OwnerDraw, AControlTakesItsOwnReflectedNotificationsBeforeTheParent)

@@ -25,11 +25,35 @@ protected:
     {
         HeadlessDialogTest::SetUp();
         InstallDialogTemplates({
-            {IDD_SAMPLE_PAGE, "Sample", PageStyle, 0, 0, 200, 90, 8, "MS Shell Dlg",
+            {IDD_SAMPLE_PAGE,
+             "Sample",
+             PageStyle,
+             0,
+             0,
+             200,
+             90,
+             8,
+             "MS Shell Dlg",
              {{"EDIT", IDC_SAMPLE, "", WS_VISIBLE | WS_TABSTOP, 7, 7, 120, 14}}},
-            {IDD_GRID_PAGE, "Grid", PageStyle, 0, 0, 200, 90, 8, "MS Shell Dlg",
+            {IDD_GRID_PAGE,
+             "Grid",
+             PageStyle,
+             0,
+             0,
+             200,
+             90,
+             8,
+             "MS Shell Dlg",
              {{"EDIT", IDC_STEPS, "", WS_VISIBLE | WS_TABSTOP, 7, 7, 40, 14}}},
-            {IDD_SUMMARY_PAGE, "Summary", PageStyle, 0, 0, 200, 90, 8, "MS Shell Dlg",
+            {IDD_SUMMARY_PAGE,
+             "Summary",
+             PageStyle,
+             0,
+             0,
+             200,
+             90,
+             8,
+             "MS Shell Dlg",
              {{"STATIC", IDC_SUMMARY, "", WS_VISIBLE, 7, 7, 180, 30}}},
         });
     }
@@ -182,7 +206,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDisplayPage, CPropertyPage)
-    ON_EN_CHANGE(IDC_STEPS, &CDisplayPage::OnStepsChange)
+ON_EN_CHANGE(IDC_STEPS, &CDisplayPage::OnStepsChange)
 END_MESSAGE_MAP()
 
 }  // namespace

@@ -26,11 +26,35 @@ constexpr DWORD PageStyle = WS_CHILD | WS_CAPTION | DS_SETFONT;
 void InstallPageTemplates()
 {
     InstallDialogTemplates({
-        {IDD_NAME_PAGE, "Name", PageStyle, 0, 0, 180, 80, 8, "MS Shell Dlg",
+        {IDD_NAME_PAGE,
+         "Name",
+         PageStyle,
+         0,
+         0,
+         180,
+         80,
+         8,
+         "MS Shell Dlg",
          {{"EDIT", IDC_NAME, "", WS_VISIBLE | WS_TABSTOP, 7, 7, 100, 14}}},
-        {IDD_COUNT_PAGE, "Count", PageStyle, 0, 0, 150, 100, 8, "MS Shell Dlg",
+        {IDD_COUNT_PAGE,
+         "Count",
+         PageStyle,
+         0,
+         0,
+         150,
+         100,
+         8,
+         "MS Shell Dlg",
          {{"EDIT", IDC_COUNT, "", WS_VISIBLE | WS_TABSTOP, 7, 7, 40, 14}}},
-        {IDD_DONE_PAGE, "Done", PageStyle, 0, 0, 120, 60, 8, "MS Shell Dlg",
+        {IDD_DONE_PAGE,
+         "Done",
+         PageStyle,
+         0,
+         0,
+         120,
+         60,
+         8,
+         "MS Shell Dlg",
          {{"STATIC", IDC_STATIC, "All set.", WS_VISIBLE, 7, 7, 100, 8}}},
     });
 }
@@ -39,7 +63,9 @@ void InstallPageTemplates()
 // when its field changes.
 class CLoggedPage : public CPropertyPage {
 public:
-    CLoggedPage(UINT id, const char* name, std::vector<std::string>& log) : CPropertyPage(id), m_name(name), m_log(log) {}
+    CLoggedPage(UINT id, const char* name, std::vector<std::string>& log) : CPropertyPage(id), m_name(name), m_log(log)
+    {
+    }
 
     BOOL m_refuseActivation = FALSE;
     BOOL m_refuseApply = FALSE;
@@ -86,8 +112,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CLoggedPage, CPropertyPage)
-    ON_EN_CHANGE(IDC_NAME, &CLoggedPage::OnFieldChange)
-    ON_EN_CHANGE(IDC_COUNT, &CLoggedPage::OnFieldChange)
+ON_EN_CHANGE(IDC_NAME, &CLoggedPage::OnFieldChange)
+ON_EN_CHANGE(IDC_COUNT, &CLoggedPage::OnFieldChange)
 END_MESSAGE_MAP()
 
 class CNamePage : public CLoggedPage {
@@ -472,7 +498,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CGrowingSheet, CPropertySheet)
-    ON_BN_CLICKED(IDC_SAVE_AND_QUIT, &CGrowingSheet::OnSaveAndQuit)
+ON_BN_CLICKED(IDC_SAVE_AND_QUIT, &CGrowingSheet::OnSaveAndQuit)
 END_MESSAGE_MAP()
 
 }  // namespace

@@ -144,7 +144,10 @@ TEST(RichEdit, ItsRtfReadsBackAsTheSameContent)
     EXPECT_EQ("a {b} \\ \xE9\tc\r\nd", StreamOut(copy, SF_TEXT));
     StreamIn(edit, "{\\rtf1{\\fonttbl{\\f0 Odd \\{f\\'e9ce\\};}}\\f0 x}");
     ASSERT_EQ(1u, edit.Content().Fonts().size());
-    EXPECT_EQ("Odd {f\xE9" "ce}", edit.Content().Fonts()[0].face);
+    EXPECT_EQ(
+        "Odd {f\xE9"
+        "ce}",
+        edit.Content().Fonts()[0].face);
     StreamIn(copy, StreamOut(edit, SF_RTF));
     EXPECT_EQ(edit.Content().Fonts(), copy.Content().Fonts());
 }
@@ -340,8 +343,10 @@ TEST(RichEdit, PaginatesALongReportOverA4Pages)
     StreamIn(edit, rtf);
 
     CPrinterDC printer(PrintSetup{}, "unused.pdf");
-    const int width = int(std::floor(float(printer.GetDeviceCaps(HORZRES)) / printer.GetDeviceCaps(LOGPIXELSX) * 1440 + 0.5f));
-    const int height = int(std::floor(float(printer.GetDeviceCaps(VERTRES)) / printer.GetDeviceCaps(LOGPIXELSY) * 1440 + 0.5f));
+    const int width =
+        int(std::floor(float(printer.GetDeviceCaps(HORZRES)) / printer.GetDeviceCaps(LOGPIXELSX) * 1440 + 0.5f));
+    const int height =
+        int(std::floor(float(printer.GetDeviceCaps(VERTRES)) / printer.GetDeviceCaps(LOGPIXELSY) * 1440 + 0.5f));
     FORMATRANGE range = Range(printer, CRect(720, 1440, width - 720, height - 720), 0);
     std::vector<LONG> starts{0};
     while (starts.back() < edit.GetTextLength() && starts.size() < 100) {

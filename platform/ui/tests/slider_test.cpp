@@ -57,9 +57,8 @@ TEST(Slider, KeysMoveByLinesPagesAndToTheEnds)
         int pos;
     };
     const Case cases[] = {
-        {VK_RIGHT, TB_LINEDOWN, 51}, {VK_UP, TB_LINEUP, 50},   {VK_NEXT, TB_PAGEDOWN, 75},
-        {VK_NEXT, TB_PAGEDOWN, 100}, {VK_DOWN, TB_LINEDOWN, 100}, {VK_PRIOR, TB_PAGEUP, 75},
-        {VK_HOME, TB_TOP, 0},        {VK_END, TB_BOTTOM, 100},
+        {VK_RIGHT, TB_LINEDOWN, 51}, {VK_UP, TB_LINEUP, 50},    {VK_NEXT, TB_PAGEDOWN, 75}, {VK_NEXT, TB_PAGEDOWN, 100},
+        {VK_DOWN, TB_LINEDOWN, 100}, {VK_PRIOR, TB_PAGEUP, 75}, {VK_HOME, TB_TOP, 0},       {VK_END, TB_BOTTOM, 100},
     };
     for (const Case& c : cases) {
         dialog.scrolls.clear();

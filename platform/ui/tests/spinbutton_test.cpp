@@ -103,10 +103,8 @@ TEST_F(SpinTest, StopsOrWrapsAtTheEnds)
         int expected;
     };
     const Case cases[] = {
-        {0, 0, 99, 99, VK_UP, 99},
-        {0, 0, 99, 0, VK_DOWN, 0},
-        {UDS_WRAP, 0, 99, 99, VK_UP, 0},
-        {UDS_WRAP, -99, 99, -99, VK_DOWN, 99},
+        {0, 0, 99, 99, VK_UP, 99},       {0, 0, 99, 0, VK_DOWN, 0},
+        {UDS_WRAP, 0, 99, 99, VK_UP, 0}, {UDS_WRAP, -99, 99, -99, VK_DOWN, 99},
         {0, 10, 1, 5, VK_UP, 4},  // a reversed range: up goes towards the upper value
     };
     for (const Case& c : cases) {

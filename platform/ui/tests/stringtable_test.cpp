@@ -62,8 +62,7 @@ TEST(StringTable, FormatsStringsFromTheTable)
         {972, "Cannot open tutorial file \"%1\"."},
         {1126, "Cannot start online update for %1!\nReason:\n%2"},
     });
-    EXPECT_STREQ("2 temporary Pelorin document file(s) has/have been encountered",
-                 FormatMessageText(1153, 2));
+    EXPECT_STREQ("2 temporary Pelorin document file(s) has/have been encountered", FormatMessageText(1153, 2));
     CString s;
     AfxFormatString1(s, 972, "Tutorial.pdf");
     EXPECT_STREQ("Cannot open tutorial file \"Tutorial.pdf\".", s);

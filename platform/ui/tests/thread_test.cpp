@@ -112,8 +112,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Recorder, CWnd)
-    ON_MESSAGE(WM_APP + 1, &Recorder::OnAsk)
-    ON_MESSAGE(WM_APP + 2, &Recorder::OnPosted)
+ON_MESSAGE(WM_APP + 1, &Recorder::OnAsk)
+ON_MESSAGE(WM_APP + 2, &Recorder::OnPosted)
 END_MESSAGE_MAP()
 
 struct Exchange {

@@ -96,13 +96,12 @@ TEST_F(TreeTest, SortedInsertionGoesByTextWithoutCase)
     sorted.Create(WS_CHILD, CRect(0, 0, 10, 10), &dialog, 1292);
     for (const char* s : {"P 21/c", "c 2/m", "P -1", "C 2/m", "Pnma"})
         sorted.InsertItem(s, TVI_ROOT, TVI_SORT);
-    EXPECT_EQ((std::vector<CString>{"c 2/m", "C 2/m", "P -1", "P 21/c", "Pnma"}),
-              [&] {
-                  std::vector<CString> texts;
-                  for (HTREEITEM i = sorted.GetRootItem(); i; i = sorted.GetNextSiblingItem(i))
-                      texts.push_back(sorted.GetItemText(i));
-                  return texts;
-              }());
+    EXPECT_EQ((std::vector<CString>{"c 2/m", "C 2/m", "P -1", "P 21/c", "Pnma"}), [&] {
+        std::vector<CString> texts;
+        for (HTREEITEM i = sorted.GetRootItem(); i; i = sorted.GetNextSiblingItem(i))
+            texts.push_back(sorted.GetItemText(i));
+        return texts;
+    }());
 
     tree.InsertItem("Aa", TVI_ROOT, TVI_LAST);
     EXPECT_TRUE(tree.SortChildren(TVI_ROOT));

@@ -58,8 +58,8 @@ public:
 IMPLEMENT_DYNCREATE(CPagesView, CView)
 
 BEGIN_MESSAGE_MAP(CPagesView, CView)
-    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
-    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
 END_MESSAGE_MAP()
 
 class ViewTest : public DocAppTest {
