@@ -18,7 +18,7 @@ constexpr int GeometryRows = 20000;
 
 std::string MakeCif(const std::filesystem::path& folder)
 {
-    const std::string path = (folder / "large.cif").string();
+    std::string path = (folder / "large.cif").string();
     std::ofstream out(path, std::ios::binary);
     out << "data_large\n_cell_length_a 30.123(4)\n_cell_length_b 31.456(5)\n_cell_length_c 32.789(6)\n"
            "_cell_angle_alpha 90\n_cell_angle_beta 101.23(1)\n_cell_angle_gamma 90\n"

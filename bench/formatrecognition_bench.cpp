@@ -15,7 +15,7 @@ constexpr size_t FileSize = 50u << 20;
 
 std::string MakeTextFile()
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "formatrecognition_bench.txt").string();
+    std::string path = (std::filesystem::temp_directory_path() / "formatrecognition_bench.txt").string();
     std::ofstream out(path, std::ios::binary);
     const std::string line = "the quick brown fox jumps over the lazy dog, 12.5 times in a row\n";
     for (size_t written = 0; written < FileSize; written += line.size())

@@ -1124,7 +1124,7 @@ int CVezavoder::ReadCif(int index)
     std::string name = text.substr(0, std::min<size_t>(lineEnd, 83));
     name.erase(0, std::min(name.find_first_not_of(" \t\f\v"), name.size()));
     name.erase(0, std::min<size_t>(5, name.size()));
-    name = name.substr(0, name.find_first_of("#"));
+    name = name.substr(0, name.find_first_of('#'));
     while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
         name.pop_back();
     if (m_nStructures == 1 && SameName(name, "global"))

@@ -462,7 +462,7 @@ void ReadSecondSection(CVezavoder& v, OldBlock& block, LONG offset)
             face.fill(0);
             std::memcpy(face.data(), block.Take(OldVertexSize), OldVertexSize);
         }
-        v.m_listPolyhedra.Add(std::move(polyhedron));
+        v.m_listPolyhedra.Add(polyhedron);
     }
     ReadDisplayBlock(v, block.Take(OldDisplayBlockSize));
 }

@@ -82,10 +82,12 @@ void ExpectDefinedEverywhere(const std::string& content, const std::string& what
 TEST(Robustness, DamagedTextSourcesEndInDefinedResults)
 {
     TempFolder temp;
+    const std::string configuration =
+        "p21c\n1400 (P 1 21/c 1)\n 7.23 8.06 9.34 90 104.5 90 1.3\n  sn 0.0 2d 0.5 0 0.5 1.0 0 0\n"
+        "  cl 0.0 4e 0.28 0.33 0.37 1.0 0 0\n 1 2 0 0 0 1.0\n";
     const std::string seeds[] = {
         "3\nwater\nO 0 0 0.1\nH 0 0.75 -0.47\nH 0 -0.75 -0.47\n",
-        "p21c\n1400 (P 1 21/c 1)\n 7.23 8.06 9.34 90 104.5 90 1.3\n  sn 0.0 2d 0.5 0 0.5 1.0 0 0\n"
-        "  cl 0.0 4e 0.28 0.33 0.37 1.0 0 0\n 1 2 0 0 0 1.0\n",
+        configuration,
         "# molecule\nC 0 0 0 0\nO 0 1.2 0 0 # carbonyl\n1 2 2.0\n",
         "data_global\n_a 1\ndata_one\n_b 2\ndata_two\n",
         "a\n\n\n  1  0\n    0.0 0.0 0.0 C\n$$$$\nb\n",

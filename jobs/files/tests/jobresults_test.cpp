@@ -168,7 +168,7 @@ TEST(ResultEntriesTest, StoreApplyAndName)
     EXPECT_EQ(s.diff42.startConfiguration, 2);
     EXPECT_EQ(s.powder.rFactor, 12.5f);
     EXPECT_FLOAT_EQ(s.powder.peakList[0].twoThetaObs, -20.3f);
-    EXPECT_EQ(std::string(s.title.GetString()).rfind("C", 0), 0u);
+    EXPECT_EQ(std::string(s.title.GetString()).rfind('C', 0), 0u);
     EXPECT_THROW(ApplyResult(s, -1), CInvalidArgException);
 }
 

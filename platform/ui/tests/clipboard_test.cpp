@@ -21,7 +21,7 @@ HGLOBAL BlockOf(const std::string& bytes)
 std::string BytesOf(HANDLE handle)
 {
     auto* block = static_cast<HGLOBAL>(handle);
-    const std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+    std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
     GlobalUnlock(block);
     return bytes;
 }
