@@ -75,9 +75,13 @@ int CPowder::CalcProfilePattern(int which)
         const double intensity = which == 0 ? peak.intensityObs : peak.intensityCalc;
         if (position == -999.0 || intensity == -999.0)
             continue;
-        const int below = int((position - twoThetaMin) / step);
+        // A peak further from the grid than its widest sides reach adds nothing to it.
+        const double offset = (position - twoThetaMin) / step;
+        if (!(std::fabs(offset) <= double(n) + MaxSidePoints))
+            continue;
+        const int below = int(offset);
         const double delta = position - (below * step + twoThetaMin);
-        const int sidePoints = std::min(int(std::floor(baseWidth * width / step + 0.5)), MaxSidePoints);
+        const int sidePoints = int(std::min(std::floor(baseWidth * width / step + 0.5), double(MaxSidePoints)));
         double sum = 0;
         auto side = [&](std::vector<double>& values, auto offset) {
             values.clear();

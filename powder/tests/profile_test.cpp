@@ -48,6 +48,19 @@ TEST(ProfileTest, EveryShapeAddsExactlyThePeakIntensity)
     }
 }
 
+// Peaks read from a damaged file may lie anywhere: one far off the grid adds nothing and leaves
+// the others as they are.
+TEST(ProfileTest, PeaksFarOffTheGridAddNothing)
+{
+    CPowder p;
+    SetUpGrid(p, 3);
+    p.assignedPeaks.Add(CalculatedPeak(40.0f, 20000));
+    p.assignedPeaks.Add(CalculatedPeak(4e22f, 5000));
+    p.assignedPeaks.Add(CalculatedPeak(-4e22f, 5000));
+    EXPECT_EQ(p.CalcProfilePattern(1), 4001);
+    EXPECT_NEAR(CurveAboveBackground(p, false), 20000, 0.5);
+}
+
 TEST(ProfileTest, ShapesDifferAsTheirWeightsSay)
 {
     auto peakTop = [](int type, float weight) {
