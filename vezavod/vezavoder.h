@@ -160,8 +160,6 @@ public:
     CString m_strWork;
     CStdioFile m_fileIn;
     CStdioFile m_fileOut;
-    CStdioFile m_fileAux;
-    std::unique_ptr<char[]> m_pText;
 
     // Texts, by their record tags.
     CString m_strTitle;  // 511
