@@ -17,7 +17,6 @@
 #include "platform/core/file.h"
 #include "platform/core/types.h"
 
-#include <memory>
 
 class CArchive;
 class CVezavodProgress;
