@@ -17,7 +17,6 @@
 #include "platform/core/file.h"
 #include "platform/core/types.h"
 
-
 class CArchive;
 class CVezavodProgress;
 class OrvixRecord;
