@@ -1,0 +1,20 @@
+#include "resources/programresources.h"
+
+#include <vector>
+
+#include "resources/resourceareas.h"
+
+namespace resources {
+
+void InstallProgramResources()
+{
+    // The string tables of all areas; their ids do not overlap.
+    const std::vector<std::span<const StringResource>> areas = {};
+    std::vector<StringResource> strings;
+    for (std::span<const StringResource> area : areas) {
+        strings.insert(strings.end(), area.begin(), area.end());
+    }
+    InstallStringTable(strings);
+}
+
+}  // namespace resources
