@@ -70,7 +70,7 @@ public:
     // The handlers of File New and File Open, for the program's message map to name.
     void OnFileNew();
     void OnFileOpen();
-    // The file prompt (fileprompt.h) with the templates' filters; the title is a string number.
+    // The file dialog (filedialog.h) with the templates' filters; the title is a string number.
     BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                           CDocTemplate* pTemplate);
 

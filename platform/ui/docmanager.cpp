@@ -3,7 +3,7 @@
 #include "app.h"
 #include "doctemplate.h"
 #include "document.h"
-#include "fileprompt.h"
+#include "filedialog.h"
 #include "frame.h"
 #include "stringtable.h"
 #include "messagebox.h"
@@ -131,8 +131,14 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
     }
     filter += FrameworkString(AFX_IDS_ALLFILTER) + "|*|";
     filter += "|";
-    return GetFilePromptService().PromptFileName(fileName, FrameworkString(nIDSTitle), lFlags, bOpenFileDialog, filter,
-                                                 defaultExt);
+    const CString title = FrameworkString(nIDSTitle);
+    CFileDialog dialog(bOpenFileDialog, defaultExt.IsEmpty() ? nullptr : defaultExt.GetString(), fileName, lFlags,
+                       filter, AfxGetMainWnd());
+    dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    fileName = dialog.GetPathName();
+    return TRUE;
 }
 
 void CDocManager::RegisterShellFileTypes(BOOL) {}

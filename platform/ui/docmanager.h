@@ -1,6 +1,6 @@
 // CDocManager: the application's document templates and what it does with documents as a whole:
 // File New and File Open, opening a file with the template that suits it best (a file open
-// already is only brought to the front), saving and closing all documents, and the file prompt.
+// already is only brought to the front), saving and closing all documents, and the file dialog.
 #pragma once
 
 #include "platform/core/cstring.h"
@@ -32,9 +32,9 @@ public:
 
     // A new document of the first template.
     virtual void OnFileNew();
-    // Asks for a file (the file prompt) and opens it through the application.
+    // Asks for a file (the file dialog) and opens it through the application.
     virtual void OnFileOpen();
-    // The file prompt with the templates' filters (only the given template's, when one is).
+    // The file dialog with the templates' filters (only the given template's, when one is).
     virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                                   CDocTemplate* pTemplate);
 

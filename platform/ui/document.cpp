@@ -4,7 +4,7 @@
 #include "cursor.h"
 #include "doctemplate.h"
 #include "frame.h"
-#include "fileprompt.h"
+#include "filedialog.h"
 #include "stringtable.h"
 #include "messagebox.h"
 #include "stringtable.h"

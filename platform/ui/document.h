@@ -64,7 +64,7 @@ public:
     // For a modified document the framework's question "Save changes to %1?": Yes saves, No
     // goes on without saving, Cancel (and a failed save) returns FALSE.
     virtual BOOL SaveModified();
-    // Saves under the path, or asks for one (the application's file prompt) when it is null:
+    // Saves under the path, or asks for one (the application's file dialog) when it is null:
     // the document's own path, else its title with the template's extension, is proposed.
     // bReplace makes the path the document's own.
     virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);

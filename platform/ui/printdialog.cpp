@@ -7,6 +7,26 @@
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
+namespace {
+
+PrintDestination& DefaultDestination()
+{
+    static PrintDestination destination;
+    return destination;
+}
+
+}  // namespace
+
+void SetDefaultPrintDestination(const PrintDestination& destination)
+{
+    DefaultDestination() = destination;
+}
+
+const PrintDestination& GetDefaultPrintDestination()
+{
+    return DefaultDestination();
+}
+
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd), m_bPrintSetupOnly(bPrintSetupOnly)
 {
@@ -41,6 +61,16 @@ INT_PTR CPrintDialog::DoModal()
             {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 125, 70, 40, 14},
             {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 170, 70, 40, 14},
         }));
+}
+
+BOOL CPrintDialog::GetDefaults()
+{
+    const PrintDestination& destination = DefaultDestination();
+    if (destination.output.IsEmpty())
+        return FALSE;
+    m_setup = destination.setup;
+    m_strOutput = destination.output;
+    return TRUE;
 }
 
 BOOL CPrintDialog::OnInitDialog()

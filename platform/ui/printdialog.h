@@ -14,6 +14,15 @@
 // The field of the file the pages go to.
 constexpr int edt4 = 0x0483;
 
+// Where printing goes unless the print dialog is asked: the set-up and the file the last print
+// run chose, or the program set; none at first (an empty file).
+struct PrintDestination {
+    PrintSetup setup;
+    CString output;
+};
+void SetDefaultPrintDestination(const PrintDestination& destination);
+const PrintDestination& GetDefaultPrintDestination();
+
 class CPrintDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CPrintDialog)
 public:
@@ -26,6 +35,8 @@ public:
     CString m_strOutput;
 
     INT_PTR DoModal() override;
+    // Takes the default destination without showing the dialog; FALSE when there is none.
+    BOOL GetDefaults();
 
     BOOL PrintAll() const { return !PrintSelection() && !PrintRange(); }
     BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }

@@ -3,8 +3,9 @@
 #include "document.h"
 #include "frame.h"
 #include "messagebox.h"
-#include "printservice.h"
+#include "printdialog.h"
 #include "stringtable.h"
+#include "thread.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -44,8 +45,20 @@ BOOL CView::OnPreparePrinting(CPrintInfo* pInfo)
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
-    CPrintDialogService& dialog = GetPrintDialogService();
-    return pInfo->m_bDirect ? dialog.GetDefaults(*pInfo) : dialog.DoPrintDialog(*pInfo);
+    CPrintDialog dialog(FALSE, pInfo->m_pd.Flags, AfxGetMainWnd());
+    dialog.m_pd = pInfo->m_pd;
+    dialog.m_pd.nFromPage = pInfo->m_pd.nMinPage;
+    dialog.m_pd.nToPage = pInfo->m_pd.nMaxPage;
+    // The dialog proposes the last destination; printing without it needs one.
+    if (!dialog.GetDefaults() && pInfo->m_bDirect)
+        return FALSE;
+    if (!pInfo->m_bDirect && dialog.DoModal() != IDOK)
+        return FALSE;
+    pInfo->m_pd = dialog.m_pd;
+    pInfo->m_setup = dialog.m_setup;
+    pInfo->m_strOutput = dialog.m_strOutput;
+    SetDefaultPrintDestination({dialog.m_setup, dialog.m_strOutput});
+    return TRUE;
 }
 
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}

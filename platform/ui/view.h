@@ -5,7 +5,7 @@
 // their window is destroyed.
 //
 // Printing: OnFilePrint (the commands 57607, and 57608 without the dialog) asks OnPreparePrinting
-// for the pages (DoPreparePrinting runs the print dialog service), then draws every page into a
+// for the pages (DoPreparePrinting runs the print dialog), then draws every page into a
 // PDF printer context: OnBeginPrinting, per page OnPrepareDC and OnPrint, OnEndPrinting.
 #pragma once
 
@@ -36,7 +36,8 @@ public:
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
 
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
-    // The print dialog (or, for printing without it, the default destination); FALSE cancels.
+    // The print dialog, proposing the default destination (printing without the dialog takes
+    // that destination); the choice becomes the default. FALSE cancels.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     // Draws one page: OnDraw.

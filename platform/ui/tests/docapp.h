@@ -9,11 +9,12 @@
 #include "platform/ui/app.h"
 #include "platform/ui/contextmenu.h"
 #include "platform/ui/cmdui.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/dockpane.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/dropfiles.h"
 #include "platform/ui/document.h"
-#include "platform/ui/fileprompt.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menu.h"
@@ -21,10 +22,12 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/resources.h"
+#include "headlessdialogs.h"
 #include "platform/ui/splitter.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/userinput.h"
 #include "platform/ui/view.h"
 
 #include <algorithm>
@@ -303,7 +306,8 @@ protected:
         m_main->ShowWindow(SW_SHOW);
         HeadlessPrompt().Clear();
         HeadlessMenu().Clear();
-        HeadlessFilePrompt().Clear();
+        HeadlessDialogs().Clear();
+        m_initialFolder = std::filesystem::current_path();
     }
     void TearDown() override
     {
@@ -316,7 +320,9 @@ protected:
         }
         HeadlessPrompt().Clear();
         HeadlessMenu().Clear();
-        HeadlessFilePrompt().Clear();
+        HeadlessDialogs().Clear();
+        // The file dialog moves the process into the folder of the file chosen.
+        std::filesystem::current_path(m_initialFolder);
         InstallStringTable({});
         for (const UINT id : {128u, 130u, 119u})
             InstallMenuResource(id, std::initializer_list<MenuItemResource>{});
@@ -353,7 +359,39 @@ protected:
         return texts;
     }
 
+    // What a file dialog showed when it opened.
+    struct FileDialogShown {
+        CString caption;
+        CString proposal;
+        bool open;
+        std::vector<CString> types;
+    };
+    // The user's answer to the next file dialog: the path typed into its name field and OK; an
+    // empty path cancels. What the dialog showed is kept in m_fileDialogs.
+    void ChooseFile(const std::string& path)
+    {
+        HeadlessDialogs().Add([this, path](CDialog& d) {
+            FileDialogShown shown{CString(), TextOf(d, edt1), TextOf(d, IDOK) == "&Open", {}};
+            d.GetWindowText(shown.caption);
+            const auto* types = static_cast<const CComboBox*>(d.GetDlgItem(cmb1));
+            for (int i = 0; i < types->GetCount(); ++i) {
+                CString type;
+                types->GetLBText(i, type);
+                shown.types.push_back(type);
+            }
+            m_fileDialogs.push_back(shown);
+            if (path.empty()) {
+                ClickButton(d, IDCANCEL);
+                return;
+            }
+            TypeText(d, edt1, path.c_str());
+            ClickButton(d, IDOK);
+        });
+    }
+
     TempFolder m_temp;
+    std::filesystem::path m_initialFolder;
+    std::vector<FileDialogShown> m_fileDialogs;
     ScopedEnv m_profile{"PELORIN_PROFILE", (m_temp.Path() / "profile.ini").c_str()};
     std::unique_ptr<CTestApp> m_app;
     CTestMainFrame* m_main = nullptr;

@@ -69,13 +69,15 @@ TEST_F(DocAppTest, AFailedSaveLeavesTheOldFileWholeAndTheDocumentModified)
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
     EXPECT_STREQ("Destination disk is full.", HeadlessPrompt().Messages()[0].text);
 
-    // A folder that does not exist: the save dialog's answer cannot be written.
+    // A folder that does not exist: the save dialog refuses it, and nothing is saved.
     doc->m_failStoring = false;
     const std::string nowhere = Path("no/such/folder.tst");
-    HeadlessFilePrompt().Choose({nowhere.c_str()});
+    ChooseFile(nowhere);
     Command(ID_FILE_SAVE_AS);
     EXPECT_STREQ(file.c_str(), doc->GetPathName());
-    EXPECT_EQ(2u, HeadlessPrompt().Messages().size());
+    ASSERT_EQ(2u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ(CString(nowhere.c_str()) + "\nPath does not exist.\nCheck the path and try again.",
+                 HeadlessPrompt().Messages()[1].text);
 
     Command(ID_FILE_SAVE);
     EXPECT_FALSE(doc->IsModified());
@@ -102,7 +104,7 @@ TEST_F(DocAppTest, SaveModifiedAnswersTheFrameworksQuestion)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         HeadlessPrompt().Clear();
-        HeadlessFilePrompt().Clear();
+        HeadlessDialogs().Clear();
         Command(ID_FILE_NEW);
         CTestDoc* doc = ActiveDoc();
         EXPECT_TRUE(doc->SaveModified());  // unmodified: no question
@@ -110,9 +112,7 @@ TEST_F(DocAppTest, SaveModifiedAnswersTheFrameworksQuestion)
         doc->OnMark();
         const std::string title = doc->GetTitle().GetString();
         HeadlessPrompt().Answer({c.answer});
-        HeadlessFilePrompt().Choose({c.chosen ? CString(Path(c.chosen).c_str()) : CString()});
-        if (!*c.chosen)
-            HeadlessFilePrompt().Clear();
+        ChooseFile(*c.chosen ? Path(c.chosen) : std::string());
         EXPECT_EQ(c.result, doc->SaveModified());
         ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
         EXPECT_STREQ(("Save changes to " + title + "?").c_str(), HeadlessPrompt().Messages()[0].text);
@@ -131,19 +131,24 @@ TEST_F(DocAppTest, DocumentsAreNumberedAndSaveProposesASafeName)
     m_main->GetWindowText(caption);
     EXPECT_STREQ("Pelorin - a b;c/d", caption);
     Command(ID_FILE_SAVE);
-    ASSERT_EQ(1u, HeadlessFilePrompt().Prompts().size());
-    EXPECT_STREQ("a.tst", HeadlessFilePrompt().Prompts()[0].proposal);
-    EXPECT_STREQ("Save As", HeadlessFilePrompt().Prompts()[0].title);
-    EXPECT_STREQ("Test Files (*.tst)|*.tst|All Files (*.*)|*||", HeadlessFilePrompt().Prompts()[0].filter);
+    // Nobody answered: the dialog was cancelled.
+    ASSERT_EQ(1u, HeadlessDialogs().Runs().size());
+    EXPECT_EQ(IDCANCEL, HeadlessDialogs().Runs()[0].result);
+    ChooseFile("");
+    Command(ID_FILE_SAVE);
+    ASSERT_EQ(1u, m_fileDialogs.size());
+    EXPECT_STREQ("a.tst", m_fileDialogs[0].proposal);
+    EXPECT_STREQ("Save As", m_fileDialogs[0].caption);
+    EXPECT_EQ((std::vector<CString>{"Test Files (*.tst)", "All Files (*.*)"}), m_fileDialogs[0].types);
 
     // A read-only file is saved under a new name.
     const std::string locked = Path("locked.tst");
-    HeadlessFilePrompt().Choose({locked.c_str()});
+    ChooseFile(locked);
     Command(ID_FILE_SAVE);
     ASSERT_EQ(0, chmod(locked.c_str(), 0444));
     ActiveDoc()->OnMark();
     const std::string copy = Path("copy.tst");
-    HeadlessFilePrompt().Choose({copy.c_str()});
+    ChooseFile(copy);
     Command(ID_FILE_SAVE);
     EXPECT_STREQ(copy.c_str(), ActiveDoc()->GetPathName());
     EXPECT_STREQ("copy.tst", ActiveDoc()->GetTitle());

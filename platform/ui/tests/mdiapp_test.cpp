@@ -103,11 +103,11 @@ TEST_F(DocAppTest, NewSaveCloseAndReopenThroughTheRecentFileList)
 
     // Save asks for a name, proposing the title with the template's extension.
     const std::string file = Path("first.tst");
-    HeadlessFilePrompt().Choose({file.c_str()});
+    ChooseFile(file);
     ASSERT_TRUE(m_main->m_toolBar.ClickButton(save));
-    ASSERT_EQ(1u, HeadlessFilePrompt().Prompts().size());
-    EXPECT_STREQ("TestDoc1.tst", HeadlessFilePrompt().Prompts()[0].proposal);
-    EXPECT_FALSE(HeadlessFilePrompt().Prompts()[0].open);
+    ASSERT_EQ(1u, m_fileDialogs.size());
+    EXPECT_STREQ("TestDoc1.tst", m_fileDialogs[0].proposal);
+    EXPECT_FALSE(m_fileDialogs[0].open);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_STREQ(file.c_str(), doc->GetPathName());
     EXPECT_STREQ("first.tst", doc->GetTitle());
@@ -206,15 +206,15 @@ TEST_F(DocAppTest, OpeningAFileThatIsOpenOnlyActivatesItsWindow)
 {
     const std::string file = Path("twice.tst");
     Command(ID_FILE_NEW);
-    HeadlessFilePrompt().Choose({file.c_str()});
+    ChooseFile(file);
     Command(ID_FILE_SAVE_AS);
     CTestChildFrame* saved = ActiveChild();
     Command(ID_FILE_NEW);
     ASSERT_NE(saved, ActiveChild());
 
-    HeadlessFilePrompt().Choose({file.c_str()});
+    ChooseFile(file);
     Command(ID_FILE_OPEN);
-    EXPECT_TRUE(HeadlessFilePrompt().Prompts().back().open);
+    EXPECT_TRUE(m_fileDialogs.back().open);
     EXPECT_EQ(saved, ActiveChild());
     EXPECT_EQ(2, m_app->GetOpenDocumentCount());
 }

@@ -3,7 +3,7 @@
 #include "platform/gdi/recordingdc.h"
 #include "platform/gdi/tests/programoutput.h"
 #include "platform/ui/commandline.h"
-#include "platform/ui/printservice.h"
+#include "platform/ui/printdialog.h"
 
 #include <fstream>
 
@@ -69,12 +69,12 @@ protected:
         DocAppTest::SetUp();
         m_previous = SetWindowDCFactory(
             [this](int width, int height) { return std::make_unique<CapturedDC>(width, height, m_drawn); });
-        HeadlessPrintDialog().Clear();
+        SetDefaultPrintDestination({});
     }
     void TearDown() override
     {
         SetWindowDCFactory(m_previous);
-        HeadlessPrintDialog().Clear();
+        SetDefaultPrintDestination({});
         DocAppTest::TearDown();
     }
     // A frame of its own with a pages view of the active document; it closes with the document.
@@ -90,7 +90,30 @@ protected:
         return static_cast<CPagesView*>(frame->GetActiveView());
     }
 
+    // The user's answer to the next print dialog: the file to print to and the pages from..to
+    // (0: all); an empty file cancels. The last page and the file each dialog offered are kept.
+    void ChoosePrint(const std::string& output, int from = 0, int to = 0)
+    {
+        HeadlessDialogs().Add([this, output, from, to](CDialog& d) {
+            m_offered.push_back(TextOf(d, edt2));
+            m_proposed.push_back(TextOf(d, edt4));
+            if (output.empty()) {
+                ClickButton(d, IDCANCEL);
+                return;
+            }
+            TypeText(d, edt4, output.c_str());
+            if (from) {
+                ClickButton(d, rad3);
+                TypeText(d, edt1, std::to_string(from).c_str());
+                TypeText(d, edt2, std::to_string(to).c_str());
+            }
+            ClickButton(d, IDOK);
+        });
+    }
+
     std::vector<DCCall> m_drawn;
+    std::vector<CString> m_offered;
+    std::vector<CString> m_proposed;
     WindowDCFactory m_previous;
 };
 
@@ -156,10 +179,9 @@ TEST_F(ViewTest, PrintingDrawsEveryPageIntoThePdfTheDialogNames)
     CPagesView* view = PagesView();
     ASSERT_NE(nullptr, view);
     const std::string pdf = Path("pages.pdf");
-    HeadlessPrintDialog().Choose({{pdf.c_str()}});
+    ChoosePrint(pdf);
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    ASSERT_EQ(1u, HeadlessPrintDialog().Dialogs().size());
-    EXPECT_EQ(3, HeadlessPrintDialog().Dialogs()[0].maxPage);
+    EXPECT_EQ(std::vector<CString>{"3"}, m_offered);
     EXPECT_EQ((std::vector<std::string>{"begin", "page 1", "page 2", "page 3", "end"}), view->m_steps);
     // The drawing rectangle is the A4 page in the view's twips.
     EXPECT_EQ(0, view->m_drawRect.left);
@@ -172,8 +194,8 @@ TEST_F(ViewTest, PrintingDrawsEveryPageIntoThePdfTheDialogNames)
 
     // A page range prints only its pages; Cancel prints nothing.
     view->m_steps.clear();
-    CScriptedPrintDialog::Choice range{Path("range.pdf").c_str(), PD_PAGENUMS, 2, 3, true};
-    HeadlessPrintDialog().Choose({range, CScriptedPrintDialog::Choice{"", PD_ALLPAGES, 1, 0xFFFF, false}});
+    ChoosePrint(Path("range.pdf"), 2, 3);
+    ChoosePrint("");
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ((std::vector<std::string>{"begin", "page 2", "page 3", "end"}), view->m_steps);
     EXPECT_EQ(2, PdfPages(Path("range.pdf")));
@@ -183,7 +205,7 @@ TEST_F(ViewTest, PrintingDrawsEveryPageIntoThePdfTheDialogNames)
 
     // A file that cannot be written: the job does not start, and the user is told.
     HeadlessPrompt().Clear();
-    HeadlessPrintDialog().Choose({{Path("no/folder/x.pdf").c_str()}});
+    ChoosePrint(Path("no/folder/x.pdf"));
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_TRUE(view->m_steps.empty());
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
@@ -199,17 +221,21 @@ TEST_F(ViewTest, PrintingWithoutTheDialogGoesToTheDefaultDestination)
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
     EXPECT_TRUE(view->m_steps.empty());
     const std::string pdf = Path("direct.pdf");
-    HeadlessPrintDialog().SetDefaultOutput(pdf.c_str());
+    SetDefaultPrintDestination({PrintSetup(), pdf.c_str()});
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
-    EXPECT_TRUE(HeadlessPrintDialog().Dialogs().empty());
+    EXPECT_TRUE(HeadlessDialogs().Runs().empty());
     EXPECT_EQ(5u, view->m_steps.size());
     EXPECT_EQ(3, PdfPages(pdf));
 
     // A view that does not know its page count prints one page.
     CTestView* plain = ActiveView();
     const std::string one = Path("one.pdf");
-    HeadlessPrintDialog().Choose({{one.c_str()}});
+    ChoosePrint(one);
     plain->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    // The dialog proposed the last destination; its choice is the new default.
+    ASSERT_EQ(1u, m_proposed.size());
+    EXPECT_STREQ(pdf.c_str(), m_proposed[0]);
+    EXPECT_STREQ(one.c_str(), GetDefaultPrintDestination().output);
     EXPECT_EQ(1, PdfPages(one));
     EXPECT_NE(std::string::npos, ProgramOutput({"pdftotext", one, "-"}).find("new"));
 }
@@ -222,7 +248,7 @@ TEST_F(ViewTest, TheShellPrintsAFileWithoutTheDialogAndEnds)
         out << std::string("\x07printed", 8);
     }
     const std::string pdf = Path("shell.pdf");
-    HeadlessPrintDialog().SetDefaultOutput(pdf.c_str());
+    SetDefaultPrintDestination({PrintSetup(), pdf.c_str()});
     CCommandLineInfo print;
     print.m_nShellCommand = CCommandLineInfo::FilePrint;
     print.m_strFileName = file.c_str();
