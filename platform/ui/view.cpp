@@ -3,6 +3,7 @@
 #include "document.h"
 #include "frame.h"
 #include "messagebox.h"
+#include "previewframe.h"
 #include "printdialog.h"
 #include "stringtable.h"
 #include "thread.h"
@@ -50,7 +51,12 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     dialog.m_pd.nFromPage = pInfo->m_pd.nMinPage;
     dialog.m_pd.nToPage = pInfo->m_pd.nMaxPage;
     // The dialog proposes the last destination; printing without it needs one.
-    if (!dialog.GetDefaults() && pInfo->m_bDirect)
+    const BOOL defaults = dialog.GetDefaults();
+    if (pInfo->m_bPreview) {
+        pInfo->m_setup = dialog.m_setup;
+        return TRUE;
+    }
+    if (!defaults && pInfo->m_bDirect)
         return FALSE;
     if (!pInfo->m_bDirect && dialog.DoModal() != IDOK)
         return FALSE;
@@ -62,6 +68,11 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 }
 
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnFilePrintPreview()
+{
+    CPreviewFrame::Open(this);
+}
 
 void CView::OnPrint(CDC* pDC, CPrintInfo*)
 {
@@ -129,6 +140,8 @@ int CView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CView::OnDestroy()
 {
+    if (m_pPreview)
+        m_pPreview->DestroyWindow();
     CFrameWnd* frame = GetParentFrame();
     if (frame && frame->GetActiveView() == this)
         frame->SetActiveView(nullptr);

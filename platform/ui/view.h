@@ -6,7 +6,8 @@
 //
 // Printing: OnFilePrint (the commands 57607, and 57608 without the dialog) asks OnPreparePrinting
 // for the pages (DoPreparePrinting runs the print dialog), then draws every page into a
-// PDF printer context: OnBeginPrinting, per page OnPrepareDC and OnPrint, OnEndPrinting.
+// PDF printer context: OnBeginPrinting, per page OnPrepareDC and OnPrint, OnEndPrinting. The print
+// preview draws the pages the same way into bitmaps.
 #pragma once
 
 #include "commandids.h"
@@ -15,6 +16,7 @@
 
 class CDocument;
 class CFrameWnd;
+class CPreviewFrame;
 struct CCreateContext;
 
 class CView : public CWnd {
@@ -37,7 +39,7 @@ public:
 
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
     // The print dialog, proposing the default destination (printing without the dialog takes
-    // that destination); the choice becomes the default. FALSE cancels.
+    // that destination, the preview its paper); the choice becomes the default. FALSE cancels.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     // Draws one page: OnDraw.
@@ -45,6 +47,8 @@ public:
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
     // The print run; message maps name it for ID_FILE_PRINT and ID_FILE_PRINT_DIRECT.
     void OnFilePrint();
+    // The print preview (previewframe.h); message maps name it for ID_FILE_PRINT_PREVIEW.
+    void OnFilePrintPreview();
 
     // The view's own handlers, then its document's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -62,6 +66,8 @@ protected:
 
 private:
     friend class CDocument;
+    friend class CPreviewFrame;
+    CPreviewFrame* m_pPreview = nullptr;
     UINT m_currentCommand = 0;
 };
 

@@ -3,11 +3,15 @@
 #include "platform/gdi/recordingdc.h"
 #include "platform/gdi/tests/programoutput.h"
 #include "platform/ui/commandline.h"
+#include "platform/ui/previewframe.h"
 #include "platform/ui/printdialog.h"
+#include "platform/ui/userinput.h"
 
 #include <fstream>
 
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 using namespace docapp;
@@ -48,8 +52,15 @@ public:
         m_drawRect = pInfo->m_rectDraw;
         CString text;
         text.Format("Page %u of %u", pInfo->m_nCurPage, pInfo->GetMaxPage());
-        // An inch in from the top left corner; twips grow upwards.
+        // An inch in from the top left corner in 12 points of Arial; twips grow upwards.
+        LOGFONTA face{};
+        face.lfHeight = -240;
+        std::strcpy(face.lfFaceName, "Arial");
+        CFont font;
+        font.CreateFontIndirect(&face);
+        CFont* before = pDC->SelectObject(&font);
         pDC->TextOut(pInfo->m_rectDraw.left + 1440, pInfo->m_rectDraw.top - 1440, text);
+        pDC->SelectObject(before);
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { m_steps.push_back("end"); }
     DECLARE_MESSAGE_MAP()
@@ -60,6 +71,7 @@ IMPLEMENT_DYNCREATE(CPagesView, CView)
 BEGIN_MESSAGE_MAP(CPagesView, CView)
 ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 class ViewTest : public DocAppTest {
@@ -90,6 +102,18 @@ protected:
         return static_cast<CPagesView*>(frame->GetActiveView());
     }
 
+    // A new document's pages printed into the file through the dialog; null when the view
+    // cannot be made.
+    CPagesView* PrintPages(const std::string& pdf)
+    {
+        Command(ID_FILE_NEW);
+        CPagesView* view = PagesView();
+        if (view) {
+            ChoosePrint(pdf);
+            view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        }
+        return view;
+    }
     // The user's answer to the next print dialog: the file to print to and the pages from..to
     // (0: all); an empty file cancels. The last page and the file each dialog offered are kept.
     void ChoosePrint(const std::string& output, int from = 0, int to = 0)
@@ -123,6 +147,38 @@ int PdfPages(const std::string& pdf)
     const std::string info = ProgramOutput({"pdfinfo", pdf});
     const size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The box around the words of a page of the PDF, in points from the top left corner.
+CRect TextBox(const std::string& pdf, int page)
+{
+    const std::string boxes =
+        ProgramOutput({"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"});
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    auto number = [&boxes](size_t word, const char* name) {
+        return int(std::atof(boxes.c_str() + boxes.find(name, word) + std::strlen(name)));
+    };
+    for (size_t word = boxes.find("<word "); word != std::string::npos; word = boxes.find("<word ", word + 1)) {
+        box.left = std::min(box.left, LONG(number(word, "xMin=\"")));
+        box.top = std::min(box.top, LONG(number(word, "yMin=\"")));
+        box.right = std::max(box.right, LONG(number(word, "xMax=\"") + 1));
+        box.bottom = std::max(box.bottom, LONG(number(word, "yMax=\"") + 1));
+    }
+    return box;
+}
+
+// The pixels of the bitmap in the rectangle that are nearer black than white.
+int InkIn(CBitmap& image, const CRect& area)
+{
+    const BitmapData* bits = BitmapOf(HBITMAP(image));
+    int ink = 0;
+    std::vector<std::uint32_t> row(size_t(area.Width()));
+    for (int y = area.top; y < area.bottom; ++y) {
+        bits->ReadRow(y, area.left, area.Width(), row.data());
+        for (const std::uint32_t pixel : row)
+            ink += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 128;
+    }
+    return ink;
 }
 
 }  // namespace
@@ -175,12 +231,9 @@ TEST_F(ViewTest, ACapturingViewGetsTheMouseWhereverItGoes)
 
 TEST_F(ViewTest, PrintingDrawsEveryPageIntoThePdfTheDialogNames)
 {
-    Command(ID_FILE_NEW);
-    CPagesView* view = PagesView();
-    ASSERT_NE(nullptr, view);
     const std::string pdf = Path("pages.pdf");
-    ChoosePrint(pdf);
-    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    CPagesView* view = PrintPages(pdf);
+    ASSERT_NE(nullptr, view);
     EXPECT_EQ(std::vector<CString>{"3"}, m_offered);
     EXPECT_EQ((std::vector<std::string>{"begin", "page 1", "page 2", "page 3", "end"}), view->m_steps);
     // The drawing rectangle is the A4 page in the view's twips.
@@ -254,4 +307,89 @@ TEST_F(ViewTest, TheShellPrintsAFileWithoutTheDialogAndEnds)
     print.m_strFileName = file.c_str();
     EXPECT_FALSE(m_app->ProcessShellCommand(print));
     EXPECT_NE(std::string::npos, ProgramOutput({"pdftotext", pdf, "-"}).find("printed"));
+}
+
+TEST_F(ViewTest, ThePreviewShowsThePagesAsTheyArePrinted)
+{
+    const std::string pdf = Path("pages.pdf");
+    CPagesView* view = PrintPages(pdf);
+    ASSERT_NE(nullptr, view);
+    view->m_steps.clear();
+
+    // The preview opens on the first page without asking; its pages are A4 at 96 dots an inch.
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(1u, HeadlessDialogs().Runs().size());
+    // Opening it again finds the preview that is open.
+    CPreviewFrame* preview = CPreviewFrame::Open(view);
+    ASSERT_NE(nullptr, preview);
+    EXPECT_EQ(preview, CPreviewFrame::Open(view));
+    EXPECT_EQ(1u, preview->GetCurrentPage());
+    CString caption;
+    preview->GetWindowText(caption);
+    EXPECT_STREQ("TestDoc1 - Print Preview", caption);
+    CBitmap* page2 = preview->GetPageImage(2);
+    ASSERT_NE(nullptr, page2);
+    BITMAP size{};
+    page2->GetBitmap(&size);
+    EXPECT_EQ(794, size.bmWidth);
+    EXPECT_EQ(1123, size.bmHeight);
+    EXPECT_EQ(nullptr, preview->GetPageImage(4));
+
+    // Ink where the printed page has its text, and none far from it.
+    const CRect points = TextBox(pdf, 2);
+
+    ASSERT_LT(points.left, points.right);
+    const CRect text(points.left * 96 / 72, points.top * 96 / 72, points.right * 96 / 72 + 1,
+                     points.bottom * 96 / 72 + 1);
+    EXPECT_GT(InkIn(*page2, text), 20);
+    EXPECT_EQ(0, InkIn(*page2, CRect(0, 0, 794, text.top - 4)));
+    EXPECT_EQ(0, InkIn(*page2, CRect(0, text.bottom + 4, 794, 1123)));
+    EXPECT_EQ(0, InkIn(*page2, CRect(text.right + 4, 0, 794, 1123)));
+
+    // Next and previous page through the bar's buttons, each disabled at its end.
+    CWnd* bar = preview->GetDlgItem(AFX_IDW_PREVIEW_BAR);
+    ASSERT_NE(nullptr, bar);
+    EXPECT_FALSE(bar->GetDlgItem(AFX_ID_PREVIEW_PREV)->IsWindowEnabled());
+    ClickButton(*bar, AFX_ID_PREVIEW_NEXT);
+    ClickButton(*bar, AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(3u, preview->GetCurrentPage());
+    EXPECT_FALSE(bar->GetDlgItem(AFX_ID_PREVIEW_NEXT)->IsWindowEnabled());
+    ClickButton(*bar, AFX_ID_PREVIEW_PREV);
+    EXPECT_EQ(2u, preview->GetCurrentPage());
+    EXPECT_TRUE(bar->GetDlgItem(AFX_ID_PREVIEW_NEXT)->IsWindowEnabled());
+    EXPECT_TRUE(bar->GetDlgItem(AFX_ID_PREVIEW_PREV)->IsWindowEnabled());
+
+    // The frame shows the page, white on grey, below the bar.
+    SetWindowDCFactory(m_previous);
+    preview->Invalidate(TRUE);
+    preview->UpdateWindow();
+    CDC* shown = preview->GetDC();
+    CRect client;
+    preview->GetClientRect(&client);
+    EXPECT_EQ(RGB(128, 128, 128), shown->GetPixel(client.left + 2, client.bottom - 2));
+    EXPECT_EQ(RGB(255, 255, 255), shown->GetPixel(client.CenterPoint().x, client.bottom - 20));
+    preview->ReleaseDC(shown);
+
+    // Close ends the run; each page was drawn once.
+    ClickButton(*bar, AFX_ID_PREVIEW_CLOSE);
+    EXPECT_FALSE(IsWindow(preview));
+    EXPECT_EQ((std::vector<std::string>{"begin", "page 1", "page 2", "page 3", "end"}), view->m_steps);
+}
+
+TEST_F(ViewTest, APreviewClosesWithItsViewAndAViewOfUnknownLengthShowsOnePage)
+{
+    Command(ID_FILE_NEW);
+    CTestView* view = ActiveView();
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPreviewFrame* preview = CPreviewFrame::Open(view);
+    ASSERT_NE(nullptr, preview);
+    ASSERT_NE(nullptr, preview->GetPageImage(1));
+    EXPECT_EQ(nullptr, preview->GetPageImage(2));
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(1u, preview->GetCurrentPage());
+    // The same command again brings the open preview to the front.
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(preview, CPreviewFrame::Open(view));
+    Command(ID_FILE_CLOSE);
+    EXPECT_FALSE(IsWindow(preview));
 }
