@@ -8,6 +8,7 @@
 #include "doctemplate.h"
 #include "document.h"
 #include "frame.h"
+#include "printdialog.h"
 #include "recentfiles.h"
 #include "view.h"
 #include "wnd.h"
@@ -236,7 +237,13 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo: {
-        // The document is printed without the dialog; then the program ends.
+        // The document is printed without the dialog (to the printer named, for print to); then
+        // the program ends.
+        if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+            PrintDestination destination = GetDefaultPrintDestination();
+            destination.printer = rCmdInfo.m_strPrinterName;
+            SetDefaultPrintDestination(destination);
+        }
         m_nCmdShow = 0;
         CDocument* document = OpenDocumentFile(rCmdInfo.m_strFileName);
         if (!document)

@@ -3,9 +3,14 @@
 #include "button.h"
 #include "combobox.h"
 #include "edit.h"
+#include "printspooler.h"
 #include "static.h"
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
+
+BEGIN_MESSAGE_MAP(CPrintDialog, CCommonDialog)
+ON_BN_CLICKED(chx1, &CPrintDialog::OnPrintToFile)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -47,29 +52,33 @@ INT_PTR CPrintDialog::DoModal()
                 {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 150, 24, 40, 14},
             }));
     return RunModal(CommonTemplate(
-        "Print", 220, 90,
+        "Print", 220, 126,
         {
-            {"STATIC", IDC_STATIC, "Print to &file:", WS_VISIBLE, 7, 9, 50, 8},
-            {"EDIT", edt4, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 60, 7, 150, 14},
-            {"BUTTON", rad1, "&All", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 7, 27, 60, 10},
-            {"BUTTON", rad2, "S&election", WS_VISIBLE | BS_AUTORADIOBUTTON, 7, 39, 60, 10},
-            {"BUTTON", rad3, "&Pages", WS_VISIBLE | BS_AUTORADIOBUTTON, 7, 51, 40, 10},
-            {"STATIC", IDC_STATIC, "&from:", WS_VISIBLE | WS_GROUP, 50, 52, 20, 8},
-            {"EDIT", edt1, "", WS_VISIBLE | WS_TABSTOP, 72, 50, 25, 14},
-            {"STATIC", IDC_STATIC, "&to:", WS_VISIBLE, 100, 52, 15, 8},
-            {"EDIT", edt2, "", WS_VISIBLE | WS_TABSTOP, 117, 50, 25, 14},
-            {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 125, 70, 40, 14},
-            {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 170, 70, 40, 14},
+            {"STATIC", IDC_STATIC, "&Printer:", WS_VISIBLE, 7, 9, 50, 8},
+            {"COMBOBOX", cmb4, "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 60, 7, 150, 60},
+            {"BUTTON", chx1, "Print to &file", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 7, 27, 60, 10},
+            {"STATIC", IDC_STATIC, "File &name:", WS_VISIBLE, 7, 43, 50, 8},
+            {"EDIT", edt4, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 60, 41, 150, 14},
+            {"BUTTON", rad1, "&All", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 7, 63, 60, 10},
+            {"BUTTON", rad2, "S&election", WS_VISIBLE | BS_AUTORADIOBUTTON, 7, 75, 60, 10},
+            {"BUTTON", rad3, "Pa&ges", WS_VISIBLE | BS_AUTORADIOBUTTON, 7, 87, 40, 10},
+            {"STATIC", IDC_STATIC, "f&rom:", WS_VISIBLE | WS_GROUP, 50, 88, 20, 8},
+            {"EDIT", edt1, "", WS_VISIBLE | WS_TABSTOP, 72, 86, 25, 14},
+            {"STATIC", IDC_STATIC, "&to:", WS_VISIBLE, 100, 88, 15, 8},
+            {"EDIT", edt2, "", WS_VISIBLE | WS_TABSTOP, 117, 86, 25, 14},
+            {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 125, 106, 40, 14},
+            {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 170, 106, 40, 14},
         }));
 }
 
 BOOL CPrintDialog::GetDefaults()
 {
     const PrintDestination& destination = DefaultDestination();
-    if (destination.output.IsEmpty())
+    if (destination.output.IsEmpty() && destination.printer.IsEmpty())
         return FALSE;
     m_setup = destination.setup;
     m_strOutput = destination.output;
+    m_strPrinter = destination.printer;
     return TRUE;
 }
 
@@ -84,6 +93,9 @@ BOOL CPrintDialog::OnInitDialog()
         return CCommonDialog::OnInitDialog();
     }
     SetDlgItemText(edt4, m_strOutput);
+    SetDlgItemText(cmb4, m_strPrinter);
+    CheckDlgButton(chx1, m_strPrinter.IsEmpty() ? BST_CHECKED : BST_UNCHECKED);
+    OnPrintToFile();
     SetDlgItemInt(edt1, m_pd.nFromPage, FALSE);
     SetDlgItemInt(edt2, m_pd.nToPage, FALSE);
     CheckRadioButton(rad1, rad3, PrintSelection() ? rad2 : PrintRange() ? rad3 : rad1);
@@ -93,6 +105,13 @@ BOOL CPrintDialog::OnInitDialog()
         for (const int id : {rad3, edt1, edt2})
             GetDlgItem(id)->EnableWindow(FALSE);
     return CCommonDialog::OnInitDialog();
+}
+
+void CPrintDialog::OnPrintToFile()
+{
+    const BOOL toFile = IsDlgButtonChecked(chx1) == BST_CHECKED;
+    GetDlgItem(edt4)->EnableWindow(toFile);
+    GetDlgItem(cmb4)->EnableWindow(!toFile);
 }
 
 bool CPrintDialog::AcceptsPage(int id, UINT& page)
@@ -117,12 +136,20 @@ void CPrintDialog::OnOK()
         EndDialog(IDOK);
         return;
     }
-    CString output;
+    const bool toFile = IsDlgButtonChecked(chx1) == BST_CHECKED;
+    CString output, printer;
     GetDlgItemText(edt4, output);
+    GetDlgItemText(cmb4, printer);
     output.Trim();
-    if (output.IsEmpty()) {
+    printer.Trim();
+    if (toFile && output.IsEmpty()) {
         Prompt("Enter the name of the file to print to.", MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(edt4));
+        return;
+    }
+    if (!toFile && !IsValidPrinterName(printer)) {
+        Prompt(printer + "\nThe printer name is not valid.", MB_OK | MB_ICONEXCLAMATION);
+        GotoDlgCtrl(GetDlgItem(cmb4));
         return;
     }
     const int choice = GetCheckedRadioButton(rad1, rad3);
@@ -136,7 +163,9 @@ void CPrintDialog::OnOK()
             return;
         }
     }
-    m_strOutput = output;
+    // A printer receives a file the printing run makes for it.
+    m_strOutput = toFile ? output : m_strOutput;
+    m_strPrinter = toFile ? CString() : printer;
     m_pd.Flags &= ~(PD_SELECTION | PD_PAGENUMS);
     m_pd.Flags |= choice == rad2 ? PD_SELECTION : choice == rad3 ? PD_PAGENUMS : PD_ALLPAGES;
     m_pd.nFromPage = WORD(from);

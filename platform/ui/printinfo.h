@@ -30,8 +30,10 @@ struct PRINTDLG {
 class CPrintInfo {
 public:
     PrintSetup m_setup;
-    // The PDF file the pages go to.
+    // The PDF file the pages go to, and the printer that then receives it (none: the file is the
+    // destination).
     CString m_strOutput;
+    CString m_strPrinter;
     PRINTDLG m_pd;
     BOOL m_bDirect = FALSE;  // printed without the dialog
     BOOL m_bPreview = FALSE;  // drawn for the preview

@@ -5,8 +5,10 @@
 #include "messagebox.h"
 #include "previewframe.h"
 #include "printdialog.h"
+#include "printspooler.h"
 #include "stringtable.h"
 #include "thread.h"
+#include "platform/os/system.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -63,7 +65,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     pInfo->m_pd = dialog.m_pd;
     pInfo->m_setup = dialog.m_setup;
     pInfo->m_strOutput = dialog.m_strOutput;
-    SetDefaultPrintDestination({dialog.m_setup, dialog.m_strOutput});
+    pInfo->m_strPrinter = dialog.m_strPrinter;
+    SetDefaultPrintDestination({dialog.m_setup, dialog.m_strOutput, dialog.m_strPrinter});
     return TRUE;
 }
 
@@ -87,6 +90,23 @@ void CView::OnFilePrint()
     info.m_bDirect = m_currentCommand == ID_FILE_PRINT_DIRECT;
     if (!OnPreparePrinting(&info))
         return;
+    // For a printer the pages go to a file of their own, which the spooler then takes.
+    char spoolFile[MAX_PATH] = "";
+    if (!info.m_strPrinter.IsEmpty()) {
+        char folder[MAX_PATH];
+        if (!GetTempPath(sizeof folder, folder) || !GetTempFileName(folder, "prn", 0, spoolFile)) {
+            AfxMessageBox(FrameworkString(AFX_IDP_FAILED_TO_START_PRINT), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        info.m_strOutput = spoolFile;
+    }
+    PrintPages(info);
+    if (*spoolFile)
+        DeleteFile(spoolFile);
+}
+
+void CView::PrintPages(CPrintInfo& info)
+{
     CPrinterDC dc(info.m_setup, info.m_strOutput);
     const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
     if (dc.StartDoc(title) <= 0) {
@@ -118,7 +138,11 @@ void CView::OnFilePrint()
     if (error || dc.EndDoc() <= 0) {
         dc.AbortDoc();
         AfxMessageBox(FrameworkString(AFX_IDP_FAILED_TO_PRINT), MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
+    CString reason;
+    if (!info.m_strPrinter.IsEmpty() && !SpoolToPrinter(info.m_strPrinter, info.m_strOutput, title, reason))
+        AfxMessageBox(FrameworkString(AFX_IDP_FAILED_TO_PRINT) + "\n" + reason, MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -6,7 +6,7 @@
 //
 // Printing: OnFilePrint (the commands 57607, and 57608 without the dialog) asks OnPreparePrinting
 // for the pages (DoPreparePrinting runs the print dialog), then draws every page into a
-// PDF printer context: OnBeginPrinting, per page OnPrepareDC and OnPrint, OnEndPrinting. The print
+// PDF printer context (for a printer, a temporary file the spooler then takes): OnBeginPrinting, per page OnPrepareDC and OnPrint, OnEndPrinting. The print
 // preview draws the pages the same way into bitmaps.
 #pragma once
 
@@ -65,6 +65,9 @@ protected:
     CDocument* m_pDocument = nullptr;
 
 private:
+    // Draws the pages into the info's file; for a printer, hands the file to the spooler.
+    void PrintPages(CPrintInfo& info);
+
     friend class CDocument;
     friend class CPreviewFrame;
     CPreviewFrame* m_pPreview = nullptr;

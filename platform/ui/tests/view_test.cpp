@@ -5,6 +5,7 @@
 #include "platform/ui/commandline.h"
 #include "platform/ui/previewframe.h"
 #include "platform/ui/printdialog.h"
+#include "platform/ui/printspooler.h"
 #include "platform/ui/userinput.h"
 
 #include <fstream>
@@ -135,6 +136,37 @@ protected:
         });
     }
 
+    // The user's answer to the next print dialog: all pages to the printer.
+    void ChoosePrinter(const char* printer)
+    {
+        HeadlessDialogs().Add([printer](CDialog& d) {
+            if (d.IsDlgButtonChecked(chx1) == BST_CHECKED)
+                ClickButton(d, chx1);
+            TypeText(d, cmb4, printer);
+            ClickButton(d, IDOK);
+        });
+    }
+    // A stand-in for the spooler's lp, first on the PATH: it keeps its arguments in "lp-args"
+    // and a copy of the file it was given in "spooled.pdf", then says the text and ends with the
+    // code.
+    void StandInSpooler(const char* says, int code)
+    {
+        const std::filesystem::path bin = m_temp.Path() / "bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream script(bin / "lp");
+        script << "#!/bin/sh\n"
+               << "printf '%s\\n' \"$@\" > '" << Path("lp-args") << "'\n"
+               << "for last; do :; done\n"
+               << "cp \"$last\" '" << Path("spooled.pdf") << "'\n"
+               << "echo '" << says << "' >&2\n"
+               << "exit " << code << "\n";
+        script.close();
+        std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+        if (!m_path)
+            m_path = std::make_unique<ScopedEnv>("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str());
+    }
+
+    std::unique_ptr<ScopedEnv> m_path;
     std::vector<DCCall> m_drawn;
     std::vector<CString> m_offered;
     std::vector<CString> m_proposed;
@@ -307,6 +339,18 @@ TEST_F(ViewTest, TheShellPrintsAFileWithoutTheDialogAndEnds)
     print.m_strFileName = file.c_str();
     EXPECT_FALSE(m_app->ProcessShellCommand(print));
     EXPECT_NE(std::string::npos, ProgramOutput({"pdftotext", pdf, "-"}).find("printed"));
+
+    // Print to: the printer named after the file receives it.
+    StandInSpooler("", 0);
+    print.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+    print.m_strPrinterName = "lab";
+    EXPECT_FALSE(m_app->ProcessShellCommand(print));
+    std::ifstream args(Path("lp-args"));
+    std::string option, printer;
+    std::getline(args, option);
+    std::getline(args, printer);
+    EXPECT_EQ("lab", printer);
+    EXPECT_NE(std::string::npos, ProgramOutput({"pdftotext", Path("spooled.pdf"), "-"}).find("printed"));
 }
 
 TEST_F(ViewTest, ThePreviewShowsThePagesAsTheyArePrinted)
@@ -392,4 +436,53 @@ TEST_F(ViewTest, APreviewClosesWithItsViewAndAViewOfUnknownLengthShowsOnePage)
     EXPECT_EQ(preview, CPreviewFrame::Open(view));
     Command(ID_FILE_CLOSE);
     EXPECT_FALSE(IsWindow(preview));
+}
+
+TEST_F(ViewTest, APrinterReceivesTheFinishedFileThroughTheSpooler)
+{
+    Command(ID_FILE_NEW);
+    CPagesView* view = PagesView();
+    ASSERT_NE(nullptr, view);
+    StandInSpooler("request id is office-1", 0);
+    ChoosePrinter("office");
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+    std::ifstream argsFile(Path("lp-args"));
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(argsFile, arg);)
+        args.push_back(arg);
+    ASSERT_EQ(6u, args.size());
+    EXPECT_EQ((std::vector<std::string>{"-d", "office", "-t", "TestDoc1", "--"}),
+              std::vector<std::string>(args.begin(), args.begin() + 5));
+    EXPECT_EQ(3, PdfPages(Path("spooled.pdf")));
+    // The spooler's copy was a file of the run's own, removed after it.
+    EXPECT_FALSE(std::filesystem::exists(args[5]));
+    EXPECT_STREQ("office", GetDefaultPrintDestination().printer);
+
+    // Printing without the dialog goes to the same printer; a job the spooler refuses is
+    // reported with its reason.
+    StandInSpooler("lp: The printer or class does not exist.", 1);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ("Failed to print document.\nlp: The printer or class does not exist.",
+                 HeadlessPrompt().Messages()[0].text);
+
+    // A name the spooler could take as an option is refused in the dialog.
+    HeadlessPrompt().Clear();
+    std::filesystem::remove(Path("lp-args"));
+    ChoosePrinter("-oraw");
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ("-oraw\nThe printer name is not valid.", HeadlessPrompt().Messages()[0].text);
+    EXPECT_FALSE(std::filesystem::exists(Path("lp-args")));
+}
+
+TEST(PrinterNames, OnlyNamesTheSpoolerTakesAsNamesAreValid)
+{
+    for (const char* name : {"office", "HP_LaserJet-4", "lab@printserver", "a.b"})
+        EXPECT_TRUE(IsValidPrinterName(name)) << name;
+    for (const char* name : {"", "-d", "two words", "a/b", "a\\b", "a#b", "it's", "tab\t", "\x80x"})
+        EXPECT_FALSE(IsValidPrinterName(name)) << name;
+    EXPECT_TRUE(IsValidPrinterName(CString('p', 127)));
+    EXPECT_FALSE(IsValidPrinterName(CString('p', 128)));
 }
