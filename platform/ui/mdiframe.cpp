@@ -1,9 +1,12 @@
 #include "mdiframe.h"
 
 #include "app.h"
+#include "cmdui.h"
+#include "commandids.h"
 #include "doctemplate.h"
 #include "document.h"
 #include "view.h"
+#include "windowsmanagerdialog.h"
 
 #include <algorithm>
 
@@ -112,8 +115,42 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
     return m_hAccelTable && TranslateAccelerator(this, m_hAccelTable, pMsg);
 }
 
+void CMDIFrameWnd::EnableWindowsDialog(UINT uiMenuId, LPCTSTR lpszMenuText)
+{
+    m_windowsDialogCommand = uiMenuId;
+    m_windowsDialogText = lpszMenuText;
+    OnUpdateFrameMenu(m_active ? m_active->m_hMenuShared : nullptr);
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    CFrameWnd::OnUpdateFrameMenu(hMenuAlt);
+    CMenu* menu = GetMenu();
+    if (!m_windowsDialogCommand || !menu)
+        return;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+        CMenu* popup = menu->GetSubMenu(i);
+        if (popup && popup->GetMenuState(ID_WINDOW_NEW, MF_BYCOMMAND) != UINT(-1) &&
+            popup->GetMenuState(m_windowsDialogCommand, MF_BYCOMMAND) == UINT(-1))
+            popup->AppendMenu(MF_STRING, m_windowsDialogCommand, m_windowsDialogText);
+    }
+}
+
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    if (m_windowsDialogCommand && nID == m_windowsDialogCommand) {
+        if (nCode == CN_UPDATE_COMMAND_UI) {
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (!pHandlerInfo) {
+                CMFCWindowsManagerDialog dialog(this);
+                dialog.DoModal();
+            }
+            return TRUE;
+        }
+    }
     if (m_active && m_active->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

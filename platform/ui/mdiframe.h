@@ -31,6 +31,10 @@ public:
     void MDIRestore(CWnd* pWnd);
     // The child frames as tabs, in order.
     const std::vector<CMDIChildWnd*>& GetMDITabs() const { return m_children; }
+    // The command that opens the windows dialog (windowsmanagerdialog.h): an item of that text
+    // ends the Window menu (the pop-up with ID_WINDOW_NEW) of every menu the frame shows.
+    void EnableWindowsDialog(UINT uiMenuId, LPCTSTR lpszMenuText);
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
 
     CFrameWnd* GetActiveFrame() override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
@@ -51,6 +55,8 @@ private:
     CWnd m_wndMDIClient;
     std::vector<CMDIChildWnd*> m_children;
     CMDIChildWnd* m_active = nullptr;
+    UINT m_windowsDialogCommand = 0;
+    CString m_windowsDialogText;
 };
 
 class CMDIChildWnd : public CFrameWnd {

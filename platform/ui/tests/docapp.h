@@ -92,6 +92,8 @@ inline void InstallResources()
                                  {1, MF_POPUP, 0, "&Toolbars and Docking Windows"},
                                  {2, 0, ID_VIEW_TOOLBAR, "<placeholder>"},
                                  {1, 0, ID_VIEW_STATUS_BAR, "&Status Bar"},
+                                 {0, MF_POPUP, 0, "&Window"},
+                                 {1, 0, ID_WINDOW_NEW, "&New Window"},
                              });
     InstallMenuResource(119, {
                                  {0, MF_POPUP, 0, "Edit"},

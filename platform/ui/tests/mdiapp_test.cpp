@@ -1,5 +1,8 @@
 #include "docapp.h"
 
+#include "platform/ui/listbox.h"
+#include "platform/ui/windowsmanagerdialog.h"
+
 #include <fstream>
 
 using namespace docapp;
@@ -80,7 +83,7 @@ TEST_F(DocAppTest, NewSaveCloseAndReopenThroughTheRecentFileList)
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(LVS_REPORT, list->GetListCtrl().GetStyle() & LVS_TYPEMASK);
     EXPECT_STREQ("new", list->GetListCtrl().GetItemText(0, 0));
-    EXPECT_EQ("&File|&Edit|&View", MenuTitles(m_main->GetMenu()));
+    EXPECT_EQ("&File|&Edit|&View|&Window", MenuTitles(m_main->GetMenu()));
     CString caption;
     m_main->GetWindowText(caption);
     EXPECT_STREQ("Pelorin - TestDoc1", caption);
@@ -200,6 +203,59 @@ TEST_F(DocAppTest, DocumentWindowsAreTabsWithOneActiveChild)
     first->SendMessage(WM_CLOSE);
     EXPECT_EQ(tabs[1], m_main->MDIGetActive());
     EXPECT_EQ(2, m_app->GetOpenDocumentCount());
+}
+
+TEST_F(DocAppTest, TheWindowsDialogActivatesSavesAndClosesListedWindows)
+{
+    constexpr UINT ID_WINDOW_MANAGER = 2131;
+    m_main->EnableWindowsDialog(ID_WINDOW_MANAGER, "&Windows...");
+    Command(ID_FILE_NEW);
+    Command(ID_FILE_NEW);
+    Command(ID_FILE_NEW);
+    // The document's Window menu ends with the command.
+    CMenu* window = m_main->GetMenu()->GetSubMenu(3);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(ID_WINDOW_MANAGER, window->GetMenuItemID(window->GetMenuItemCount() - 1));
+    const std::vector<CMDIChildWnd*> tabs = m_main->GetMDITabs();
+    for (CMDIChildWnd* tab : {tabs[0], tabs[1]})
+        static_cast<CTestDoc*>(tab->GetActiveDocument())->OnMark();
+
+    const std::string saved = Path("saved.tst");
+    auto texts = [](CDialog& d) {
+        const auto* list = static_cast<const CListBox*>(d.GetDlgItem(AFX_IDC_WINDOWS_LIST));
+        std::vector<CString> items(size_t(list->GetCount()));
+        for (size_t i = 0; i < items.size(); ++i)
+            list->GetText(int(i), items[i]);
+        return items;
+    };
+    HeadlessDialogs().Add(AFX_IDD_WINDOWS_DLG, [&](CDialog& d) {
+        const auto* list = static_cast<const CListBox*>(d.GetDlgItem(AFX_IDC_WINDOWS_LIST));
+        EXPECT_EQ((std::vector<CString>{"TestDoc1", "TestDoc2", "TestDoc3"}), texts(d));
+        EXPECT_EQ(1, list->GetSelCount());
+        EXPECT_GT(list->GetSel(2), 0);
+        // Save asks for the second window's name.
+        ChooseItem(d, AFX_IDC_WINDOWS_LIST, 1);
+        ChooseFile(saved);
+        ClickButton(d, AFX_IDC_WINDOWS_SAVE);
+        EXPECT_EQ((std::vector<CString>{"TestDoc1", "saved.tst", "TestDoc3"}), texts(d));
+        // Closing the first asks the framework's question; No closes it unsaved.
+        ChooseItem(d, AFX_IDC_WINDOWS_LIST, 0);
+        HeadlessPrompt().Answer({IDNO});
+        ClickButton(d, AFX_IDC_WINDOWS_CLOSE);
+        EXPECT_EQ((std::vector<CString>{"saved.tst", "TestDoc3"}), texts(d));
+        EXPECT_FALSE(d.GetDlgItem(AFX_IDC_WINDOWS_ACTIVATE)->IsWindowEnabled());
+        ChooseItem(d, AFX_IDC_WINDOWS_LIST, 0);
+        ClickButton(d, AFX_IDC_WINDOWS_ACTIVATE);
+    });
+    Command(ID_WINDOW_MANAGER);
+    ASSERT_EQ(2u, HeadlessDialogs().Runs().size());
+    EXPECT_EQ(IDOK, HeadlessDialogs().Runs()[0].result);
+    EXPECT_EQ(tabs[1], m_main->MDIGetActive());
+    EXPECT_EQ(2, m_app->GetOpenDocumentCount());
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ("Save changes to TestDoc1?", HeadlessPrompt().Messages()[0].text);
 }
 
 TEST_F(DocAppTest, OpeningAFileThatIsOpenOnlyActivatesItsWindow)
