@@ -13,4 +13,8 @@ namespace resources {
 //   std::span<const StringResource> ShellStrings();
 //   void InstallShellTables();
 
+// Powder diffraction (resources/powder.cpp).
+std::span<const StringResource> PowderStrings();
+void InstallPowderTables();
+
 }  // namespace resources

@@ -63,6 +63,11 @@ void InstallDialogTemplates(std::span<const DialogTemplate> templates)
         table.insert_or_assign(t.id, t);
 }
 
+void InstallDialogTemplate(const DialogTemplate& dialogTemplate)
+{
+    Templates().insert_or_assign(dialogTemplate.id, dialogTemplate);
+}
+
 const DialogTemplate* FindDialogTemplate(UINT id)
 {
     const auto& table = Templates();

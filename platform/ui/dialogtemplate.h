@@ -42,6 +42,9 @@ inline void InstallDialogTemplates(std::initializer_list<DialogTemplate> templat
 {
     InstallDialogTemplates(std::span<const DialogTemplate>(templates.begin(), templates.size()));
 }
+// Installs one template beside the others, replacing one of the same number; an area of the
+// program installs its templates so.
+void InstallDialogTemplate(const DialogTemplate& dialogTemplate);
 // Null when no template has that number.
 const DialogTemplate* FindDialogTemplate(UINT id);
 
