@@ -41,10 +41,10 @@ int CVezavoder::ReadCssr()
         return -22;
     char count[5];
     int kind = 0;
-    std::vector<char> title = WordBuffer(line);
-    if (std::sscanf(line, "%4[ 0-9] %d %60[^\r\n]", count, &kind, title.data()) != 3)
+    char title[61];
+    if (std::sscanf(line, "%4[ 0-9] %d %60[^\r\n]", count, &kind, title) != 3)
         return -22;
-    m_strTitle = title.data();
+    m_strTitle = title;
     m_strTitle.Trim();
     const bool orthogonal = kind == 1 && m_cell[0] > 0;
 
