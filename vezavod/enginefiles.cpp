@@ -11,11 +11,7 @@ namespace {
 // A connection between sites first and second (1-based) with its value.
 tagCONN Connection(int first, int second, float value)
 {
-    tagCONN conn;
-    InitConnEntry(conn);
-    conn.first.parmIndex = first - 1;
-    conn.second.parmIndex = second - 1;
-    conn.value = value;
+    tagCONN conn = MakeConnEntry(first - 1, second - 1, value);
     conn.extra[1] = value == 1.0f ? 0x10 : 0;
     return conn;
 }

@@ -186,6 +186,16 @@ int CVezavoder::ReadStructure(int index)
         return ReadEngineMolecule();
     case FormatEngineConfiguration:
         return ReadEngineConfiguration();
+    case FormatSybylMol:
+        return ReadSybylMol();
+    case FormatSybylMol2:
+        return ReadMol2();
+    case FormatCssr:
+        return ReadCssr();
+    case FormatMdlMol:
+        return ReadMdl(index);
+    case FormatKPlot:
+        return ReadKplot();
     default:
         return ConvertInputNotSupported;
     }
@@ -193,7 +203,7 @@ int CVezavoder::ReadStructure(int index)
 
 bool CVezavoder::CanWrite(int format)
 {
-    return format == FormatXyz || format == FormatOldBinary || format == FormatCif;
+    return format == FormatXyz || format == FormatOldBinary || format == FormatCif || format == FormatKPlot;
 }
 
 int CVezavoder::WriteStructure(int index)
@@ -205,6 +215,8 @@ int CVezavoder::WriteStructure(int index)
         return WriteCif();
     case FormatXyz:
         return WriteXyz();
+    case FormatKPlot:
+        return WriteKplot();
     default:
         return ConvertOutputNotSupported;
     }

@@ -106,6 +106,11 @@ std::string FormatValueSu(float value, float su, int decimals)
     return text + "(" + std::to_string(n) + ")";
 }
 
+std::vector<char> WordBuffer(const CString& line)
+{
+    return std::vector<char>(size_t(line.GetLength()) + 1);
+}
+
 const char* StripWhiteSpace(CString& text)
 {
     std::string kept;

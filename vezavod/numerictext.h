@@ -8,6 +8,7 @@
 #include "platform/core/cstring.h"
 
 #include <string>
+#include <vector>
 
 // 10 to the power n.
 double Pow10(int n);
@@ -20,6 +21,9 @@ int ParseValueSu(const char* text, float* value, float* su);
 // s.u. in units of the last place when that is above 0; trailing zeros are taken off the value
 // and the s.u. in pairs (never past the first decimal). -999 gives "?".
 std::string FormatValueSu(float value, float su, int decimals);
+
+// A buffer for a word scanned from the line, whatever its length: the line's length and a zero.
+std::vector<char> WordBuffer(const CString& line);
 
 // Removes every white-space character in place; returns the text.
 const char* StripWhiteSpace(CString& text);

@@ -66,6 +66,16 @@ void InitConnEntry(tagCONN& conn)
     conn.value = Unset;
 }
 
+tagCONN MakeConnEntry(LONG first, LONG second, float value)
+{
+    tagCONN conn;
+    InitConnEntry(conn);
+    conn.first.parmIndex = first;
+    conn.second.parmIndex = second;
+    conn.value = value;
+    return conn;
+}
+
 void TransferRecord(CArchive& ar, tagHBONDLINK& link)
 {
     for (SymmetryCode& code : link.codes)

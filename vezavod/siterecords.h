@@ -72,6 +72,9 @@ constexpr UINT ConnRecordSize = 24;
 void TransferRecord(CArchive& ar, tagCONN& conn);
 // All zero with the value -999.
 void InitConnEntry(tagCONN& conn);
+// A connection from parameter entry first to entry second (indices from 0) without translations,
+// with its value and the flag byte 0.
+tagCONN MakeConnEntry(LONG first, LONG second, float value);
 
 // The three sites of a hydrogen bond, record 299, 28 bytes.
 struct tagHBONDLINK {

@@ -135,6 +135,23 @@ public:
     int ReadEngineMolecule();
     // Labels every site by its element and running number within that element: C1, C2, O1.
     void RelabelSitesByElement();
+    // Molecule files: each molecule in Cartesian Angstrom with its bonds as connection entries;
+    // bonds that name an atom outside the molecule are dropped. ReadMdl reads molfile index of
+    // an SD file (1, -1 for an index outside the file, -22 for a counts or atom line that does
+    // not scan) and labels the sites by element; the Sybyl readers take the whole file (1 or
+    // -22), a MOL2 cell turning the sites fractional. ReadCssr reads the one structure of a CSSR
+    // file with its cell and connectivity (1 or -22).
+    int ReadMdl(int index);
+    int ReadSybylMol();
+    int ReadMol2();
+    int ReadCssr();
+    // The kplot dialogue file: the title, cell, symbol and sites of the whole file (1 or -22);
+    // WriteKplot writes the structure as one dialogue block (1).
+    int ReadKplot();
+    int WriteKplot();
+    // Converts every placed site from Cartesian Angstrom to fractions of the cell (a along x, b
+    // in the xy plane); false, the sites unchanged, when the cell spans no volume.
+    bool MakeSitesFractional();
 
     // Derived descriptors.
     // Writes the sum formula; the formula weight per formula unit, -999 when no site counts.

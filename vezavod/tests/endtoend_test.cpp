@@ -4,6 +4,7 @@
 #include "vezavod/entrypoints.h"
 
 #include "convertfiles.h"
+#include "structureload.h"
 
 #include "model/base/cell.h"
 #include "model/structure.h"
@@ -19,18 +20,6 @@ using namespace convertfiles;
 
 namespace {
 
-// The structure of the first record of a container, as the program loads it.
-void LoadFirstStructure(const std::string& container, CStructure& structure)
-{
-    WriteFile("record", "");
-    ASSERT_EQ(convertentry::ExtractStructure(0, container.c_str(), "record"), 0);
-    const recordbytes::Bytes bytes = ReadBytes("record");
-    ASSERT_GT(bytes.size(), 12u);
-    EXPECT_EQ(convertentry::GetFileFormat("record"), FormatStructureRecord);
-    recordbytes::Load(recordbytes::Bytes(bytes.begin() + 12, bytes.end()),
-                      [&](CArchive& ar) { EXPECT_EQ(structure.LoadFromArchive(ar), 0); });
-}
-
 TEST(EndToEnd, EngineConfigurationBecomesAStructureAndTravelsOnAsXyz)
 {
     TempFolder temp;
@@ -43,7 +32,7 @@ TEST(EndToEnd, EngineConfigurationBecomesAStructureAndTravelsOnAsXyz)
     EXPECT_EQ(convertentry::GetStructureCount("endjob.vsf"), 1);
 
     CStructure structure;
-    LoadFirstStructure("endjob.vsf", structure);
+    LoadStructure("endjob.vsf", 0, structure);
     EXPECT_EQ(std::string(structure.title), "p21c");
     EXPECT_EQ(structure.symmetry.code, 1400);  // P 1 21/c 1
     EXPECT_EQ(structure.cell.a, 7.23f);
@@ -64,7 +53,7 @@ TEST(EndToEnd, EngineConfigurationBecomesAStructureAndTravelsOnAsXyz)
     WriteFile("back.vsf", "");
     ASSERT_EQ(convertentry::VezavodFile(FormatXyz, FormatContainer, "endjob.xyz", "back.vsf"), 1);
     CStructure back;
-    LoadFirstStructure("back.vsf", back);
+    LoadStructure("back.vsf", 0, back);
     ASSERT_EQ(back.parms.sites.GetSize(), 2);
     CCell cell;
     cell.SetParameters(7.23f, 8.06f, 9.34f, 90, 104.5f, 90);

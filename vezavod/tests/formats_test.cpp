@@ -14,25 +14,6 @@ using namespace vezavodtest;
 
 namespace {
 
-// Reads the text through reader from a converter whose input is that text.
-int ReadText(CVezavoder& v, const std::string& text, int (CVezavoder::*reader)())
-{
-    WriteFile("input", text);
-    v.m_fileIn.Abort();
-    EXPECT_TRUE(v.m_fileIn.Open("input", CFile::modeRead | CFile::typeBinary));
-    v.Reset();
-    return (v.*reader)();
-}
-
-// What writer writes of the converter's structure.
-std::string WrittenText(CVezavoder& v, int (CVezavoder::*writer)())
-{
-    EXPECT_TRUE(v.m_fileOut.Open("output", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
-    EXPECT_EQ((v.*writer)(), 1);
-    v.m_fileOut.Close();
-    return ReadFile("output");
-}
-
 TEST(XyzFormat, ReadsNamesElementsAndCoordinates)
 {
     CVezavoder v(13, 32, "", "");

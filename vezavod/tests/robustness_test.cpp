@@ -28,28 +28,6 @@ bool Defined(int result)
     return result >= 0 || codes.count(result) != 0;
 }
 
-// The seed cut after each line and in the middle of each line, with a zero byte in each line,
-// and with a 100 KB token at the start of each line.
-std::vector<std::string> Variants(const std::string& seed)
-{
-    std::vector<std::string> variants;
-    const std::string token(100 * 1024, 'Q');
-    for (size_t start = 0; start < seed.size();) {
-        size_t end = seed.find('\n', start);
-        end = end == std::string::npos ? seed.size() : end + 1;
-        variants.push_back(seed.substr(0, (start + end) / 2));
-        variants.push_back(seed.substr(0, end));
-        std::string withZero = seed;
-        withZero.insert((start + end) / 2, 1, '\0');
-        variants.push_back(withZero);
-        std::string withToken = seed;
-        withToken.insert(start, token);
-        variants.push_back(withToken);
-        start = end;
-    }
-    return variants;
-}
-
 void ExpectDefinedEverywhere(const std::string& content, const std::string& what)
 {
     WriteFile("variant", content);

@@ -4,6 +4,8 @@
 
 #include "vezavod/vezavoder.h"
 
+#include "convertfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -139,6 +141,25 @@ inline void FillEveryMember(CVezavoder& v)
     v.m_aAngles.Add(tagGEOMANGLE{{Code(0, 0), Code(1, 0), Code(0, 2)}, 90, 0.01f, 1, 0});
     v.m_aTorsions.Add(tagGEOMTORSION{{Code(0, 0), Code(1, 0), Code(0, 2), Code(1, 3)}, 180, Unset, 0, 0});
     v.m_aHBonds.Add(tagGEOMHBOND{{Code(0, 0), Code(1, 0), Code(0, 1)}, {1, 0.1f, 2, 0.2f, 3, 0.3f, 170, 1}, 1, 0});
+}
+
+// Reads the text through reader from a converter whose input is that text.
+inline int ReadText(CVezavoder& v, const std::string& text, int (CVezavoder::*reader)())
+{
+    convertfiles::WriteFile("input", text);
+    v.m_fileIn.Abort();
+    EXPECT_TRUE(v.m_fileIn.Open("input", CFile::modeRead | CFile::typeBinary));
+    v.Reset();
+    return (v.*reader)();
+}
+
+// What writer writes of the converter's structure.
+inline std::string WrittenText(CVezavoder& v, int (CVezavoder::*writer)())
+{
+    EXPECT_TRUE(v.m_fileOut.Open("output", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+    EXPECT_EQ((v.*writer)(), 1);
+    v.m_fileOut.Close();
+    return convertfiles::ReadFile("output");
 }
 
 template <typename T>
