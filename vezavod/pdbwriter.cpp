@@ -46,10 +46,11 @@ std::string Field(const char* field, size_t size, size_t length)
     return std::string(field, strnlen(field, size)).substr(0, length);
 }
 
-// Rounded to an integer of 10^-4.
+// Rounded to an integer of 10^-4, within what the seven columns of the field hold.
 long TenThousandths(float value)
 {
-    return long(std::floor(double(value) * 10000 + 0.5));
+    const double rounded = std::floor(double(value) * 10000 + 0.5);
+    return std::isfinite(rounded) ? long(std::clamp(rounded, -999999.0, 9999999.0)) : 0;
 }
 
 void WritePdbText(const char* name, const CString& text, std::string& out, bool journal)
@@ -165,9 +166,10 @@ int CVezavoder::WritePdb()
         label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
         const std::string name = ((std::strlen(element) == 1 ? " " : "") + label).substr(0, 4);
         std::string charge;
-        if (parm.charge != Unset && parm.charge != 0) {
-            const long rounded = long(std::floor(double(parm.charge) + 0.5));
-            charge = std::to_string(std::labs(rounded) % 10) + (parm.charge >= 0 ? "+" : "-");
+        if (parm.charge != Unset && parm.charge != 0 && std::isfinite(parm.charge)) {
+            // One digit is all the field holds.
+            const int rounded = int(std::clamp(std::floor(double(parm.charge) + 0.5), -9.0, 9.0));
+            charge = std::to_string(std::abs(rounded)) + (parm.charge >= 0 ? "+" : "-");
         }
 
         float point[4] = {parm.x, parm.y, parm.z, 1};

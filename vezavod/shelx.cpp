@@ -196,11 +196,11 @@ int CVezavoder::ReadShelx()
                     m_cell[i] = Unset;
             break;
         case Instruction::Latt: {
-            int n = 0;
-            if (std::sscanf(argument, "%d", &n) == 1) {
+            long n = 0;
+            if (std::sscanf(argument, "%ld", &n) == 1) {
                 centrosymmetric = n > 0;
-                if (std::abs(n) >= 1 && std::abs(n) <= 7)
-                    m_nCentringType = LattCentrings[std::abs(n)];
+                if (n != 0 && n >= -7 && n <= 7)
+                    m_nCentringType = LattCentrings[std::labs(n)];
             }
             break;
         }
