@@ -33,6 +33,13 @@ std::string Record(const char* format, ...)
     return line + "\n";
 }
 
+// A matrix element as the SCALE records print it: what rounds to zero is a plain zero, never
+// "-0.000000".
+double Printed(float value)
+{
+    return std::fabs(value) < 5e-7f ? 0.0 : double(value);
+}
+
 std::string Flattened(const CString& text)
 {
     std::string flat(text.GetString());
@@ -82,7 +89,8 @@ int CVezavoder::WritePdb()
     const std::string id = Field(m_szRefCode, sizeof m_szRefCode, 4);
 
     CString date;
-    FormatPdbDate(date, m_dateRecorded.year > 0 ? &m_dateRecorded : &m_dateCreated);
+    if (m_dateRecorded.year > 0 || m_dateCreated.year > 0)
+        FormatPdbDate(date, m_dateRecorded.year > 0 ? &m_dateRecorded : &m_dateCreated);
     out += Record("HEADER%44s%9s   %-4s", "", date.GetString(), id.c_str());
     WritePdbText("TITLE", m_strTitle, out, false);
     WritePdbText("COMPND", m_strNameCommon, out, false);
@@ -130,8 +138,11 @@ int CVezavoder::WritePdb()
     if (hasCell) {
         OrvixRecord record;
         if (m_nSpaceGroupCode > 0 && m_strHmSymbol.IsEmpty() && record.Fill(m_nSpaceGroupCode) &&
-            record.Code() == m_nSpaceGroupCode)
-            m_strHmSymbol = (record.FullSymbol().empty() ? record.ExtendedSymbol() : record.FullSymbol()).c_str();
+            record.Code() == m_nSpaceGroupCode) {
+            // A full symbol that the field would cut ("F 4/m -3 2/m") gives way to the extended one.
+            const std::string full = record.FullSymbol();
+            m_strHmSymbol = (full.empty() || full.size() > 11 ? record.ExtendedSymbol() : full).c_str();
+        }
         std::copy(m_cell, m_cell + 6, cell);
         symbol = std::string(m_strHmSymbol.GetString()).substr(0, 11);
         z = m_crystalData.Z > 0 ? long(m_crystalData.Z) : 1;
@@ -148,8 +159,8 @@ int CVezavoder::WritePdb()
     InvertMatrix(m, inverse);
     for (int n = 1; n <= 3; ++n)
         if (hasCell)
-            out += Record("SCALE%d    %10.6f%10.6f%10.6f     %10.5f", n, double(inverse[n - 1]),
-                          double(inverse[4 + n - 1]), double(inverse[8 + n - 1]), double(inverse[12 + n - 1]) + 0.0);
+            out += Record("SCALE%d    %10.6f%10.6f%10.6f     %10.5f", n, Printed(inverse[n - 1]),
+                          Printed(inverse[4 + n - 1]), Printed(inverse[8 + n - 1]), Printed(inverse[12 + n - 1]));
         else
             out += Record("SCALE%d    %10.6f%10.6f%10.6f     %10.5f", n, n == 1 ? 1.0 : 0.0, n == 2 ? 1.0 : 0.0,
                           n == 3 ? 1.0 : 0.0, 0.0);

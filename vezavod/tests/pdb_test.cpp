@@ -254,6 +254,20 @@ TEST(PdbWriter, JournalRevisionAndAnisotropicRecords)
     EXPECT_EQ(lines[20], "SIGUIJ    1  C1  UNK     1       10      0      0      0      0      0       C  ");
 }
 
+TEST(PdbWriter, SymbolsThatFitAndUndatedEntries)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatPdb, "", "output.pdb");
+    v.Reset();
+    const float cell[12] = {5.64f, 5.64f, 5.64f, 90, 90, 90, Unset, Unset, Unset, Unset, Unset, Unset};
+    std::memcpy(v.m_cell, cell, sizeof cell);
+    v.m_nSpaceGroupCode = 22500;  // its full symbol "F 4/m -3 2/m" would not fit
+    const std::vector<std::string> lines = Lines(Written(v));
+    EXPECT_EQ(lines[0], "HEADER" + std::string(74, ' '));
+    EXPECT_EQ(lines[3], "CRYST1    5.640    5.640    5.640  90.00  90.00  90.00 F m -3 m      1          ");
+    EXPECT_EQ(lines[8], "SCALE2      0.000000  0.177305  0.000000        0.00000                         ");
+}
+
 TEST(PdbRoundTrip, TriclinicTensorsComeBack)
 {
     TempFolder temp;
