@@ -6,16 +6,13 @@ Each source is imported into a container and exported to PDB through the library
 and the written file are both read with gemmi and compared atom by atom in Angstrom; a CIF source
 is read as a small structure (its last block) and its sites compared with the written atoms in fractions.
 """
-import ctypes
 import math
-import os
 import sys
 
 import gemmi
 
-FORMAT_CIF = 11
-FORMAT_PDB = 12
-FORMAT_CONTAINER = 32
+import libconvert_round
+from libconvert_round import FORMAT_CIF, FORMAT_PDB
 
 
 def atoms(structure):
@@ -65,32 +62,13 @@ def compare_cif(source, written):
 
 
 def main():
-    library = ctypes.CDLL(sys.argv[1])
-    convert = library.VezavodFile
-    convert.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p]
-    convert.restype = ctypes.c_int
-    work = sys.argv[2]
-    os.makedirs(work, exist_ok=True)
-    os.environ.setdefault("PELORIN_PROFILE", os.path.join(work, "profile"))
-    failures = 0
-    for source in sys.argv[3:]:
-        name, extension = os.path.splitext(os.path.basename(source))
-        source_format = FORMAT_CIF if extension == ".cif" else FORMAT_PDB
-        container = os.path.join(work, name + ".vsf")
-        written = os.path.join(work, name + ".out.pdb")
-        open(container, "w").close()
-        imported = convert(source_format, FORMAT_CONTAINER, source.encode(), container.encode())
-        exported = convert(FORMAT_CONTAINER, FORMAT_PDB, container.encode(), written.encode())
-        if imported != 1 or exported != 1:
-            print(f"{source}: import {imported}, export {exported}")
-            failures += 1
-            continue
-        problems = (compare_cif if source_format == FORMAT_CIF else compare_pdb)(source, written)
-        for problem in problems[:20]:
-            print(f"{source}: {problem}")
-        failures += 1 if problems else 0
-        print(f"{source}: {'differs' if problems else 'same'}")
-    return 1 if failures else 0
+    def source_format(source):
+        return FORMAT_CIF if source.endswith(".cif") else FORMAT_PDB
+
+    def compare(source, written):
+        return (compare_cif if source.endswith(".cif") else compare_pdb)(source, written)
+
+    return libconvert_round.run(sys.argv, source_format, FORMAT_PDB, ".pdb", compare)
 
 
 if __name__ == "__main__":
