@@ -1,4 +1,5 @@
 #include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
 #include "vezavod/numerictext.h"
 #include "vezavod/vezavoder.h"
 
@@ -81,6 +82,8 @@ double EquivalentU(const float (&cell)[12], const float (&u)[6])
 TEST(PdbReader, EntriesWithTextsCellAndAtoms)
 {
     TempFolder temp;
+    EXPECT_EQ(convertentry::GetFileFormat(Fixture("entries.pdb").c_str()), FormatPdb);
+    EXPECT_EQ(convertentry::GetStructureCountEx(Fixture("entries.pdb").c_str(), FormatPdb, nullptr), 2);
     PdbInput input(Fixture("entries.pdb"));
     ASSERT_EQ(input.v.m_nStructures, 2);
     CVezavoder& v = input.Entry(0);
@@ -336,6 +339,7 @@ TEST(PdbEntries, RealEntriesImportAndComeBack)
     } entries[] = {{"1tii.pdb", 5684, 105.7f, 120, 15200, 0}, {"3al1.pdb", 679, 20.544f, 118.06f, 200, 679}};
     for (const auto& entry : entries) {
         const std::string source = std::string(PDB_EXAMPLES) + "/" + entry.name;
+        EXPECT_EQ(convertentry::GetFileFormat(source.c_str()), FormatPdb) << entry.name;
         ASSERT_EQ(Convert(FormatPdb, FormatContainer, source, "a.vsf"), 1) << entry.name;
         auto structures = Structures("a.vsf");
         ASSERT_EQ(structures.size(), 1u);

@@ -1,4 +1,5 @@
 #include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
 #include "vezavod/vezavoder.h"
 
 #include "conversionrun.h"
@@ -51,6 +52,8 @@ std::unique_ptr<CVezavoder> Empty()
 TEST(ShelxReader, RefinementResultFile)
 {
     TempFolder temp;
+    for (const char* name : {"refined.res", "centred.ins", "rhombohedral.ins"})
+        EXPECT_EQ(convertentry::GetFileFormat(Fixture(name).c_str()), FormatShelx) << name;
     ASSERT_EQ(Convert(FormatShelx, FormatContainer, Fixture("refined.res"), "a.vsf"), 1);
     auto structures = Structures("a.vsf");
     ASSERT_EQ(structures.size(), 1u);
