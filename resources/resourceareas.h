@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "platform/ui/dialogtemplate.h"
 #include "platform/ui/stringtable.h"
 
 namespace resources {
@@ -12,5 +13,10 @@ namespace resources {
 // Areas add their declarations here, for example:
 //   std::span<const StringResource> ShellStrings();
 //   void InstallShellTables();
+
+// The conversion library's dialog templates (129, its progress dialog). Like its string table
+// they are the library's own: their numbers would clash with the program's, so the library builds
+// its dialogs from them directly and they join no installed table.
+std::span<const DialogTemplate> ConvertDialogTemplates();
 
 }  // namespace resources
