@@ -161,6 +161,13 @@ TEST(PdbReader, DamagedEntriesGiveDefinedResults)
     EXPECT_TRUE(v.m_aTherms.IsEmpty());
     EXPECT_EQ(std::string(v.m_strTitle), "A\n");
 
+    // An entry without END ends at the next HEADER.
+    WriteFile("two.pdb", "HEADER\nATOM      1  C           1.0 2.0 3.0\nHEADER\nATOM      1  O\nATOM      2  O\n");
+    PdbInput two("two.pdb");
+    ASSERT_EQ(two.v.m_nStructures, 2);
+    EXPECT_EQ(two.Entry(0).m_aParms.GetSize(), 1);
+    EXPECT_EQ(two.Entry(1).m_aParms.GetSize(), 2);
+
     const std::string whole = ReadFile(Fixture("entries.pdb"));
     for (size_t end = whole.find('\n'); end != std::string::npos; end = whole.find('\n', end + 1)) {
         WriteFile("cut.pdb", whole.substr(0, end));
