@@ -100,9 +100,10 @@ inline void ExpectSameSites(const CVezavoder& a, const CVezavoder& b, const std:
         const tagTHERM* u = ThermOf(a, placed[j]);
         const tagTHERM* w = ThermOf(b, INT_PTR(j));
         ASSERT_EQ(u != nullptr && p.displacementKind == 1, w != nullptr && q.displacementKind == 1) << site;
-        if (u && w && p.displacementKind == 1)
+        if (u && w && p.displacementKind == 1) {
             for (int k = 0; k < 6; ++k)
                 EXPECT_NEAR(u->values[k], w->values[k], 1e-5f) << site << " U " << k;
+        }
     }
 }
 
