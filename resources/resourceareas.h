@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "platform/ui/dialogtemplate.h"
 #include "platform/ui/stringtable.h"
 
 namespace resources {
@@ -16,5 +17,10 @@ namespace resources {
 // Powder diffraction (resources/powder.cpp).
 std::span<const StringResource> PowderStrings();
 void InstallPowderTables();
+
+// The conversion library's dialog templates (129, its progress dialog). Like its string table
+// they are the library's own: their numbers would clash with the program's, so the library builds
+// its dialogs from them directly and they join no installed table.
+std::span<const DialogTemplate> ConvertDialogTemplates();
 
 }  // namespace resources

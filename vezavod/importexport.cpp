@@ -180,6 +180,10 @@ int CVezavoder::ReadStructure(int index)
         return ReadOldBinary(index);
     case FormatCif:
         return ReadCif(index);
+    case FormatShelx:
+        return ReadShelx();
+    case FormatPdb:
+        return ReadPdb(index);
     case FormatXyz:
         return ReadXyz();
     case FormatEngineMolecule:
@@ -203,7 +207,8 @@ int CVezavoder::ReadStructure(int index)
 
 bool CVezavoder::CanWrite(int format)
 {
-    return format == FormatXyz || format == FormatOldBinary || format == FormatCif || format == FormatKPlot;
+    return format == FormatXyz || format == FormatOldBinary || format == FormatCif || format == FormatShelx ||
+           format == FormatPdb || format == FormatKPlot;
 }
 
 int CVezavoder::WriteStructure(int index)
@@ -213,6 +218,10 @@ int CVezavoder::WriteStructure(int index)
         return WriteOldBinary(index);
     case FormatCif:
         return WriteCif();
+    case FormatShelx:
+        return WriteShelx();
+    case FormatPdb:
+        return WritePdb();
     case FormatXyz:
         return WriteXyz();
     case FormatKPlot:

@@ -46,9 +46,11 @@ void ConvertShelxOccupancies(CArray<tagPARM>& parms, const OrvixRecord& record)
     const int general = record.WyckoffMultiplicity(0);
     for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
         tagPARM& p = parms[i];
-        if (p.multiplicity < 1 || p.multiplicity >= general || p.occupancy < -1)
+        // A negative factor on the general position is completed as well (with 1 for the ratio).
+        const bool onGeneral = p.multiplicity >= general;
+        if (p.multiplicity < 1 || p.occupancy < -1 || (onGeneral && p.occupancy >= 0))
             continue;
-        const float f = float(general / p.multiplicity);
+        const float f = onGeneral ? 1.0f : float(general / p.multiplicity);
         p.occupancy = p.occupancy >= 0 ? p.occupancy * f : -(1 - 1 / f + p.occupancy) * f;
         if (p.occupancyEsd > 0)
             p.occupancyEsd *= f;

@@ -17,6 +17,8 @@
 #include "platform/core/file.h"
 #include "platform/core/types.h"
 
+#include <string>
+
 class CArchive;
 class CVezavodProgress;
 class OrvixRecord;
@@ -133,6 +135,17 @@ public:
     // The 32 bytes after the old polyhedron record's first 16-bit value and the record's head.
     static void VezavodPolyhedronDesign(BYTE* old, PolyhedronRecord& polyhedron, int flag);
     int ReadEngineMolecule();
+    // SHELX instruction and result files: ReadShelx reads the whole source into the reset
+    // structure (SFAC numbers outside the list give element 0, lines it cannot use are skipped)
+    // and returns 1; WriteShelx writes the structure and END; 1.
+    int ReadShelx();
+    int WriteShelx();
+    // PDB entries: ReadPdb reads entry index (1, or -1 for an index outside the source), with
+    // ReadPdbText joining a text record and its continuation lines; WritePdb writes one entry
+    // ending in END; 1.
+    int ReadPdb(int index);
+    CString ReadPdbText(const std::string& line, bool journal);
+    int WritePdb();
     // Labels every site by its element and running number within that element: C1, C2, O1.
     void RelabelSitesByElement();
     // Molecule files: each molecule in Cartesian Angstrom with its bonds as connection entries;

@@ -1,6 +1,7 @@
-// The fuzz harness of a text format with a reader: any bytes imported as that format, and what
-// imports exported again as a kplot file. Every import ends in a structure count or a defined
-// error code, and every structure read is written without a crash.
+// Any bytes as a file of a text format: imported into a container (cut into structures, each read
+// and settled) and exported back to the same format, or as a kplot file where the format has no
+// writer. Every import ends in a structure count or a defined error code, and every structure read
+// is written without a crash.
 #pragma once
 
 #include "vezavod/convert.h"
@@ -16,6 +17,15 @@
 
 namespace textimport {
 
+// Below the folder the run works in, which the fuzz script removes afterwards.
+inline const std::string& WorkFolder(const char* name)
+{
+    static const std::string folder = (std::filesystem::current_path() / name).string();
+    static const int made = ::mkdir(folder.c_str(), 0700);
+    (void)made;
+    return folder;
+}
+
 inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size)
 {
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
@@ -26,15 +36,13 @@ inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size
 
 inline void ImportAndExport(int format, const char* folderName, const uint8_t* data, size_t size)
 {
-    // Below the folder the run works in, which the fuzz script removes afterwards.
-    static const std::string folder = (std::filesystem::current_path() / folderName).string();
-    static const int made = ::mkdir(folder.c_str(), 0700);
-    (void)made;
+    const std::string& folder = WorkFolder(folderName);
     const std::string input = folder + "/input";
     const std::string container = folder + "/container.vsf";
-    const std::string output = folder + "/output.kpl";
+    const std::string output = folder + "/output";
     WriteBytes(input, data, size);
     WriteBytes(container, nullptr, 0);
+    WriteBytes(output, nullptr, 0);
     setenv("TMPDIR", folder.c_str(), 1);
 
     CVezavoder importer(format, FormatContainer, input.c_str(), container.c_str());
@@ -43,7 +51,8 @@ inline void ImportAndExport(int format, const char* folderName, const uint8_t* d
         imported != ConvertCannotOpen && imported != ConvertReadError && imported != ConvertWriteError)
         __builtin_trap();
     if (imported > 0) {
-        CVezavoder exporter(FormatContainer, FormatKPlot, container.c_str(), output.c_str());
+        const int written = CVezavoder::CanWrite(format) ? format : FormatKPlot;
+        CVezavoder exporter(FormatContainer, written, container.c_str(), output.c_str());
         if (exporter.ExportFile() != imported)
             __builtin_trap();
     }

@@ -128,13 +128,19 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
 {
     const DialogTemplate* dialogTemplate = FindDialogTemplate(nIDTemplate);
     m_nIDTemplate = nIDTemplate;
+    return dialogTemplate && CreateIndirect(*dialogTemplate, pParentWnd);
+}
+
+BOOL CDialog::CreateIndirect(const DialogTemplate& dialogTemplate, CWnd* pParentWnd)
+{
+    m_nIDTemplate = dialogTemplate.id;
     m_pParentWnd = pParentWnd;
-    if (!dialogTemplate || !CreateFromTemplate(*dialogTemplate, pParentWnd))
+    if (!CreateFromTemplate(dialogTemplate, pParentWnd))
         return FALSE;
     m_modal = false;
     if (SendMessage(WM_INITDIALOG, 0, 0))
         NextDlgCtrl();
-    if (dialogTemplate->style & WS_VISIBLE)
+    if (dialogTemplate.style & WS_VISIBLE)
         ShowWindow(SW_SHOW);
     return TRUE;
 }

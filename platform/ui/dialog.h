@@ -29,6 +29,8 @@ public:
     virtual INT_PTR DoModal();
     // Makes the modeless dialog, shown when the template says WS_VISIBLE; FALSE as DoModal fails.
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    // The same from a template that is no installed table's: a module's own.
+    BOOL CreateIndirect(const DialogTemplate& dialogTemplate, CWnd* pParentWnd = nullptr);
 
     // Reads the controls into the members (TRUE) or fills the controls from them (FALSE); FALSE
     // when a field failed its check, which the user was shown.

@@ -5,6 +5,7 @@
 #include "edit.h"
 #include "listbox.h"
 #include "listctrl.h"
+#include "progressctrl.h"
 #include "richedit.h"
 #include "static.h"
 #include "platform/gdi/cairodc.h"
@@ -43,6 +44,7 @@ std::map<std::string, ControlFactory, NoCase>& Factories()
         {"LISTBOX", &Make<CListBox>},
         {"SysListView32", &Make<CListCtrl>},
         {"RichEdit20A", &Make<CRichEditCtrl>},
+        {"msctls_progress32", &Make<CProgressCtrl>},
     };
     return factories;
 }

@@ -5,15 +5,13 @@ Usage: cif_gemmi_check.py <libconvert.so> <work folder> <source.cif>...
 Each source is imported into a container and exported back to CIF through the library; the
 written file and the source are read with gemmi and compared.
 """
-import ctypes
 import math
-import os
 import sys
 
 import gemmi
 
-FORMAT_CIF = 11
-FORMAT_CONTAINER = 32
+import libconvert_round
+from libconvert_round import FORMAT_CIF
 
 
 def structure(path, name=None):
@@ -77,32 +75,7 @@ def compare(source, written):
 
 
 def main():
-    library = ctypes.CDLL(sys.argv[1])
-    convert = library.VezavodFile
-    convert.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p]
-    convert.restype = ctypes.c_int
-    work = sys.argv[2]
-    os.makedirs(work, exist_ok=True)
-    os.environ.setdefault("PELORIN_PROFILE", os.path.join(work, "profile"))
-    failures = 0
-    for source in sys.argv[3:]:
-        name = os.path.splitext(os.path.basename(source))[0]
-        container = os.path.join(work, name + ".vsf")
-        written = os.path.join(work, name + ".out.cif")
-        for path in (container, written):
-            open(path, "w").close()
-        imported = convert(FORMAT_CIF, FORMAT_CONTAINER, source.encode(), container.encode())
-        exported = convert(FORMAT_CONTAINER, FORMAT_CIF, container.encode(), written.encode())
-        if imported < 1 or exported < 1:
-            print(f"{source}: import {imported}, export {exported}")
-            failures += 1
-            continue
-        problems = compare(source, written)
-        for problem in problems:
-            print(f"{source}: {problem}")
-        failures += 1 if problems else 0
-        print(f"{source}: {'differs' if problems else 'same'}")
-    return 1 if failures else 0
+    return libconvert_round.run(sys.argv, lambda source: FORMAT_CIF, FORMAT_CIF, ".cif", compare)
 
 
 if __name__ == "__main__":

@@ -44,9 +44,14 @@ TEST_F(ConversionCalls, CancelInTheProgressWindowStopsAfterTheStructure)
         ASSERT_TRUE(dialog.GetSafeHwnd());
         EXPECT_TRUE(dialog.IsWindowVisible());
         shown.push_back(TextOf(dialog, IDC_VEZAVOD_COUNT) + "/" + TextOf(dialog, IDC_VEZAVOD_NUMBER));
-        auto* bar = static_cast<CVezavodProgressBar*>(dialog.GetDlgItem(IDC_VEZAVOD_BAR));
+        CProgressCtrl* bar = dialog.GetBar();
+        ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetPos(), i);
-        EXPECT_EQ(bar->GetUpper(), 10);
+        int lower = -1;
+        int upper = -1;
+        bar->GetRange(lower, upper);
+        EXPECT_EQ(lower, 0);
+        EXPECT_EQ(upper, 10);
         EXPECT_EQ(TextOf(dialog, IDC_VEZAVOD_FILE), "Reading data from file:\nten.z");
         // Cancel is pressed while structure 5 is converted.
         if (i == 3)

@@ -73,7 +73,7 @@ TEST(ImportDriver, FailuresReturnTheirCodeAndLeaveNoWorkingCopy)
         {FormatCif, "missing.cif", "out.vsf", ConvertCannotOpen},
         {FormatCif, "empty.cif", "out.vsf", ConvertNoStructure},
         {FormatCif, "blocks.cif", "out.vsf", 1},
-        {FormatShelx, "mol.xyz", "out.vsf", ConvertInputNotSupported},
+        {FormatShelx, "mol.xyz", "out.vsf", 1},  // read as a file of instructions without atoms
         {FormatXyz, "mol.xyz", "/dev/full", ConvertWriteError},
     };
     for (const auto& c : cases) {
@@ -162,7 +162,7 @@ TEST(ExportDriver, RefusesWithoutWritingAnEmptyFile)
     } cases[] = {
         {FormatSchakal, "damaged.vsf", ConvertOutputNotSupported},
         {FormatIdf, "damaged.vsf", ConvertOutputNotSupported},
-        {FormatShelx, "damaged.vsf", ConvertOutputNotSupported},
+        {FormatShelx, "damaged.vsf", ConvertReadError},
         {FormatXyz, "text.txt", ConvertInputNotSupported},
         {FormatXyz, "missing.vsf", ConvertCannotOpen},
         {FormatXyz, "damaged.vsf", ConvertReadError},

@@ -228,10 +228,11 @@ TEST(VezavodResolution, ShelxOccupancies)
         float occupancyAfter;
         float esdAfter;
     };
-    // P 1 21/c 1: general multiplicity 4, the origin 2a.
+    // P 1 21/c 1: general multiplicity 4, the origin 2a. A negative factor on the general
+    // position is completed with the ratio 1.
     const Case cases[] = {
-        {7, 0, 0.5f, 0.01f, 1.0f, 0.02f},    {7, 0, -0.75f, Unset, 0.5f, Unset},    {7, 0, -2, Unset, -2, Unset},
-        {7, 0.1f, 0.5f, 0.01f, 0.5f, 0.01f}, {7, 0.1f, -0.5f, Unset, -0.5f, Unset}, {11, 0, 0.5f, 0.01f, 0.5f, 0.01f},
+        {7, 0, 0.5f, 0.01f, 1.0f, 0.02f},    {7, 0, -0.75f, Unset, 0.5f, Unset},   {7, 0, -2, Unset, -2, Unset},
+        {7, 0.1f, 0.5f, 0.01f, 0.5f, 0.01f}, {7, 0.1f, -0.3f, Unset, 0.3f, Unset}, {11, 0, 0.5f, 0.01f, 0.5f, 0.01f},
     };
     for (const Case& c : cases) {
         CVezavoder v(c.format, 32, "", "");

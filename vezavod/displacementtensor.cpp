@@ -1,0 +1,81 @@
+#include "displacementtensor.h"
+
+#include "numerictext.h"
+
+#include <cmath>
+
+namespace {
+
+// Row and column of the six tensor values.
+constexpr int Rows[6] = {0, 1, 2, 0, 0, 1};
+constexpr int Columns[6] = {0, 1, 2, 1, 2, 2};
+
+double RowLength(const double (&row)[3])
+{
+    return std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
+}
+
+// The coefficient of the independent value k in element (i, j) of B U B^T.
+double Coefficient(const TensorBasis& basis, int i, int j, int k)
+{
+    const int r = Rows[k];
+    const int c = Columns[k];
+    const double direct = basis.b[i][r] * basis.b[j][c];
+    return r == c ? direct : direct + basis.b[i][c] * basis.b[j][r];
+}
+
+}  // namespace
+
+TensorBasis BasisFromScale(const float (&scale)[3][3])
+{
+    TensorBasis basis{};
+    for (int i = 0; i < 3; ++i) {
+        double row[3] = {scale[i][0], scale[i][1], scale[i][2]};
+        const double length = RowLength(row);
+        for (int j = 0; j < 3; ++j)
+            basis.b[i][j] = length > 0 ? row[j] / length : 0.0;
+    }
+    return basis;
+}
+
+TensorBasis BasisFromCellMatrix(const float (&cell)[16])
+{
+    float inverse[16];
+    InvertMatrix(cell, inverse);
+    TensorBasis basis{};
+    for (int j = 0; j < 3; ++j) {
+        const double column[3] = {inverse[j], inverse[4 + j], inverse[8 + j]};
+        const double reciprocal = RowLength(column);
+        for (int i = 0; i < 3; ++i)
+            basis.b[i][j] = std::isfinite(reciprocal) ? double(cell[4 * j + i]) * reciprocal : 0.0;
+    }
+    return basis;
+}
+
+void TransformTensor(const TensorBasis& basis, const float (&in)[6], float (&out)[6])
+{
+    double values[6];
+    for (int k = 0; k < 6; ++k)
+        values[k] = in[k] == -999.0f ? 0.0 : double(in[k]);
+    for (int e = 0; e < 6; ++e) {
+        double sum = 0;
+        for (int k = 0; k < 6; ++k)
+            sum += Coefficient(basis, Rows[e], Columns[e], k) * values[k];
+        out[e] = float(sum);
+    }
+}
+
+void TransformTensorEsds(const TensorBasis& basis, const float (&in)[6], float (&out)[6])
+{
+    double variances[6];
+    for (int k = 0; k < 6; ++k)
+        variances[k] = in[k] > 0 ? double(in[k]) * double(in[k]) : 0.0;
+    for (int e = 0; e < 6; ++e) {
+        double sum = 0;
+        for (int k = 0; k < 6; ++k) {
+            const double c = Coefficient(basis, Rows[e], Columns[e], k);
+            sum += c * c * variances[k];
+        }
+        out[e] = float(std::sqrt(sum));
+    }
+}

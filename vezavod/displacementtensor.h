@@ -1,0 +1,21 @@
+// Displacement tensors between the Cartesian frame of PDB entries and the cell frame of the
+// structure (U11, U22, U33, U12, U13, U23 along the reciprocal axes): U' = B U B^T with a 3 x 3
+// basis B.
+#pragma once
+
+struct TensorBasis {
+    double b[3][3];
+};
+
+// Cartesian to the cell frame from the SCALE matrix S (rows, fractions = S x Cartesian):
+// B = N^-1 S with N = diag(a*, b*, c*), the lengths of S's rows.
+TensorBasis BasisFromScale(const float (&scale)[3][3]);
+// The cell frame to Cartesian from a cell matrix as MakeCellMatrix gives it (rows the cell
+// vectors): B = A N with A's columns the cell vectors and N from the inverse.
+TensorBasis BasisFromCellMatrix(const float (&cell)[16]);
+
+// out = B in B^T; values of -999 count as 0. in and out may be the same.
+void TransformTensor(const TensorBasis& basis, const float (&in)[6], float (&out)[6]);
+// The standard uncertainties of that product by propagation of independent errors; values of
+// -999 or below 0 count as 0.
+void TransformTensorEsds(const TensorBasis& basis, const float (&in)[6], float (&out)[6]);

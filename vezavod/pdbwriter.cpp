@@ -1,0 +1,233 @@
+#include "displacementtensor.h"
+#include "elementtable.h"
+#include "numerictext.h"
+#include "vezavoder.h"
+
+#include "orvix/orvix_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr double UToB = 78.95683960306314;  // 8 pi^2
+constexpr float BToU = 0.012665147250412552f;
+constexpr size_t RecordLength = 80;
+
+// A formatted record, filled with blanks to 80 columns, and its line end.
+std::string Record(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Record(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string line(text);
+    if (line.size() < RecordLength)
+        line.append(RecordLength - line.size(), ' ');
+    return line + "\n";
+}
+
+// A matrix element as the SCALE records print it: what rounds to zero is a plain zero, never
+// "-0.000000".
+double Printed(float value)
+{
+    return std::fabs(value) < 5e-7f ? 0.0 : double(value);
+}
+
+std::string Flattened(const CString& text)
+{
+    std::string flat(text.GetString());
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    std::replace(flat.begin(), flat.end(), '\r', ' ');
+    return flat;
+}
+
+std::string Field(const char* field, size_t size, size_t length)
+{
+    return std::string(field, strnlen(field, size)).substr(0, length);
+}
+
+// Rounded to an integer of 10^-4, within what the seven columns of the field hold.
+long TenThousandths(float value)
+{
+    const double rounded = std::floor(double(value) * 10000 + 0.5);
+    return std::isfinite(rounded) ? long(std::clamp(rounded, -999999.0, 9999999.0)) : 0;
+}
+
+void WritePdbText(const char* name, const CString& text, std::string& out, bool journal)
+{
+    const std::string flat = Flattened(text);
+    const size_t piece = journal ? 51 : 60;
+    for (size_t start = 0, k = 1; start < flat.size(); start += piece, ++k) {
+        const std::string number = k == 1 ? "" : std::to_string(k);
+        const std::string part = flat.substr(start, piece);
+        if (journal)
+            out += Record("JRNL        %-4s%2s %-51s", name, number.c_str(), part.c_str());
+        else
+            out += Record("%-6s  %2s%-60s", name, number.c_str(), part.c_str());
+    }
+}
+
+void WritePdbRemark(int number, const CString& text, std::string& out)
+{
+    const std::string flat = Flattened(text);
+    for (size_t start = 0; start < flat.size(); start += 69)
+        out += Record("REMARK %3d %-69s", number, flat.substr(start, 69).c_str());
+}
+
+}  // namespace
+
+int CVezavoder::WritePdb()
+{
+    std::string out;
+    const std::string id = Field(m_szRefCode, sizeof m_szRefCode, 4);
+
+    CString date;
+    if (m_dateRecorded.year > 0 || m_dateCreated.year > 0)
+        FormatPdbDate(date, m_dateRecorded.year > 0 ? &m_dateRecorded : &m_dateCreated);
+    out += Record("HEADER%44s%9s   %-4s", "", date.GetString(), id.c_str());
+    WritePdbText("TITLE", m_strTitle, out, false);
+    WritePdbText("COMPND", m_strNameCommon, out, false);
+    WritePdbText("SOURCE", m_strCompoundSource, out, false);
+    WritePdbText("KEYWDS", m_strRemarks, out, false);
+    WritePdbText("AUTHOR", m_strAuthors, out, false);
+
+    const VezavodDate* revised = m_dateRevised.year > 0   ? &m_dateRevised
+                                 : m_dateUpdated.year > 0 ? &m_dateUpdated
+                                                          : nullptr;
+    if (revised) {
+        FormatPdbDate(date, revised);
+        out += Record("REVDAT   1   %9s %4s    0", date.GetString(), id.c_str());
+    }
+
+    if (m_szCoden[0] && !m_strAuthors.IsEmpty()) {
+        WritePdbText("AUTH", m_strAuthors, out, true);
+        WritePdbText("TITL", m_strPublTitle, out, true);
+        const std::string journal = m_strJournalName.IsEmpty() ? "Journal name..." : Flattened(m_strJournalName);
+        out +=
+            Record("JRNL        REF    %-28s  V.%4s %5s %4s", journal.substr(0, 28).c_str(),
+                   Field(m_szVolume, sizeof m_szVolume, 4).c_str(),
+                   Field(m_szFirstPage, sizeof m_szFirstPage, 5).c_str(), Field(m_szYear, sizeof m_szYear, 4).c_str());
+        out += Record("JRNL        REFN   ASTM %-6s", Field(m_szCoden, sizeof m_szCoden, 6).c_str());
+    }
+
+    out += Record("REMARK   4");
+    out += Record("REMARK   4 %4s COMPLIES WITH FORMAT V. 2.1, 25-OCT-1996", id.c_str());
+    WritePdbRemark(6, m_strPublComment, out);
+    WritePdbRemark(7, m_strText515, out);
+
+    int placed = 0;
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i)
+        placed += HasPosition(m_aParms[i]) ? 1 : 0;
+    if (placed > 0) {
+        out += Record("HET    UNK  A   1   %5d", placed);
+        const CString& formula = m_strFormulaStructural.IsEmpty() ? m_strFormulaSum : m_strFormulaStructural;
+        out += Record("FORMUL   1  UNK    %-51s", Flattened(formula).substr(0, 51).c_str());
+    }
+
+    const bool hasCell = m_cell[0] != Unset;
+    float cell[6] = {1, 1, 1, 90, 90, 90};
+    std::string symbol = "P 1";
+    long z = 1;
+    if (hasCell) {
+        OrvixRecord record;
+        if (m_nSpaceGroupCode > 0 && m_strHmSymbol.IsEmpty() && record.Fill(m_nSpaceGroupCode) &&
+            record.Code() == m_nSpaceGroupCode) {
+            // A full symbol that the field would cut ("F 4/m -3 2/m") gives way to the extended one.
+            const std::string full = record.FullSymbol();
+            m_strHmSymbol = (full.empty() || full.size() > 11 ? record.ExtendedSymbol() : full).c_str();
+        }
+        std::copy(m_cell, m_cell + 6, cell);
+        symbol = std::string(m_strHmSymbol.GetString()).substr(0, 11);
+        z = m_crystalData.Z > 0 ? long(m_crystalData.Z) : 1;
+    }
+    out += Record("CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s%4ld", double(cell[0]), double(cell[1]), double(cell[2]),
+                  double(cell[3]), double(cell[4]), double(cell[5]), symbol.c_str(), z);
+    for (int n = 1; n <= 3; ++n)
+        out += Record("ORIGX%d    %10.6f%10.6f%10.6f     %10.5f", n, n == 1 ? 1.0 : 0.0, n == 2 ? 1.0 : 0.0,
+                      n == 3 ? 1.0 : 0.0, 0.0);
+
+    float m[16];
+    float inverse[16];
+    MakeCellMatrix(cell, m);
+    InvertMatrix(m, inverse);
+    for (int n = 1; n <= 3; ++n)
+        if (hasCell)
+            out += Record("SCALE%d    %10.6f%10.6f%10.6f     %10.5f", n, Printed(inverse[n - 1]),
+                          Printed(inverse[4 + n - 1]), Printed(inverse[8 + n - 1]), Printed(inverse[12 + n - 1]));
+        else
+            out += Record("SCALE%d    %10.6f%10.6f%10.6f     %10.5f", n, n == 1 ? 1.0 : 0.0, n == 2 ? 1.0 : 0.0,
+                          n == 3 ? 1.0 : 0.0, 0.0);
+    const TensorBasis basis = BasisFromCellMatrix(m);
+
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+        const tagPARM& parm = m_aParms[i];
+        if (!HasPosition(parm))
+            continue;
+        const unsigned serial = unsigned(i + 1);
+        char element[3];
+        ElementSymbolOf(element, parm.element);
+        std::string label(parm.label, strnlen(parm.label, sizeof parm.label));
+        label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
+        const std::string name = ((std::strlen(element) == 1 ? " " : "") + label).substr(0, 4);
+        std::string charge;
+        if (parm.charge != Unset && parm.charge != 0 && std::isfinite(parm.charge)) {
+            // One digit is all the field holds.
+            const int rounded = int(std::clamp(std::floor(double(parm.charge) + 0.5), -9.0, 9.0));
+            charge = std::to_string(std::abs(rounded)) + (parm.charge >= 0 ? "+" : "-");
+        }
+
+        float point[4] = {parm.x, parm.y, parm.z, 1};
+        TransformPoint(point, point, m);
+        const double occupancy = parm.occupancy >= 0 && parm.occupancy < 1 ? double(parm.occupancy) : 1.0;
+        const double bFactor = parm.displacementKind == 4 ? UToB : 1.0;
+        const double b = (parm.isotropic == Unset ? 0.0 : double(parm.isotropic)) * bFactor;
+        out +=
+            Record("HETATM%5u %-4s UNK  %4u    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s%2s", serial, name.c_str(), serial,
+                   double(point[0]), double(point[1]), double(point[2]), occupancy, b, element, charge.c_str());
+
+        if (parm.sx >= 0 || parm.sy >= 0 || parm.sz >= 0 || parm.occupancyEsd >= 0 || parm.isotropicEsd >= 0) {
+            float esd[4] = {std::max(parm.sx, 0.0f), std::max(parm.sy, 0.0f), std::max(parm.sz, 0.0f), 1};
+            TransformPoint(esd, esd, m);
+            out += Record("SIGATM%5u %-4s UNK  %4u    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s%2s", serial, name.c_str(),
+                          serial, double(esd[0]), double(esd[1]), double(esd[2]),
+                          double(std::max(parm.occupancyEsd, 0.0f)),
+                          double(std::max(parm.isotropicEsd, 0.0f)) * bFactor, element, charge.c_str());
+        }
+
+        const tagTHERM* therm = nullptr;
+        for (INT_PTR t = 0; t < m_aTherms.GetSize() && !therm; ++t)
+            if (m_aTherms[t].parm == LONG(i))
+                therm = &m_aTherms[t];
+        if (!therm || therm->values[0] == Unset)
+            continue;
+        const float unit = parm.displacementKind == 2 ? BToU : 1.0f;
+        float values[6];
+        float esds[6];
+        for (int k = 0; k < 6; ++k) {
+            values[k] = therm->values[k] == Unset ? 0.0f : therm->values[k] * unit;
+            esds[k] = therm->esds[k] > 0 ? therm->esds[k] * unit : 0.0f;
+        }
+        TransformTensor(basis, values, values);
+        out += Record("ANISOU%5u %-4s UNK  %4u  %7ld%7ld%7ld%7ld%7ld%7ld      %2s%2s", serial, name.c_str(), serial,
+                      TenThousandths(values[0]), TenThousandths(values[1]), TenThousandths(values[2]),
+                      TenThousandths(values[3]), TenThousandths(values[4]), TenThousandths(values[5]), element,
+                      charge.c_str());
+        if (std::any_of(std::begin(therm->esds), std::end(therm->esds), [](float e) { return e > 0; })) {
+            TransformTensorEsds(basis, esds, esds);
+            out += Record("SIGUIJ%5u %-4s UNK  %4u  %7ld%7ld%7ld%7ld%7ld%7ld      %2s%2s", serial, name.c_str(), serial,
+                          TenThousandths(esds[0]), TenThousandths(esds[1]), TenThousandths(esds[2]),
+                          TenThousandths(esds[3]), TenThousandths(esds[4]), TenThousandths(esds[5]), element,
+                          charge.c_str());
+        }
+    }
+    out += Record("END");
+    m_fileOut.WriteString(out.c_str());
+    return 1;
+}

@@ -1,0 +1,400 @@
+#include "elementtable.h"
+#include "operatortext.h"
+#include "spacegroupresolution.h"
+#include "vezavoder.h"
+
+#include "orvix/orvix_record.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr int MaxScatteringFactors = 16;
+constexpr int FreeVariables = 8;
+constexpr int MaxSymmOperators = 48;
+constexpr float BToU = 0.0126651472504f;  // 1 / (8 pi^2)
+
+enum class Instruction { Title, Cell, Zerr, Latt, Symm, Sfac, Fvar, End, Skipped, Atom, None };
+
+// The instructions that are read or skipped, in the order of comparison; everything else that
+// begins with a letter is an atom.
+constexpr const char* SkippedInstructions[] = {
+    "    ", "UNIT", "AXIS", "ABSC", "FACE", "HKLF", "MERG", "OMIT", "EEES", "TANG", "PHIX", "L.S.", "AFLS", "BOND",
+    "LIST", "FMAP", "GRID", "PLAN", "WGHT", "ILSF", "ANIS", "AFIX", "BLOC", "UNDO", "DFIX", "ACTA", "BASF", "BIND",
+    "BUMP", "CGLS", "CHIV", "CONF", "CONN", "DAMP", "DEFS", "DELU", "DISP", "EADP", "EQIV", "EXTI", "EXYZ", "FEND",
+    "FLAT", "FRAG", "FREE", "HFIX", "ISOR", "LAUE", "MOLE", "MORE", "MOVE", "MPLA", "PART", "REM",  "RESI", "RTAB",
+    "SADI", "SAME", "SHEL", "SIMU", "SIZE", "SLIM", "SPEC", "SUMP", "SWAT", "TEMP", "TIME", "WPDB"};
+
+bool Matches(const std::string& line, const char* name)
+{
+    const size_t length = std::strlen(name);
+    return line.size() >= length && strncasecmp(line.c_str(), name, length) == 0;
+}
+
+Instruction Classify(const std::string& line)
+{
+    static constexpr std::pair<const char*, Instruction> Read[] = {
+        {"TITL", Instruction::Title}, {"CELL", Instruction::Cell}, {"ZERR", Instruction::Zerr},
+        {"LATT", Instruction::Latt},  {"SYMM", Instruction::Symm}, {"SFAC", Instruction::Sfac},
+        {"FVAR", Instruction::Fvar},  {"END", Instruction::End}};
+    if (line.empty())
+        return Instruction::None;
+    const bool blank = line[0] == ' ' || line[0] == '\t';
+    if (!blank)
+        for (const auto& [name, instruction] : Read)
+            if (Matches(line, name))
+                return instruction;
+    for (const char* name : SkippedInstructions)
+        if ((!blank || name[0] == ' ') && Matches(line, name))
+            return Instruction::Skipped;
+    return std::isalpha(static_cast<unsigned char>(line[0])) ? Instruction::Atom : Instruction::None;
+}
+
+// The text after the line's first word and the blanks and tabs that follow it.
+const char* Argument(const std::string& line)
+{
+    size_t i = 0;
+    while (i < line.size() && static_cast<unsigned char>(line[i]) > ' ')
+        ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    return line.c_str() + i;
+}
+
+void TrimRight(std::string& line)
+{
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
+}
+
+// The centring type of a LATT value's magnitude, 0 for none; and the reverse.
+constexpr int LattCentrings[] = {0, 1, 6, 7, 2, 3, 4, 5};
+
+int LattOfCentring(int centring)
+{
+    if (centring == 8)
+        return 3;
+    for (int latt = 1; latt < 8; ++latt)
+        if (LattCentrings[latt] == centring)
+            return latt;
+    return 0;
+}
+
+// A parameter as written, with its free variable or fixed flag taken off: 10m + p.
+float DecodeParameter(float v, const float (&fv)[FreeVariables])
+{
+    const float magnitude = std::fabs(v);
+    if (magnitude <= 5 || (v < -5 && v >= -15))
+        return v;
+    if (v > 5 && v <= 15)
+        return v - 10;  // fixed
+    const double m = std::floor(double(magnitude) / 10 + 0.5);
+    const float p = float(double(magnitude) - 10 * m);
+    const bool free = m >= 1 && m <= FreeVariables;
+    if (!free)
+        return p;
+    const float value = fv[int(m) - 1] * p;
+    return v > 0 ? value : 1 - value;
+}
+
+// The atom line's parameters into a site; false when it holds fewer than x, y and z.
+bool ReadAtom(const std::string& line, const std::vector<int>& factors, const float (&fv)[FreeVariables], tagPARM& parm,
+              tagTHERM& therm, bool& anisotropic)
+{
+    int number = 0;
+    float v[10];
+    const int c = std::sscanf(Argument(line), "%d %f %f %f %f %f %f %f %f %f %f", &number, &v[0], &v[1], &v[2], &v[3],
+                              &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]);
+    if (c < 4)
+        return false;
+    InitParm(parm);
+    parm.element = number >= 1 && size_t(number) <= factors.size() ? BYTE(factors[size_t(number) - 1] & 0xFF) : 0;
+    std::sscanf(line.c_str(), "%4[^ \t]", parm.label);
+    float d[10];
+    for (int i = 0; i < c - 1; ++i)
+        d[i] = DecodeParameter(v[i], fv);
+    parm.x = d[0];
+    parm.y = d[1];
+    parm.z = d[2];
+    if (c >= 5)
+        parm.occupancy = v[3] < -15 ? -d[3] : d[3];
+    anisotropic = c == 11;
+    if (c >= 6 && c <= 10) {
+        parm.displacementKind = 4;
+        parm.isotropic = d[4];
+    } else if (anisotropic) {
+        parm.displacementKind = 1;
+        const float values[6] = {d[4], d[5], d[6], d[9], d[8], d[7]};
+        std::copy(std::begin(values), std::end(values), therm.values);
+        std::fill(std::begin(therm.esds), std::end(therm.esds), Unset);
+    }
+    return true;
+}
+
+const float Identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+
+// Each operator once more through the inversion at the origin.
+void AddInvertedOperators(float (*operators)[12], int& count, int capacity)
+{
+    const int present = count;
+    for (int i = 0; i < present && count < capacity; ++i, ++count)
+        for (int k = 0; k < 12; ++k) {
+            const float value = operators[i][k];
+            if (k % 4 != 3)
+                operators[count][k] = value != 0 ? -value : 0.0f;
+            else
+                operators[count][k] = float(std::fmod(1000.0 - double(value), 1.0));
+        }
+}
+
+}  // namespace
+
+int CVezavoder::ReadShelx()
+{
+    std::vector<int> factors;
+    float fv[FreeVariables];
+    std::fill(std::begin(fv), std::end(fv), 1.0f);
+    bool centrosymmetric = true;
+    std::memcpy(m_aOperators[0], Identity, sizeof Identity);
+    m_nOperators = 1;
+
+    m_fileIn.SeekToBegin();
+    CString text;
+    bool ended = false;
+    while (!ended && m_fileIn.ReadString(text)) {
+        std::string line(text.GetString());
+        TrimRight(line);
+        if (!line.empty() && line.back() == '=') {
+            line[line.find('=')] = ' ';
+            if (m_fileIn.ReadString(text)) {
+                std::string next(text.GetString());
+                TrimRight(next);
+                line += next;
+            }
+        }
+        const char* argument = Argument(line);
+        switch (Classify(line)) {
+        case Instruction::Title:
+            m_strTitle = CString(argument).Left(76);
+            m_strTitle.TrimRight();
+            break;
+        case Instruction::Cell:
+            std::sscanf(argument, "%*f %f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3], &m_cell[4],
+                        &m_cell[5]);
+            break;
+        case Instruction::Zerr:
+            std::sscanf(argument, "%*f %f %f %f %f %f %f", &m_cell[6], &m_cell[7], &m_cell[8], &m_cell[9], &m_cell[10],
+                        &m_cell[11]);
+            for (int i = 6; i < 12; ++i)
+                if (!(m_cell[i] > 0))
+                    m_cell[i] = Unset;
+            break;
+        case Instruction::Latt: {
+            long n = 0;
+            if (std::sscanf(argument, "%ld", &n) == 1) {
+                centrosymmetric = n > 0;
+                if (n != 0 && n >= -7 && n <= 7)
+                    m_nCentringType = LattCentrings[std::labs(n)];
+            }
+            break;
+        }
+        case Instruction::Symm:
+            // A text that is no operator takes no slot.
+            if (m_nOperators < MaxSymmOperators && ParseOperatorText(argument, m_aOperators[m_nOperators]))
+                ++m_nOperators;
+            break;
+        case Instruction::Sfac: {
+            char tokens[8][16] = {};
+            const int n = std::sscanf(argument, "%15s %15s %15s %15s %15s %15s %15s %15s", tokens[0], tokens[1],
+                                      tokens[2], tokens[3], tokens[4], tokens[5], tokens[6], tokens[7]);
+            for (int i = 0; i < n; ++i) {
+                const int element = LookupElementSymbol(tokens[i]);
+                if (element > 0 && factors.size() < MaxScatteringFactors)
+                    factors.push_back(element);
+            }
+            break;
+        }
+        case Instruction::Fvar:
+            std::sscanf(argument, "%f %f %f %f %f %f %f %f", &fv[0], &fv[1], &fv[2], &fv[3], &fv[4], &fv[5], &fv[6],
+                        &fv[7]);
+            break;
+        case Instruction::End:
+            ended = true;
+            break;
+        case Instruction::Atom: {
+            tagPARM parm;
+            tagTHERM therm{};
+            bool anisotropic = false;
+            if (!ReadAtom(line, factors, fv, parm, therm, anisotropic))
+                break;
+            if (anisotropic) {
+                therm.parm = LONG(m_aParms.GetSize());
+                m_aTherms.Add(therm);
+            }
+            m_aParms.Add(parm);
+            break;
+        }
+        case Instruction::Skipped:
+        case Instruction::None:
+            break;
+        }
+    }
+    if (centrosymmetric)
+        AddInvertedOperators(m_aOperators, m_nOperators, MaxOperators);
+    return 1;
+}
+
+namespace {
+
+// "%6.4f" and friends into a string.
+std::string Formatted(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+int CVezavoder::WriteShelx()
+{
+    std::string out = "TITL ";
+    CString title(m_szRefCode, int(strnlen(m_szRefCode, sizeof m_szRefCode)));
+    for (const CString* text : {&m_strFormulaStructural, &m_strNameCommon, &m_strPublTitle, &m_strTitle})
+        if (!text->IsEmpty())
+            title = *text;
+    out += std::string(title.Left(75).GetString()) + "\n";
+
+    if (m_cell[0] != Unset) {
+        out += "CELL 1.5418";
+        for (int i = 0; i < 6; ++i)
+            out += Formatted(" %6.4f", double(m_cell[i]));
+        out += "\n";
+    }
+    if (m_cell[6] != Unset) {
+        out += "ZERR 0.0000";
+        for (int i = 6; i < 12; ++i)
+            out += Formatted(" %6.4f", m_cell[i] != Unset ? double(m_cell[i]) : 0.0);
+        out += "\n";
+    }
+
+    OrvixRecord record;
+    const bool known = m_nSpaceGroupCode > 0 && record.Fill(m_nSpaceGroupCode) && record.Code() == m_nSpaceGroupCode;
+    if (known) {
+        m_nOperators = std::min(record.OperatorCount(), int(MaxOperators));
+        for (int o = 0; o < m_nOperators; ++o) {
+            const OrvixRecord::Matrix op = record.Operator(o);
+            std::copy(op.begin(), op.end(), m_aOperators[o]);
+        }
+        m_nCentringType = record.LatticeType();
+        const bool centrosymmetric = CentrosymmetryOfOperators(m_aOperators, m_nOperators) == 1;
+        int latt = LattOfCentring(m_nCentringType);
+        if (!centrosymmetric && latt > 0)
+            latt = -latt;
+        out += "LATT " + std::to_string(latt) + "\n";
+        const int written = centrosymmetric ? m_nOperators / 2 : m_nOperators;
+        for (int o = 1; o < written; ++o) {
+            CString text;
+            out += std::string("SYMM ") + FormatOperatorText(text, m_aOperators[o], 0).GetString() + "\n";
+        }
+    }
+
+    // The scattering factors: the atom types when every site names one, else the sites'
+    // distinct elements.
+    bool typed = !m_aAtomTypes.IsEmpty();
+    for (INT_PTR i = 0; i < m_aParms.GetSize() && typed; ++i)
+        typed =
+            !HasPosition(m_aParms[i]) || (m_aParms[i].atomType >= 0 && m_aParms[i].atomType < m_aAtomTypes.GetSize());
+    std::vector<int> elements;
+    char symbol[3];
+    if (typed) {
+        out += "SFAC";
+        for (INT_PTR i = 0; i < m_aAtomTypes.GetSize(); ++i) {
+            int element = int(m_aAtomTypes[i].Element);
+            if (element == 255)
+                element = int(m_aAtomTypes[i].ComponentElements[0]);
+            out += std::string(" ") + ElementSymbolOf(symbol, element);
+        }
+        out += "\n";
+    } else {
+        for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i)
+            if (HasPosition(m_aParms[i]) &&
+                std::find(elements.begin(), elements.end(), m_aParms[i].element) == elements.end())
+                elements.push_back(m_aParms[i].element);
+        if (!elements.empty()) {
+            out += "SFAC";
+            for (int element : elements)
+                out += std::string(" ") + ElementSymbolOf(symbol, element);
+            out += "\n";
+        }
+    }
+
+    const int general = known && record.WyckoffCount() > 0 ? record.WyckoffMultiplicity(0) : 0;
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+        const tagPARM& parm = m_aParms[i];
+        if (!HasPosition(parm))
+            continue;
+        CString label(parm.label, int(strnlen(parm.label, sizeof parm.label)));
+        label.Remove(' ');
+        const long number =
+            typed ? long(parm.atomType) + 1
+                  : long(std::find(elements.begin(), elements.end(), parm.element) - elements.begin()) + 1;
+        char head[96];
+        std::snprintf(head, sizeof head, "%-4s %ld %7.5f %7.5f %7.5f", label.Left(4).GetString(), number,
+                      double(parm.x), double(parm.y), double(parm.z));
+        out += head;
+
+        float u = Unset;
+        float U[6] = {Unset, Unset, Unset, Unset, Unset, Unset};
+        switch (parm.displacementKind) {
+        case 4:
+        case 11:
+            u = parm.isotropic;
+            break;
+        case 5:
+            u = parm.isotropic != Unset ? parm.isotropic * BToU : Unset;
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 10:
+            for (INT_PTR t = 0; t < m_aTherms.GetSize(); ++t)
+                if (m_aTherms[t].parm == LONG(i)) {
+                    if (m_aTherms[t].values[0] != Unset)
+                        for (int k = 0; k < 6; ++k)
+                            U[k] = m_aTherms[t].values[k] == Unset
+                                       ? 0.0f
+                                       : m_aTherms[t].values[k] * (parm.displacementKind == 2 ? BToU : 1.0f);
+                    break;
+                }
+            break;
+        default:
+            break;
+        }
+
+        // The occupation factor relative to the site's symmetry; a site without occupancy is
+        // full.
+        float s = parm.occupancy;
+        if (parm.multiplicity >= 1 && parm.multiplicity <= 192 && general > 0)
+            s = (s == Unset ? 1.0f : s) * float(parm.multiplicity) / float(general);
+        if ((s != Unset && s < 1) || u != Unset || U[0] != Unset)
+            out += Formatted(" %6.4f", s >= 0 && s < 1 ? double(s) : 1.0);
+        if (u != Unset) {
+            out += Formatted(" %7.5f", double(u));
+        } else if (U[0] != Unset) {
+            out += " =\n    ";
+            for (int k : {0, 1, 2, 5, 4, 3})
+                out += Formatted(" %7.5f", double(U[k]));
+        }
+        out += "\n";
+    }
+    out += "END\n";
+    m_fileOut.WriteString(out.c_str());
+    return 1;
+}

@@ -1,0 +1,393 @@
+#include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
+#include "vezavod/numerictext.h"
+#include "vezavod/vezavoder.h"
+
+#include "conversionrun.h"
+#include "convertfiles.h"
+#include "vezavodfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace conversionrun;
+using namespace convertfiles;
+using namespace vezavodtest;
+
+namespace {
+
+// A converter whose input is the PDB file, its entries counted; Entry reads one.
+class PdbInput {
+public:
+    explicit PdbInput(const std::string& path) : v(FormatPdb, FormatContainer, path.c_str(), "")
+    {
+        EXPECT_TRUE(v.m_fileIn.Open(path.c_str(), CFile::modeRead | CFile::typeBinary));
+        v.m_nStructures = v.CountStructures();
+    }
+    CVezavoder& Entry(int index)
+    {
+        EXPECT_EQ(v.ReadStructure(index), 1);
+        return v;
+    }
+    CVezavoder v;
+};
+
+std::string Written(CVezavoder& v)
+{
+    EXPECT_TRUE(v.m_fileOut.Open("output.pdb", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+    EXPECT_EQ(v.WritePdb(), 1);
+    v.m_fileOut.Close();
+    return ReadFile("output.pdb");
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// U_eq of a tensor along the reciprocal axes: a third of sum U^ij a*_i a*_j (a_i . a_j).
+double EquivalentU(const float (&cell)[12], const float (&u)[6])
+{
+    const double pi = std::acos(-1.0);
+    const double length[3] = {cell[0], cell[1], cell[2]};
+    const double cosine[3] = {std::cos(cell[3] * pi / 180), std::cos(cell[4] * pi / 180), std::cos(cell[5] * pi / 180)};
+    const double sine[3] = {std::sin(cell[3] * pi / 180), std::sin(cell[4] * pi / 180), std::sin(cell[5] * pi / 180)};
+    const double volume = length[0] * length[1] * length[2] *
+                          std::sqrt(1 - cosine[0] * cosine[0] - cosine[1] * cosine[1] - cosine[2] * cosine[2] +
+                                    2 * cosine[0] * cosine[1] * cosine[2]);
+    const double reciprocal[3] = {length[1] * length[2] * sine[0] / volume, length[0] * length[2] * sine[1] / volume,
+                                  length[0] * length[1] * sine[2] / volume};
+    // The angle between axes i and j is the one of the third axis.
+    const auto metric = [&](int i, int j) {
+        return i == j ? length[i] * length[i] : length[i] * length[j] * cosine[3 - i - j];
+    };
+    const double tensor[3][3] = {{u[0], u[3], u[4]}, {u[3], u[1], u[5]}, {u[4], u[5], u[2]}};
+    double sum = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            sum += tensor[i][j] * reciprocal[i] * reciprocal[j] * metric(i, j);
+    return sum / 3;
+}
+
+TEST(PdbReader, EntriesWithTextsCellAndAtoms)
+{
+    TempFolder temp;
+    EXPECT_EQ(convertentry::GetFileFormat(Fixture("entries.pdb").c_str()), FormatPdb);
+    EXPECT_EQ(convertentry::GetStructureCountEx(Fixture("entries.pdb").c_str(), FormatPdb, nullptr), 2);
+    PdbInput input(Fixture("entries.pdb"));
+    ASSERT_EQ(input.v.m_nStructures, 2);
+    CVezavoder& v = input.Entry(0);
+    EXPECT_EQ(v.m_dateRecorded, (VezavodDate{1998, 11, 5}));
+    EXPECT_EQ(v.m_dateRevised, (VezavodDate{1999, 1, 14}));  // the last REVDAT read
+    EXPECT_STREQ(v.m_szRefCode, "1ABC");
+    EXPECT_EQ(std::string(v.m_strTitle),
+              "A DIIRON COMPLEX WITH A VERY LONG TITLE THAT GOES ON AND\nON OVER THE FIRST LINE\nAND A THIRD");
+    EXPECT_EQ(std::string(v.m_strNameCommon), "MOL_ID: 1;");
+    EXPECT_EQ(std::string(v.m_strAuthors), "A.B.SMITH,C.D.JONES, E.F.BROWN");
+    EXPECT_EQ(std::string(v.m_strPublTitle), "IRON IN A BOX");
+    EXPECT_EQ(std::string(v.m_strJournalName), "J.CHEM.CRYST.");
+    EXPECT_STREQ(v.m_szCoden, "JCCRE7");
+    EXPECT_STREQ(v.m_szVolume, "28");
+    EXPECT_STREQ(v.m_szFirstPage, "123");
+    EXPECT_STREQ(v.m_szYear, "1998");
+    EXPECT_EQ(v.m_nDatabase, 4);
+    EXPECT_FLOAT_EQ(v.m_cell[0], 10);
+    EXPECT_FLOAT_EQ(v.m_cell[2], 30);
+    EXPECT_EQ(std::string(v.m_strHmSymbol), "P 21 21 21");
+    EXPECT_EQ(v.m_crystalData.Z, 4);
+
+    // The element and charge columns win over the name; the positions go through SCALE.
+    ASSERT_EQ(v.m_aParms.GetSize(), 3);
+    const tagPARM& fe = v.m_aParms[0];
+    EXPECT_EQ(fe.element, 26);
+    EXPECT_STREQ(fe.label, "FE1");
+    EXPECT_FLOAT_EQ(fe.charge, 2);
+    EXPECT_FLOAT_EQ(fe.x, 0.5f);
+    EXPECT_FLOAT_EQ(fe.y, 0.2f);
+    EXPECT_NEAR(fe.z, 0.1f, 1e-5f);
+    EXPECT_FLOAT_EQ(fe.isotropic, 12.5f);
+    EXPECT_FLOAT_EQ(fe.sx, 0.001f);
+    EXPECT_NEAR(fe.sz, 0.001f, 1e-6f);
+    EXPECT_FLOAT_EQ(fe.isotropicEsd, 0.3f);
+    EXPECT_EQ(fe.displacementKind, 1);
+    ASSERT_EQ(v.m_aTherms.GetSize(), 1);  // serial 99 names no site
+    const float u[6] = {0.1f, 0.2f, 0.3f, 0, 0.01f, 0};
+    const float su[6] = {0.001f, 0.002f, 0.003f, 0, 0.001f, 0};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(v.m_aTherms[0].values[k], u[k], 1e-6f) << k;
+        EXPECT_NEAR(v.m_aTherms[0].esds[k], su[k], 1e-6f) << k;
+    }
+    EXPECT_EQ(v.m_aParms[1].element, 6);  // " CA " is a carbon
+    EXPECT_STREQ(v.m_aParms[1].label, "CA");
+    EXPECT_FLOAT_EQ(v.m_aParms[1].occupancy, 0.5f);
+    EXPECT_EQ(v.m_aParms[2].element, 7);
+    EXPECT_EQ(v.m_aParms[2].displacementKind, 0);
+
+    // No SCALE: Cartesian numbers stay; electron counts become occupancies; ENDMDL ends.
+    CVezavoder& w = input.Entry(1);
+    EXPECT_EQ(w.m_dateRecorded, (VezavodDate{2003, 2, 1}));
+    EXPECT_EQ(std::string(w.m_strHmSymbol), "P 1");
+    ASSERT_EQ(w.m_aParms.GetSize(), 3);
+    EXPECT_FLOAT_EQ(w.m_aParms[0].x, 1);
+    const float occupancies[3] = {1, 0.5f, 1};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(w.m_aParms[i].occupancy, occupancies[i]) << i;
+    EXPECT_EQ(input.v.ReadPdb(2), -1);
+    EXPECT_EQ(input.v.ReadPdb(-1), -1);
+}
+
+TEST(PdbReader, DamagedEntriesGiveDefinedResults)
+{
+    TempFolder temp;
+    // Short ATOM and ANISOU lines, serials beyond the sites, a SIGUIJ before any ANISOU,
+    // texts cut anywhere.
+    WriteFile("short.pdb",
+              "HEADER\nSIGUIJ    1\nATOM\nATOM      1  C\nANISOU    1  C   UNK     1\n"
+              "ANISOU    2 C          1 2 3 4 5 6\nSIGATM    0\nTITLE     A\nTITLE    2");
+    PdbInput input("short.pdb");
+    CVezavoder& v = input.Entry(0);
+    ASSERT_EQ(v.m_aParms.GetSize(), 2);
+    EXPECT_EQ(v.m_aParms[1].x, Unset);
+    EXPECT_TRUE(v.m_aTherms.IsEmpty());
+    EXPECT_EQ(std::string(v.m_strTitle), "A\n");
+
+    // An entry without END ends at the next HEADER.
+    WriteFile("two.pdb", "HEADER\nATOM      1  C           1.0 2.0 3.0\nHEADER\nATOM      1  O\nATOM      2  O\n");
+    PdbInput two("two.pdb");
+    ASSERT_EQ(two.v.m_nStructures, 2);
+    EXPECT_EQ(two.Entry(0).m_aParms.GetSize(), 1);
+    EXPECT_EQ(two.Entry(1).m_aParms.GetSize(), 2);
+
+    const std::string whole = ReadFile(Fixture("entries.pdb"));
+    for (size_t end = whole.find('\n'); end != std::string::npos; end = whole.find('\n', end + 1)) {
+        WriteFile("cut.pdb", whole.substr(0, end));
+        PdbInput cut("cut.pdb");
+        for (int i = 0; i < cut.v.m_nStructures; ++i)
+            EXPECT_LE(cut.Entry(i).m_aParms.GetSize(), 3);
+    }
+}
+
+TEST(PdbWriter, RecordsOfEightyColumns)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatPdb, "", "output.pdb");
+    v.Reset();
+    std::strcpy(v.m_szRefCode, "ABCDEF");
+    v.m_dateRecorded = {1998, 11, 5};
+    v.m_strTitle = (std::string(60, 'a') + std::string(60, 'b') + std::string(10, 'c')).c_str();
+    v.m_aParms.Add(Site(6, "C1", 0.1f, 0.2f, 0.3f));
+    v.m_aParms[0].displacementKind = 4;
+    v.m_aParms[0].isotropic = 0.01f;
+    v.m_aParms.Add(Site(6, "C2", Unset, 0.2f, 0.3f));
+    v.m_aParms.Add(Site(8, "O1", 0.4f, 0.5f, 0.6f));
+    v.m_aParms[2].charge = -2;
+    v.m_aParms[2].occupancy = 0.5f;
+    v.m_aParms.Add(Site(26, "FE1", 0.7f, 0.8f, 0.9f));
+    v.m_strFormulaSum = "C2 Fe O";
+    const std::string expected[] = {"HEADER                                            05-NOV-98   ABCD              ",
+                                    "TITLE     aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa          ",
+                                    "TITLE    2bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb          ",
+                                    "TITLE    3cccccccccc" + std::string(60, ' '),
+                                    "REMARK   4                                                                      ",
+                                    "REMARK   4 ABCD COMPLIES WITH FORMAT V. 2.1, 25-OCT-1996                        ",
+                                    "HET    UNK  A   1       3                                                       ",
+                                    "FORMUL   1  UNK    C2 Fe O                                                      ",
+                                    "CRYST1    1.000    1.000    1.000  90.00  90.00  90.00 P 1           1          ",
+                                    "ORIGX1      1.000000  0.000000  0.000000        0.00000                         ",
+                                    "ORIGX2      0.000000  1.000000  0.000000        0.00000                         ",
+                                    "ORIGX3      0.000000  0.000000  1.000000        0.00000                         ",
+                                    "SCALE1      1.000000  0.000000  0.000000        0.00000                         ",
+                                    "SCALE2      0.000000  1.000000  0.000000        0.00000                         ",
+                                    "SCALE3      0.000000  0.000000  1.000000        0.00000                         ",
+                                    "HETATM    1  C1  UNK     1       0.100   0.200   0.300  1.00  0.79           C  ",
+                                    "HETATM    3  O1  UNK     3       0.400   0.500   0.600  0.50  0.00           O2-",
+                                    "HETATM    4 FE1  UNK     4       0.700   0.800   0.900  1.00  0.00          Fe  ",
+                                    "END                                                                             "};
+    const std::vector<std::string> lines = Lines(Written(v));
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i], expected[i]) << i;
+        EXPECT_EQ(lines[i].size(), 80u) << i;
+    }
+}
+
+TEST(PdbWriter, JournalRevisionAndAnisotropicRecords)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatPdb, "", "output.pdb");
+    v.Reset();
+    std::strcpy(v.m_szRefCode, "1XY");
+    v.m_dateCreated = {2003, 1, 9};
+    v.m_dateUpdated = {2004, 2, 10};
+    v.m_strAuthors = "A.SMITH";
+    std::strcpy(v.m_szCoden, "ACSCEE");
+    std::strcpy(v.m_szVolume, "59");
+    std::strcpy(v.m_szFirstPage, "1234");
+    std::strcpy(v.m_szYear, "2003");
+    v.m_strJournalName = "Acta Crystallographica Section C";
+    const float cell[12] = {10, 10, 10, 90, 90, 90, Unset, Unset, Unset, Unset, Unset, Unset};
+    std::memcpy(v.m_cell, cell, sizeof cell);
+    v.m_nSpaceGroupCode = 1900;
+    v.m_crystalData.Z = 4;
+    v.m_aParms.Add(Site(6, "C1", 0.1f, 0.2f, 0.3f));
+    v.m_aParms[0].displacementKind = 1;
+    v.m_aParms[0].sx = 0;
+    v.m_aTherms.Add(tagTHERM{0, {0.01f, 0.02f, 0.03f, 0, 0.001f, Unset}, {0.001f, Unset, Unset, Unset, Unset, Unset}});
+    const std::vector<std::string> lines = Lines(Written(v));
+    const std::string expected[] = {"HEADER                                            09-JAN-03   1XY               ",
+                                    "AUTHOR    A.SMITH                                                               ",
+                                    "REVDAT   1   10-FEB-04  1XY    0                                                ",
+                                    "JRNL        AUTH   A.SMITH                                                      ",
+                                    "JRNL        REF    Acta Crystallographica Secti  V.  59  1234 2003              ",
+                                    "JRNL        REFN   ASTM ACSCEE                                                  ",
+                                    "REMARK   4                                                                      ",
+                                    "REMARK   4  1XY COMPLIES WITH FORMAT V. 2.1, 25-OCT-1996                        ",
+                                    "HET    UNK  A   1       1                                                       ",
+                                    "FORMUL   1  UNK                                                                 ",
+                                    "CRYST1   10.000   10.000   10.000  90.00  90.00  90.00 P 21 21 21    4          "};
+    ASSERT_GE(lines.size(), std::size(expected) + 9);
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(lines[i], expected[i]) << i;
+    EXPECT_EQ(lines[14], "SCALE1      0.100000  0.000000  0.000000        0.00000                         ");
+    EXPECT_EQ(lines[18], "SIGATM    1  C1  UNK     1       0.000   0.000   0.000  0.00  0.00           C  ");
+    EXPECT_EQ(lines[19], "ANISOU    1  C1  UNK     1      100    200    300      0     10      0       C  ");
+    EXPECT_EQ(lines[20], "SIGUIJ    1  C1  UNK     1       10      0      0      0      0      0       C  ");
+}
+
+TEST(PdbWriter, SymbolsThatFitAndUndatedEntries)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatPdb, "", "output.pdb");
+    v.Reset();
+    const float cell[12] = {5.64f, 5.64f, 5.64f, 90, 90, 90, Unset, Unset, Unset, Unset, Unset, Unset};
+    std::memcpy(v.m_cell, cell, sizeof cell);
+    v.m_nSpaceGroupCode = 22500;  // its full symbol "F 4/m -3 2/m" would not fit
+    const std::vector<std::string> lines = Lines(Written(v));
+    EXPECT_EQ(lines[0], "HEADER" + std::string(74, ' '));
+    EXPECT_EQ(lines[3], "CRYST1    5.640    5.640    5.640  90.00  90.00  90.00 F m -3 m      1          ");
+    EXPECT_EQ(lines[8], "SCALE2      0.000000  0.177305  0.000000        0.00000                         ");
+}
+
+TEST(PdbRoundTrip, TriclinicTensorsComeBack)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatPdb, "", "output.pdb");
+    v.Reset();
+    const float cell[12] = {20.544f, 20.859f, 26.055f, 101.16f, 97.03f, 118.06f,
+                            Unset,   Unset,   Unset,   Unset,   Unset,  Unset};
+    std::memcpy(v.m_cell, cell, sizeof cell);
+    v.m_aParms.Add(Site(6, "C1", 0.1f, 0.2f, 0.3f));
+    v.m_aParms[0].displacementKind = 1;
+    v.m_aTherms.Add(tagTHERM{0, {0.0753f, 0.0462f, 0.0597f, 0.0044f, -0.0154f, 0.004f}, {}});
+    const std::string text = Written(v);
+    const std::string anisou = text.substr(text.find("ANISOU"), 80);
+    long values[6];
+    ASSERT_EQ(std::sscanf(anisou.c_str() + 28, "%ld %ld %ld %ld %ld %ld", &values[0], &values[1], &values[2],
+                          &values[3], &values[4], &values[5]),
+              6);
+    // The Cartesian trace is three times U_eq; an orthogonal frame would keep U11 alone.
+    EXPECT_NEAR((values[0] + values[1] + values[2]) / 3e4, EquivalentU(cell, v.m_aTherms[0].values), 1e-4);
+
+    PdbInput input("output.pdb");
+    CVezavoder& back = input.Entry(0);
+    ASSERT_EQ(back.m_aTherms.GetSize(), 1);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(back.m_aTherms[0].values[k], v.m_aTherms[0].values[k], 2e-4f) << k;
+    EXPECT_NEAR(back.m_aParms[0].x, 0.1f, 1e-4f);
+    EXPECT_NEAR(back.m_aParms[0].z, 0.3f, 1e-4f);
+}
+
+#ifdef PDB_EXAMPLES
+// The numbers of an atom record: position, occupancy and B, or the six ANISOU integers.
+std::vector<double> AtomNumbers(const std::string& line)
+{
+    std::vector<double> numbers;
+    if (line.starts_with("ANISOU")) {
+        for (int k = 0; k < 6; ++k)
+            numbers.push_back(std::stod(line.substr(size_t(28 + 7 * k), 7)));
+    } else {
+        for (size_t at : {30, 38, 46})
+            numbers.push_back(std::stod(line.substr(at, 8)));
+        numbers.push_back(std::stod(line.substr(54, 6)));
+        numbers.push_back(std::stod(line.substr(60, 6)));
+    }
+    return numbers;
+}
+
+std::vector<std::string> AtomRecords(const std::string& text)
+{
+    std::vector<std::string> records;
+    for (const std::string& line : Lines(text))
+        if (line.starts_with("ATOM") || line.starts_with("HETATM") || line.starts_with("ANISOU"))
+            records.push_back(line);
+    return records;
+}
+
+TEST(PdbEntries, RealEntriesImportAndComeBack)
+{
+    TempFolder temp;
+    const struct {
+        const char* name;
+        int atoms;
+        float a;
+        float gamma;
+        int code;
+        int anisotropic;
+    } entries[] = {{"1tii.pdb", 5684, 105.7f, 120, 15200, 0}, {"3al1.pdb", 679, 20.544f, 118.06f, 200, 679}};
+    for (const auto& entry : entries) {
+        const std::string source = std::string(PDB_EXAMPLES) + "/" + entry.name;
+        EXPECT_EQ(convertentry::GetFileFormat(source.c_str()), FormatPdb) << entry.name;
+        ASSERT_EQ(Convert(FormatPdb, FormatContainer, source, "a.vsf"), 1) << entry.name;
+        auto structures = Structures("a.vsf");
+        ASSERT_EQ(structures.size(), 1u);
+        const CVezavoder& v = *structures[0];
+        EXPECT_FLOAT_EQ(v.m_cell[0], entry.a) << entry.name;
+        EXPECT_FLOAT_EQ(v.m_cell[5], entry.gamma) << entry.name;
+        EXPECT_EQ(v.m_nSpaceGroupCode, entry.code) << entry.name;
+        ASSERT_EQ(v.m_aParms.GetSize(), entry.atoms) << entry.name;
+        for (INT_PTR i = 0; i < v.m_aParms.GetSize(); ++i) {
+            EXPECT_GT(v.m_aParms[i].x, -3) << entry.name << " " << i;
+            EXPECT_LT(v.m_aParms[i].x, 3) << entry.name << " " << i;
+        }
+        ASSERT_EQ(v.m_aTherms.GetSize(), entry.anisotropic) << entry.name;
+
+        // Each tensor's U_eq is a third of its ANISOU trace.
+        const std::vector<std::string> original = AtomRecords(ReadFile(source));
+        size_t therm = 0;
+        for (const std::string& line : original)
+            if (line.starts_with("ANISOU")) {
+                const std::vector<double> u = AtomNumbers(line);
+                EXPECT_NEAR(EquivalentU(v.m_cell, v.m_aTherms[INT_PTR(therm)].values), (u[0] + u[1] + u[2]) / 3e4, 2e-5)
+                    << line;
+                ++therm;
+            }
+
+        // Back to PDB: every number within its last digit.
+        ASSERT_EQ(Convert(FormatContainer, FormatPdb, "a.vsf", "b.pdb"), 1) << entry.name;
+        const auto cryst1 = [](const std::string& text) { return text.substr(text.find("\nCRYST1") + 1, 70); };
+        EXPECT_EQ(cryst1(ReadFile("b.pdb")), cryst1(ReadFile(source))) << entry.name;
+        const std::vector<std::string> written = AtomRecords(ReadFile("b.pdb"));
+        ASSERT_EQ(written.size(), original.size()) << entry.name;
+        for (size_t i = 0; i < written.size(); ++i) {
+            ASSERT_EQ(written[i].substr(0, 4) == "ANIS", original[i].substr(0, 4) == "ANIS") << written[i];
+            const std::vector<double> a = AtomNumbers(original[i]);
+            const std::vector<double> b = AtomNumbers(written[i]);
+            const bool anisou = original[i].starts_with("ANISOU");
+            for (size_t k = 0; k < a.size(); ++k)
+                EXPECT_NEAR(a[k], b[k], anisou ? 1.0 : k < 3 ? 0.0015 : 0.0100001) << original[i] << "\n" << written[i];
+        }
+    }
+}
+#endif
+
+}  // namespace
