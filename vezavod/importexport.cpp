@@ -186,6 +186,8 @@ int CVezavoder::ReadStructure(int index)
         return ReadEngineMolecule();
     case FormatEngineConfiguration:
         return ReadEngineConfiguration();
+    case FormatCrystin:
+        return ReadCrystin(EntryText(index));
     default:
         return ConvertInputNotSupported;
     }
@@ -193,6 +195,8 @@ int CVezavoder::ReadStructure(int index)
 
 bool CVezavoder::CanWrite(int format)
 {
+    if (format == FormatCrystin)
+        return true;
     return format == FormatXyz || format == FormatOldBinary || format == FormatCif;
 }
 
@@ -205,6 +209,8 @@ int CVezavoder::WriteStructure(int index)
         return WriteCif();
     case FormatXyz:
         return WriteXyz();
+    case FormatCrystin:
+        return WriteCrystin(index);
     default:
         return ConvertOutputNotSupported;
     }

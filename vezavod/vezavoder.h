@@ -17,6 +17,9 @@
 #include "platform/core/file.h"
 #include "platform/core/types.h"
 
+#include <string>
+#include <string_view>
+
 class CArchive;
 class CVezavodProgress;
 class OrvixRecord;
@@ -133,6 +136,23 @@ public:
     // The 32 bytes after the old polyhedron record's first 16-bit value and the record's head.
     static void VezavodPolyhedronDesign(BYTE* old, PolyhedronRecord& polyhedron, int flag);
     int ReadEngineMolecule();
+    // The text of structure index of the input, from its start to the next structure's start
+    // or the end of the input; empty for an index outside the table.
+    std::string EntryText(int index);
+    // CRYSTIN cards: ReadCrystin reads one structure's text (1, or -22 when it does not begin
+    // with a 0000 card); WriteCrystin appends the structure numbered index + 1; 1.
+    int ReadCrystin(std::string_view text);
+    int WriteCrystin(int index);
+    // CSD FDAT: ReadFdat reads one entry's text and its block of the journal file beside the
+    // source (1, or -22 for counts and numbers the format cannot hold); WriteFdat appends the
+    // entry to m_fileOut and its journal block to m_fileAux when that is open; 1.
+    int ReadFdat(std::string_view text);
+    int WriteFdat();
+    // The text exports of the metal, Pauling File and phase-file databases: entry index of the
+    // source; 1, or -1 for an index outside the source.
+    int ReadCrystmet(int index);
+    int ReadLpf(int index);
+    int ReadXpertIdf(int index);
     // Labels every site by its element and running number within that element: C1, C2, O1.
     void RelabelSitesByElement();
 
@@ -158,6 +178,7 @@ public:
     CString m_strWork;
     CStdioFile m_fileIn;
     CStdioFile m_fileOut;
+    CStdioFile m_fileAux;  // the journal file beside an FDAT destination
 
     // Texts, by their record tags.
     CString m_strTitle;  // 511
