@@ -130,18 +130,6 @@ bool AllDigits(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A text as one card line: every line end becomes a blank.
-std::string OneLine(std::string_view text)
-{
-    std::string line;
-    for (size_t k = 0; k < text.size(); ++k) {
-        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')
-            continue;
-        line += text[k] == '\r' || text[k] == '\n' ? ' ' : text[k];
-    }
-    return line;
-}
-
 void AppendTitlePieces(std::string& out, int type, const std::vector<std::string>& pieces)
 {
     for (size_t k = 0; k < pieces.size(); ++k)

@@ -1,6 +1,7 @@
 #include "container.h"
 #include "convert.h"
 #include "convertstrings.h"
+#include "fdat.h"
 #include "formatrecognition.h"
 #include "oldbinary.h"
 #include "progress.h"
@@ -188,6 +189,8 @@ int CVezavoder::ReadStructure(int index)
         return ReadEngineConfiguration();
     case FormatCrystin:
         return ReadCrystin(EntryText(index));
+    case FormatFdat:
+        return ReadFdat(EntryText(index));
     default:
         return ConvertInputNotSupported;
     }
@@ -195,7 +198,7 @@ int CVezavoder::ReadStructure(int index)
 
 bool CVezavoder::CanWrite(int format)
 {
-    if (format == FormatCrystin)
+    if (format == FormatCrystin || format == FormatFdat)
         return true;
     return format == FormatXyz || format == FormatOldBinary || format == FormatCif;
 }
@@ -211,6 +214,8 @@ int CVezavoder::WriteStructure(int index)
         return WriteXyz();
     case FormatCrystin:
         return WriteCrystin(index);
+    case FormatFdat:
+        return WriteFdat();
     default:
         return ConvertOutputNotSupported;
     }
@@ -319,6 +324,7 @@ int CVezavoder::ExportFile()
     const AtScopeEnd closeFiles([this] {
         m_fileIn.Abort();
         m_fileOut.Abort();
+        m_fileAux.Abort();
     });
 
     int count = 1;
@@ -338,6 +344,9 @@ int CVezavoder::ExportFile()
     if (SameFile(m_strSource, m_strDest) ||
         !m_fileOut.Open(m_strDest, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type))
         return ConvertWriteError;
+    // The journal file beside an FDAT file; the entries are written without it when it cannot be made.
+    if (m_nToFormat == FormatFdat)
+        m_fileAux.Open(FdatJournalPath(m_strDest), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
     BeginProgress(1);
     const AtScopeEnd closeProgress([this] { EndProgress(); });
     const int result = ExportStructures(count);
@@ -373,6 +382,7 @@ int CVezavoder::ExportStructures(int count)
         if (m_nToFormat == FormatOldBinary && result >= 0 && !userBreak)
             AppendOldBinaryTable(m_fileOut, m_aOutputOffsets);
         m_fileOut.Close();
+        m_fileAux.Close();
     } catch (const CFileException&) {
         return ConvertWriteError;
     }

@@ -46,6 +46,17 @@ std::string_view TrimView(std::string_view text)
     return TrimRightView(TrimLeftView(text));
 }
 
+std::string OneLine(std::string_view text)
+{
+    std::string line;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')
+            continue;
+        line += text[k] == '\r' || text[k] == '\n' ? ' ' : text[k];
+    }
+    return line;
+}
+
 bool BeginsNoCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())

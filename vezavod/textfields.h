@@ -18,6 +18,9 @@ std::string_view TrimLeftView(std::string_view text);
 std::string_view TrimRightView(std::string_view text);
 std::string_view TrimView(std::string_view text);
 
+// The text on one line: every line end (CR LF, CR or LF) becomes a blank.
+std::string OneLine(std::string_view text);
+
 // Whether the text begins with the prefix without regard to case.
 bool BeginsNoCase(std::string_view text, std::string_view prefix);
 
