@@ -191,6 +191,12 @@ int CVezavoder::ReadStructure(int index)
         return ReadCrystin(EntryText(index));
     case FormatFdat:
         return ReadFdat(EntryText(index));
+    case FormatCrystmet:
+        return ReadCrystmet(index);
+    case FormatLpf:
+        return ReadLpf(index);
+    case FormatIdf:
+        return ReadXpertIdf(index);
     default:
         return ConvertInputNotSupported;
     }

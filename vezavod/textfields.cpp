@@ -75,6 +75,11 @@ void CopyField(char* field, size_t size, std::string_view value)
     std::memcpy(field, value.data(), length);
 }
 
+std::vector<char> ScanBuffer(std::string_view line)
+{
+    return std::vector<char>(line.size() + 1, '\0');
+}
+
 void AppendFormat(std::string& out, const char* format, ...)
 {
     va_list args;

@@ -27,5 +27,8 @@ bool BeginsNoCase(std::string_view text, std::string_view prefix);
 // A zero-terminated field of size bytes holding at most size - 1 characters of the value.
 void CopyField(char* field, size_t size, std::string_view value);
 
+// A zeroed buffer as long as the line and its zero byte, for scanning the line's tokens whole.
+std::vector<char> ScanBuffer(std::string_view line);
+
 // Appends the printf-style text.
 void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
