@@ -320,7 +320,7 @@ int CVezavoder::ReadFdat(std::string_view text)
     return 1;
 }
 
-int CVezavoder::WriteFdat()
+int CVezavoder::WriteFdat(int index)
 {
     int system = 0;
     int centro = 0;
@@ -368,7 +368,13 @@ int CVezavoder::WriteFdat()
                       (atoms.empty() ? 0 : (int(atoms.size()) - 1) / 3 + 1);
 
     std::string out;
-    const std::string code(m_szRefCode, strnlen(m_szRefCode, sizeof m_szRefCode));
+    // The code is a word of capitals that starts the entry's marker line.
+    std::string code;
+    for (size_t k = 0; k < strnlen(m_szRefCode, sizeof m_szRefCode) && code.size() < 8; ++k)
+        if (!std::isspace(static_cast<unsigned char>(m_szRefCode[k])))
+            code += char(std::toupper(static_cast<unsigned char>(m_szRefCode[k])));
+    if (code.empty() || !std::isalnum(static_cast<unsigned char>(code[0])))
+        code = "S" + std::to_string(index + 1);
     AppendFormat(out, "#%-8.8s%1d3", code.c_str(), system);
     // A date or year that is not known stays blank, so that it reads back as none.
     const VezavodDate& date = m_dateRecorded;

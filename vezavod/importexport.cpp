@@ -221,7 +221,7 @@ int CVezavoder::WriteStructure(int index)
     case FormatCrystin:
         return WriteCrystin(index);
     case FormatFdat:
-        return WriteFdat();
+        return WriteFdat(index);
     default:
         return ConvertOutputNotSupported;
     }

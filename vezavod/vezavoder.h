@@ -145,9 +145,10 @@ public:
     int WriteCrystin(int index);
     // CSD FDAT: ReadFdat reads one entry's text and its block of the journal file beside the
     // source (1, or -22 for counts and numbers the format cannot hold); WriteFdat appends the
-    // entry to m_fileOut and its journal block to m_fileAux when that is open; 1.
+    // entry to m_fileOut and its journal block to m_fileAux when that is open; 1. An entry whose
+    // reference code would not start an entry is named "S" and its number index + 1.
     int ReadFdat(std::string_view text);
-    int WriteFdat();
+    int WriteFdat(int index);
     // The text exports of the metal, Pauling File and phase-file databases: entry index of the
     // source; 1, or -1 for an index outside the source.
     int ReadCrystmet(int index);

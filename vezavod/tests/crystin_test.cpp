@@ -235,3 +235,44 @@ TEST(CrystinRoundTrip, CardsThroughTheContainerComeBackTheSame)
 }
 
 }  // namespace
+
+namespace {
+
+// A CIF through CRYSTIN or FDAT and back keeps what the card and record formats hold.
+TEST(DatabaseCrossFormat, CifThroughCardsAndRecordsKeepsWhatTheyHold)
+{
+    TempFolder temp;
+    ASSERT_EQ(Convert(FormatCif, FormatContainer, Fixture("refined.cif"), "cif.vsf"), 1);
+    const CVezavoder& cif = *Structures("cif.vsf")[0];
+    for (int format : {int(FormatCrystin), int(FormatFdat)}) {
+        ASSERT_EQ(Convert(FormatContainer, format, "cif.vsf", "out.txt"), 1) << format;
+        ASSERT_EQ(Convert(format, FormatContainer, "out.txt", "back.vsf"), 1) << format;
+        ASSERT_EQ(Convert(FormatContainer, FormatCif, "back.vsf", "back.cif"), 1) << format;
+        const CVezavoder& back = *Structures("back.vsf")[0];
+        EXPECT_EQ(back.m_nSpaceGroupCode, cif.m_nSpaceGroupCode) << format;
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_NEAR(back.m_cell[k], cif.m_cell[k], 1e-4) << format << " " << k;
+            EXPECT_NEAR(back.m_cell[6 + k], cif.m_cell[6 + k], 1e-5) << format << " " << k;
+        }
+        ASSERT_EQ(back.m_aParms.GetSize(), cif.m_aParms.GetSize()) << format;
+        for (INT_PTR i = 0; i < cif.m_aParms.GetSize(); ++i) {
+            EXPECT_EQ(back.m_aParms[i].element, cif.m_aParms[i].element) << format << " " << i;
+            EXPECT_NEAR(back.m_aParms[i].x, cif.m_aParms[i].x, 1e-5) << format << " " << i;
+            EXPECT_NEAR(back.m_aParms[i].z, cif.m_aParms[i].z, 1e-5) << format << " " << i;
+        }
+        if (format == FormatCrystin) {
+            // The cards also hold the s.u.s of the sites, their displacements and the authors.
+            ExpectSameArray(back.m_aTherms, cif.m_aTherms, "therms");
+            EXPECT_EQ(std::string(back.m_strAuthors), std::string(cif.m_strAuthors));
+            for (INT_PTR i = 0; i < cif.m_aParms.GetSize(); ++i) {
+                EXPECT_NEAR(back.m_aParms[i].sx, cif.m_aParms[i].sx, 1e-5) << i;
+                EXPECT_NEAR(back.m_aParms[i].isotropic, cif.m_aParms[i].isotropic, 1e-4) << i;
+                EXPECT_NEAR(back.m_aParms[i].occupancy, cif.m_aParms[i].occupancy, 1e-4) << i;
+            }
+        }
+        const std::string written = ReadFile("back.cif");
+        EXPECT_NE(written.find("_cell_length_a"), std::string::npos) << format;
+    }
+}
+
+}  // namespace

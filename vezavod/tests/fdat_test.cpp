@@ -178,7 +178,7 @@ TEST(FdatWriter, WritesTheEntryAndItsJournalBlock)
     std::strcpy(v.m_szFirstPage, "100");
     ASSERT_TRUE(v.m_fileOut.Open("out.fdat", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
     ASSERT_TRUE(v.m_fileAux.Open("out.JNL", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
-    EXPECT_EQ(v.WriteFdat(), 1);
+    EXPECT_EQ(v.WriteFdat(0), 1);
     // No CODEN: no journal block. A site labelled O (no digits) is O0; no date and year stay blank.
     std::memset(v.m_szCoden, 0, sizeof v.m_szCoden);
     v.m_nSpaceGroupCode = 0;
@@ -192,7 +192,7 @@ TEST(FdatWriter, WritesTheEntryAndItsJournalBlock)
     v.m_aAtomTypes.RemoveAll();
     v.m_aParms.RemoveAll();
     v.m_aParms.Add(Site(8, "O", 0.5f, 0.5f, 0.5f));
-    EXPECT_EQ(v.WriteFdat(), 1);
+    EXPECT_EQ(v.WriteFdat(0), 1);
     v.m_fileOut.Close();
     v.m_fileAux.Close();
     EXPECT_EQ(ReadFile("out.fdat"),
@@ -210,9 +210,11 @@ TEST(FdatWriter, CellDecimalsFollowTheValueAndItsUncertainty)
     const float cell[12] = {123.4f, 0.5f, 1500, 120, 90.5f, 60, 0.05f, Unset, 0.1f, 12.5f, Unset, 0.001f};
     std::memcpy(v.m_cell, cell, sizeof cell);
     ASSERT_TRUE(v.m_fileOut.Open("cell.fdat", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
-    EXPECT_EQ(v.WriteFdat(), 1);
+    EXPECT_EQ(v.WriteFdat(0), 1);
     v.m_fileOut.Close();
     const std::string text = ReadFile("cell.fdat");
+    // Without a reference code the entry is named by its number, so that its line starts it.
+    EXPECT_EQ(text.substr(0, 10), "#S1      0");
     const std::string record = text.substr(text.find('\n') + 1, 77);
     // 123.4 gets 3 decimals, 0.5 and 1500 their caps 4 and 2; the angle 120 has to lose its
     // decimals for its s.u. 12.5 to fit two digits, as 13.
