@@ -180,7 +180,7 @@ void ReadSiteCards(CVezavoder& v, const std::vector<std::string_view>& lines, si
     const float charge = FieldNumber(Columns(data, 5, 6));
     parm.charge = charge == -9.0f ? Unset : charge;
     const float multiplicity = FieldNumber(Columns(data, 11, 3));
-    parm.multiplicity = multiplicity < 1 ? 255 : BYTE(std::min(multiplicity, 255.0f));
+    parm.multiplicity = multiplicity >= 1 ? BYTE(std::min(multiplicity, 255.0f)) : 255;
     parm.element = BYTE(std::max(LookupElementSymbol(std::string(label).c_str()), 0));
     if (data.size() > 14)
         parm.wyckoff = char(std::toupper(static_cast<unsigned char>(data[14])));

@@ -99,8 +99,11 @@ int TwelfthOf(float translation)
     return Twelfths;
 }
 
+// The nearest integer within [low, high]; 0 for a value that is no number.
 int Rounded(double value, int low, int high)
 {
+    if (std::isnan(value))
+        return 0;
     return int(std::clamp(std::floor(value + 0.5), double(low), double(high)));
 }
 
@@ -399,7 +402,7 @@ int CVezavoder::WriteFdat(int index)
             const float v = m_cell[i];
             const float su = m_cell[6 + i];
             const int most = i < 3 ? 4 : 3;
-            int d = v > 0 ? std::clamp(5 - int(std::trunc(std::log10(double(v)))), 0, most) : most;
+            int d = v > 0 && std::isfinite(v) ? std::clamp(5 - int(std::trunc(std::log10(double(v)))), 0, most) : most;
             while (d > 0 && su > 0 && std::floor(double(su) * Pow10(d) + 0.5) > 99)
                 --d;
             decimals[i] = d;

@@ -72,7 +72,8 @@ void CopyField(char* field, size_t size, std::string_view value)
     std::memset(field, 0, size);
     // A zero byte inside the value ends the field there, as it would any C text.
     const size_t length = std::min(std::min(value.find('\0'), value.size()), size - 1);
-    std::memcpy(field, value.data(), length);
+    if (length > 0)
+        std::memcpy(field, value.data(), length);
 }
 
 std::vector<char> ScanBuffer(std::string_view line)
