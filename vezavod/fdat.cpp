@@ -131,8 +131,10 @@ void ReadJournalBlock(CVezavoder& v)
             return;
         std::string name(TrimView(line));
         bool more;
-        while ((more = lines.Next(line)) && !line.empty() && line[0] == ' ')
-            name = TrimView(name + line.substr(1));
+        while ((more = lines.Next(line)) && !line.empty() && line[0] == ' ') {
+            name.append(line, 1);
+            name = std::string(TrimView(name));
+        }
         v.m_strNameCommon = name.c_str();
         if (!more)
             return;

@@ -204,6 +204,36 @@ TEST(CrystinReader, OperatorCardsAndTheirLattice)
     EXPECT_EQ(v.ReadCrystin("\n 0000\n"), 1);
 }
 
+TEST(CrystinReader, ValuesWrittenAsMinusOneReadBackUnset)
+{
+    CVezavoder v(FormatCrystin, FormatContainer, "", "");
+    ASSERT_EQ(v.ReadCrystin(" 0000      123      1\n"
+                            "  800     4.00000-1.00000 -1.00000-1.00000 -1.00000-1.00000 -1.000  -1.000\n"
+                            "  810    -1.000  -1.000 -1.000  -1.000 -1-1.000  -1.000   -1.00000\n"
+                            " 1200   Cl  1-9.000  0* 0.50000-1.00000 0.50000-1.00000-1.00000-1.00000\n"
+                            " 1210        -1.0000  -1.0000-1.0000 -1.0000  \n"
+                            " 9900      123      1\n"),
+              1);
+    EXPECT_EQ(v.m_cell[0], 4);
+    for (int k = 1; k < 12; ++k)
+        EXPECT_EQ(v.m_cell[k], Unset) << k;
+    EXPECT_EQ(v.m_crystalData.Z, 0);
+    EXPECT_EQ(v.m_crystalData.measuredDensity, Unset);
+    EXPECT_EQ(v.m_crystalData.volume, Unset);
+    ASSERT_EQ(v.m_aParms.GetSize(), 1);
+    const tagPARM& cl = v.m_aParms[0];
+    EXPECT_EQ(cl.charge, Unset);
+    EXPECT_EQ(cl.multiplicity, 255);
+    EXPECT_EQ(cl.wyckoff, '*');
+    EXPECT_EQ(cl.z, Unset);
+    EXPECT_EQ(cl.flags, 0);
+    EXPECT_EQ(cl.displacementKind, 0);
+    EXPECT_EQ(cl.isotropic, Unset);
+    EXPECT_EQ(cl.isotropicEsd, Unset);
+    EXPECT_EQ(cl.occupancy, Unset);
+    EXPECT_EQ(cl.hydrogens, 0);
+}
+
 TEST(CrystinRoundTrip, CardsThroughTheContainerComeBackTheSame)
 {
     TempFolder temp;
