@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace convertfiles;
 using namespace roundtrip;
@@ -273,22 +274,31 @@ TEST(DatabaseCrossFormat, CifThroughCardsAndRecordsKeepsWhatTheyHold)
 {
     TempFolder temp;
     ASSERT_EQ(Convert(FormatCif, FormatContainer, Fixture("refined.cif"), "cif.vsf"), 1);
-    const CVezavoder& cif = *Structures("cif.vsf")[0];
+    const auto cifStructures = Structures("cif.vsf");
+    const CVezavoder& cif = *cifStructures[0];
     for (int format : {int(FormatCrystin), int(FormatFdat)}) {
         ASSERT_EQ(Convert(FormatContainer, format, "cif.vsf", "out.txt"), 1) << format;
         ASSERT_EQ(Convert(format, FormatContainer, "out.txt", "back.vsf"), 1) << format;
         ASSERT_EQ(Convert(FormatContainer, FormatCif, "back.vsf", "back.cif"), 1) << format;
-        const CVezavoder& back = *Structures("back.vsf")[0];
+        const auto backStructures = Structures("back.vsf");
+        const CVezavoder& back = *backStructures[0];
         EXPECT_EQ(back.m_nSpaceGroupCode, cif.m_nSpaceGroupCode) << format;
         for (int k = 0; k < 6; ++k) {
             EXPECT_NEAR(back.m_cell[k], cif.m_cell[k], 1e-4) << format << " " << k;
             EXPECT_NEAR(back.m_cell[6 + k], cif.m_cell[6 + k], 1e-5) << format << " " << k;
         }
-        ASSERT_EQ(back.m_aParms.GetSize(), cif.m_aParms.GetSize()) << format;
-        for (INT_PTR i = 0; i < cif.m_aParms.GetSize(); ++i) {
-            EXPECT_EQ(back.m_aParms[i].element, cif.m_aParms[i].element) << format << " " << i;
-            EXPECT_NEAR(back.m_aParms[i].x, cif.m_aParms[i].x, 1e-5) << format << " " << i;
-            EXPECT_NEAR(back.m_aParms[i].z, cif.m_aParms[i].z, 1e-5) << format << " " << i;
+        // FDAT holds the placed sites only.
+        std::vector<const tagPARM*> kept;
+        for (INT_PTR i = 0; i < cif.m_aParms.GetSize(); ++i)
+            if (format == FormatCrystin || HasPosition(cif.m_aParms[i]))
+                kept.push_back(&cif.m_aParms[i]);
+        ASSERT_EQ(size_t(back.m_aParms.GetSize()), kept.size()) << format;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const tagPARM& site = back.m_aParms[INT_PTR(i)];
+            EXPECT_EQ(site.element, kept[i]->element) << format << " " << i;
+            EXPECT_EQ(site.x, kept[i]->x) << format << " " << i;
+            EXPECT_EQ(site.y, kept[i]->y) << format << " " << i;
+            EXPECT_EQ(site.z, kept[i]->z) << format << " " << i;
         }
         if (format == FormatCrystin) {
             // The cards also hold the s.u.s of the sites, their displacements and the authors.
