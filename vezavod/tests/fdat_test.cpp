@@ -267,3 +267,21 @@ TEST(FdatRoundTrip, EntriesAndJournalThroughTheContainer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FdatExport, EntriesAreWrittenWhenTheJournalFileCannotBeMade)
+{
+    TempFolder temp;
+    std::filesystem::copy_file(Fixture("entries.fdat"), "entries.fdat", Overwrite);
+    std::filesystem::copy_file(Fixture("entries.JNL"), "entries.JNL", Overwrite);
+    ASSERT_EQ(Convert(FormatFdat, FormatContainer, "entries.fdat", "a.vsf"), 2);
+    std::filesystem::create_directories("blocked.JNL");
+    EXPECT_EQ(Convert(FormatContainer, FormatFdat, "a.vsf", "blocked.fdat"), 2);
+    EXPECT_TRUE(std::filesystem::is_directory("blocked.JNL"));
+    ASSERT_EQ(Convert(FormatContainer, FormatFdat, "a.vsf", "open.fdat"), 2);
+    EXPECT_EQ(ReadFile("blocked.fdat"), ReadFile("open.fdat"));
+    EXPECT_EQ(ReadFile("open.JNL").substr(0, 7), "ABCDEF\n");
+}
+
+}  // namespace
