@@ -175,7 +175,7 @@ int CVezavoder::ReadXpertIdf(int index)
         const auto has = [&line](const char* key) { return line.find(key) != std::string_view::npos; };
         // The line after a next-line key.
         const auto next = [&](Split split) {
-            const std::string_view values = i + 1 < lines.size() ? TrimLeftView(lines[++i]) : std::string_view();
+            const std::string_view values = i + 1 < lines.size() ? lines[++i] : std::string_view();
             return SplitIdfLine(values, split == Split::Words ? 0 : 4);
         };
         bool handled = false;

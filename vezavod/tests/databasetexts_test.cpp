@@ -213,6 +213,29 @@ TEST(IdfReader, DatesByTheirNumbersAndSeparator)
     }
 }
 
+TEST(IdfReader, FourColumnFieldsKeepTheirColumns)
+{
+    WriteFile("fields.idf",
+              "[PHASE]\n[ANZAHLATOME] 3\n[NAME]\n  O1  O2Fe12\n  [ELEMENT]\n   O   O  Fe\n[WYKSEQ]\n 4e  2a 16b\n");
+    CVezavoder v(FormatIdf, FormatContainer, "fields.idf", "");
+    ASSERT_TRUE(v.m_fileIn.Open("fields.idf", CFile::modeRead | CFile::typeBinary));
+    ASSERT_EQ(v.CountStructures(), 1);
+    ASSERT_EQ(v.ReadStructure(0), 1);
+    ASSERT_EQ(v.m_aParms.GetSize(), 3);
+    const struct {
+        const char* label;
+        int element;
+        char wyckoff;
+        int multiplicity;
+    } expected[] = {{"O1", 8, 'e', 4}, {"O2", 8, 'a', 2}, {"Fe12", 26, 'b', 16}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_STREQ(v.m_aParms[k].label, expected[k].label) << k;
+        EXPECT_EQ(v.m_aParms[k].element, expected[k].element) << k;
+        EXPECT_EQ(v.m_aParms[k].wyckoff, expected[k].wyckoff) << k;
+        EXPECT_EQ(v.m_aParms[k].multiplicity, expected[k].multiplicity) << k;
+    }
+}
+
 TEST(DatabaseTexts, ImportThroughTheDriver)
 {
     TempFolder temp;
