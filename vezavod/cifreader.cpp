@@ -4,6 +4,7 @@
 #include "numerictext.h"
 #include "operatortext.h"
 #include "spacegroupcode.h"
+#include "textfields.h"
 #include "vezavoder.h"
 
 #include "platform/ui/messagebox.h"
@@ -214,12 +215,6 @@ std::string Upper(std::string text)
     for (char& c : text)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-void CopyField(char* field, size_t size, const std::string& value)
-{
-    std::memset(field, 0, size);
-    std::strncpy(field, value.c_str(), size - 1);
 }
 
 struct FileOperator {
@@ -1112,12 +1107,7 @@ int CVezavoder::ReadCif(int index)
 {
     if (index < 0 || index >= m_nStructures || index >= m_aStructureOffsets.GetSize())
         return -1;
-    const ULONGLONG start = ULONGLONG(m_aStructureOffsets[index]);
-    const ULONGLONG end =
-        index + 1 < m_aStructureOffsets.GetSize() ? ULONGLONG(m_aStructureOffsets[index + 1]) : m_fileIn.GetLength();
-    std::string text(end > start ? size_t(end - start) : 0, '\0');
-    m_fileIn.Seek(LONGLONG(start), CFile::begin);
-    text.resize(m_fileIn.Read(text.data(), UINT(text.size())));
+    std::string text = EntryText(index);
 
     // The block's name: its first line after "data_", to a line end or a comment.
     const size_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());

@@ -4,6 +4,7 @@
 #include "elementtable.h"
 #include "numerictext.h"
 #include "operatortext.h"
+#include "spacegroupcode.h"
 #include "vezavoder.h"
 
 #include "orvix/orvix_record.h"
@@ -188,12 +189,7 @@ int CVezavoder::WriteCif()
     OrvixRecord record;
     if (record.Fill(m_nSpaceGroupCode) && record.Code() == m_nSpaceGroupCode) {
         m_nSpaceGroupNumber = record.Number() != -1 ? record.Number() : record.EquivalentNumber();
-        std::string symbol = record.FullSymbol();
-        if (symbol.empty())
-            symbol = record.ShortSymbol();
-        if (symbol.empty())
-            symbol = record.ExtendedSymbol();
-        m_strHmSymbol = symbol.c_str();
+        m_strHmSymbol = DisplaySymbol(record).c_str();
         if (!record.HallSymbol().empty())
             m_strHallSymbol = record.HallSymbol().c_str();
         // A record with a code stores no operators: the code's own are listed, in the numbering

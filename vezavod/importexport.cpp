@@ -1,6 +1,7 @@
 #include "container.h"
 #include "convert.h"
 #include "convertstrings.h"
+#include "fdat.h"
 #include "formatrecognition.h"
 #include "oldbinary.h"
 #include "progress.h"
@@ -200,6 +201,16 @@ int CVezavoder::ReadStructure(int index)
         return ReadMdl(index);
     case FormatKPlot:
         return ReadKplot();
+    case FormatCrystin:
+        return ReadCrystin(EntryText(index));
+    case FormatFdat:
+        return ReadFdat(EntryText(index));
+    case FormatCrystmet:
+        return ReadCrystmet(index);
+    case FormatLpf:
+        return ReadLpf(index);
+    case FormatIdf:
+        return ReadXpertIdf(index);
     default:
         return ConvertInputNotSupported;
     }
@@ -208,7 +219,7 @@ int CVezavoder::ReadStructure(int index)
 bool CVezavoder::CanWrite(int format)
 {
     return format == FormatXyz || format == FormatOldBinary || format == FormatCif || format == FormatShelx ||
-           format == FormatPdb || format == FormatKPlot;
+           format == FormatPdb || format == FormatKPlot || format == FormatCrystin || format == FormatFdat;
 }
 
 int CVezavoder::WriteStructure(int index)
@@ -226,6 +237,10 @@ int CVezavoder::WriteStructure(int index)
         return WriteXyz();
     case FormatKPlot:
         return WriteKplot();
+    case FormatCrystin:
+        return WriteCrystin(index);
+    case FormatFdat:
+        return WriteFdat(index);
     default:
         return ConvertOutputNotSupported;
     }
@@ -334,6 +349,7 @@ int CVezavoder::ExportFile()
     const AtScopeEnd closeFiles([this] {
         m_fileIn.Abort();
         m_fileOut.Abort();
+        m_fileAux.Abort();
     });
 
     int count = 1;
@@ -353,6 +369,9 @@ int CVezavoder::ExportFile()
     if (SameFile(m_strSource, m_strDest) ||
         !m_fileOut.Open(m_strDest, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type))
         return ConvertWriteError;
+    // The journal file beside an FDAT file; the entries are written without it when it cannot be made.
+    if (m_nToFormat == FormatFdat)
+        m_fileAux.Open(FdatJournalPath(m_strDest), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
     BeginProgress(1);
     const AtScopeEnd closeProgress([this] { EndProgress(); });
     const int result = ExportStructures(count);
@@ -388,6 +407,7 @@ int CVezavoder::ExportStructures(int count)
         if (m_nToFormat == FormatOldBinary && result >= 0 && !userBreak)
             AppendOldBinaryTable(m_fileOut, m_aOutputOffsets);
         m_fileOut.Close();
+        m_fileAux.Close();
     } catch (const CFileException&) {
         return ConvertWriteError;
     }

@@ -218,3 +218,21 @@ bool ParseCompactDate(const char* text, VezavodDate* date)
     date->day = BYTE(dayRead ? day : 0);
     return yearRead && monthRead && dayRead;
 }
+
+int ParseFractionOrNumber(const char* text, float* value)
+{
+    char* end;
+    const double number = std::strtod(text, &end);
+    if (end == text)
+        return 0;
+    if (*end == '/') {
+        char* denominatorEnd;
+        const double denominator = std::strtod(end + 1, &denominatorEnd);
+        if (denominatorEnd == end + 1 || denominator == 0)
+            return 0;
+        *value = float(number / denominator);
+        return 1;
+    }
+    *value = float(number);
+    return 1;
+}

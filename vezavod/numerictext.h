@@ -50,3 +50,7 @@ void ParsePdbDate(const char* text, VezavodDate* date);
 void FormatPdbDate(CString& out, const VezavodDate* date);
 // "20031105": true when year, month and day all read; the fields hold what did read, else 0.
 bool ParseCompactDate(const char* text, VezavodDate* date);
+
+// "1/4" as 0.25, a plain number as itself: 1 with the value; 0, value left as it was, for an
+// empty text, one that is no number and a fraction over 0.
+int ParseFractionOrNumber(const char* text, float* value);

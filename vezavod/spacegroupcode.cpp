@@ -29,3 +29,13 @@ int SpaceGroupCodeFromNumber(const char* symbol, int number)
     const bool twoOrigins = std::find(TwoOriginGroups.begin(), TwoOriginGroups.end(), number) != TwoOriginGroups.end();
     return 100 * number + (twoOrigins ? 1 : 0);
 }
+
+std::string DisplaySymbol(const OrvixRecord& record)
+{
+    std::string symbol = record.FullSymbol();
+    if (symbol.empty())
+        symbol = record.ShortSymbol();
+    if (symbol.empty())
+        symbol = record.ExtendedSymbol();
+    return symbol;
+}

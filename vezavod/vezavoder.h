@@ -18,6 +18,7 @@
 #include "platform/core/types.h"
 
 #include <string>
+#include <string_view>
 
 class CArchive;
 class CVezavodProgress;
@@ -146,6 +147,24 @@ public:
     int ReadPdb(int index);
     CString ReadPdbText(const std::string& line, bool journal);
     int WritePdb();
+    // The text of structure index of the input, from its start to the next structure's start
+    // or the end of the input; empty for an index outside the table.
+    std::string EntryText(int index);
+    // CRYSTIN cards: ReadCrystin reads one structure's text (1, or -22 when it does not begin
+    // with a 0000 card); WriteCrystin appends the structure numbered index + 1; 1.
+    int ReadCrystin(std::string_view text);
+    int WriteCrystin(int index);
+    // CSD FDAT: ReadFdat reads one entry's text and its block of the journal file beside the
+    // source (1, or -22 for counts and numbers the format cannot hold); WriteFdat appends the
+    // entry to m_fileOut and its journal block to m_fileAux when that is open; 1. An entry whose
+    // reference code would not start an entry is named "S" and its number index + 1.
+    int ReadFdat(std::string_view text);
+    int WriteFdat(int index);
+    // The text exports of the metal, Pauling File and phase-file databases: entry index of the
+    // source; 1, or -1 for an index outside the source.
+    int ReadCrystmet(int index);
+    int ReadLpf(int index);
+    int ReadXpertIdf(int index);
     // Labels every site by its element and running number within that element: C1, C2, O1.
     void RelabelSitesByElement();
     // Molecule files: each molecule in Cartesian Angstrom with its bonds as connection entries;
@@ -188,6 +207,7 @@ public:
     CString m_strWork;
     CStdioFile m_fileIn;
     CStdioFile m_fileOut;
+    CStdioFile m_fileAux;  // the journal file beside an FDAT destination
 
     // Texts, by their record tags.
     CString m_strTitle;  // 511

@@ -1,0 +1,7 @@
+// Any bytes as CRYSTIN card files: imported, and what was read written again as CRYSTIN and FDAT.
+#include "database_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return databasefuzz::ImportAndWriteAgain(data, size, FormatCrystin, "crystin_fuzz");
+}

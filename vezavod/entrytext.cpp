@@ -1,0 +1,14 @@
+#include "vezavoder.h"
+
+std::string CVezavoder::EntryText(int index)
+{
+    if (index < 0 || index >= m_aStructureOffsets.GetSize())
+        return std::string();
+    const ULONGLONG start = ULONGLONG(m_aStructureOffsets[index]);
+    const ULONGLONG end =
+        index + 1 < m_aStructureOffsets.GetSize() ? ULONGLONG(m_aStructureOffsets[index + 1]) : m_fileIn.GetLength();
+    std::string text(end > start ? size_t(end - start) : 0, '\0');
+    m_fileIn.Seek(LONGLONG(start), CFile::begin);
+    text.resize(m_fileIn.Read(text.data(), UINT(text.size())));
+    return text;
+}
