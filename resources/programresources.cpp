@@ -9,12 +9,17 @@ namespace resources {
 void InstallProgramResources()
 {
     // The string tables of all areas; their ids do not overlap.
-    const std::vector<std::span<const StringResource>> areas = {};
+    const std::vector<std::span<const StringResource>> areas = {
+        ShellStrings(),
+        DocumentStrings(),
+    };
     std::vector<StringResource> strings;
     for (std::span<const StringResource> area : areas) {
         strings.insert(strings.end(), area.begin(), area.end());
     }
     InstallStringTable(strings);
+    InstallShellTables();
+    InstallDocumentTables();
 }
 
 }  // namespace resources

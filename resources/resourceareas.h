@@ -13,4 +13,13 @@ namespace resources {
 //   std::span<const StringResource> ShellStrings();
 //   void InstallShellTables();
 
+// The application shell: the main frame's menus, toolbars, accelerators, status panes and
+// cursors, and the prompts of every command.
+std::span<const StringResource> ShellStrings();
+void InstallShellTables();
+
+// Documents: the template's string and the document view's context menu.
+std::span<const StringResource> DocumentStrings();
+void InstallDocumentTables();
+
 }  // namespace resources

@@ -1,0 +1,252 @@
+#include "pelorinapp.h"
+
+#include "mainframe.h"
+#include "oldversion.h"
+
+#include "document/pelorindoc.h"
+#include "document/pelorinview.h"
+#include "model/base/conf.h"
+#include "model/resources.h"
+#include "platform/os/profile.h"
+#include "platform/os/system.h"
+#include "platform/ui/commandids.h"
+#include "platform/ui/commandline.h"
+#include "platform/ui/contextmenu.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/printdialog.h"
+#include "platform/ui/stringtable.h"
+
+#include <array>
+
+namespace {
+
+constexpr UINT IDR_MAINFRAME = 128;
+constexpr UINT IDR_PELORINTYPE = 130;
+constexpr UINT IDS_OLD_SETTINGS_TAKEN_OVER = 1157;
+constexpr UINT IDS_OPEN_FILTER = 729;
+constexpr UINT IDS_CONTEXT_EDIT = 2306;
+constexpr UINT ID_FILE_NEW_MOLECULE = 33122;
+constexpr UINT ID_FILE_SAVE_ALL = 32773;
+constexpr UINT ID_WINDOW_CLOSE_ALL = 32834;
+constexpr UINT ID_REDRAW_PICTURE = 32901;
+constexpr UINT MaxRecentFiles = 8;
+// Versions below this one had no auto-save; their users get it switched on.
+constexpr UINT FirstVersionWithAutoSave = 375;
+constexpr int AutoSaveIntervalMinutes = 10;
+constexpr UINT FolderLength = 511;
+
+// The tracking cursors, a pair for each mode.
+constexpr std::array<UINT, 2 * TrackingCursorModes> TrackingCursorIds = {152, 155, 151, 157, 104,
+                                                                         158, 153, 159, 154, 160};
+
+bool IniSectionHasValues(const CString& path)
+{
+    return !CProfileStore::At(CProfileStore::IniPath(path), CProfileStore::Ini).EnumValues("Application").empty();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPelorinApp, CWinApp)
+ON_COMMAND(ID_FILE_NEW, &CPelorinApp::OnFileNewStructure)
+ON_COMMAND(ID_FILE_NEW_MOLECULE, &CPelorinApp::OnFileNewMolecule)
+ON_COMMAND(ID_FILE_OPEN, &CPelorinApp::OnFileOpenStructure)
+ON_COMMAND(ID_FILE_SAVE_ALL, &CPelorinApp::OnFileSaveAll)
+ON_COMMAND(ID_FILE_PRINT_SETUP, &CPelorinApp::OnFilePrintSetup)
+ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CPelorinApp::OnCloseAll)
+ON_COMMAND(ID_APP_EXIT, &CPelorinApp::OnAppExit)
+END_MESSAGE_MAP()
+
+CPelorinApp::CPelorinApp() : CWinApp("Pelorin") {}
+
+BOOL CPelorinApp::InitInstance()
+{
+    SetRegistryKey("Ostrand");
+    LoadStdProfileSettings(MaxRecentFiles);
+    PreLoadState();
+
+    m_startupMessage.Empty();
+    const UINT storedVersion = GetProfileInt("Application", "Version", 0);
+    const UINT oldVersion = storedVersion == 0 ? TakeOverOldVersion(m_pszProfileName) : 0;
+    if (oldVersion != 0)
+        LoadSettingsOfOldVersion(oldVersion);
+    else
+        LoadSettings();
+    if (storedVersion < FirstVersionWithAutoSave) {
+        theConf.AutoSave.AutoSave = 1;
+        theConf.AutoSave.AutoSaveInterval = AutoSaveIntervalMinutes;
+    }
+
+    AddDocTemplate(new CMultiDocTemplate(IDR_PELORINTYPE, RUNTIME_CLASS(CPelorinDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                         RUNTIME_CLASS(CPelorinView)));
+    auto* mainFrame = new CMainFrame;
+    // A frame that cannot be made deletes itself.
+    if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        return FALSE;
+    m_pMainWnd = mainFrame;
+    mainFrame->DragAcceptFiles();
+
+    CCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    if (commandLine.m_nShellCommand == CCommandLineInfo::FileNew && theConf.Application.FileNew == 0)
+        commandLine.m_nShellCommand = CCommandLineInfo::FileNothing;
+    EnableShellOpen();
+    RegisterShellFileTypes(TRUE);
+    if (!ProcessShellCommand(commandLine))
+        return FALSE;
+
+    mainFrame->RestoreWindowPlacement(m_nCmdShow);
+    mainFrame->UpdateWindow();
+    LoadTrackingCursors();
+
+    const CString program = GetProgramFolder() + "pelorin";
+    const DWORD attributes = GetFileAttributes(program);
+    m_programFileWritable = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+    return TRUE;
+}
+
+void CPelorinApp::LoadSettings()
+{
+    theConf.LoadFromProfile();
+    LoadResources();
+}
+
+void CPelorinApp::LoadSettingsOfOldVersion(UINT version)
+{
+    CString iniPath;
+    FindOldIniFile(iniPath);
+    if (!iniPath.IsEmpty()) {
+        // The INI file stands in for the profile while the settings and resources are read.
+        const CString registryKey = m_pszRegistryKey;
+        const CString profileName = m_pszProfileName;
+        m_pszRegistryKey.Empty();
+        m_pszProfileName = iniPath;
+        LoadSettings();
+        m_pszRegistryKey = registryKey;
+        m_pszProfileName = profileName;
+    } else {
+        LoadResources();
+    }
+    CString location;
+    location.Format("HKEY_CURRENT_USER\\Software\\%s\\%s", m_pszRegistryKey.GetString(), m_pszProfileName.GetString());
+    m_startupMessage = FormatMessageText(IDS_OLD_SETTINGS_TAKEN_OVER, OldVersionText(version), iniPath, location);
+}
+
+BOOL CPelorinApp::FindOldIniFile(CString& path) const
+{
+    const CString ini = OldIniName(m_pszProfileName);
+    if (IniSectionHasValues(ini)) {
+        path = CProfileStore::IniPath(ini).c_str();
+        return TRUE;
+    }
+    const CString perUser = PerUserIniPath();
+    if (!perUser.IsEmpty() && IniSectionHasValues(perUser)) {
+        path = perUser;
+        return TRUE;
+    }
+    path.Empty();
+    return FALSE;
+}
+
+void CPelorinApp::PreLoadState()
+{
+    CString name;
+    name.LoadString(IDS_CONTEXT_EDIT);
+    GetContextMenuManager()->AddMenu(name, IDR_POPUP_EDIT);
+}
+
+void CPelorinApp::LoadTrackingCursors()
+{
+    for (size_t i = 0; i < TrackingCursorIds.size(); ++i)
+        m_trackingCursors[i] = LoadCursor(TrackingCursorIds[i]);
+}
+
+HCURSOR CPelorinApp::GetTrackingCursor(int mode, int index) const
+{
+    if (mode < 1 || mode > TrackingCursorModes || index < 0 || index > 1)
+        return nullptr;
+    return m_trackingCursors[2 * (mode - 1) + index];
+}
+
+int CPelorinApp::ExitInstance()
+{
+    BeginWaitCursor();
+    theConf.SaveToProfile();
+    WriteProfileInt("Application", "Version", int(kProgramVersion));
+    const int code = CWinApp::ExitInstance();
+    EndWaitCursor();
+    return code;
+}
+
+void CPelorinApp::DoWaitCursor(int nCode)
+{
+    m_waitCursorCount += nCode;
+    if (m_waitCursorCount <= 0) {
+        m_waitCursorCount = 0;
+        SetCursor(m_waitCursorRestore);
+        return;
+    }
+    const HCURSOR previous = SetCursor(LoadStandardCursor(m_engineRunsActive ? IDC_APPSTARTING : IDC_WAIT));
+    if (nCode > 0 && m_waitCursorCount == 1)
+        m_waitCursorRestore = previous;
+}
+
+void CPelorinApp::NewDocumentOfType(int fileNewType)
+{
+    theConf.Application.FileNewType = fileNewType;
+    OnFileNew();
+}
+
+void CPelorinApp::OnFileNewStructure()
+{
+    NewDocumentOfType(0);
+}
+
+void CPelorinApp::OnFileNewMolecule()
+{
+    NewDocumentOfType(1);
+}
+
+void CPelorinApp::OnFileOpenStructure()
+{
+    char folder[FolderLength + 1] = "";
+    GetCurrentDirectory(sizeof folder, folder);
+    CString filter;
+    filter.LoadString(IDS_OPEN_FILTER);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_CREATEPROMPT, filter, m_pMainWnd);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    dialog.m_ofn.nFilterIndex = DWORD(theConf.Files.OpenFormat);
+    if (dialog.DoModal() != IDOK)
+        return;
+    theConf.Files.OpenFormat = int(dialog.m_ofn.nFilterIndex);
+    const CString path = dialog.GetPathName();
+    const int separator = path.ReverseFind('/');
+    theConf.Files.WorkingDirectory = path.Left(separator + 1);
+    SetCurrentDirectory(theConf.Files.WorkingDirectory);
+    OpenDocumentFile(path);
+}
+
+void CPelorinApp::OnFileSaveAll()
+{
+    SaveAllModified();
+}
+
+void CPelorinApp::OnFilePrintSetup()
+{
+    CPrintDialog dialog(TRUE);
+    dialog.DoModal();
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_COMMAND, ID_REDRAW_PICTURE, 0);
+}
+
+void CPelorinApp::OnCloseAll()
+{
+    if (SaveAllModified())
+        CloseAllDocuments(FALSE);
+}
+
+void CPelorinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,65 @@
+// CPelorinApp: the application object. It starts the program (the takeover of an older version's
+// settings, the settings store and the resources, the document template, the main frame, the
+// command line and the window placement), ends it (settings store and version), supplies the wait
+// cursor and the tracking cursors, and handles the application's commands: new documents, Open,
+// Save All, Print Setup, Close All and Exit.
+#pragma once
+
+#include "platform/ui/app.h"
+#include "platform/ui/cursor.h"
+
+class CDocument;
+
+// What became of auto-saved documents found at start-up.
+enum RecoveryState { RecoveryNone = 0, RecoveryAsking = 1, RecoveryRestored = 2 };
+
+constexpr int TrackingCursorModes = 5;
+
+class CPelorinApp : public CWinApp {
+public:
+    CPelorinApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // The nested wait cursor: the system's application-starting cursor while engine runs are
+    // active, its wait cursor otherwise.
+    void DoWaitCursor(int nCode) override;
+    // Registers the document view's context menu (119) under the name "Edit".
+    void PreLoadState();
+
+    // The cursor of the tracking mode (1 to 5) and index (0 or 1); null for any other mode.
+    HCURSOR GetTrackingCursor(int mode, int index) const;
+    // The INI file of an older version whose "Application" section holds values: the one in the
+    // profile's folder, else the per-user copy. FALSE, and the path emptied, when neither does.
+    BOOL FindOldIniFile(CString& path) const;
+
+    // Shown once by the main frame; set only when the settings of an older version were taken over.
+    CString m_startupMessage;
+    int m_programFileWritable = 0;
+    int m_updateCheckRunning = 0;
+    int m_recoveryState = RecoveryNone;
+    int m_engineRunsActive = 0;
+    int m_highColourIcons = 0;
+    HCURSOR m_trackingCursors[2 * TrackingCursorModes] = {};
+
+protected:
+    void OnFileNewStructure();
+    void OnFileNewMolecule();
+    void OnFileOpenStructure();
+    void OnFileSaveAll();
+    void OnFilePrintSetup();
+    void OnCloseAll();
+    void OnAppExit();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Steps of the start: the settings store and the resources from the profile, or from the INI
+    // file of an older version with the start-up message that says so.
+    void LoadSettings();
+    void LoadSettingsOfOldVersion(UINT version);
+    void LoadTrackingCursors();
+    void NewDocumentOfType(int fileNewType);
+
+    int m_waitCursorCount = 0;
+    HCURSOR m_waitCursorRestore = nullptr;
+};
