@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -53,25 +54,30 @@ UINT TakeOverOldVersion(const CString& profileName)
 {
     const CString ini = OldIniName(profileName);
     const CString perUser = PerUserIniPath();
+    // The file the older version's settings were found in; the other one stands in for it
+    // when it cannot be written.
+    CString found = ini;
+    CString fallback = perUser;
     UINT version = GetPrivateProfileInt("Application", "Version", 0, ini);
     if (version == 0 && !perUser.IsEmpty()) {
         version = GetPrivateProfileInt("Application", "Version", 0, perUser);
         if (version != 0 && !IsOldVersion(version))
             return 0;
+        if (version != 0)
+            std::swap(found, fallback);
     }
     if (version == 0) {
-        CString workingDirectory = WorkingDirectoryOf(ini);
-        if (workingDirectory.IsEmpty() && !perUser.IsEmpty())
-            workingDirectory = WorkingDirectoryOf(perUser);
-        if (!workingDirectory.IsEmpty())
+        if (WorkingDirectoryOf(ini).IsEmpty() && !perUser.IsEmpty() && !WorkingDirectoryOf(perUser).IsEmpty())
+            std::swap(found, fallback);
+        if (!WorkingDirectoryOf(found).IsEmpty())
             version = kNewestOldVersion;
     }
     if (!IsOldVersion(version))
         return 0;
     CString current;
     current.Format("%u", kProgramVersion);
-    if (!WritePrivateProfileString("Application", "Version", current, ini) && !perUser.IsEmpty())
-        WritePrivateProfileString("Application", "Version", current, perUser);
+    if (!WritePrivateProfileString("Application", "Version", current, found) && !fallback.IsEmpty())
+        WritePrivateProfileString("Application", "Version", current, fallback);
     return version;
 }
 

@@ -20,9 +20,11 @@ CString PerUserIniPath();
 // named by PELORIN_PROFILE, else $XDG_DATA_HOME, else ~/.local/share; empty when none is known.
 CString LocalAppDataFolder();
 
-// The version of older settings found in the INI files, after marking them taken over (the
-// version rewritten as 384, in the per-user copy only when the other cannot be written); 0 when
-// there is none. A working folder without a version counts as 383 ("1.7 or earlier").
+// The version of older settings found in the INI files, after marking them taken over: the
+// version is rewritten as 384 in the file the settings were found in (the profile's folder first),
+// in the other only when that one cannot be written, so that the settings are read from where
+// they are. 0 when there is none. A working folder without a version counts as 383 ("1.7 or
+// earlier").
 UINT TakeOverOldVersion(const CString& profileName);
 // "1.7 or earlier" for 383, else "1.<minor><letter>" with a blank for no letter.
 CString OldVersionText(UINT version);
