@@ -6,6 +6,7 @@
 #include "app/pelorinapp.h"
 #include "document/pelorindoc.h"
 #include "model/base/conf.h"
+#include "model/resources.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 #include "platform/os/profile.h"
@@ -32,6 +33,14 @@ protected:
     {
         resources::InstallProgramResources();
         theConf.SetDefaults();
+        // Each start adds the resources it loads to the program-wide store.
+        theResources.AtomTypes.RemoveAll();
+        theResources.AtomDesigns.RemoveAll();
+        theResources.BondLengths.RemoveAll();
+        theResources.AtomTypePairs.RemoveAll();
+        theResources.CovalentParms.RemoveAll();
+        theResources.RigidMolecules.RemoveAll();
+        theResources.RigidTemplates.RemoveAll();
         HeadlessPrompt().Clear();
         HeadlessMenu().Clear();
         HeadlessDialogs().Clear();
