@@ -10,6 +10,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/doctemplate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/stringtable.h"
@@ -24,6 +25,9 @@ constexpr UINT IDS_COUNT_PARMS = 299;
 constexpr UINT IDS_NO_ATOMS = 302;
 constexpr UINT IDS_NO_BONDS = 304;
 constexpr UINT IDS_NO_POLYHEDRA = 306;
+constexpr UINT IDS_AUTOSAVE_RUNNING = 610;
+constexpr UINT IDS_AUTOSAVE_DONE = 611;
+constexpr UINT IDS_AUTOSAVE_NOTHING = 612;
 constexpr UINT IDS_RFACTOR = 892;
 constexpr UINT IDS_NO_RFACTOR = 893;
 constexpr UINT IDS_SAVING_SETTINGS = 978;
@@ -220,6 +224,9 @@ void CMainFrame::OnDestroy()
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     switch (nIDEvent) {
+    case IDT_AUTOSAVE:
+        RunAutoSave();
+        break;
     case IDT_STARTUPMESSAGE:
         ShowStartupMessage();
         break;
@@ -230,6 +237,20 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         DefWindowProc(WM_TIMER, nIDEvent, 0);
         break;
     }
+}
+
+void CMainFrame::RunAutoSave()
+{
+    SetMessageText(IDS_AUTOSAVE_RUNNING);
+    int saved = 0;
+    CWinApp* app = AfxGetApp();
+    for (POSITION templates = app->GetFirstDocTemplatePosition(); templates;) {
+        CDocTemplate* docTemplate = app->GetNextDocTemplate(templates);
+        for (POSITION docs = docTemplate->GetFirstDocPosition(); docs;)
+            if (auto* doc = dynamic_cast<CPelorinDoc*>(docTemplate->GetNextDoc(docs)))
+                saved += doc->AutoSave();
+    }
+    SetMessageText(saved ? IDS_AUTOSAVE_DONE : IDS_AUTOSAVE_NOTHING);
 }
 
 void CMainFrame::ShowStartupMessage()

@@ -118,6 +118,7 @@ private:
     void WritePlacement();
     void RedrawStatusBar();
     void StartAutoSaveTimer();
+    void RunAutoSave();
     void ShowStartupMessage();
     void LaunchWizardWhenSettled();
 

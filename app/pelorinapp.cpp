@@ -14,10 +14,13 @@
 #include "platform/ui/contextmenu.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/printdialog.h"
+#include "platform/ui/recentfiles.h"
 #include "platform/ui/stringtable.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,12 @@ constexpr UINT MaxRecentFiles = 8;
 constexpr UINT FirstVersionWithAutoSave = 375;
 constexpr int AutoSaveIntervalMinutes = 10;
 constexpr UINT FolderLength = 511;
+constexpr UINT IDS_RESTORE_AUTOSAVED = 1153;
+constexpr const char* AutoSaveSection = "AutoSaveFiles";
+// Longer names and values of the section are skipped.
+constexpr int MaxAutoSaveText = 254;
+// A restored document is the program's own document.
+constexpr int FormatDocument = 33;
 
 // The tracking cursors, a pair for each mode.
 constexpr std::array<UINT, 2 * TrackingCursorModes> TrackingCursorIds = {152, 155, 151, 157, 104,
@@ -98,6 +107,8 @@ BOOL CPelorinApp::InitInstance()
     mainFrame->RestoreWindowPlacement(m_nCmdShow);
     mainFrame->UpdateWindow();
     LoadTrackingCursors();
+    if (!RecoverAutoSavedDocuments())
+        return FALSE;
 
     const CString program = GetProgramFolder() + "pelorin";
     const DWORD attributes = GetFileAttributes(program);
@@ -146,6 +157,69 @@ BOOL CPelorinApp::FindOldIniFile(CString& path) const
     }
     path.Empty();
     return FALSE;
+}
+
+BOOL CPelorinApp::RecoverAutoSavedDocuments()
+{
+    // Each entry "auto-save file=document".
+    std::vector<CString> entries;
+    for (const ProfileValueInfo& value : EnumProfileValues(AutoSaveSection)) {
+        const CString data = GetProfileString(AutoSaveSection, value.name);
+        if (value.name.GetLength() <= MaxAutoSaveText && data.GetLength() <= MaxAutoSaveText)
+            entries.push_back(value.name + "=" + data);
+    }
+    if (entries.empty())
+        return TRUE;
+    m_recoveryState = RecoveryAsking;
+    CString question = FormatMessageText(IDS_RESTORE_AUTOSAVED, int(entries.size()));
+    for (const CString& entry : entries) {
+        const int split = entry.Find('=');
+        if (split > 0 && split < entry.GetLength() - 1)
+            question += "\n" + entry.Mid(split + 1);
+    }
+    const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONINFORMATION);
+    if (answer == IDCANCEL)
+        return FALSE;
+    m_recoveryState = RecoveryRestored;
+    for (const CString& entry : entries) {
+        const int split = entry.Find('=');
+        if (split <= 0)
+            continue;
+        const CString file = entry.Left(split);
+        if (answer == IDYES)
+            RestoreAutoSavedDocument(file, entry.Mid(split + 1));
+        else
+            DeleteFile(file);
+        WriteProfileString(AutoSaveSection, file, nullptr);
+    }
+    if (answer == IDNO)
+        m_recoveryState = RecoveryNone;
+    return TRUE;
+}
+
+BOOL CPelorinApp::RestoreAutoSavedDocument(LPCTSTR autoSaveFile, LPCTSTR documentName)
+{
+    auto* doc = dynamic_cast<CPelorinDoc*>(OpenDocumentFile(autoSaveFile));
+    if (!doc) {
+        DeleteFile(autoSaveFile);
+        return FALSE;
+    }
+    CString name = documentName;
+    // Only a '.' of the file's own name starts its extension.
+    const int dot = name.ReverseFind('.');
+    name = dot > name.ReverseFind('/') ? name.Left(dot) + "-Restored.PLD" : name + "-Restored";
+    doc->m_origin = DocumentOrigin();
+    doc->m_origin.sourcePath = name;
+    doc->m_origin.formatCode = FormatDocument;
+    doc->m_origin.structureCount = 1;
+    doc->m_origin.structureIndex = 0;
+    DeleteFile(autoSaveFile);
+    doc->SetPathName(name, FALSE);
+    doc->SetModifiedFlag(TRUE);
+    // The open put the auto-save file at the top of the list.
+    if (m_pRecentFileList && m_pRecentFileList->GetCount() > 0)
+        m_pRecentFileList->Remove(0);
+    return TRUE;
 }
 
 void CPelorinApp::PreLoadState()

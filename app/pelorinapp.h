@@ -32,6 +32,10 @@ public:
     // The INI file of an older version whose "Application" section holds values: the one in the
     // profile's folder, else the per-user copy. FALSE, and the path emptied, when neither does.
     BOOL FindOldIniFile(CString& path) const;
+    // Opens the auto-save file as a modified document named after the one it stands for, with
+    // "-Restored.PLD" in place of the name's extension ("-Restored" appended without one); the
+    // file is deleted. FALSE, with the file deleted, when it does not open.
+    BOOL RestoreAutoSavedDocument(LPCTSTR autoSaveFile, LPCTSTR documentName);
 
     // Shown once by the main frame; set only when the settings of an older version were taken over.
     CString m_startupMessage;
@@ -58,6 +62,9 @@ private:
     void LoadSettings();
     void LoadSettingsOfOldVersion(UINT version);
     void LoadTrackingCursors();
+    // Asks whether to restore the documents auto-saved by a run that did not end, then restores
+    // or deletes them. FALSE when the user cancels: the program then ends.
+    BOOL RecoverAutoSavedDocuments();
     void NewDocumentOfType(int fileNewType);
 
     int m_waitCursorCount = 0;

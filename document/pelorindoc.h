@@ -36,6 +36,12 @@ public:
     // An archive error is named with its cause first; then the framework's report.
     void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
 
+    // Saves a modified document into its auto-save file (made in the temporary folder with the
+    // prefix "~VS" on the first call) and records it in the profile section "AutoSaveFiles" with
+    // the document's path, or its title while it has none; the modified flag stays as it was.
+    // FALSE when the document is not modified or no auto-save file can be made.
+    BOOL AutoSave();
+
     // The first view of the structure-view class among the document's views, or null.
     CView* GetStructureView() const;
 
