@@ -5,6 +5,7 @@
 #include "document/pelorindoc.h"
 #include "document/pelorinview.h"
 #include "document/programmessages.h"
+#include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 #include "platform/ui/app.h"
 #include "platform/ui/doctemplate.h"
@@ -97,6 +98,7 @@ protected:
     }
 
     TempFolder m_temp;
+    ScopedEnv m_profile{"PELORIN_PROFILE", (m_temp.Path() / "profile.ini").c_str()};
     std::unique_ptr<CWinApp> m_app;
     CMultiDocTemplate* m_template = nullptr;
     CRecordingFrame* m_frame = nullptr;
