@@ -22,6 +22,7 @@ inline void Define(CStructure& s, float cellRange)
     na.element = 11;
     na.charge = 1.0f;
     std::strcpy(na.label, "Na1");
+    na.xyz[0] = na.xyz[1] = na.xyz[2] = 0.0f;
     sites.Add(na);
     CParm cl = na;
     cl.element = 17;
