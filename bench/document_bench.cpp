@@ -2,18 +2,13 @@
 // (about 9300 atoms and 27000 bonds): the document head, the structure's records and, on opening,
 // everything derived from them.
 
-#include "document/documenthead.h"
 #include "document/pelorindoc.h"
-#include "model/base/conf.h"
+#include "document/tests/rocksalt.h"
 #include "model/resources.h"
-#include "model/structure.h"
-#include "platform/core/archive.h"
-#include "platform/core/file.h"
 #include "platform/ui/app.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -22,29 +17,6 @@ namespace {
 std::string DocumentPath()
 {
     return (std::filesystem::temp_directory_path() / "pelorin-bench-rocksalt.pld").string();
-}
-
-void FillRockSaltSuperCell(CStructure& s)
-{
-    CArray<CParm> sites;
-    CParm na;
-    na.element = 11;
-    na.charge = 1.0f;
-    std::strcpy(na.label, "Na1");
-    na.xyz[0] = na.xyz[1] = na.xyz[2] = 0.0f;
-    sites.Add(na);
-    CParm cl = na;
-    cl.element = 17;
-    cl.charge = -1.0f;
-    std::strcpy(cl.label, "Cl1");
-    cl.xyz[0] = cl.xyz[1] = cl.xyz[2] = 0.5f;
-    sites.Add(cl);
-    const float cell[6] = {5.64f, 5.64f, 5.64f, 90.0f, 90.0f, 90.0f};
-    s.DefineStructure("F m -3 m", cell, sites);
-    theConf.Build.AutoCell = 1;
-    const float superCell[6] = {-0.01f, -0.01f, -0.01f, 10.01f, 10.01f, 10.01f};
-    s.FillStructure(1, superCell, 1);
-    s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr);
 }
 
 // The application object and the built-in atom types, whose bond lengths connect the atoms.
@@ -60,7 +32,7 @@ void SaveSuperCellDocument(benchmark::State& state)
 {
     App();
     CPelorinDoc doc;
-    FillRockSaltSuperCell(doc.m_structure);
+    rocksalt::Define(doc.m_structure, 10.0f);
     const std::string path = DocumentPath();
     for (auto _ : state)
         doc.OnSaveDocument(path.c_str());
@@ -76,7 +48,7 @@ void OpenSuperCellDocument(benchmark::State& state)
     const std::string path = DocumentPath();
     {
         CPelorinDoc doc;
-        FillRockSaltSuperCell(doc.m_structure);
+        rocksalt::Define(doc.m_structure, 10.0f);
         doc.OnSaveDocument(path.c_str());
     }
     int atoms = 0;

@@ -60,6 +60,13 @@ protected:
         theConf.SetDefaults();
     }
 
+    // Settings of this version, with no empty document at a plain start.
+    void StoreSettingsWithoutFileNew()
+    {
+        m_app->SetRegistryKey("Ostrand");
+        m_app->WriteProfileInt("Application", "FileNew", 0);
+        m_app->WriteProfileInt("Application", "Version", 384);
+    }
     // Starts the program with these arguments after the program's name.
     BOOL Start(std::vector<std::string> args = {})
     {

@@ -40,9 +40,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        m_app->SetRegistryKey("Ostrand");
-        m_app->WriteProfileInt("Application", "FileNew", 0);
-        m_app->WriteProfileInt("Application", "Version", 384);
+        StoreSettingsWithoutFileNew();
         m_previousClock = SetTickSource([this] { return m_now; });
         ASSERT_TRUE(Start());
         m_frame = Frame();

@@ -15,9 +15,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        m_app->SetRegistryKey("Ostrand");
-        m_app->WriteProfileInt("Application", "FileNew", 0);
-        m_app->WriteProfileInt("Application", "Version", 384);
+        StoreSettingsWithoutFileNew();
         for (const char* name : {"~VS0001.TMP", "~VS0002.TMP"})
             rocksalt::WriteDocument(Path(name));
         m_app->WriteProfileString("AutoSaveFiles", Path("~VS0001.TMP").c_str(), "/data/salt.pld");

@@ -109,9 +109,7 @@ TEST_F(AppTest, OldVersionNumbersReadAsTheirTexts)
 
 TEST_F(AppTest, APlainStartOpensNoDocumentWhenFileNewIsOff)
 {
-    m_app->SetRegistryKey("Ostrand");
-    m_app->WriteProfileInt("Application", "FileNew", 0);
-    m_app->WriteProfileInt("Application", "Version", 384);
+    StoreSettingsWithoutFileNew();
     ASSERT_TRUE(Start());
     EXPECT_EQ(0, m_app->GetOpenDocumentCount());
     CMenu* menu = Frame()->GetMenu();
