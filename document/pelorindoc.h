@@ -9,6 +9,7 @@
 #include "model/structure.h"
 #include "platform/ui/document.h"
 
+struct CDocInfo;
 class CView;
 
 class CPelorinDoc : public CDocument {
@@ -41,6 +42,10 @@ public:
     // the document's path, or its title while it has none; the modified flag stays as it was.
     // FALSE when the document is not modified or no auto-save file can be made.
     BOOL AutoSave();
+
+    // Reads the next structure of an archive (a document head, then its records) into the
+    // document's structure and describes it in the entry; 0 when the head is not accepted.
+    int ReadDocumentInfo(CArchive& ar, CDocInfo& info);
 
     // The first view of the structure-view class among the document's views, or null.
     CView* GetStructureView() const;
