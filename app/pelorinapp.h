@@ -2,7 +2,7 @@
 // settings, the settings store and the resources, the document template, the main frame, the
 // command line and the window placement), ends it (settings store and version), supplies the wait
 // cursor and the tracking cursors, and handles the application's commands: new documents, Open,
-// Save All, Print Setup, Close All and Exit.
+// Save All, Print Setup, Close All, Exit, and the manuals and web pages of the Help menu.
 #pragma once
 
 #include "platform/ui/app.h"
@@ -14,6 +14,21 @@ class CDocument;
 enum RecoveryState { RecoveryNone = 0, RecoveryAsking = 1, RecoveryRestored = 2 };
 
 constexpr int TrackingCursorModes = 5;
+
+// The Help menu's manuals and web pages.
+constexpr UINT ID_HELP_MANUAL_SCRIPTING = 33120;
+constexpr UINT ID_HELP_MANUAL_FORMATS = 33121;
+constexpr UINT ID_HELP_MANUAL_QUICKSTART = 33123;
+constexpr UINT ID_HELP_MANUAL_TUTORIAL = 33125;
+constexpr UINT ID_HELP_NEWS = 32998;
+constexpr UINT ID_HELP_SUPPORT = 32999;
+constexpr UINT ID_HELP_UPDATE_PAGE = 33115;
+constexpr UINT ID_HELP_KNOWN_BUGS = 33116;
+// The product's pages on the maker's web site.
+constexpr const char* PelorinNewsPage = "https://pelorin.example.org/news";
+constexpr const char* PelorinUpdatePage = "https://pelorin.example.org/update";
+constexpr const char* PelorinKnownBugsPage = "https://pelorin.example.org/known-bugs";
+constexpr const char* PelorinSupportPage = "https://pelorin.example.org/support";
 
 class CPelorinApp : public CWinApp {
 public:
@@ -54,6 +69,9 @@ protected:
     void OnFilePrintSetup();
     void OnCloseAll();
     void OnAppExit();
+    // A manual from the program's folder; a page of the product in the browser.
+    BOOL OnHelpManual(UINT nID);
+    BOOL OnHelpWebPage(UINT nID);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -30,8 +30,20 @@ const StringResource Strings[] = {
     {611, "Auto Save completed."},
     {612, "Auto Save: No files presently modified."},
     {729, "Pelorin Files (*.pld)|*.pld;*.PLD|All Files (*)|*||"},
+    {869,
+     "Cannot open Pelorin News Page\n\"https://pelorin.example.org/news\".\n(Probably no World-Wide Web Browser has "
+     "been installed.)"},
+    {870,
+     "Cannot open Pelorin Support Page\n\"https://pelorin.example.org/support\".\n(Probably no World-Wide Web "
+     "Browser has been installed.)"},
     {892, "R-factor=%3.1f%%"},
     {893, "No R-factor"},
+    {954,
+     "Cannot open Pelorin Update Page\n\"https://pelorin.example.org/update\".\n(Probably no World-Wide Web Browser "
+     "has been installed.)"},
+    {972,
+     "Cannot open tutorial file \"%1\".\n(Maybe Acrobat Reader has not been installed properly to read this "
+     "file.\nOr tutorial file has been deleted or moved to another location.)"},
     {978, "Saving configuration settings in application's INI file. Please wait..."},
     {1153,
      "%1!d! temporary Pelorin document file(s) has/have been encountered -\nmost probably left by the Auto-Save "
