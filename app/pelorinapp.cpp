@@ -18,6 +18,7 @@
 #include "platform/ui/printdialog.h"
 #include "platform/ui/recentfiles.h"
 #include "platform/ui/stringtable.h"
+#include "resources/programresources.h"
 
 #include <array>
 #include <vector>
@@ -78,6 +79,7 @@ CPelorinApp::CPelorinApp() : CWinApp("Pelorin") {}
 
 BOOL CPelorinApp::InitInstance()
 {
+    resources::InstallProgramResources();
     SetRegistryKey("Ostrand");
     LoadStdProfileSettings(MaxRecentFiles);
     PreLoadState();

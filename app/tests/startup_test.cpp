@@ -3,6 +3,7 @@
 #include "appfixture.h"
 
 #include "app/oldversion.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/stringtable.h"
 
 using namespace apptest;
@@ -180,4 +181,15 @@ TEST_F(AppTest, TheWaitCursorNestsAndShowsEngineRuns)
     EXPECT_EQ(wait, GetCursor());
     m_app->DoWaitCursor(-1);
     EXPECT_EQ(arrow, GetCursor());
+}
+
+TEST_F(AppTest, TheProgramInstallsItsOwnResources)
+{
+    InstallStringTable({});
+    InstallMenuResource(128, std::initializer_list<MenuItemResource>{});
+    ASSERT_TRUE(Start());
+    CString title;
+    EXPECT_TRUE(title.LoadString(AFX_IDS_APP_TITLE));
+    EXPECT_STREQ("Pelorin", title);
+    EXPECT_NE(nullptr, FindMenuResource(128));
 }
