@@ -33,13 +33,7 @@ void WriteDescribedRockSalt(const std::string& path, LONG database)
     s.crystalData.z = 4;
     s.crystalData.measuredDensity = 2.17f;
     s.firstDate = {2024, 1, 2};
-    CFile file;
-    file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&file, CArchive::store);
-    WriteDocumentHead(ar);
-    s.StoreToArchive(ar);
-    ar.Close();
-    file.Close();
+    rocksalt::WriteStructureDocument(path, s);
 }
 
 int ReadInfo(const std::string& path, CDocInfo& info)
@@ -115,16 +109,8 @@ TEST(DocumentInfo, AStructureWithoutSpaceGroupHasNoSymbol)
 {
     TempFolder temp;
     const std::string path = (temp.Path() / "empty.pld").string();
-    {
-        CStructure s;
-        CFile file;
-        file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        WriteDocumentHead(ar);
-        s.StoreToArchive(ar);
-        ar.Close();
-        file.Close();
-    }
+    CStructure empty;
+    rocksalt::WriteStructureDocument(path, empty);
     CDocInfo info;
     ASSERT_EQ(1, ReadInfo(path, info));
     EXPECT_STREQ("", info.symbol);

@@ -54,11 +54,9 @@ inline std::vector<BYTE> Records(CStructure& s)
     return bytes;
 }
 
-// Writes the document file of rock salt filled over cells x cells x cells unit cells.
-inline void WriteDocument(const std::string& path, float cells = 1.0f)
+// Writes a document file of the structure: the head, then its records.
+inline void WriteStructureDocument(const std::string& path, CStructure& s)
 {
-    CStructure s;
-    Define(s, cells);
     CFile file;
     file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite);
     CArchive ar(&file, CArchive::store);
@@ -66,6 +64,14 @@ inline void WriteDocument(const std::string& path, float cells = 1.0f)
     s.StoreToArchive(ar);
     ar.Close();
     file.Close();
+}
+
+// Writes the document file of rock salt filled over cells x cells x cells unit cells.
+inline void WriteDocument(const std::string& path, float cells = 1.0f)
+{
+    CStructure s;
+    Define(s, cells);
+    WriteStructureDocument(path, s);
 }
 
 }  // namespace rocksalt
