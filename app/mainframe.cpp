@@ -152,6 +152,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndProgressPane.DockToFrameWindow(CBRS_ALIGN_RIGHT);
 
     EnablePaneMenu(TRUE, ID_VIEW_CUSTOMIZE, LoadText(IDS_CUSTOMIZE), ID_VIEW_TOOLBARS_PLACEHOLDER);
+    // The document's name before the program's in the caption.
+    m_style |= FWS_PREFIXTITLE;
     StartAutoSaveTimer();
     m_startupTimer = SetTimer(IDT_STARTUPMESSAGE, StartupMessageInterval);
     return 0;

@@ -82,7 +82,7 @@ TEST_F(MainFrameTest, ShowsItsMenuWithoutADocumentAndTheDocumentMenuWithOne)
               MenuTitles(m_frame->GetMenu()));
     CString caption;
     m_frame->GetWindowText(caption);
-    EXPECT_STREQ("Pelorin - Pelorin1", caption);
+    EXPECT_STREQ("Pelorin1 - Pelorin", caption);
 }
 
 TEST_F(MainFrameTest, HasFiveToolbarsWithTheirButtonsAndEveryCommandItsPromptAndTooltip)
