@@ -159,6 +159,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    if (!CMDIFrameWnd::LoadFrame(nIDResource, style, parent, context))
+        return FALSE;
+    const CString customize = LoadText(IDS_CUSTOMIZE);
+    for (CControlBar* bar : GetControlBars())
+        if (auto* toolbar = dynamic_cast<CMFCToolBar*>(bar); toolbar && toolbar->m_bUserDefined)
+            toolbar->EnableCustomizeButton(TRUE, int(ID_VIEW_CUSTOMIZE), customize);
+    return TRUE;
+}
+
 void CMainFrame::StartAutoSaveTimer()
 {
     // An interval of 0 would fire without pause: auto-save then stays off.

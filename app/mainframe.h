@@ -47,6 +47,11 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
+    // The framework's loading; the user's own toolbars, restored with the bar layout, get the
+    // customise button as the program's toolbars have it.
+    BOOL LoadFrame(UINT nIDResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
+
     // Places the window as "Application"/"MainWindow" says (all ten fields, else the default
     // place) and shows it; the stored show command applies only to a normal start (nCmdShow 1).
     void RestoreWindowPlacement(int nCmdShow);

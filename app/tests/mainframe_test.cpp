@@ -287,3 +287,20 @@ TEST_F(MainFrameTest, ClosingWritesThePlacementOfTheWindow)
     ASSERT_TRUE(Profile().ReadText("Application", "MainWindow", placement));
     EXPECT_STREQ("0,1,-1,-1,-1,-1,10,20,710,520", placement);
 }
+
+TEST_F(MainFrameTest, TheUsersOwnToolbarsComeBackWithTheCustomiseButton)
+{
+    CMFCToolBar* mine = m_frame->CreateNewToolBar("Mine");
+    ASSERT_NE(nullptr, mine);
+    const UINT id = mine->GetDlgCtrlID();
+    m_frame->SendMessage(WM_CLOSE);
+    m_app->m_pMainWnd = nullptr;
+
+    auto* frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128));
+    auto* restored = dynamic_cast<CMFCToolBar*>(frame->GetControlBar(id));
+    ASSERT_NE(nullptr, restored);
+    EXPECT_TRUE(restored->m_bUserDefined);
+    EXPECT_EQ(ID_VIEW_CUSTOMIZE, restored->GetCustomizeCommand());
+    frame->DestroyWindow();
+}
