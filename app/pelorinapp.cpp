@@ -21,6 +21,9 @@
 #include "resources/programresources.h"
 
 #include <array>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -120,8 +123,9 @@ BOOL CPelorinApp::InitInstance()
     if (!RecoverAutoSavedDocuments())
         return FALSE;
 
-    const CString program = GetProgramFolder() + "pelorin";
-    const DWORD attributes = GetFileAttributes(program);
+    std::error_code unknown;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", unknown).string();
+    const DWORD attributes = program.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributes(program.c_str());
     m_programFileWritable = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
     return TRUE;
 }

@@ -193,3 +193,11 @@ TEST_F(AppTest, TheProgramInstallsItsOwnResources)
     EXPECT_STREQ("Pelorin", title);
     EXPECT_NE(nullptr, FindMenuResource(128));
 }
+
+TEST_F(AppTest, KnowsWhetherItsProgramFileIsWritable)
+{
+    ASSERT_TRUE(Start());
+    const auto permissions = std::filesystem::status("/proc/self/exe").permissions();
+    EXPECT_EQ((permissions & std::filesystem::perms::owner_write) != std::filesystem::perms::none ? 1 : 0,
+              m_app->m_programFileWritable);
+}
