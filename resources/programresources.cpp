@@ -11,6 +11,8 @@ void InstallProgramResources()
     // The string tables of all areas; their ids do not overlap.
     const std::vector<std::span<const StringResource>> areas = {
         PowderStrings(),
+        ShellStrings(),
+        DocumentStrings(),
     };
     std::vector<StringResource> strings;
     for (std::span<const StringResource> area : areas) {
@@ -18,6 +20,8 @@ void InstallProgramResources()
     }
     InstallStringTable(strings);
     InstallPowderTables();
+    InstallShellTables();
+    InstallDocumentTables();
 }
 
 }  // namespace resources

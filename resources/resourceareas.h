@@ -23,4 +23,13 @@ void InstallPowderTables();
 // its dialogs from them directly and they join no installed table.
 std::span<const DialogTemplate> ConvertDialogTemplates();
 
+// The application shell: the main frame's menus, toolbars, accelerators, status panes and
+// cursors, and the prompts of every command.
+std::span<const StringResource> ShellStrings();
+void InstallShellTables();
+
+// Documents: the template's string and the document view's context menu.
+std::span<const StringResource> DocumentStrings();
+void InstallDocumentTables();
+
 }  // namespace resources

@@ -1,0 +1,18 @@
+// The windowed program: the one application object, run by the framework's entry; documents and
+// web pages open on the desktop.
+#include "app/pelorinapp.h"
+#include "platform/os/shell.h"
+#include "platform/ui/winmain.h"
+
+namespace {
+
+CPelorinApp theApp;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CDesktopShell desktop;
+    SetShellService(&desktop);
+    return AfxWinMain(argc, argv);
+}

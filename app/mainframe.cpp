@@ -1,0 +1,428 @@
+#include "mainframe.h"
+
+#include "pelorinapp.h"
+
+#include "document/pelorindoc.h"
+#include "document/programmessages.h"
+#include "model/base/conf.h"
+#include "model/resources.h"
+#include "platform/gdi/dc.h"
+#include "platform/ui/app.h"
+#include "platform/ui/cmdui.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/metrics.h"
+#include "platform/ui/stringtable.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr UINT IDS_TOOLBAR_STANDARD = 101;
+constexpr UINT IDS_NO_PARMS = 300;
+constexpr UINT IDS_COUNT_PARMS = 299;
+constexpr UINT IDS_NO_ATOMS = 302;
+constexpr UINT IDS_NO_BONDS = 304;
+constexpr UINT IDS_NO_POLYHEDRA = 306;
+constexpr UINT IDS_AUTOSAVE_RUNNING = 610;
+constexpr UINT IDS_AUTOSAVE_DONE = 611;
+constexpr UINT IDS_AUTOSAVE_NOTHING = 612;
+constexpr UINT IDS_RFACTOR = 892;
+constexpr UINT IDS_NO_RFACTOR = 893;
+constexpr UINT IDS_SAVING_SETTINGS = 978;
+constexpr UINT IDS_PROGRESS_PANE = 1155;
+constexpr UINT IDS_CUSTOMIZE = 2325;
+constexpr UINT ID_VIEW_TOOLBARS_PLACEHOLDER = ID_VIEW_TOOLBAR;
+
+constexpr UINT StartupMessageInterval = 250;
+constexpr UINT LaunchWizardInterval = 750;
+constexpr int ProgressBarRange = 1024;
+constexpr float NoRFactor = -999.0f;
+
+const UINT Indicators[] = {ID_SEPARATOR,       ID_INDICATOR_RFACTOR, ID_INDICATOR_PARMS,
+                           ID_INDICATOR_ATOMS, ID_INDICATOR_BONDS,   ID_INDICATOR_POLYHEDRA};
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CPelorinApp* PelorinApp()
+{
+    return dynamic_cast<CPelorinApp*>(AfxGetApp());
+}
+
+// A count pane: the formatted count with a document, the text for none (disabled) without.
+void ShowCount(CCmdUI* pCmdUI, const CPelorinDoc* doc, UINT formatId, UINT noneId, int count)
+{
+    pCmdUI->Enable(doc != nullptr);
+    if (!doc) {
+        pCmdUI->SetText(LoadText(noneId));
+        return;
+    }
+    CString text;
+    text.Format(LoadText(formatId), count);
+    pCmdUI->SetText(text);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_WM_ENTERIDLE()
+ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnCustomize)
+ON_MESSAGE(WM_SCHEDULEWIZARD, &CMainFrame::OnScheduleWizard)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_PARMS, &CMainFrame::OnUpdateParms)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_ATOMS, &CMainFrame::OnUpdateAtoms)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_BONDS, &CMainFrame::OnUpdateBonds)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_POLYHEDRA, &CMainFrame::OnUpdatePolyhedra)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_RFACTOR, &CMainFrame::OnUpdateRFactor)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() : m_progress(this)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    if (width > 0 && height > 0) {
+        m_defaultWidth = width > 800 ? width - 20 : width;
+        m_defaultHeight = height > 600 ? height - 64 : height;
+    }
+    SetCurrentProgress(&m_progress);
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (&CurrentProgress() == &m_progress)
+        SetCurrentProgress(nullptr);
+}
+
+BOOL CMainFrame::CreateToolBar(CMFCToolBar& bar, UINT id, UINT resource, const CString& title)
+{
+    const DWORD style =
+        WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+    if (!bar.CreateEx(this, TBSTYLE_FLAT, style, CRect(1, 1, 1, 1), id) || !bar.LoadToolBar(resource))
+        return FALSE;
+    bar.SetWindowText(title);
+    bar.EnableCustomizeButton(TRUE, int(ID_VIEW_CUSTOMIZE), LoadText(IDS_CUSTOMIZE));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!m_wndMenuBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS | CBRS_FLYBY))
+        return -1;
+    m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
+    if (!CreateToolBar(m_wndToolBar, AFX_IDW_TOOLBAR, 128, LoadText(IDS_TOOLBAR_STANDARD)))
+        return -1;
+    CreateToolBar(m_wndBuildBar, ID_TOOLBAR_BUILD, 132, "Build");
+    CreateToolBar(m_wndPictureBar, ID_TOOLBAR_PICTURE, 137, "Picture display");
+    CreateToolBar(m_wndTrackingBar, ID_TOOLBAR_TRACKING, 141, "Tracking");
+    CreateToolBar(m_wndMeasureBar, ID_TOOLBAR_MEASURE, 227, "Measure");
+    InitUserToolbars(nullptr, ID_VIEW_USER_TOOLBAR1, ID_VIEW_USER_TOOLBAR10);
+    if (!m_wndStatusBar.Create(this) ||
+        !m_wndStatusBar.SetIndicators(Indicators, int(sizeof Indicators / sizeof Indicators[0])))
+        return -1;
+
+    DockControlBar(&m_wndMenuBar);
+    DockControlBar(&m_wndToolBar);
+    DockControlBar(&m_wndMeasureBar);
+    DockControlBarLeftOf(&m_wndTrackingBar, &m_wndMeasureBar);
+    DockControlBarLeftOf(&m_wndPictureBar, &m_wndTrackingBar);
+    DockControlBarLeftOf(&m_wndBuildBar, &m_wndPictureBar);
+
+    // The progress pane: a square of 320 pixels at 96 pixels per inch, scaled to the screen.
+    CDC* dc = GetDC();
+    const int side = dc->GetDeviceCaps(LOGPIXELSX) * 320 / 96;
+    ReleaseDC(dc);
+    if (!m_wndProgressPane.Create(LoadText(IDS_PROGRESS_PANE), this, CRect(0, 0, side, side), TRUE,
+                                  ID_VIEW_PROGRESSPANE, WS_CHILD | WS_VISIBLE | CBRS_RIGHT))
+        return 0;
+    m_wndProgressPane.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    m_wndProgressPane.DockToFrameWindow(CBRS_ALIGN_RIGHT);
+
+    EnablePaneMenu(TRUE, ID_VIEW_CUSTOMIZE, LoadText(IDS_CUSTOMIZE), ID_VIEW_TOOLBARS_PLACEHOLDER);
+    // The document's name before the program's in the caption.
+    m_style |= FWS_PREFIXTITLE;
+    StartAutoSaveTimer();
+    m_startupTimer = SetTimer(IDT_STARTUPMESSAGE, StartupMessageInterval);
+    return 0;
+}
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    if (!CMDIFrameWnd::LoadFrame(nIDResource, style, parent, context))
+        return FALSE;
+    const CString customize = LoadText(IDS_CUSTOMIZE);
+    for (CControlBar* bar : GetControlBars())
+        if (auto* toolbar = dynamic_cast<CMFCToolBar*>(bar); toolbar && toolbar->m_bUserDefined)
+            toolbar->EnableCustomizeButton(TRUE, int(ID_VIEW_CUSTOMIZE), customize);
+    return TRUE;
+}
+
+void CMainFrame::StartAutoSaveTimer()
+{
+    // An interval of 0 would fire without pause: auto-save then stays off.
+    if (theConf.AutoSave.AutoSave && theConf.AutoSave.AutoSaveInterval > 0)
+        SetTimer(IDT_AUTOSAVE, UINT(theConf.AutoSave.AutoSaveInterval) * 60000u);
+}
+
+void CMainFrame::RestoreWindowPlacement(int nCmdShow)
+{
+    WINDOWPLACEMENT placement;
+    placement.flags = 0;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.ptMinPosition = {-1, -1};
+    placement.ptMaxPosition = {-1, -1};
+    placement.rcNormalPosition = {0, 0, m_defaultWidth, m_defaultHeight};
+    const CString stored = AfxGetApp()->GetProfileString("Application", "MainWindow");
+    WINDOWPLACEMENT read = placement;
+    if (std::sscanf(stored.GetString(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &read.flags, &read.showCmd,
+                    &read.ptMinPosition.x, &read.ptMinPosition.y, &read.ptMaxPosition.x, &read.ptMaxPosition.y,
+                    &read.rcNormalPosition.left, &read.rcNormalPosition.top, &read.rcNormalPosition.right,
+                    &read.rcNormalPosition.bottom) == 10)
+        placement = read;
+    if (nCmdShow != SW_SHOWNORMAL)
+        placement.showCmd = UINT(nCmdShow);
+    SetWindowPlacement(&placement);
+}
+
+void CMainFrame::WritePlacement()
+{
+    WINDOWPLACEMENT placement;
+    GetWindowPlacement(&placement);
+    placement.flags = IsZoomed() ? WPF_RESTORETOMAXIMIZED : 0;
+    CString text;
+    text.Format("%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", placement.flags, placement.showCmd, placement.ptMinPosition.x,
+                placement.ptMinPosition.y, placement.ptMaxPosition.x, placement.ptMaxPosition.y,
+                placement.rcNormalPosition.left, placement.rcNormalPosition.top, placement.rcNormalPosition.right,
+                placement.rcNormalPosition.bottom);
+    AfxGetApp()->WriteProfileString("Application", "MainWindow", text);
+}
+
+void CMainFrame::OnClose()
+{
+    WritePlacement();
+    {
+        CWaitCursor wait;
+        SetMessageText(IDS_SAVING_SETTINGS);
+        SaveResources();
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
+    CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (theConf.AutoSave.AutoSave)
+        KillTimer(IDT_AUTOSAVE);
+    for (UINT_PTR* timer : {&m_startupTimer, &m_wizardTimer, &m_pollTimer}) {
+        if (*timer)
+            KillTimer(*timer);
+        *timer = 0;
+    }
+    CMDIFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    switch (nIDEvent) {
+    case IDT_AUTOSAVE:
+        RunAutoSave();
+        break;
+    case IDT_STARTUPMESSAGE:
+        ShowStartupMessage();
+        break;
+    case IDT_LAUNCHWIZARD:
+        LaunchWizardWhenSettled();
+        break;
+    default:
+        DefWindowProc(WM_TIMER, nIDEvent, 0);
+        break;
+    }
+}
+
+void CMainFrame::RunAutoSave()
+{
+    SetMessageText(IDS_AUTOSAVE_RUNNING);
+    int saved = 0;
+    CWinApp* app = AfxGetApp();
+    for (POSITION templates = app->GetFirstDocTemplatePosition(); templates;) {
+        CDocTemplate* docTemplate = app->GetNextDocTemplate(templates);
+        for (POSITION docs = docTemplate->GetFirstDocPosition(); docs;)
+            if (auto* doc = dynamic_cast<CPelorinDoc*>(docTemplate->GetNextDoc(docs)))
+                saved += doc->AutoSave();
+    }
+    SetMessageText(saved ? IDS_AUTOSAVE_DONE : IDS_AUTOSAVE_NOTHING);
+}
+
+void CMainFrame::ShowStartupMessage()
+{
+    KillTimer(IDT_STARTUPMESSAGE);
+    m_startupTimer = 0;
+    CPelorinApp* app = PelorinApp();
+    if (!app || app->m_startupMessage.IsEmpty())
+        return;
+    const CString message = app->m_startupMessage;
+    AfxMessageBox(message, MB_ICONINFORMATION);
+    app->m_startupMessage.Empty();
+}
+
+void CMainFrame::LaunchWizardWhenSettled()
+{
+    const CPelorinApp* app = PelorinApp();
+    if (app &&
+        (app->m_updateCheckRunning || app->m_recoveryState == RecoveryAsking || !app->m_startupMessage.IsEmpty()))
+        return;
+    KillTimer(IDT_LAUNCHWIZARD);
+    m_wizardTimer = 0;
+    if (m_wizardSuppressed == 0 && !(app && app->m_recoveryState == RecoveryRestored))
+        PostMessage(WM_COMMAND, ID_START_STRUCTURE_SOLUTION, 0);
+}
+
+LRESULT CMainFrame::OnScheduleWizard(WPARAM, LPARAM)
+{
+    m_wizardSuppressed = 0;
+    m_wizardTimer = SetTimer(IDT_LAUNCHWIZARD, LaunchWizardInterval);
+    return 0;
+}
+
+void CMainFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)
+{
+    CMDIFrameWnd::OnEnterIdle(nWhy, pWho);
+    m_wizardSuppressed = 1;
+}
+
+void CMainFrame::OnCustomize()
+{
+    ShowToolbarCustomization();
+}
+
+CPelorinDoc* CMainFrame::GetActivePelorinDoc()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? dynamic_cast<CPelorinDoc*>(child->GetActiveDocument()) : nullptr;
+}
+
+void CMainFrame::OnUpdateParms(CCmdUI* pCmdUI)
+{
+    const CPelorinDoc* doc = GetActivePelorinDoc();
+    ShowCount(pCmdUI, doc, IDS_COUNT_PARMS, IDS_NO_PARMS, doc ? int(doc->m_structure.parms.sites.GetSize()) : 0);
+}
+
+void CMainFrame::OnUpdateAtoms(CCmdUI* pCmdUI)
+{
+    const CPelorinDoc* doc = GetActivePelorinDoc();
+    ShowCount(pCmdUI, doc, IDS_COUNT_ATOMS, IDS_NO_ATOMS, doc ? doc->m_structure.atoms.CountVisibleAtoms() : 0);
+}
+
+void CMainFrame::OnUpdateBonds(CCmdUI* pCmdUI)
+{
+    const CPelorinDoc* doc = GetActivePelorinDoc();
+    ShowCount(pCmdUI, doc, IDS_COUNT_BONDS, IDS_NO_BONDS, doc ? doc->m_structure.bonds.CountVisibleBonds() : 0);
+}
+
+void CMainFrame::OnUpdatePolyhedra(CCmdUI* pCmdUI)
+{
+    const CPelorinDoc* doc = GetActivePelorinDoc();
+    ShowCount(pCmdUI, doc, IDS_COUNT_POLYHEDRA, IDS_NO_POLYHEDRA,
+              doc ? int(doc->m_structure.polyhedra.polyhedra.GetSize()) : 0);
+}
+
+void CMainFrame::OnUpdateRFactor(CCmdUI* pCmdUI)
+{
+    const CPelorinDoc* doc = GetActivePelorinDoc();
+    pCmdUI->Enable(doc != nullptr);
+    const float rFactor = doc ? doc->m_structure.powder.rFactor : NoRFactor;
+    if (rFactor == NoRFactor) {
+        pCmdUI->SetText(LoadText(IDS_NO_RFACTOR));
+        return;
+    }
+    CString text;
+    text.Format(LoadText(IDS_RFACTOR), double(rFactor));
+    pCmdUI->SetText(text);
+}
+
+void CMainFrame::CreateProgressControls(bool quiet)
+{
+    CRect pane;
+    m_wndStatusBar.GetItemRect(0, &pane);
+    const int split = 3 * pane.right / 4;
+    m_progressBar.Create(WS_CHILD | WS_VISIBLE, CRect(split + 4, pane.top, pane.right, pane.bottom), &m_wndStatusBar,
+                         IDC_PROGRESS_BAR);
+    m_progressBar.SetRange32(0, ProgressBarRange);
+    if (quiet) {
+        m_progressBar.ShowWindow(SW_HIDE);
+        return;
+    }
+    m_progressText.Create("", WS_CHILD | WS_VISIBLE, CRect(pane.left, pane.top, split, pane.bottom), &m_wndStatusBar,
+                          IDC_PROGRESS_TEXT);
+    m_progressText.SetFont(m_wndStatusBar.GetFont());
+}
+
+void CMainFrame::RedrawStatusBar()
+{
+    m_wndStatusBar.Invalidate(TRUE);
+    m_wndStatusBar.UpdateWindow();
+}
+
+void CMainFrame::DestroyProgressControls()
+{
+    m_progressBar.DestroyWindow();
+    m_progressText.DestroyWindow();
+}
+
+void CMainFrame::ShowProgressBar()
+{
+    m_progressBar.ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::SetProgressPos(int pos)
+{
+    m_progressBar.SetPos(pos);
+}
+
+void CMainFrame::SetProgressText(const CString& text)
+{
+    m_progressText.SetWindowText(text);
+}
+
+void CMainFrame::SetStatusMessage(const CString& text)
+{
+    SetMessageText(text);
+    RedrawStatusBar();
+}
+
+BOOL CMainFrame::GetDocumentCounts(int& atoms, int& bonds, int& polyhedra)
+{
+    const CPelorinDoc* doc = GetActivePelorinDoc();
+    if (!doc)
+        return FALSE;
+    atoms = int(doc->m_structure.atoms.atoms.GetSize());
+    bonds = int(doc->m_structure.bonds.bonds.GetSize());
+    polyhedra = int(doc->m_structure.polyhedra.polyhedra.GetSize());
+    return TRUE;
+}
+
+void CMainFrame::SetCountPanes(const CString& atoms, const CString& bonds, const CString& polyhedra)
+{
+    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ATOMS), atoms);
+    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_BONDS), bonds);
+    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_POLYHEDRA), polyhedra);
+    RedrawStatusBar();
+}
+
+void CMainFrame::DoWaitCursor(int code)
+{
+    AfxGetApp()->DoWaitCursor(code);
+}

@@ -1,0 +1,132 @@
+// CMainFrame: Pelorin's main window, an MDI frame with document tabs. It owns the menu bar, the
+// five toolbars, the status bar with its count panes and the status-bar progress service, the dock
+// pane "Structure Solution Progress", the auto-save, start-up and launch-wizard timers, and the
+// receiving end of the program messages (programmessages.h), which act on the active document.
+#pragma once
+
+#include "platform/ui/dockpane.h"
+#include "platform/ui/mdiframe.h"
+#include "platform/ui/menubar.h"
+#include "platform/ui/progress.h"
+#include "platform/ui/progressctrl.h"
+#include "platform/ui/static.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/toolbar.h"
+
+#include <memory>
+
+class CCmdUI;
+class CPelorinDoc;
+
+// The main frame's timers.
+constexpr UINT_PTR IDT_AUTOSAVE = 2;
+constexpr UINT_PTR IDT_STARTUPMESSAGE = 97;
+constexpr UINT_PTR IDT_LAUNCHWIZARD = 98;
+constexpr UINT_PTR IDT_POLLJOBS = 99;
+
+// Bars, panes and the commands of the frame.
+constexpr UINT ID_TOOLBAR_BUILD = 59642;
+constexpr UINT ID_TOOLBAR_PICTURE = 59643;
+constexpr UINT ID_TOOLBAR_TRACKING = 59644;
+constexpr UINT ID_TOOLBAR_MEASURE = 59645;
+constexpr UINT ID_VIEW_PROGRESSPANE = 33067;
+constexpr UINT ID_VIEW_CUSTOMIZE = 2126;
+constexpr UINT ID_START_STRUCTURE_SOLUTION = 33089;
+constexpr UINT ID_INDICATOR_PARMS = 32945;
+constexpr UINT ID_INDICATOR_ATOMS = 32946;
+constexpr UINT ID_INDICATOR_BONDS = 32947;
+constexpr UINT ID_INDICATOR_POLYHEDRA = 32948;
+constexpr UINT ID_INDICATOR_RFACTOR = 33109;
+// The progress controls in the first status pane.
+constexpr UINT IDC_PROGRESS_BAR = 1;
+constexpr UINT IDC_PROGRESS_TEXT = 2;
+
+class CMainFrame : public CMDIFrameWnd, public CProgressSink {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The framework's loading; the user's own toolbars, restored with the bar layout, get the
+    // customise button as the program's toolbars have it.
+    BOOL LoadFrame(UINT nIDResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
+
+    // Places the window as "Application"/"MainWindow" says (all ten fields, else the default
+    // place) and shows it; the stored show command applies only to a normal start (nCmdShow 1).
+    void RestoreWindowPlacement(int nCmdShow);
+
+    // The status-bar progress service (platform/ui/progress.h), shown in the first pane.
+    int BeginProgress(int stringId) { return m_progress.BeginProgress(stringId); }
+    int StepProgress(int i, int n, int a = 0, int b = 0) { return m_progress.StepProgress(i, n, a, b); }
+    int StepProgressQuiet(int i, int n) { return m_progress.StepProgressQuiet(i, n); }
+    int EndProgress(int stringId, int value1 = 0, int value2 = -1)
+    {
+        return m_progress.EndProgress(stringId, value1, value2);
+    }
+    int ShowStatusMessage(int stringId, int value) { return m_progress.ShowStatusMessage(stringId, value); }
+    int UpdateCountPanes(BOOL throttle) { return m_progress.UpdateCountPanes(throttle); }
+
+    // The document of the active child frame; null when none is active.
+    CPelorinDoc* GetActivePelorinDoc();
+
+    // The progress sink.
+    void CreateProgressControls(bool quiet) override;
+    void DestroyProgressControls() override;
+    void ShowProgressBar() override;
+    void SetProgressPos(int pos) override;
+    void SetProgressText(const CString& text) override;
+    void SetStatusMessage(const CString& text) override;
+    BOOL GetDocumentCounts(int& atoms, int& bonds, int& polyhedra) override;
+    void SetCountPanes(const CString& atoms, const CString& bonds, const CString& polyhedra) override;
+    void DoWaitCursor(int code) override;
+
+    CMFCMenuBar m_wndMenuBar;
+    CMFCToolBar m_wndToolBar;
+    CMFCToolBar m_wndBuildBar;
+    CMFCToolBar m_wndPictureBar;
+    CMFCToolBar m_wndTrackingBar;
+    CMFCToolBar m_wndMeasureBar;
+    CMFCStatusBar m_wndStatusBar;
+    CDockablePane m_wndProgressPane;
+    CProgressCtrl m_progressBar;
+    CStatic m_progressText;
+
+    // The default window size: the screen less a margin.
+    int m_defaultWidth = 800;
+    int m_defaultHeight = 600;
+    // Recorded while the timer runs; 0 otherwise.
+    UINT_PTR m_startupTimer = 0;
+    UINT_PTR m_wizardTimer = 0;
+    UINT_PTR m_pollTimer = 0;
+    // Set whenever a menu or a modal box waits for the user, so that the wizard does not start
+    // over it; cleared when the wizard is scheduled.
+    int m_wizardSuppressed = 0;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
+    void OnDestroy();
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnEnterIdle(UINT nWhy, CWnd* pWho);
+    void OnCustomize();
+    LRESULT OnScheduleWizard(WPARAM wParam, LPARAM lParam);
+    void OnUpdateParms(CCmdUI* pCmdUI);
+    void OnUpdateAtoms(CCmdUI* pCmdUI);
+    void OnUpdateBonds(CCmdUI* pCmdUI);
+    void OnUpdatePolyhedra(CCmdUI* pCmdUI);
+    void OnUpdateRFactor(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateToolBar(CMFCToolBar& bar, UINT id, UINT resource, const CString& title);
+    void WritePlacement();
+    void RedrawStatusBar();
+    void StartAutoSaveTimer();
+    void RunAutoSave();
+    void ShowStartupMessage();
+    void LaunchWizardWhenSettled();
+
+    CProgressService m_progress;
+    CFont m_statusFont;
+};

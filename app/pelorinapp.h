@@ -1,0 +1,90 @@
+// CPelorinApp: the application object. It starts the program (the takeover of an older version's
+// settings, the settings store and the resources, the document template, the main frame, the
+// command line and the window placement), ends it (settings store and version), supplies the wait
+// cursor and the tracking cursors, and handles the application's commands: new documents, Open,
+// Save All, Print Setup, Close All, Exit, and the manuals and web pages of the Help menu.
+#pragma once
+
+#include "platform/ui/app.h"
+#include "platform/ui/cursor.h"
+
+class CDocument;
+
+// What became of auto-saved documents found at start-up.
+enum RecoveryState { RecoveryNone = 0, RecoveryAsking = 1, RecoveryRestored = 2 };
+
+constexpr int TrackingCursorModes = 5;
+
+// The Help menu's manuals and web pages.
+constexpr UINT ID_HELP_MANUAL_SCRIPTING = 33120;
+constexpr UINT ID_HELP_MANUAL_FORMATS = 33121;
+constexpr UINT ID_HELP_MANUAL_QUICKSTART = 33123;
+constexpr UINT ID_HELP_MANUAL_TUTORIAL = 33125;
+constexpr UINT ID_HELP_NEWS = 32998;
+constexpr UINT ID_HELP_SUPPORT = 32999;
+constexpr UINT ID_HELP_UPDATE_PAGE = 33115;
+constexpr UINT ID_HELP_KNOWN_BUGS = 33116;
+// The product's pages on the maker's web site.
+constexpr const char* PelorinNewsPage = "https://pelorin.example.org/news";
+constexpr const char* PelorinUpdatePage = "https://pelorin.example.org/update";
+constexpr const char* PelorinKnownBugsPage = "https://pelorin.example.org/known-bugs";
+constexpr const char* PelorinSupportPage = "https://pelorin.example.org/support";
+
+class CPelorinApp : public CWinApp {
+public:
+    CPelorinApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // The nested wait cursor: the system's application-starting cursor while engine runs are
+    // active, its wait cursor otherwise.
+    void DoWaitCursor(int nCode) override;
+    // Registers the document view's context menu (119) under the name "Edit".
+    void PreLoadState();
+
+    // The cursor of the tracking mode (1 to 5) and index (0 or 1); null for any other mode.
+    HCURSOR GetTrackingCursor(int mode, int index) const;
+    // The INI file of an older version whose "Application" section holds values: the one in the
+    // profile's folder, else the per-user copy. FALSE, and the path emptied, when neither does.
+    BOOL FindOldIniFile(CString& path) const;
+    // Opens the auto-save file as a modified document named after the one it stands for, with
+    // "-Restored.PLD" in place of the name's extension ("-Restored" appended without one); the
+    // file is deleted. FALSE, with the file deleted, when it does not open.
+    BOOL RestoreAutoSavedDocument(LPCTSTR autoSaveFile, LPCTSTR documentName);
+
+    // Shown once by the main frame; set only when the settings of an older version were taken over.
+    CString m_startupMessage;
+    int m_programFileWritable = 0;
+    int m_updateCheckRunning = 0;
+    int m_recoveryState = RecoveryNone;
+    int m_engineRunsActive = 0;
+    int m_highColourIcons = 0;
+    HCURSOR m_trackingCursors[2 * TrackingCursorModes] = {};
+
+protected:
+    void OnFileNewStructure();
+    void OnFileNewMolecule();
+    void OnFileOpenStructure();
+    void OnFileSaveAll();
+    void OnFilePrintSetup();
+    void OnCloseAll();
+    void OnAppExit();
+    // A manual from the program's folder; a page of the product in the browser.
+    BOOL OnHelpManual(UINT nID);
+    BOOL OnHelpWebPage(UINT nID);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Steps of the start: the settings store and the resources from the profile, or from the INI
+    // file of an older version with the start-up message that says so.
+    void LoadSettings();
+    void LoadSettingsOfOldVersion(UINT version);
+    void LoadTrackingCursors();
+    // Asks whether to restore the documents auto-saved by a run that did not end, then restores
+    // or deletes them. FALSE when the user cancels: the program then ends.
+    BOOL RecoverAutoSavedDocuments();
+    void NewDocumentOfType(int fileNewType);
+
+    int m_waitCursorCount = 0;
+    HCURSOR m_waitCursorRestore = nullptr;
+};

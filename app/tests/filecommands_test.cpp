@@ -1,0 +1,73 @@
+// The application's file commands: Open with its remembered type and folder, Save All, Close All.
+#include "appfixture.h"
+
+#include "document/tests/rocksalt.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/userinput.h"
+
+using namespace apptest;
+
+TEST_F(AppTest, OpenRemembersTheTypeAndTheFolderOfTheChosenFile)
+{
+    // Open moves the current folder; the next tests start where this one did.
+    struct KeepFolder {
+        std::filesystem::path folder = std::filesystem::current_path();
+        ~KeepFolder() { std::filesystem::current_path(folder); }
+    } keep;
+    StoreSettingsWithoutFileNew();
+    ASSERT_TRUE(Start());
+    std::filesystem::create_directory(m_temp.Path() / "data");
+    const std::string file = Path("data/salt.pld");
+    rocksalt::WriteDocument(file);
+    theConf.Files.OpenFormat = 2;
+    HeadlessDialogs().Add([&](CDialog& d) {
+        auto& dialog = static_cast<CFileDialog&>(d);
+        EXPECT_EQ(2u, dialog.m_ofn.nFilterIndex);
+        EXPECT_EQ(2u, dialog.GetFilters().size());
+        ChooseItem(d, cmb1, 0);
+        TypeText(d, edt1, file.c_str());
+        ClickButton(d, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    ASSERT_EQ(1u, HeadlessDialogs().Runs().size());
+    EXPECT_STREQ("Open", HeadlessDialogs().Runs()[0].caption);
+    ASSERT_NE(nullptr, ActiveDoc());
+    EXPECT_STREQ(file.c_str(), ActiveDoc()->GetPathName());
+    EXPECT_EQ(1, theConf.Files.OpenFormat);
+    EXPECT_STREQ((Path("data") + "/").c_str(), theConf.Files.WorkingDirectory);
+    EXPECT_EQ(m_temp.Path() / "data", std::filesystem::current_path());
+
+    // A cancelled dialog changes nothing.
+    theConf.Files.OpenFormat = 2;
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_EQ(2, theConf.Files.OpenFormat);
+    EXPECT_EQ(1, m_app->GetOpenDocumentCount());
+}
+
+TEST_F(AppTest, CloseAllAsksForModifiedDocumentsAndStopsOnCancel)
+{
+    StoreSettingsWithoutFileNew();
+    ASSERT_TRUE(Start());
+    for (int i = 0; i < 2; ++i)
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    ActiveDoc()->SetModifiedFlag();
+    HeadlessPrompt().Answer({IDCANCEL});
+    Frame()->SendMessage(WM_COMMAND, 32834, 0);
+    EXPECT_EQ(2, m_app->GetOpenDocumentCount());
+    HeadlessPrompt().Answer({IDNO});
+    Frame()->SendMessage(WM_COMMAND, 32834, 0);
+    EXPECT_EQ(0, m_app->GetOpenDocumentCount());
+    EXPECT_EQ(2u, HeadlessPrompt().Messages().size());
+}
+
+TEST_F(AppTest, NewMoleculeAndNewStructureSetTheKindOfNewDocument)
+{
+    StoreSettingsWithoutFileNew();
+    ASSERT_TRUE(Start());
+    Frame()->SendMessage(WM_COMMAND, 33122, 0);
+    EXPECT_EQ(1, theConf.Application.FileNewType);
+    EXPECT_EQ(1, m_app->GetOpenDocumentCount());
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    EXPECT_EQ(0, theConf.Application.FileNewType);
+    EXPECT_EQ(2, m_app->GetOpenDocumentCount());
+}

@@ -1,0 +1,186 @@
+#include "pelorindoc.h"
+
+#include "documenthead.h"
+#include "programmessages.h"
+
+#include "model/base/conf.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
+#include "platform/os/system.h"
+#include "platform/ui/app.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/stringtable.h"
+#include "platform/ui/view.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT IDS_LOADING_DATA = 602;  // "%s :  Loading data from file..."
+constexpr UINT IDS_INITIALIZING = 603;  // "%s :  Initializing..."
+
+// Origins whose files are the user's own or none at all.
+constexpr int FormatNewDocument = -1;
+constexpr int FormatContainer = 32;
+constexpr int FormatDocument = 33;
+constexpr int FormatJobScript = 34;
+
+constexpr const char* StructureViewClass = "CVistrelView";
+
+void ShowStatus(UINT formatId, const CString& path)
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!frame)
+        return;
+    CString format;
+    format.LoadString(formatId);
+    CString text;
+    text.Format(format, path.GetString());
+    frame->SetMessageText(text);
+}
+
+LRESULT SendToMainWindow(UINT message, WPARAM wParam, CDocument* document)
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->SendMessage(message, wParam, reinterpret_cast<LPARAM>(document)) : 0;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CPelorinDoc, CDocument)
+
+CPelorinDoc::CPelorinDoc()
+{
+    m_structure.document = this;
+}
+
+CPelorinDoc::CPelorinDoc(const DocumentOrigin& origin) : m_temporary(1), m_origin(origin)
+{
+    m_structure.document = this;
+    m_structure.Clear();
+}
+
+CPelorinDoc::~CPelorinDoc() = default;
+
+void CPelorinDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        WriteDocumentHead(ar);
+        m_structure.StoreToArchive(ar);
+        return;
+    }
+    const CString path = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
+    if (!ReadDocumentHead(ar))
+        AfxThrowArchiveException(CArchiveException::badSchema, path);
+    ShowStatus(IDS_LOADING_DATA, path);
+    m_structure.LoadFromArchive(ar);
+    ShowStatus(IDS_INITIALIZING, path);
+    m_structure.UpdateFromParameters();
+}
+
+void CPelorinDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
+{
+    const CString oldTitle = GetTitle();
+    CDocument::SetPathName(lpszPathName, bAddToMRU);
+    if (!oldTitle.IsEmpty() && oldTitle.CompareNoCase(GetTitle()) != 0)
+        SendToMainWindow(WM_DOCUMENTNOTIFY, DOCUMENTNOTIFY_RENAMED, this);
+}
+
+void CPelorinDoc::DeleteContents()
+{
+    m_structure.Clear();
+}
+
+BOOL CPelorinDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    // A new molecule (FileNewType 1) starts from the same empty structure until a molecule
+    // is chosen for it.
+    if (theConf.Application.FileNewType == 0) {
+        const float edges[3] = {1.0f, 1.0f, 1.0f};
+        m_structure.PlaceMoleculeInBoxCell(edges);
+    }
+    if (!m_structure.UpdateFromParameters())
+        return FALSE;
+    if (theConf.Application.LaunchStructureSolutionWizard != 0) {
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_SCHEDULEWIZARD, 0, 0);
+    }
+    return TRUE;
+}
+
+bool CPelorinDoc::ContainerSharedWithOtherDocument() const
+{
+    CDocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate)
+        return false;
+    for (POSITION pos = docTemplate->GetFirstDocPosition(); pos;) {
+        const auto* other = dynamic_cast<const CPelorinDoc*>(docTemplate->GetNextDoc(pos));
+        if (other && other != this && other->m_origin.containerPath == m_origin.containerPath)
+            return true;
+    }
+    return false;
+}
+
+void CPelorinDoc::DeleteTemporaryFiles() const
+{
+    const int format = m_origin.formatCode;
+    if (format == FormatDocument || format == FormatJobScript || format == FormatNewDocument)
+        return;
+    if (!m_origin.recordPath.IsEmpty())
+        DeleteFile(m_origin.recordPath);
+    if (format != FormatContainer && !m_origin.containerPath.IsEmpty() && !ContainerSharedWithOtherDocument())
+        DeleteFile(m_origin.containerPath);
+}
+
+void CPelorinDoc::OnCloseDocument()
+{
+    DeleteTemporaryFiles();
+    if (!m_autoSavePath.IsEmpty()) {
+        DeleteFile(m_autoSavePath);
+        AfxGetApp()->WriteProfileString("AutoSaveFiles", m_autoSavePath, nullptr);
+    }
+    SendToMainWindow(WM_DOCUMENTCLOSING, 0, this);
+    CDocument::OnCloseDocument();
+}
+
+void CPelorinDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)
+{
+    if (const auto* archiveError = dynamic_cast<const CArchiveException*>(e)) {
+        const char* cause = "{other}";
+        switch (archiveError->m_cause) {
+        case CArchiveException::endOfFile:
+            cause = "endOfFile";
+            break;
+        case CArchiveException::badIndex:
+            cause = "badIndex";
+            break;
+        case CArchiveException::badClass:
+            cause = "badClass";
+            break;
+        case CArchiveException::badSchema:
+            cause = "badSchema";
+            break;
+        default:
+            break;
+        }
+        CString text;
+        text.Format("CPelorinDoc::ReportSaveLoadException() called:\nFile: %s\nCause: CArchiveException::%s",
+                    lpszPathName ? lpszPathName : "", cause);
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+    }
+    CDocument::ReportSaveLoadException(lpszPathName, e, bSaving, nIDPDefault);
+}
+
+CView* CPelorinDoc::GetStructureView() const
+{
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CView* view = GetNextView(pos);
+        if (std::strcmp(view->GetRuntimeClass()->m_lpszClassName, StructureViewClass) == 0)
+            return view;
+    }
+    return nullptr;
+}

@@ -1,0 +1,38 @@
+// The program's own window messages. Modeless dialogs, views, documents and the run poller send
+// or post them to the main window (a few to a view), which acts on the active document; without
+// an active document a handler does nothing and returns 0.
+#pragma once
+
+#include "platform/ui/messages.h"
+
+constexpr UINT WM_ROTATESTRUCTURE = WM_USER + 0x10;
+constexpr UINT WM_SHIFTSTRUCTURE = WM_USER + 0x11;
+constexpr UINT WM_SETVIEWDIRECTION = WM_USER + 0x12;
+constexpr UINT WM_FILLSUPERCELL = WM_USER + 0x13;
+constexpr UINT WM_ADDATOMS = WM_USER + 0x14;
+constexpr UINT WM_FILLSPHERES = WM_USER + 0x15;
+constexpr UINT WM_CONNECTATOMS = WM_USER + 0x16;
+constexpr UINT WM_APPLYDISPLAYSETTINGS = WM_USER + 0x17;
+constexpr UINT WM_APPLYDISTANGSETTINGS = WM_USER + 0x19;
+constexpr UINT WM_MEASUREDLGNOTIFY = WM_USER + 0x1a;
+constexpr UINT WM_OBJECTINFOCLOSED = WM_USER + 0x1c;
+constexpr UINT WM_POLYHEDRAOPTIONS = WM_USER + 0x1d;
+constexpr UINT WM_OPENSTRUCTURELIST = WM_USER + 0x1e;
+constexpr UINT WM_RESETDIAGRAMRANGE = WM_USER + 0x20;
+constexpr UINT WM_REDRAWDIAGRAM = WM_USER + 0x21;
+constexpr UINT WM_LOADINTERMEDIATERESULT = WM_USER + 0x22;
+constexpr UINT WM_LOADRUNRESULT = WM_USER + 0x23;
+constexpr UINT WM_DOCUMENTCLOSING = WM_USER + 0x24;
+constexpr UINT WM_CALCCOSTFUNCTION = WM_USER + 0x25;
+constexpr UINT WM_RESUMEJOB = WM_USER + 0x26;
+constexpr UINT WM_CALCRFACTOR = WM_USER + 0x27;
+constexpr UINT WM_GETENGINEVERSION = WM_USER + 0x28;
+constexpr UINT WM_SCHEDULEWIZARD = WM_USER + 0x29;
+constexpr UINT WM_CALCCANDIDATERFACTOR = WM_USER + 0x2a;
+constexpr UINT WM_JOBPROGRESS = WM_USER + 0x2b;
+constexpr UINT WM_DOCUMENTNOTIFY = WM_USER + 0x2c;
+constexpr UINT WM_SHOWJOB = WM_USER + 0x2d;
+
+// WM_DOCUMENTNOTIFY's wParam: a child frame of the document became active; the document was renamed.
+constexpr WPARAM DOCUMENTNOTIFY_ACTIVATED = 2;
+constexpr WPARAM DOCUMENTNOTIFY_RENAMED = 3;
