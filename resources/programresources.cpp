@@ -9,12 +9,15 @@ namespace resources {
 void InstallProgramResources()
 {
     // The string tables of all areas; their ids do not overlap.
-    const std::vector<std::span<const StringResource>> areas = {};
+    const std::vector<std::span<const StringResource>> areas = {
+        DocumentFilesStrings(),
+    };
     std::vector<StringResource> strings;
     for (std::span<const StringResource> area : areas) {
         strings.insert(strings.end(), area.begin(), area.end());
     }
     InstallStringTable(strings);
+    InstallDocumentFilesTables();
 }
 
 }  // namespace resources

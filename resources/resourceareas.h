@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "platform/ui/dialogtemplate.h"
 #include "platform/ui/stringtable.h"
 
 namespace resources {
@@ -12,5 +13,12 @@ namespace resources {
 // Areas add their declarations here, for example:
 //   std::span<const StringResource> ShellStrings();
 //   void InstallShellTables();
+
+// Opening and saving files. Beside the usual two: the dialog templates alone, and the lines the
+// list-format dialog's sort combo box carries.
+std::span<const StringResource> DocumentFilesStrings();
+std::span<const DialogTemplate> DocumentFilesDialogs();
+std::span<const char* const> DocumentFilesSortLines();
+void InstallDocumentFilesTables();
 
 }  // namespace resources
