@@ -5,14 +5,20 @@
 #include "model/base/conf.h"
 #include "model/structure.h"
 
+#include "model/filehelpers.h"
+
 #include "platform/core/exceptions.h"
+#include "platform/gdi/printerdc.h"
 #include "platform/os/globalmemory.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/printdialog.h"
 #include "platform/ui/progress.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <numeric>
 
@@ -30,6 +36,9 @@ ON_BN_CLICKED(IDC_LOAD_PRINT, &CFileLoadDlg::OnPrint)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The print job's name: the application's title.
+constexpr UINT IDS_APPLICATION_TITLE = 57344;
 
 // The smallest client area, in dialog units.
 constexpr int MinClientWidth = 320;
@@ -322,11 +331,169 @@ void CFileLoadDlg::OnSizing(UINT side, LPRECT rect)
     }
 }
 
-void CFileLoadDlg::OnPrint() {}
+void CFileLoadDlg::OnPrint()
+{
+    const bool selected = m_list.GetSelectedCount() > 0;
+    CPrintDialog dialog(FALSE, PD_NOPAGENUMS | (selected ? PD_SELECTION : PD_ALLPAGES | PD_NOSELECTION), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const std::unique_ptr<CPrinterDC> dc = dialog.CreatePrinterDC();
+    CPrintInfo info;
+    info.m_setup = dialog.m_setup;
+    info.m_strOutput = dialog.m_strOutput;
+    info.m_pd = dialog.m_pd;
+    CString title;
+    title.LoadString(IDS_APPLICATION_TITLE);
+    if (dc->StartDoc(title) <= 0)
+        return;
+    BeginPrinting(dc.get(), &info);
+    bool printed = true;
+    for (UINT page = info.GetFromPage(); page <= info.GetToPage() && printed; ++page) {
+        info.m_nCurPage = page;
+        printed = dc->StartPage() > 0;
+        if (printed) {
+            PrintPage(dc.get(), &info);
+            printed = dc->EndPage() > 0;
+        }
+    }
+    EndPrinting();
+    if (printed)
+        dc->EndDoc();
+    else
+        dc->AbortDoc();
+}
 
-void CFileLoadDlg::BeginPrinting(CDC*, CPrintInfo*) {}
+LOGFONTA CFileLoadDlg::PrintFont(LONG weight) const
+{
+    LOGFONTA font = {};
+    if (CFont* listFont = m_list.GetFont())
+        listFont->GetLogFont(&font);
+    font.lfHeight = -m_printFontHeight;
+    font.lfWidth = 0;
+    font.lfWeight = weight;
+    return font;
+}
 
-void CFileLoadDlg::PrintPage(CDC*, CPrintInfo*) {}
+int CFileLoadDlg::ShownWidth() const
+{
+    int width = 0;
+    for (int position = 0; position < m_shownColumns; ++position)
+        width += m_list.GetColumnWidth(position);
+    return width;
+}
+
+void CFileLoadDlg::BeginPrinting(CDC* dc, CPrintInfo* info)
+{
+    const double pageWidth = double(dc->GetDeviceCaps(HORZRES)) / dc->GetDeviceCaps(LOGPIXELSX);
+    const double pageHeight = double(dc->GetDeviceCaps(VERTRES)) / dc->GetDeviceCaps(LOGPIXELSY);
+    dc->SetMapMode(MM_TWIPS);
+    LOGFONTA listFont = {};
+    if (CFont* font = m_list.GetFont())
+        font->GetLogFont(&listFont);
+    const double listHeight = std::abs(listFont.lfHeight) > 0 ? std::abs(listFont.lfHeight) : 12;
+    // The shown columns fill the page's width less an inch at most at 12 points.
+    const int width = ShownWidth();
+    m_printFontHeight = width > 0 ? int(std::floor((pageWidth - 1) * 1440 / (width / listHeight) + 0.5)) : 240;
+    m_printFontHeight = std::min(m_printFontHeight, 240);
+
+    CFont font;
+    const LOGFONTA print = PrintFont(FW_NORMAL);
+    font.CreateFontIndirect(&print);
+    CFont* before = dc->SelectObject(&font);
+    TEXTMETRIC metrics;
+    dc->GetTextMetrics(&metrics);
+    dc->SelectObject(before);
+    const int lineHeight = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
+    m_rowsPerPage = std::max(1, int((pageHeight - 2) * 1440 / lineHeight) - 1);
+
+    m_printRows = info->PrintSelection() ? SelectedRows() : std::vector<int>();
+    if (!info->PrintSelection())
+        for (int row = 0; row < m_list.GetItemCount(); ++row)
+            m_printRows.push_back(row);
+    m_printRowCount = int(m_printRows.size());
+    info->SetMinPage(1);
+    info->SetMaxPage(UINT((m_printRowCount - 1) / m_rowsPerPage + 1));
+}
+
+void CFileLoadDlg::PrintPage(CDC* dc, CPrintInfo* info)
+{
+    CFont normal, bold;
+    const LOGFONTA normalFont = PrintFont(FW_NORMAL), boldFont = PrintFont(FW_BOLD);
+    normal.CreateFontIndirect(&normalFont);
+    bold.CreateFontIndirect(&boldFont);
+    CFont* before = dc->SelectObject(&normal);
+    const int pageWidth =
+        int(std::floor(double(dc->GetDeviceCaps(HORZRES)) / dc->GetDeviceCaps(LOGPIXELSX) * 1440 + 0.5));
+
+    CString heading;
+    heading.LoadString(IDS_LOAD_PRINT_TITLE);
+    dc->TextOut(720, -720, heading + m_source);
+    CString pageText, pageFormat;
+    pageFormat.LoadString(IDS_PRINT_PAGE_OF);
+    pageText.Format(pageFormat, int(info->m_nCurPage), int(info->GetMaxPage()));
+    const UINT align = dc->SetTextAlign(TA_RIGHT | TA_TOP);
+    dc->TextOut(pageWidth - 720, -720, pageText);
+    dc->SetTextAlign(align);
+
+    // Every shown column, its pixels scaled to the page's width less an inch.
+    const int width = ShownWidth();
+    const double scale = width > 0 ? double(pageWidth - 1440) / width : 0;
+    std::vector<int> lefts, widths;
+    int left = 0;
+    for (int position = 0; position < m_shownColumns; ++position) {
+        const int columnWidth = m_list.GetColumnWidth(position);
+        lefts.push_back(int(std::floor(left * scale + 0.5)));
+        widths.push_back(int(std::floor(columnWidth * scale + 0.5)));
+        left += columnWidth;
+    }
+
+    dc->SelectObject(&normal);
+    TEXTMETRIC metrics;
+    dc->GetTextMetrics(&metrics);
+    const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    const int charWidth = metrics.tmAveCharWidth;
+    auto printRow = [&](int y, auto cellText) {
+        for (int position = 0; position < m_shownColumns; ++position) {
+            CString text = cellText(position);
+            if (text.IsEmpty())
+                continue;
+            const int p = lefts[size_t(position)], w = widths[size_t(position)];
+            const int column = ShownColumn(position);
+            const bool right = column < StructureListColumnCount && StructureListColumns[column].right;
+            if (dc->GetTextExtent(text).cx > w - 2 * charWidth) {
+                std::vector<char> fitted(text.GetString(), text.GetString() + text.GetLength() + 1);
+                FitTextToWidth(fitted.data(), w - 2 * charWidth, dc);
+                dc->TextOut(p + charWidth + 720, y, fitted.data());
+            } else if (right) {
+                const UINT previous = dc->SetTextAlign(TA_RIGHT | TA_TOP);
+                dc->TextOut(p + w - charWidth + 720, y, text);
+                dc->SetTextAlign(previous);
+            } else {
+                dc->TextOut(p + charWidth + 720, y, text);
+            }
+        }
+    };
+
+    dc->SelectObject(&bold);
+    printRow(-1440, [this](int position) {
+        LVCOLUMN column;
+        char header[65] = {};
+        column.mask = LVCF_TEXT;
+        column.pszText = header;
+        column.cchTextMax = sizeof header;
+        m_list.GetColumn(position, &column);
+        return CString(header);
+    });
+    dc->SelectObject(&normal);
+    const int first = int(info->m_nCurPage - 1) * m_rowsPerPage;
+    const int last = std::min(m_printRowCount, first + m_rowsPerPage);
+    for (int i = first; i < last; ++i) {
+        const int row = m_printRows[size_t(i)];
+        printRow(-1440 - (i - first + 1) * lineHeight,
+                 [this, row](int position) { return m_list.GetItemText(row, position).Left(256); });
+    }
+    dc->SelectObject(before);
+}
 
 void CFileLoadDlg::EndPrinting()
 {

@@ -93,6 +93,10 @@ private:
     int ShownColumn(int position) const;
     void StoreColumnWidths();
     void EnableSelectionButtons();
+    // The list's font at the print font height and the weight.
+    LOGFONTA PrintFont(LONG weight) const;
+    // The pixel width of the shown columns together.
+    int ShownWidth() const;
     // The text of the shown cells of the row, joined by tabs.
     CString RowText(int row) const;
 };

@@ -6,16 +6,32 @@
 #include "model/base/conf.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/gdi/recordingdc.h"
 #include "platform/os/globalmemory.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/printdialog.h"
 #include "platform/ui/userinput.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A click on a row, with Ctrl to add it to the chosen ones.
+void ClickRow(CDialog& d, int row, bool control = false)
+{
+    auto* list = static_cast<CListCtrl*>(d.GetDlgItem(IDC_LOAD_LIST));
+    CRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, &rect, LVIR_BOUNDS));
+    SendMouseMessage(list, WM_LBUTTONDOWN, MK_LBUTTON | (control ? MK_CONTROL : 0),
+                     CPoint(rect.left + 2, rect.top + 2));
+}
 
 // Four structures; the one at place 2 cannot be read.
 const ListedStructure listed[] = {
@@ -58,14 +74,6 @@ protected:
         for (int i = 0; i < position; ++i)
             x += list->GetColumnWidth(i);
         SendMouseMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, CPoint(x, 5));
-    }
-    static void ClickRow(CDialog& d, int row, bool control)
-    {
-        auto* list = static_cast<CListCtrl*>(d.GetDlgItem(IDC_LOAD_LIST));
-        CRect rect;
-        ASSERT_TRUE(list->GetItemRect(row, &rect, LVIR_BOUNDS));
-        SendMouseMessage(list, WM_LBUTTONDOWN, MK_LBUTTON | (control ? MK_CONTROL : 0),
-                         CPoint(rect.left + 2, rect.top + 2));
     }
 
     CFileLoadDlg m_dialog;
@@ -238,6 +246,131 @@ TEST_F(FileLoad, RemembersItsPlaceAndWidthsAndKeepsItsMinimumSize)
         EXPECT_EQ(150, static_cast<CListCtrl*>(d.GetDlgItem(IDC_LOAD_LIST))->GetColumnWidth(2));
     });
     again.DoModal();
+}
+
+}  // namespace
+
+namespace {
+
+// Sixty structures, each of its own code.
+class FileLoadPrint : public DocumentFilesDialogTest {
+protected:
+    void SetUp() override
+    {
+        DocumentFilesDialogTest::SetUp();
+        theConf.SetDefaults();
+        m_dialog.m_source = "/data/sixty.cif";
+        m_dialog.m_structureCount = 60;
+        m_dialog.m_readStructure = [](int index, CStructure& structure) {
+            const std::string code = "S" + std::to_string(100 + index);
+            FillListedStructure(structure,
+                                {code.c_str(), "NaCl", 5.0f + index * 0.01f, 5.64f, 5.64f, "1999", {2021, 3, 14}, 100});
+            return TRUE;
+        };
+    }
+
+    CFileLoadDlg m_dialog;
+};
+
+int CountPdfPages(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The page tree's count of its kids.
+    const size_t pages = bytes.find("/Type /Pages");
+    if (pages == std::string::npos)
+        return -1;
+    const size_t count = bytes.find("/Count ", pages > 200 ? pages - 200 : 0);
+    return count == std::string::npos ? -1 : std::atoi(bytes.c_str() + count + 7);
+}
+
+TEST_F(FileLoadPrint, PrintsEveryRowOnTheComputedPages)
+{
+    HeadlessDialogs().Add(IDD_FILE_LOAD, [](CDialog& d) {
+        ClickButton(d, IDC_LOAD_PRINT);
+        // With rows chosen, only they print.
+        ClickRow(d, 3);
+        ClickButton(d, IDC_LOAD_PRINT);
+    });
+    HeadlessDialogs().Add([](CDialog& print) {
+        EXPECT_EQ(int(rad1), print.GetCheckedRadioButton(rad1, rad3));
+        EXPECT_FALSE(print.GetDlgItem(rad2)->IsWindowEnabled());
+        TypeText(print, edt4, (std::filesystem::current_path() / "all.pdf").c_str());
+        ClickButton(print, IDOK);
+    });
+    HeadlessDialogs().Add([](CDialog& print) {
+        EXPECT_EQ(int(rad2), print.GetCheckedRadioButton(rad1, rad3));
+        TypeText(print, edt4, (std::filesystem::current_path() / "chosen.pdf").c_str());
+        ClickButton(print, IDOK);
+    });
+    EXPECT_EQ(IDCANCEL, m_dialog.DoModal());
+    ASSERT_GT(m_dialog.m_rowsPerPage, 0);
+    EXPECT_LE(m_dialog.m_printFontHeight, 240);
+    EXPECT_EQ(1, m_dialog.m_printRowCount);
+    EXPECT_EQ(1, CountPdfPages("chosen.pdf"));
+    EXPECT_EQ((60 - 1) / m_dialog.m_rowsPerPage + 1, CountPdfPages("all.pdf"));
+}
+
+TEST_F(FileLoadPrint, APageShowsItsRowsInEveryShownColumnScaledToThePage)
+{
+    // 22 columns, more than a page of twenty would hold.
+    for (int position = 0; position < 22; ++position) {
+        theConf.FileLoadDlg.Columns[position] = position;
+        theConf.FileLoadDlg.ColumnWidths[position] = 60;
+    }
+    theConf.FileLoadDlg.ColumnWidths[0] = 300;
+    HeadlessDialogs().Add(IDD_FILE_LOAD, [this](CDialog&) {
+        // 1024 x 384 pixels at 96 per inch: 10.67 by 4 inches.
+        CRecordingDC dc(1024, 384, 96);
+        CPrintInfo info;
+        m_dialog.BeginPrinting(&dc, &info);
+        // (10.67 - 1) * 1440 twips over the 1560 pixels of the columns, in list-font heights.
+        LOGFONTA font;
+        m_dialog.m_list.GetFont()->GetLogFont(&font);
+        EXPECT_EQ(int(std::floor(13920.0 / (1560.0 / std::abs(font.lfHeight)) + 0.5)), m_dialog.m_printFontHeight);
+        // Two inches of lines of the print font, less one.
+        LOGFONTA printFont = font;
+        printFont.lfHeight = -m_dialog.m_printFontHeight;
+        CFont print;
+        print.CreateFontIndirect(&printFont);
+        dc.SelectObject(&print);
+        TEXTMETRIC metrics;
+        dc.GetTextMetrics(&metrics);
+        const int line = metrics.tmHeight + metrics.tmExternalLeading;
+        EXPECT_EQ(int(2 * 1440 / line) - 1, m_dialog.m_rowsPerPage);
+        ASSERT_LT(m_dialog.m_rowsPerPage, 30) << "page two has rows";
+        EXPECT_EQ(60, m_dialog.m_printRowCount);
+        EXPECT_EQ(UINT((60 - 1) / m_dialog.m_rowsPerPage + 1), info.GetMaxPage());
+
+        info.m_nCurPage = 2;
+        m_dialog.PrintPage(&dc, &info);
+        const auto texts = dc.CallsNamed("TextOut");
+        ASSERT_GE(texts.size(), 24u);
+        EXPECT_EQ("List of structures in /data/sixty.cif", texts[0].text);
+        EXPECT_EQ((std::vector<LONG>{720, -720}), std::vector<LONG>(texts[0].args.begin(), texts[0].args.begin() + 2));
+        EXPECT_EQ("Page 2 of " + std::to_string(info.GetMaxPage()), texts[1].text);
+        EXPECT_EQ(15360 - 720, texts[1].args[0]);
+        EXPECT_EQ(UINT(TA_RIGHT), texts[1].state.textAlign & TA_CENTER);
+        // Every heading on the heading line, from left to right within the page.
+        std::vector<DCCall> headings;
+        for (const auto& call : texts)
+            if (call.args[1] == -1440)
+                headings.push_back(call);
+        ASSERT_EQ(22u, headings.size());
+        EXPECT_EQ("REL", headings[0].text);
+        EXPECT_EQ(700, headings[1].state.logFont.lfWeight);
+        EXPECT_LT(headings[20].args[0], headings[21].args[0]);
+        EXPECT_LT(headings[21].args[0], 15360 - 720);
+        // The rows of page two begin with the row after page one's last, REL right-aligned at
+        // the end of its column less a character.
+        for (const auto& call : texts)
+            if (call.args[1] == -1440 - line && call.text == std::to_string(m_dialog.m_rowsPerPage)) {
+                EXPECT_EQ(UINT(TA_RIGHT), call.state.textAlign & TA_CENTER);
+                return;
+            }
+        ADD_FAILURE() << "no REL cell of the first row of page two";
+    });
+    EXPECT_EQ(IDCANCEL, m_dialog.DoModal());
 }
 
 }  // namespace
