@@ -110,9 +110,15 @@ void CDocInfo::FillFromStructure(const CStructure& structure, const char* source
     volume = data.volume;
     z = data.z;
     density = data.measuredDensity;
-    const bool defined = structure.symmetry.code != 0;
-    symbol = defined ? structure.symmetry.hermannMauguin : CString();
-    number = defined ? structure.symmetry.number : 0;
+    symbol.Empty();
+    number = 0;
+    if (structure.symmetry.code != 0) {
+        // A structure just read holds the code of its space group only: its tables give the rest.
+        CSymmetry group;
+        group.SetCode(structure.symmetry.code);
+        symbol = group.hermannMauguin;
+        number = group.number;
+    }
     wyckoffSequence = biblio.wyckoffSequence;
     pearsonCode = biblio.pearsonCode;
     recorded = biblio.recorded;
