@@ -300,14 +300,16 @@ void CFileLoadDlg::OnSize(UINT, int, int)
     CRect client;
     GetClientRect(&client);
     const int cx = client.Width(), cy = client.Height();
-    CRect margins(0, 0, 7, 28);  // right and bottom of the list; the buttons' bottom is 7
+    // The list's right and bottom margins, and the buttons' bottom margin, in dialog units.
+    CRect margins(0, 0, 7, 28), buttons(0, 0, 0, 7);
     MapDialogRect(&margins);
+    MapDialogRect(&buttons);
     CRect list = ChildRect(*this, IDC_LOAD_LIST);
     list.right = cx - margins.right;
     list.bottom = cy - margins.bottom;
     m_list.MoveWindow(&list);
     const CRect ok = ChildRect(*this, IDOK);
-    const int shift = cy - margins.right - ok.bottom;
+    const int shift = cy - buttons.bottom - ok.bottom;
     for (int id : {IDOK, IDCANCEL, int(IDC_LOAD_SETTINGS), int(IDC_LOAD_COPY), int(IDC_LOAD_PRINT)}) {
         CRect button = ChildRect(*this, id);
         button.OffsetRect(0, shift);

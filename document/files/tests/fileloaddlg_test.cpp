@@ -219,7 +219,7 @@ TEST_F(FileLoad, RemembersItsPlaceAndWidthsAndKeepsItsMinimumSize)
         CRect list, ok, print;
         d.GetDlgItem(IDC_LOAD_LIST)->GetWindowRect(&list);
         d.GetDlgItem(IDOK)->GetWindowRect(&ok);
-        EXPECT_EQ(okBottom + 100, ok.bottom);
+        EXPECT_NEAR(okBottom + 100, ok.bottom, 1) << "the template rounds its units one by one";
         d.GetDlgItem(IDC_LOAD_PRINT)->GetWindowRect(&print);
         EXPECT_EQ(ok.top, print.top);
         CRect client;
@@ -229,6 +229,9 @@ TEST_F(FileLoad, RemembersItsPlaceAndWidthsAndKeepsItsMinimumSize)
         d.MapDialogRect(&margins);
         EXPECT_EQ(client.right - margins.right, list.right);
         EXPECT_EQ(client.bottom - margins.bottom, list.bottom);
+        CRect buttons(0, 0, 0, 7);
+        d.MapDialogRect(&buttons);
+        EXPECT_EQ(client.bottom - buttons.bottom, ok.bottom);
         static_cast<CListCtrl*>(d.GetDlgItem(IDC_LOAD_LIST))->SetColumnWidth(2, 150);
     });
     EXPECT_EQ(IDCANCEL, m_dialog.DoModal());
