@@ -30,7 +30,8 @@ const std::string& Container()
     static const std::string container = [] {
         const auto folder = std::filesystem::temp_directory_path() / "pelorin-fileload-bench";
         std::filesystem::create_directories(folder);
-        const std::string cif = (folder / "many.cif").string(), path = (folder / "many.vsf").string();
+        const std::string cif = (folder / "many.cif").string();
+        std::string path = (folder / "many.vsf").string();
         std::ofstream out(cif);
         for (int i = 0; i < kStructures; ++i)
             out << "data_s" << i << "\n_chemical_formula_sum 'Na Cl'\n_chemical_name_common 'salt " << (i * 7919) % 1000
