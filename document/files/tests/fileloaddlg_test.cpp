@@ -80,6 +80,7 @@ protected:
     std::vector<int> m_reads;
 };
 
+// The clipboard's text, taken off it.
 std::string ClipboardText()
 {
     if (!OpenClipboard(nullptr))
@@ -89,6 +90,8 @@ std::string ClipboardText()
         text = static_cast<const char*>(GlobalLock(block));
         GlobalUnlock(block);
     }
+    // The clipboard would keep its block to the end of the process.
+    EmptyClipboard();
     CloseClipboard();
     return text;
 }
