@@ -1,6 +1,6 @@
 #include "pelorindoc.h"
 
-#include "documenthead.h"
+#include "document/files/documenthead.h"
 #include "programmessages.h"
 
 #include "model/base/conf.h"

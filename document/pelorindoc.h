@@ -9,7 +9,7 @@
 #include "model/structure.h"
 #include "platform/ui/document.h"
 
-struct CDocInfo;
+class CDocInfo;
 class CView;
 
 class CPelorinDoc : public CDocument {

@@ -13,6 +13,7 @@ void InstallProgramResources()
         PowderStrings(),
         ShellStrings(),
         DocumentStrings(),
+        DocumentFilesStrings(),
     };
     std::vector<StringResource> strings;
     for (std::span<const StringResource> area : areas) {
@@ -22,6 +23,7 @@ void InstallProgramResources()
     InstallPowderTables();
     InstallShellTables();
     InstallDocumentTables();
+    InstallDocumentFilesTables();
 }
 
 }  // namespace resources

@@ -32,4 +32,11 @@ void InstallShellTables();
 std::span<const StringResource> DocumentStrings();
 void InstallDocumentTables();
 
+// Opening and saving files. Beside the usual two: the dialog templates alone, and the lines the
+// list-format dialog's sort combo box carries.
+std::span<const StringResource> DocumentFilesStrings();
+std::span<const DialogTemplate> DocumentFilesDialogs();
+std::span<const char* const> DocumentFilesSortLines();
+void InstallDocumentFilesTables();
+
 }  // namespace resources

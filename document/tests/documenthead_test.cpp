@@ -1,4 +1,4 @@
-#include "document/documenthead.h"
+#include "document/files/documenthead.h"
 #include "platform/core/archive.h"
 #include "platform/core/memfile.h"
 

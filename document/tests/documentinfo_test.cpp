@@ -1,4 +1,4 @@
-#include "document/docinfo.h"
+#include "document/files/docinfo.h"
 #include "document/pelorindoc.h"
 #include "rocksalt.h"
 
@@ -62,16 +62,16 @@ TEST(DocumentInfo, DescribesTheStructureOfTheNextRecords)
     EXPECT_EQ(2024, info.created.year);
     EXPECT_STREQ("ICSD", info.origin);
     EXPECT_STREQ("18189", info.code);
-    EXPECT_STREQ("7647-14-5", info.CAAN);
+    EXPECT_STREQ("7647-14-5", info.caan);
     EXPECT_EQ(1999, info.year);
     EXPECT_STREQ("ACSA,55,123-130", info.journal);
     EXPECT_STREQ("Rock, S.", info.authors);
     EXPECT_STREQ("Halite", info.mineralName);
     EXPECT_STREQ("cF8", info.pearsonCode);
     EXPECT_EQ(12, info.recorded.day);
-    EXPECT_FLOAT_EQ(5.64f, info.cell[0]);
-    EXPECT_FLOAT_EQ(90.0f, info.cell[5]);
-    for (const float relative : info.relativeEdges)
+    EXPECT_FLOAT_EQ(5.64f, info.a);
+    EXPECT_FLOAT_EQ(90.0f, info.gamma);
+    for (const float relative : {info.relativeA, info.relativeB, info.relativeC})
         EXPECT_FLOAT_EQ(1.0f, relative);
     EXPECT_NEAR(5.64 * 5.64 * 5.64, info.volume, 0.01);
     EXPECT_EQ(4, info.z);
@@ -115,5 +115,5 @@ TEST(DocumentInfo, AStructureWithoutSpaceGroupHasNoSymbol)
     ASSERT_EQ(1, ReadInfo(path, info));
     EXPECT_STREQ("", info.symbol);
     EXPECT_EQ(0, info.number);
-    EXPECT_EQ(0.0f, info.relativeEdges[0]);
+    EXPECT_EQ(-999.0f, info.relativeA);
 }

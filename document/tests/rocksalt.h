@@ -2,7 +2,7 @@
 // records, with its unit cell filled and connected, as a saved document holds it.
 #pragma once
 
-#include "document/documenthead.h"
+#include "document/files/documenthead.h"
 #include "model/base/conf.h"
 #include "model/structure.h"
 #include "platform/core/archive.h"

@@ -1,6 +1,6 @@
 // A document file from outside: its head and structure records read by the document (everything
 // derived from them built on loading), and the same bytes described for the load list.
-#include "document/docinfo.h"
+#include "document/files/docinfo.h"
 #include "document/pelorindoc.h"
 
 #include "platform/core/archive.h"

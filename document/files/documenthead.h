@@ -11,6 +11,8 @@ class CArchive;
 constexpr UINT DocumentHeadSize = 12;
 
 void WriteDocumentHead(CArchive& ar);
+// Whether the 12 bytes at head are an accepted head.
+bool IsAcceptedDocumentHead(const BYTE* head);
 // Reads the 12 bytes; false when they are not an accepted head. A stream that ends before raises
 // the archive's end-of-file error.
 bool ReadDocumentHead(CArchive& ar);

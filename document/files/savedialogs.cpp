@@ -1,0 +1,132 @@
+#include "document/files/savedialogs.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <iterator>
+
+IMPLEMENT_DYNAMIC(CFileSaveBaseDlg, CFileDialog)
+IMPLEMENT_DYNAMIC(CFileSaveDlg, CFileSaveBaseDlg)
+IMPLEMENT_DYNAMIC(CFileSaveDataDlg, CFileSaveBaseDlg)
+IMPLEMENT_DYNAMIC(CFileSaveListDlg, CFileSaveBaseDlg)
+IMPLEMENT_DYNAMIC(CFileSaveListedDlg, CFileSaveBaseDlg)
+IMPLEMENT_DYNAMIC(CFileSaveReflDlg, CFileSaveListedDlg)
+IMPLEMENT_DYNAMIC(CFileSaveStructureDlg, CFileSaveListedDlg)
+IMPLEMENT_DYNAMIC(CFileSaveGraphicsDlg, CFileSaveListedDlg)
+
+const SaveDialogUse ReflectionListSave = {
+    741, 740, {"hkl", "hkl", "hkl", "hkl", "hkl", "hkl", "dif", "dif", "cif", "pks"}};
+const SaveDialogUse PeakListSave = {941, 942, {"dif", "dif", "dif"}};
+const SaveDialogUse DiffractionDataSave = {
+    1124, 1123, {"dif", "dif", "dif", "hkl", "hkl", "hkl", "hkl", "hkl", "cif", "pks"}};
+const SaveDialogUse StructureExportSave = {
+    802, 803, {"dat", "cif", "cry", "csd", "pdb", "ins", "dat", "xyz", "cfg", "kpl", "mol", "cssr"}};
+const SaveDialogUse MoleculeExportSave = {812, 813, {"dat", "pmo", "mol", "cssr", "xyz"}};
+const SaveDialogUse PictureExportSave = {804, 805, {"bmp", "wrl", "wmf", "bmp"}};
+const SaveDialogUse DiagramExportSave = {1134, 1135, {"bmp", "wmf", "bmp"}};
+
+namespace {
+
+constexpr UINT SaveAsFilter = 896;
+constexpr UINT DataSheetFilter = 451;
+constexpr UINT ListFilter = 448;
+
+CString LoadFilter(UINT id)
+{
+    CString filter;
+    filter.LoadString(id);
+    return filter;
+}
+
+// The '.' that starts the extension of the path's file name, -1 when the name has none.
+int ExtensionDot(const CString& path)
+{
+    const int dot = path.ReverseFind('.');
+    return dot > path.ReverseFind('/') ? dot : -1;
+}
+
+// Entry index of the table, entry 0 for an index outside it.
+template <size_t N>
+CString FixedExtension(const char* const (&table)[N], DWORD index)
+{
+    return table[index < N ? index : 0];
+}
+
+}  // namespace
+
+CFileSaveBaseDlg::CFileSaveBaseDlg(UINT filterId, LPCTSTR fileName)
+    : CFileDialog(FALSE, nullptr, fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadFilter(filterId))
+{
+}
+
+void CFileSaveBaseDlg::OnTypeChange()
+{
+    char name[260] = {};
+    SendMessage(CDM_GETSPEC, sizeof name, LPARAM(name));
+    const CString text = name;
+    const CString extension = GetTypeExtension();
+    const int dot = ExtensionDot(text);
+    if (dot < 0 || extension.IsEmpty())
+        return;
+    SetControlText(edt1, text.Left(dot + 1) + extension);
+}
+
+CFileSaveDlg::CFileSaveDlg(LPCTSTR fileName) : CFileSaveBaseDlg(SaveAsFilter, fileName) {}
+
+CString CFileSaveDlg::GetTypeExtension() const
+{
+    static const char* const table[] = {"PLD", "PLD", "VSF", "VS1", "CIF", "CRY", "CSD",
+                                        "PDB", "DAT", "XYZ", "DAT", "WRL", "WMF", "BMP"};
+    return FixedExtension(table, m_ofn.nFilterIndex);
+}
+
+CFileSaveDataDlg::CFileSaveDataDlg(LPCTSTR fileName) : CFileSaveBaseDlg(DataSheetFilter, fileName) {}
+
+CString CFileSaveDataDlg::GetTypeExtension() const
+{
+    static const char* const table[] = {"TXT", "RTF", "TXT"};
+    return FixedExtension(table, m_ofn.nFilterIndex);
+}
+
+CFileSaveListDlg::CFileSaveListDlg(LPCTSTR fileName) : CFileSaveBaseDlg(ListFilter, fileName) {}
+
+CString CFileSaveListDlg::GetTypeExtension() const
+{
+    static const char* const table[] = {"PRN", "CSV", "TXT", "PRN"};
+    return FixedExtension(table, m_ofn.nFilterIndex);
+}
+
+CFileSaveListedDlg::CFileSaveListedDlg(const SaveDialogUse& use, LPCTSTR fileName)
+    : CFileSaveBaseDlg(use.filter, fileName)
+{
+    m_title.LoadString(use.title);
+    m_ofn.lpstrTitle = m_title;
+    m_extensions.SetSize(INT_PTR(use.extensions.size()));
+    INT_PTR i = 0;
+    for (const char* extension : use.extensions)
+        m_extensions[i++] = extension;
+}
+
+CString CFileSaveListedDlg::GetTypeExtension() const
+{
+    if (m_extensions.GetSize() == 0)
+        return CString();
+    const INT_PTR index = m_ofn.nFilterIndex;
+    return m_extensions[index < m_extensions.GetSize() ? index : 0];
+}
+
+BOOL AskSavePath(CFileSaveBaseDlg& dialog, int& rememberedType, CString& path)
+{
+    dialog.m_ofn.nFilterIndex = DWORD(rememberedType);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    rememberedType = int(dialog.m_ofn.nFilterIndex);
+    path = dialog.GetPathName();
+    const CString extension = dialog.GetTypeExtension();
+    const int dot = ExtensionDot(path);
+    if (extension.IsEmpty() || (dot >= 0 && dot < path.GetLength() - 1))
+        return TRUE;
+    if (dot < 0)
+        path += '.';
+    path += extension;
+    return TRUE;
+}
