@@ -83,6 +83,14 @@ void restore_previous_configuration()
     snapshot_state = 0;
 }
 
+void restore_saved_atoms()
+{
+    if (snapshot_state == 2)
+        bring_back_atoms(best_atoms, best);
+    else
+        bring_back_atoms(saved_atoms, previous);
+}
+
 void save_best_configuration()
 {
     snapshot_state = 2;
