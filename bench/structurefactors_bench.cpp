@@ -1,6 +1,6 @@
 // Structure factors of 50 carbon atoms in P 1 21/c 1 over about 1000 reflections, in full (again
 // at the same positions, and at new ones) and after a one-atom move; the counter is the time per
-// atom-image-reflection term.
+// atom-image-reflection term, and the largest error of |F| against a long-double sum.
 #include "cellatoms.h"
 #include "configuration.h"
 #include "cost.h"
@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -72,12 +73,36 @@ std::vector<double> image_steps()
     return steps;
 }
 
+// The largest error of |F| over the list, relative to the largest |F|, against a sum of every image
+// in long double with the library's sine and cosine.
+double largest_f_error()
+{
+    double largest = 0, worst = 0;
+    for (const reflection_record& record : reflections) {
+        long double a = 0, b = 0;
+        for (int j = 0; j < cell_atom_count; ++j) {
+            const atom_record& image = cell_atoms[j];
+            const long double phase =
+                2 * std::numbers::pi_v<long double> *
+                (static_cast<long double>(record.h) * image.x + static_cast<long double>(record.k) * image.y +
+                 static_cast<long double>(record.l) * image.z);
+            a += record.f[image.type_index] * image.occupancy * std::cos(phase);
+            b += record.f[image.type_index] * image.occupancy * std::sin(phase);
+        }
+        const double reference = static_cast<double>(std::sqrt(a * a + b * b));
+        largest = std::max(largest, reference);
+        worst = std::max(worst, std::fabs(std::hypot(record.a_part, record.b_part) - reference));
+    }
+    return worst / largest;
+}
+
 void full_structure_factors(benchmark::State& state)
 {
     build_model();
     for (auto _ : state)
         calc_structure_factors(-1, 1);
     state.counters["reflections"] = static_cast<double>(reflections.size());
+    state.counters["F_error"] = largest_f_error();
     state.counters["per_term"] =
         benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

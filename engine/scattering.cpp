@@ -7,6 +7,7 @@
 #include "metric.h"
 #include "model.h"
 #include "parameters.h"
+#include "phasefactors.h"
 #include "reporter.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int deuterium = 200;
-constexpr double two_pi = 6.283185307179586;
 
 // The hot loop runs over reflections for one atom image at a time, so the indices, the factors
 // of each type and the parts live in contiguous arrays beside the records.
@@ -113,26 +113,12 @@ void load_arrays()
 // partner at (-x, -y, -z): twice the cosine term and no sine term.
 void image_contribution(const atom_record& image, int type, bool paired, int first, int last, double* a, double* b)
 {
-    const double weight = image.occupancy;
-    const double x = image.x, y = image.y, z = image.z;
-    const double* h = arrays.h.data();
-    const double* k = arrays.k.data();
-    const double* l = arrays.l.data();
-    const double* f = arrays.factors[type].data();
-    if (paired) {
-        for (int r = first; r <= last; ++r) {
-            const double term = f[r] * weight * std::cos(two_pi * (h[r] * x + k[r] * y + l[r] * z));
-            a[r] = term + term;
-            b[r] = 0;
-        }
-        return;
-    }
-    for (int r = first; r <= last; ++r) {
-        const double phase = two_pi * (h[r] * x + k[r] * y + l[r] * z);
-        const double scale = f[r] * weight;
-        a[r] = scale * std::cos(phase);
-        b[r] = scale * std::sin(phase);
-    }
+    const phase_rows rows{arrays.h.data(), arrays.k.data(), arrays.l.data(), arrays.factors[type].data()};
+    const double position[3] = {image.x, image.y, image.z};
+    if (paired)
+        paired_phase_terms(rows, image.occupancy, position, first, last, a, b);
+    else
+        phase_terms(rows, image.occupancy, position, first, last, a, b);
 }
 
 // Whether two images stand at minus each other's position, modulo whole cells, with the same type
