@@ -1,6 +1,7 @@
 // Structure factors of 50 carbon atoms in P 1 21/c 1 over about 1000 reflections, in full (again
 // at the same positions, and at new ones) and after a one-atom move; the counter is the time per
 // atom-image-reflection term, and the largest error of |F| against a long-double sum.
+#include "benchjob.h"
 #include "cellatoms.h"
 #include "configuration.h"
 #include "cost.h"
@@ -32,17 +33,7 @@ void build_model()
     if (built)
         return;
     built = true;
-    const auto folder = std::filesystem::temp_directory_path() / "pelorin-structurefactors-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    std::ofstream("p21c.sdt") << "1401 (P 1 21/c 1)\nCentering: Primitive (P)\nSymmetry Matrices:\n(1) x, y, z\n"
-                                 "(2) -x, 0.5+y, 0.5-z\n(3) -x, -y, -z\n(4) x, 0.5-y, 0.5+z\nPositions:\n"
-                                 "4e      1 x, y, z\n";
-    job_name = "bench";
-    init_globals();
-    reset_state();
-    set_parameter({"set", "cell", "10", "12", "14", "90", "100", "90"});
-    load_space_group("p21c");
+    start_bench_job("pelorin-structurefactors-bench", "P 1 21/c 1", {"10", "12", "14", "90", "100", "90"});
     for (int i = 0; i < atom_number; ++i)
         new_atoms(6, 0, 1, 0, 0.013 * i + 0.05, 0.017 * i + 0.02, 0.019 * i + 0.03, 0);
     theta_max = 10;

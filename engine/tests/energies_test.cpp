@@ -117,6 +117,26 @@ TEST_F(EnergiesTest, OneAtomInP1SumsItsImages)
     EXPECT_NEAR(calc_energy(-1), expected, 1e-12);
 }
 
+// The cut-off repulsion of one atom in P1 and its images at a, a√2 and a√3: only images within the
+// contact distance count, at every contact distance between the shells.
+TEST_F(EnergiesTest, RepulsionCountsTheImagesWithinContact)
+{
+    set_cell(3, 3, 3, 90, 90, 90);
+    new_atoms(18, 0, 1, 0, 0.2, 0.3, 0.4, 0);
+    settle();
+    pottype = 3;
+    repulsion_only = 1;
+    const double shells[3][2] = {{3, 6}, {3 * std::sqrt(2.0), 12}, {3 * std::sqrt(3.0), 8}};
+    for (double contact : {2.9, 3.0, 3.1, 4.3, 5.3}) {
+        set_pair(0, 0, contact);
+        double expected = 0;
+        for (const auto& shell : shells)
+            if (shell[0] < contact)
+                expected += 0.5 * shell[1] * ((contact / shell[0]) * (contact / shell[0]) - 1);
+        EXPECT_NEAR(calc_energy(-1), expected, 1e-12) << contact;
+    }
+}
+
 // Rock salt as eight ions in P1: the Coulomb energy per atom is half the Madelung energy of an
 // ion pair, whatever the convergence parameter.
 TEST_F(EnergiesTest, RockSaltGivesTheMadelungConstant)
