@@ -41,7 +41,8 @@ int last_selected()
 
 void keep_atoms(std::vector<atom_record>& records, kept_atoms& kept)
 {
-    std::copy_n(atoms.begin(), atom_count, records.begin());
+    for (int i = 0; i < atom_count; ++i)
+        copy_atom_record(records[i], atoms[i]);
     kept.count = atom_count;
     kept.fix.assign(fix_mask.begin(), fix_mask.begin() + atom_count);
     kept.molecule.assign(molecule_index.begin(), molecule_index.begin() + atom_count);
@@ -49,7 +50,8 @@ void keep_atoms(std::vector<atom_record>& records, kept_atoms& kept)
 
 void bring_back_atoms(const std::vector<atom_record>& records, const kept_atoms& kept)
 {
-    std::copy_n(records.begin(), kept.count, atoms.begin());
+    for (int i = 0; i < kept.count; ++i)
+        copy_atom_record(atoms[i], records[i]);
     std::copy(kept.fix.begin(), kept.fix.end(), fix_mask.begin());
     std::copy(kept.molecule.begin(), kept.molecule.end(), molecule_index.begin());
     atom_count = kept.count;
