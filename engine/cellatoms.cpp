@@ -214,6 +214,12 @@ void expand_cell()
             for (int i = 0; i < atom_count; ++i) {
                 if (atom_marks[i] != 0)
                     continue;
+                // A single atom is a group of its own, with no bonds to link.
+                if (atoms[i].bond_count == 0) {
+                    atom_marks[i] = 1;
+                    make_image(i, s, c);
+                    continue;
+                }
                 members.clear();
                 collect_members(i);
                 std::sort(members.begin(), members.end());

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -28,30 +30,63 @@ struct structure_factor_arrays {
 structure_factor_arrays arrays;
 
 // exp(-B s2) of every reflection for the temperature factors B used since the reflections were
-// last loaded: the temperature-factor search visits the same few values of B step after step.
+// last loaded: the temperature-factor search visits the same values of B step after step. Its
+// walks in steps of 0.1 from rounded values reach a few hundred distinct doubles, so the memo
+// keeps many rows (within a memory budget) and lets the least recently used one go when full.
 struct temperature_factor_memo {
+    std::unordered_map<double, std::size_t> row_of;
     std::vector<double> b;
     std::vector<std::vector<double>> factors;  // one row of the whole list for each b
+    std::vector<std::uint64_t> last_use;
+    std::uint64_t clock = 0;
+    std::vector<double> scratch;  // for a value that cannot be a key
+
+    void clear()
+    {
+        row_of.clear();
+        b.clear();
+        factors.clear();
+        last_use.clear();
+    }
 };
 temperature_factor_memo memo;
-// More values than a search walks through; a full memo starts afresh.
-constexpr std::size_t remembered_temperature_factors = 64;
+constexpr std::size_t memo_budget = std::size_t{1} << 21;  // doubles, all rows together
+
+void fill_temperature_factors(double b, std::vector<double>& row)
+{
+    row.resize(reflections.size());
+    for (std::size_t r = 0; r < row.size(); ++r)
+        row[r] = std::exp(-b * reflections[r].s2);
+}
 
 const double* temperature_factors(double b)
 {
-    for (std::size_t n = 0; n < memo.b.size(); ++n)
-        if (memo.b[n] == b)
-            return memo.factors[n].data();
-    if (memo.b.size() == remembered_temperature_factors) {
-        memo.b.clear();
-        memo.factors.clear();
+    if (!std::isfinite(b)) {
+        fill_temperature_factors(b, memo.scratch);
+        return memo.scratch.data();
     }
-    std::vector<double> row(reflections.size());
-    for (std::size_t r = 0; r < row.size(); ++r)
-        row[r] = std::exp(-b * reflections[r].s2);
-    memo.b.push_back(b);
-    memo.factors.push_back(std::move(row));
-    return memo.factors.back().data();
+    ++memo.clock;
+    if (const auto found = memo.row_of.find(b); found != memo.row_of.end()) {
+        memo.last_use[found->second] = memo.clock;
+        return memo.factors[found->second].data();
+    }
+    const std::size_t capacity =
+        std::clamp<std::size_t>(memo_budget / std::max<std::size_t>(reflections.size(), 1), 64, 4096);
+    std::size_t n = memo.b.size();
+    if (n < capacity) {
+        memo.b.push_back(b);
+        memo.factors.emplace_back();
+        memo.last_use.push_back(0);
+    } else {
+        n = static_cast<std::size_t>(std::min_element(memo.last_use.begin(), memo.last_use.end()) -
+                                     memo.last_use.begin());
+        memo.row_of.erase(memo.b[n]);
+        memo.b[n] = b;
+    }
+    memo.row_of[b] = n;
+    memo.last_use[n] = memo.clock;
+    fill_temperature_factors(b, memo.factors[n]);
+    return memo.factors[n].data();
 }
 
 // What a stored contribution was calculated from.
@@ -88,8 +123,7 @@ void forget_contributions()
 void load_arrays()
 {
     const std::size_t count = reflections.size();
-    memo.b.clear();
-    memo.factors.clear();
+    memo.clear();
     forget_contributions();
     arrays.h.resize(count);
     arrays.k.resize(count);

@@ -162,6 +162,28 @@ TEST_F(ScatteringTest, PowderIntensityOfOneAtom)
     }
 }
 
+// The temperature factors of many values of B, visited again and again in another order, as a
+// long search does, more than the memo of factors holds: each intensity carries exp(-B s2)² of its
+// own B.
+TEST_F(ScatteringTest, TemperatureFactorsOfManyValuesStayRight)
+{
+    set({"radiation", "30"});
+    cubic_reflections();
+    new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+    for (int pass = 0; pass < 3; ++pass)
+        for (int n = 0; n < 5000; ++n) {
+            tempfact = 0.001 * ((n * (pass + 7)) % 5000) + 1e-9 * pass;
+            calc_structure_factors(-1, n == 0 ? 1 : 0);
+            for (int r = 0; r <= last_reflection; ++r) {
+                const reflection_record& record = reflections[r];
+                const double t = std::exp(-tempfact * record.s2);
+                ASSERT_NEAR(record.i_calc, record.multiplicity * record.f[0] * record.f[0] * t * t,
+                            1e-9 * record.i_calc)
+                    << tempfact;
+            }
+        }
+}
+
 TEST_F(ScatteringTest, DummyScattersOnlyWithItsValues)
 {
     // The values survive resets, so a test that set them before must not leak into this one.
