@@ -6,6 +6,7 @@
 #include "run.h"
 #include "spacegroup.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,6 +45,13 @@ inline std::string bench_space_group(const std::string& symbol)
         return text + "Positions:\n" + g.general + "\n";
     }
     return {};
+}
+
+// A fixed sequence of fractions in [0, 1), the same on every run and machine.
+inline double next_fraction(std::uint64_t& state)
+{
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
 }
 
 // Fresh state for job "bench" in the temporary folder of this name, the cell (a, b, c, alpha,

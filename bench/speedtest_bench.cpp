@@ -32,13 +32,6 @@ constexpr shape shapes[] = {
     {"P 1", 20, 100}, {"P -1", 20, 100}, {"P n m a", 20, 100}, {"P 1 21 1", 100, 500}, {"P 1 21/c 1", 100, 500},
 };
 
-// A fixed sequence of fractions in [0, 1), the same on every run.
-double next_fraction(std::uint64_t& state)
-{
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(state >> 11) / 9007199254740992.0;
-}
-
 void build_model(const shape& s)
 {
     start_bench_job("pelorin-speedtest-bench", s.symbol, {"9", "11", "15", "90", "90", "90"});
