@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+
+int structure_factor_threads = 0;
 
 namespace {
 
@@ -225,54 +228,119 @@ double* row_b(int row)
     return store.b.data() + static_cast<std::size_t>(row) * reflections.size();
 }
 
-// Adds sign x the stored or calculated contribution of cell atom j's image to the parts of the
-// reflections [first, last]. An image put on is stored, over the row that does not hold the
-// atom's saved position.
-void add_image(int j, const atom_record& image, bool paired, double sign, int first, int last)
+// Where the contribution of cell atom j's image is: a stored row, or, when it is not stored, a row
+// to calculate it into (to compute set): put on (sign > 0), it is stored over the row that does not
+// hold the atom's saved position; taken off, it goes to the scratch row.
+struct contribution_rows {
+    double* a;
+    double* b;
+    bool compute;
+};
+
+contribution_rows rows_for(int j, const atom_record& image, bool paired, double sign, int first, int last)
 {
     const int type = cell_atoms[j].type_index;
     const contribution_key key = key_of(image, type, paired, first, last);
     int row = stored_row(j, key);
-    const double* ca;
-    const double* cb;
-    if (row >= 0) {
-        ca = row_a(row), cb = row_b(row);
-    } else {
-        double* wa = store.scratch_a.data();
-        double* wb = store.scratch_b.data();
-        if (sign > 0) {
-            const bool saved_first = j < static_cast<int>(cell_atoms_saved.size()) &&
-                                     store.keys[2 * j] == key_of(cell_atoms_saved[j], type, paired, first, last);
-            row = 2 * j + (saved_first ? 1 : 0);
-            store.keys[row] = key;
-            wa = row_a(row), wb = row_b(row);
-        }
-        image_contribution(image, type, paired, first, last, wa, wb);
-        ca = wa, cb = wb;
-    }
+    if (row >= 0)
+        return {row_a(row), row_b(row), false};
+    if (sign < 0)
+        return {store.scratch_a.data(), store.scratch_b.data(), true};
+    const bool saved_first = j < static_cast<int>(cell_atoms_saved.size()) &&
+                             store.keys[2 * j] == key_of(cell_atoms_saved[j], type, paired, first, last);
+    row = 2 * j + (saved_first ? 1 : 0);
+    store.keys[row] = key;
+    return {row_a(row), row_b(row), true};
+}
+
+// Adds sign x a contribution over the reflections [first, last] to the parts.
+void add_rows(const contribution_rows& rows, double sign, int first, int last)
+{
     double* a = arrays.a.data();
     double* b = arrays.b.data();
     if (sign > 0) {
         for (int r = first; r <= last; ++r) {
-            a[r] += ca[r];
-            b[r] += cb[r];
+            a[r] += rows.a[r];
+            b[r] += rows.b[r];
         }
     } else {
         for (int r = first; r <= last; ++r) {
-            a[r] -= ca[r];
-            b[r] -= cb[r];
+            a[r] -= rows.a[r];
+            b[r] -= rows.b[r];
         }
     }
 }
 
-// Adds sign x the contributions of the images unit_images at their positions in records, a pair
-// of inversion partners by one image's cosine term.
-void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+// Calls visit(j, paired) for each unit of the images unit_images at their positions in records: an
+// image alone, or an image with its inversion partner, which the one image's cosine term stands for.
+template <class Visit>
+void for_each_unit(const std::vector<atom_record>& records, Visit visit)
 {
     pair_images(unit_images, records, unit_partners);
     for (std::size_t i = 0; i < unit_images.size(); ++i)
         if (unit_partners[i] != -2)
-            add_image(unit_images[i], records[unit_images[i]], unit_partners[i] >= 0, sign, first, last);
+            visit(unit_images[i], unit_partners[i] >= 0);
+}
+
+// Adds sign x the contributions of the images unit_images at their positions in records.
+void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+{
+    for_each_unit(records, [&](int j, bool paired) {
+        const contribution_rows rows = rows_for(j, records[j], paired, sign, first, last);
+        if (rows.compute)
+            image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b);
+        add_rows(rows, sign, first, last);
+    });
+}
+
+// One unit of the whole cell's sum: an image alone or with its inversion partner, and its rows.
+struct planned_unit {
+    int j;
+    bool paired;
+    contribution_rows rows;
+};
+std::vector<planned_unit> plan;
+
+// Below this many unit-reflection terms a full sum stays on one thread.
+constexpr double terms_per_thread = 1 << 17;
+
+// The whole cell's parts over [first, last]: the units are planned in order, atom by atom, then the
+// reflections are shared out in contiguous ranges, each summing every unit in the planned order,
+// so a reflection's sum is the same whatever the number of threads.
+void sum_whole_cell(int first, int last)
+{
+    plan.clear();
+    for (int a = 0; a < atom_count; ++a) {
+        // Atom by atom, so that partners are looked for among the atom's own images only.
+        unit_images.assign(image_table[a].begin(), image_table[a].begin() + image_count[a]);
+        for_each_unit(cell_atoms, [&](int j, bool paired) {
+            plan.push_back({j, paired, rows_for(j, cell_atoms[j], paired, 1, first, last)});
+        });
+    }
+    auto sum_range = [](int from, int to) {
+        for (const planned_unit& unit : plan) {
+            if (unit.rows.compute)
+                image_contribution(cell_atoms[unit.j], cell_atoms[unit.j].type_index, unit.paired, from, to,
+                                   unit.rows.a, unit.rows.b);
+            add_rows(unit.rows, 1, from, to);
+        }
+    };
+    const int count = last - first + 1;
+    const int available = structure_factor_threads > 0
+                              ? structure_factor_threads
+                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const double terms = static_cast<double>(plan.size()) * count;
+    const int threads = std::clamp(static_cast<int>(terms / terms_per_thread), 1, std::min(available, count));
+    if (threads == 1) {
+        sum_range(first, last);
+        return;
+    }
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(sum_range, first + count * t / threads, first + count * (t + 1) / threads - 1);
+    sum_range(first, first + count / threads - 1);
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 // The precession correction d / (g sqrt(1 - (g / limit)²)); 0 where it has no value.
@@ -397,11 +465,7 @@ void calc_structure_factors(int atom, int recompute)
         }
         size_store();
         if (atom < 0) {
-            // Atom by atom, so that partners are looked for among the atom's own images only.
-            for (int a = 0; a < atom_count; ++a) {
-                unit_images.assign(image_table[a].begin(), image_table[a].begin() + image_count[a]);
-                add_units(cell_atoms, 1, first, last);
-            }
+            sum_whole_cell(first, last);
         } else {
             unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
             add_units(cell_atoms_saved, -1, first, last);
