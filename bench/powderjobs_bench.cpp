@@ -4,7 +4,14 @@
 // sin(theta)/lambda up to 0.25). Each job first writes the pattern of a structure with fixed
 // positions, then anneals from random positions for a fixed number of steps at a fixed control
 // parameter, with no periodic reports; the R-factor is the cost.
+//
+// The scaling of a step: oxygen atoms on the general position of P 1 21/c 1 (9 x 11 x 15 A), from 5
+// to 100 atoms at 200 reflections and from 50 to 800 reflections at 20 atoms, with the R-factor
+// alone as the cost and with the cut-off repulsion weighed in half.
 #include "benchjob.h"
+#include "diffraction.h"
+#include "parameters.h"
+#include "reflections.h"
 #include "run.h"
 
 #include <benchmark/benchmark.h>
@@ -89,24 +96,55 @@ void prepare(const powder_job& job)
     run_script("known", known + "savepdiffcalc(known)\n");
 }
 
+// Anneals the job from random positions for the steps, with this weight of the R-factor.
+void anneal(benchmark::State& state, const powder_job& job, double weight, int step_count)
+{
+    std::string script = "set(seed,1)\n" + job_head(job) + "set(z," + std::to_string(job.z) + ")\n";
+    for (const auto& [element, count] : job.formula)
+        script += std::string("newatoms(") + element + ",0," + std::to_string(count) + ")\n";
+    script += "loadpdiffexp(known.dif)\nset(cfweight," + text_of(weight) +
+              ")\nset(tinit,0.5)\nset(tlimit,1e-7)\nset(writestep,0)\nset(maxnumsteps," + std::to_string(step_count) +
+              ")\noptimize\n";
+    for (auto _ : state)
+        run_script("job", script);
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(step_count) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 void annealing_steps(benchmark::State& state)
 {
     const powder_job& job = jobs[state.range(0)];
     prepare(job);
-    std::string script = "set(seed,1)\n" + job_head(job) + "set(z," + std::to_string(job.z) + ")\n";
-    for (const auto& [element, count] : job.formula)
-        script += std::string("newatoms(") + element + ",0," + std::to_string(count) + ")\n";
-    script +=
-        "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,0.5)\nset(tlimit,1e-7)\nset(writestep,0)\n"
-        "set(maxnumsteps," +
-        std::to_string(steps) + ")\noptimize\n";
-    for (auto _ : state)
-        run_script("job", script);
     state.SetLabel(job.name);
-    state.counters["steps/s"] =
-        benchmark::Counter(static_cast<double>(steps) * state.iterations(), benchmark::Counter::kIsRate);
+    anneal(state, job, 1, steps);
+}
+
+// Arguments: atoms, reflections, energy weighed (1) or not (0).
+void step_scaling(benchmark::State& state)
+{
+    powder_job job{"scaling", "P 1 21/c 1",
+                   "4e",      {"9", "11", "15", "90", "100", "90"},
+                   1.540598,  0,
+                   4,         {{"O", static_cast<int>(state.range(0))}}};
+    // The range of sin(theta)/lambda that holds the wanted number of reflections.
+    start_bench_job("pelorin-powderjob-scaling", job.symbol, job.cell);
+    theta_max = 1;
+    do {
+        theta_max += 0.05;
+        build_reflection_list(1);
+    } while (static_cast<long>(reflections.size()) < state.range(1));
+    job.sin_theta_over_lambda = std::sin(theta_max * std::numbers::pi / 180) / job.lambda;
+    prepare(job);
+    std::ofstream("pot.pdt") << "<repulsion>\no 0.00 o 0.00 2.50\n";
+    anneal(state, job, state.range(2) != 0 ? 0.5 : 1, 10000);
 }
 
 }  // namespace
 
 BENCHMARK(annealing_steps)->ArgName("job")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(step_scaling)
+    ->ArgNames({"atoms", "reflections", "energy"})
+    ->ArgsProduct({{5, 10, 20, 50, 100}, {200}, {0, 1}})
+    ->ArgsProduct({{20}, {50, 100, 400, 800}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
