@@ -111,6 +111,36 @@ template <bool paired>
         put_terms<paired>(rows.h[r], rows.k[r], rows.l[r], rows.f[r], weight, position, a + r, b + r);
 }
 
+// The same loops compiled for AVX2 and for the baseline; neither contracts a multiply and an add,
+// so both give the same bits.
+#if defined(__x86_64__) || defined(__i386__)
+template <bool paired>
+__attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, double weight, const double position[3],
+                                                    int first, int last, double* a, double* b)
+{
+    all_terms<paired>(rows, weight, position, first, last, a, b);
+}
+
+bool has_avx2()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+#endif
+
+template <bool paired>
+void dispatch_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
+                    double* b)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2()) {
+        all_terms_avx2<paired>(rows, weight, position, first, last, a, b);
+        return;
+    }
+#endif
+    all_terms<paired>(rows, weight, position, first, last, a, b);
+}
+
 }  // namespace
 
 void cis_turns(double t, double& c, double& s)
@@ -118,16 +148,14 @@ void cis_turns(double t, double& c, double& s)
     cis_body(t, c, s);
 }
 
-__attribute__((target_clones("avx2", "default"))) void phase_terms(const phase_rows& rows, double weight,
-                                                                   const double position[3], int first, int last,
-                                                                   double* a, double* b)
+void phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
+                 double* b)
 {
-    all_terms<false>(rows, weight, position, first, last, a, b);
+    dispatch_terms<false>(rows, weight, position, first, last, a, b);
 }
 
-__attribute__((target_clones("avx2", "default"))) void paired_phase_terms(const phase_rows& rows, double weight,
-                                                                          const double position[3], int first, int last,
-                                                                          double* a, double* b)
+void paired_phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
+                        double* b)
 {
-    all_terms<true>(rows, weight, position, first, last, a, b);
+    dispatch_terms<true>(rows, weight, position, first, last, a, b);
 }
