@@ -7,6 +7,7 @@
 #include "ionisation.h"
 #include "metric.h"
 #include "model.h"
+#include "parallel.h"
 #include "parameters.h"
 #include "reporter.h"
 
@@ -236,12 +237,19 @@ void require_potentials()
         build_ewald_k_list();
 }
 
+// Below this much work (ordered pairs, a pair with a Coulomb term counting as 50) a full energy
+// stays on one thread.
+constexpr double pair_work_per_thread = 1 << 16;
+
 double full_energy()
 {
     require_potentials();
     const bool p1 = in_p1();
+    translations(p1);  // the Cartesian vectors are brought up to date before any thread reads them
     std::fill(class_done.begin(), class_done.end(), 0);
-    double sum = 0, singles = 0;
+    // The first image of every symmetry class (every image in P 1), in order, stands for its class.
+    double singles = 0;
+    std::vector<int> firsts;
     for (int i = 0; i < cell_atom_count; ++i) {
         const atom_record& a = cell_atoms[i];
         if (std::fabs(a.occupancy - 1) > 1e-8 && allow_molecules_on_special_pos == 0)
@@ -250,16 +258,28 @@ double full_energy()
         const int parent = cell_atom_parent[i];
         if (!p1 && class_done[parent])
             continue;
-        double e = 0;
-        for (int j = 0; j < cell_atom_count; ++j)
-            if (!excluded_pair(cell_atoms, i, j))
-                e += pair_term(cell_atoms, i, j, p1);
-        if (!p1) {
-            e *= image_count[parent];
-            class_done[parent] = 1;
-        }
-        sum += e;
+        class_done[parent] = 1;
+        firsts.push_back(i);
     }
+    // Each class's pair sum on whichever thread, added up afterwards in the classes' order.
+    std::vector<double> class_sums(firsts.size());
+    const int count = static_cast<int>(firsts.size());
+    const double work = static_cast<double>(count) * cell_atom_count * (coulomb_on ? 50 : 1);
+    for_ranges(0, count, threads_for(work, pair_work_per_thread, count), [&](int from, int to) {
+        for (int n = from; n <= to; ++n) {
+            const int i = firsts[n];
+            double e = 0;
+            for (int j = 0; j < cell_atom_count; ++j)
+                if (!excluded_pair(cell_atoms, i, j))
+                    e += pair_term(cell_atoms, i, j, p1);
+            if (!p1)
+                e *= image_count[cell_atom_parent[i]];
+            class_sums[n] = e;
+        }
+    });
+    double sum = 0;
+    for (double e : class_sums)
+        sum += e;
     return (composition_penalty(count_type_atoms) + singles + sum) / cell_atom_count;
 }
 

@@ -6,6 +6,7 @@
 #include "elements.h"
 #include "metric.h"
 #include "model.h"
+#include "parallel.h"
 #include "parameters.h"
 #include "phasefactors.h"
 #include "reporter.h"
@@ -13,11 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <unordered_map>
 #include <vector>
-
-int structure_factor_threads = 0;
 
 namespace {
 
@@ -326,21 +324,7 @@ void sum_whole_cell(int first, int last)
         }
     };
     const int count = last - first + 1;
-    const int available = structure_factor_threads > 0
-                              ? structure_factor_threads
-                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const double terms = static_cast<double>(plan.size()) * count;
-    const int threads = std::clamp(static_cast<int>(terms / terms_per_thread), 1, std::min(available, count));
-    if (threads == 1) {
-        sum_range(first, last);
-        return;
-    }
-    std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(sum_range, first + count * t / threads, first + count * (t + 1) / threads - 1);
-    sum_range(first, first + count / threads - 1);
-    for (std::thread& worker : workers)
-        worker.join();
+    for_ranges(first, count, threads_for(static_cast<double>(plan.size()) * count, terms_per_thread, count), sum_range);
 }
 
 // The precession correction d / (g sqrt(1 - (g / limit)²)); 0 where it has no value.

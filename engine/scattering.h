@@ -35,10 +35,6 @@ const double* xray_coefficients(int row);
 int find_neutron_row(int element);
 double neutron_length(int row);
 
-// The threads a sum over the whole cell may share its reflections among; 0 takes the processor's
-// count. The results do not depend on it. Small sums stay on one thread.
-extern int structure_factor_threads;
-
 // Fills the scattering factor of every atom type into every reflection.
 void compute_scattering_factors();
 // The calculated value of every reflection in the selected range and the intensity sums. atom -1

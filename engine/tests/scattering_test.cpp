@@ -9,6 +9,7 @@
 #include "parameters.h"
 #include "reflections.h"
 #include "run.h"
+#include "parallel.h"
 #include "scattering.h"
 #include "spacegroup.h"
 
@@ -192,7 +193,7 @@ TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
 {
     auto parts_with = [this](int threads) {
         reset_state();
-        structure_factor_threads = threads;
+        engine_threads = threads;
         write_space_group("p-1.sdt", "2 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z"});
         set({"cell", "14", "15", "16", "90", "95", "90"});
         theta_max = 35;
@@ -220,7 +221,7 @@ TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
             ASSERT_EQ(std::bit_cast<std::uint64_t>(shared[n]), std::bit_cast<std::uint64_t>(one[n]))
                 << threads << " threads, value " << n;
     }
-    structure_factor_threads = 0;
+    engine_threads = 0;
 }
 
 TEST_F(ScatteringTest, DummyScattersOnlyWithItsValues)
