@@ -111,6 +111,19 @@ template <bool paired>
         put_terms<paired>(rows.h[r], rows.k[r], rows.l[r], rows.f[r], weight, position, a + r, b + r);
 }
 
+// Four running sums, one per lane, added up in a fixed order at the end.
+[[gnu::always_inline]] inline double weighted_cosines(const phase_rows& rows, int count, const double position[3])
+{
+    lanes sum{};
+    for (int n = 0; n + lane_count - 1 < count; n += lane_count) {
+        lanes c, s;
+        cis_body(load(rows.h + n) * position[0] + load(rows.k + n) * position[1] + load(rows.l + n) * position[2], c,
+                 s);
+        sum += load(rows.f + n) * c;
+    }
+    return ((sum[0] + sum[1]) + sum[2]) + sum[3];
+}
+
 // The same loops compiled for AVX2 and for the baseline; neither contracts a multiply and an add,
 // so both give the same bits.
 #if defined(__x86_64__) || defined(__i386__)
@@ -119,6 +132,12 @@ __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, doub
                                                     int first, int last, double* a, double* b)
 {
     all_terms<paired>(rows, weight, position, first, last, a, b);
+}
+
+__attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
+                                                             const double position[3])
+{
+    return weighted_cosines(rows, count, position);
 }
 
 bool has_avx2()
@@ -158,4 +177,13 @@ void paired_phase_terms(const phase_rows& rows, double weight, const double posi
                         double* b)
 {
     dispatch_terms<true>(rows, weight, position, first, last, a, b);
+}
+
+double cosine_sum(const phase_rows& rows, int count, const double position[3])
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2())
+        return weighted_cosines_avx2(rows, count, position);
+#endif
+    return weighted_cosines(rows, count, position);
 }

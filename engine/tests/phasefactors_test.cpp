@@ -90,3 +90,29 @@ TEST(PhaseFactors, KernelsGiveTheScalarBitsInEveryLane)
         }
     }
 }
+
+// The weighted cosine sum of the Ewald vectors: the library's sum to rounding, and padding with
+// zero weights adds nothing.
+TEST(PhaseFactors, WeightedCosineSumAgreesWithTheLibrary)
+{
+    std::vector<double> kx, ky, kz, f;
+    for (int n = 0; n < 37; ++n) {
+        kx.push_back(0.11 * (n % 5) - 0.2);
+        ky.push_back(0.07 * (n % 7) - 0.2);
+        kz.push_back(0.05 * (n % 11) - 0.25);
+        f.push_back(1.0 / (1 + n));
+    }
+    const double delta[3] = {3.7, -1.9, 5.3};
+    double expected = 0;
+    for (std::size_t n = 0; n < f.size(); ++n)
+        expected += f[n] * std::cos(two_pi * (kx[n] * delta[0] + ky[n] * delta[1] + kz[n] * delta[2]));
+    for (std::vector<double>* column : {&kx, &ky, &kz, &f})
+        column->resize(40, 0.0);
+    const phase_rows rows{kx.data(), ky.data(), kz.data(), f.data()};
+    const double sum = cosine_sum(rows, 40, delta);
+    EXPECT_NEAR(sum, expected, 1e-14);
+    for (std::vector<double>* column : {&kx, &ky, &kz, &f})
+        column->resize(48, 0.0);
+    const phase_rows padded{kx.data(), ky.data(), kz.data(), f.data()};
+    EXPECT_EQ(cosine_sum(padded, 48, delta), sum);
+}
