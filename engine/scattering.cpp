@@ -463,6 +463,9 @@ void calc_structure_factors(int atom, int recompute)
 
     const double limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
     const double* temperature = temperature_factors(tempfact);
+    // Summed in locals: the stores into the records could otherwise alias the global sums and hold
+    // every addition up.
+    double calc_sum = calc_intensity_sum, exp_sum = exp_intensity_sum;
     for (int r = first; r <= last; ++r) {
         reflection_record& record = reflections[r];
         const double t = temperature[r];
@@ -479,11 +482,13 @@ void calc_structure_factors(int atom, int recompute)
             value = record.multiplicity * f2 * (precession ? precession_factor(record, reciprocal, limit) : 1);
         record.i_calc = value;
         if (record.include > 0) {
-            calc_intensity_sum += value;
+            calc_sum += value;
             if (exp_is_fhkl)
-                exp_intensity_sum += record.i_obs;
+                exp_sum += record.i_obs;
         }
     }
+    calc_intensity_sum = calc_sum;
+    exp_intensity_sum = exp_sum;
     if (!exp_is_fhkl)
         return;
     if (exp_intensity_sum < 1e-8)
