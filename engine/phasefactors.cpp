@@ -80,35 +80,53 @@ inline void store(double* p, double v)
     *p = v;
 }
 
+inline lanes load_at(const double* p, lanes)
+{
+    return load(p);
+}
+
+inline double load_at(const double* p, double)
+{
+    return *p;
+}
+
 // The terms of reflections [r, r + lanes of V): alone, f w (cos, sin); paired with the image at
-// minus the position, (2 f w cos, 0).
+// minus the position, (2 f w cos, 0). Stored at a and b, and added to sum_a and sum_b when given.
 template <bool paired, class V>
 [[gnu::always_inline]] inline void put_terms(V h, V k, V l, V f, double weight, const double position[3], double* a,
-                                             double* b)
+                                             double* b, double* sum_a, double* sum_b)
 {
     V c, s;
     cis_body(h * position[0] + k * position[1] + l * position[2], c, s);
+    V ta, tb;
     if constexpr (paired) {
         const V term = f * weight * c;
-        store(a, term + term);
-        store(b, V{});
+        ta = term + term;
+        tb = V{};
     } else {
         const V scale = f * weight;
-        store(a, scale * c);
-        store(b, scale * s);
+        ta = scale * c;
+        tb = scale * s;
+    }
+    store(a, ta);
+    store(b, tb);
+    if (sum_a) {
+        store(sum_a, load_at(sum_a, ta) + ta);
+        store(sum_b, load_at(sum_b, tb) + tb);
     }
 }
 
 template <bool paired>
 [[gnu::always_inline]] inline void all_terms(const phase_rows& rows, double weight, const double position[3], int first,
-                                             int last, double* a, double* b)
+                                             int last, double* a, double* b, double* sum_a, double* sum_b)
 {
     int r = first;
     for (; r + lane_count - 1 <= last; r += lane_count)
         put_terms<paired>(load(rows.h + r), load(rows.k + r), load(rows.l + r), load(rows.f + r), weight, position,
-                          a + r, b + r);
+                          a + r, b + r, sum_a ? sum_a + r : nullptr, sum_b ? sum_b + r : nullptr);
     for (; r <= last; ++r)
-        put_terms<paired>(rows.h[r], rows.k[r], rows.l[r], rows.f[r], weight, position, a + r, b + r);
+        put_terms<paired>(rows.h[r], rows.k[r], rows.l[r], rows.f[r], weight, position, a + r, b + r,
+                          sum_a ? sum_a + r : nullptr, sum_b ? sum_b + r : nullptr);
 }
 
 // Four running sums, one per lane, added up in a fixed order at the end.
@@ -129,9 +147,10 @@ template <bool paired>
 #if defined(__x86_64__) || defined(__i386__)
 template <bool paired>
 __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, double weight, const double position[3],
-                                                    int first, int last, double* a, double* b)
+                                                    int first, int last, double* a, double* b, double* sum_a,
+                                                    double* sum_b)
 {
-    all_terms<paired>(rows, weight, position, first, last, a, b);
+    all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
 __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
@@ -149,15 +168,15 @@ bool has_avx2()
 
 template <bool paired>
 void dispatch_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
-                    double* b)
+                    double* b, double* sum_a, double* sum_b)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx2()) {
-        all_terms_avx2<paired>(rows, weight, position, first, last, a, b);
+        all_terms_avx2<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
         return;
     }
 #endif
-    all_terms<paired>(rows, weight, position, first, last, a, b);
+    all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
 }  // namespace
@@ -168,15 +187,15 @@ void cis_turns(double t, double& c, double& s)
 }
 
 void phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
-                 double* b)
+                 double* b, double* sum_a, double* sum_b)
 {
-    dispatch_terms<false>(rows, weight, position, first, last, a, b);
+    dispatch_terms<false>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
 void paired_phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
-                        double* b)
+                        double* b, double* sum_a, double* sum_b)
 {
-    dispatch_terms<true>(rows, weight, position, first, last, a, b);
+    dispatch_terms<true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
 double cosine_sum(const phase_rows& rows, int count, const double position[3])

@@ -17,12 +17,13 @@ struct phase_rows {
     const double* f;
 };
 
-// For r in [first, last] with t = h x + k y + l z: a[r] = f w cos(2π t), b[r] = f w sin(2π t).
+// For r in [first, last] with t = h x + k y + l z: a[r] = f w cos(2π t), b[r] = f w sin(2π t); with
+// sum_a and sum_b given, the terms are also added to sum_a[r] and sum_b[r].
 void phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
-                 double* b);
+                 double* b, double* sum_a = nullptr, double* sum_b = nullptr);
 // The same for an image and its partner at minus its position: a[r] = 2 f w cos(2π t), b[r] = 0.
 void paired_phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
-                        double* b);
+                        double* b, double* sum_a = nullptr, double* sum_b = nullptr);
 // The sum over n in [0, count) of f[n] cos(2π (h[n] x + k[n] y + l[n] z)), count a multiple of four
 // (pad with f = 0): four running sums, one per lane, added up in a fixed order.
 double cosine_sum(const phase_rows& rows, int count, const double position[3]);

@@ -145,15 +145,19 @@ void load_arrays()
 
 // The contribution of an image of the type at (x, y, z) to the parts of the reflections
 // [first, last], into rows a and b of the list's length; paired, that of the image and its
-// partner at (-x, -y, -z): twice the cosine term and no sine term.
-void image_contribution(const atom_record& image, int type, bool paired, int first, int last, double* a, double* b)
+// partner at (-x, -y, -z): twice the cosine term and no sine term. add_to_parts also adds it to the
+// parts in the same pass.
+void image_contribution(const atom_record& image, int type, bool paired, int first, int last, double* a, double* b,
+                        bool add_to_parts = false)
 {
     const phase_rows rows{arrays.h.data(), arrays.k.data(), arrays.l.data(), arrays.factors[type].data()};
     const double position[3] = {image.x, image.y, image.z};
+    double* sum_a = add_to_parts ? arrays.a.data() : nullptr;
+    double* sum_b = add_to_parts ? arrays.b.data() : nullptr;
     if (paired)
-        paired_phase_terms(rows, image.occupancy, position, first, last, a, b);
+        paired_phase_terms(rows, image.occupancy, position, first, last, a, b, sum_a, sum_b);
     else
-        phase_terms(rows, image.occupancy, position, first, last, a, b);
+        phase_terms(rows, image.occupancy, position, first, last, a, b, sum_a, sum_b);
 }
 
 // Whether two images stand at minus each other's position, modulo whole cells, with the same type
@@ -319,8 +323,9 @@ void sum_whole_cell(int first, int last)
         for (const planned_unit& unit : plan) {
             if (unit.rows.compute)
                 image_contribution(cell_atoms[unit.j], cell_atoms[unit.j].type_index, unit.paired, from, to,
-                                   unit.rows.a, unit.rows.b);
-            add_rows(unit.rows, 1, from, to);
+                                   unit.rows.a, unit.rows.b, true);
+            else
+                add_rows(unit.rows, 1, from, to);
         }
     };
     const int count = last - first + 1;
