@@ -1,6 +1,7 @@
 // Structure factors of 50 carbon atoms in P 1 21/c 1 over about 1000 reflections, in full (again
 // at the same positions, and at new ones) and after a one-atom move; the counter is the time per
-// atom-image-reflection term.
+// atom-image-reflection term, and the largest error of |F| against a long-double sum.
+#include "benchjob.h"
 #include "cellatoms.h"
 #include "configuration.h"
 #include "cost.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -31,17 +33,7 @@ void build_model()
     if (built)
         return;
     built = true;
-    const auto folder = std::filesystem::temp_directory_path() / "pelorin-structurefactors-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    std::ofstream("p21c.sdt") << "1401 (P 1 21/c 1)\nCentering: Primitive (P)\nSymmetry Matrices:\n(1) x, y, z\n"
-                                 "(2) -x, 0.5+y, 0.5-z\n(3) -x, -y, -z\n(4) x, 0.5-y, 0.5+z\nPositions:\n"
-                                 "4e      1 x, y, z\n";
-    job_name = "bench";
-    init_globals();
-    reset_state();
-    set_parameter({"set", "cell", "10", "12", "14", "90", "100", "90"});
-    load_space_group("p21c");
+    start_bench_job("pelorin-structurefactors-bench", "P 1 21/c 1", {"10", "12", "14", "90", "100", "90"});
     for (int i = 0; i < atom_number; ++i)
         new_atoms(6, 0, 1, 0, 0.013 * i + 0.05, 0.017 * i + 0.02, 0.019 * i + 0.03, 0);
     theta_max = 10;
@@ -72,12 +64,36 @@ std::vector<double> image_steps()
     return steps;
 }
 
+// The largest error of |F| over the list, relative to the largest |F|, against a sum of every image
+// in long double with the library's sine and cosine.
+double largest_f_error()
+{
+    double largest = 0, worst = 0;
+    for (const reflection_record& record : reflections) {
+        long double a = 0, b = 0;
+        for (int j = 0; j < cell_atom_count; ++j) {
+            const atom_record& image = cell_atoms[j];
+            const long double phase =
+                2 * std::numbers::pi_v<long double> *
+                (static_cast<long double>(record.h) * image.x + static_cast<long double>(record.k) * image.y +
+                 static_cast<long double>(record.l) * image.z);
+            a += record.f[image.type_index] * image.occupancy * std::cos(phase);
+            b += record.f[image.type_index] * image.occupancy * std::sin(phase);
+        }
+        const double reference = static_cast<double>(std::sqrt(a * a + b * b));
+        largest = std::max(largest, reference);
+        worst = std::max(worst, std::fabs(std::hypot(record.a_part, record.b_part) - reference));
+    }
+    return worst / largest;
+}
+
 void full_structure_factors(benchmark::State& state)
 {
     build_model();
     for (auto _ : state)
         calc_structure_factors(-1, 1);
     state.counters["reflections"] = static_cast<double>(reflections.size());
+    state.counters["F_error"] = largest_f_error();
     state.counters["per_term"] =
         benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

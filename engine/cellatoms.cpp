@@ -14,6 +14,14 @@ namespace {
 
 constexpr double duplicate_distance = 1e-4;
 
+// floor(v) as an integer for |v| below 2^30, without the library call that std::floor is on
+// processors without SSE4.1.
+int floor_to_int(double v)
+{
+    const int truncated = static_cast<int>(v);
+    return static_cast<double>(truncated) > v ? truncated - 1 : truncated;
+}
+
 // Images hashed by the cell of a fine grid they fall into, so that the duplicate test looks only
 // at images near the new one instead of at every image made so far.
 class image_grid {
@@ -61,7 +69,7 @@ public:
 private:
     static constexpr int cells = 1024;  // per axis; a cell is wider than the duplicate distance
 
-    static int cell_of(double v) { return static_cast<int>(std::floor(v * cells)); }
+    static int cell_of(double v) { return floor_to_int(v * cells); }
 
     std::size_t bucket_of(int i, int j, int k) const
     {
@@ -89,7 +97,7 @@ int bring_into_cell(double& v)
     }
     if (v >= 0 && v < 1)
         return 0;
-    double whole = std::floor(v);
+    const double whole = std::fabs(v) < 0x1p30 ? floor_to_int(v) : std::floor(v);
     v -= whole;
     return static_cast<int>(whole);
 }
@@ -214,6 +222,12 @@ void expand_cell()
             for (int i = 0; i < atom_count; ++i) {
                 if (atom_marks[i] != 0)
                     continue;
+                // A single atom is a group of its own, with no bonds to link.
+                if (atoms[i].bond_count == 0) {
+                    atom_marks[i] = 1;
+                    make_image(i, s, c);
+                    continue;
+                }
                 members.clear();
                 collect_members(i);
                 std::sort(members.begin(), members.end());

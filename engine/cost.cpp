@@ -219,6 +219,10 @@ void print_cost()
 
 void share_occupancies()
 {
+    // Only atoms of molecules share their sites: without any, the cell need not be expanded here
+    // (the cost that follows expands it).
+    if (std::none_of(molecule_index.begin(), molecule_index.begin() + atom_count, [](int m) { return m > 0; }))
+        return;
     expand_cell();
     const long long limit = static_cast<long long>(atom_count) * cell_atom_count;
     std::vector<int> contacts;

@@ -7,11 +7,13 @@
 #include "ionisation.h"
 #include "metric.h"
 #include "model.h"
+#include "parallel.h"
 #include "parameters.h"
 #include "reporter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -25,10 +27,11 @@ constexpr double energy_cap = 1e6;
 struct translation {
     int t[3];
     double weight;
+    double cartesian[3] = {};  // M t for the cell of translation_cell
 };
 
 // In P1 a pair and its mirror under -T give the same term, so half the translations suffice.
-const std::vector<translation> half_translations = [] {
+std::vector<translation> half_translations = [] {
     std::vector<translation> list;
     for (int t2 = -1; t2 <= 1; ++t2)
         for (int t3 = -1; t3 <= 1; ++t3)
@@ -39,7 +42,7 @@ const std::vector<translation> half_translations = [] {
     return list;
 }();
 
-const std::vector<translation> all_translations = [] {
+std::vector<translation> all_translations = [] {
     std::vector<translation> list;
     for (int t1 = -1; t1 <= 1; ++t1)
         for (int t2 = -1; t2 <= 1; ++t2)
@@ -47,6 +50,24 @@ const std::vector<translation> all_translations = [] {
                 list.push_back({{t1, t2, t3}, 1});
     return list;
 }();
+
+// The cell matrix the translations' Cartesian vectors were computed for; NaN before the first.
+double translation_cell[3][3] = {{std::numeric_limits<double>::quiet_NaN()}};
+
+// The translations with their Cartesian vectors for the current cell, computed once per cell.
+const std::vector<translation>& translations(bool p1)
+{
+    if (!std::equal(&cell_matrix[0][0], &cell_matrix[0][0] + 9, &translation_cell[0][0])) {
+        std::copy_n(&cell_matrix[0][0], 9, &translation_cell[0][0]);
+        for (std::vector<translation>* list : {&half_translations, &all_translations})
+            for (translation& tr : *list) {
+                const double t[3] = {static_cast<double>(tr.t[0]), static_cast<double>(tr.t[1]),
+                                     static_cast<double>(tr.t[2])};
+                frac_to_cart(t, tr.cartesian);
+            }
+    }
+    return p1 ? half_translations : all_translations;
+}
 
 bool in_p1()
 {
@@ -123,15 +144,21 @@ double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
     double delta[3];
     frac_to_cart(fractional, delta);
     double two_body = 0, real_space = 0;
-    for (const translation& tr : p1 ? half_translations : all_translations) {
+    // Without Coulomb terms the repulsion-only potential is exactly 0 beyond the contact distance:
+    // images farther away are not evaluated.
+    const bool contact_only = pottype == 3 && repulsion_only && !coulomb_on;
+    const double contact = contact_only ? atom_types[a.type_index].pair_parameters[0][b.type_index] : 0;
+    const double beyond_contact = contact * contact * (1 + 1e-12);
+    for (const translation& tr : translations(p1)) {
         if (j == i && tr.t[0] == 0 && tr.t[1] == 0 && tr.t[2] == 0)
+            continue;
+        const double d[3] = {delta[0] - tr.cartesian[0], delta[1] - tr.cartesian[1], delta[2] - tr.cartesian[2]};
+        const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (contact_only && r2 > beyond_contact)
             continue;
         if (bonds_present && is_bonded_image(i, j, tr.t, 1))
             continue;
-        const double shifted[3] = {fractional[0] - tr.t[0], fractional[1] - tr.t[1], fractional[2] - tr.t[2]};
-        double d[3];
-        frac_to_cart(shifted, d);
-        const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double r = std::sqrt(r2);
         two_body += tr.weight * pair_potential(a, b, cell_atom_parent[i], cell_atom_parent[j], r);
         if (coulomb_on) {
             double term = coulomb_real_term(qq, r);
@@ -210,12 +237,19 @@ void require_potentials()
         build_ewald_k_list();
 }
 
+// Below this much work (ordered pairs, a pair with a Coulomb term counting as 50) a full energy
+// stays on one thread.
+constexpr double pair_work_per_thread = 1 << 16;
+
 double full_energy()
 {
     require_potentials();
     const bool p1 = in_p1();
+    translations(p1);  // the Cartesian vectors are brought up to date before any thread reads them
     std::fill(class_done.begin(), class_done.end(), 0);
-    double sum = 0, singles = 0;
+    // The first image of every symmetry class (every image in P 1), in order, stands for its class.
+    double singles = 0;
+    std::vector<int> firsts;
     for (int i = 0; i < cell_atom_count; ++i) {
         const atom_record& a = cell_atoms[i];
         if (std::fabs(a.occupancy - 1) > 1e-8 && allow_molecules_on_special_pos == 0)
@@ -224,16 +258,28 @@ double full_energy()
         const int parent = cell_atom_parent[i];
         if (!p1 && class_done[parent])
             continue;
-        double e = 0;
-        for (int j = 0; j < cell_atom_count; ++j)
-            if (!excluded_pair(cell_atoms, i, j))
-                e += pair_term(cell_atoms, i, j, p1);
-        if (!p1) {
-            e *= image_count[parent];
-            class_done[parent] = 1;
-        }
-        sum += e;
+        class_done[parent] = 1;
+        firsts.push_back(i);
     }
+    // Each class's pair sum on whichever thread, added up afterwards in the classes' order.
+    std::vector<double> class_sums(firsts.size());
+    const int count = static_cast<int>(firsts.size());
+    const double work = static_cast<double>(count) * cell_atom_count * (coulomb_on ? 50 : 1);
+    for_ranges(0, count, threads_for(work, pair_work_per_thread, count), [&](int from, int to) {
+        for (int n = from; n <= to; ++n) {
+            const int i = firsts[n];
+            double e = 0;
+            for (int j = 0; j < cell_atom_count; ++j)
+                if (!excluded_pair(cell_atoms, i, j))
+                    e += pair_term(cell_atoms, i, j, p1);
+            if (!p1)
+                e *= image_count[cell_atom_parent[i]];
+            class_sums[n] = e;
+        }
+    });
+    double sum = 0;
+    for (double e : class_sums)
+        sum += e;
     return (composition_penalty(count_type_atoms) + singles + sum) / cell_atom_count;
 }
 

@@ -1,5 +1,7 @@
 #include "ewald.h"
 
+#include "phasefactors.h"
+
 #include "model.h"
 
 #include <algorithm>
@@ -8,6 +10,16 @@
 
 double ewald_alpha = 0;
 std::vector<ewald_vector> ewald_k_list;
+
+namespace {
+
+// The vectors as columns for the phase-factor kernel.
+struct ewald_columns {
+    std::vector<double> kx, ky, kz, coefficient;
+};
+ewald_columns k_columns;
+
+}  // namespace
 int ewald_k_count = 0;
 
 namespace {
@@ -84,6 +96,7 @@ void build_ewald_k_list()
                 ewald_k_list.push_back(k);
             }
     ewald_k_count = static_cast<int>(ewald_k_list.size());
+    index_ewald_vectors();
 }
 
 void reset_ewald()
@@ -91,6 +104,7 @@ void reset_ewald()
     ewald_alpha = 0;
     ewald_k_list.clear();
     ewald_k_count = 0;
+    index_ewald_vectors();
 }
 
 double coulomb_real_term(double qq, double r)
@@ -108,10 +122,23 @@ double coulomb_real_term(double qq, double r)
 
 double ewald_reciprocal_sum(const double delta[3])
 {
-    double sum = 0;
-    for (const ewald_vector& k : ewald_k_list)
-        sum += k.coefficient * std::cos(2 * std::numbers::pi * (k.kx * delta[0] + k.ky * delta[1] + k.kz * delta[2]));
-    return sum;
+    const phase_rows rows{k_columns.kx.data(), k_columns.ky.data(), k_columns.kz.data(), k_columns.coefficient.data()};
+    return cosine_sum(rows, static_cast<int>(k_columns.kx.size()), delta);
+}
+
+void index_ewald_vectors()
+{
+    // Padded to whole groups of four with vectors of coefficient 0.
+    const std::size_t padded = (ewald_k_list.size() + 3) / 4 * 4;
+    for (std::vector<double>* column : {&k_columns.kx, &k_columns.ky, &k_columns.kz, &k_columns.coefficient})
+        column->assign(padded, 0.0);
+    for (std::size_t n = 0; n < ewald_k_list.size(); ++n) {
+        const ewald_vector& k = ewald_k_list[n];
+        k_columns.kx[n] = k.kx;
+        k_columns.ky[n] = k.ky;
+        k_columns.kz[n] = k.kz;
+        k_columns.coefficient[n] = k.coefficient;
+    }
 }
 
 double complementary_error_function(double x)

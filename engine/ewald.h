@@ -18,6 +18,9 @@ extern int ewald_k_count;
 void build_ewald_k_list();
 // Releases the list; the next energy builds it again.
 void reset_ewald();
+// Lays the vector list out for the reciprocal sum: after anything but build_ewald_k_list and
+// reset_ewald changed the list, before the next sum.
+void index_ewald_vectors();
 // The real-space factor of one pair and translation at distance r.
 double coulomb_real_term(double qq, double r);
 // The reciprocal-space sum for the Cartesian difference of two positions.

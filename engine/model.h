@@ -125,6 +125,8 @@ void ensure_atom_room(int atoms_needed);
 // loaded after the atom arrays may have raised.
 void fit_cell_arrays();
 void init_atom_record(atom_record& record);
+// Copies the fields and the used bond slots; the destination's slots beyond the bond count are
+// left as they were, and nothing reads them.
 void copy_atom_record(atom_record& destination, const atom_record& source);
 void count_atom_moves(int atom);
 // count_atom_moves for every atom at once, in time linear in the atoms and their bonds.

@@ -29,7 +29,8 @@ double full_cost()
 
 void keep_accepted_cell()
 {
-    std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
+    for (int i = 0; i < cell_atom_count; ++i)
+        copy_atom_record(cell_atoms_saved[i], cell_atoms[i]);
 }
 
 // The file is written whole under a temporary name and then put in place, so that Pelorin never

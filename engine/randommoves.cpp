@@ -23,6 +23,29 @@ enum move_kind { shift_atom = 1, other_position = 2, exchange = 3, shift_molecul
 constexpr int kind_order[6] = {shift_atom, other_position, exchange, shift_molecule, rotate, turn_part};
 constexpr int max_position_candidates = 90;
 constexpr int max_partner_draws = 10000;
+constexpr int max_position_draws = max_position_candidates;
+
+// The cell count of an atom's type before a move, with the count its composition asks for.
+struct type_count {
+    int type;
+    int before;
+    long long target;
+};
+
+type_count count_type(int atom)
+{
+    const int type = atoms[atom].type_index;
+    return {type, atoms_placed(type), placement_target(atom)};
+}
+
+// Whether the move put more atoms of the type into the cell than its composition asks for (and
+// than it held before): an atom moved onto a position of higher multiplicity that placing could not
+// balance by removing others.
+bool composition_exceeded(const type_count& kept)
+{
+    const long long now = atoms_placed(kept.type);
+    return now > kept.target && now > kept.before;
+}
 
 bool is_single_bond(const bond_entry& bond)
 {
@@ -179,10 +202,18 @@ int move_other_position(int atom)
     }
     if (length == 0)
         return -1;
-    const int w = candidates[static_cast<int>(random_unit() * length)];
-    shift_atom_in_position(atom, w, 1);
-    atoms[atom].wyckoff_index = static_cast<short>(w);
-    place_atom_on_position(atom, 0);
+    const type_count kept = count_type(atom);
+    for (int draws = 1;; ++draws) {
+        const int w = candidates[static_cast<int>(random_unit() * length)];
+        shift_atom_in_position(atom, w, 1);
+        atoms[atom].wyckoff_index = static_cast<short>(w);
+        place_atom_on_position(atom, 0);
+        if (!composition_exceeded(kept))
+            break;
+        restore_saved_atoms();
+        if (draws == max_position_draws)
+            return -1;
+    }
     append_changed(atom);
     return atom;
 }
@@ -200,6 +231,14 @@ bool refused_partner(int atom, int j)
     return mark_molecule(j, 1) > 0;
 }
 
+// Whether the atom on the other's position would stand more often in the cell than its composition
+// asks for.
+bool overfills_position(int atom, int other)
+{
+    const int w = atoms[other].wyckoff_index;
+    return w >= 0 && w < wyckoff_count && wyckoff_positions[w].multiplicity > placement_target(atom);
+}
+
 // Placing an atom may remove other atoms of its type and so move the records behind them; the
 // partner is then found again by its type and position (-1 when it was the one removed).
 int index_after_placement(const atom_record& partner, int j)
@@ -211,22 +250,9 @@ int index_after_placement(const atom_record& partner, int j)
     return -1;
 }
 
-int move_exchange(int atom)
+// Swaps the positions of the atom and j with their molecules and places both.
+void exchange_positions(int atom, int j)
 {
-    incremental_update = 1;
-    if (no_intermediate_quench == 0 && atoms[atom].bond_count > 0)
-        save_best_configuration();
-    else
-        save_previous_configuration();
-    int j = -1;
-    for (int draws = 1; j < 0; ++draws) {
-        const double r = random_unit();
-        if (draws == max_partner_draws)
-            return -1;
-        const int candidate = static_cast<int>(r * atom_count);
-        if (!refused_partner(atom, candidate))
-            j = candidate;
-    }
     std::swap(atoms[atom].wyckoff_index, atoms[j].wyckoff_index);
     const double d[3] = {atoms[atom].x - atoms[j].x, atoms[atom].y - atoms[j].y, atoms[atom].z - atoms[j].z};
     const double minus_d[3] = {-d[0], -d[1], -d[2]};
@@ -239,7 +265,32 @@ int move_exchange(int atom)
     const int moved_partner = index_after_placement(partner, j);
     if (moved_partner >= 0)
         place_atom_on_position(moved_partner, 0);
-    return -1;
+}
+
+int move_exchange(int atom)
+{
+    incremental_update = 1;
+    if (no_intermediate_quench == 0 && atoms[atom].bond_count > 0)
+        save_best_configuration();
+    else
+        save_previous_configuration();
+    const type_count kept_atom = count_type(atom);
+    for (int draws = 1;; ++draws) {
+        const double r = random_unit();
+        if (draws == max_partner_draws)
+            return -1;
+        const int j = static_cast<int>(r * atom_count);
+        if (refused_partner(atom, j) || overfills_position(atom, j) || overfills_position(j, atom))
+            continue;
+        const type_count kept_partner = count_type(j);
+        exchange_positions(atom, j);
+        if (!composition_exceeded(kept_atom) && !composition_exceeded(kept_partner))
+            return -1;
+        // Drawn again from the configuration before the exchange.
+        restore_saved_atoms();
+        changed_atom_count = 0;
+        incremental_update = 1;
+    }
 }
 
 int move_shift_molecule(int atom)

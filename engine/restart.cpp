@@ -282,6 +282,7 @@ void transfer_cell(IO& io)
         io.real(k.kz);
         io.real(k.coefficient);
     }
+    index_ewald_vectors();
 }
 
 // The current and per-phase move limits.

@@ -174,8 +174,9 @@ double calc_cost_rfactor(int atom, int recompute)
             const int end = ends[r];
             double calc, obs;
             group_sums(r, end, calc, obs);
-            sum +=
-                weight.at(2 * reflections[r].theta) * std::fabs(below_background(obs) - below_background(scale * calc));
+            // Unweighted, every weight is 1: no need to evaluate it group by group and pass by pass.
+            const double c = increase_large_2theta_contribution ? weight.at(2 * reflections[r].theta) : 1;
+            sum += c * std::fabs(below_background(obs) - below_background(scale * calc));
             r = end + 1;
         }
     }

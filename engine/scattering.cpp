@@ -6,17 +6,20 @@
 #include "elements.h"
 #include "metric.h"
 #include "model.h"
+#include "parallel.h"
 #include "parameters.h"
+#include "phasefactors.h"
 #include "reporter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 constexpr int deuterium = 200;
-constexpr double two_pi = 6.283185307179586;
 
 // The hot loop runs over reflections for one atom image at a time, so the indices, the factors
 // of each type and the parts live in contiguous arrays beside the records.
@@ -28,30 +31,63 @@ struct structure_factor_arrays {
 structure_factor_arrays arrays;
 
 // exp(-B s2) of every reflection for the temperature factors B used since the reflections were
-// last loaded: the temperature-factor search visits the same few values of B step after step.
+// last loaded: the temperature-factor search visits the same values of B step after step. Its
+// walks in steps of 0.1 from rounded values reach a few hundred distinct doubles, so the memo
+// keeps many rows (within a memory budget) and lets the least recently used one go when full.
 struct temperature_factor_memo {
+    std::unordered_map<double, std::size_t> row_of;
     std::vector<double> b;
     std::vector<std::vector<double>> factors;  // one row of the whole list for each b
+    std::vector<std::uint64_t> last_use;
+    std::uint64_t clock = 0;
+    std::vector<double> scratch;  // for a value that cannot be a key
+
+    void clear()
+    {
+        row_of.clear();
+        b.clear();
+        factors.clear();
+        last_use.clear();
+    }
 };
 temperature_factor_memo memo;
-// More values than a search walks through; a full memo starts afresh.
-constexpr std::size_t remembered_temperature_factors = 64;
+constexpr std::size_t memo_budget = std::size_t{1} << 21;  // doubles, all rows together
+
+void fill_temperature_factors(double b, std::vector<double>& row)
+{
+    row.resize(reflections.size());
+    for (std::size_t r = 0; r < row.size(); ++r)
+        row[r] = std::exp(-b * reflections[r].s2);
+}
 
 const double* temperature_factors(double b)
 {
-    for (std::size_t n = 0; n < memo.b.size(); ++n)
-        if (memo.b[n] == b)
-            return memo.factors[n].data();
-    if (memo.b.size() == remembered_temperature_factors) {
-        memo.b.clear();
-        memo.factors.clear();
+    if (!std::isfinite(b)) {
+        fill_temperature_factors(b, memo.scratch);
+        return memo.scratch.data();
     }
-    std::vector<double> row(reflections.size());
-    for (std::size_t r = 0; r < row.size(); ++r)
-        row[r] = std::exp(-b * reflections[r].s2);
-    memo.b.push_back(b);
-    memo.factors.push_back(std::move(row));
-    return memo.factors.back().data();
+    ++memo.clock;
+    if (const auto found = memo.row_of.find(b); found != memo.row_of.end()) {
+        memo.last_use[found->second] = memo.clock;
+        return memo.factors[found->second].data();
+    }
+    const std::size_t capacity =
+        std::clamp<std::size_t>(memo_budget / std::max<std::size_t>(reflections.size(), 1), 64, 4096);
+    std::size_t n = memo.b.size();
+    if (n < capacity) {
+        memo.b.push_back(b);
+        memo.factors.emplace_back();
+        memo.last_use.push_back(0);
+    } else {
+        n = static_cast<std::size_t>(std::min_element(memo.last_use.begin(), memo.last_use.end()) -
+                                     memo.last_use.begin());
+        memo.row_of.erase(memo.b[n]);
+        memo.b[n] = b;
+    }
+    memo.row_of[b] = n;
+    memo.last_use[n] = memo.clock;
+    fill_temperature_factors(b, memo.factors[n]);
+    return memo.factors[n].data();
 }
 
 // What a stored contribution was calculated from.
@@ -88,8 +124,7 @@ void forget_contributions()
 void load_arrays()
 {
     const std::size_t count = reflections.size();
-    memo.b.clear();
-    memo.factors.clear();
+    memo.clear();
     forget_contributions();
     arrays.h.resize(count);
     arrays.k.resize(count);
@@ -110,29 +145,19 @@ void load_arrays()
 
 // The contribution of an image of the type at (x, y, z) to the parts of the reflections
 // [first, last], into rows a and b of the list's length; paired, that of the image and its
-// partner at (-x, -y, -z): twice the cosine term and no sine term.
-void image_contribution(const atom_record& image, int type, bool paired, int first, int last, double* a, double* b)
+// partner at (-x, -y, -z): twice the cosine term and no sine term. add_to_parts also adds it to the
+// parts in the same pass.
+void image_contribution(const atom_record& image, int type, bool paired, int first, int last, double* a, double* b,
+                        bool add_to_parts = false)
 {
-    const double weight = image.occupancy;
-    const double x = image.x, y = image.y, z = image.z;
-    const double* h = arrays.h.data();
-    const double* k = arrays.k.data();
-    const double* l = arrays.l.data();
-    const double* f = arrays.factors[type].data();
-    if (paired) {
-        for (int r = first; r <= last; ++r) {
-            const double term = f[r] * weight * std::cos(two_pi * (h[r] * x + k[r] * y + l[r] * z));
-            a[r] = term + term;
-            b[r] = 0;
-        }
-        return;
-    }
-    for (int r = first; r <= last; ++r) {
-        const double phase = two_pi * (h[r] * x + k[r] * y + l[r] * z);
-        const double scale = f[r] * weight;
-        a[r] = scale * std::cos(phase);
-        b[r] = scale * std::sin(phase);
-    }
+    const phase_rows rows{arrays.h.data(), arrays.k.data(), arrays.l.data(), arrays.factors[type].data()};
+    const double position[3] = {image.x, image.y, image.z};
+    double* sum_a = add_to_parts ? arrays.a.data() : nullptr;
+    double* sum_b = add_to_parts ? arrays.b.data() : nullptr;
+    if (paired)
+        paired_phase_terms(rows, image.occupancy, position, first, last, a, b, sum_a, sum_b);
+    else
+        phase_terms(rows, image.occupancy, position, first, last, a, b, sum_a, sum_b);
 }
 
 // Whether two images stand at minus each other's position, modulo whole cells, with the same type
@@ -205,54 +230,106 @@ double* row_b(int row)
     return store.b.data() + static_cast<std::size_t>(row) * reflections.size();
 }
 
-// Adds sign x the stored or calculated contribution of cell atom j's image to the parts of the
-// reflections [first, last]. An image put on is stored, over the row that does not hold the
-// atom's saved position.
-void add_image(int j, const atom_record& image, bool paired, double sign, int first, int last)
+// Where the contribution of cell atom j's image is: a stored row, or, when it is not stored, a row
+// to calculate it into (to compute set): put on (sign > 0), it is stored over the row that does not
+// hold the atom's saved position; taken off, it goes to the scratch row.
+struct contribution_rows {
+    double* a;
+    double* b;
+    bool compute;
+};
+
+contribution_rows rows_for(int j, const atom_record& image, bool paired, double sign, int first, int last)
 {
     const int type = cell_atoms[j].type_index;
     const contribution_key key = key_of(image, type, paired, first, last);
     int row = stored_row(j, key);
-    const double* ca;
-    const double* cb;
-    if (row >= 0) {
-        ca = row_a(row), cb = row_b(row);
-    } else {
-        double* wa = store.scratch_a.data();
-        double* wb = store.scratch_b.data();
-        if (sign > 0) {
-            const bool saved_first = j < static_cast<int>(cell_atoms_saved.size()) &&
-                                     store.keys[2 * j] == key_of(cell_atoms_saved[j], type, paired, first, last);
-            row = 2 * j + (saved_first ? 1 : 0);
-            store.keys[row] = key;
-            wa = row_a(row), wb = row_b(row);
-        }
-        image_contribution(image, type, paired, first, last, wa, wb);
-        ca = wa, cb = wb;
-    }
+    if (row >= 0)
+        return {row_a(row), row_b(row), false};
+    if (sign < 0)
+        return {store.scratch_a.data(), store.scratch_b.data(), true};
+    const bool saved_first = j < static_cast<int>(cell_atoms_saved.size()) &&
+                             store.keys[2 * j] == key_of(cell_atoms_saved[j], type, paired, first, last);
+    row = 2 * j + (saved_first ? 1 : 0);
+    store.keys[row] = key;
+    return {row_a(row), row_b(row), true};
+}
+
+// Adds sign x a contribution over the reflections [first, last] to the parts.
+void add_rows(const contribution_rows& rows, double sign, int first, int last)
+{
     double* a = arrays.a.data();
     double* b = arrays.b.data();
     if (sign > 0) {
         for (int r = first; r <= last; ++r) {
-            a[r] += ca[r];
-            b[r] += cb[r];
+            a[r] += rows.a[r];
+            b[r] += rows.b[r];
         }
     } else {
         for (int r = first; r <= last; ++r) {
-            a[r] -= ca[r];
-            b[r] -= cb[r];
+            a[r] -= rows.a[r];
+            b[r] -= rows.b[r];
         }
     }
 }
 
-// Adds sign x the contributions of the images unit_images at their positions in records, a pair
-// of inversion partners by one image's cosine term.
-void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+// Calls visit(j, paired) for each unit of the images unit_images at their positions in records: an
+// image alone, or an image with its inversion partner, which the one image's cosine term stands for.
+template <class Visit>
+void for_each_unit(const std::vector<atom_record>& records, Visit visit)
 {
     pair_images(unit_images, records, unit_partners);
     for (std::size_t i = 0; i < unit_images.size(); ++i)
         if (unit_partners[i] != -2)
-            add_image(unit_images[i], records[unit_images[i]], unit_partners[i] >= 0, sign, first, last);
+            visit(unit_images[i], unit_partners[i] >= 0);
+}
+
+// Adds sign x the contributions of the images unit_images at their positions in records.
+void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+{
+    for_each_unit(records, [&](int j, bool paired) {
+        const contribution_rows rows = rows_for(j, records[j], paired, sign, first, last);
+        if (rows.compute)
+            image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b);
+        add_rows(rows, sign, first, last);
+    });
+}
+
+// One unit of the whole cell's sum: an image alone or with its inversion partner, and its rows.
+struct planned_unit {
+    int j;
+    bool paired;
+    contribution_rows rows;
+};
+std::vector<planned_unit> plan;
+
+// Below this many unit-reflection terms a full sum stays on one thread.
+constexpr double terms_per_thread = 1 << 17;
+
+// The whole cell's parts over [first, last]: the units are planned in order, atom by atom, then the
+// reflections are shared out in contiguous ranges, each summing every unit in the planned order,
+// so a reflection's sum is the same whatever the number of threads.
+void sum_whole_cell(int first, int last)
+{
+    plan.clear();
+    for (int a = 0; a < atom_count; ++a) {
+        // Atom by atom, so that partners are looked for among the atom's own images only.
+        unit_images.assign(image_table[a].begin(), image_table[a].begin() + image_count[a]);
+        for_each_unit(cell_atoms, [&](int j, bool paired) {
+            plan.push_back({j, paired, rows_for(j, cell_atoms[j], paired, 1, first, last)});
+        });
+    }
+    auto sum_range = [](int from, int to) {
+        for (const planned_unit& unit : plan) {
+            if (unit.rows.compute)
+                image_contribution(cell_atoms[unit.j], cell_atoms[unit.j].type_index, unit.paired, from, to,
+                                   unit.rows.a, unit.rows.b, true);
+            else
+                add_rows(unit.rows, 1, from, to);
+        }
+    };
+    const int count = last - first + 1;
+    for_ranges(first, count, threads_for(static_cast<double>(plan.size()) * count, terms_per_thread, count), sum_range);
 }
 
 // The precession correction d / (g sqrt(1 - (g / limit)²)); 0 where it has no value.
@@ -377,11 +454,7 @@ void calc_structure_factors(int atom, int recompute)
         }
         size_store();
         if (atom < 0) {
-            // Atom by atom, so that partners are looked for among the atom's own images only.
-            for (int a = 0; a < atom_count; ++a) {
-                unit_images.assign(image_table[a].begin(), image_table[a].begin() + image_count[a]);
-                add_units(cell_atoms, 1, first, last);
-            }
+            sum_whole_cell(first, last);
         } else {
             unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
             add_units(cell_atoms_saved, -1, first, last);
@@ -395,6 +468,9 @@ void calc_structure_factors(int atom, int recompute)
 
     const double limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
     const double* temperature = temperature_factors(tempfact);
+    // Summed in locals: the stores into the records could otherwise alias the global sums and hold
+    // every addition up.
+    double calc_sum = calc_intensity_sum, exp_sum = exp_intensity_sum;
     for (int r = first; r <= last; ++r) {
         reflection_record& record = reflections[r];
         const double t = temperature[r];
@@ -411,11 +487,13 @@ void calc_structure_factors(int atom, int recompute)
             value = record.multiplicity * f2 * (precession ? precession_factor(record, reciprocal, limit) : 1);
         record.i_calc = value;
         if (record.include > 0) {
-            calc_intensity_sum += value;
+            calc_sum += value;
             if (exp_is_fhkl)
-                exp_intensity_sum += record.i_obs;
+                exp_sum += record.i_obs;
         }
     }
+    calc_intensity_sum = calc_sum;
+    exp_intensity_sum = exp_sum;
     if (!exp_is_fhkl)
         return;
     if (exp_intensity_sum < 1e-8)

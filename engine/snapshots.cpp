@@ -41,7 +41,8 @@ int last_selected()
 
 void keep_atoms(std::vector<atom_record>& records, kept_atoms& kept)
 {
-    std::copy_n(atoms.begin(), atom_count, records.begin());
+    for (int i = 0; i < atom_count; ++i)
+        copy_atom_record(records[i], atoms[i]);
     kept.count = atom_count;
     kept.fix.assign(fix_mask.begin(), fix_mask.begin() + atom_count);
     kept.molecule.assign(molecule_index.begin(), molecule_index.begin() + atom_count);
@@ -49,7 +50,8 @@ void keep_atoms(std::vector<atom_record>& records, kept_atoms& kept)
 
 void bring_back_atoms(const std::vector<atom_record>& records, const kept_atoms& kept)
 {
-    std::copy_n(records.begin(), kept.count, atoms.begin());
+    for (int i = 0; i < kept.count; ++i)
+        copy_atom_record(atoms[i], records[i]);
     std::copy(kept.fix.begin(), kept.fix.end(), fix_mask.begin());
     std::copy(kept.molecule.begin(), kept.molecule.end(), molecule_index.begin());
     atom_count = kept.count;
@@ -81,6 +83,14 @@ void restore_previous_configuration()
     }
     tempfact = saved_tempfact;
     snapshot_state = 0;
+}
+
+void restore_saved_atoms()
+{
+    if (snapshot_state == 2)
+        bring_back_atoms(best_atoms, best);
+    else
+        bring_back_atoms(saved_atoms, previous);
 }
 
 void save_best_configuration()

@@ -21,5 +21,8 @@ void save_previous_configuration();
 void restore_previous_configuration();
 void save_best_configuration();
 void restore_best_configuration();
+// Brings back the atoms of the configuration saved last (previous or best) and nothing else, so
+// that a move can be drawn again from where it started.
+void restore_saved_atoms();
 // Forgets both snapshots, as a fresh run starts.
 void reset_snapshots();

@@ -398,12 +398,16 @@ bool remove_free_atom(int type, int excess, int& r)
 
 }  // namespace
 
+long long placement_target(int atom)
+{
+    const long long target = atom_types[atoms[atom].type_index].number_of_atoms;
+    return atoms[atom].bond_count == 0 ? target * formula_units : target;
+}
+
 void place_atom_on_position(int atom, int strict)
 {
     int type = atoms[atom].type_index;
-    long long target = atom_types[type].number_of_atoms;
-    if (atoms[atom].bond_count == 0)
-        target *= formula_units;
+    const long long target = placement_target(atom);
     int passes = strict == 1 ? 100 : 10;
     int placed = atoms_placed(type);
     while (placed != target && passes-- > 0) {

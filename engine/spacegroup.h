@@ -26,3 +26,6 @@ int lookup_wyckoff_code(const std::string& code);
 void place_atom_on_position(int atom, int strict);
 // Atoms of the type's atoms in the cell: multiplicity times occupancy, rounded, summed.
 int atoms_placed(int type);
+// The number of atoms of the atom's type that the composition puts into the cell: per formula unit
+// times z for a single atom, the type's count for an atom of a molecule.
+long long placement_target(int atom);

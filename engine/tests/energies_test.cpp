@@ -7,11 +7,14 @@
 #include "ewald.h"
 #include "metric.h"
 #include "model.h"
+#include "parallel.h"
 #include "parameters.h"
 #include "run.h"
 #include "spacegroup.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -117,6 +120,26 @@ TEST_F(EnergiesTest, OneAtomInP1SumsItsImages)
     EXPECT_NEAR(calc_energy(-1), expected, 1e-12);
 }
 
+// The cut-off repulsion of one atom in P1 and its images at a, a√2 and a√3: only images within the
+// contact distance count, at every contact distance between the shells.
+TEST_F(EnergiesTest, RepulsionCountsTheImagesWithinContact)
+{
+    set_cell(3, 3, 3, 90, 90, 90);
+    new_atoms(18, 0, 1, 0, 0.2, 0.3, 0.4, 0);
+    settle();
+    pottype = 3;
+    repulsion_only = 1;
+    const double shells[3][2] = {{3, 6}, {3 * std::sqrt(2.0), 12}, {3 * std::sqrt(3.0), 8}};
+    for (double contact : {2.9, 3.0, 3.1, 4.3, 5.3}) {
+        set_pair(0, 0, contact);
+        double expected = 0;
+        for (const auto& shell : shells)
+            if (shell[0] < contact)
+                expected += 0.5 * shell[1] * ((contact / shell[0]) * (contact / shell[0]) - 1);
+        EXPECT_NEAR(calc_energy(-1), expected, 1e-12) << contact;
+    }
+}
+
 // Rock salt as eight ions in P1: the Coulomb energy per atom is half the Madelung energy of an
 // ion pair, whatever the convergence parameter.
 TEST_F(EnergiesTest, RockSaltGivesTheMadelungConstant)
@@ -136,6 +159,35 @@ TEST_F(EnergiesTest, RockSaltGivesTheMadelungConstant)
     const double madelung = -2 * energy * (a / 2) / coulomb_factor;
     EXPECT_NEAR(madelung, 1.747565, 2e-5);
     EXPECT_NEAR(energy, -4.46136, 1e-5);
+}
+
+// Rock salt as a 2 x 2 x 2 super cell of 64 ions in P1: enough pairs for the full energy to be shared
+// among threads, with the same bits on any number of them, and still the Madelung constant.
+TEST_F(EnergiesTest, FullEnergyDoesNotDependOnTheThreadCount)
+{
+    const double a = 5.64;
+    set_cell(2 * a, 2 * a, 2 * a, 90, 90, 90);
+    const double corners[4][3] = {{0, 0, 0}, {0.5, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}};
+    for (int cell = 0; cell < 8; ++cell) {
+        const double shift[3] = {0.5 * (cell & 1), 0.5 * ((cell >> 1) & 1), 0.5 * ((cell >> 2) & 1)};
+        for (const auto& p : corners)
+            new_atoms(11, 1, 1, 0, shift[0] + p[0] / 2, shift[1] + p[1] / 2, shift[2] + p[2] / 2, 0);
+        for (const auto& p : corners)
+            new_atoms(17, -1, 1, 0, shift[0] + p[0] / 2 + 0.25, shift[1] + p[1] / 2, shift[2] + p[2] / 2, 0);
+    }
+    settle();
+    ASSERT_EQ(cell_atom_count, 64);
+    pottype = 2;
+    coulomb_on = 1;
+    engine_threads = 1;
+    const double one = calc_energy(-1);
+    for (int threads : {2, 3, 4}) {
+        engine_threads = threads;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(calc_energy(-1)), std::bit_cast<std::uint64_t>(one)) << threads;
+    }
+    engine_threads = 0;
+    const double energy = one - 0.5 * (atom_types[0].self_term + atom_types[1].self_term);
+    EXPECT_NEAR(-2 * energy * (a / 2) / coulomb_factor, 1.747565, 2e-5);
 }
 
 TEST_F(EnergiesTest, RepulsionChargesAreScaled)

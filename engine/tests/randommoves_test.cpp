@@ -35,6 +35,15 @@ void copy_space_group(const char* name)
     std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/" + name, name);
 }
 
+// P 1 21/c 1 in a monoclinic cell with z formula units.
+void load_p21c(const char* z)
+{
+    copy_space_group("p21c.sdt");
+    set({"cell", "7", "8", "9", "90", "104", "90"});
+    set({"z", z});
+    load_space_group("p21c");
+}
+
 // A chain of four carbon atoms bonded in turn, as one free molecule in P1.
 void build_chain()
 {
@@ -91,10 +100,7 @@ class RandomMovesTest : public EngineTest {};
 
 TEST_F(RandomMovesTest, LinearMoveCountsAgreeWithTheAtomByAtomCount)
 {
-    copy_space_group("p21c.sdt");
-    set({"cell", "7", "8", "9", "90", "104", "90"});
-    set({"z", "2"});
-    load_space_group("p21c");
+    load_p21c("2");
     new_atoms(50, 0, 1, lookup_wyckoff_code("2a"), 0, 0, 0, 0);
     new_atoms(19, 0, 1, lookup_wyckoff_code("2d"), 0.5, 0, 0.5, 0);
     new_atoms(17, 0, 2, -1, 0, 0, 0, 0);
@@ -173,10 +179,7 @@ TEST_F(RandomMovesTest, TurnAboutABondLeavesThePartnersSide)
 
 TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperatureFactor)
 {
-    copy_space_group("p21c.sdt");
-    set({"cell", "7", "8", "9", "90", "104", "90"});
-    set({"z", "2"});
-    load_space_group("p21c");
+    load_p21c("2");
     new_atoms(17, 0, 2, -1, 0, 0, 0, 0);
     new_atoms(8, 0, 2, -1, 0, 0, 0, 0);
     theta_max = 25;
@@ -243,4 +246,46 @@ TEST_F(RandomMovesTest, AnnealingWithNothingToMoveStopsTheRun)
     EXPECT_EXIT(run_job("set(cell,5,5,5,90,90,90)\nplaceatom(O,0,1a,0.1,0.2,0.3,15)\nset(cfweight,0)\noptimize\n"),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("No optimization possible.\nNothing may be moved."), std::string::npos);
+}
+
+// Tin chloride in P 1 21/c 1 (z 2): tin on a twofold position, chlorine on the fourfold general one.
+// An exchange that put the tin on the chlorine's position would double the tin; it is drawn again.
+TEST_F(RandomMovesTest, MovesNeverPutMoreAtomsOfATypeIntoTheCellThanTheFormula)
+{
+    load_p21c("2");
+    new_atoms(50, 0, 1, -1, 0, 0, 0, 0);
+    new_atoms(17, 0, 2, -1, 0.21, 0.16, 0.12, 0);
+    const int tin = atoms[0].type_index, chlorine = atoms[atom_count - 1].type_index;
+    ASSERT_EQ(atoms_placed(tin), 2);
+    ASSERT_EQ(atoms_placed(chlorine), 4);
+    current_atom_move_max = 1;
+    int tin_moves = 0;
+    for (int step = 0; step < 400; ++step) {
+        const short before = atoms[0].wyckoff_index;
+        random_move();
+        ASSERT_LE(atoms_placed(tin), 2) << "step " << step;
+        ASSERT_LE(atoms_placed(chlorine), 4) << "step " << step;
+        tin_moves += atoms[0].type_index == tin && atoms[0].wyckoff_index != before;
+    }
+    EXPECT_GT(tin_moves, 0);  // the tin did change its position
+}
+
+// Two oxygen atoms on twofold positions, one of them fixed: the free one moved onto the fourfold
+// position would make six, as placing cannot take the fixed one away; such a draw is drawn again.
+TEST_F(RandomMovesTest, APlacementThatCannotBeBalancedIsDrawnAgain)
+{
+    load_p21c("1");
+    new_atoms(8, 0, 1, lookup_wyckoff_code("2a"), 0, 0, 0, 15);
+    new_atoms(8, 0, 1, lookup_wyckoff_code("2b"), 0.5, 0, 0, 0);
+    ASSERT_EQ(atom_count, 2);
+    ASSERT_EQ(atoms_placed(0), 4);
+    int moves = 0;
+    for (int step = 0; step < 200; ++step) {
+        const short before = atoms[1].wyckoff_index;
+        random_move();
+        ASSERT_EQ(atom_count, 2);
+        ASSERT_EQ(atoms_placed(0), 4) << "step " << step;
+        moves += atoms[1].wyckoff_index != before;
+    }
+    EXPECT_GT(moves, 0);
 }

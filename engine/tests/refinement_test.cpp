@@ -65,10 +65,12 @@ class RefinementTest : public KnownPatternTest {};
 
 TEST_F(RefinementTest, LowersTheRFactorOfADisplacedStructureUntilConverged)
 {
-    run_job(displaced + "refine\n");
+    // Windows of 500 steps: with 100 the run may end after a few lucky or unlucky steps, whatever
+    // the seed, and the halved R-factor would say nothing about the refinement.
+    run_job(displaced + "set(optspeed,9)\nrefine\n");
     EXPECT_EQ(take_messages(), "");
     const std::string protocol = read_file("job.pro");
-    EXPECT_NE(protocol.find("Terminate if cost function decreased no more than 0.001000 for 100 steps.\n\n"
+    EXPECT_NE(protocol.find("Terminate if cost function decreased no more than 0.001000 for 500 steps.\n\n"
                             "*****************************************************************************\n\n"
                             "Local Optimization :\n\n   Steps    % finished   costfunction   R-factor [%]\n\n"
                             "       0          0 "),

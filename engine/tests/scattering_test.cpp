@@ -9,11 +9,14 @@
 #include "parameters.h"
 #include "reflections.h"
 #include "run.h"
+#include "parallel.h"
 #include "scattering.h"
 #include "spacegroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -160,6 +163,65 @@ TEST_F(ScatteringTest, PowderIntensityOfOneAtom)
         // One atom: |F| is its scattering factor whatever its position; tens digit 3 leaves m |F|².
         EXPECT_NEAR(record.i_calc, record.multiplicity * record.f[0] * record.f[0], 1e-9);
     }
+}
+
+// The temperature factors of many values of B, visited again and again in another order, as a
+// long search does, more than the memo of factors holds: each intensity carries exp(-B s2)² of its
+// own B.
+TEST_F(ScatteringTest, TemperatureFactorsOfManyValuesStayRight)
+{
+    set({"radiation", "30"});
+    cubic_reflections();
+    new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+    for (int pass = 0; pass < 3; ++pass)
+        for (int n = 0; n < 5000; ++n) {
+            tempfact = 0.001 * ((n * (pass + 7)) % 5000) + 1e-9 * pass;
+            calc_structure_factors(-1, n == 0 ? 1 : 0);
+            for (int r = 0; r <= last_reflection; ++r) {
+                const reflection_record& record = reflections[r];
+                const double t = std::exp(-tempfact * record.s2);
+                ASSERT_NEAR(record.i_calc, record.multiplicity * record.f[0] * record.f[0] * t * t,
+                            1e-9 * record.i_calc)
+                    << tempfact;
+            }
+        }
+}
+
+// A sum over the whole cell large enough to be shared among threads gives every reflection the same
+// bits on one thread as on several.
+TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
+{
+    auto parts_with = [this](int threads) {
+        reset_state();
+        engine_threads = threads;
+        write_space_group("p-1.sdt", "2 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z"});
+        set({"cell", "14", "15", "16", "90", "95", "90"});
+        theta_max = 35;
+        build_reflection_list(0);
+        first_reflection = 0;
+        last_reflection = static_cast<int>(reflections.size()) - 1;
+        load_space_group("p-1");
+        for (int i = 0; i < 200; ++i)
+            new_atoms(i % 3 == 0 ? 6 : oxygen, 0, 1, 0, 0.0123 * i, 0.0071 * i + 0.3, 0.0191 * i + 0.1, 0);
+        expand_cell();
+        calc_structure_factors(-1, 1);
+        std::vector<double> parts;
+        for (const reflection_record& record : reflections)
+            parts.insert(parts.end(), {record.a_part, record.b_part, record.i_calc});
+        return parts;
+    };
+    const std::vector<double> one = parts_with(1);
+    // 200 units (an atom's image and its partner at minus its position make one) by the reflections:
+    // enough terms for more than four threads.
+    ASSERT_GT(one.size() / 3 * 200, std::size_t{4} << 17);
+    for (int threads : {2, 3, 4, 7}) {
+        const std::vector<double> shared = parts_with(threads);
+        ASSERT_EQ(shared.size(), one.size());
+        for (std::size_t n = 0; n < one.size(); ++n)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(shared[n]), std::bit_cast<std::uint64_t>(one[n]))
+                << threads << " threads, value " << n;
+    }
+    engine_threads = 0;
 }
 
 TEST_F(ScatteringTest, DummyScattersOnlyWithItsValues)

@@ -94,7 +94,7 @@ TEST(CifRoundTrip, EngineResultFileImports)
     EXPECT_EQ(v.m_aParms[0].wyckoff, 'd');
     EXPECT_EQ(v.m_aParms[1].element, 17);
     EXPECT_EQ(v.m_aParms[1].wyckoff, 'e');
-    EXPECT_FLOAT_EQ(v.m_aParms[1].y, 0.33728f);
+    EXPECT_FLOAT_EQ(v.m_aParms[1].y, 0.34149f);
 }
 
 }  // namespace

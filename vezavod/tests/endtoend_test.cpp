@@ -43,7 +43,7 @@ TEST(EndToEnd, EngineConfigurationBecomesAStructureAndTravelsOnAsXyz)
     EXPECT_EQ(structure.parms.sites[0].element, 50);
     EXPECT_EQ(structure.parms.sites[1].element, 17);
     EXPECT_EQ(structure.parms.sites[0].xyz[0], 0.5f);
-    EXPECT_EQ(structure.parms.sites[1].xyz[1], 0.33728f);
+    EXPECT_EQ(structure.parms.sites[1].xyz[1], 0.34149f);
 
     // Out as Cartesian Angstrom, and back as a structure without a cell.
     WriteFile("record", "");
