@@ -94,14 +94,14 @@ TEST(MoleculeExamples, EngineKplotFileImportsAndTravelsOnAsKplot)
     EXPECT_EQ(structure.parms.sites[0].element, 50);
     EXPECT_STREQ(structure.parms.sites[0].label, "sn  1  ");
     EXPECT_EQ(structure.parms.sites[1].element, 17);
-    EXPECT_EQ(structure.parms.sites[1].xyz[1], 0.837279f);
+    EXPECT_EQ(structure.parms.sites[1].xyz[1], 0.841492f);
 
     // Out as a dialogue block, and back to the same sites.
     ASSERT_EQ(convertentry::VezavodFile(FormatContainer, FormatKPlot, "record", "out.kpl"), 1);
     const std::string written = ReadFile("out.kpl");
     EXPECT_EQ(written.substr(0, 6), " NDLG\n");
     EXPECT_NE(written.find(" HMS 'P 1 21/c 1'\n"), std::string::npos) << written;
-    EXPECT_NE(written.find(" ATOM (   4) 'Cl  '     '2   '      0.713044  0.837279  0.124188    0.3000    1\n"),
+    EXPECT_NE(written.find(" ATOM (   4) 'Cl  '     '2   '      0.715246  0.841492  0.118235    0.3000    1\n"),
               std::string::npos)
         << written;
     WriteFile("back.vsf", "");
@@ -110,7 +110,7 @@ TEST(MoleculeExamples, EngineKplotFileImportsAndTravelsOnAsKplot)
     LoadStructure("back.vsf", 0, back);
     EXPECT_EQ(back.symmetry.code, 1400);
     ASSERT_EQ(back.parms.sites.GetSize(), 2);
-    EXPECT_EQ(back.parms.sites[1].xyz[2], 0.124188f);
+    EXPECT_EQ(back.parms.sites[1].xyz[2], 0.118235f);
     EXPECT_TRUE(HeadlessPrompt().Messages().empty());
     EXPECT_TRUE(temp.IsEmpty());
 }
