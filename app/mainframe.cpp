@@ -80,6 +80,7 @@ ON_WM_TIMER()
 ON_WM_ENTERIDLE()
 ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnCustomize)
 ON_MESSAGE(WM_SCHEDULEWIZARD, &CMainFrame::OnScheduleWizard)
+ON_MESSAGE(WM_OPENSTRUCTURELIST, &CMainFrame::OnOpenStructureList)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PARMS, &CMainFrame::OnUpdateParms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_ATOMS, &CMainFrame::OnUpdateAtoms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_BONDS, &CMainFrame::OnUpdateBonds)
@@ -295,6 +296,17 @@ LRESULT CMainFrame::OnScheduleWizard(WPARAM, LPARAM)
     m_wizardSuppressed = 0;
     m_wizardTimer = SetTimer(IDT_LAUNCHWIZARD, LaunchWizardInterval);
     return 0;
+}
+
+LRESULT CMainFrame::OnOpenStructureList(WPARAM, LPARAM lParam)
+{
+    auto* origin = reinterpret_cast<DocumentOrigin*>(lParam);
+    if (!origin)
+        return 0;
+    auto* app = dynamic_cast<CPelorinApp*>(AfxGetApp());
+    const BOOL opened = app ? app->OpenStructuresOfFile(*origin) : FALSE;
+    delete origin;
+    return opened;
 }
 
 void CMainFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)

@@ -111,6 +111,8 @@ protected:
     void OnEnterIdle(UINT nWhy, CWnd* pWho);
     void OnCustomize();
     LRESULT OnScheduleWizard(WPARAM wParam, LPARAM lParam);
+    // Opens the chosen structures of the file of the heap origin, which it then deletes.
+    LRESULT OnOpenStructureList(WPARAM wParam, LPARAM lParam);
     void OnUpdateParms(CCmdUI* pCmdUI);
     void OnUpdateAtoms(CCmdUI* pCmdUI);
     void OnUpdateBonds(CCmdUI* pCmdUI);

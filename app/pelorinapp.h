@@ -5,10 +5,14 @@
 // Save All, Print Setup, Close All, Exit, and the manuals and web pages of the Help menu.
 #pragma once
 
+#include "document/documentorigin.h"
+
 #include "platform/ui/app.h"
 #include "platform/ui/cursor.h"
 
 class CDocument;
+class CFrameWnd;
+class CPelorinDoc;
 
 // What became of auto-saved documents found at start-up.
 enum RecoveryState { RecoveryNone = 0, RecoveryAsking = 1, RecoveryRestored = 2 };
@@ -52,6 +56,17 @@ public:
     // file is deleted. FALSE, with the file deleted, when it does not open.
     BOOL RestoreAutoSavedDocument(LPCTSTR autoSaveFile, LPCTSTR documentName);
 
+    // Every road by which a file is opened ends here. The file is classified: the program's own
+    // documents open through the framework; every other structure format is converted into a
+    // temporary container (reused while an open document came from the same unchanged file),
+    // whose one structure becomes a document named "<name>.pld", while several go to the list of
+    // structures (WM_OPENSTRUCTURELIST). Null when nothing opened or the list follows.
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    // The list of the structures of the origin's container; each chosen structure becomes a
+    // document named "<name>-<index>.VSF". FALSE when the user cancelled; the container is then
+    // deleted unless a document uses it or it is the user's own file.
+    BOOL OpenStructuresOfFile(const DocumentOrigin& origin);
+
     // Shown once by the main frame; set only when the settings of an older version were taken over.
     CString m_startupMessage;
     int m_programFileWritable = 0;
@@ -84,6 +99,13 @@ private:
     // or deletes them. FALSE when the user cancels: the program then ends.
     BOOL RecoverAutoSavedDocuments();
     void NewDocumentOfType(int fileNewType);
+    // The structure at the index of the origin's container, extracted into a temporary record
+    // file and opened as a new document of the first template named as given; the origin, with
+    // the record and the index, becomes the document's. Null, with the record deleted, when it
+    // does not open.
+    CPelorinDoc* OpenStructureOfContainer(DocumentOrigin origin, int index, const CString& name);
+    // A new, empty document of the first template in a frame of its own.
+    CPelorinDoc* CreateDocumentInFrame(CFrameWnd*& frame);
 
     int m_waitCursorCount = 0;
     HCURSOR m_waitCursorRestore = nullptr;

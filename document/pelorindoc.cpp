@@ -8,6 +8,7 @@
 #include "platform/core/file.h"
 #include "platform/os/system.h"
 #include "platform/ui/app.h"
+#include "platform/ui/cmdui.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/messagebox.h"
@@ -50,6 +51,11 @@ LRESULT SendToMainWindow(UINT message, WPARAM wParam, CDocument* document)
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CPelorinDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CPelorinDoc, CDocument)
+ON_COMMAND(ID_FILE_LOAD_STRUCTURE, &CPelorinDoc::OnLoadStructure)
+ON_UPDATE_COMMAND_UI(ID_FILE_LOAD_STRUCTURE, &CPelorinDoc::OnUpdateLoadStructure)
+END_MESSAGE_MAP()
 
 CPelorinDoc::CPelorinDoc()
 {
@@ -97,9 +103,13 @@ BOOL CPelorinDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return FALSE;
-    // A new molecule (FileNewType 1) starts from the same empty structure until a molecule
-    // is chosen for it.
-    if (theConf.Application.FileNewType == 0) {
+    if (theConf.Application.FileNewType != 0) {
+        BOOL built = FALSE;
+        if (!BuildFromChosenMolecule(built))
+            return FALSE;
+        if (built)
+            return TRUE;
+    } else {
         const float edges[3] = {1.0f, 1.0f, 1.0f};
         m_structure.PlaceMoleculeInBoxCell(edges);
     }

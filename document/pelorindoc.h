@@ -9,8 +9,11 @@
 #include "model/structure.h"
 #include "platform/ui/document.h"
 
+class CCmdUI;
 class CDocInfo;
 class CView;
+
+constexpr UINT ID_FILE_LOAD_STRUCTURE = 32936;
 
 class CPelorinDoc : public CDocument {
     DECLARE_DYNCREATE(CPelorinDoc)
@@ -28,7 +31,9 @@ public:
     // A non-empty title that changes (ignoring case) tells the main frame (WM_DOCUMENTNOTIFY 3).
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     void DeleteContents() override;
-    // A P 1 cell of 1 Å edges and right angles; the structure-solution wizard is scheduled when
+    // A new molecule (settings FileNewType not 0) asks which rigid body or molecule of the
+    // resources to start from, and is built from it; cancelling makes no document. Otherwise a
+    // P 1 cell of 1 Å edges and right angles; the structure-solution wizard is scheduled when
     // the settings ask for it. FALSE when the framework or the structure update fails.
     BOOL OnNewDocument() override;
     // Deletes the temporary files of the origin and the auto-save file with its profile entry,
@@ -50,12 +55,24 @@ public:
     // The first view of the structure-view class among the document's views, or null.
     CView* GetStructureView() const;
 
+    // Load Structure: back to the list of structures of the file the document came from; a file
+    // that changed since (told with a warning) or a container that no longer matches is opened
+    // again from the file.
+    void OnLoadStructure();
+    void OnUpdateLoadStructure(CCmdUI* pCmdUI);
+
     int m_temporary = 0;
     DocumentOrigin m_origin;
     CString m_autoSavePath;  // empty until the first auto-save
     CStructure m_structure;
 
+protected:
+    DECLARE_MESSAGE_MAP()
+
 private:
+    // The structure built from the rigid body or molecule the user chooses; FALSE when the user
+    // cancelled, with built FALSE when the choice was none.
+    BOOL BuildFromChosenMolecule(BOOL& built);
     void DeleteTemporaryFiles() const;
     bool ContainerSharedWithOtherDocument() const;
 };

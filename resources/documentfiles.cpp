@@ -16,6 +16,8 @@ namespace resources {
 namespace {
 
 const StringResource strings[] = {
+    {109, "Cannot read data from file %1.\rAn error occurred during conversion!"},
+    {110, "File %1 contains no structures!"},
     {379, "Wyck."},
     {382, "Z"},
     {446, "Page %d of %d"},
@@ -71,6 +73,7 @@ const StringResource strings[] = {
     {571, "SGR no."},
     {572, "DB Date"},
     {573, "DB Remarks"},
+    {574, "Warning!\rFile %1\rhas changed since last loading operation!"},
     {587, "Pearson"},
     {588, "Reading structures for File Load dialog..."},
     {589, "Success. %d structures read."},

@@ -1,6 +1,7 @@
 // The application's file commands: Open with its remembered type and folder, Save All, Close All.
 #include "appfixture.h"
 
+#include "document/files/filenewmoldlg.h"
 #include "document/tests/rocksalt.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
@@ -64,8 +65,12 @@ TEST_F(AppTest, NewMoleculeAndNewStructureSetTheKindOfNewDocument)
 {
     StoreSettingsWithoutFileNew();
     ASSERT_TRUE(Start());
+    // A new molecule asks what to start from; "<none>" is the empty structure.
+    HeadlessDialogs().Add(IDD_FILE_NEW_MOLECULE, [](CDialog& d) { ClickButton(d, IDOK); });
     Frame()->SendMessage(WM_COMMAND, 33122, 0);
     EXPECT_EQ(1, theConf.Application.FileNewType);
+    ASSERT_EQ(1u, HeadlessDialogs().Runs().size());
+    EXPECT_STREQ("New Molecule", HeadlessDialogs().Runs()[0].caption);
     EXPECT_EQ(1, m_app->GetOpenDocumentCount());
     Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
     EXPECT_EQ(0, theConf.Application.FileNewType);

@@ -1,0 +1,257 @@
+// CPelorinApp's opening of files: the classification, the conversion of foreign structure files
+// into temporary containers, and the documents made from the structures of a container.
+#include "pelorinapp.h"
+
+#include "document/files/containerreader.h"
+#include "document/files/filechooseformatdlg.h"
+#include "document/files/fileloaddlg.h"
+#include "document/files/filekind.h"
+#include "document/pelorindoc.h"
+#include "document/programmessages.h"
+#include "model/filehelpers.h"
+#include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
+
+#include "platform/os/system.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/stringtable.h"
+
+namespace {
+
+constexpr UINT IDS_CONVERSION_FAILED = 109;  // "Cannot read data from file %1.\rAn error occurred during conversion!"
+constexpr UINT IDS_NO_STRUCTURES = 110;  // "File %1 contains no structures!"
+// Conversion is given a moment before and after, so that the file system has settled.
+constexpr DWORD ConversionPause = 200;
+
+bool IsImportFormat(int code)
+{
+    return code == FormatEngineScript || code == FormatSifText || (code >= FormatDiffractionFirst && code <= 76) ||
+           (code >= 80 && code <= 82);
+}
+
+LONGLONG LastWriteTime(const char* path)
+{
+    FileInfo info;
+    return GetFileInfo(path, info) ? info.lastWriteTime : 0;
+}
+
+CString TemporaryFolder()
+{
+    char folder[MAX_PATH] = "";
+    return GetTempPath(sizeof folder, folder) < sizeof folder ? CString(folder) : CString();
+}
+
+// The source path without the extension of the file's own name; a '.' in a folder name is kept.
+CString WithoutExtension(const CString& path)
+{
+    const int dot = path.ReverseFind('.');
+    return dot > path.ReverseFind('/') ? path.Left(dot) : path;
+}
+
+// The first document of any template whose origin is that source (compared case-sensitively).
+CPelorinDoc* FindDocumentOfSource(const CWinApp& app, const CString& source)
+{
+    for (POSITION pos = app.GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* docTemplate = app.GetNextDocTemplate(pos);
+        for (POSITION docPos = docTemplate->GetFirstDocPosition(); docPos;) {
+            auto* doc = dynamic_cast<CPelorinDoc*>(docTemplate->GetNextDoc(docPos));
+            if (doc && doc->m_origin.sourcePath == source)
+                return doc;
+        }
+    }
+    return nullptr;
+}
+
+// A temporary container that no document came to use is deleted; the user's own never is.
+void ReleaseUnusedContainer(const CWinApp& app, const DocumentOrigin& origin)
+{
+    if (origin.formatCode != FormatContainer && !origin.containerPath.IsEmpty() &&
+        !FindDocumentOfSource(app, origin.sourcePath))
+        DeleteFile(origin.containerPath);
+}
+
+// The container of a document made from the same file, when the file is unchanged since and the
+// container still holds what it held; empty otherwise, with an outdated container deleted.
+CString ReusableContainer(const CWinApp& app, const CString& source)
+{
+    const CPelorinDoc* doc = FindDocumentOfSource(app, source);
+    if (!doc || doc->m_origin.containerPath.IsEmpty())
+        return CString();
+    const DocumentOrigin& earlier = doc->m_origin;
+    if (LastWriteTime(source) == earlier.sourceTime &&
+        convertentry::GetStructureCount(earlier.containerPath) == earlier.structureCount)
+        return earlier.containerPath;
+    if (earlier.formatCode != FormatContainer)
+        DeleteFile(earlier.containerPath);
+    return CString();
+}
+
+// Converts the source into a new temporary container: its path, or empty after the message.
+CString ConvertIntoContainer(const CString& source, int code)
+{
+    char container[MAX_PATH];
+    if (!CreateTempStructureFile(TemporaryFolder(), container)) {
+        AfxMessageBox(FormatMessageText(IDS_CONVERSION_FAILED, source.GetString()), MB_ICONEXCLAMATION);
+        return CString();
+    }
+    Sleep(ConversionPause);
+    const int result = convertentry::VezavodFile(code, FormatContainer, source, container);
+    Sleep(ConversionPause);
+    if (result < 1) {
+        AfxMessageBox(FormatMessageText(result < 0 ? IDS_CONVERSION_FAILED : IDS_NO_STRUCTURES, source.GetString()),
+                      MB_ICONEXCLAMATION);
+        DeleteFile(container);
+        return CString();
+    }
+    return container;
+}
+
+}  // namespace
+
+CDocument* CPelorinApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    DocumentOrigin origin;
+    const CString path = lpszFileName ? lpszFileName : "";
+    const int kind = DetectFileKind(path);
+    if (kind == FileKindNotRecognised) {
+        AfxMessageBox(FormatMessageText(IDS_FILE_UNKNOWN_FORMAT, path.GetString()), MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    if (kind == FileKindUnreadable || kind == ConvertCannotOpen) {
+        AfxMessageBox(FormatMessageText(IDS_FILE_CANNOT_OPEN, path.GetString()), MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    origin.sourcePath = path;
+    origin.formatCode = kind;
+    int code = kind;
+    if (kind == FormatCifBoth) {
+        code = ChooseCifReading(path);
+        if (code < 0)
+            return nullptr;
+    }
+
+    if (code == FormatPelorinDocument) {
+        auto* doc = dynamic_cast<CPelorinDoc*>(CWinApp::OpenDocumentFile(path));
+        if (doc) {
+            origin.structureCount = 1;
+            origin.structureIndex = 0;
+            doc->m_origin = origin;
+        }
+        return doc;
+    }
+    if (IsImportFormat(code)) {
+        // Job scripts, SIF texts and diffraction data are read by the program itself, which
+        // this version cannot yet do.
+        AfxMessageBox(FormatMessageText(IDS_FILE_CANNOT_OPEN, path.GetString()) + "\r(" + GetFileFormatName(code) +
+                          ": import not available)",
+                      MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+
+    if (code == FormatContainer) {
+        origin.containerPath = path;
+    } else {
+        origin.containerPath = ReusableContainer(*this, path);
+        if (origin.containerPath.IsEmpty())
+            origin.containerPath = ConvertIntoContainer(path, code);
+        if (origin.containerPath.IsEmpty())
+            return nullptr;
+    }
+    origin.structureCount = convertentry::GetStructureCount(origin.containerPath);
+    origin.sourceTime = LastWriteTime(path);
+
+    if (origin.structureCount < 2) {
+        CPelorinDoc* doc = OpenStructureOfContainer(origin, 0, WithoutExtension(path) + ".pld");
+        if (!doc) {
+            ReleaseUnusedContainer(*this, origin);
+            return nullptr;
+        }
+        AddToRecentFileList(path);
+        return doc;
+    }
+    if (!m_pMainWnd)
+        return nullptr;
+    auto* list = new DocumentOrigin(origin);
+    if (!m_pMainWnd->PostMessage(WM_OPENSTRUCTURELIST, 0, reinterpret_cast<LPARAM>(list)))
+        delete list;
+    return nullptr;
+}
+
+BOOL CPelorinApp::OpenStructuresOfFile(const DocumentOrigin& origin)
+{
+    AddToRecentFileList(origin.sourcePath);
+    CFileLoadDlg dialog;
+    dialog.m_source = origin.sourcePath;
+    dialog.m_structureCount = origin.structureCount;
+    dialog.m_readStructure = ReadContainerInSequence(origin.containerPath);
+    const bool chosen = dialog.DoModal() == IDOK;
+    if (chosen) {
+        const CString name = WithoutExtension(origin.sourcePath);
+        for (int index : dialog.m_selection) {
+            CString indexed;
+            indexed.Format("%s-%d.VSF", name.GetString(), index);
+            OpenStructureOfContainer(origin, index, indexed);
+        }
+    }
+    // Also when nothing was chosen or nothing opened.
+    ReleaseUnusedContainer(*this, origin);
+    return chosen;
+}
+
+CPelorinDoc* CPelorinApp::CreateDocumentInFrame(CFrameWnd*& frame)
+{
+    frame = nullptr;
+    POSITION pos = GetFirstDocTemplatePosition();
+    CDocTemplate* docTemplate = pos ? GetNextDocTemplate(pos) : nullptr;
+    CDocument* document = docTemplate ? docTemplate->CreateNewDocument() : nullptr;
+    auto* doc = dynamic_cast<CPelorinDoc*>(document);
+    if (!doc) {
+        delete document;
+        return nullptr;
+    }
+    // The document must outlive a frame that fails half-way.
+    const BOOL autoDelete = doc->m_bAutoDelete;
+    doc->m_bAutoDelete = FALSE;
+    frame = docTemplate->CreateNewFrame(doc, nullptr);
+    doc->m_bAutoDelete = autoDelete;
+    if (!frame) {
+        delete doc;
+        return nullptr;
+    }
+    return doc;
+}
+
+CPelorinDoc* CPelorinApp::OpenStructureOfContainer(DocumentOrigin origin, int index, const CString& name)
+{
+    char record[MAX_PATH];
+    if (!CreateTempStructureFile(TemporaryFolder(), record))
+        return nullptr;
+    convertentry::ExtractStructure(index, origin.containerPath, record);
+    origin.recordPath = record;
+    origin.structureIndex = index;
+    CFrameWnd* frame = nullptr;
+    CPelorinDoc* doc = CreateDocumentInFrame(frame);
+    BOOL opened = FALSE;
+    if (doc) {
+        CWaitCursor wait;
+        opened = doc->OnOpenDocument(record);
+    }
+    if (!opened) {
+        if (frame) {
+            // The frame takes the document with it when the document has a view in it.
+            const bool hasViews = doc->GetFirstViewPosition() != nullptr;
+            frame->DestroyWindow();
+            if (!hasViews)
+                delete doc;
+        }
+        DeleteFile(record);
+        return nullptr;
+    }
+    doc->SetPathName(name, FALSE);
+    doc->GetDocTemplate()->InitialUpdateFrame(frame, doc, TRUE);
+    doc->m_origin = origin;
+    return doc;
+}
