@@ -1,0 +1,316 @@
+// Opening files through the application: the program's own documents, foreign structure files
+// converted into a temporary container that is reused while the file is unchanged, the list of
+// the structures of a file that holds several, Load Structure, and the temporary files going
+// with the last document that uses them.
+#include "appfixture.h"
+
+#include "document/files/filechooseformatdlg.h"
+#include "document/files/filekind.h"
+#include "document/files/fileloaddlg.h"
+#include "document/tests/rocksalt.h"
+#include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
+
+#include "platform/ui/cmdui.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/listctrl.h"
+#include "platform/ui/recentfiles.h"
+#include "platform/ui/userinput.h"
+#include "platform/ui/wnd.h"
+
+#include <algorithm>
+
+using namespace apptest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Fixture(const char* name)
+{
+    // The structure files of the file-handling tests.
+    return fs::path(std::getenv("TESTDATA")).parent_path().parent_path().parent_path() / "document/files/tests/data" /
+           name;
+}
+
+// A click on a row of the structure list, with Ctrl to add it to the chosen ones.
+void ClickRow(CDialog& d, int row, bool control)
+{
+    auto* list = static_cast<CListCtrl*>(d.GetDlgItem(IDC_LOAD_LIST));
+    CRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, &rect, LVIR_BOUNDS));
+    SendMouseMessage(list, WM_LBUTTONDOWN, MK_LBUTTON | (control ? MK_CONTROL : 0),
+                     CPoint(rect.left + 2, rect.top + 2));
+}
+
+class Opening : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        fs::create_directory(m_temp.Path() / "tmp");
+        StoreSettingsWithoutFileNew();
+        ASSERT_TRUE(Start());
+        // The structures in the file's order.
+        theConf.FileLoadDlg.Sort = 0;
+    }
+
+    // Hands the posted messages to their windows (the list of structures comes that way).
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+    }
+    // The temporary files made for opening: containers and extracted records.
+    std::vector<std::string> TemporaryFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_temp.Path() / "tmp"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<CPelorinDoc*> Documents() const
+    {
+        std::vector<CPelorinDoc*> docs;
+        POSITION pos = m_app->GetFirstDocTemplatePosition();
+        CDocTemplate* docTemplate = m_app->GetNextDocTemplate(pos);
+        for (POSITION docPos = docTemplate->GetFirstDocPosition(); docPos;)
+            docs.push_back(dynamic_cast<CPelorinDoc*>(docTemplate->GetNextDoc(docPos)));
+        return docs;
+    }
+    // The structure list answers by choosing the rows (none: Cancel).
+    static void ChooseRows(std::vector<int> rows, int* shown = nullptr)
+    {
+        HeadlessDialogs().Add(IDD_FILE_LOAD, [rows, shown](CDialog& d) {
+            if (shown)
+                *shown = static_cast<CListCtrl*>(d.GetDlgItem(IDC_LOAD_LIST))->GetItemCount();
+            if (rows.empty()) {
+                ClickButton(d, IDCANCEL);
+                return;
+            }
+            for (size_t i = 0; i < rows.size(); ++i)
+                ClickRow(d, rows[i], i > 0);
+            ClickButton(d, IDOK);
+        });
+    }
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& message : HeadlessPrompt().Messages())
+            texts.emplace_back(message.text.GetString());
+        return texts;
+    }
+
+    ScopedEnv m_tmpdir{"TMPDIR", (m_temp.Path() / "tmp").c_str()};
+};
+
+TEST_F(Opening, ChosenStructuresOfAFileOfThreeShareOneContainerUntilTheLastCloses)
+{
+    const std::string cif = Path("three.cif");
+    fs::copy_file(Fixture("three.cif"), cif);
+
+    int shown = 0;
+    ChooseRows({0, 2}, &shown);
+    EXPECT_EQ(nullptr, m_app->OpenDocumentFile(cif.c_str()));
+    Pump();
+    EXPECT_EQ(3, shown);
+    std::vector<CPelorinDoc*> docs = Documents();
+    ASSERT_EQ(2u, docs.size());
+    EXPECT_STREQ(Path("three-0.VSF").c_str(), docs[0]->GetPathName());
+    EXPECT_STREQ(Path("three-2.VSF").c_str(), docs[1]->GetPathName());
+    EXPECT_EQ(0, docs[0]->m_origin.structureIndex);
+    EXPECT_EQ(2, docs[1]->m_origin.structureIndex);
+    EXPECT_EQ(3, docs[1]->m_origin.structureCount);
+    EXPECT_EQ(FormatCif, docs[1]->m_origin.formatCode);
+    EXPECT_STREQ("Na Cl", docs[0]->m_structure.biblio.formulaSum);
+    EXPECT_STREQ("Cs Cl", docs[1]->m_structure.biblio.formulaSum);
+    const CString container = docs[0]->m_origin.containerPath;
+    EXPECT_EQ(container, docs[1]->m_origin.containerPath);
+    EXPECT_NE(docs[0]->m_origin.recordPath, docs[1]->m_origin.recordPath);
+    // One container and a record for each document.
+    EXPECT_EQ(3u, TemporaryFiles().size());
+    EXPECT_STREQ(cif.c_str(), (*m_app->m_pRecentFileList)[0]);
+
+    // Opened again while unchanged: the same container, no new conversion; Cancel keeps it, since
+    // documents use it.
+    ChooseRows({});
+    EXPECT_EQ(nullptr, m_app->OpenDocumentFile(cif.c_str()));
+    Pump();
+    EXPECT_EQ(3u, TemporaryFiles().size());
+    EXPECT_EQ(2u, Documents().size());
+    EXPECT_TRUE(fs::exists(container.GetString()));
+
+    // Load Structure on a document goes back to the list of the same container.
+    ChooseRows({1});
+    docs[0]->OnLoadStructure();
+    Pump();
+    docs = Documents();
+    ASSERT_EQ(3u, docs.size());
+    EXPECT_STREQ(Path("three-1.VSF").c_str(), docs[2]->GetPathName());
+    EXPECT_EQ(container, docs[2]->m_origin.containerPath);
+    EXPECT_EQ(4u, TemporaryFiles().size());
+
+    // Closing: each document takes its record; the container goes with the last of them.
+    docs[0]->OnCloseDocument();
+    docs[2]->OnCloseDocument();
+    EXPECT_TRUE(fs::exists(container.GetString()));
+    EXPECT_EQ(2u, TemporaryFiles().size());
+    docs[1]->OnCloseDocument();
+    EXPECT_TRUE(TemporaryFiles().empty());
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(Opening, AFileRewrittenSinceItWasConvertedIsConvertedAgain)
+{
+    const std::string cif = Path("three.cif");
+    fs::copy_file(Fixture("three.cif"), cif);
+    ChooseRows({1});
+    m_app->OpenDocumentFile(cif.c_str());
+    Pump();
+    ASSERT_EQ(1u, Documents().size());
+    CPelorinDoc* first = Documents()[0];
+    const CString container = first->m_origin.containerPath;
+
+    // Now the file holds one structure: opened again, it becomes a document of its own at once.
+    fs::copy_file(Fixture("structure.cif"), cif, fs::copy_options::overwrite_existing);
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(cif.c_str()));
+    ASSERT_NE(nullptr, doc);
+    EXPECT_STREQ(Path("three.pld").c_str(), doc->GetPathName());
+    EXPECT_EQ(1, doc->m_origin.structureCount);
+    EXPECT_EQ(0, doc->m_origin.structureIndex);
+    EXPECT_EQ(2u, Documents().size());
+    // The old container is gone; the new one and two records remain.
+    EXPECT_FALSE(fs::exists(container.GetString()) && container == doc->m_origin.containerPath);
+    EXPECT_EQ(3u, TemporaryFiles().size());
+
+    // Load Structure on the first document warns that the file changed and opens it again.
+    HeadlessPrompt().Answer({IDOK});
+    first->OnLoadStructure();
+    Pump();
+    ASSERT_EQ(1u, MessageTexts().size());
+    EXPECT_EQ("Warning!\rFile " + cif + "\rhas changed since last loading operation!", MessageTexts()[0]);
+    EXPECT_EQ(3u, Documents().size());
+    EXPECT_STREQ(Path("three.pld").c_str(), Documents()[2]->GetPathName());
+    // Load Structure is offered only for a file of several structures.
+    struct EnableState : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on; }
+    } state;
+    state.m_nID = ID_FILE_LOAD_STRUCTURE;
+    first->OnUpdateLoadStructure(&state);
+    EXPECT_EQ(TRUE, state.enabled);
+    doc->OnUpdateLoadStructure(&state);
+    EXPECT_EQ(FALSE, state.enabled);
+
+    for (CPelorinDoc* open : Documents())
+        open->OnCloseDocument();
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(Opening, OneStructureBecomesADocumentNamedAfterItsFile)
+{
+    // A dot in a folder name is no extension.
+    fs::create_directory(m_temp.Path() / "run.2");
+    const std::string cif = Path("run.2/structure");
+    fs::copy_file(Fixture("structure.cif"), cif + ".cif");
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile((cif + ".cif").c_str()));
+    ASSERT_NE(nullptr, doc);
+    EXPECT_STREQ((cif + ".pld").c_str(), doc->GetPathName());
+    EXPECT_GT(doc->m_origin.sourceTime, 0);
+    EXPECT_EQ(FormatCif, doc->m_origin.formatCode);
+    EXPECT_STREQ((cif + ".cif").c_str(), (*m_app->m_pRecentFileList)[0]);
+    EXPECT_EQ(2u, TemporaryFiles().size());
+    EXPECT_FALSE(doc->IsModified());
+    doc->OnCloseDocument();
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(Opening, TheUsersOwnContainerIsReadInPlaceAndNeverDeleted)
+{
+    const std::string vsf = Path("three.vsf");
+    std::ofstream(vsf).flush();
+    ASSERT_EQ(3, convertentry::VezavodFile(FormatCif, FormatContainer, Fixture("three.cif").c_str(), vsf.c_str()));
+
+    ChooseRows({});
+    m_app->OpenDocumentFile(vsf.c_str());
+    Pump();
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_TRUE(fs::exists(vsf));
+    EXPECT_TRUE(TemporaryFiles().empty());
+
+    ChooseRows({2});
+    m_app->OpenDocumentFile(vsf.c_str());
+    Pump();
+    ASSERT_EQ(1u, Documents().size());
+    CPelorinDoc* doc = Documents()[0];
+    EXPECT_STREQ(Path("three-2.VSF").c_str(), doc->GetPathName());
+    EXPECT_EQ(CString(vsf.c_str()), doc->m_origin.containerPath);
+    EXPECT_EQ(FormatContainer, doc->m_origin.formatCode);
+    doc->OnCloseDocument();
+    EXPECT_TRUE(fs::exists(vsf));
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(Opening, TheProgramsOwnDocumentOpensThroughTheFramework)
+{
+    const std::string file = Path("salt.pld");
+    rocksalt::WriteDocument(file);
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(file.c_str()));
+    ASSERT_NE(nullptr, doc);
+    EXPECT_STREQ(file.c_str(), doc->GetPathName());
+    EXPECT_EQ(FormatPelorinDocument, doc->m_origin.formatCode);
+    EXPECT_EQ(1, doc->m_origin.structureCount);
+    EXPECT_EQ(0, doc->m_origin.structureIndex);
+    EXPECT_EQ(CString(file.c_str()), doc->m_origin.sourcePath);
+    doc->OnCloseDocument();
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(Opening, FilesThatCannotBeOpenedSayWhy)
+{
+    std::ofstream(Path("tool.Bat")) << "optimize\n";
+    // A structure file of another program is recognised but not read.
+    std::ofstream(Path("other.dat")) << "Z Struct File   \n";
+    fs::copy_file(Fixture("job.txt"), Path("job.txt"));
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Path("tool.Bat"), "Cannot open file\r" + Path("tool.Bat") + ".\r(Unknown file format)"},
+        {Path("missing.cif"), "Cannot open file\r" + Path("missing.cif")},
+        {Path("job.txt"), "Cannot open file\r" + Path("job.txt") + "\r(Pelorin Kernel Script: import not available)"},
+        {Path("other.dat"),
+         "Cannot read data from file " + Path("other.dat") + ".\rAn error occurred during conversion!"},
+    };
+    for (const Case& c : cases) {
+        HeadlessPrompt().Clear();
+        EXPECT_EQ(nullptr, m_app->OpenDocumentFile(c.file.c_str())) << c.file;
+        Pump();
+        ASSERT_FALSE(MessageTexts().empty()) << c.file;
+        EXPECT_EQ(c.message, MessageTexts().back()) << c.file;
+        EXPECT_TRUE(Documents().empty()) << c.file;
+        EXPECT_TRUE(TemporaryFiles().empty()) << c.file;
+    }
+}
+
+TEST_F(Opening, ACifOfBothKindsAsksWhichReadingIsMeant)
+{
+    const std::string cif = Path("both.cif");
+    fs::copy_file(Fixture("both.cif"), cif);
+    HeadlessDialogs().Add(IDD_FILE_CHOOSE_FORMAT, [](CDialog& d) { ClickButton(d, IDCANCEL); });
+    EXPECT_EQ(nullptr, m_app->OpenDocumentFile(cif.c_str()));
+    ASSERT_EQ(1u, HeadlessDialogs().Runs().size());
+    EXPECT_TRUE(MessageTexts().empty());
+
+    // The structure reading goes on through conversion.
+    HeadlessDialogs().Add(IDD_FILE_CHOOSE_FORMAT, [](CDialog& d) { ClickButton(d, IDOK); });
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(cif.c_str()));
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ(FormatCifBoth, doc->m_origin.formatCode);
+    EXPECT_STREQ(Path("both.pld").c_str(), doc->GetPathName());
+}
+
+}  // namespace
