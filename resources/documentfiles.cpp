@@ -1,6 +1,6 @@
 // Opening and saving files: the classification messages, the format names, the save dialogs'
 // filters and titles, and the dialogs around loading (format choice, the list of structures of a
-// file and its format, new molecule).
+// file and its format, new molecule) and the document's properties.
 #include "resources/resourceareas.h"
 
 #include "platform/ui/button.h"
@@ -18,6 +18,22 @@ namespace {
 const StringResource strings[] = {
     {109, "Cannot read data from file %1.\rAn error occurred during conversion!"},
     {110, "File %1 contains no structures!"},
+    {347, "Properties"},
+    {348, "Atomic parameters"},
+    {349, "Symmetry records"},
+    {350, "Atoms in unit cell"},
+    {351, "Explicitely defined bonds"},
+    {352, "Created atoms"},
+    {353, "Created bonds"},
+    {354, "Cell corners"},
+    {355, "Cell edges"},
+    {356, "Atom labels"},
+    {357, "Bond labels"},
+    {358, "Texts"},
+    {359, "Polyhedra"},
+    {360, "Polyhedron faces"},
+    {361, "Data type"},
+    {362, "Count"},
     {379, "Wyck."},
     {382, "Z"},
     {446, "Page %d of %d"},
@@ -25,6 +41,10 @@ const StringResource strings[] = {
      "Text with separators (*.CSV)|*.CSV|Text with tabs (*.TXT)|*.TXT|Formatted text with spaces "
      "(*.PRN)|*.PRN||"},
     {451, "Rich Text (*.RTF)|*.RTF|Plain Text (*.TXT)|*.TXT||"},
+    {455, "Distances"},
+    {456, "Angles"},
+    {457, "Torsion angles"},
+    {471, "Atom type"},
     {498, "Title"},
     {499, "Author(s)"},
     {500, "Name (common)"},
@@ -176,7 +196,34 @@ constexpr DWORD button = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD defaultButton = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
 constexpr DWORD listBox = WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY;
 
+constexpr DWORD pageStyle = WS_CHILD | WS_CAPTION | DS_SETFONT;
+constexpr DWORD countList = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER;
+
 const DialogTemplate dialogs[] = {
+    {215,
+     "Picture contents",
+     pageStyle,
+     0,
+     0,
+     200,
+     180,
+     8,
+     "MS Shell Dlg",
+     {
+         {"SysListView32", 1138, "", countList, 7, 7, 186, 166},
+     }},
+    {251,
+     "Created atoms",
+     pageStyle,
+     0,
+     0,
+     200,
+     180,
+     8,
+     "MS Shell Dlg",
+     {
+         {"SysListView32", 1138, "", countList, 7, 7, 186, 166},
+     }},
     {231,
      "Load structure",
      dialogStyle | WS_THICKFRAME,
