@@ -7,6 +7,7 @@
 #include "document/files/filechooseformatdlg.h"
 #include "document/files/filekind.h"
 #include "document/files/fileloaddlg.h"
+#include "document/files/tests/pdfpages.h"
 #include "document/tests/rocksalt.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/cmdui.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/printdialog.h"
 #include "platform/ui/recentfiles.h"
 #include "platform/ui/userinput.h"
 #include "platform/ui/wnd.h"
@@ -311,6 +313,42 @@ TEST_F(Opening, ACifOfBothKindsAsksWhichReadingIsMeant)
     ASSERT_NE(nullptr, doc);
     EXPECT_EQ(FormatCifBoth, doc->m_origin.formatCode);
     EXPECT_STREQ(Path("both.pld").c_str(), doc->GetPathName());
+}
+
+TEST_F(Opening, TheListOfSixtyStructuresPrintsOnItsPagesAndCancelDropsTheContainer)
+{
+    // Sixty copies of the first structure of the file of three, each block named apart.
+    std::ifstream three(Fixture("three.cif"));
+    std::string block, line;
+    std::getline(three, line);
+    while (std::getline(three, line) && line.rfind("data_", 0) != 0)
+        block += line + "\n";
+    const std::string cif = Path("sixty.cif");
+    {
+        std::ofstream out(cif);
+        for (int i = 0; i < 60; ++i)
+            out << "data_s" << i << "\n" << block;
+    }
+    const std::string pdf = Path("sixty.pdf");
+    int rowsPerPage = 0, shown = 0;
+    HeadlessDialogs().Add(IDD_FILE_LOAD, [&](CDialog& d) {
+        shown = static_cast<CListCtrl*>(d.GetDlgItem(IDC_LOAD_LIST))->GetItemCount();
+        ClickButton(d, IDC_LOAD_PRINT);
+        rowsPerPage = static_cast<CFileLoadDlg&>(d).m_rowsPerPage;
+        ClickButton(d, IDCANCEL);
+    });
+    HeadlessDialogs().Add([&](CDialog& print) {
+        TypeText(print, edt4, pdf.c_str());
+        ClickButton(print, IDOK);
+    });
+    m_app->OpenDocumentFile(cif.c_str());
+    Pump();
+    EXPECT_EQ(60, shown);
+    ASSERT_GT(rowsPerPage, 0);
+    ASSERT_LT(rowsPerPage, 60);
+    EXPECT_EQ((60 - 1) / rowsPerPage + 1, CountPdfPages(pdf));
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "document/files/fileloaddlg.h"
 #include "dialogtest.h"
+#include "pdfpages.h"
 #include "structurelistfixture.h"
 
 #include "document/files/fileloadoptionsdlg.h"
@@ -277,18 +278,6 @@ protected:
 
     CFileLoadDlg m_dialog;
 };
-
-int CountPdfPages(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // The page tree's count of its kids.
-    const size_t pages = bytes.find("/Type /Pages");
-    if (pages == std::string::npos)
-        return -1;
-    const size_t count = bytes.find("/Count ", pages > 200 ? pages - 200 : 0);
-    return count == std::string::npos ? -1 : std::atoi(bytes.c_str() + count + 7);
-}
 
 TEST_F(FileLoadPrint, PrintsEveryRowOnTheComputedPages)
 {
