@@ -1,9 +1,6 @@
 #include "document/files/filepropatomsdlg.h"
 
-#include "document/files/filepropcontdlg.h"
 #include "model/structure.h"
-
-#include "platform/ui/ddx.h"
 
 namespace {
 
@@ -11,23 +8,13 @@ constexpr UINT IDS_PROP_ATOM_TYPE = 471;  // "Atom type"
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CFilePropAtomsDlg, CPropertyPage)
+IMPLEMENT_DYNAMIC(CFilePropAtomsDlg, CFilePropCountPage)
 
-CFilePropAtomsDlg::CFilePropAtomsDlg() : CPropertyPage(IDD_FILE_PROP_ATOMS)
-{
-    m_psp.dwFlags &= ~PSP_HASHELP;
-}
-
-void CFilePropAtomsDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_FILE_PROP_LIST, m_list);
-}
+CFilePropAtomsDlg::CFilePropAtomsDlg() : CFilePropCountPage(IDD_FILE_PROP_ATOMS, IDS_PROP_ATOM_TYPE) {}
 
 BOOL CFilePropAtomsDlg::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
-    InsertCountColumns(m_list, IDS_PROP_ATOM_TYPE);
+    CFilePropCountPage::OnInitDialog();
     if (m_pStructure)
         m_pStructure->FillAtomTypeCountList(&m_list);
     return TRUE;

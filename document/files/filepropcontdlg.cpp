@@ -2,16 +2,11 @@
 
 #include "model/structure.h"
 
-#include "platform/ui/ddx.h"
-
-#include "platform/ui/metrics.h"
-
 #include <array>
 
 namespace {
 
 constexpr UINT IDS_PROP_DATA_TYPE = 361;  // "Data type"
-constexpr int CountColumnWidth = 80;
 
 // The kinds of objects in their rows, by the string of their label.
 enum Row {
@@ -60,34 +55,13 @@ std::array<INT_PTR, RowCount> CountObjects(const CStructure& s)
 
 }  // namespace
 
-void InsertCountColumns(CListCtrl& list, UINT kindHeading)
-{
-    CRect client;
-    list.GetClientRect(&client);
-    CString heading;
-    heading.LoadString(kindHeading);
-    list.InsertColumn(0, heading, LVCFMT_LEFT, client.Width() - GetSystemMetrics(SM_CXVSCROLL) - CountColumnWidth);
-    heading.LoadString(IDS_PROP_COUNT);
-    list.InsertColumn(1, heading, LVCFMT_RIGHT, CountColumnWidth);
-}
+IMPLEMENT_DYNAMIC(CFilePropContDlg, CFilePropCountPage)
 
-IMPLEMENT_DYNAMIC(CFilePropContDlg, CPropertyPage)
-
-CFilePropContDlg::CFilePropContDlg() : CPropertyPage(IDD_FILE_PROP_CONTENTS)
-{
-    m_psp.dwFlags &= ~PSP_HASHELP;
-}
-
-void CFilePropContDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_FILE_PROP_LIST, m_list);
-}
+CFilePropContDlg::CFilePropContDlg() : CFilePropCountPage(IDD_FILE_PROP_CONTENTS, IDS_PROP_DATA_TYPE) {}
 
 BOOL CFilePropContDlg::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
-    InsertCountColumns(m_list, IDS_PROP_DATA_TYPE);
+    CFilePropCountPage::OnInitDialog();
     if (!m_pStructure)
         return TRUE;
     const std::array<INT_PTR, RowCount> counts = CountObjects(*m_pStructure);
