@@ -83,7 +83,7 @@ protected:
         return docs;
     }
     // The structure list answers by choosing the rows (none: Cancel).
-    static void ChooseRows(std::vector<int> rows, int* shown = nullptr)
+    static void ChooseRows(const std::vector<int>& rows, int* shown = nullptr)
     {
         HeadlessDialogs().Add(IDD_FILE_LOAD, [rows, shown](CDialog& d) {
             if (shown)
