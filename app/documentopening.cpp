@@ -51,14 +51,15 @@ CString WithoutExtension(const CString& path)
     return dot > path.ReverseFind('/') ? path.Left(dot) : path;
 }
 
-// The first document of any template whose origin is that source (compared case-sensitively).
-CPelorinDoc* FindDocumentOfSource(const CWinApp& app, const CString& source)
+// The first document of any template whose origin's path (the source or the container) is the
+// path given, compared case-sensitively.
+CPelorinDoc* FindDocumentOf(const CWinApp& app, CString DocumentOrigin::*field, const CString& path)
 {
     for (POSITION pos = app.GetFirstDocTemplatePosition(); pos;) {
         CDocTemplate* docTemplate = app.GetNextDocTemplate(pos);
         for (POSITION docPos = docTemplate->GetFirstDocPosition(); docPos;) {
             auto* doc = dynamic_cast<CPelorinDoc*>(docTemplate->GetNextDoc(docPos));
-            if (doc && doc->m_origin.sourcePath == source)
+            if (doc && doc->m_origin.*field == path)
                 return doc;
         }
     }
@@ -69,7 +70,7 @@ CPelorinDoc* FindDocumentOfSource(const CWinApp& app, const CString& source)
 void ReleaseUnusedContainer(const CWinApp& app, const DocumentOrigin& origin)
 {
     if (origin.formatCode != FormatContainer && !origin.containerPath.IsEmpty() &&
-        !FindDocumentOfSource(app, origin.sourcePath))
+        !FindDocumentOf(app, &DocumentOrigin::containerPath, origin.containerPath))
         DeleteFile(origin.containerPath);
 }
 
@@ -77,7 +78,7 @@ void ReleaseUnusedContainer(const CWinApp& app, const DocumentOrigin& origin)
 // container still holds what it held; empty otherwise, with an outdated container deleted.
 CString ReusableContainer(const CWinApp& app, const CString& source)
 {
-    const CPelorinDoc* doc = FindDocumentOfSource(app, source);
+    const CPelorinDoc* doc = FindDocumentOf(app, &DocumentOrigin::sourcePath, source);
     if (!doc || doc->m_origin.containerPath.IsEmpty())
         return CString();
     const DocumentOrigin& earlier = doc->m_origin;

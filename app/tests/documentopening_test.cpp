@@ -21,6 +21,7 @@
 #include "platform/ui/wnd.h"
 
 #include <algorithm>
+#include <chrono>
 
 using namespace apptest;
 
@@ -175,6 +176,16 @@ TEST_F(Opening, AFileRewrittenSinceItWasConvertedIsConvertedAgain)
     CPelorinDoc* first = Documents()[0];
     const CString container = first->m_origin.containerPath;
 
+    // Rewritten with the same structures: converted anew, and the new container goes with Cancel,
+    // since no document uses it; the old one went as outdated.
+    fs::last_write_time(cif, fs::last_write_time(cif) + std::chrono::seconds(1));
+    ChooseRows({});
+    m_app->OpenDocumentFile(cif.c_str());
+    Pump();
+    EXPECT_FALSE(fs::exists(container.GetString()));
+    ASSERT_EQ(1u, TemporaryFiles().size());
+    EXPECT_EQ(fs::path(first->m_origin.recordPath.GetString()).filename().string(), TemporaryFiles()[0]);
+
     // Now the file holds one structure: opened again, it becomes a document of its own at once.
     fs::copy_file(Fixture("structure.cif"), cif, fs::copy_options::overwrite_existing);
     auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(cif.c_str()));
@@ -183,8 +194,7 @@ TEST_F(Opening, AFileRewrittenSinceItWasConvertedIsConvertedAgain)
     EXPECT_EQ(1, doc->m_origin.structureCount);
     EXPECT_EQ(0, doc->m_origin.structureIndex);
     EXPECT_EQ(2u, Documents().size());
-    // The old container is gone; the new one and two records remain.
-    EXPECT_FALSE(fs::exists(container.GetString()) && container == doc->m_origin.containerPath);
+    // The new container and two records.
     EXPECT_EQ(3u, TemporaryFiles().size());
 
     // Load Structure on the first document warns that the file changed and opens it again.
