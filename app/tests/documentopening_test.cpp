@@ -145,9 +145,10 @@ TEST_F(Opening, ChosenStructuresOfAFileOfThreeShareOneContainerUntilTheLastClose
     EXPECT_EQ(2u, Documents().size());
     EXPECT_TRUE(fs::exists(container.GetString()));
 
-    // Load Structure on a document goes back to the list of the same container.
+    // Load Structure on the active document goes back to the list of the same container.
+    ASSERT_EQ(docs[1], ActiveDoc());
     ChooseRows({1});
-    docs[0]->OnLoadStructure();
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_LOAD_STRUCTURE, 0);
     Pump();
     docs = Documents();
     ASSERT_EQ(3u, docs.size());
