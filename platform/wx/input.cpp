@@ -70,6 +70,9 @@ WPARAM VirtualKeyOf(int keyCode)
 void ForwardKey(wxKeyEvent& event)
 {
     CWnd* focus = CWnd::GetFocus();
+    // With the focus nowhere in the tree the key goes to the window it was pressed in.
+    if (!IsWindow(focus))
+        focus = WindowMirror::Get().TreeWindowOf(dynamic_cast<wxWindow*>(event.GetEventObject()));
     const WPARAM key = VirtualKeyOf(event.GetKeyCode());
     if (!IsWindow(focus) || key == 0) {
         event.Skip();

@@ -201,6 +201,32 @@ void ApplyMenuStates(wxMenu* built, HMENU menu)
     }
 }
 
+// The window paints what became invalid (a list control draws its items) and its image is shown.
+void ShowPainting(CWnd* window, PaintedWindow* shown, bool resized)
+{
+    if (resized)
+        window->Invalidate();
+    if (window->IsRedrawSuspended())
+        return;
+    CRect update;
+    if (auto* list = dynamic_cast<CListCtrl*>(window)) {
+        CDC* dc = window->GetDC();
+        list->DrawItems(*dc);
+        window->ReleaseDC(dc);
+    } else if (auto* box = dynamic_cast<CListBox*>(window)) {
+        CDC* dc = window->GetDC();
+        box->DrawItems(*dc);
+        window->ReleaseDC(dc);
+    } else if (window->GetUpdateRect(&update)) {
+        window->UpdateWindow();
+    }
+    CDC* dc = window->GetDC();
+    const std::shared_ptr<BitmapData> image = dc->DrawingBitmap();
+    window->ReleaseDC(dc);
+    if (image)
+        shown->ShowImage(*image);
+}
+
 }  // namespace
 
 WindowMirror& WindowMirror::Get()
@@ -286,7 +312,10 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
             top = new wxFrame(nullptr, wxID_ANY, text, at, wxDefaultSize);
         else
             top = new wxDialog(nullptr, wxID_ANY, text, at, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-        auto* client = new wxPanel(top, wxID_ANY, wxDefaultPosition, size);
+        // A frame's client area shows what the window paints; a dialog's is the desktop's.
+        wxWindow* client = entry->kind == MirrorKind::Frame ? static_cast<wxWindow*>(new PaintedWindow(top, window))
+                                                            : new wxPanel(top, wxID_ANY, wxDefaultPosition, size);
+        client->SetClientSize(size);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(client, 1, wxEXPAND);
         top->SetSizer(sizer);
@@ -491,31 +520,10 @@ void WindowMirror::Apply(MirrorEntry& entry)
     case MirrorKind::Frame:
     case MirrorKind::Dialog:
         break;
-    case MirrorKind::Painted: {
-        auto* painted = static_cast<PaintedWindow*>(shown);
-        if (resized)
-            window->Invalidate();
-        if (!visible || window->IsRedrawSuspended())
-            break;
-        CRect update;
-        if (auto* list = dynamic_cast<CListCtrl*>(window)) {
-            CDC* dc = window->GetDC();
-            list->DrawItems(*dc);
-            window->ReleaseDC(dc);
-        } else if (auto* box = dynamic_cast<CListBox*>(window)) {
-            CDC* dc = window->GetDC();
-            box->DrawItems(*dc);
-            window->ReleaseDC(dc);
-        } else if (window->GetUpdateRect(&update)) {
-            window->UpdateWindow();
-        }
-        CDC* dc = window->GetDC();
-        const std::shared_ptr<BitmapData> image = dc->DrawingBitmap();
-        window->ReleaseDC(dc);
-        if (image)
-            painted->ShowImage(*image);
+    case MirrorKind::Painted:
+        if (visible)
+            ShowPainting(window, static_cast<PaintedWindow*>(shown), resized);
         break;
-    }
     case MirrorKind::PushButton:
     case MirrorKind::GroupBox:
         if (retitled)
@@ -696,15 +704,20 @@ void WindowMirror::ApplyTopLevel(MirrorEntry& entry)
     CRect rect;
     window->GetWindowRect(&rect);
     const wxSize size(std::max(rect.Width(), 1), std::max(rect.Height(), 1));
-    if (top->GetClientSize() != size)
+    const bool resized = top->GetClientSize() != size;
+    if (resized)
         top->SetClientSize(size);
     if (top->GetPosition() != wxPoint(rect.left, rect.top))
         top->Move(rect.left, rect.top);
     if (top->IsThisEnabled() != bool(window->IsWindowEnabled()))
         top->Enable(window->IsWindowEnabled());
+    if (entry.kind == MirrorKind::Frame)
+        ShowPainting(window, static_cast<PaintedWindow*>(entry.container), resized || !top->IsShown());
     if (!top->IsShown()) {
         top->Show();
-        // A dialog may be centred as it is shown: the tree's place holds.
+        // The desktop may place a window as it is shown (a dialog over its owner): the tree's
+        // place holds. The toolkit moves only what it thinks moved.
+        top->Move(rect.left + 1, rect.top);
         top->Move(rect.left, rect.top);
         top->Raise();
     }

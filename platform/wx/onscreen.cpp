@@ -64,6 +64,8 @@ public:
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
+    // The user's input may change what the idle work updates: it runs again after any.
+    int FilterEvent(wxEvent& event) override;
 
     // Serves the platform's queue, runs the idle work, brings the mirror in line and sets the
     // toolkit's timer to the platform's next timer.
@@ -231,6 +233,15 @@ int OnScreenApp::OnExit()
     SetMenuService(nullptr);
     SetShellService(nullptr);
     return wxApp::OnExit();
+}
+
+int OnScreenApp::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT) {
+        m_idleDone = false;
+        m_idleCount = 0;
+    }
+    return Event_Skip;
 }
 
 void OnScreenApp::Quit(int exitCode)

@@ -3,6 +3,7 @@
 // rows, and a dialog with a number field. It tells the check what the tree did on standard
 // output: where the view lies on screen ("view x y width height"), the view's clicks
 // ("click x y"), and the number the dialog exchanged ("value n"), after which it quits.
+#include "platform/gl/wgl.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ddx.h"
@@ -91,6 +92,85 @@ void InstallResources()
          }},
     });
 }
+
+// A window of its own that renders with OpenGL: a lit sphere in a 200 x 200 viewport at the
+// left and a red band along the top, the rest in the clear colour.
+class CStructureWnd : public CWnd {
+public:
+    ~CStructureWnd() override
+    {
+        if (m_context)
+            wglDeleteContext(m_context);
+    }
+
+protected:
+    void OnPaint()
+    {
+        CDC* dc = GetDC();
+        if (!m_context) {
+            PIXELFORMATDESCRIPTOR pfd;
+            pfd.nSize = sizeof pfd;
+            pfd.nVersion = 1;
+            pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+            pfd.iPixelType = PFD_TYPE_RGBA;
+            pfd.cColorBits = 24;
+            pfd.cDepthBits = 32;
+            pfd.iLayerType = PFD_MAIN_PLANE;
+            SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
+            m_context = wglCreateContext(dc);
+        }
+        if (m_context && wglMakeCurrent(dc, m_context)) {
+            CRect client;
+            GetClientRect(&client);
+            glViewport(0, 0, client.Width(), client.Height());
+            glClearColor(0.0f, 0.0f, 64 / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawScene();
+            SwapBuffers(dc);
+            wglMakeCurrent(nullptr, nullptr);
+        }
+        ReleaseDC(dc);
+    }
+
+private:
+    static void DrawScene()
+    {
+        glViewport(0, 0, 200, 200);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1, 1, -1, 1, -2, 2);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const GLfloat none[] = {0, 0, 0, 1};
+        const GLfloat white[] = {1, 1, 1, 1};
+        const GLfloat head[] = {0, 0, 1, 0};
+        const GLfloat diffuse[] = {0.2f, 0.6f, 0.8f, 1};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+        glLightfv(GL_LIGHT0, GL_POSITION, head);
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        GLUquadric* quadric = gluNewQuadric();
+        gluSphere(quadric, 0.6, 32, 16);
+        gluDeleteQuadric(quadric);
+        glDisable(GL_LIGHTING);
+        glColor3f(1, 0, 0);
+        glBegin(GL_QUADS);
+        glVertex3f(-1, 0.9f, 1);
+        glVertex3f(1, 0.9f, 1);
+        glVertex3f(1, 1, 1);
+        glVertex3f(-1, 1, 1);
+        glEnd();
+    }
+
+    HGLRC m_context = nullptr;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CStructureWnd, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
 
 class CValueDialog : public CDialog {
 public:
@@ -225,6 +305,7 @@ public:
         main->MoveWindow(40, 30, 900, 600);
         main->ShowWindow(SW_SHOW);
         OnFileNew();
+        m_structure.Create("", "Structure", WS_VISIBLE, CRect(960, 30, 1260, 230), nullptr, 0);
         m_timerOwner = main;
         main->SetTimer(kReadyTimer, 200);
         return TRUE;
@@ -248,6 +329,8 @@ public:
         std::printf("view %d %d %d %d\n", x, y, client.Width(), client.Height());
         std::printf("tree %d %d frame %d %d %d %d\n", origin.x - frame.left, origin.y - frame.top, frame.left,
                     frame.top, frame.Width(), frame.Height());
+        if (ScreenOriginOf(&m_structure, x, y))
+            std::printf("structure %d %d\n", x, y);
         std::fflush(stdout);
     }
 
@@ -258,6 +341,7 @@ public:
             return;
         std::printf("value %d\n", dialog.m_value);
         std::fflush(stdout);
+        m_structure.DestroyWindow();
         m_pMainWnd->PostMessage(WM_CLOSE);
     }
 
@@ -272,6 +356,7 @@ public:
 
 private:
     CWnd* m_timerOwner = nullptr;
+    CStructureWnd m_structure;
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CDemoApp, CWinApp)
