@@ -1,6 +1,7 @@
 #include "onscreen.h"
 
 #include "codepage.h"
+#include "desktopclipboard.h"
 #include "mirror.h"
 #include "platform/os/shell.h"
 #include "platform/ui/app.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/msgqueue.h"
 
+#include <wx/clipbrd.h>
 #include <wx/evtloop.h>
 #include <wx/wx.h>
 
@@ -79,6 +81,7 @@ private:
     ScreenPrompt m_prompt;
     ScreenMenu m_menu;
     CDesktopShell m_shell;
+    ScreenClipboard m_clipboard;
     wxTimer m_timer;
     LONG m_idleCount = 0;
     bool m_idleDone = false;
@@ -207,6 +210,9 @@ bool OnScreenApp::OnInit()
     SetDialogService(&m_dialogs);
     SetMenuService(&m_menu);
     SetShellService(&m_shell);
+    SetDesktopClipboard(&m_clipboard);
+    // Pictures cross the desktop's clipboard as PNG.
+    wxImage::AddHandler(new wxPNGHandler);
     // A message posted from any thread wakes the toolkit's loop, which then serves the queue.
     msgqueue::SetWakeHandler([] { wxWakeUpIdle(); });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { Serve(&event); });
@@ -232,6 +238,9 @@ int OnScreenApp::OnExit()
     SetDialogService(nullptr);
     SetMenuService(nullptr);
     SetShellService(nullptr);
+    SetDesktopClipboard(nullptr);
+    // What the program copied stays on the desktop's clipboard after it ends.
+    wxTheClipboard->Flush();
     return wxApp::OnExit();
 }
 

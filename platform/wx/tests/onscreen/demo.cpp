@@ -3,9 +3,12 @@
 // rows, and a dialog with a number field. It tells the check what the tree did on standard
 // output: where the view lies on screen ("view x y width height"), the view's clicks
 // ("click x y"), and the number the dialog exchanged ("value n"), after which it quits.
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/memdc.h"
 #include "platform/gl/wgl.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/doctemplate.h"
@@ -23,6 +26,7 @@
 #include "platform/wx/onscreen.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +36,8 @@ constexpr UINT IDD_VALUE = 200;
 constexpr UINT IDC_VALUE = 1001;
 constexpr UINT ID_EDIT_VALUE = 32800;
 constexpr UINT ID_INDICATOR_ROWS = 32801;
+constexpr UINT ID_EDIT_COPY = 32802;
+constexpr UINT ID_EDIT_PASTE = 32803;
 constexpr UINT kReadyTimer = 1;
 constexpr int kRows = 10000;
 
@@ -70,9 +76,13 @@ void InstallResources()
                                           {1, 0, ID_APP_EXIT, "E&xit"},
                                           {0, MF_POPUP, 0, "&Edit"},
                                           {1, 0, ID_EDIT_VALUE, "&Value...\tCtrl+E"},
+                                          {1, 0, ID_EDIT_COPY, "&Copy\tCtrl+C"},
+                                          {1, 0, ID_EDIT_PASTE, "&Paste\tCtrl+V"},
                                       });
     InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)}});
-    InstallAcceleratorResource(IDR_DEMOTYPE, {{FVIRTKEY | FCONTROL, 'E', WORD(ID_EDIT_VALUE)}});
+    InstallAcceleratorResource(IDR_DEMOTYPE, {{FVIRTKEY | FCONTROL, 'E', WORD(ID_EDIT_VALUE)},
+                                              {FVIRTKEY | FCONTROL, 'C', WORD(ID_EDIT_COPY)},
+                                              {FVIRTKEY | FCONTROL, 'V', WORD(ID_EDIT_PASTE)}});
     InstallToolBarResource(IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_EDIT_VALUE});
     InstallDialogTemplates({
         {IDD_VALUE,
@@ -345,6 +355,47 @@ public:
         m_pMainWnd->PostMessage(WM_CLOSE);
     }
 
+    // Copies two lines of text with a degree sign and a 4 x 2 picture with a red first pixel.
+    void OnEditCopy()
+    {
+        CBitmap picture;
+        picture.CreateCompatibleBitmap(nullptr, 4, 2);
+        {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            dc.SelectObject(&picture);
+            dc.SetPixel(0, 0, RGB(255, 0, 0));
+        }
+        const char text[] = "Angle\t90\xB0\r\nDone\r\n";
+        HGLOBAL block = GlobalAlloc(GHND, sizeof text);
+        std::memcpy(GlobalLock(block), text, sizeof text);
+        GlobalUnlock(block);
+        if (!m_pMainWnd->OpenClipboard())
+            return;
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, block);
+        SetClipboardData(CF_BITMAP, picture.Detach());
+        CloseClipboard();
+        std::printf("copied\n");
+        std::fflush(stdout);
+    }
+
+    // Tells the text on the clipboard, its bytes in hexadecimal.
+    void OnEditPaste()
+    {
+        if (!m_pMainWnd->OpenClipboard())
+            return;
+        CString shown;
+        if (auto* block = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))) {
+            for (const char* c = static_cast<const char*>(GlobalLock(block)); *c; ++c)
+                shown.AppendFormat("%02x", unsigned(static_cast<unsigned char>(*c)));
+            GlobalUnlock(block);
+        }
+        CloseClipboard();
+        std::printf("paste %s\n", shown.GetString());
+        std::fflush(stdout);
+    }
+
     BOOL PreTranslateMessage(MSG* pMsg) override
     {
         if (pMsg->message == WM_TIMER && pMsg->wParam == kReadyTimer) {
@@ -362,6 +413,8 @@ private:
 BEGIN_MESSAGE_MAP(CDemoApp, CWinApp)
 ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
 ON_COMMAND(ID_EDIT_VALUE, &CDemoApp::OnEditValue)
+ON_COMMAND(ID_EDIT_COPY, &CDemoApp::OnEditCopy)
+ON_COMMAND(ID_EDIT_PASTE, &CDemoApp::OnEditPaste)
 END_MESSAGE_MAP()
 
 }  // namespace
