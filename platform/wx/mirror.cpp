@@ -1,6 +1,7 @@
 #include "mirror.h"
 
-#include "codepage.h"
+#include "toolkittext.h"
+
 #include "input.h"
 #include "painted.h"
 #include "toolbarwindow.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/mdiframe.h"
@@ -73,16 +75,6 @@ void Forward(const std::function<void()>& input)
         input();
     } catch (const CException&) {
     }
-}
-
-wxString ToolkitText(const CString& text)
-{
-    return wxString::FromUTF8(Utf8FromAnsi(text));
-}
-
-CString TreeText(const wxString& text)
-{
-    return AnsiFromUtf8(text.utf8_string());
 }
 
 MirrorKind KindOf(CWnd* window)
@@ -229,6 +221,14 @@ void ShowPainting(CWnd* window, PaintedWindow* shown, bool resized)
 
 }  // namespace
 
+wxWindow* ActiveToolkitWindow()
+{
+    if (wxWindow* active = wxGetActiveWindow())
+        return active;
+    CWnd* main = AfxGetMainWnd();
+    return main ? WindowMirror::Get().Find(main) : nullptr;
+}
+
 WindowMirror& WindowMirror::Get()
 {
     static WindowMirror mirror;
@@ -257,8 +257,9 @@ void WindowMirror::Sync()
         return;
     m_syncing = true;
     ++m_pass;
+    // A file dialog is shown as the desktop's file chooser instead (filechooser.h).
     for (HWND window : msgqueue::OwnWindows())
-        if (!window->GetParent() && window->IsWindowVisible())
+        if (!window->GetParent() && window->IsWindowVisible() && !dynamic_cast<CFileDialog*>(window))
             SyncWindow(window, nullptr);
     RemoveUnseen();
     ApplyFocus();

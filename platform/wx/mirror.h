@@ -45,3 +45,6 @@ private:
     unsigned m_pass = 0;
     CWnd* m_treeFocus = nullptr;
 };
+
+// The toolkit window boxes, menus and choosers belong to: the active one, else the main window's.
+wxWindow* ActiveToolkitWindow();

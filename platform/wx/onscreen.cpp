@@ -1,8 +1,11 @@
 #include "onscreen.h"
 
-#include "codepage.h"
 #include "desktopclipboard.h"
+#include "fileprompter.h"
+#include "filechooser.h"
+#include "fileprompter.h"
 #include "mirror.h"
+#include "toolkittext.h"
 #include "platform/os/shell.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
@@ -19,20 +22,6 @@
 #include <vector>
 
 namespace {
-
-wxString ToolkitText(const CString& text)
-{
-    return wxString::FromUTF8(Utf8FromAnsi(text));
-}
-
-// The window a box or menu belongs to on screen: the active top-level window's mirror.
-wxWindow* ActiveToolkitWindow()
-{
-    if (wxWindow* active = wxGetActiveWindow())
-        return active;
-    CWnd* main = AfxGetMainWnd();
-    return main ? WindowMirror::Get().Find(main) : nullptr;
-}
 
 // A modal dialog runs in a loop of its own until it has ended.
 class ScreenDialogs : public CDialogService {
@@ -82,6 +71,7 @@ private:
     ScreenMenu m_menu;
     CDesktopShell m_shell;
     ScreenClipboard m_clipboard;
+    ScreenFilePrompt m_filePrompt;
     wxTimer m_timer;
     LONG m_idleCount = 0;
     bool m_idleDone = false;
@@ -91,6 +81,8 @@ private:
 
 void ScreenDialogs::RunModal(CDialog& dialog)
 {
+    if (ChooseFile(dialog))
+        return;
     wxGUIEventLoop loop;
     m_runs.push_back({&dialog, &loop});
     WindowMirror::Get().Sync();
@@ -211,6 +203,7 @@ bool OnScreenApp::OnInit()
     SetMenuService(&m_menu);
     SetShellService(&m_shell);
     SetDesktopClipboard(&m_clipboard);
+    SetFilePromptService(&m_filePrompt);
     // Pictures cross the desktop's clipboard as PNG.
     wxImage::AddHandler(new wxPNGHandler);
     // A message posted from any thread wakes the toolkit's loop, which then serves the queue.
@@ -239,6 +232,7 @@ int OnScreenApp::OnExit()
     SetMenuService(nullptr);
     SetShellService(nullptr);
     SetDesktopClipboard(nullptr);
+    SetFilePromptService(nullptr);
     // What the program copied stays on the desktop's clipboard after it ends.
     wxTheClipboard->Flush();
     return wxApp::OnExit();

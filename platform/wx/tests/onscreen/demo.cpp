@@ -14,6 +14,7 @@
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menubar.h"
@@ -38,6 +39,7 @@ constexpr UINT ID_EDIT_VALUE = 32800;
 constexpr UINT ID_INDICATOR_ROWS = 32801;
 constexpr UINT ID_EDIT_COPY = 32802;
 constexpr UINT ID_EDIT_PASTE = 32803;
+constexpr UINT ID_FILE_EXPORT = 32804;
 constexpr UINT kReadyTimer = 1;
 constexpr int kRows = 10000;
 
@@ -72,6 +74,7 @@ void InstallResources()
                                           {0, MF_POPUP, 0, "&File"},
                                           {1, 0, ID_FILE_NEW, "&New\tCtrl+N"},
                                           {1, 0, ID_FILE_CLOSE, "&Close"},
+                                          {1, 0, ID_FILE_EXPORT, "&Export...\tCtrl+X"},
                                           {1, MF_SEPARATOR, 0, nullptr},
                                           {1, 0, ID_APP_EXIT, "E&xit"},
                                           {0, MF_POPUP, 0, "&Edit"},
@@ -82,7 +85,8 @@ void InstallResources()
     InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)}});
     InstallAcceleratorResource(IDR_DEMOTYPE, {{FVIRTKEY | FCONTROL, 'E', WORD(ID_EDIT_VALUE)},
                                               {FVIRTKEY | FCONTROL, 'C', WORD(ID_EDIT_COPY)},
-                                              {FVIRTKEY | FCONTROL, 'V', WORD(ID_EDIT_PASTE)}});
+                                              {FVIRTKEY | FCONTROL, 'V', WORD(ID_EDIT_PASTE)},
+                                              {FVIRTKEY | FCONTROL, 'X', WORD(ID_FILE_EXPORT)}});
     InstallToolBarResource(IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_EDIT_VALUE});
     InstallDialogTemplates({
         {IDD_VALUE,
@@ -380,6 +384,17 @@ public:
         std::fflush(stdout);
     }
 
+    // Asks for a text file to save to; the dialog adds the extension.
+    void OnFileExport()
+    {
+        CFileDialog dialog(FALSE, "txt", "picture", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+        if (dialog.DoModal() != IDOK)
+            return;
+        std::printf("export %s\n", dialog.GetPathName().GetString());
+        std::fflush(stdout);
+    }
+
     // Tells the text on the clipboard, its bytes in hexadecimal.
     void OnEditPaste()
     {
@@ -415,6 +430,7 @@ ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
 ON_COMMAND(ID_EDIT_VALUE, &CDemoApp::OnEditValue)
 ON_COMMAND(ID_EDIT_COPY, &CDemoApp::OnEditCopy)
 ON_COMMAND(ID_EDIT_PASTE, &CDemoApp::OnEditPaste)
+ON_COMMAND(ID_FILE_EXPORT, &CDemoApp::OnFileExport)
 END_MESSAGE_MAP()
 
 }  // namespace
