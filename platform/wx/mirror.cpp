@@ -193,6 +193,23 @@ void ApplyMenuStates(wxMenu* built, HMENU menu)
     }
 }
 
+// The items of a list or combo box, set again when they changed.
+void ApplyItems(MirrorEntry& entry, wxItemContainer& shown, int count, const std::function<void(int, CString&)>& text)
+{
+    std::string signature;
+    wxArrayString strings;
+    for (int i = 0; i < count; ++i) {
+        CString item;
+        text(i, item);
+        signature += std::string(item.GetString()) + '\n';
+        strings.Add(ToolkitText(item));
+    }
+    if (signature != entry.items) {
+        shown.Set(strings);
+        entry.items = signature;
+    }
+}
+
 // The window paints what became invalid (a list control draws its items) and its image is shown.
 void ShowPainting(CWnd* window, PaintedWindow* shown, bool resized)
 {
@@ -305,6 +322,15 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
             Forward([&] { act(*tree->GetParent(), tree->GetDlgCtrlID()); });
         };
     };
+    // Typing in an edit or a combo box's field types into the tree's control.
+    const auto typing = [entry, tree](wxCommandEvent& event) {
+        event.Skip();
+        if (WindowMirror::Get().Syncing() || !IsWindow(tree) || !tree->GetParent())
+            return;
+        const CString typed = TreeText(event.GetString());
+        Forward([&] { TypeText(*tree->GetParent(), tree->GetDlgCtrlID(), typed); });
+        tree->GetWindowText(entry->text);
+    };
     switch (entry->kind) {
     case MirrorKind::Frame:
     case MirrorKind::Dialog: {
@@ -385,14 +411,7 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
         if (style & ES_READONLY)
             flags |= wxTE_READONLY;
         entry->toolkit = new wxTextCtrl(into, wxID_ANY, text, at, size, flags);
-        entry->toolkit->Bind(wxEVT_TEXT, [entry, tree](wxCommandEvent& event) {
-            event.Skip();
-            if (WindowMirror::Get().Syncing() || !IsWindow(tree) || !tree->GetParent())
-                return;
-            const CString typed = TreeText(event.GetString());
-            Forward([&] { TypeText(*tree->GetParent(), tree->GetDlgCtrlID(), typed); });
-            tree->GetWindowText(entry->text);
-        });
+        entry->toolkit->Bind(wxEVT_TEXT, typing);
         break;
     }
     case MirrorKind::Static: {
@@ -418,14 +437,7 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
         entry->toolkit->Bind(wxEVT_CHOICE, choose);
         entry->toolkit->Bind(wxEVT_COMBOBOX, choose);
         if (type != CBS_DROPDOWNLIST)
-            entry->toolkit->Bind(wxEVT_TEXT, [entry, tree](wxCommandEvent& event) {
-                event.Skip();
-                if (WindowMirror::Get().Syncing() || !IsWindow(tree) || !tree->GetParent())
-                    return;
-                const CString typed = TreeText(event.GetString());
-                Forward([&] { TypeText(*tree->GetParent(), tree->GetDlgCtrlID(), typed); });
-                tree->GetWindowText(entry->text);
-            });
+            entry->toolkit->Bind(wxEVT_TEXT, typing);
         break;
     }
     case MirrorKind::ListBox:
@@ -564,18 +576,7 @@ void WindowMirror::Apply(MirrorEntry& entry)
     case MirrorKind::ComboBox: {
         auto* combo = static_cast<CComboBox*>(window);
         auto* items = dynamic_cast<wxItemContainer*>(shown);
-        std::string signature;
-        wxArrayString strings;
-        for (int i = 0; i < combo->GetCount(); ++i) {
-            CString item;
-            combo->GetLBText(i, item);
-            signature += std::string(item.GetString()) + '\n';
-            strings.Add(ToolkitText(item));
-        }
-        if (signature != entry.items) {
-            items->Set(strings);
-            entry.items = signature;
-        }
+        ApplyItems(entry, *items, combo->GetCount(), [combo](int i, CString& item) { combo->GetLBText(i, item); });
         if (auto* choice = dynamic_cast<wxChoice*>(shown)) {
             if (choice->GetSelection() != combo->GetCurSel())
                 choice->SetSelection(combo->GetCurSel());
@@ -588,18 +589,7 @@ void WindowMirror::Apply(MirrorEntry& entry)
     case MirrorKind::ListBox: {
         auto* box = static_cast<CListBox*>(window);
         auto* list = static_cast<wxListBox*>(shown);
-        std::string signature;
-        wxArrayString strings;
-        for (int i = 0; i < box->GetCount(); ++i) {
-            CString item;
-            box->GetText(i, item);
-            signature += std::string(item.GetString()) + '\n';
-            strings.Add(ToolkitText(item));
-        }
-        if (signature != entry.items) {
-            list->Set(strings);
-            entry.items = signature;
-        }
+        ApplyItems(entry, *list, box->GetCount(), [box](int i, CString& item) { box->GetText(i, item); });
         for (int i = 0; i < box->GetCount(); ++i) {
             const bool selected = box->GetSel(i) > 0;
             if (list->IsSelected(i) != selected) {

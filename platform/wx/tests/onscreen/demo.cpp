@@ -5,6 +5,7 @@
 // ("click x y"), and the number the dialog exchanged ("value n"), after which it quits.
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/memdc.h"
+#include "platform/gl/tests/litscene.h"
 #include "platform/gl/wgl.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
@@ -139,7 +140,7 @@ protected:
             glViewport(0, 0, client.Width(), client.Height());
             glClearColor(0.0f, 0.0f, 64 / 255.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawScene();
+            DrawLitScene();
             SwapBuffers(dc);
             wglMakeCurrent(nullptr, nullptr);
         }
@@ -147,38 +148,6 @@ protected:
     }
 
 private:
-    static void DrawScene()
-    {
-        glViewport(0, 0, 200, 200);
-        glEnable(GL_DEPTH_TEST);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-1, 1, -1, 1, -2, 2);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        const GLfloat none[] = {0, 0, 0, 1};
-        const GLfloat white[] = {1, 1, 1, 1};
-        const GLfloat head[] = {0, 0, 1, 0};
-        const GLfloat diffuse[] = {0.2f, 0.6f, 0.8f, 1};
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-        glLightfv(GL_LIGHT0, GL_POSITION, head);
-        glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        GLUquadric* quadric = gluNewQuadric();
-        gluSphere(quadric, 0.6, 32, 16);
-        gluDeleteQuadric(quadric);
-        glDisable(GL_LIGHTING);
-        glColor3f(1, 0, 0);
-        glBegin(GL_QUADS);
-        glVertex3f(-1, 0.9f, 1);
-        glVertex3f(1, 0.9f, 1);
-        glVertex3f(1, 1, 1);
-        glVertex3f(-1, 1, 1);
-        glEnd();
-    }
-
     HGLRC m_context = nullptr;
     DECLARE_MESSAGE_MAP()
 };
