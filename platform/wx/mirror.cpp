@@ -10,7 +10,9 @@
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dropfiles.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/listbox.h"
@@ -280,6 +282,7 @@ void WindowMirror::Sync()
             SyncWindow(window, nullptr);
     RemoveUnseen();
     ApplyFocus();
+    ApplyCursor();
     m_syncing = false;
 }
 
@@ -363,6 +366,24 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
             tree->GetWindowRect(&rect);
             if (client.x != rect.Width() || client.y != rect.Height())
                 tree->MoveWindow(rect.left, rect.top, client.x, client.y);
+        });
+        top->Bind(wxEVT_MOVE, [this, tree, top](wxMoveEvent& event) {
+            event.Skip();
+            if (m_syncing || !IsWindow(tree))
+                return;
+            const wxPoint at = top->GetPosition();
+            CRect rect;
+            tree->GetWindowRect(&rect);
+            if (at.x != rect.left || at.y != rect.top)
+                tree->MoveWindow(at.x, at.y, rect.Width(), rect.Height());
+        });
+        top->Bind(wxEVT_DROP_FILES, [tree](wxDropFilesEvent& event) {
+            if (!IsWindow(tree))
+                return;
+            std::vector<CString> files;
+            for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+                files.push_back(TreeText(event.GetFiles()[i]));
+            DropFiles(tree, files, POINT{event.GetPosition().x, event.GetPosition().y});
         });
         top->Bind(wxEVT_CHAR_HOOK, &ForwardKey);
         if (entry->kind == MirrorKind::Frame)
@@ -702,6 +723,8 @@ void WindowMirror::ApplyTopLevel(MirrorEntry& entry)
         top->Move(rect.left, rect.top);
     if (top->IsThisEnabled() != bool(window->IsWindowEnabled()))
         top->Enable(window->IsWindowEnabled());
+    if (window->AcceptsDroppedFiles())
+        top->DragAcceptFiles(true);
     if (entry.kind == MirrorKind::Frame)
         ShowPainting(window, static_cast<PaintedWindow*>(entry.container), resized || !top->IsShown());
     if (!top->IsShown()) {
@@ -750,6 +773,26 @@ void WindowMirror::ApplyFocus()
     if (wxWindow* shown = IsWindow(focus) ? Find(focus) : nullptr)
         if (wxWindow::FindFocus() != shown && shown->IsShownOnScreen())
             shown->SetFocus();
+}
+
+void WindowMirror::ApplyCursor()
+{
+    const HCURSOR cursor = GetCursor();
+    if (cursor == m_cursor)
+        return;
+    m_cursor = cursor;
+    // The program's own cursors point precisely; the system's shapes have their stock ones.
+    static const std::map<UINT, wxStockCursor> stock = {
+        {32512, wxCURSOR_ARROW},    {32513, wxCURSOR_IBEAM},    {32514, wxCURSOR_WAIT},   {32515, wxCURSOR_CROSS},
+        {32642, wxCURSOR_SIZENWSE}, {32643, wxCURSOR_SIZENESW}, {32644, wxCURSOR_SIZEWE}, {32645, wxCURSOR_SIZENS},
+        {32646, wxCURSOR_SIZING},   {32648, wxCURSOR_NO_ENTRY}, {32649, wxCURSOR_HAND},   {32650, wxCURSOR_ARROWWAIT},
+    };
+    wxStockCursor shape = wxCURSOR_BLANK;
+    if (cursor) {
+        const auto it = stock.find(cursor->id);
+        shape = !cursor->standard ? wxCURSOR_CROSS : it != stock.end() ? it->second : wxCURSOR_ARROW;
+    }
+    wxSetCursor(shape == wxCURSOR_ARROW ? wxNullCursor : wxCursor(shape));
 }
 
 void WindowMirror::Drop(MirrorEntry* gone)

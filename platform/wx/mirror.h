@@ -35,6 +35,8 @@ private:
     void ApplyTopLevel(MirrorEntry& entry);
     void ApplyMenuBar(MirrorEntry& entry);
     void ApplyFocus();
+    // The tree's current cursor over all the program's windows.
+    void ApplyCursor();
     // Destroys the toolkit window with its children and forgets them.
     void Drop(MirrorEntry* entry);
     void RemoveUnseen();
@@ -44,6 +46,7 @@ private:
     bool m_syncing = false;
     unsigned m_pass = 0;
     CWnd* m_treeFocus = nullptr;
+    const void* m_cursor = nullptr;
 };
 
 // The toolkit window boxes, menus and choosers belong to: the active one, else the main window's.
