@@ -7,6 +7,7 @@
 #include "toolbarwindow.h"
 #include "platform/core/exceptions.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/fontmap.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
@@ -517,6 +518,17 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
     }
     if (!entry->container)
         entry->container = entry->toolkit;
+    // A control writes in the tree's font, through the font map, so that its text takes the room
+    // the tree measured for it.
+    LOGFONTA font{};
+    if (entry->kind != MirrorKind::Frame && entry->kind != MirrorKind::Dialog && entry->kind != MirrorKind::Painted &&
+        window->GetFont() && window->GetFont()->GetLogFont(&font)) {
+        // The tree's pixels are at 96 per inch.
+        wxFontInfo info(std::max(std::abs(int(font.lfHeight)), 1) * 72.0 / 96.0);
+        info.FaceName(wxString::FromUTF8(InstalledFontFamily(font.lfFaceName, font.lfCharSet)));
+        info.Bold(font.lfWeight >= 600).Italic(font.lfItalic != 0);
+        entry->toolkit->SetFont(wxFont(info));
+    }
     if (entry->kind != MirrorKind::Frame && entry->kind != MirrorKind::Dialog && entry->kind != MirrorKind::Painted)
         entry->toolkit->Bind(wxEVT_SET_FOCUS, [tree](wxFocusEvent& event) {
             event.Skip();
