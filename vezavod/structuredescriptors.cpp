@@ -120,6 +120,9 @@ long long GroupCount(const AnxGroup& group)
             amount += product - std::floor(product) < tolerance ? product : double(p->site->multiplicity);
         }
     }
+    // An occupancy that is not a number (a damaged file) counts nothing.
+    if (std::isnan(amount))
+        return 0;
     return std::llround(std::clamp(std::floor(amount + 0.5), 0.0, 1e6));
 }
 

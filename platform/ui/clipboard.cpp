@@ -2,7 +2,9 @@
 
 #include "platform/gdi/bitmap.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -12,7 +14,9 @@ namespace {
 struct Clipboard {
     std::mutex lock;
     bool open = false;
+    bool changed = false;  // emptied or given data since it was opened
     std::map<UINT, HANDLE> data;
+    CDesktopClipboard* desktop = nullptr;
 };
 
 Clipboard& TheClipboard()
@@ -53,7 +57,91 @@ HGLOBAL PackedDib(HBITMAP bitmap)
     return block;
 }
 
+// The bytes of a global block.
+std::vector<BYTE> BlockBytes(HANDLE handle)
+{
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(static_cast<HGLOBAL>(handle)));
+    std::vector<BYTE> copy(bytes, bytes + GlobalSize(static_cast<HGLOBAL>(handle)));
+    GlobalUnlock(static_cast<HGLOBAL>(handle));
+    return copy;
+}
+
+HGLOBAL BlockOf(const BYTE* bytes, std::size_t count, std::size_t extra)
+{
+    HGLOBAL block = GlobalAlloc(GHND, count + extra);
+    if (!block)
+        return nullptr;
+    std::memcpy(GlobalLock(block), bytes, count);
+    GlobalUnlock(block);
+    return block;
+}
+
+// A bitmap of the packed DIB's picture; null for a DIB it cannot stand for.
+HBITMAP BitmapFromDib(HANDLE dib)
+{
+    const std::vector<BYTE> bytes = BlockBytes(dib);
+    BITMAPINFO info{};
+    if (bytes.size() < sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    std::memcpy(&info.bmiHeader, bytes.data(), sizeof(BITMAPINFOHEADER));
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return nullptr;
+    const BitmapData* pixels = BitmapOf(bitmap);
+    const std::size_t size = std::size_t(pixels->stride) * std::size_t(pixels->height);
+    if (bytes.size() < sizeof(BITMAPINFOHEADER) + size) {
+        DeleteObject(bitmap);
+        return nullptr;
+    }
+    std::memcpy(bits, bytes.data() + sizeof(BITMAPINFOHEADER), size);
+    return bitmap;
+}
+
+// Hands the store's text and picture to the desktop.
+void Offer(Clipboard& c)
+{
+    std::optional<CString> text;
+    std::optional<std::vector<BYTE>> picture;
+    if (const auto it = c.data.find(CF_TEXT); it != c.data.end()) {
+        const std::vector<BYTE> bytes = BlockBytes(it->second);
+        const auto end = std::find(bytes.begin(), bytes.end(), BYTE(0));
+        text = CString(reinterpret_cast<const char*>(bytes.data()), int(end - bytes.begin()));
+    }
+    if (const auto it = c.data.find(CF_DIB); it != c.data.end())
+        picture = BlockBytes(it->second);
+    else if (const auto bitmap = c.data.find(CF_BITMAP); bitmap != c.data.end())
+        if (HGLOBAL dib = PackedDib(static_cast<HBITMAP>(bitmap->second)))
+            picture = BlockBytes(c.data[CF_DIB] = dib);
+    c.desktop->Offer(text, picture);
+}
+
+// Replaces the store by what another program put on the desktop's clipboard.
+void Take(Clipboard& c)
+{
+    std::optional<CString> text;
+    std::optional<std::vector<BYTE>> picture;
+    if (!c.desktop->Take(text, picture))
+        return;
+    for (const auto& [format, handle] : c.data)
+        Free(format, handle);
+    c.data.clear();
+    if (text)
+        if (HGLOBAL block = BlockOf(reinterpret_cast<const BYTE*>(text->GetString()), size_t(text->GetLength()), 1))
+            c.data[CF_TEXT] = block;
+    if (picture && picture->size() >= sizeof(BITMAPINFOHEADER))
+        if (HGLOBAL block = BlockOf(picture->data(), picture->size(), 0))
+            c.data[CF_DIB] = block;
+}
+
 }  // namespace
+
+CDesktopClipboard* SetDesktopClipboard(CDesktopClipboard* desktop)
+{
+    Clipboard& c = TheClipboard();
+    std::lock_guard lock(c.lock);
+    return std::exchange(c.desktop, desktop);
+}
 
 BOOL OpenClipboard(HWND)
 {
@@ -62,6 +150,9 @@ BOOL OpenClipboard(HWND)
     if (c.open)
         return FALSE;
     c.open = true;
+    c.changed = false;
+    if (c.desktop)
+        Take(c);
     return TRUE;
 }
 
@@ -72,6 +163,8 @@ BOOL CloseClipboard()
     if (!c.open)
         return FALSE;
     c.open = false;
+    if (c.desktop && c.changed)
+        Offer(c);
     return TRUE;
 }
 
@@ -84,6 +177,7 @@ BOOL EmptyClipboard()
     for (const auto& [format, handle] : c.data)
         Free(format, handle);
     c.data.clear();
+    c.changed = true;
     return TRUE;
 }
 
@@ -105,6 +199,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
     if (slot && slot != data)
         Free(format, slot);
     slot = data;
+    c.changed = true;
     return data;
 }
 
@@ -121,6 +216,11 @@ HANDLE GetClipboardData(UINT format)
     if (format == CF_DIB && bitmap != c.data.end())
         if (HGLOBAL dib = PackedDib(static_cast<HBITMAP>(bitmap->second)))
             return c.data[CF_DIB] = dib;
+    // A picture another program put on the desktop's clipboard comes as a DIB only.
+    const auto dib = c.data.find(CF_DIB);
+    if (format == CF_BITMAP && dib != c.data.end())
+        if (HBITMAP made = BitmapFromDib(dib->second))
+            return c.data[CF_BITMAP] = made;
     return nullptr;
 }
 
@@ -128,5 +228,6 @@ BOOL IsClipboardFormatAvailable(UINT format)
 {
     Clipboard& c = TheClipboard();
     std::lock_guard lock(c.lock);
-    return c.data.count(format) || (format == CF_DIB && c.data.count(CF_BITMAP));
+    return c.data.count(format) || (format == CF_DIB && c.data.count(CF_BITMAP)) ||
+           (format == CF_BITMAP && c.data.count(CF_DIB));
 }

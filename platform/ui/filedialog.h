@@ -73,6 +73,8 @@ public:
     void SetControlText(int nID, LPCSTR lpsz);
     void HideControl(int nID);
 
+    // Whether it asks for a file to open (else to save).
+    BOOL IsOpenFileDialog() const { return m_bOpenFileDialog; }
     // The types of the filter text, name and pattern each; a name without a pattern is left out.
     const std::vector<std::pair<CString, CString>>& GetFilters() const { return m_filters; }
 

@@ -47,6 +47,7 @@ struct Queue {
 std::mutex g_lock;
 std::condition_variable g_changed;
 std::unordered_map<HWND, std::shared_ptr<Queue>> g_windows;
+std::function<void()> g_wake;
 
 using Lock = std::unique_lock<std::mutex>;
 
@@ -167,6 +168,8 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return FALSE;
     queue->posted.push_back(msg);
     g_changed.notify_all();
+    if (g_wake)
+        g_wake();
     return TRUE;
 }
 
@@ -299,6 +302,8 @@ LRESULT SendAcross(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     it->second->sends.push_back(send);
     g_changed.notify_all();
+    if (g_wake)
+        g_wake();
     WaitLocked(
         lock, own, [&] { return send->done; }, INFINITE);
     return send->result;
@@ -339,6 +344,31 @@ bool WaitServing(const std::function<bool()>& done, DWORD milliseconds)
     Queue& own = CurrentQueue();
     Lock lock(g_lock);
     return WaitLocked(lock, own, done, milliseconds);
+}
+
+std::vector<HWND> OwnWindows()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    std::vector<HWND> windows;
+    std::lock_guard<std::mutex> lock(g_lock);
+    for (const auto& [hWnd, queue] : g_windows)
+        if (queue->owner == self)
+            windows.push_back(hWnd);
+    return windows;
+}
+
+DWORD UntilNextTimer()
+{
+    const Queue& queue = CurrentQueue();
+    const DWORD now = GetTickCount();
+    std::lock_guard<std::mutex> lock(g_lock);
+    return ::UntilNextTimer(queue, now);
+}
+
+void SetWakeHandler(std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_wake = std::move(wake);
 }
 
 void Change(const std::function<void()>& change)

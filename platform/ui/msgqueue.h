@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // PeekMessage: take the message, or leave it in the queue.
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -62,6 +63,16 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id);
 // changes something) or the milliseconds of real time have passed (INFINITE: never), serving
 // what other threads send to the calling thread meanwhile. TRUE when done() held.
 bool WaitServing(const std::function<bool()>& done, DWORD milliseconds);
+// The windows that belong to the calling thread, in no particular order.
+std::vector<HWND> OwnWindows();
+// Milliseconds until the calling thread's next timer is due by the program clock; INFINITE
+// without one.
+DWORD UntilNextTimer();
+// An outside event loop (the on-screen backend's) that waits in its own way is woken by this
+// whenever a message is posted or sent to any queue, from whichever thread. It is called with
+// the queues locked, so it must not touch them; empty for none.
+void SetWakeHandler(std::function<void()> wake);
+
 // Makes a change under the queues' lock and tells the waiters.
 void Change(const std::function<void()>& change);
 

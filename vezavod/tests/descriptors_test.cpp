@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace vezavodtest;
@@ -137,6 +138,9 @@ TEST(VezavodDescriptors, AnxFormulas)
          {Placed(14, 0, 0, 0, 3, 4), Placed(8, 0.4f, 0.2f, 0.1f, 6, -2), Placed(1, 0.1f, 0.1f, 0.1f, 6, 1)},
          "AX2"},
         {"nothing placed", {Site(11, "Na", Unset, 0, 0)}, ""},
+        {"an occupancy that is not a number counts nothing",
+         {Placed(11, 0, 0, 0, 4, 1, std::numeric_limits<float>::quiet_NaN()), Placed(17, 0.5f, 0.5f, 0.5f, 4, -1)},
+         "AX4"},
     };
     for (const AnxCase& c : cases) {
         CVezavoder v(11, 32, "", "");

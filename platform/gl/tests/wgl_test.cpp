@@ -1,4 +1,5 @@
 #include "platform/gdi/tests/dibsection.h"
+#include "platform/gl/tests/litscene.h"
 #include "platform/gl/wgl.h"
 #include "platform/ui/wnd.h"
 
@@ -33,43 +34,6 @@ PIXELFORMATDESCRIPTOR Asked(DWORD flags, BYTE colourBits)
     return pfd;
 }
 
-// A lit GLU sphere in the middle of a 200 x 200 viewport and an unlit red quad along its top.
-void DrawScene()
-{
-    glViewport(0, 0, 200, 200);
-    glClearColor(0.0f, 0.0f, 64 / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-
-    const GLfloat none[] = {0, 0, 0, 1};
-    const GLfloat white[] = {1, 1, 1, 1};
-    const GLfloat head[] = {0, 0, 1, 0};
-    const GLfloat diffuse[] = {0.2f, 0.6f, 0.8f, 1};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_POSITION, head);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    GLUquadric* quadric = gluNewQuadric();
-    gluSphere(quadric, 0.6, 32, 16);
-    gluDeleteQuadric(quadric);
-
-    glDisable(GL_LIGHTING);
-    glColor3f(1, 0, 0);
-    glBegin(GL_QUADS);
-    glVertex3f(-1, 0.9f, 1);
-    glVertex3f(1, 0.9f, 1);
-    glVertex3f(1, 1, 1);
-    glVertex3f(-1, 1, 1);
-    glEnd();
-}
-
 bool Near(COLORREF expected, COLORREF actual)
 {
     return std::abs(GetRValue(expected) - GetRValue(actual)) <= 2 &&
@@ -93,7 +57,7 @@ struct RenderedDib {
         HGLRC context = wglCreateContext(&dc);
         EXPECT_NE(nullptr, context);
         EXPECT_TRUE(wglMakeCurrent(&dc, context));
-        DrawScene();
+        DrawLitScene();
         EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
         EXPECT_TRUE(wglDeleteContext(context));
     }
@@ -228,7 +192,7 @@ TEST(WindowContext, SwapBuffersGivesTheWindowTheSamePixelsAsTheBitmap)
     ASSERT_TRUE(wglMakeCurrent(dc, context));
     glClearColor(0.0f, 0.0f, 64 / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawScene();
+    DrawLitScene();
     // Double-buffered: nothing shows before the swap.
     EXPECT_EQ(RGB(255, 255, 255), dc->GetPixel(100, 100));
     ASSERT_TRUE(SwapBuffers(dc));

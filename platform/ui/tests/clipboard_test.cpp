@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,90 @@ TEST_F(ClipboardTest, ABitmapAndAMetafilePictureComeBackEqual)
     EmptyClipboard();
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
     CloseClipboard();
+}
+
+// A desktop clipboard that records what it was offered and hands out what it was given.
+class FakeDesktop : public CDesktopClipboard {
+public:
+    int offers = 0;
+    std::optional<CString> offeredText;
+    std::optional<std::vector<BYTE>> offeredPicture;
+    bool fresh = false;
+    std::optional<CString> text;
+    std::optional<std::vector<BYTE>> picture;
+
+    void Offer(const std::optional<CString>& t, const std::optional<std::vector<BYTE>>& p) override
+    {
+        ++offers;
+        offeredText = t;
+        offeredPicture = p;
+    }
+    BOOL Take(std::optional<CString>& t, std::optional<std::vector<BYTE>>& p) override
+    {
+        if (!fresh)
+            return FALSE;
+        fresh = false;
+        t = text;
+        p = picture;
+        return TRUE;
+    }
+};
+
+TEST_F(ClipboardTest, JoinsTheDesktopsClipboardForTextAndPictures)
+{
+    FakeDesktop desktop;
+    ASSERT_EQ(nullptr, SetDesktopClipboard(&desktop));
+
+    // What the program copies is offered as the clipboard closes: the text without its
+    // terminator, the bitmap as a packed DIB.
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(nullptr, 2, 2);
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&picture);
+        dc.SetPixel(0, 0, RGB(1, 2, 3));
+    }
+    ASSERT_TRUE(window.OpenClipboard());
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, BlockOf(std::string("x\t1\r\ny\t2\r\n", 11)));
+    SetClipboardData(CF_BITMAP, picture.Detach());
+    CloseClipboard();
+    EXPECT_EQ(1, desktop.offers);
+    ASSERT_TRUE(desktop.offeredText);
+    EXPECT_STREQ("x\t1\r\ny\t2\r\n", *desktop.offeredText);
+    ASSERT_TRUE(desktop.offeredPicture);
+    ASSERT_EQ(40u + 2 * 8, desktop.offeredPicture->size());
+    EXPECT_EQ(std::vector<BYTE>({3, 2, 1}),
+              std::vector<BYTE>(desktop.offeredPicture->begin() + 48, desktop.offeredPicture->begin() + 51));
+
+    // Reading without a change offers nothing again.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    CloseClipboard();
+    EXPECT_EQ(1, desktop.offers);
+
+    // What another program copied replaces the store when the clipboard opens; its picture
+    // comes as a DIB and as a bitmap.
+    desktop.fresh = true;
+    desktop.text = CString("from elsewhere\r\n");
+    desktop.picture = desktop.offeredPicture;
+    (*desktop.picture)[48] = 30;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(std::string("from elsewhere\r\n", 17), BytesOf(GetClipboardData(CF_TEXT)));
+    EXPECT_EQ(std::string(desktop.picture->begin(), desktop.picture->end()), BytesOf(GetClipboardData(CF_DIB)));
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    CBitmap copy;
+    copy.Attach(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&copy);
+    EXPECT_EQ(RGB(1, 2, 30), dc.GetPixel(0, 0));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(1, 1));
+    dc.DeleteDC();
+    copy.Detach();
+    CloseClipboard();
+
+    EXPECT_EQ(&desktop, SetDesktopClipboard(nullptr));
 }
 
 }  // namespace

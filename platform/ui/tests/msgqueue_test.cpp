@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -159,6 +162,58 @@ TEST(MessageQueue, ATimerFiresOnceItsTimeHasComeAndNeverPilesUp)
     clock.Advance(1000);
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "a window's timers go with it";
     EXPECT_EQ(0u, window.SetTimer(3, 100));
+}
+
+TEST(MessageQueue, AnOutsideLoopLearnsOfNewMessagesTheNextTimerAndTheThreadsWindows)
+{
+    Drain();
+    ManualClock clock;
+    Window first, second, child;
+    first.Create("", "", 0, CRect(), nullptr, 0);
+    second.Create("", "", 0, CRect(), nullptr, 0);
+    child.Create("", "", WS_CHILD, CRect(), &first, 1);
+    std::vector<HWND> own = msgqueue::OwnWindows();
+    for (HWND window : {static_cast<HWND>(&first), static_cast<HWND>(&second), static_cast<HWND>(&child)})
+        EXPECT_EQ(1, std::count(own.begin(), own.end(), window));
+    // Another thread's windows are its own.
+    std::thread([] { EXPECT_TRUE(msgqueue::OwnWindows().empty()); }).join();
+
+    // The next timer by the program clock.
+    EXPECT_EQ(INFINITE, msgqueue::UntilNextTimer());
+    first.SetTimer(1, 300);
+    second.SetTimer(2, 100);
+    EXPECT_EQ(100u, msgqueue::UntilNextTimer());
+    clock.Advance(40);
+    EXPECT_EQ(60u, msgqueue::UntilNextTimer());
+    clock.Advance(100);
+    EXPECT_EQ(0u, msgqueue::UntilNextTimer());
+    Drain();
+    EXPECT_EQ(100u, msgqueue::UntilNextTimer()) << "taken: a full period from now";
+    second.KillTimer(2);
+    EXPECT_EQ(160u, msgqueue::UntilNextTimer());
+
+    // Posting from any thread, and sending across, wakes the outside loop.
+    std::atomic<int> wakes = 0;
+    msgqueue::SetWakeHandler([&] { ++wakes; });
+    first.PostMessage(WM_USER);
+    EXPECT_EQ(1, wakes);
+    bool answered = false;
+    std::thread worker([&] {
+        second.SendMessage(WM_USER + 1);
+        msgqueue::Change([&] { answered = true; });
+    });
+    EXPECT_TRUE(msgqueue::WaitServing([&] { return answered; }, INFINITE));
+    worker.join();
+    EXPECT_EQ(2, wakes);
+    msgqueue::SetWakeHandler({});
+    first.PostMessage(WM_USER);
+    EXPECT_EQ(2, wakes);
+    Drain();
+    first.KillTimer(1);
+
+    child.DestroyWindow();
+    own = msgqueue::OwnWindows();
+    EXPECT_EQ(0, std::count(own.begin(), own.end(), static_cast<HWND>(&child)));
 }
 
 TEST(MessageQueue, TheKeyboardStateFollowsTheKeysTaken)

@@ -1,0 +1,123 @@
+#include "input.h"
+
+#include "codepage.h"
+#include "mirror.h"
+#include "painted.h"
+#include "platform/ui/msgqueue.h"
+
+#include <wx/wx.h>
+
+#include <algorithm>
+#include <vector>
+
+WPARAM VirtualKeyOf(int keyCode)
+{
+    if ((keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z'))
+        return WPARAM(keyCode);
+    if (keyCode >= 'a' && keyCode <= 'z')
+        return WPARAM(keyCode - 'a' + 'A');
+    if (keyCode >= WXK_F1 && keyCode <= WXK_F12)
+        return VK_F1 + WPARAM(keyCode - WXK_F1);
+    switch (keyCode) {
+    case WXK_BACK:
+        return VK_BACK;
+    case WXK_TAB:
+        return VK_TAB;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        return VK_RETURN;
+    case WXK_ESCAPE:
+        return VK_ESCAPE;
+    case WXK_SPACE:
+        return VK_SPACE;
+    case WXK_PAGEUP:
+        return VK_PRIOR;
+    case WXK_PAGEDOWN:
+        return VK_NEXT;
+    case WXK_END:
+        return VK_END;
+    case WXK_HOME:
+        return VK_HOME;
+    case WXK_LEFT:
+        return VK_LEFT;
+    case WXK_UP:
+        return VK_UP;
+    case WXK_RIGHT:
+        return VK_RIGHT;
+    case WXK_DOWN:
+        return VK_DOWN;
+    case WXK_INSERT:
+        return VK_INSERT;
+    case WXK_DELETE:
+        return VK_DELETE;
+    case WXK_ADD:
+    case WXK_NUMPAD_ADD:
+    case '+':
+        return VK_ADD;
+    case WXK_SUBTRACT:
+    case WXK_NUMPAD_SUBTRACT:
+    case '-':
+        return VK_SUBTRACT;
+    case WXK_PAUSE:
+        return VK_PAUSE;
+    case WXK_CANCEL:
+        return VK_CANCEL;
+    default:
+        return 0;
+    }
+}
+
+void ForwardKey(wxKeyEvent& event)
+{
+    CWnd* focus = CWnd::GetFocus();
+    // With the focus nowhere in the tree the key goes to the window it was pressed in.
+    if (!IsWindow(focus))
+        focus = WindowMirror::Get().TreeWindowOf(dynamic_cast<wxWindow*>(event.GetEventObject()));
+    const WPARAM key = VirtualKeyOf(event.GetKeyCode());
+    if (!IsWindow(focus) || key == 0) {
+        event.Skip();
+        return;
+    }
+    const bool painted = dynamic_cast<PaintedWindow*>(WindowMirror::Get().Find(focus)) != nullptr;
+    const bool command = key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB || key == VK_CANCEL ||
+                         (key >= VK_F1 && key <= VK_F12) || event.ControlDown() || event.AltDown();
+    if (!painted && !command) {
+        event.Skip();
+        return;
+    }
+    // The modifiers go first, as the keyboard sends them, so that the accelerators see them held.
+    const UINT down = event.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN, up = event.AltDown() ? WM_SYSKEYUP : WM_KEYUP;
+    std::vector<WPARAM> held;
+    if (event.ControlDown())
+        held.push_back(VK_CONTROL);
+    if (event.ShiftDown())
+        held.push_back(VK_SHIFT);
+    for (const WPARAM modifier : held)
+        ::PostMessage(focus, down, modifier, 1);
+    ::PostMessage(focus, down, key, 1);
+    const wxChar typed = event.GetUnicodeKey();
+    if (painted && typed >= ' ' && !event.ControlDown() && !event.AltDown()) {
+        const CString character = AnsiFromUtf8(wxString(typed).utf8_string());
+        ::PostMessage(focus, WM_CHAR, WPARAM(static_cast<unsigned char>(character[0])), 1);
+    }
+    ::PostMessage(focus, up, key, LPARAM(0xC0000001));
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+        ::PostMessage(focus, up, *modifier, LPARAM(0xC0000001));
+}
+
+void DragSlider(CSliderCtrl& slider, int position)
+{
+    CRect client;
+    slider.GetClientRect(&client);
+    const bool vertical = (slider.GetStyle() & TBS_VERT) != 0;
+    const int span = std::max((vertical ? client.Height() : client.Width()) - 1, 1);
+    const int range = std::max(slider.GetRangeMax() - slider.GetRangeMin(), 1);
+    const auto at = [&](int pos) {
+        const int offset = (pos - slider.GetRangeMin()) * span / range;
+        return vertical ? CPoint(client.Width() / 2, offset) : CPoint(offset, client.Height() / 2);
+    };
+    const CPoint from = at(slider.GetPos()), to = at(position);
+    SendMouseMessage(&slider, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    SendMouseMessage(&slider, WM_MOUSEMOVE, MK_LBUTTON, to);
+    SendMouseMessage(&slider, WM_LBUTTONUP, 0, to);
+}

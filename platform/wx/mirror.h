@@ -1,0 +1,53 @@
+// The mirror of the window tree: one toolkit window per visible window of the tree, created,
+// placed, updated and destroyed to match it whenever the backend syncs (after the queue is
+// served). Top-level windows become frames and dialogs, the common controls the toolkit's
+// controls, and the windows the program paints show their image.
+#pragma once
+
+#include "platform/ui/wnd.h"
+
+#include <wx/wx.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct MirrorEntry;
+
+class WindowMirror {
+public:
+    static WindowMirror& Get();
+
+    // Brings the toolkit's windows in line with the tree.
+    void Sync();
+    // The toolkit window of a tree window; null when it has none (yet).
+    wxWindow* Find(const CWnd* window) const;
+    // The tree window a toolkit window stands for, when it still exists; else null.
+    CWnd* TreeWindowOf(const wxWindow* window) const;
+    // Whether the backend is changing toolkit windows itself, so their events are no user's.
+    bool Syncing() const { return m_syncing; }
+
+private:
+    void SyncWindow(CWnd* window, MirrorEntry* parent);
+    MirrorEntry& Make(CWnd* window, MirrorEntry* parent);
+    void Apply(MirrorEntry& entry);
+    void ApplyTopLevel(MirrorEntry& entry);
+    void ApplyMenuBar(MirrorEntry& entry);
+    void ApplyFocus();
+    // The tree's current cursor over all the program's windows.
+    void ApplyCursor();
+    // Destroys the toolkit window with its children and forgets them.
+    void Drop(MirrorEntry* entry);
+    void RemoveUnseen();
+
+    std::map<const CWnd*, MirrorEntry*> m_entries;
+    std::map<const wxWindow*, MirrorEntry*> m_byToolkit;
+    bool m_syncing = false;
+    unsigned m_pass = 0;
+    CWnd* m_treeFocus = nullptr;
+    const void* m_cursor = nullptr;
+};
+
+// The toolkit window boxes, menus and choosers belong to: the active one, else the main window's.
+wxWindow* ActiveToolkitWindow();

@@ -1,0 +1,303 @@
+#include "onscreen.h"
+
+#include "desktopclipboard.h"
+#include "filechooser.h"
+#include "mirror.h"
+#include "toolkittext.h"
+#include "platform/os/shell.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/msgqueue.h"
+
+#include <wx/clipbrd.h>
+#include <wx/evtloop.h>
+#include <wx/wx.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A modal dialog runs in a loop of its own until it has ended.
+class ScreenDialogs : public CDialogService {
+public:
+    void RunModal(CDialog& dialog) override;
+    // Ends the loops of the dialogs that have ended, innermost first.
+    void ExitEnded();
+    // Ends every loop, as the program quits.
+    void ExitAll();
+
+private:
+    struct Run {
+        CDialog* dialog;
+        wxGUIEventLoop* loop;
+    };
+    std::vector<Run> m_runs;
+};
+
+class ScreenPrompt : public CPromptService {
+public:
+    int MessageBox(const CString& text, const CString& caption, UINT type) override;
+};
+
+class ScreenMenu : public CMenuService {
+public:
+    UINT TrackPopupMenu(const CMenu& menu, UINT flags, int x, int y) override;
+};
+
+class OnScreenApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+    // The user's input may change what the idle work updates: it runs again after any.
+    int FilterEvent(wxEvent& event) override;
+
+    // Serves the platform's queue, runs the idle work, brings the mirror in line and sets the
+    // toolkit's timer to the platform's next timer.
+    void Serve(wxIdleEvent* idle);
+
+    ScreenDialogs m_dialogs;
+
+private:
+    void Quit(int exitCode);
+
+    ScreenPrompt m_prompt;
+    ScreenMenu m_menu;
+    CDesktopShell m_shell;
+    ScreenClipboard m_clipboard;
+    wxTimer m_timer;
+    LONG m_idleCount = 0;
+    bool m_idleDone = false;
+    bool m_quitting = false;
+    int m_exitCode = 0;
+};
+
+void ScreenDialogs::RunModal(CDialog& dialog)
+{
+    if (ChooseFile(dialog))
+        return;
+    wxGUIEventLoop loop;
+    m_runs.push_back({&dialog, &loop});
+    WindowMirror::Get().Sync();
+    if (dialog.IsRunningModal())
+        loop.Run();
+    m_runs.erase(std::find_if(m_runs.begin(), m_runs.end(), [&](const Run& run) { return run.loop == &loop; }));
+    // The program quit while the dialog was open: it ends as Escape would end it.
+    if (dialog.IsRunningModal())
+        dialog.EndDialog(IDCANCEL);
+}
+
+void ScreenDialogs::ExitEnded()
+{
+    for (auto run = m_runs.rbegin(); run != m_runs.rend(); ++run)
+        if (!run->dialog->IsRunningModal() && run->loop->IsRunning() && wxEventLoopBase::GetActive() == run->loop)
+            run->loop->Exit();
+}
+
+void ScreenDialogs::ExitAll()
+{
+    if (!m_runs.empty() && wxEventLoopBase::GetActive() == m_runs.back().loop)
+        m_runs.back().loop->Exit();
+}
+
+int ScreenPrompt::MessageBox(const CString& text, const CString& caption, UINT type)
+{
+    long style = 0;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        style = wxOK | wxCANCEL;
+        break;
+    case MB_YESNOCANCEL:
+        style = wxYES_NO | wxCANCEL;
+        break;
+    case MB_YESNO:
+        style = wxYES_NO;
+        break;
+    case MB_RETRYCANCEL:
+    case MB_ABORTRETRYIGNORE:
+        // The toolkit's box has no Retry: its OK stands for it.
+        style = wxOK | wxCANCEL;
+        break;
+    default:
+        style = wxOK;
+        break;
+    }
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+        style |= wxICON_ERROR;
+        break;
+    case MB_ICONQUESTION:
+        style |= wxICON_QUESTION;
+        break;
+    case MB_ICONEXCLAMATION:
+        style |= wxICON_WARNING;
+        break;
+    default:
+        style |= wxICON_INFORMATION;
+        break;
+    }
+    const UINT defaultButton = type & MB_DEFMASK;
+    if ((style & wxYES_NO) && defaultButton == MB_DEFBUTTON2)
+        style |= wxNO_DEFAULT;
+    else if ((style & wxCANCEL) && defaultButton != MB_DEFBUTTON1)
+        style |= wxCANCEL_DEFAULT;
+    wxMessageDialog box(ActiveToolkitWindow(), ToolkitText(text), ToolkitText(caption), style);
+    const int answer = box.ShowModal();
+    const bool retry = (type & MB_TYPEMASK) == MB_RETRYCANCEL || (type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
+    switch (answer) {
+    case wxID_YES:
+        return IDYES;
+    case wxID_NO:
+        return IDNO;
+    case wxID_CANCEL:
+        return (type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE ? IDABORT : IDCANCEL;
+    default:
+        return retry ? IDRETRY : IDOK;
+    }
+}
+
+wxMenu* PopupOf(HMENU menu)
+{
+    auto* built = new wxMenu;
+    for (const MenuData::Item& item : menu->items) {
+        if (item.flags & MF_SEPARATOR) {
+            built->AppendSeparator();
+        } else if (item.popup) {
+            built->AppendSubMenu(PopupOf(item.popup), ToolkitText(item.text));
+        } else {
+            wxMenuItem* shown = built->Append(int(item.id), ToolkitText(item.text), wxEmptyString,
+                                              item.flags & MF_CHECKED ? wxITEM_CHECK : wxITEM_NORMAL);
+            if (item.flags & MF_CHECKED)
+                shown->Check(true);
+            shown->Enable((item.flags & (MF_GRAYED | MF_DISABLED)) == 0);
+        }
+    }
+    return built;
+}
+
+UINT ScreenMenu::TrackPopupMenu(const CMenu& menu, UINT /*flags*/, int x, int y)
+{
+    wxWindow* owner = ActiveToolkitWindow();
+    if (!owner || !menu.m_hMenu)
+        return 0;
+    wxMenu* popup = PopupOf(menu.m_hMenu);
+    const int chosen = owner->GetPopupMenuSelectionFromUser(*popup, owner->ScreenToClient(wxPoint(x, y)));
+    delete popup;
+    return chosen == wxID_NONE ? 0 : UINT(chosen);
+}
+
+bool OnScreenApp::OnInit()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return false;
+    SetPromptService(&m_prompt);
+    SetDialogService(&m_dialogs);
+    SetMenuService(&m_menu);
+    SetShellService(&m_shell);
+    SetDesktopClipboard(&m_clipboard);
+    // Pictures cross the desktop's clipboard as PNG.
+    wxImage::AddHandler(new wxPNGHandler);
+    // A message posted from any thread wakes the toolkit's loop, which then serves the queue.
+    msgqueue::SetWakeHandler([] { wxWakeUpIdle(); });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { Serve(&event); });
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Serve(nullptr); });
+    if (!app->InitInstance()) {
+        m_exitCode = app->ExitInstance();
+        return false;
+    }
+    Serve(nullptr);
+    return !m_quitting;
+}
+
+int OnScreenApp::OnRun()
+{
+    wxApp::OnRun();
+    return m_exitCode;
+}
+
+int OnScreenApp::OnExit()
+{
+    msgqueue::SetWakeHandler({});
+    SetPromptService(nullptr);
+    SetDialogService(nullptr);
+    SetMenuService(nullptr);
+    SetShellService(nullptr);
+    SetDesktopClipboard(nullptr);
+    // What the program copied stays on the desktop's clipboard after it ends.
+    wxTheClipboard->Flush();
+    return wxApp::OnExit();
+}
+
+int OnScreenApp::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT) {
+        m_idleDone = false;
+        m_idleCount = 0;
+    }
+    return Event_Skip;
+}
+
+void OnScreenApp::Quit(int exitCode)
+{
+    m_quitting = true;
+    CWinApp* app = AfxGetApp();
+    m_exitCode = app ? app->ExitInstance() : exitCode;
+    m_dialogs.ExitAll();
+    ExitMainLoop();
+}
+
+void OnScreenApp::Serve(wxIdleEvent* idle)
+{
+    CWinApp* app = AfxGetApp();
+    if (m_quitting || !app)
+        return;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        m_idleDone = false;
+        m_idleCount = 0;
+        if (!app->PumpMessage()) {
+            Quit(int(msg.wParam));
+            return;
+        }
+        m_dialogs.ExitEnded();
+    }
+    // Idle work while the program asks for more, one step per toolkit idle event.
+    if (idle && !m_idleDone) {
+        if (app->OnIdle(m_idleCount++))
+            idle->RequestMore();
+        else
+            m_idleDone = true;
+    }
+    WindowMirror::Get().Sync();
+    m_dialogs.ExitEnded();
+    const DWORD wait = msgqueue::UntilNextTimer();
+    if (wait == INFINITE)
+        m_timer.Stop();
+    else
+        m_timer.StartOnce(int(std::clamp<DWORD>(wait, 1, 0x7FFFFFFF)));
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(OnScreenApp);
+
+int RunOnScreen(int argc, char** argv)
+{
+    return wxEntry(argc, argv);
+}
+
+bool ScreenOriginOf(const CWnd* window, int& x, int& y)
+{
+    const wxWindow* shown = WindowMirror::Get().Find(window);
+    if (!shown || !shown->IsShownOnScreen())
+        return false;
+    const wxPoint origin = shown->GetClientAreaOrigin() + shown->GetScreenPosition();
+    x = origin.x;
+    y = origin.y;
+    return true;
+}
