@@ -1,8 +1,6 @@
-// The windowed program: the one application object, run by the framework's entry; documents and
-// web pages open on the desktop.
+// The windowed program: the one application object, run on the desktop's screen.
 #include "app/pelorinapp.h"
-#include "platform/os/shell.h"
-#include "platform/ui/winmain.h"
+#include "platform/wx/onscreen.h"
 
 namespace {
 
@@ -12,7 +10,5 @@ CPelorinApp theApp;
 
 int main(int argc, char** argv)
 {
-    CDesktopShell desktop;
-    SetShellService(&desktop);
-    return AfxWinMain(argc, argv);
+    return RunOnScreen(argc, argv);
 }
