@@ -1,5 +1,6 @@
 #include "pelorindoc.h"
 
+#include "backup.h"
 #include "document/files/documenthead.h"
 #include "programmessages.h"
 
@@ -8,6 +9,7 @@
 #include "platform/core/file.h"
 #include "platform/os/system.h"
 #include "platform/ui/app.h"
+#include "platform/ui/cmdui.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/messagebox.h"
@@ -50,6 +52,13 @@ LRESULT SendToMainWindow(UINT message, WPARAM wParam, CDocument* document)
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CPelorinDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CPelorinDoc, CDocument)
+ON_COMMAND(ID_EDIT_UNDO, &CPelorinDoc::OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &CPelorinDoc::OnUpdateEditUndo)
+ON_COMMAND(ID_EDIT_REDO, &CPelorinDoc::OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, &CPelorinDoc::OnUpdateEditRedo)
+END_MESSAGE_MAP()
 
 CPelorinDoc::CPelorinDoc()
 {

@@ -9,8 +9,17 @@
 #include "model/structure.h"
 #include "platform/ui/document.h"
 
+#include <deque>
+#include <memory>
+
+class CBackup;
+class CCmdUI;
 class CDocInfo;
 class CView;
+
+// The view-update hint after undo and redo and after edits of the cell, the space group and the
+// atomic parameters.
+constexpr LPARAM HINT_STRUCTURE_CHANGED = 0x30000;
 
 class CPelorinDoc : public CDocument {
     DECLARE_DYNCREATE(CPelorinDoc)
@@ -40,8 +49,14 @@ public:
     // Saves a modified document into its auto-save file (made in the temporary folder with the
     // prefix "~VS" on the first call) and records it in the profile section "AutoSaveFiles" with
     // the document's path, or its title while it has none; the modified flag stays as it was.
-    // FALSE when the document is not modified or no auto-save file can be made.
+    // Each save goes into a new temporary file that replaces the auto-save file once it is
+    // complete, and only then is the entry written, so a failed save keeps the previous copy and
+    // its entry. FALSE when the document is not modified or was not saved.
     BOOL AutoSave();
+    // Saves the document into a new temporary file with the prefix "~PL", whose path the caller
+    // receives and owns; the modified flag stays as it was. FALSE when the file could not be
+    // made or written.
+    BOOL SaveToTempFile(CString& path);
 
     // Reads the next structure of an archive (a document head, then its records) into the
     // document's structure and describes it in the entry; 0 when the head is not accepted.
@@ -50,12 +65,39 @@ public:
     // The first view of the structure-view class among the document's views, or null.
     CView* GetStructureView() const;
 
+    // Records the structure as it is before a change, under the undo action code; empties the
+    // redo list. Code 145 opens a group in which nothing more is recorded, code 146 closes it.
+    // Returns the number of undo steps, 0 when nothing was recorded.
+    int SaveUndoStep(int code);
+    int GetUndoCount() const { return int(m_undoList.size()); }
+    int GetRedoCount() const { return int(m_redoList.size()); }
+    BOOL IsUndoGroupOpen() const { return m_undoGroup != 0; }
+
     int m_temporary = 0;
     DocumentOrigin m_origin;
     CString m_autoSavePath;  // empty until the first auto-save
     CStructure m_structure;
 
+protected:
+    // Edit > Undo and Edit > Redo: back to the newest step of the list, whose place the present
+    // state takes in the other list; the modified flag becomes the one of the step.
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnEditRedo();
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
 private:
+    using BackupList = std::deque<std::unique_ptr<CBackup>>;
+    // Restores the newest step of from and puts the present state at the end of to.
+    void StepBack(BackupList& from, BackupList& to);
+    void UpdateUndoItem(CCmdUI* pCmdUI, const BackupList& list, UINT enabledFormat, UINT disabledText) const;
+
+    BackupList m_undoList;
+    BackupList m_redoList;
+    int m_undoGroup = 0;
+
+    BOOL SaveWithoutClearingModified(LPCTSTR path);
     void DeleteTemporaryFiles() const;
     bool ContainerSharedWithOtherDocument() const;
 };
