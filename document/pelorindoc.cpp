@@ -31,18 +31,6 @@ constexpr int FormatJobScript = 34;
 
 constexpr const char* StructureViewClass = "CVistrelView";
 
-void ShowStatus(UINT formatId, const CString& path)
-{
-    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    if (!frame)
-        return;
-    CString format;
-    format.LoadString(formatId);
-    CString text;
-    text.Format(format, path.GetString());
-    frame->SetMessageText(text);
-}
-
 LRESULT SendToMainWindow(UINT message, WPARAM wParam, CDocument* document)
 {
     CWnd* main = AfxGetMainWnd();
@@ -50,6 +38,21 @@ LRESULT SendToMainWindow(UINT message, WPARAM wParam, CDocument* document)
 }
 
 }  // namespace
+
+void CPelorinDoc::ShowStatusText(const CString& text)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+        frame->SetMessageText(text);
+}
+
+void CPelorinDoc::ShowStatus(UINT formatId, const CString& path)
+{
+    CString format;
+    format.LoadString(formatId);
+    CString text;
+    text.Format(format, path.GetString());
+    ShowStatusText(text);
+}
 
 IMPLEMENT_DYNCREATE(CPelorinDoc, CDocument)
 

@@ -11,10 +11,14 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 class CBackup;
 class CCmdUI;
 class CDocInfo;
+struct AddAtomsRequest;
+struct DocumentCommand;
+struct FillSpheresRequest;
 class CView;
 
 // The view-update hint after undo and redo and after edits of the cell, the space group and the
@@ -69,6 +73,29 @@ public:
     // redo list. Code 145 opens a group in which nothing more is recorded, code 146 closes it.
     // Returns the number of undo steps, 0 when nothing was recorded.
     int SaveUndoStep(int code);
+    // Runs a command's steps (documentcommand.h); returns the operation's count, 1 for a command
+    // without a counted operation, and 0 (or the count, when it is 0 or below) when it ended early.
+    int RunCommand(const DocumentCommand& command);
+    // A structure-solution or refinement run of this structure is active.
+    BOOL IsCalculationRunning() const;
+    // The indices of the selected atoms, ascending; all atoms, the four markers included, when
+    // none is selected.
+    std::vector<int> SelectedAtomsElseAll() const;
+
+    // The program messages of the picture and building tools (programmessages.h), each with its
+    // undo step: turning the picture about the screen axes by the angles (degrees), shifting it
+    // (cm), the view direction (mode 0..8; modes above 8 do nothing and the result is always 0),
+    // adding atoms and filling coordination spheres (both return the atoms created).
+    int RotateStructure(const float* angles);
+    int ShiftStructure(const float* shift);
+    int SetViewDirection(int mode, LPARAM argument);
+    int AddAtoms(const AddAtomsRequest& request);
+    int FillSpheres(const FillSpheresRequest& request);
+    // The status text of the picture's state: 0 the rotation angles (with the viewing direction
+    // as Miller indices when the cell is valid), 1 the shift, 2 the enlargement, 3 the viewing
+    // distance; any other kind leaves the text as it is.
+    void FormatViewState(CString& text, int kind) const;
+
     int GetUndoCount() const { return int(m_undoList.size()); }
     int GetRedoCount() const { return int(m_redoList.size()); }
     BOOL IsUndoGroupOpen() const { return m_undoGroup != 0; }
@@ -98,6 +125,11 @@ private:
     int m_undoGroup = 0;
 
     BOOL SaveWithoutClearingModified(LPCTSTR path);
+    void ShowViewState(int kind) const;
+    // The main frame's status-bar text.
+    static void ShowStatusText(const CString& text);
+    // The status text of the format with the file's path.
+    static void ShowStatus(UINT formatId, const CString& path);
     void DeleteTemporaryFiles() const;
     bool ContainerSharedWithOtherDocument() const;
 };
