@@ -91,6 +91,12 @@ public:
     int SetViewDirection(int mode, LPARAM argument);
     int AddAtoms(const AddAtomsRequest& request);
     int FillSpheres(const FillSpheresRequest& request);
+    // Builds the picture anew as the structure's automatic-build settings say, when its
+    // Auto-Builder is on: all atoms or the cell range, bonds, coordination spheres and polyhedra
+    // around the central elements, whole molecules, the default orientation when asked for, and
+    // the centring. Sets the modified flag and leaves the views to the caller. Returns the count
+    // of the last step (atoms or bonds) with the molecules' atoms added; 0 when nothing was done.
+    int RunAutoBuild();
     // The status text of the picture's state: 0 the rotation angles (with the viewing direction
     // as Miller indices when the cell is valid), 1 the shift, 2 the enlargement, 3 the viewing
     // distance; any other kind leaves the text as it is.
