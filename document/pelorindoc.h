@@ -1,8 +1,9 @@
 // CPelorinDoc: the document of Pelorin's one template. It holds one crystal structure and what
-// the document adds around it: where the structure came from and the name of its auto-save file.
-// Its file is the 12-byte document head followed by the structure's record stream. Besides the
-// template's documents there are temporary ones, made from an origin to hold one structure while
-// a dialog or a search reads it; they are never shown and own nothing on disk.
+// the document adds around it: where the structure came from, the name of its auto-save file and
+// its undo and redo steps. Its commands follow one course (documentcommand.h). Its file is the
+// 12-byte document head followed by the structure's record stream. Besides the template's
+// documents there are temporary ones, made from an origin to hold one structure while a dialog
+// or a search reads it; they are never shown and own nothing on disk.
 #pragma once
 
 #include "documentorigin.h"
