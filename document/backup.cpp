@@ -55,7 +55,7 @@ CString CBackup::LoadActionText(int code)
     return text;
 }
 
-void CBackup::CopyBuildState(const BuildSettings& from, BuildSettings& to)
+void CBackup::CopyBuildSettings(const BuildSettings& from, BuildSettings& to)
 {
     to.fillEpsilon = from.fillEpsilon;
     CopyIndexArray(from.centralTypes, to.centralTypes);
@@ -72,7 +72,9 @@ CBackup::CBackup(int code, CStructure* structure, BOOL modified)
 {
     if (!structure->selection.IsEmpty())
         structure->SetSelection(m_selection, FALSE);
-    CopyBuildState(structure->build, m_build);
+    CopyBuildSettings(structure->build, m_build);
+    m_orientationRequest = structure->defaultOrientationRequest;
+    m_bestOrientation = structure->bestOrientation;
     if (m_displayOnly) {
         m_displayData.Copy(structure->displayData);
         m_coordSystem.Copy(structure->coordSystem);
@@ -111,6 +113,8 @@ BOOL CBackup::Restore(CStructure* structure)
         ar.Close();
     }
     structure->SetSelection(m_selection, TRUE);
-    CopyBuildState(m_build, structure->build);
+    CopyBuildSettings(m_build, structure->build);
+    structure->defaultOrientationRequest = m_orientationRequest;
+    structure->bestOrientation = m_bestOrientation;
     return TRUE;
 }

@@ -41,8 +41,11 @@ public:
     CDisplayData m_displayData;
     CTypedPtrList<CPtrList, CObjectInfo*> m_selection{10};
     BuildSettings m_build;
+    // What the structure keeps beside its automatic-build settings.
+    int m_orientationRequest = 0;
+    int m_bestOrientation = 0;
 
 private:
     // Everything of the building state but the fill-area depth range.
-    static void CopyBuildState(const BuildSettings& from, BuildSettings& to);
+    static void CopyBuildSettings(const BuildSettings& from, BuildSettings& to);
 };

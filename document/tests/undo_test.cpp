@@ -201,3 +201,26 @@ TEST(BackupTest, PictureCodesAndTheirTexts)
     }
     InstallStringTable({});
 }
+
+TEST_F(UndoTest, TheBuildingStateComesBackButNotTheFillAreaDepth)
+{
+    CStructure& s = m_doc->m_structure;
+    s.build.fillEpsilon = 0.01f;
+    s.build.centralTypes.RemoveAll();
+    s.build.centralTypes.Add(1);
+    s.build.fillAreaZ[1] = 5.0f;
+    s.defaultOrientationRequest = -1;
+    m_doc->SaveUndoStep(12);
+    s.build.fillEpsilon = 0.2f;
+    s.build.centralTypes.Add(0);
+    s.build.ligandTypes.Add(1);
+    s.build.fillAreaZ[1] = 8.0f;
+    s.defaultOrientationRequest = 0;
+    Undo();
+    EXPECT_EQ(0.01f, s.build.fillEpsilon);
+    ASSERT_EQ(1, s.build.centralTypes.GetSize());
+    EXPECT_EQ(1, s.build.centralTypes[0]);
+    EXPECT_EQ(0, s.build.ligandTypes.GetSize());
+    EXPECT_EQ(8.0f, s.build.fillAreaZ[1]);
+    EXPECT_EQ(-1, s.defaultOrientationRequest);
+}
