@@ -1,6 +1,5 @@
 // The automatic build: the picture made anew from the structure's automatic-build settings.
-#include "documentfixture.h"
-#include "rocksalt.h"
+#include "rocksaltdocument.h"
 
 #include "model/base/conf.h"
 #include "platform/ui/progress.h"
@@ -21,19 +20,14 @@ public:
     std::vector<std::string> texts;
 };
 
-class AutoBuildTest : public DocumentTest {
+class AutoBuildTest : public RockSaltDocumentTest {
 protected:
     void SetUp() override
     {
-        DocumentTest::SetUp();
-        theConf.SetDefaults();
-        std::vector<StringResource> strings(resources::DocumentStrings().begin(), resources::DocumentStrings().end());
-        strings.insert(strings.end(), resources::ShellStrings().begin(), resources::ShellStrings().end());
-        InstallStringTable(strings);
+        RockSaltDocumentTest::SetUp();
         SetCurrentProgress(&m_progress);
-        rocksalt::WriteDocument(Path("salt.pld"));
-        m_doc = dynamic_cast<CPelorinDoc*>(m_template->OpenDocumentFile(Path("salt.pld").c_str()));
-        ASSERT_NE(nullptr, m_doc);
+        if (HasFatalFailure())
+            return;
         CStructure& s = m_doc->m_structure;
         s.ResetAutoBuildSettings();
         s.autoBuild.leading = 1;
@@ -42,8 +36,7 @@ protected:
     void TearDown() override
     {
         SetCurrentProgress(nullptr);
-        DocumentTest::TearDown();
-        theConf.SetDefaults();
+        RockSaltDocumentTest::TearDown();
     }
     CStructure& S() { return m_doc->m_structure; }
     bool Shown(const std::string& text) const
@@ -53,7 +46,6 @@ protected:
 
     CRecordingSink m_sink;
     CProgressService m_progress{&m_sink};
-    CPelorinDoc* m_doc = nullptr;
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The course every document command follows: guards, the dialog, the undo step, the operation
 // and its count, the modified flag and the hint; and the picture and building tools' messages.
-#include "documentfixture.h"
-#include "rocksalt.h"
+#include "rocksaltdocument.h"
 
 #include "document/documentcommand.h"
 #include "model/base/conf.h"
@@ -12,24 +11,8 @@ using namespace documenttest;
 
 namespace {
 
-class CommandTest : public DocumentTest {
+class CommandTest : public RockSaltDocumentTest {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        theConf.SetDefaults();
-        std::vector<StringResource> strings(resources::DocumentStrings().begin(), resources::DocumentStrings().end());
-        strings.insert(strings.end(), resources::ShellStrings().begin(), resources::ShellStrings().end());
-        InstallStringTable(strings);
-        rocksalt::WriteDocument(Path("salt.pld"));
-        m_doc = dynamic_cast<CPelorinDoc*>(m_template->OpenDocumentFile(Path("salt.pld").c_str()));
-        ASSERT_NE(nullptr, m_doc);
-    }
-    void TearDown() override
-    {
-        DocumentTest::TearDown();
-        theConf.SetDefaults();
-    }
     // A command that records which of its steps ran.
     DocumentCommand Recording(std::vector<std::string>& steps, int count = 3)
     {
@@ -55,8 +38,6 @@ protected:
         };
         return command;
     }
-
-    CPelorinDoc* m_doc = nullptr;
 };
 
 }  // namespace

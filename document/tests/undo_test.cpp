@@ -1,7 +1,6 @@
 // Undo and redo: the snapshots of picture-only and whole-structure steps, the list limit, the
 // undo group of a structure-solution run, and the Edit menu's items.
-#include "documentfixture.h"
-#include "rocksalt.h"
+#include "rocksaltdocument.h"
 
 #include "document/backup.h"
 #include "model/base/conf.h"
@@ -15,15 +14,11 @@ using namespace documenttest;
 
 namespace {
 
-class UndoTest : public DocumentTest {
+class UndoTest : public RockSaltDocumentTest {
 protected:
     void SetUp() override
     {
-        DocumentTest::SetUp();
-        theConf.SetDefaults();
-        rocksalt::WriteDocument(Path("salt.pld"));
-        m_doc = dynamic_cast<CPelorinDoc*>(m_template->OpenDocumentFile(Path("salt.pld").c_str()));
-        ASSERT_NE(nullptr, m_doc);
+        RockSaltDocumentTest::SetUp();
         m_menu.CreatePopupMenu();
         m_menu.AppendMenu(MF_STRING, ID_EDIT_UNDO, "Undo");
         m_menu.AppendMenu(MF_STRING, ID_EDIT_REDO, "Redo");
@@ -31,8 +26,7 @@ protected:
     void TearDown() override
     {
         m_menu.DestroyMenu();
-        DocumentTest::TearDown();
-        theConf.SetDefaults();
+        RockSaltDocumentTest::TearDown();
     }
     // The item's text and whether it is enabled after the menu was updated through the document.
     std::pair<std::string, bool> Item(UINT id)
@@ -58,7 +52,6 @@ protected:
         return out;
     }
 
-    CPelorinDoc* m_doc = nullptr;
     CMenu m_menu;
 };
 
