@@ -45,13 +45,17 @@ protected:
 TEST_F(CommandTest, AnAcceptedCommandTakesItsUndoStepBeforeItChangesAnything)
 {
     std::vector<std::string> steps;
-    EXPECT_EQ(3, m_doc->RunCommand(Recording(steps)));
+    DocumentCommand command = Recording(steps);
+    command.hint = 0x10000;
+    EXPECT_EQ(3, m_doc->RunCommand(command));
     EXPECT_EQ((std::vector<std::string>{"precondition", "dialog", "store", "operation"}), steps);
     EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_EQ(std::vector<LPARAM>{0x10000}, m_view.hints);
     ASSERT_EQ(1, m_doc->GetUndoCount());
     m_doc->OnCmdMsg(0xE12B, CN_COMMAND, nullptr, nullptr);
     EXPECT_STREQ("", m_doc->m_structure.title);
     EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ((std::vector<LPARAM>{0x10000, HINT_STRUCTURE_CHANGED}), m_view.hints);
 }
 
 TEST_F(CommandTest, EndsBeforeTheUndoStepWhenAStepSaysSo)
@@ -98,6 +102,7 @@ TEST_F(CommandTest, EndsBeforeTheUndoStepWhenAStepSaysSo)
         EXPECT_EQ(c.steps, steps) << c.what;
         EXPECT_EQ(0, m_doc->GetUndoCount()) << c.what;
         EXPECT_FALSE(m_doc->IsModified()) << c.what;
+        EXPECT_TRUE(m_view.hints.empty()) << c.what;
         EXPECT_EQ(c.autoBuilder, m_doc->m_structure.autoBuild.leading) << c.what;
         if (c.message) {
             ASSERT_EQ(1u, HeadlessPrompt().Messages().size()) << c.what;
@@ -130,6 +135,7 @@ TEST_F(CommandTest, NothingCreatedKeepsTheUndoStepButNotTheModifiedFlag)
     EXPECT_EQ(0, m_doc->RunCommand(Recording(steps, 0)));
     EXPECT_EQ(1, m_doc->GetUndoCount());
     EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_TRUE(m_view.hints.empty());
 }
 
 TEST_F(CommandTest, SelectedAtomsElseAllAtoms)
