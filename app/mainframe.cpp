@@ -16,6 +16,7 @@
 #include "platform/ui/stringtable.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -81,6 +82,11 @@ ON_WM_ENTERIDLE()
 ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnCustomize)
 ON_MESSAGE(WM_SCHEDULEWIZARD, &CMainFrame::OnScheduleWizard)
 ON_MESSAGE(WM_OPENSTRUCTURELIST, &CMainFrame::OnOpenStructureList)
+ON_MESSAGE(WM_ROTATESTRUCTURE, &CMainFrame::OnRotateStructure)
+ON_MESSAGE(WM_SHIFTSTRUCTURE, &CMainFrame::OnShiftStructure)
+ON_MESSAGE(WM_SETVIEWDIRECTION, &CMainFrame::OnSetViewDirection)
+ON_MESSAGE(WM_ADDATOMS, &CMainFrame::OnAddAtoms)
+ON_MESSAGE(WM_FILLSPHERES, &CMainFrame::OnFillSpheres)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PARMS, &CMainFrame::OnUpdateParms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_ATOMS, &CMainFrame::OnUpdateAtoms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_BONDS, &CMainFrame::OnUpdateBonds)
@@ -318,6 +324,37 @@ void CMainFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)
 void CMainFrame::OnCustomize()
 {
     ShowToolbarCustomization();
+}
+
+LRESULT CMainFrame::OnRotateStructure(WPARAM, LPARAM lParam)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    return doc && lParam ? doc->RotateStructure(reinterpret_cast<const float*>(lParam)) : 0;
+}
+
+LRESULT CMainFrame::OnShiftStructure(WPARAM, LPARAM lParam)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    return doc && lParam ? doc->ShiftStructure(reinterpret_cast<const float*>(lParam)) : 0;
+}
+
+LRESULT CMainFrame::OnSetViewDirection(WPARAM wParam, LPARAM lParam)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    return doc ? doc->SetViewDirection(int(wParam), lParam) : 0;
+}
+
+LRESULT CMainFrame::OnAddAtoms(WPARAM, LPARAM lParam)
+{
+    const std::unique_ptr<AddAtomsRequest> request(reinterpret_cast<AddAtomsRequest*>(lParam));
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    return doc && request ? doc->AddAtoms(*request) : 0;
+}
+
+LRESULT CMainFrame::OnFillSpheres(WPARAM, LPARAM lParam)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    return doc && lParam ? doc->FillSpheres(*reinterpret_cast<const FillSpheresRequest*>(lParam)) : 0;
 }
 
 CPelorinDoc* CMainFrame::GetActivePelorinDoc()

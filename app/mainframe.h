@@ -113,6 +113,13 @@ protected:
     LRESULT OnScheduleWizard(WPARAM wParam, LPARAM lParam);
     // Opens the chosen structures of the file of the heap origin, which it then deletes.
     LRESULT OnOpenStructureList(WPARAM wParam, LPARAM lParam);
+    // The picture and building tools' messages, on the active document.
+    LRESULT OnRotateStructure(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShiftStructure(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetViewDirection(WPARAM wParam, LPARAM lParam);
+    // Deletes the request on every path.
+    LRESULT OnAddAtoms(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFillSpheres(WPARAM wParam, LPARAM lParam);
     void OnUpdateParms(CCmdUI* pCmdUI);
     void OnUpdateAtoms(CCmdUI* pCmdUI);
     void OnUpdateBonds(CCmdUI* pCmdUI);

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -175,33 +176,30 @@ BOOL CPelorinApp::FindOldIniFile(CString& path) const
 
 BOOL CPelorinApp::RecoverAutoSavedDocuments()
 {
-    // Each entry "auto-save file=document".
-    std::vector<CString> entries;
+    // Each entry: the auto-save file and the document it stands for, taken as they are stored.
+    std::vector<std::pair<CString, CString>> entries;
     for (const ProfileValueInfo& value : EnumProfileValues(AutoSaveSection)) {
         const CString data = GetProfileString(AutoSaveSection, value.name);
         if (value.name.GetLength() <= MaxAutoSaveText && data.GetLength() <= MaxAutoSaveText)
-            entries.push_back(value.name + "=" + data);
+            entries.emplace_back(value.name, data);
     }
     if (entries.empty())
         return TRUE;
     m_recoveryState = RecoveryAsking;
     CString question = FormatMessageText(IDS_RESTORE_AUTOSAVED, int(entries.size()));
-    for (const CString& entry : entries) {
-        const int split = entry.Find('=');
-        if (split > 0 && split < entry.GetLength() - 1)
-            question += "\n" + entry.Mid(split + 1);
+    for (const auto& [file, document] : entries) {
+        if (!file.IsEmpty() && !document.IsEmpty())
+            question += "\n" + document;
     }
     const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONINFORMATION);
     if (answer == IDCANCEL)
         return FALSE;
     m_recoveryState = RecoveryRestored;
-    for (const CString& entry : entries) {
-        const int split = entry.Find('=');
-        if (split <= 0)
+    for (const auto& [file, document] : entries) {
+        if (file.IsEmpty())
             continue;
-        const CString file = entry.Left(split);
         if (answer == IDYES)
-            RestoreAutoSavedDocument(file, entry.Mid(split + 1));
+            RestoreAutoSavedDocument(file, document);
         else
             DeleteFile(file);
         WriteProfileString(AutoSaveSection, file, nullptr);

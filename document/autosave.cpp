@@ -3,23 +3,56 @@
 #include "platform/os/system.h"
 #include "platform/ui/app.h"
 
+#include <cstdio>
+
+namespace {
+
+// A new unique file in the temporary folder with the prefix; empty when none can be made.
+CString NewTemporaryFile(const char* prefix)
+{
+    char folder[MAX_PATH] = "";
+    char name[MAX_PATH] = "";
+    if (!GetTempPath(MAX_PATH, folder) || !GetTempFileName(folder, prefix, 0, name))
+        return CString();
+    return name;
+}
+
+}  // namespace
+
+BOOL CPelorinDoc::SaveWithoutClearingModified(LPCTSTR path)
+{
+    // The framework's save clears the modified flag; the user's document is still unsaved.
+    const BOOL modified = IsModified();
+    const BOOL saved = OnSaveDocument(path);
+    SetModifiedFlag(modified);
+    return saved;
+}
+
 BOOL CPelorinDoc::AutoSave()
 {
     if (!IsModified())
         return FALSE;
-    if (!m_autoSavePath.IsEmpty())
-        DeleteFile(m_autoSavePath);
     const CString entry = GetPathName().IsEmpty() ? GetTitle() : GetPathName();
-    if (m_autoSavePath.IsEmpty()) {
-        char folder[MAX_PATH] = "";
-        char name[MAX_PATH] = "";
-        if (!GetTempPath(MAX_PATH, folder) || !GetTempFileName(folder, "~VS", 0, name))
-            return FALSE;
-        m_autoSavePath = name;
+    // The new copy replaces the previous one only once it is complete.
+    const CString fresh = NewTemporaryFile("~VS");
+    if (fresh.IsEmpty())
+        return FALSE;
+    if (!SaveWithoutClearingModified(fresh)) {
+        DeleteFile(fresh);
+        return FALSE;
     }
-    // The framework's save clears the modified flag; the user's document is still unsaved.
-    OnSaveDocument(m_autoSavePath);
-    SetModifiedFlag(TRUE);
+    if (m_autoSavePath.IsEmpty()) {
+        m_autoSavePath = fresh;
+    } else if (std::rename(fresh, m_autoSavePath) != 0) {
+        DeleteFile(fresh);
+        return FALSE;
+    }
     AfxGetApp()->WriteProfileString("AutoSaveFiles", m_autoSavePath, entry);
     return TRUE;
+}
+
+BOOL CPelorinDoc::SaveToTempFile(CString& path)
+{
+    path = NewTemporaryFile("~PL");
+    return !path.IsEmpty() && SaveWithoutClearingModified(path);
 }

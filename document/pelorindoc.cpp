@@ -1,5 +1,6 @@
 #include "pelorindoc.h"
 
+#include "backup.h"
 #include "document/files/documenthead.h"
 #include "programmessages.h"
 
@@ -30,18 +31,6 @@ constexpr int FormatJobScript = 34;
 
 constexpr const char* StructureViewClass = "CVistrelView";
 
-void ShowStatus(UINT formatId, const CString& path)
-{
-    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    if (!frame)
-        return;
-    CString format;
-    format.LoadString(formatId);
-    CString text;
-    text.Format(format, path.GetString());
-    frame->SetMessageText(text);
-}
-
 LRESULT SendToMainWindow(UINT message, WPARAM wParam, CDocument* document)
 {
     CWnd* main = AfxGetMainWnd();
@@ -50,11 +39,30 @@ LRESULT SendToMainWindow(UINT message, WPARAM wParam, CDocument* document)
 
 }  // namespace
 
+void CPelorinDoc::ShowStatusText(const CString& text)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+        frame->SetMessageText(text);
+}
+
+void CPelorinDoc::ShowStatus(UINT formatId, const CString& path)
+{
+    CString format;
+    format.LoadString(formatId);
+    CString text;
+    text.Format(format, path.GetString());
+    ShowStatusText(text);
+}
+
 IMPLEMENT_DYNCREATE(CPelorinDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CPelorinDoc, CDocument)
 ON_COMMAND(ID_FILE_LOAD_STRUCTURE, &CPelorinDoc::OnLoadStructure)
 ON_UPDATE_COMMAND_UI(ID_FILE_LOAD_STRUCTURE, &CPelorinDoc::OnUpdateLoadStructure)
+ON_COMMAND(ID_EDIT_UNDO, &CPelorinDoc::OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &CPelorinDoc::OnUpdateEditUndo)
+ON_COMMAND(ID_EDIT_REDO, &CPelorinDoc::OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, &CPelorinDoc::OnUpdateEditRedo)
 END_MESSAGE_MAP()
 
 CPelorinDoc::CPelorinDoc()

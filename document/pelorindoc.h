@@ -1,19 +1,32 @@
 // CPelorinDoc: the document of Pelorin's one template. It holds one crystal structure and what
-// the document adds around it: where the structure came from and the name of its auto-save file.
-// Its file is the 12-byte document head followed by the structure's record stream. Besides the
-// template's documents there are temporary ones, made from an origin to hold one structure while
-// a dialog or a search reads it; they are never shown and own nothing on disk.
+// the document adds around it: where the structure came from, the name of its auto-save file and
+// its undo and redo steps. Its commands follow one course (documentcommand.h). Its file is the
+// 12-byte document head followed by the structure's record stream. Besides the template's
+// documents there are temporary ones, made from an origin to hold one structure while a dialog
+// or a search reads it; they are never shown and own nothing on disk.
 #pragma once
 
 #include "documentorigin.h"
 #include "model/structure.h"
 #include "platform/ui/document.h"
 
+#include <deque>
+#include <memory>
+#include <vector>
+
+class CBackup;
 class CCmdUI;
 class CDocInfo;
+struct AddAtomsRequest;
+struct DocumentCommand;
+struct FillSpheresRequest;
 class CView;
 
 constexpr UINT ID_FILE_LOAD_STRUCTURE = 32936;
+
+// The view-update hint after undo and redo and after edits of the cell, the space group and the
+// atomic parameters.
+constexpr LPARAM HINT_STRUCTURE_CHANGED = 0x30000;
 
 class CPelorinDoc : public CDocument {
     DECLARE_DYNCREATE(CPelorinDoc)
@@ -45,8 +58,14 @@ public:
     // Saves a modified document into its auto-save file (made in the temporary folder with the
     // prefix "~VS" on the first call) and records it in the profile section "AutoSaveFiles" with
     // the document's path, or its title while it has none; the modified flag stays as it was.
-    // FALSE when the document is not modified or no auto-save file can be made.
+    // Each save goes into a new temporary file that replaces the auto-save file once it is
+    // complete, and only then is the entry written, so a failed save keeps the previous copy and
+    // its entry. FALSE when the document is not modified or was not saved.
     BOOL AutoSave();
+    // Saves the document into a new temporary file with the prefix "~PL", whose path the caller
+    // receives and owns; the modified flag stays as it was. FALSE when the file could not be
+    // made or written.
+    BOOL SaveToTempFile(CString& path);
 
     // Reads the next structure of an archive (a document head, then its records) into the
     // document's structure and describes it in the entry; 0 when the head is not accepted.
@@ -61,18 +80,76 @@ public:
     void OnLoadStructure();
     void OnUpdateLoadStructure(CCmdUI* pCmdUI);
 
+    // Records the structure as it is before a change, under the undo action code; empties the
+    // redo list. Code 145 opens a group in which nothing more is recorded, code 146 closes it.
+    // Returns the number of undo steps, 0 when nothing was recorded.
+    int SaveUndoStep(int code);
+    // Runs a command's steps (documentcommand.h); returns the operation's count, 1 for a command
+    // without a counted operation, and 0 (or the count, when it is 0 or below) when it ended early.
+    int RunCommand(const DocumentCommand& command);
+    // A structure-solution or refinement run of this structure is active.
+    BOOL IsCalculationRunning() const;
+    // The indices of the selected atoms, ascending; all atoms, the four markers included, when
+    // none is selected.
+    std::vector<int> SelectedAtomsElseAll() const;
+
+    // The program messages of the picture and building tools (programmessages.h), each with its
+    // undo step: turning the picture about the screen axes by the angles (degrees), shifting it
+    // (cm), the view direction (mode 0..8; modes above 8 do nothing and the result is always 0),
+    // adding atoms and filling coordination spheres (both return the atoms created).
+    int RotateStructure(const float* angles);
+    int ShiftStructure(const float* shift);
+    int SetViewDirection(int mode, LPARAM argument);
+    int AddAtoms(const AddAtomsRequest& request);
+    int FillSpheres(const FillSpheresRequest& request);
+    // Builds the picture anew as the structure's automatic-build settings say, when its
+    // Auto-Builder is on: all atoms or the cell range, bonds, coordination spheres and polyhedra
+    // around the central elements, whole molecules, the default orientation when asked for, and
+    // the centring. Sets the modified flag and leaves the views to the caller. Returns the count
+    // of the last step (atoms or bonds) with the molecules' atoms added; 0 when nothing was done.
+    int RunAutoBuild();
+    // The status text of the picture's state: 0 the rotation angles (with the viewing direction
+    // as Miller indices when the cell is valid), 1 the shift, 2 the enlargement, 3 the viewing
+    // distance; any other kind leaves the text as it is.
+    void FormatViewState(CString& text, int kind) const;
+
+    int GetUndoCount() const { return int(m_undoList.size()); }
+    int GetRedoCount() const { return int(m_redoList.size()); }
+    BOOL IsUndoGroupOpen() const { return m_undoGroup != 0; }
+
     int m_temporary = 0;
     DocumentOrigin m_origin;
     CString m_autoSavePath;  // empty until the first auto-save
     CStructure m_structure;
 
 protected:
+    // Edit > Undo and Edit > Redo: back to the newest step of the list, whose place the present
+    // state takes in the other list; the modified flag becomes the one of the step.
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnEditRedo();
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     // The structure built from the rigid body or molecule the user chooses; FALSE when the user
     // cancelled, with built FALSE when the choice was none.
     BOOL BuildFromChosenMolecule(BOOL& built);
+    using BackupList = std::deque<std::unique_ptr<CBackup>>;
+    // Restores the newest step of from and puts the present state at the end of to.
+    void StepBack(BackupList& from, BackupList& to);
+    void UpdateUndoItem(CCmdUI* pCmdUI, const BackupList& list, UINT enabledFormat, UINT disabledText) const;
+
+    BackupList m_undoList;
+    BackupList m_redoList;
+    int m_undoGroup = 0;
+
+    BOOL SaveWithoutClearingModified(LPCTSTR path);
+    void ShowViewState(int kind) const;
+    // The main frame's status-bar text.
+    static void ShowStatusText(const CString& text);
+    // The status text of the format with the file's path.
+    static void ShowStatus(UINT formatId, const CString& path);
     void DeleteTemporaryFiles() const;
     bool ContainerSharedWithOtherDocument() const;
 };

@@ -36,3 +36,32 @@ constexpr UINT WM_SHOWJOB = WM_USER + 0x2d;
 // WM_DOCUMENTNOTIFY's wParam: a child frame of the document became active; the document was renamed.
 constexpr WPARAM DOCUMENTNOTIFY_ACTIVATED = 2;
 constexpr WPARAM DOCUMENTNOTIFY_RENAMED = 3;
+
+// The request of WM_ADDATOMS: made with new by the sender, its arrays and text with new[]; the
+// receiver deletes it, and with it what it holds.
+struct AddAtomsRequest {
+    AddAtomsRequest() = default;
+    AddAtomsRequest(const AddAtomsRequest&) = delete;
+    AddAtomsRequest& operator=(const AddAtomsRequest&) = delete;
+    ~AddAtomsRequest()
+    {
+        for (int* list : indices)
+            delete[] list;
+        delete[] codeText;
+    }
+
+    int counts[3] = {};  // sites, symmetry operators, centring translations
+    int* indices[3] = {};  // the chosen ones, null when a count is 0
+    int range[6] = {};  // lattice translations xmin, xmax, ymin, ymax, zmin, zmax
+    char* codeText = nullptr;  // atom codes to add as well, or null
+};
+
+// The request of WM_FILLSPHERES, on the sender's stack.
+struct FillSpheresRequest {
+    int centralCount = 0;
+    int ligandCount = 0;
+    const int* centralTypes = nullptr;
+    const int* ligandTypes = nullptr;
+    int cycles = 0;
+    int brokenOff = 0;
+};

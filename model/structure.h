@@ -69,7 +69,7 @@ struct UnknownRecord {
 // The switches of the automatic build that follows a solution run or an import, stored with the
 // structure (record 400).
 struct AutoBuildSettings {
-    int leading = 0;  // stored, always 0
+    int leading = 0;  // the Auto-Builder switch: the automatic build does nothing while it is 0
     int addAll = 0;
     int fill = 0;
     int connect = 0;

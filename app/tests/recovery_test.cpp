@@ -70,6 +70,20 @@ TEST_F(RecoveryTest, NoDeletesTheFilesAndTheirEntries)
     EXPECT_TRUE(m_app->EnumProfileValues("AutoSaveFiles").empty());
 }
 
+TEST_F(RecoveryTest, AnEqualsSignInTheFolderNamesNoOtherFile)
+{
+    std::filesystem::create_directory(Path("a=b"));
+    rocksalt::WriteDocument(Path("a=b/~VS0004.TMP"));
+    std::ofstream(Path("a")) << "not an auto-save file";
+    m_app->WriteProfileString("AutoSaveFiles", Path("a=b/~VS0004.TMP").c_str(), "/data/other.pld");
+    HeadlessPrompt().Answer({IDNO});
+    ASSERT_TRUE(Start());
+    EXPECT_NE(-1, Question().Find("\nPelorin3\n/data/other.pld")) << Question();
+    EXPECT_TRUE(Exists("a"));
+    EXPECT_FALSE(Exists("a=b/~VS0004.TMP"));
+    EXPECT_TRUE(m_app->EnumProfileValues("AutoSaveFiles").empty());
+}
+
 TEST_F(RecoveryTest, CancelEndsTheProgramAndKeepsEverything)
 {
     HeadlessPrompt().Answer({IDCANCEL});

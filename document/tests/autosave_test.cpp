@@ -46,3 +46,59 @@ TEST_F(DocumentTest, AutoSaveWritesOnlyModifiedDocumentsAndRecordsThem)
     EXPECT_FALSE(std::filesystem::exists(file.GetString()));
     EXPECT_TRUE(m_app->EnumProfileValues("AutoSaveFiles").empty());
 }
+
+TEST_F(DocumentTest, AFailedAutoSaveKeepsThePreviousCopyAndItsEntry)
+{
+    const std::filesystem::path temp = m_temp.Path() / "tmp";
+    std::filesystem::create_directory(temp);
+    ScopedEnv tmpdir{"TMPDIR", temp.c_str()};
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_template->OpenDocumentFile(nullptr));
+    ASSERT_NE(nullptr, doc);
+    doc->m_structure.title = "first";
+    doc->SetModifiedFlag();
+    ASSERT_TRUE(doc->AutoSave());
+    const CString file = doc->m_autoSavePath;
+    const auto first = std::filesystem::file_size(file.GetString());
+
+    doc->m_structure.title = "a much longer second title";
+    {
+        ScopedEnv missing{"TMPDIR", (temp / "missing").c_str()};
+        EXPECT_FALSE(doc->AutoSave());
+    }
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_STREQ(file, doc->m_autoSavePath);
+    EXPECT_EQ(first, std::filesystem::file_size(file.GetString()));
+    EXPECT_STREQ("Pelorin1", m_app->GetProfileString("AutoSaveFiles", file));
+
+    // The next save replaces the copy in place and leaves no other file behind.
+    ASSERT_TRUE(doc->AutoSave());
+    EXPECT_STREQ(file, doc->m_autoSavePath);
+    EXPECT_LT(first, std::filesystem::file_size(file.GetString()));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(temp), std::filesystem::directory_iterator()));
+    doc->OnCloseDocument();
+}
+
+TEST_F(DocumentTest, SaveToTempFileHandsOverANewFileAndKeepsTheModifiedFlag)
+{
+    const std::filesystem::path temp = m_temp.Path();
+    ScopedEnv tmpdir{"TMPDIR", temp.c_str()};
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_template->OpenDocumentFile(nullptr));
+    ASSERT_NE(nullptr, doc);
+    doc->SetModifiedFlag();
+    CString first;
+    CString second;
+    ASSERT_TRUE(doc->SaveToTempFile(first));
+    ASSERT_TRUE(doc->SaveToTempFile(second));
+    EXPECT_NE(first, second);
+    for (const CString& path : {first, second}) {
+        EXPECT_EQ(0, std::filesystem::path(path.GetString()).filename().string().rfind("~PL", 0)) << path;
+        EXPECT_EQ("VSF2", FileHead(path));
+    }
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(m_app->EnumProfileValues("AutoSaveFiles").empty());
+    {
+        ScopedEnv missing{"TMPDIR", (temp / "missing").c_str()};
+        CString none;
+        EXPECT_FALSE(doc->SaveToTempFile(none));
+    }
+}
