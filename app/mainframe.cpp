@@ -268,9 +268,11 @@ void CMainFrame::RunAutoSave()
 
 void CMainFrame::ShowStartupMessage()
 {
+    CPelorinApp* app = PelorinApp();
+    if (app && app->IsSplashVisible())
+        return;
     KillTimer(IDT_STARTUPMESSAGE);
     m_startupTimer = 0;
-    CPelorinApp* app = PelorinApp();
     if (!app || app->m_startupMessage.IsEmpty())
         return;
     const CString message = app->m_startupMessage;
@@ -281,8 +283,8 @@ void CMainFrame::ShowStartupMessage()
 void CMainFrame::LaunchWizardWhenSettled()
 {
     const CPelorinApp* app = PelorinApp();
-    if (app &&
-        (app->m_updateCheckRunning || app->m_recoveryState == RecoveryAsking || !app->m_startupMessage.IsEmpty()))
+    if (app && (app->IsSplashVisible() || app->m_updateCheckRunning || app->m_recoveryState == RecoveryAsking ||
+                !app->m_startupMessage.IsEmpty()))
         return;
     KillTimer(IDT_LAUNCHWIZARD);
     m_wizardTimer = 0;

@@ -10,10 +10,7 @@ void InstallProgramResources()
 {
     // The string tables of all areas; their ids do not overlap.
     const std::vector<std::span<const StringResource>> areas = {
-        PowderStrings(),
-        ShellStrings(),
-        DocumentStrings(),
-        DocumentFilesStrings(),
+        PowderStrings(), ShellStrings(), DocumentStrings(), DocumentFilesStrings(), AboutStrings(),
     };
     std::vector<StringResource> strings;
     for (std::span<const StringResource> area : areas) {
@@ -24,6 +21,7 @@ void InstallProgramResources()
     InstallShellTables();
     InstallDocumentTables();
     InstallDocumentFilesTables();
+    InstallAboutTables();
 }
 
 }  // namespace resources

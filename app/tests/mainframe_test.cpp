@@ -221,6 +221,13 @@ TEST_F(MainFrameTest, TheProgressPaneDocksOnTheRight)
 TEST_F(MainFrameTest, TheStartupMessageIsShownOnce)
 {
     m_app->m_startupMessage = "Settings were taken over.";
+    // Not while the splash window is up.
+    ASSERT_TRUE(m_app->IsSplashVisible());
+    m_frame->SendMessage(WM_TIMER, IDT_STARTUPMESSAGE, 0);
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+    EXPECT_NE(0u, m_frame->m_startupTimer);
+    theConf.Upwell.Automatic = 0;
+    m_app->CloseSplash();
     m_frame->SendMessage(WM_TIMER, IDT_STARTUPMESSAGE, 0);
     m_frame->SendMessage(WM_TIMER, IDT_STARTUPMESSAGE, 0);
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
@@ -235,6 +242,11 @@ TEST_F(MainFrameTest, TheWizardStartsOnceStartUpHasSettled)
     PostedCommands();
     m_frame->SendMessage(WM_SCHEDULEWIZARD, 0, 0);
     EXPECT_NE(0u, m_frame->m_wizardTimer);
+    ASSERT_TRUE(m_app->IsSplashVisible());
+    m_frame->SendMessage(WM_TIMER, IDT_LAUNCHWIZARD, 0);
+    EXPECT_TRUE(PostedCommands().empty());
+    theConf.Upwell.Automatic = 0;
+    m_app->CloseSplash();
     m_app->m_recoveryState = RecoveryAsking;
     m_frame->SendMessage(WM_TIMER, IDT_LAUNCHWIZARD, 0);
     m_app->m_recoveryState = RecoveryNone;
