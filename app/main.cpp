@@ -1,6 +1,7 @@
 // The windowed program: the one application object, run by the framework's entry; documents and
-// web pages open on the desktop.
+// web pages open on the desktop, and the update server is reached through the network.
 #include "app/pelorinapp.h"
+#include "platform/os/internet.h"
 #include "platform/os/shell.h"
 #include "platform/ui/winmain.h"
 
@@ -14,5 +15,7 @@ int main(int argc, char** argv)
 {
     CDesktopShell desktop;
     SetShellService(&desktop);
+    CDesktopInternet internet;
+    SetInternetService(&internet);
     return AfxWinMain(argc, argv);
 }
