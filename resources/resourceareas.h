@@ -44,4 +44,7 @@ void InstallDocumentFilesTables();
 std::span<const StringResource> AboutStrings();
 void InstallAboutTables();
 
+// The progress pane of the engine runs: its hint and the status lines of a run.
+std::span<const StringResource> ProgressPaneStrings();
+
 }  // namespace resources
