@@ -80,6 +80,8 @@ ON_WM_TIMER()
 ON_WM_ENTERIDLE()
 ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnCustomize)
 ON_MESSAGE(WM_SCHEDULEWIZARD, &CMainFrame::OnScheduleWizard)
+ON_MESSAGE(WM_DOCUMENTNOTIFY, &CMainFrame::OnDocumentNotify)
+ON_MESSAGE(WM_DOCUMENTCLOSING, &CMainFrame::OnDocumentClosing)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PARMS, &CMainFrame::OnUpdateParms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_ATOMS, &CMainFrame::OnUpdateAtoms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_BONDS, &CMainFrame::OnUpdateBonds)
@@ -297,6 +299,31 @@ LRESULT CMainFrame::OnScheduleWizard(WPARAM, LPARAM)
     m_wizardSuppressed = 0;
     m_wizardTimer = SetTimer(IDT_LAUNCHWIZARD, LaunchWizardInterval);
     return 0;
+}
+
+LRESULT CMainFrame::OnDocumentNotify(WPARAM wParam, LPARAM lParam)
+{
+    auto* document = reinterpret_cast<CDocument*>(lParam);
+    if (!document || !m_wndProgressPane.GetSafeHwnd())
+        return 0;
+    switch (wParam) {
+    case 1:
+    case DOCUMENTNOTIFY_ACTIVATED:
+        m_wndProgressPane.SelectDocument(document);
+        return 1;
+    case DOCUMENTNOTIFY_RENAMED:
+        m_wndProgressPane.RetitleDocument(document);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CMainFrame::OnDocumentClosing(WPARAM, LPARAM lParam)
+{
+    if (lParam && m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.RemoveDocument(reinterpret_cast<CDocument*>(lParam));
+    return 1;
 }
 
 void CMainFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)

@@ -316,3 +316,26 @@ TEST_F(MainFrameTest, TheUsersOwnToolbarsComeBackWithTheCustomiseButton)
     EXPECT_EQ(ID_VIEW_CUSTOMIZE, restored->GetCustomizeCommand());
     frame->DestroyWindow();
 }
+
+TEST_F(MainFrameTest, TheProgressPaneFollowsTheDocuments)
+{
+    CProgressDockWnd& pane = m_frame->m_wndProgressPane;
+    ASSERT_NE(nullptr, pane.m_selector.GetSafeHwnd());
+    ASSERT_EQ(2, pane.m_selector.GetCount());
+    m_frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    CPelorinDoc* doc = ActiveDoc();
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ(1, m_frame->SendMessage(WM_DOCUMENTNOTIFY, DOCUMENTNOTIFY_ACTIVATED, reinterpret_cast<LPARAM>(doc)));
+    CString text;
+    pane.m_selector.GetLBText(1, text);
+    EXPECT_EQ("Current document (" + std::string(doc->GetTitle().GetString()) + ")", text.GetString());
+    ASSERT_EQ(3, pane.m_selector.GetCount());
+    pane.StartGraph(doc, 1, 0, RUN_RUNNING);
+
+    doc->SetPathName(Path("salt.pld").c_str(), FALSE);
+    pane.m_selector.GetLBText(2, text);
+    EXPECT_STREQ("salt.pld", text);
+    doc->OnCloseDocument();
+    EXPECT_EQ(2, pane.m_selector.GetCount());
+    EXPECT_TRUE(pane.m_list.m_graphs.empty());
+}
