@@ -1,6 +1,6 @@
 #include "aboutplrndlg.h"
 
-#include "guifonts.h"
+#include "platform/ui/guifonts.h"
 
 #include "platform/ui/ddx.h"
 

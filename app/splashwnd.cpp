@@ -1,6 +1,6 @@
 #include "splashwnd.h"
 
-#include "guifonts.h"
+#include "platform/ui/guifonts.h"
 #include "pelorinapp.h"
 #include "versioninfo.h"
 

@@ -4,6 +4,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
+#include "platform/ui/guifonts.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/syscolor.h"
 #include "platform/ui/thread.h"
@@ -39,9 +40,7 @@ int CProgressDockWnd::OnCreate(LPCREATESTRUCT)
 {
     if (!m_selector.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(), this, IDC_PROGRESS_SELECTOR))
         return -1;
-    LOGFONTA description{};
-    GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof description, &description);
-    if (!m_font.CreateFontIndirect(&description))
+    if (!CreateGuiFont(m_font, GuiFontStyle::Regular))
         return -1;
     m_selector.SetFont(&m_font);
 
@@ -199,12 +198,7 @@ int CProgressDockWnd::SetGraphState(CDocument* document, int seed, int local, in
 
 int CProgressDockWnd::SetGraphStopping(CDocument* document, int seed, int local)
 {
-    CDiff42ProgressGraph* graph = LookUp(document, seed, local);
-    if (!graph)
-        return -1;
-    graph->m_state = RUN_STOPPED;
-    m_list.Redraw();
-    return 1;
+    return SetGraphState(document, seed, local, RUN_STOPPED) < 0 ? -1 : 1;
 }
 
 int CProgressDockWnd::MoveGraphToEnd(CDocument* document, int seed, int local)

@@ -3,6 +3,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/ui/document.h"
+#include "platform/ui/guifonts.h"
 #include "platform/ui/stringtable.h"
 
 #include <algorithm>
@@ -37,19 +38,10 @@ int Round(double value)
     return int(std::floor(value + 0.5));
 }
 
-// The regular interface font, or its underlined form.
-void MakeGuiFont(CFont& font, bool underlined)
-{
-    LOGFONTA description{};
-    GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof description, &description);
-    description.lfUnderline = underlined ? 1 : 0;
-    font.CreateFontIndirect(&description);
-}
-
 int TextHeight(CDC* dc)
 {
     CFont font;
-    MakeGuiFont(font, false);
+    CreateGuiFont(font, GuiFontStyle::Regular);
     CFont* before = dc->SelectObject(&font);
     const int height = dc->GetTextExtent("XXgp").cy;
     dc->SelectObject(before);
@@ -242,7 +234,7 @@ bool CDiff42ProgressGraph::Draw(CDC* dc)
     const int saved = dc->SaveDC();
     // The grid's labels are measured and drawn in the interface font, as the title leaves it.
     CFont font;
-    MakeGuiFont(font, false);
+    CreateGuiFont(font, GuiFontStyle::Regular);
     CFont* oldFont = dc->SelectObject(&font);
     dc->FillSolidRect(&m_entryRect, m_backgroundColor);
     const bool two = !m_diagram2Rect.IsRectEmpty() && m_twoDiagrams;
@@ -293,7 +285,7 @@ void CDiff42ProgressGraph::DrawTitle(CDC* dc, bool withValues)
     longSteps.Format("Steps=%ld  %d%% finished ", long(last.stepNumber), percent);
     shortSteps.Format("Steps=%ld  %d%% ", long(last.stepNumber), percent);
     CFont font;
-    MakeGuiFont(font, false);
+    CreateGuiFont(font, GuiFontStyle::Regular);
     CFont* before = dc->SelectObject(&font);
     CString longText = start + longSteps;
     if (withValues) {
@@ -406,7 +398,7 @@ void CDiff42ProgressGraph::DrawDiagram(CDC* dc, int curves, bool labels, const C
             curve(false, m_rFactorColor);
     }
     CFont font;
-    MakeGuiFont(font, false);
+    CreateGuiFont(font, GuiFontStyle::Regular);
     CFont* oldFont = dc->SelectObject(&font);
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(RGB(0, 0, 0));
@@ -456,8 +448,8 @@ void CDiff42ProgressGraph::DrawButtons(CDC* dc)
     const CRect& row = m_buttonRowRect;
     const int h = row.Height();
     CFont regular, underlined;
-    MakeGuiFont(regular, false);
-    MakeGuiFont(underlined, true);
+    CreateGuiFont(regular, GuiFontStyle::Regular);
+    CreateGuiFont(underlined, GuiFontStyle::Underlined);
     CFont* before = dc->SelectObject(&regular);
     const int wc = dc->GetTextExtent("Collapse").cx;
     const int wm = dc->GetTextExtent("Continue").cx;

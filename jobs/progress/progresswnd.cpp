@@ -4,6 +4,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/guifonts.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/syscolor.h"
 #include "platform/ui/thread.h"
@@ -179,10 +180,8 @@ void CProgressWnd::OnPaint()
         hints.LoadString(IDS_NO_PROGRESS_GRAPHS);
         const int split = hints.Find('|');
         hint = split < 0 ? hints : m_filter ? hints.Mid(split + 1) : hints.Left(split);
-        LOGFONTA description{};
-        GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof description, &description);
         CFont font;
-        font.CreateFontIndirect(&description);
+        CreateGuiFont(font, GuiFontStyle::Regular);
         CFont* before = dc->SelectObject(&font);
         const int margin = dc->GetDeviceCaps(LOGPIXELSX) * 4 / 96;
         CRect box(client.left + margin, client.top + margin, client.right - margin, client.bottom - margin);
