@@ -164,10 +164,13 @@ int CPelorinApp::StartUpdateProgram(int quiet)
         std::error_code ignored;
         std::filesystem::rename(newProgram.GetString(), program.GetString(), ignored);
     }
-    // The update program takes over: the check counts as running from here on.
+    // The update program takes over: the check still counts as running once it has started.
     const INT_PTR result =
         ShellOpen(nullptr, program, quiet ? "/nodisplay /nochecking" : "/nochecking", nullptr, SW_HIDE);
-    if (result <= LastShellError)
+    if (result <= LastShellError) {
         AfxMessageBox(FormatMessageText(IDS_UPDATE_NOT_STARTED, program.GetString()), MB_ICONEXCLAMATION);
+        // Nothing takes over: the wizard must not wait for an update that never runs.
+        m_updateCheckRunning = 0;
+    }
     return int(result);
 }

@@ -195,6 +195,7 @@ TEST_F(UpdateTest, AcceptingStartsTheUpdateProgramWithItsNewCopy)
     EXPECT_EQ(("Unable to start online update!\n(File \"" + folder + "/Upwell\" cannot be located.)").c_str(),
               std::string(Message(1).GetString()));
     EXPECT_EQ(UINT(MB_ICONEXCLAMATION), Icon(1));
+    EXPECT_EQ(0, m_app->m_updateCheckRunning);
 }
 
 TEST_F(UpdateTest, AReadOnlyNewCopyStopsTheUpdateAndAReadOnlyFolderKeepsTheOldProgram)
