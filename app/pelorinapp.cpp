@@ -78,6 +78,9 @@ ON_COMMAND_EX(ID_HELP_KNOWN_BUGS, &CPelorinApp::OnHelpWebPage)
 ON_COMMAND_EX(ID_HELP_SUPPORT, &CPelorinApp::OnHelpWebPage)
 ON_COMMAND(ID_APP_ABOUT, &CPelorinApp::OnAppAbout)
 ON_COMMAND(ID_HELP_ONLINE_UPDATE, &CPelorinApp::OnOnlineUpdate)
+ON_COMMAND(ID_HELP_USING, &CPelorinApp::OnHelpUsing)
+ON_COMMAND(ID_HELP_INDEX, &CPelorinApp::OnHelpIndex)
+ON_COMMAND(ID_HELP_SEARCH, &CPelorinApp::OnHelpSearch)
 END_MESSAGE_MAP()
 
 CPelorinApp::CPelorinApp() : CWinApp("Pelorin"), m_programFolder(GetProgramFolder()) {}

@@ -28,6 +28,9 @@ constexpr UINT ID_HELP_NEWS = 32998;
 constexpr UINT ID_HELP_SUPPORT = 32999;
 constexpr UINT ID_HELP_UPDATE_PAGE = 33115;
 constexpr UINT ID_HELP_KNOWN_BUGS = 33116;
+constexpr UINT ID_HELP_USING = 57668;
+constexpr UINT ID_HELP_INDEX = 57666;
+constexpr UINT ID_HELP_SEARCH = 33124;
 // The product's pages on the maker's web site.
 constexpr const char* PelorinNewsPage = "https://pelorin.example.org/news";
 constexpr const char* PelorinUpdatePage = "https://pelorin.example.org/update";
@@ -102,6 +105,10 @@ protected:
     BOOL OnHelpWebPage(UINT nID);
     void OnAppAbout();
     void OnOnlineUpdate();
+    // The help file: the topic on using help, its index, its full-text search.
+    void OnHelpUsing();
+    void OnHelpIndex();
+    void OnHelpSearch();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -117,6 +124,8 @@ private:
     // Shows the splash window over the main frame unless the frame is minimised or the command
     // line says no splash.
     void ShowSplash(const CCommandLineInfo& commandLine);
+    // Shows the help file beside the program; says so when it cannot.
+    void ShowHelp(UINT command, DWORD_PTR data);
     // Moves a new copy of the update program over the old one and starts it.
     int StartUpdateProgram(int quiet);
 
