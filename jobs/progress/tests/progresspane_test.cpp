@@ -453,3 +453,55 @@ TEST(ProgressGraph, CopiesKeepTheirStepsAndSettings)
     ASSERT_EQ(3, copy.GetSize());
     EXPECT_FLOAT_EQ(30.0f, copy.GetAt(2).percentFinished);
 }
+
+TEST(ProgressGraph, AnEntryWithoutStepsShowsPreparationAndValuesAboveTheRangeTheTopEdge)
+{
+    resources::InstallProgramResources();
+    CWnd window;
+    ASSERT_TRUE(window.Create("", "", WS_VISIBLE, CRect(0, 0, 300, 600), nullptr, 0));
+    CDC* dc = window.GetDC();
+    CDiff42ProgressGraph graph;
+    graph.m_state = RUN_RUNNING;
+    CRect rest(0, 0, 300, 600);
+    ASSERT_TRUE(graph.Layout(dc, rest, true, nullptr));
+    ASSERT_TRUE(graph.Draw(dc));
+    // Text is smoothed: a pixel counts when each channel is near the colour's.
+    const auto near = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) < 80 && std::abs(GetGValue(a) - GetGValue(b)) < 80 &&
+               std::abs(GetBValue(a) - GetBValue(b)) < 80;
+    };
+    const auto count = [&](const CRect& r, COLORREF color) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += near(dc->GetPixel(x, y), color) ? 1 : 0;
+        return n;
+    };
+    // No title text; the status line in the text colour and both "?" labels.
+    EXPECT_EQ(0, count(graph.m_titleRect, RGB(255, 255, 255)));
+    const CRect& d = graph.m_diagram1Rect;
+    EXPECT_GT(count(CRect(d.left, d.top, d.left + 150, d.top + 16), RGB(255, 255, 255)), 30);
+    EXPECT_GT(count(CRect(d.left, d.top, d.right, d.top + 16), RGB(255, 255, 0)), 10);
+    EXPECT_GT(count(CRect(d.left, d.top, d.right, d.top + 16), RGB(0, 255, 255)), 10);
+
+    // Values above the range run along the top edge.
+    CArray<tagDIFF42STEPINFO> steps;
+    for (int i = 0; i < 2; ++i) {
+        tagDIFF42STEPINFO step;
+        step.percentFinished = 40.0f + 40.0f * float(i);
+        step.rFactor = 500.0f;
+        step.cost = 5.0f;
+        steps.Add(step);
+    }
+    graph.AppendNewSteps(steps);
+    graph.m_twoDiagrams = false;
+    rest = CRect(0, 0, 300, 600);
+    ASSERT_TRUE(graph.Layout(dc, rest, false, nullptr));
+    graph.Draw(dc);
+    const CRect& one = graph.m_diagram1Rect;
+    const int x = one.left + one.Width() * 60 / 100;
+    EXPECT_GT(count(CRect(x, one.top - 1, x + 1, one.top + 1), RGB(255, 255, 0)), 0);
+    // Below the line of the labels, nothing of it.
+    EXPECT_EQ(0, count(CRect(x, one.top + 20, x + 1, one.bottom), RGB(255, 255, 0)));
+    window.ReleaseDC(dc);
+}
