@@ -1,9 +1,11 @@
-// The Help menu's manuals, opened from the program's folder, and the pages of the product on the
-// maker's web site, opened in the browser; each failure is said in its own message.
+// The Help menu's manuals, opened from the program's folder, the pages of the product on the
+// maker's web site, opened in the browser, and the help file's topic, index and search; each
+// failure is said in its own message.
 #include "pelorinapp.h"
 
 #include "platform/os/shell.h"
 #include "platform/os/system.h"
+#include "platform/ui/htmlhelp.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/wnd.h"
@@ -14,6 +16,9 @@ constexpr UINT IDS_CANNOT_OPEN_MANUAL = 972;
 constexpr UINT IDS_CANNOT_OPEN_NEWS = 869;
 constexpr UINT IDS_CANNOT_OPEN_UPDATE = 954;
 constexpr UINT IDS_CANNOT_OPEN_SUPPORT = 870;
+// The help file beside the program, and the topic that explains the help.
+constexpr const char* HelpFileName = "Pelorin.chm";
+constexpr DWORD_PTR UsingHelpTopic = 0x1E144;
 // A shell result above this one is a success.
 constexpr INT_PTR LastShellError = 32;
 
@@ -67,4 +72,27 @@ BOOL CPelorinApp::OnHelpWebPage(UINT nID)
     if (ShellOpen(nullptr, page->target, nullptr, nullptr, SW_SHOWNORMAL) <= LastShellError)
         AfxMessageBox(page->failure, MB_ICONEXCLAMATION);
     return TRUE;
+}
+
+void CPelorinApp::ShowHelp(UINT command, DWORD_PTR data)
+{
+    if (!HtmlHelp(m_pMainWnd, m_programFolder + HelpFileName, command, data))
+        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_ICONEXCLAMATION);
+}
+
+void CPelorinApp::OnHelpUsing()
+{
+    ShowHelp(HH_HELP_CONTEXT, UsingHelpTopic);
+}
+
+void CPelorinApp::OnHelpIndex()
+{
+    ShowHelp(HH_DISPLAY_INDEX, 0);
+}
+
+void CPelorinApp::OnHelpSearch()
+{
+    HH_FTS_QUERY query;
+    query.pszSearchQuery = "<test>";
+    ShowHelp(HH_DISPLAY_SEARCH, reinterpret_cast<DWORD_PTR>(&query));
 }

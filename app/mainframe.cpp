@@ -87,6 +87,8 @@ ON_MESSAGE(WM_SHIFTSTRUCTURE, &CMainFrame::OnShiftStructure)
 ON_MESSAGE(WM_SETVIEWDIRECTION, &CMainFrame::OnSetViewDirection)
 ON_MESSAGE(WM_ADDATOMS, &CMainFrame::OnAddAtoms)
 ON_MESSAGE(WM_FILLSPHERES, &CMainFrame::OnFillSpheres)
+ON_MESSAGE(WM_DOCUMENTNOTIFY, &CMainFrame::OnDocumentNotify)
+ON_MESSAGE(WM_DOCUMENTCLOSING, &CMainFrame::OnDocumentClosing)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PARMS, &CMainFrame::OnUpdateParms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_ATOMS, &CMainFrame::OnUpdateAtoms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_BONDS, &CMainFrame::OnUpdateBonds)
@@ -275,9 +277,11 @@ void CMainFrame::RunAutoSave()
 
 void CMainFrame::ShowStartupMessage()
 {
+    CPelorinApp* app = PelorinApp();
+    if (app && app->IsSplashVisible())
+        return;
     KillTimer(IDT_STARTUPMESSAGE);
     m_startupTimer = 0;
-    CPelorinApp* app = PelorinApp();
     if (!app || app->m_startupMessage.IsEmpty())
         return;
     const CString message = app->m_startupMessage;
@@ -288,8 +292,8 @@ void CMainFrame::ShowStartupMessage()
 void CMainFrame::LaunchWizardWhenSettled()
 {
     const CPelorinApp* app = PelorinApp();
-    if (app &&
-        (app->m_updateCheckRunning || app->m_recoveryState == RecoveryAsking || !app->m_startupMessage.IsEmpty()))
+    if (app && (app->IsSplashVisible() || app->m_updateCheckRunning || app->m_recoveryState == RecoveryAsking ||
+                !app->m_startupMessage.IsEmpty()))
         return;
     KillTimer(IDT_LAUNCHWIZARD);
     m_wizardTimer = 0;
@@ -313,6 +317,31 @@ LRESULT CMainFrame::OnOpenStructureList(WPARAM, LPARAM lParam)
     const BOOL opened = app ? app->OpenStructuresOfFile(*origin) : FALSE;
     delete origin;
     return opened;
+}
+
+LRESULT CMainFrame::OnDocumentNotify(WPARAM wParam, LPARAM lParam)
+{
+    auto* document = reinterpret_cast<CDocument*>(lParam);
+    if (!document || !m_wndProgressPane.GetSafeHwnd())
+        return 0;
+    switch (wParam) {
+    case 1:
+    case DOCUMENTNOTIFY_ACTIVATED:
+        m_wndProgressPane.SelectDocument(document);
+        return 1;
+    case DOCUMENTNOTIFY_RENAMED:
+        m_wndProgressPane.RetitleDocument(document);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CMainFrame::OnDocumentClosing(WPARAM, LPARAM lParam)
+{
+    if (lParam && m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.RemoveDocument(reinterpret_cast<CDocument*>(lParam));
+    return 1;
 }
 
 void CMainFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)

@@ -4,7 +4,7 @@
 // receiving end of the program messages (programmessages.h), which act on the active document.
 #pragma once
 
-#include "platform/ui/dockpane.h"
+#include "jobs/progress/progressdockwnd.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menubar.h"
 #include "platform/ui/progress.h"
@@ -88,7 +88,7 @@ public:
     CMFCToolBar m_wndTrackingBar;
     CMFCToolBar m_wndMeasureBar;
     CMFCStatusBar m_wndStatusBar;
-    CDockablePane m_wndProgressPane;
+    CProgressDockWnd m_wndProgressPane;
     CProgressCtrl m_progressBar;
     CStatic m_progressText;
 
@@ -120,6 +120,10 @@ protected:
     // Deletes the request on every path.
     LRESULT OnAddAtoms(WPARAM wParam, LPARAM lParam);
     LRESULT OnFillSpheres(WPARAM wParam, LPARAM lParam);
+    // A document's child frame became active (1, 2) or its name changed (3): the progress pane
+    // follows. A closing document's progress entries go.
+    LRESULT OnDocumentNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDocumentClosing(WPARAM wParam, LPARAM lParam);
     void OnUpdateParms(CCmdUI* pCmdUI);
     void OnUpdateAtoms(CCmdUI* pCmdUI);
     void OnUpdateBonds(CCmdUI* pCmdUI);

@@ -77,9 +77,14 @@ ON_COMMAND_EX(ID_HELP_NEWS, &CPelorinApp::OnHelpWebPage)
 ON_COMMAND_EX(ID_HELP_UPDATE_PAGE, &CPelorinApp::OnHelpWebPage)
 ON_COMMAND_EX(ID_HELP_KNOWN_BUGS, &CPelorinApp::OnHelpWebPage)
 ON_COMMAND_EX(ID_HELP_SUPPORT, &CPelorinApp::OnHelpWebPage)
+ON_COMMAND(ID_APP_ABOUT, &CPelorinApp::OnAppAbout)
+ON_COMMAND(ID_HELP_ONLINE_UPDATE, &CPelorinApp::OnOnlineUpdate)
+ON_COMMAND(ID_HELP_USING, &CPelorinApp::OnHelpUsing)
+ON_COMMAND(ID_HELP_INDEX, &CPelorinApp::OnHelpIndex)
+ON_COMMAND(ID_HELP_SEARCH, &CPelorinApp::OnHelpSearch)
 END_MESSAGE_MAP()
 
-CPelorinApp::CPelorinApp() : CWinApp("Pelorin") {}
+CPelorinApp::CPelorinApp() : CWinApp("Pelorin"), m_programFolder(GetProgramFolder()) {}
 
 BOOL CPelorinApp::InitInstance()
 {
@@ -119,6 +124,7 @@ BOOL CPelorinApp::InitInstance()
         return FALSE;
 
     mainFrame->RestoreWindowPlacement(m_nCmdShow);
+    ShowSplash(commandLine);
     mainFrame->UpdateWindow();
     LoadTrackingCursors();
     if (!RecoverAutoSavedDocuments())
@@ -191,6 +197,7 @@ BOOL CPelorinApp::RecoverAutoSavedDocuments()
         if (!file.IsEmpty() && !document.IsEmpty())
             question += "\n" + document;
     }
+    CloseSplash();
     const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONINFORMATION);
     if (answer == IDCANCEL)
         return FALSE;
@@ -232,6 +239,48 @@ BOOL CPelorinApp::RestoreAutoSavedDocument(LPCTSTR autoSaveFile, LPCTSTR documen
     if (m_pRecentFileList && m_pRecentFileList->GetCount() > 0)
         m_pRecentFileList->Remove(0);
     return TRUE;
+}
+
+void CPelorinApp::ShowSplash(const CCommandLineInfo& commandLine)
+{
+    if (!m_pMainWnd || m_pMainWnd->IsIconic() || !commandLine.m_bShowSplash)
+        return;
+    if (!m_splash.Create(IDD_SPLASH, m_pMainWnd))
+        return;
+    m_splash.ShowWindow(SW_SHOW);
+    m_splash.Invalidate();
+    m_splash.UpdateWindow();
+    m_splash.SetTimer(IDT_SPLASHCLOSE, SplashInterval);
+}
+
+void CPelorinApp::CloseSplash()
+{
+    if (IsSplashVisible())
+        m_splash.HideSplash();
+}
+
+BOOL CPelorinApp::PreTranslateMessage(MSG* pMsg)
+{
+    const BOOL result = CWinApp::PreTranslateMessage(pMsg);
+    if (IsSplashVisible()) {
+        switch (pMsg->message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+            CloseSplash();
+            if (m_pMainWnd)
+                m_pMainWnd->UpdateWindow();
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
 }
 
 void CPelorinApp::PreLoadState()

@@ -2,14 +2,17 @@
 // settings, the settings store and the resources, the document template, the main frame, the
 // command line and the window placement), ends it (settings store and version), supplies the wait
 // cursor and the tracking cursors, and handles the application's commands: new documents, Open,
-// Save All, Print Setup, Close All, Exit, and the manuals and web pages of the Help menu.
+// Save All, Print Setup, Close All, Exit, the manuals and web pages of the Help menu, About and
+// the online update. It shows the splash window at start.
 #pragma once
 
 #include "document/documentorigin.h"
+#include "splashwnd.h"
 
 #include "platform/ui/app.h"
 #include "platform/ui/cursor.h"
 
+class CCommandLineInfo;
 class CDocument;
 class CFrameWnd;
 class CPelorinDoc;
@@ -28,11 +31,23 @@ constexpr UINT ID_HELP_NEWS = 32998;
 constexpr UINT ID_HELP_SUPPORT = 32999;
 constexpr UINT ID_HELP_UPDATE_PAGE = 33115;
 constexpr UINT ID_HELP_KNOWN_BUGS = 33116;
+constexpr UINT ID_HELP_USING = 57668;
+constexpr UINT ID_HELP_INDEX = 57666;
+constexpr UINT ID_HELP_SEARCH = 33124;
 // The product's pages on the maker's web site.
 constexpr const char* PelorinNewsPage = "https://pelorin.example.org/news";
 constexpr const char* PelorinUpdatePage = "https://pelorin.example.org/update";
 constexpr const char* PelorinKnownBugsPage = "https://pelorin.example.org/known-bugs";
 constexpr const char* PelorinSupportPage = "https://pelorin.example.org/support";
+// The online update: the maker's web site, the version file on its server, the product's home
+// page, and the update program in the program's folder with the new copy it may leave there.
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT ID_HELP_ONLINE_UPDATE = 33118;
+constexpr const char* PelorinWebSite = "https://pelorin.example.org/";
+constexpr const char* PelorinVersionFile = "https://pelorin.example.org/version.txt";
+constexpr const char* PelorinHomePage = "https://pelorin.example.org/";
+constexpr const char* UpdateProgram = "Upwell";
+constexpr const char* NewUpdateProgram = "Upwell_new";
 
 class CPelorinApp : public CWinApp {
 public:
@@ -45,6 +60,18 @@ public:
     void DoWaitCursor(int nCode) override;
     // Registers the document view's context menu (119) under the name "Edit".
     void PreLoadState();
+    // A key or mouse-button press closes the splash window; the message goes on as ever.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Compares the running version with the version file on the update server and offers a newer
+    // one; quiet (after the splash) says nothing when there is none. The update program's start
+    // result, or -1 no connection or no version file, -2 program file not writable, -3 the new
+    // update program read-only, -4 declined, -5 a new major release, -16 up to date.
+    int CheckForUpdate(int quiet);
+    // Whether the splash window is up.
+    BOOL IsSplashVisible() const { return m_splash.GetSafeHwnd() != nullptr; }
+    // Closes the splash window when it is up.
+    void CloseSplash();
 
     // The cursor of the tracking mode (1 to 5) and index (0 or 1); null for any other mode.
     HCURSOR GetTrackingCursor(int mode, int index) const;
@@ -75,6 +102,9 @@ public:
     int m_engineRunsActive = 0;
     int m_highColourIcons = 0;
     HCURSOR m_trackingCursors[2 * TrackingCursorModes] = {};
+    // The program's folder, with its trailing separator; the update program lives there.
+    CString m_programFolder;
+    CSplashWnd m_splash;
 
 protected:
     void OnFileNewStructure();
@@ -87,6 +117,12 @@ protected:
     // A manual from the program's folder; a page of the product in the browser.
     BOOL OnHelpManual(UINT nID);
     BOOL OnHelpWebPage(UINT nID);
+    void OnAppAbout();
+    void OnOnlineUpdate();
+    // The help file: the topic on using help, its index, its full-text search.
+    void OnHelpUsing();
+    void OnHelpIndex();
+    void OnHelpSearch();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -106,6 +142,13 @@ private:
     CPelorinDoc* OpenStructureOfContainer(DocumentOrigin origin, int index, const CString& name);
     // A new, empty document of the first template in a frame of its own.
     CPelorinDoc* CreateDocumentInFrame(CFrameWnd*& frame);
+    // Shows the splash window over the main frame unless the frame is minimised or the command
+    // line says no splash.
+    void ShowSplash(const CCommandLineInfo& commandLine);
+    // Shows the help file beside the program; says so when it cannot.
+    void ShowHelp(UINT command, DWORD_PTR data);
+    // Moves a new copy of the update program over the old one and starts it.
+    int StartUpdateProgram(int quiet);
 
     int m_waitCursorCount = 0;
     HCURSOR m_waitCursorRestore = nullptr;

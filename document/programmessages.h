@@ -31,7 +31,7 @@ constexpr UINT WM_SCHEDULEWIZARD = WM_USER + 0x29;
 constexpr UINT WM_CALCCANDIDATERFACTOR = WM_USER + 0x2a;
 constexpr UINT WM_JOBPROGRESS = WM_USER + 0x2b;
 constexpr UINT WM_DOCUMENTNOTIFY = WM_USER + 0x2c;
-constexpr UINT WM_SHOWJOB = WM_USER + 0x2d;
+constexpr UINT WM_STOPJOB = WM_USER + 0x2d;
 
 // WM_DOCUMENTNOTIFY's wParam: a child frame of the document became active; the document was renamed.
 constexpr WPARAM DOCUMENTNOTIFY_ACTIVATED = 2;

@@ -9,12 +9,16 @@ namespace resources {
 void InstallProgramResources()
 {
     // The string tables of all areas; their ids do not overlap.
+    // clang-format off
     const std::vector<std::span<const StringResource>> areas = {
         PowderStrings(),
         ShellStrings(),
         DocumentStrings(),
         DocumentFilesStrings(),
+        AboutStrings(),
+        ProgressPaneStrings(),
     };
+    // clang-format on
     std::vector<StringResource> strings;
     for (std::span<const StringResource> area : areas) {
         strings.insert(strings.end(), area.begin(), area.end());
@@ -24,6 +28,7 @@ void InstallProgramResources()
     InstallShellTables();
     InstallDocumentTables();
     InstallDocumentFilesTables();
+    InstallAboutTables();
 }
 
 }  // namespace resources

@@ -39,4 +39,12 @@ std::span<const DialogTemplate> DocumentFilesDialogs();
 std::span<const char* const> DocumentFilesSortLines();
 void InstallDocumentFilesTables();
 
+// Presenting the program: the splash window and its pictures, the About box, the version
+// resource and the online update's messages.
+std::span<const StringResource> AboutStrings();
+void InstallAboutTables();
+
+// The progress pane of the engine runs: its hint and the status lines of a run.
+std::span<const StringResource> ProgressPaneStrings();
+
 }  // namespace resources

@@ -4,6 +4,7 @@
 
 #include "platform/os/shell.h"
 #include "platform/os/system.h"
+#include "platform/ui/htmlhelp.h"
 
 using namespace apptest;
 
@@ -51,4 +52,31 @@ TEST_F(AppTest, ManualsAndWebPagesOpenThroughTheShell)
                      .c_str(),
                  HeadlessPrompt().Messages().at(0).text);
     HeadlessShell().Clear();
+}
+
+TEST_F(AppTest, TheHelpFileShowsItsTopicIndexAndSearch)
+{
+    StoreSettingsWithoutFileNew();
+    ASSERT_TRUE(Start({"/nologo"}));
+    m_app->m_programFolder = "/opt/pelorin/";
+    HeadlessHelp().Clear();
+    HeadlessHelp().Answer({true, true, false});
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_USING, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_INDEX, 0);
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_SEARCH, 0);
+
+    const auto& requests = HeadlessHelp().Requests();
+    ASSERT_EQ(3u, requests.size());
+    for (const HelpRequest& request : requests)
+        EXPECT_STREQ("/opt/pelorin/Pelorin.chm", request.file);
+    EXPECT_EQ(HH_HELP_CONTEXT, requests[0].command);
+    EXPECT_EQ(DWORD_PTR(0x1E144), requests[0].data);
+    EXPECT_EQ(HH_DISPLAY_INDEX, requests[1].command);
+    EXPECT_EQ(HH_DISPLAY_SEARCH, requests[2].command);
+    EXPECT_STREQ("<test>", requests[2].query);
+    // The help that could not be shown is said.
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ("Failed to launch help.", HeadlessPrompt().Messages()[0].text);
+    HeadlessHelp().Clear();
 }

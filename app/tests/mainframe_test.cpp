@@ -221,6 +221,13 @@ TEST_F(MainFrameTest, TheProgressPaneDocksOnTheRight)
 TEST_F(MainFrameTest, TheStartupMessageIsShownOnce)
 {
     m_app->m_startupMessage = "Settings were taken over.";
+    // Not while the splash window is up.
+    ASSERT_TRUE(m_app->IsSplashVisible());
+    m_frame->SendMessage(WM_TIMER, IDT_STARTUPMESSAGE, 0);
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+    EXPECT_NE(0u, m_frame->m_startupTimer);
+    theConf.Upwell.Automatic = 0;
+    m_app->CloseSplash();
     m_frame->SendMessage(WM_TIMER, IDT_STARTUPMESSAGE, 0);
     m_frame->SendMessage(WM_TIMER, IDT_STARTUPMESSAGE, 0);
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
@@ -235,6 +242,11 @@ TEST_F(MainFrameTest, TheWizardStartsOnceStartUpHasSettled)
     PostedCommands();
     m_frame->SendMessage(WM_SCHEDULEWIZARD, 0, 0);
     EXPECT_NE(0u, m_frame->m_wizardTimer);
+    ASSERT_TRUE(m_app->IsSplashVisible());
+    m_frame->SendMessage(WM_TIMER, IDT_LAUNCHWIZARD, 0);
+    EXPECT_TRUE(PostedCommands().empty());
+    theConf.Upwell.Automatic = 0;
+    m_app->CloseSplash();
     m_app->m_recoveryState = RecoveryAsking;
     m_frame->SendMessage(WM_TIMER, IDT_LAUNCHWIZARD, 0);
     m_app->m_recoveryState = RecoveryNone;
@@ -303,4 +315,27 @@ TEST_F(MainFrameTest, TheUsersOwnToolbarsComeBackWithTheCustomiseButton)
     EXPECT_TRUE(restored->m_bUserDefined);
     EXPECT_EQ(ID_VIEW_CUSTOMIZE, restored->GetCustomizeCommand());
     frame->DestroyWindow();
+}
+
+TEST_F(MainFrameTest, TheProgressPaneFollowsTheDocuments)
+{
+    CProgressDockWnd& pane = m_frame->m_wndProgressPane;
+    ASSERT_NE(nullptr, pane.m_selector.GetSafeHwnd());
+    ASSERT_EQ(2, pane.m_selector.GetCount());
+    m_frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    CPelorinDoc* doc = ActiveDoc();
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ(1, m_frame->SendMessage(WM_DOCUMENTNOTIFY, DOCUMENTNOTIFY_ACTIVATED, reinterpret_cast<LPARAM>(doc)));
+    CString text;
+    pane.m_selector.GetLBText(1, text);
+    EXPECT_EQ("Current document (" + std::string(doc->GetTitle().GetString()) + ")", text.GetString());
+    ASSERT_EQ(3, pane.m_selector.GetCount());
+    pane.StartGraph(doc, 1, 0, RUN_RUNNING);
+
+    doc->SetPathName(Path("salt.pld").c_str(), FALSE);
+    pane.m_selector.GetLBText(2, text);
+    EXPECT_STREQ("salt.pld", text);
+    doc->OnCloseDocument();
+    EXPECT_EQ(2, pane.m_selector.GetCount());
+    EXPECT_TRUE(pane.m_list.m_graphs.empty());
 }

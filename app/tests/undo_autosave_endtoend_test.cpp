@@ -48,6 +48,8 @@ TEST_F(UndoAutoSaveTest, ATurnIsUndoneRedoneAutoSavedAndRecovered)
     m_app->WriteProfileInt("Application", "Version", 384);
     m_app->WriteProfileInt("AutoSave", "AutoSave", 1);
     m_app->WriteProfileInt("AutoSave", "AutoSaveInterval", 1);
+    // No update check when the splash closes: the test reaches no server.
+    m_app->WriteProfileInt("Upwell", "Automatic", 0);
     ASSERT_TRUE(Start({file}));
     CPelorinDoc* doc = ActiveDoc();
     ASSERT_NE(nullptr, doc);

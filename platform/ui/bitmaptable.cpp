@@ -18,6 +18,17 @@ void InstallBitmapTable(std::span<const BitmapResource> entries)
     Table().assign(entries.begin(), entries.end());
 }
 
+void InstallBitmap(const BitmapResource& entry)
+{
+    std::vector<BitmapResource>& table = Table();
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&entry](const BitmapResource& b) { return b.id == entry.id; });
+    if (it == table.end())
+        table.push_back(entry);
+    else
+        *it = entry;
+}
+
 const BitmapResource* FindBitmap(UINT id)
 {
     const std::vector<BitmapResource>& table = Table();

@@ -15,5 +15,8 @@ struct BitmapResource {
 
 // Replaces the whole table; the entries (not their pixels) are copied.
 void InstallBitmapTable(std::span<const BitmapResource> entries);
+// Installs one bitmap beside the others, replacing one of the same number; an area of the program
+// installs its bitmaps so.
+void InstallBitmap(const BitmapResource& entry);
 // Null when there is no such bitmap.
 const BitmapResource* FindBitmap(UINT id);

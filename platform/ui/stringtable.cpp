@@ -68,6 +68,7 @@ const std::map<UINT, std::string> frameworkStrings = {
      "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
     {AFX_IDP_FILE_ACCESS_DENIED, "%1\nAccess to the file was denied."},
     {AFX_IDP_FILE_DISK_FULL, "Destination disk is full."},
+    {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
 };
 
 }  // namespace
