@@ -735,7 +735,8 @@ void WindowMirror::ApplyTopLevel(MirrorEntry& entry)
         top->Move(rect.left, rect.top);
     if (top->IsThisEnabled() != bool(window->IsWindowEnabled()))
         top->Enable(window->IsWindowEnabled());
-    if (window->AcceptsDroppedFiles())
+    // The toolkit takes the request once: a second one would replace its drop target.
+    if (window->AcceptsDroppedFiles() && !top->GetDropTarget())
         top->DragAcceptFiles(true);
     if (entry.kind == MirrorKind::Frame)
         ShowPainting(window, static_cast<PaintedWindow*>(entry.container), resized || !top->IsShown());
