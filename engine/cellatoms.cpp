@@ -119,18 +119,20 @@ constexpr std::size_t head_size = offsetof(atom_record, bonds);
 std::vector<int> members;
 std::vector<char> kept;
 
-// Brings an image coordinate into [0, 1); returns the whole cells taken off.
+// Brings an image coordinate into [0, 1); returns the whole cells taken off. Without branches in
+// the common case: whether an image lies outside the cell is a coin toss the processor cannot learn.
 int bring_into_cell(double& v)
 {
-    if (std::fabs(v) < 1e-8) {
-        v = 0;
-        return 0;
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < 0x1p30)) {
+        const double whole = std::floor(v);
+        v -= whole;
+        return static_cast<int>(whole);
     }
-    if (v >= 0 && v < 1)
-        return 0;
-    const double whole = std::fabs(v) < 0x1p30 ? floor_to_int(v) : std::floor(v);
-    v -= whole;
-    return static_cast<int>(whole);
+    const bool tiny = magnitude < 1e-8;
+    const int whole = tiny ? 0 : floor_to_int(v);
+    v = tiny ? 0.0 : v - static_cast<double>(whole);
+    return whole;
 }
 
 void collect_members(int atom)
