@@ -207,15 +207,29 @@ template <class V>
         put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b);
 }
 
-// cos and sin of 2π n v for the n in [lowest, lowest + count), padded to whole lanes.
+// cos and sin of 2π n v for the n in [lowest, lowest + count), lowest <= 0, into tables with room
+// for lanes - 1 entries more. The entries of n >= 0 are calculated, whole lanes at a time; those of
+// n < 0 are mirrored where -n is among them, which gives the very bits a calculation would (the
+// phase reduction and the polynomials are odd or even to the last bit).
 [[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* cosines, double* sines)
 {
-    for (int n = 0; n < count; n += lane_count) {
-        const double base = lowest + n;
+    const int zero = -lowest;
+    int calculated_end = zero;
+    for (; calculated_end < count; calculated_end += lane_count) {
+        const double base = calculated_end - zero;
         lanes c, s;
         cis_body(lanes{base, base + 1, base + 2, base + 3} * v, c, s);
-        store(cosines + n, c);
-        store(sines + n, s);
+        store(cosines + calculated_end, c);
+        store(sines + calculated_end, s);
+    }
+    for (int j = 0; j < zero; ++j) {
+        const int mirror = 2 * zero - j;
+        if (mirror < calculated_end) {
+            cosines[j] = cosines[mirror];
+            sines[j] = -sines[mirror];
+        } else {
+            cis_body(static_cast<double>(j - zero) * v, cosines[j], sines[j]);
+        }
     }
 }
 
@@ -360,15 +374,15 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
     thread_local std::vector<double> cosines[3], sines[3];
     axis_tables axes{};
     for (int a = 0; a < 3; ++a) {
-        const int padded = (span_[a] + lane_count - 1) / lane_count * lane_count;
-        cosines[a].resize(static_cast<std::size_t>(padded));
-        sines[a].resize(static_cast<std::size_t>(padded));
+        const auto room = static_cast<std::size_t>(span_[a] + lane_count - 1);
+        cosines[a].resize(room);
+        sines[a].resize(room);
 #if defined(__x86_64__) || defined(__i386__)
         if (has_avx2())
-            fill_axis_table_avx2(lowest_[a], padded, position[a], cosines[a].data(), sines[a].data());
+            fill_axis_table_avx2(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
         else
 #endif
-            fill_axis_table(lowest_[a], padded, position[a], cosines[a].data(), sines[a].data());
+            fill_axis_table(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
         axes.cosines[a] = cosines[a].data();
         axes.sines[a] = sines[a].data();
         axes.offsets[a] = offsets_[a].data();
