@@ -123,8 +123,8 @@ void forget_contributions()
     store.b.clear();
 }
 
-// The sums of all images of an atom for the current reflections and group; usable when the group
-// has more than one operator and all of them keep the axes.
+// The sums of all images of an atom for the current reflections and group; usable when all of its
+// operators keep the axes.
 struct grouped_images {
     bool loaded = false;  // prepared for the reflections loaded last
     std::vector<axis_operator> ops;
@@ -357,11 +357,23 @@ bool same_operators(const std::vector<axis_operator>& one, const std::vector<axi
            (one.empty() || std::memcmp(one.data(), other.data(), one.size() * sizeof(axis_operator)) == 0);
 }
 
-// Whether the whole-cell sum may take every image of an atom at once, preparing the sums if needed.
+// The inversion through the origin: its images pair with the identity's.
+bool is_inversion(const axis_operator& op)
+{
+    for (int a = 0; a < 3; ++a)
+        if (op.sign[a] != -1 || op.translation[a] != 0)
+            return false;
+    return true;
+}
+
+// Whether the whole-cell sum may take every image of an atom at once, preparing the sums if needed:
+// worth it where an atom's images make more than one unit of the sum image by image (P -1 makes
+// one, its pair).
 bool images_groupable()
 {
     std::vector<axis_operator> ops = axis_operators();
-    if (ops.size() < 2)
+    const std::size_t units = std::any_of(ops.begin(), ops.end(), is_inversion) ? ops.size() / 2 : ops.size();
+    if (units < 2)
         return false;
     if (!grouped.loaded || !same_operators(ops, grouped.ops)) {
         grouped.sums.prepare(arrays.h.data(), arrays.k.data(), arrays.l.data(), static_cast<int>(arrays.h.size()), ops);
