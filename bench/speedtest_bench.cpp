@@ -3,8 +3,8 @@
 // 0.25 Å, the lowest-angle reflections. The counters are nanoseconds per term, a term being one
 // cell atom with one reflection as the speed test counts them:
 //   full: every atom at a new position on every call, the cell expanded and summed;
-//   incremental: one atom at a new position on every call (each atom in turn), the cell expanded
-//   and the moved atom's images updated; per_term divides the call by all cell atoms and
+//   incremental: one atom at a new position on every call (each atom in turn), its images made
+//   again and their contributions updated; per_term divides the call by all cell atoms and
 //   reflections, as a full evaluation would, and per_image_term by the moved images' terms only.
 #include "benchjob.h"
 #include "cellatoms.h"
@@ -92,7 +92,7 @@ void incremental(benchmark::State& state)
     for (auto _ : state) {
         a = (a + 1) % atom_count;
         move_atom(a, random);
-        expand_cell();
+        update_cell();
         changed_cell_atom_count = 0;
         for (int i = 0; i < image_count[a]; ++i)
             changed_cell_atoms[changed_cell_atom_count++] = image_table[a][i];

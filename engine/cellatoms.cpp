@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -43,8 +45,19 @@ public:
         heads_[bucket] = image;
     }
 
-    // The earliest image of the type lying within the duplicate distance on every axis; -1 none.
-    int find(short type, const double position[3]) const
+    // Takes the image, inserted at the position, out again.
+    void remove(int image, const double position[3])
+    {
+        int* link = &heads_[bucket_of(cell_of(position[0]), cell_of(position[1]), cell_of(position[2]))];
+        while (*link >= 0 && *link != image)
+            link = &next_[*link];
+        if (*link == image)
+            *link = next_[image];
+    }
+
+    // The earliest image of the type other than except lying within the duplicate distance on
+    // every axis; -1 none.
+    int find(short type, const double position[3], int except = -1) const
     {
         int found = -1;
         int low[3], high[3];
@@ -57,7 +70,7 @@ public:
                 for (int k = low[2]; k <= high[2]; ++k)
                     for (int image = heads_[bucket_of(i, j, k)]; image >= 0; image = next_[image]) {
                         const atom_record& other = cell_atoms[image];
-                        if ((found < 0 || image < found) && other.type_index == type &&
+                        if ((found < 0 || image < found) && image != except && other.type_index == type &&
                             std::fabs(other.x - position[0]) <= duplicate_distance &&
                             std::fabs(other.y - position[1]) <= duplicate_distance &&
                             std::fabs(other.z - position[2]) <= duplicate_distance)
@@ -85,21 +98,41 @@ private:
 
 image_grid grid;
 std::vector<int> pass_image;  // per atom: the cell atom standing for its image in this pass
+
+// What the last whole expansion was made from, when it kept every image of every atom: then an
+// atom without bonds that has changed since can be imaged again in its own cell atoms, as long as
+// none of its new images lies on another image of its type (which would have dropped one of the
+// two and shifted every cell atom after it).
+struct cell_layout {
+    bool valid = false;
+    int atom_count = 0, cell_atom_count = 0;
+    const atom_record* cell_records = nullptr;
+    short allow_special = 0;
+    std::vector<coordinate_row> operators;
+    std::vector<double> centrings;
+    double matrix[3][3] = {};
+    std::vector<std::byte> heads;  // each atom's fields before its bond slots, as imaged
+    std::vector<short> image_operator, image_centring;  // per cell atom
+};
+cell_layout layout;
+constexpr std::size_t head_size = offsetof(atom_record, bonds);
 std::vector<int> members;
 std::vector<char> kept;
 
-// Brings an image coordinate into [0, 1); returns the whole cells taken off.
+// Brings an image coordinate into [0, 1); returns the whole cells taken off. Without branches in
+// the common case: whether an image lies outside the cell is a coin toss the processor cannot learn.
 int bring_into_cell(double& v)
 {
-    if (std::fabs(v) < 1e-8) {
-        v = 0;
-        return 0;
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < 0x1p30)) {
+        const double whole = std::floor(v);
+        v -= whole;
+        return static_cast<int>(whole);
     }
-    if (v >= 0 && v < 1)
-        return 0;
-    const double whole = std::fabs(v) < 0x1p30 ? floor_to_int(v) : std::floor(v);
-    v -= whole;
-    return static_cast<int>(whole);
+    const bool tiny = magnitude < 1e-8;
+    const int whole = tiny ? 0 : floor_to_int(v);
+    v = tiny ? 0.0 : v - static_cast<double>(whole);
+    return whole;
 }
 
 void collect_members(int atom)
@@ -112,23 +145,52 @@ void collect_members(int atom)
         });
 }
 
+// Where atom m's image under operator s and centring c lies, and the whole cells taken off.
+struct image_place {
+    double position[3], reference[3];
+    int whole[3], reference_whole[3];
+};
+
+image_place place_image(const atom_record& atom, int s, int c)
+{
+    const double position[3] = {atom.x, atom.y, atom.z};
+    const double reference[3] = {atom.reference_x, atom.reference_y, atom.reference_z};
+    image_place place;
+    for (int a = 0; a < 3; ++a) {
+        place.position[a] = apply_coordinate_row(symmetry_operators[s][a], position) + centring_vectors[c][a];
+        place.whole[a] = bring_into_cell(place.position[a]);
+        place.reference[a] = apply_coordinate_row(symmetry_operators[s][a], reference) + centring_vectors[c][a];
+        place.reference_whole[a] = bring_into_cell(place.reference[a]);
+    }
+    return place;
+}
+
+// Writes the image of atom m made by operator s and centring c into cell atom index.
+void write_image(int index, int m, int s, int c, const image_place& place)
+{
+    atom_record& image = cell_atoms[index];
+    copy_atom_record(image, atoms[m]);
+    image.x = place.position[0], image.y = place.position[1], image.z = place.position[2];
+    image.reference_x = place.reference[0], image.reference_y = place.reference[1],
+    image.reference_z = place.reference[2];
+    for (int a = 0; a < 3; ++a) {
+        image.cell_shift[a] = static_cast<short>(place.whole[a]);
+        image.reference_translation[a] = static_cast<short>(place.reference_whole[a]);
+    }
+    cell_atom_parent[index] = m;
+    layout.image_operator[index] = static_cast<short>(s);
+    layout.image_centring[index] = static_cast<short>(c);
+    cell_atom_code[index] = 100000 * (5 - place.whole[0]) + 10000 * (5 - place.whole[1]) + 1000 * (5 - place.whole[2]) +
+                            10 * (s + 1) + (c + 1);
+}
+
 // Makes the image of atom m under operator s and centring c; false when it duplicates another.
 bool make_image(int m, int s, int c)
 {
     const atom_record& atom = atoms[m];
-    const double position[3] = {atom.x, atom.y, atom.z};
-    const double reference[3] = {atom.reference_x, atom.reference_y, atom.reference_z};
-    double image_position[3], image_reference[3];
-    int whole[3], reference_whole[3];
-    for (int a = 0; a < 3; ++a) {
-        image_position[a] = apply_coordinate_row(symmetry_operators[s][a], position) + centring_vectors[c][a];
-        whole[a] = bring_into_cell(image_position[a]);
-        image_reference[a] = apply_coordinate_row(symmetry_operators[s][a], reference) + centring_vectors[c][a];
-        reference_whole[a] = bring_into_cell(image_reference[a]);
-    }
-
+    const image_place place = place_image(atom, s, c);
     if (!(atom.bond_count > 0 && allow_molecules_on_special_pos == 0)) {
-        int found = grid.find(atom.type_index, image_position);
+        int found = grid.find(atom.type_index, place.position);
         if (found >= 0 && (allow_molecules_on_special_pos == 0 || cell_atom_parent[found] == m)) {
             pass_image[m] = found;
             return false;
@@ -136,19 +198,8 @@ bool make_image(int m, int s, int c)
     }
 
     int index = cell_atom_count++;
-    atom_record& image = cell_atoms[index];
-    copy_atom_record(image, atom);
-    image.x = image_position[0], image.y = image_position[1], image.z = image_position[2];
-    image.reference_x = image_reference[0], image.reference_y = image_reference[1],
-    image.reference_z = image_reference[2];
-    for (int a = 0; a < 3; ++a) {
-        image.cell_shift[a] = static_cast<short>(whole[a]);
-        image.reference_translation[a] = static_cast<short>(reference_whole[a]);
-    }
-    cell_atom_parent[index] = m;
-    cell_atom_code[index] =
-        100000 * (5 - whole[0]) + 10000 * (5 - whole[1]) + 1000 * (5 - whole[2]) + 10 * (s + 1) + (c + 1);
-    grid.insert(index, image_position);
+    write_image(index, m, s, c, place);
+    grid.insert(index, place.position);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
     return true;
@@ -205,6 +256,81 @@ void repair_image_bonds()
     }
 }
 
+std::byte* layout_head(int atom)
+{
+    return layout.heads.data() + static_cast<std::size_t>(atom) * head_size;
+}
+
+bool same_symmetry()
+{
+    return static_cast<int>(layout.operators.size()) == 3 * symmetry_operator_count &&
+           static_cast<int>(layout.centrings.size()) == 3 * centring_count &&
+           std::memcmp(layout.operators.data(), symmetry_operators, layout.operators.size() * sizeof(coordinate_row)) ==
+               0 &&
+           std::memcmp(layout.centrings.data(), centring_vectors, layout.centrings.size() * sizeof(double)) == 0 &&
+           std::memcmp(layout.matrix, cell_matrix, sizeof layout.matrix) == 0;
+}
+
+void record_layout()
+{
+    layout.valid = cell_atom_count == atom_count * symmetry_operator_count * centring_count;
+    if (!layout.valid)
+        return;
+    layout.atom_count = atom_count;
+    layout.cell_atom_count = cell_atom_count;
+    layout.cell_records = cell_atoms.data();
+    layout.allow_special = allow_molecules_on_special_pos;
+    layout.operators.assign(&symmetry_operators[0][0], &symmetry_operators[0][0] + 3 * symmetry_operator_count);
+    layout.centrings.assign(&centring_vectors[0][0], &centring_vectors[0][0] + 3 * centring_count);
+    std::memcpy(layout.matrix, cell_matrix, sizeof layout.matrix);
+    layout.heads.resize(static_cast<std::size_t>(atom_count) * head_size);
+    for (int i = 0; i < atom_count; ++i)
+        std::memcpy(layout_head(i), &atoms[i], head_size);
+}
+
+std::vector<int> changed;
+
+// Images again only the atoms that changed since the last whole expansion; false when the layout
+// may have changed and the whole cell has to be expanded (cell atoms may be half updated then).
+bool image_changed_atoms()
+{
+    if (!layout.valid || layout.atom_count != atom_count || layout.cell_atom_count != cell_atom_count ||
+        layout.cell_records != cell_atoms.data() || layout.allow_special != allow_molecules_on_special_pos ||
+        !same_symmetry())
+        return false;
+    changed.clear();
+    for (int i = 0; i < atom_count; ++i) {
+        if (std::memcmp(layout_head(i), &atoms[i], head_size) == 0)
+            continue;
+        short imaged_bonds = 0;
+        std::memcpy(&imaged_bonds, layout_head(i) + offsetof(atom_record, bond_count), sizeof imaged_bonds);
+        if (atoms[i].bond_count != 0 || imaged_bonds != 0)
+            return false;
+        changed.push_back(i);
+    }
+    for (int m : changed)
+        for (int n = 0; n < image_count[m]; ++n) {
+            const int index = image_table[m][n];
+            const atom_record& old = cell_atoms[index];
+            const double old_position[3] = {old.x, old.y, old.z};
+            grid.remove(index, old_position);
+            const int s = layout.image_operator[index], c = layout.image_centring[index];
+            const image_place place = place_image(atoms[m], s, c);
+            write_image(index, m, s, c, place);
+            grid.insert(index, place.position);
+        }
+    for (int m : changed)
+        for (int n = 0; n < image_count[m]; ++n) {
+            const atom_record& image = cell_atoms[image_table[m][n]];
+            const double position[3] = {image.x, image.y, image.z};
+            if (grid.find(image.type_index, position, image_table[m][n]) >= 0)
+                return false;
+        }
+    for (int m : changed)
+        std::memcpy(layout_head(m), &atoms[m], head_size);
+    return true;
+}
+
 }  // namespace
 
 void expand_cell()
@@ -215,6 +341,8 @@ void expand_cell()
     std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);
     grid.reset(cell_atoms.size());
     pass_image.assign(static_cast<std::size_t>(atom_count), -1);
+    layout.image_operator.resize(cell_atoms.size());
+    layout.image_centring.resize(cell_atoms.size());
 
     for (int s = 0; s < symmetry_operator_count; ++s)
         for (int c = 0; c < centring_count; ++c) {
@@ -240,6 +368,18 @@ void expand_cell()
             }
         }
     repair_image_bonds();
+    record_layout();
+}
+
+void update_cell()
+{
+    if (!image_changed_atoms())
+        expand_cell();
+}
+
+void forget_cell_layout()
+{
+    layout.valid = false;
 }
 
 void wrap_atom_into_cell(int atom)

@@ -74,7 +74,7 @@ double reported_rfactor()
 double calc_cost(int atom, double& energy)
 {
     energy = 0;
-    expand_cell();
+    update_cell();
     if (incremental_update == 1) {
         changed_cell_atom_count = 0;
         for (int n = 0; n < changed_atom_count; ++n) {

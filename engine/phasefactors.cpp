@@ -1,6 +1,8 @@
 #include "phasefactors.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -142,6 +144,95 @@ template <bool paired>
     return ((sum[0] + sum[1]) + sum[2]) + sum[3];
 }
 
+// The products and their coefficients that image_phase_sums adds up, as plain arrays.
+constexpr int max_product_terms = 16;
+struct product_list {
+    int count = 0;
+    int product[max_product_terms];
+    bool imaginary[max_product_terms];
+    const double* coefficients[max_product_terms];
+};
+
+// The cosine and sine tables of the three axes and each reflection's place in them.
+struct axis_tables {
+    const double* cosines[3];
+    const double* sines[3];
+    const int* offsets[3];
+};
+
+inline lanes gather(const double* table, const int* offsets, lanes)
+{
+    return lanes{table[offsets[0]], table[offsets[1]], table[offsets[2]], table[offsets[3]]};
+}
+
+inline double gather(const double* table, const int* offsets, double)
+{
+    return table[offsets[0]];
+}
+
+// The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums.
+template <class V>
+[[gnu::always_inline]] inline void put_image_sums(const axis_tables& axes, const product_list& list, const double* f,
+                                                  double weight, int r, double* sum_a, double* sum_b)
+{
+    V c[3], s[3];
+    for (int a = 0; a < 3; ++a) {
+        c[a] = gather(axes.cosines[a], axes.offsets[a] + r, V{});
+        s[a] = gather(axes.sines[a], axes.offsets[a] + r, V{});
+    }
+    const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
+    V product[8];
+    for (int p = 0; p < 8; ++p)
+        product[p] = ((p & 1) != 0 ? s[0] : c[0]) * yz[p >> 1];
+    V sum_re{}, sum_im{};
+    for (int t = 0; t < list.count; ++t) {
+        const V term = load_at(list.coefficients[t] + r, V{}) * product[list.product[t]];
+        if (list.imaginary[t])
+            sum_im += term;
+        else
+            sum_re += term;
+    }
+    const V scale = load_at(f + r, V{}) * weight;
+    store(sum_a + r, load_at(sum_a + r, V{}) + scale * sum_re);
+    store(sum_b + r, load_at(sum_b + r, V{}) + scale * sum_im);
+}
+
+[[gnu::always_inline]] inline void all_image_sums(const axis_tables& axes, const product_list& list, const double* f,
+                                                  double weight, int first, int last, double* sum_a, double* sum_b)
+{
+    int r = first;
+    for (; r + lane_count - 1 <= last; r += lane_count)
+        put_image_sums<lanes>(axes, list, f, weight, r, sum_a, sum_b);
+    for (; r <= last; ++r)
+        put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b);
+}
+
+// cos and sin of 2π n v for the n in [lowest, lowest + count), lowest <= 0, into tables with room
+// for lanes - 1 entries more. The entries of n >= 0 are calculated, whole lanes at a time; those of
+// n < 0 are mirrored where -n is among them, which gives the very bits a calculation would (the
+// phase reduction and the polynomials are odd or even to the last bit).
+[[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* cosines, double* sines)
+{
+    const int zero = -lowest;
+    int calculated_end = zero;
+    for (; calculated_end < count; calculated_end += lane_count) {
+        const double base = calculated_end - zero;
+        lanes c, s;
+        cis_body(lanes{base, base + 1, base + 2, base + 3} * v, c, s);
+        store(cosines + calculated_end, c);
+        store(sines + calculated_end, s);
+    }
+    for (int j = 0; j < zero; ++j) {
+        const int mirror = 2 * zero - j;
+        if (mirror < calculated_end) {
+            cosines[j] = cosines[mirror];
+            sines[j] = -sines[mirror];
+        } else {
+            cis_body(static_cast<double>(j - zero) * v, cosines[j], sines[j]);
+        }
+    }
+}
+
 // The same loops compiled for AVX2 and for the baseline; neither contracts a multiply and an add,
 // so both give the same bits.
 #if defined(__x86_64__) || defined(__i386__)
@@ -151,6 +242,19 @@ __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, doub
                                                     double* sum_b)
 {
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
+}
+
+__attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes, const product_list& list,
+                                                         const double* f, double weight, int first, int last,
+                                                         double* sum_a, double* sum_b)
+{
+    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b);
+}
+
+__attribute__((target("avx2"))) void fill_axis_table_avx2(int lowest, int count, double v, double* cosines,
+                                                          double* sines)
+{
+    fill_axis_table(lowest, count, v, cosines, sines);
 }
 
 __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
@@ -205,4 +309,96 @@ double cosine_sum(const phase_rows& rows, int count, const double position[3])
         return weighted_cosines_avx2(rows, count, position);
 #endif
     return weighted_cosines(rows, count, position);
+}
+
+void image_phase_sums::prepare(const double* h, const double* k, const double* l, int count,
+                               const std::vector<axis_operator>& ops)
+{
+    const double* indices[3] = {h, k, l};
+    for (int a = 0; a < 3; ++a) {
+        int low = 0, high = 0;
+        for (int r = 0; r < count; ++r) {
+            low = std::min(low, static_cast<int>(indices[a][r]));
+            high = std::max(high, static_cast<int>(indices[a][r]));
+        }
+        lowest_[a] = low;
+        span_[a] = high - low + 1;
+        offsets_[a].resize(static_cast<std::size_t>(count));
+        for (int r = 0; r < count; ++r)
+            offsets_[a][r] = static_cast<int>(indices[a][r]) - low;
+    }
+    // Per reflection and product p of sines (bits) and cosines, the coefficient
+    // V_p = i^|p| sum over the operators of exp(2πi h·t) times the signs of the sine axes: the
+    // image's factor is the product over the axes of (cos + i sign sin).
+    std::vector<double> re(8 * static_cast<std::size_t>(count)), im(8 * static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r)
+        for (const axis_operator& op : ops) {
+            double c, s;
+            cis_turns(h[r] * op.translation[0] + k[r] * op.translation[1] + l[r] * op.translation[2], c, s);
+            for (int p = 0; p < 8; ++p) {
+                double sign = 1;
+                for (int a = 0; a < 3; ++a)
+                    if ((p >> a & 1) != 0)
+                        sign *= op.sign[a];
+                re[8 * r + p] += sign * c;
+                im[8 * r + p] += sign * s;
+            }
+        }
+    // A sum that cancels to rounding noise is a sum that cancels.
+    const double noise = 1e-12 * static_cast<double>(ops.size());
+    terms_.clear();
+    for (int p = 0; p < 8; ++p) {
+        const int quarter_turns = std::popcount(static_cast<unsigned>(p)) % 4;
+        for (bool imaginary : {false, true}) {
+            product_term term{p, imaginary, std::vector<double>(static_cast<std::size_t>(count))};
+            bool used = false;
+            for (int r = 0; r < count; ++r) {
+                // The part of i^q (re + i im) wanted.
+                const double x = re[8 * r + p], y = im[8 * r + p];
+                const double parts[4][2] = {{x, y}, {-y, x}, {-x, -y}, {y, -x}};
+                double v = parts[quarter_turns][imaginary ? 1 : 0];
+                if (std::fabs(v) <= noise)
+                    v = 0;
+                term.coefficients[r] = v;
+                used = used || v != 0;
+            }
+            if (used)
+                terms_.push_back(std::move(term));
+        }
+    }
+}
+
+void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
+                                  double* sum_a, double* sum_b) const
+{
+    thread_local std::vector<double> cosines[3], sines[3];
+    axis_tables axes{};
+    for (int a = 0; a < 3; ++a) {
+        const auto room = static_cast<std::size_t>(span_[a] + lane_count - 1);
+        cosines[a].resize(room);
+        sines[a].resize(room);
+#if defined(__x86_64__) || defined(__i386__)
+        if (has_avx2())
+            fill_axis_table_avx2(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
+        else
+#endif
+            fill_axis_table(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
+        axes.cosines[a] = cosines[a].data();
+        axes.sines[a] = sines[a].data();
+        axes.offsets[a] = offsets_[a].data();
+    }
+    product_list list;
+    list.count = static_cast<int>(terms_.size());
+    for (int t = 0; t < list.count; ++t) {
+        list.product[t] = terms_[t].product;
+        list.imaginary[t] = terms_[t].imaginary;
+        list.coefficients[t] = terms_[t].coefficients.data();
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2()) {
+        all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b);
+        return;
+    }
+#endif
+    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // Phase factors exp(2πi t) of phases t given in turns, without a call into the mathematics library
 // per term: the phase is reduced to a quarter turn and the sine and cosine come from one
 // polynomial each. The vector kernels do, lane by lane, the very operations of the scalar form (no
@@ -27,3 +29,36 @@ void paired_phase_terms(const phase_rows& rows, double weight, const double posi
 // The sum over n in [0, count) of f[n] cos(2π (h[n] x + k[n] y + l[n] z)), count a multiple of four
 // (pad with f = 0): four running sums, one per lane, added up in a fixed order.
 double cosine_sum(const phase_rows& rows, int count, const double position[3]);
+
+// A symmetry operator that keeps every axis on itself: image coordinate a = sign[a] x_a +
+// translation[a] (a centring vector included).
+struct axis_operator {
+    double sign[3];
+    double translation[3];
+};
+
+// The terms of all images of an atom at once, for groups whose operators are all axis_operators.
+// Per reflection, the images' sum of exp(2πi (h, k, l)·(S x + t)) is a sum over the eight products
+// of cos or sin of 2π h x, 2π k y and 2π l z, with coefficients that depend on the indices and the
+// group alone; the cosines and sines come from tables over each axis's index range, so an atom
+// costs three short tables and a few products per reflection, whatever the number of images.
+class image_phase_sums {
+public:
+    // Sets the coefficients up for the reflections' indices (whole numbers) and the operators.
+    void prepare(const double* h, const double* k, const double* l, int count, const std::vector<axis_operator>& ops);
+    // Adds f w A and f w B for r in [first, last] to sum_a[r] and sum_b[r], A + iB being the sum of
+    // exp(2π i t) over the images of an atom at the position.
+    void add_images(const double* f, double weight, const double position[3], int first, int last, double* sum_a,
+                    double* sum_b) const;
+
+private:
+    struct product_term {
+        int product;  // bit 0: sin of the h phase, bit 1: of the k phase, bit 2: of the l phase
+        bool imaginary;
+        std::vector<double> coefficients;  // one per reflection
+    };
+    std::vector<product_term> terms_;
+    std::vector<int> offsets_[3];  // per reflection, its index minus the axis's lowest index
+    int lowest_[3] = {0, 0, 0};
+    int span_[3] = {0, 0, 0};
+};

@@ -1,6 +1,7 @@
 #include "restart.h"
 
 #include "annealing.h"
+#include "cellatoms.h"
 #include "cost.h"
 #include "diffraction.h"
 #include "elements.h"
@@ -766,6 +767,7 @@ void restart_run(const std::string& name)
         random_unit();
 
     transfer_engine_state(io);
+    forget_cell_layout();
     // The reflection range is read before the list it indexes; a damaged start must not reach
     // in front of it.
     if (first_reflection < 0)

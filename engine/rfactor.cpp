@@ -82,9 +82,9 @@ const std::vector<int>& peak_group_ends()
     return group_ends;
 }
 
-}  // namespace
-
-void group_sums(int first, int end, double& calc, double& obs)
+// The sums of calculated and observed intensities of the records first..end; inlined into the
+// R-factor passes, which otherwise keep their running sum in memory across the call.
+[[gnu::always_inline]] inline void group_sums(int first, int end, double& calc, double& obs)
 {
     calc = 0, obs = 0;
     for (int n = first; n <= end; ++n) {
@@ -92,6 +92,8 @@ void group_sums(int first, int end, double& calc, double& obs)
         obs += reflections[n].i_obs;
     }
 }
+
+}  // namespace
 
 int group_end(int i)
 {

@@ -19,8 +19,6 @@ void print_peak_list();
 // The table of reflections in the range compared with their observed values, the calculated ones
 // scaled; nothing without a file.
 void write_reflection_comparison(std::FILE* file, double scale);
-// The sums of calculated and observed intensities of the records first..end.
-void group_sums(int first, int end, double& calc, double& obs);
 // The last record of the peak group that starts at record i (a record of group -1 is a group by
 // itself); the group may run past last_reflection, never past the end of the list.
 int group_end(int i);

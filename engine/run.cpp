@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "annealing.h"
+#include "cellatoms.h"
 #include "diffraction.h"
 #include "energies.h"
 #include "interpreter.h"
@@ -92,6 +93,7 @@ void reset_state()
     reset_diffraction();
     reset_parameters();
     reset_model();
+    forget_cell_layout();
     reset_temperature_factor_fit();
     reset_annealing();
     reset_energies();

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,11 +123,21 @@ void forget_contributions()
     store.b.clear();
 }
 
+// The sums of all images of an atom for the current reflections and group; usable when all of its
+// operators keep the axes.
+struct grouped_images {
+    bool loaded = false;  // prepared for the reflections loaded last
+    std::vector<axis_operator> ops;
+    image_phase_sums sums;
+};
+grouped_images grouped;
+
 void load_arrays()
 {
     const std::size_t count = reflections.size();
     memo.clear();
     forget_contributions();
+    grouped.loaded = false;
     arrays.h.resize(count);
     arrays.k.resize(count);
     arrays.l.resize(count);
@@ -295,13 +307,81 @@ void add_units(const std::vector<atom_record>& records, double sign, int first, 
     });
 }
 
-// One unit of the whole cell's sum: an image alone or with its inversion partner, and its rows.
+// One unit of the whole cell's sum: an image alone or with its inversion partner, and its rows;
+// or, grouped, every image of the atom whose first image j is.
 struct planned_unit {
     int j;
     bool paired;
     contribution_rows rows;
+    bool grouped = false;
 };
 std::vector<planned_unit> plan;
+
+// The operators with the centrings as axis operators, the first being the identity; empty when
+// some operator takes an axis onto another.
+std::vector<axis_operator> axis_operators()
+{
+    std::vector<axis_operator> ops;
+    for (int s = 0; s < symmetry_operator_count; ++s)
+        for (int c = 0; c < centring_count; ++c) {
+            axis_operator op{};
+            for (int a = 0; a < 3; ++a) {
+                int selected = 0;
+                const coordinate_row& row = symmetry_operators[s][a];
+                for (const auto& [factor, term] : {std::pair{row.s1, row.t1}, std::pair{row.s2, row.t2}}) {
+                    if (term >= 0) {
+                        op.translation[a] += factor * term;
+                        continue;
+                    }
+                    if (static_cast<int>(-term) - 1 != a || std::fabs(factor) != 1)
+                        return {};
+                    op.sign[a] = factor;
+                    ++selected;
+                }
+                if (selected != 1)
+                    return {};
+                op.translation[a] += centring_vectors[c][a];
+            }
+            ops.push_back(op);
+        }
+    const axis_operator& first = ops.front();
+    for (int a = 0; a < 3; ++a)
+        if (first.sign[a] != 1 || first.translation[a] != 0)
+            return {};
+    return ops;
+}
+
+bool same_operators(const std::vector<axis_operator>& one, const std::vector<axis_operator>& other)
+{
+    return one.size() == other.size() &&
+           (one.empty() || std::memcmp(one.data(), other.data(), one.size() * sizeof(axis_operator)) == 0);
+}
+
+// The inversion through the origin: its images pair with the identity's.
+bool is_inversion(const axis_operator& op)
+{
+    for (int a = 0; a < 3; ++a)
+        if (op.sign[a] != -1 || op.translation[a] != 0)
+            return false;
+    return true;
+}
+
+// Whether the whole-cell sum may take every image of an atom at once, preparing the sums if needed:
+// worth it where an atom's images make more than one unit of the sum image by image (P -1 makes
+// one, its pair).
+bool images_groupable()
+{
+    std::vector<axis_operator> ops = axis_operators();
+    const std::size_t units = std::any_of(ops.begin(), ops.end(), is_inversion) ? ops.size() / 2 : ops.size();
+    if (units < 2)
+        return false;
+    if (!grouped.loaded || !same_operators(ops, grouped.ops)) {
+        grouped.sums.prepare(arrays.h.data(), arrays.k.data(), arrays.l.data(), static_cast<int>(arrays.h.size()), ops);
+        grouped.ops = std::move(ops);
+        grouped.loaded = true;
+    }
+    return true;
+}
 
 // Below this many unit-reflection terms a full sum stays on one thread.
 constexpr double terms_per_thread = 1 << 17;
@@ -312,7 +392,13 @@ constexpr double terms_per_thread = 1 << 17;
 void sum_whole_cell(int first, int last)
 {
     plan.clear();
+    const bool groupable = images_groupable();
     for (int a = 0; a < atom_count; ++a) {
+        // An atom with every image kept, its first being its own position, is summed at once.
+        if (groupable && image_count[a] == static_cast<int>(grouped.ops.size())) {
+            plan.push_back({image_table[a][0], false, {}, true});
+            continue;
+        }
         // Atom by atom, so that partners are looked for among the atom's own images only.
         unit_images.assign(image_table[a].begin(), image_table[a].begin() + image_count[a]);
         for_each_unit(cell_atoms, [&](int j, bool paired) {
@@ -321,9 +407,13 @@ void sum_whole_cell(int first, int last)
     }
     auto sum_range = [](int from, int to) {
         for (const planned_unit& unit : plan) {
-            if (unit.rows.compute)
-                image_contribution(cell_atoms[unit.j], cell_atoms[unit.j].type_index, unit.paired, from, to,
-                                   unit.rows.a, unit.rows.b, true);
+            const atom_record& image = cell_atoms[unit.j];
+            if (unit.grouped) {
+                const double position[3] = {image.x, image.y, image.z};
+                grouped.sums.add_images(arrays.factors[image.type_index].data(), image.occupancy, position, from, to,
+                                        arrays.a.data(), arrays.b.data());
+            } else if (unit.rows.compute)
+                image_contribution(image, image.type_index, unit.paired, from, to, unit.rows.a, unit.rows.b, true);
             else
                 add_rows(unit.rows, 1, from, to);
         }

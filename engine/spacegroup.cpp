@@ -204,13 +204,6 @@ void parse_coordinate_expression(const std::string& expression, coordinate_row& 
         *free_mask = static_cast<short>(*free_mask | (1 << static_cast<int>(-row.t2)));
 }
 
-double apply_coordinate_row(const coordinate_row& row, const double coordinates[3])
-{
-    double first = row.t1 < 0 ? coordinates[static_cast<int>(-row.t1) - 1] : row.t1;
-    double second = row.t2 < 0 ? coordinates[static_cast<int>(-row.t2) - 1] : row.t2;
-    return row.s1 * first + row.s2 * second;
-}
-
 std::string load_space_group(const std::string& name)
 {
     if (atom_count > 0)

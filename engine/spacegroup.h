@@ -9,8 +9,13 @@ double parse_coordinate_term(const std::string& text);
 // One coordinate expression into a row; a Wyckoff row adds the bit of a lone free coordinate to
 // free_mask (null for an operator row).
 void parse_coordinate_expression(const std::string& expression, coordinate_row& row, short* free_mask);
-// Value of a row for the coordinates (x, y, z).
-double apply_coordinate_row(const coordinate_row& row, const double coordinates[3]);
+// Value of a row for the coordinates (x, y, z); inline, as every cell image takes six.
+inline double apply_coordinate_row(const coordinate_row& row, const double coordinates[3])
+{
+    const double first = row.t1 < 0 ? coordinates[static_cast<int>(-row.t1) - 1] : row.t1;
+    const double second = row.t2 < 0 ? coordinates[static_cast<int>(-row.t2) - 1] : row.t2;
+    return row.s1 * first + row.s2 * second;
+}
 
 // Replaces the symmetry state by a space-group file; returns the name that opened.
 std::string load_space_group(const std::string& name);

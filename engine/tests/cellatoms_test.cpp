@@ -5,6 +5,10 @@
 #include "parameters.h"
 #include "spacegroup.h"
 
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 // An atom of type 0 on the general position, or on the position given.
@@ -107,6 +111,61 @@ TEST_F(CellAtomsTest, MoleculeImagesKeepTheirBondsWhole)
     const atom_record& original_a = cell_atoms[image_table[a][0]];
     EXPECT_EQ(original_a.bonds[0].translation[0], 1);
     EXPECT_EQ(original_a.bonds[0].partner, image_table[b][0]);
+}
+
+// After each change update_cell must leave the very cell a whole expansion makes, whether it
+// images the changed atoms alone or falls back to the whole cell.
+TEST_F(CellAtomsTest, UpdateGivesTheCellOfAWholeExpansion)
+{
+    struct change {
+        int atom;
+        double x, y, z;
+        short type;
+    };
+    const change changes[] = {
+        {0, 0.31, 0.42, 0.13, 0},  // a free atom to another general position
+        {2, 0.61, 0.12, 0.93, 1},  // another one, changing its type
+        {0, 0.5, 0.5, 0.5, 0},  // onto a centre: its inverted image is dropped
+        {0, 0.21, 0.62, 0.83, 0},  // off it again
+        {2, 0.9, 0.8, 0.7, 0},  // onto atom 1's inverted image
+        {2, 0.1, 0.2, 0.3, 0},  // off it: every image is kept again
+        {3, 0.45, 0.35, 0.25, 0},  // an atom of a molecule: the whole cell
+        {1, 0.95, 0.75, 0.55, 0},  // then a free atom again
+    };
+    register_atom_type(8, 0, 1);
+    load_space_group("p-1");
+    add_atom(0.9, 0.8, 0.7);
+    add_atom(0.1, 0.2, 0.3);
+    add_atom(0.3, 0.3, 0.6);
+    int a = add_atom(0.4, 0.5, 0.6);
+    int b = add_atom(0.5, 0.5, 0.6);
+    bond(a, b, 0, 0, 0);
+    expand_cell();
+    for (const change& c : changes) {
+        SCOPED_TRACE(testing::Message() << "atom " << c.atom << " to " << c.x << ", " << c.y << ", " << c.z);
+        atoms[c.atom].x = atoms[c.atom].reference_x = c.x;
+        atoms[c.atom].y = atoms[c.atom].reference_y = c.y;
+        atoms[c.atom].z = atoms[c.atom].reference_z = c.z;
+        atoms[c.atom].type_index = c.type;
+        update_cell();
+        const std::vector<atom_record> updated(cell_atoms.begin(), cell_atoms.begin() + cell_atom_count);
+        const std::vector<int> codes(cell_atom_code.begin(), cell_atom_code.begin() + cell_atom_count);
+        const std::vector<int> parents(cell_atom_parent.begin(), cell_atom_parent.begin() + cell_atom_count);
+        const std::vector<int> counts(image_count.begin(), image_count.begin() + atom_count);
+        expand_cell();
+        ASSERT_EQ(static_cast<int>(updated.size()), cell_atom_count);
+        EXPECT_EQ(codes, std::vector<int>(cell_atom_code.begin(), cell_atom_code.begin() + cell_atom_count));
+        EXPECT_EQ(parents, std::vector<int>(cell_atom_parent.begin(), cell_atom_parent.begin() + cell_atom_count));
+        EXPECT_EQ(counts, std::vector<int>(image_count.begin(), image_count.begin() + atom_count));
+        for (int i = 0; i < cell_atom_count; ++i) {
+            const atom_record& image = cell_atoms[i];
+            EXPECT_EQ(std::memcmp(&updated[i], &image, offsetof(atom_record, bonds)), 0) << "cell atom " << i;
+            for (int n = 0; n < image.bond_count; ++n) {
+                EXPECT_EQ(updated[i].bonds[n].partner, image.bonds[n].partner);
+                EXPECT_EQ(updated[i].bonds[n].value_1, image.bonds[n].value_1);
+            }
+        }
+    }
 }
 
 TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)

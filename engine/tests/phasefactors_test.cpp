@@ -55,6 +55,22 @@ TEST(PhaseFactors, QuarterTurnsAreExact)
     }
 }
 
+// Tables of negative indices are mirrored from the positive ones: that must be the very bits the
+// calculation of a minus phase gives, ties of the reduction included.
+TEST(PhaseFactors, MinusPhaseGivesTheMirroredBits)
+{
+    std::vector<double> phases = sample_phases();
+    for (double tie : {0.5, 1.5, 2.5, 0.125, 0.375, 3.875})
+        phases.push_back(tie);
+    for (double t : phases) {
+        double c, s, minus_c, minus_s;
+        cis_turns(t, c, s);
+        cis_turns(-t, minus_c, minus_s);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(minus_c), std::bit_cast<std::uint64_t>(c)) << t;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(minus_s), std::bit_cast<std::uint64_t>(-s)) << t;
+    }
+}
+
 // The vector kernels and the scalar tail give every reflection the same bits, wherever it falls
 // in the list.
 TEST(PhaseFactors, KernelsGiveTheScalarBitsInEveryLane)

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace {
 
@@ -211,8 +212,8 @@ TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
         return parts;
     };
     const std::vector<double> one = parts_with(1);
-    // 200 units (an atom's image and its partner at minus its position make one) by the reflections:
-    // enough terms for more than four threads.
+    // 200 units (each atom's images summed at once) by the reflections: enough terms for more than
+    // four threads.
     ASSERT_GT(one.size() / 3 * 200, std::size_t{4} << 17);
     for (int threads : {2, 3, 4, 7}) {
         const std::vector<double> shared = parts_with(threads);
@@ -222,6 +223,59 @@ TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
                 << threads << " threads, value " << n;
     }
     engine_threads = 0;
+}
+
+// The whole-cell parts equal the sum of every image's own term, for groups whose operators keep
+// the axes (summed atom by atom at once), with centrings, and for one that turns them.
+TEST_F(ScatteringTest, WholeCellPartsAreTheSumsOfTheImagesTerms)
+{
+    struct group {
+        const char* symbol_line;
+        char centring;
+        std::vector<std::string> operators;
+    };
+    const group groups[] = {
+        {"14 (P 1 21/c 1)", 'P', {"x, y, z", "-x, 0.5+y, 0.5-z", "-x, -y, -z", "x, 0.5-y, 0.5+z"}},
+        {"4 (P 1 21 1)", 'P', {"x, y, z", "-x, 0.5+y, -z"}},
+        {"62 (P n m a)",
+         'P',
+         {"x, y, z", "0.5-x, -y, 0.5+z", "-x, 0.5+y, -z", "0.5+x, 0.5-y, 0.5-z", "-x, -y, -z", "0.5+x, y, 0.5-z",
+          "x, 0.5-y, z", "0.5-x, 0.5+y, 0.5+z"}},
+        {"15 (C 1 2/c 1)", 'C', {"x, y, z", "-x, y, 0.5-z", "-x, -y, -z", "x, -y, 0.5+z"}},
+        {"76 (P 41)", 'P', {"x, y, z", "-x, -y, 0.5+z", "-y, x, 0.25+z", "y, -x, 0.75+z"}},
+    };
+    for (const group& g : groups) {
+        SCOPED_TRACE(g.symbol_line);
+        reset_state();
+        const int multiplicity = static_cast<int>(g.operators.size()) * (g.centring == 'C' ? 2 : 1);
+        write_space_group("group.sdt", g.symbol_line, g.centring, g.operators,
+                          {std::to_string(multiplicity) + "a 1 x, y, z"});
+        set({"cell", "7", "8", "9", "90", "90", "90"});
+        theta_max = 30;
+        build_reflection_list(0);
+        first_reflection = 0;
+        last_reflection = static_cast<int>(reflections.size()) - 1;
+        load_space_group("group");
+        new_atoms(oxygen, 0, 1, 0, 0.1234, 0.3456, 0.4567, 0);
+        new_atoms(6, 0, 1, 0, 0.8765, 0.0432, 0.2109, 0);
+        expand_cell();
+        ASSERT_EQ(cell_atom_count, 2 * multiplicity);
+        calc_structure_factors(-1, 1);
+        for (const reflection_record& record : reflections) {
+            long double a = 0, b = 0;
+            for (int i = 0; i < cell_atom_count; ++i) {
+                const atom_record& image = cell_atoms[i];
+                const long double phase =
+                    2 * std::numbers::pi_v<long double> *
+                    (record.h * static_cast<long double>(image.x) + record.k * static_cast<long double>(image.y) +
+                     record.l * static_cast<long double>(image.z));
+                a += record.f[image.type_index] * std::cos(phase);
+                b += record.f[image.type_index] * std::sin(phase);
+            }
+            ASSERT_NEAR(record.a_part, static_cast<double>(a), 1e-12) << record.h << " " << record.k << " " << record.l;
+            ASSERT_NEAR(record.b_part, static_cast<double>(b), 1e-12) << record.h << " " << record.k << " " << record.l;
+        }
+    }
 }
 
 TEST_F(ScatteringTest, DummyScattersOnlyWithItsValues)
