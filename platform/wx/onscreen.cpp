@@ -6,6 +6,7 @@
 #include "toolkittext.h"
 #include "platform/os/shell.h"
 #include "platform/ui/app.h"
+#include "platform/ui/commandline.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/menu.h"
@@ -288,6 +289,8 @@ wxIMPLEMENT_APP_NO_MAIN(OnScreenApp);
 
 int RunOnScreen(int argc, char** argv)
 {
+    // The program reads its own arguments (ParseCommandLine), as it does headless.
+    AfxSetCommandLine(argc, argv);
     return wxEntry(argc, argv);
 }
 
