@@ -3,11 +3,16 @@
 #include "codepage.h"
 #include "mirror.h"
 #include "painted.h"
+#include "platform/ui/accel.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/menubar.h"
 #include "platform/ui/msgqueue.h"
 
 #include <wx/wx.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 WPARAM VirtualKeyOf(int keyCode)
@@ -67,6 +72,39 @@ WPARAM VirtualKeyOf(int keyCode)
     }
 }
 
+namespace {
+
+// Alt with a letter that no accelerator of the focus's frames takes opens the pop-up of the
+// top-level frame's menu bar that has the letter as its mnemonic, as the desktop's menu bars do;
+// FALSE when there is none.
+bool OpenPopupByMnemonic(CWnd* focus, const wxKeyEvent& event, WPARAM key)
+{
+    if (!event.AltDown() || event.ControlDown() || key < 'A' || key > 'Z')
+        return false;
+    CWnd* top = focus;
+    for (; top->GetParent(); top = top->GetParent())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(top); frame && frame->m_hAccelTable)
+            for (const ACCEL& entry : frame->m_hAccelTable->entries)
+                if (entry.key == key && (entry.fVirt & FALT))
+                    return false;
+    for (CWnd* child : top->Children()) {
+        auto* bar = dynamic_cast<CMFCMenuBar*>(child);
+        const CMenu* menu = bar ? bar->GetMenu() : nullptr;
+        if (!menu || !menu->m_hMenu)
+            continue;
+        const auto& items = menu->m_hMenu->items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const CString& text = items[i].text;
+            const int mark = text.Find('&');
+            if (mark >= 0 && mark + 1 < text.GetLength() && WPARAM(std::toupper(text[mark + 1])) == key)
+                return bar->OpenPopup(int(i));
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void ForwardKey(wxKeyEvent& event)
 {
     CWnd* focus = CWnd::GetFocus();
@@ -78,6 +116,8 @@ void ForwardKey(wxKeyEvent& event)
         event.Skip();
         return;
     }
+    if (OpenPopupByMnemonic(focus, event, key))
+        return;
     const bool painted = dynamic_cast<PaintedWindow*>(WindowMirror::Get().Find(focus)) != nullptr;
     const bool command = key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB || key == VK_CANCEL ||
                          (key >= VK_F1 && key <= VK_F12) || event.ControlDown() || event.AltDown();

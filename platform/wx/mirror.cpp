@@ -66,6 +66,7 @@ struct MirrorEntry {
     CString text;  // as last applied or read back
     std::string items;  // the items, tools or menu as last applied
     std::map<wxMenu*, HMENU> menus;  // the menu bar's menus and the tree's
+    std::vector<UINT> commands;  // the command of the menu bar's item with toolkit id n + 1
 };
 
 namespace {
@@ -164,8 +165,10 @@ std::string MenuSignature(HMENU menu)
     return signature;
 }
 
-// The tree's menu as a toolkit menu; every sub-menu is listed with the tree's menu it shows.
-wxMenu* BuildMenu(HMENU menu, std::map<wxMenu*, HMENU>& menus)
+// The tree's menu as a toolkit menu; every sub-menu is listed with the tree's menu it shows. The
+// toolkit takes item ids below 0x7FFF only, and the program's commands reach up to 0xFFFF: the
+// items are numbered from 1, and commands[n] is the command of item n + 1.
+wxMenu* BuildMenu(HMENU menu, std::map<wxMenu*, HMENU>& menus, std::vector<UINT>& commands)
 {
     auto* built = new wxMenu;
     menus[built] = menu;
@@ -173,9 +176,11 @@ wxMenu* BuildMenu(HMENU menu, std::map<wxMenu*, HMENU>& menus)
         if (item.flags & MF_SEPARATOR)
             built->AppendSeparator();
         else if (item.popup)
-            built->AppendSubMenu(BuildMenu(item.popup, menus), ToolkitText(item.text));
-        else
-            built->Append(int(item.id), ToolkitText(item.text), wxEmptyString, wxITEM_CHECK);
+            built->AppendSubMenu(BuildMenu(item.popup, menus, commands), ToolkitText(item.text));
+        else {
+            commands.push_back(item.id);
+            built->Append(int(commands.size()), ToolkitText(item.text), wxEmptyString, wxITEM_CHECK);
+        }
     }
     return built;
 }
@@ -396,9 +401,10 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
                 entry->window->SendMessage(WM_INITMENUPOPUP, WPARAM(it->second), 0);
                 ApplyMenuStates(it->first, it->second);
             });
-        top->Bind(wxEVT_MENU, [tree](wxCommandEvent& event) {
-            if (IsWindow(tree))
-                ::PostMessage(tree, WM_COMMAND, WPARAM(event.GetId()), 0);
+        top->Bind(wxEVT_MENU, [tree, entry](wxCommandEvent& event) {
+            const int item = event.GetId();
+            if (IsWindow(tree) && item >= 1 && size_t(item) <= entry->commands.size())
+                ::PostMessage(tree, WM_COMMAND, WPARAM(entry->commands[size_t(item) - 1]), 0);
         });
         entry->toolkit = top;
         entry->container = client;
@@ -765,12 +771,13 @@ void WindowMirror::ApplyMenuBar(MirrorEntry& entry)
         return;
     entry.items = signature;
     entry.menus.clear();
+    entry.commands.clear();
     wxMenuBar* bar = nullptr;
     if (handle) {
         bar = new wxMenuBar;
         for (const MenuData::Item& item : handle->items)
             if (item.popup)
-                bar->Append(BuildMenu(item.popup, entry.menus), ToolkitText(item.text));
+                bar->Append(BuildMenu(item.popup, entry.menus, entry.commands), ToolkitText(item.text));
     }
     wxMenuBar* old = frame->GetMenuBar();
     frame->SetMenuBar(bar);

@@ -6,6 +6,7 @@
 #include "toolkittext.h"
 #include "platform/os/shell.h"
 #include "platform/ui/app.h"
+#include "platform/ui/commandline.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/menu.h"
@@ -160,16 +161,20 @@ int ScreenPrompt::MessageBox(const CString& text, const CString& caption, UINT t
     }
 }
 
-wxMenu* PopupOf(HMENU menu)
+// The tree's pop-up as a toolkit menu. The toolkit takes item ids below 0x7FFF only, and the
+// program's commands reach up to 0xFFFF: item n of the menu gets the id n + 1, and commands[n]
+// is its command.
+wxMenu* PopupOf(HMENU menu, std::vector<UINT>& commands)
 {
     auto* built = new wxMenu;
     for (const MenuData::Item& item : menu->items) {
         if (item.flags & MF_SEPARATOR) {
             built->AppendSeparator();
         } else if (item.popup) {
-            built->AppendSubMenu(PopupOf(item.popup), ToolkitText(item.text));
+            built->AppendSubMenu(PopupOf(item.popup, commands), ToolkitText(item.text));
         } else {
-            wxMenuItem* shown = built->Append(int(item.id), ToolkitText(item.text), wxEmptyString,
+            commands.push_back(item.id);
+            wxMenuItem* shown = built->Append(int(commands.size()), ToolkitText(item.text), wxEmptyString,
                                               item.flags & MF_CHECKED ? wxITEM_CHECK : wxITEM_NORMAL);
             if (item.flags & MF_CHECKED)
                 shown->Check(true);
@@ -184,10 +189,11 @@ UINT ScreenMenu::TrackPopupMenu(const CMenu& menu, UINT /*flags*/, int x, int y)
     wxWindow* owner = ActiveToolkitWindow();
     if (!owner || !menu.m_hMenu)
         return 0;
-    wxMenu* popup = PopupOf(menu.m_hMenu);
+    std::vector<UINT> commands;
+    wxMenu* popup = PopupOf(menu.m_hMenu, commands);
     const int chosen = owner->GetPopupMenuSelectionFromUser(*popup, owner->ScreenToClient(wxPoint(x, y)));
     delete popup;
-    return chosen == wxID_NONE ? 0 : UINT(chosen);
+    return chosen >= 1 && size_t(chosen) <= commands.size() ? commands[size_t(chosen) - 1] : 0;
 }
 
 bool OnScreenApp::OnInit()
@@ -288,6 +294,8 @@ wxIMPLEMENT_APP_NO_MAIN(OnScreenApp);
 
 int RunOnScreen(int argc, char** argv)
 {
+    // The program reads its own arguments (ParseCommandLine), as it does headless.
+    AfxSetCommandLine(argc, argv);
     return wxEntry(argc, argv);
 }
 
