@@ -161,6 +161,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndProgressPane.DockToFrameWindow(CBRS_ALIGN_RIGHT);
 
     EnablePaneMenu(TRUE, ID_VIEW_CUSTOMIZE, LoadText(IDS_CUSTOMIZE), ID_VIEW_TOOLBARS_PLACEHOLDER);
+    EnableWindowsDialog(ID_WINDOW_MANAGER, "&Windows...");
     // The document's name before the program's in the caption.
     m_style |= FWS_PREFIXTITLE;
     StartAutoSaveTimer();

@@ -80,6 +80,14 @@ TEST_F(MainFrameTest, ShowsItsMenuWithoutADocumentAndTheDocumentMenuWithOne)
     ASSERT_NE(nullptr, ActiveDoc());
     EXPECT_EQ("&File|&Edit|&View|&Diffraction|&Structure|&Build|&Picture|&Tools|&Window|&Help",
               MenuTitles(m_frame->GetMenu()));
+    // The framework's windows dialog closes the Window menu.
+    CMenu* window = m_frame->GetMenu()->GetSubMenu(8);
+    ASSERT_NE(nullptr, window);
+    const int last = window->GetMenuItemCount() - 1;
+    EXPECT_EQ(ID_WINDOW_MANAGER, window->GetMenuItemID(last));
+    CString windows;
+    window->GetMenuString(UINT(last), windows, MF_BYPOSITION);
+    EXPECT_STREQ("&Windows...", windows);
     CString caption;
     m_frame->GetWindowText(caption);
     EXPECT_STREQ("Pelorin1 - Pelorin", caption);

@@ -14,6 +14,8 @@ constexpr UINT ID_FILE_PRINT_SETUP = 0xE106;
 constexpr UINT ID_FILE_PRINT = 0xE107;
 constexpr UINT ID_FILE_PRINT_DIRECT = 0xE108;
 constexpr UINT ID_FILE_PRINT_PREVIEW = 0xE109;
+// The windows dialog that the MDI frame adds to its Window menu.
+constexpr UINT ID_WINDOW_MANAGER = 2131;
 constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 constexpr UINT ID_FILE_MRU_FILE16 = 0xE11F;
 constexpr UINT ID_EDIT_UNDO = 0xE12B;
