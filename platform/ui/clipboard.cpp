@@ -19,9 +19,10 @@ struct Clipboard {
     CDesktopClipboard* desktop = nullptr;
 };
 
+// Lives as long as the program: what it holds stays there until the program ends.
 Clipboard& TheClipboard()
 {
-    static Clipboard clipboard;
+    static Clipboard& clipboard = *new Clipboard;
     return clipboard;
 }
 

@@ -50,7 +50,7 @@ CString AnsiFromUtf8(const std::string& text)
         const auto lead = static_cast<unsigned char>(text[i]);
         const int length = SequenceLength(lead);
         bool whole = length > 0 && i + size_t(length) <= text.size();
-        char32_t c = length == 1 ? lead : char32_t(lead & (0x3F >> (length - 1)));
+        char32_t c = length == 1 ? lead : length > 1 ? char32_t(lead & (0x3F >> (length - 1))) : 0;
         for (int k = 1; whole && k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + size_t(k)]);
             whole = (next & 0xC0) == 0x80;

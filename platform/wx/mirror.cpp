@@ -834,6 +834,14 @@ void WindowMirror::Drop(MirrorEntry* gone)
     }
 }
 
+void WindowMirror::Forget()
+{
+    for (const auto& [tree, entry] : m_entries)
+        delete entry;
+    m_entries.clear();
+    m_byToolkit.clear();
+}
+
 void WindowMirror::RemoveUnseen()
 {
     for (;;) {

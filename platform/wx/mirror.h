@@ -27,6 +27,8 @@ public:
     CWnd* TreeWindowOf(const wxWindow* window) const;
     // Whether the backend is changing toolkit windows itself, so their events are no user's.
     bool Syncing() const { return m_syncing; }
+    // Forgets every window as the program ends; the toolkit destroys its own.
+    void Forget();
 
 private:
     void SyncWindow(CWnd* window, MirrorEntry* parent);

@@ -236,6 +236,7 @@ int OnScreenApp::OnExit()
     SetDesktopClipboard(nullptr);
     // What the program copied stays on the desktop's clipboard after it ends.
     wxTheClipboard->Flush();
+    WindowMirror::Get().Forget();
     return wxApp::OnExit();
 }
 

@@ -206,6 +206,10 @@ TEST_F(ClipboardTest, JoinsTheDesktopsClipboardForTextAndPictures)
     CloseClipboard();
 
     EXPECT_EQ(&desktop, SetDesktopClipboard(nullptr));
+    // The store lives as long as the program: leave it empty.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
 }
 
 }  // namespace
