@@ -14,6 +14,7 @@ void InstallProgramResources()
         ShellStrings(),
         DocumentStrings(),
         DocumentFilesStrings(),
+        PictureStrings(),
     };
     std::vector<StringResource> strings;
     for (std::span<const StringResource> area : areas) {
@@ -24,6 +25,7 @@ void InstallProgramResources()
     InstallShellTables();
     InstallDocumentTables();
     InstallDocumentFilesTables();
+    InstallPictureTables();
 }
 
 }  // namespace resources

@@ -39,4 +39,8 @@ std::span<const DialogTemplate> DocumentFilesDialogs();
 std::span<const char* const> DocumentFilesSortLines();
 void InstallDocumentFilesTables();
 
+// The structure picture: the bitmap settings dialog and the texts of the picture's export.
+std::span<const StringResource> PictureStrings();
+void InstallPictureTables();
+
 }  // namespace resources

@@ -45,6 +45,7 @@ ON_COMMAND(ID_FILE_PAGE_SETUP, &CVistrelView::OnFilePageSetup)
 ON_COMMAND(ID_FILE_PRINT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CVistrelView::OnFilePrintPreviewAndRedraw)
+ON_COMMAND(ID_FILE_SAVE_GRAPHICS, &CVistrelView::OnFileSaveGraphics)
 END_MESSAGE_MAP()
 
 namespace {

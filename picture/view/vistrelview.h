@@ -87,6 +87,12 @@ public:
     // Marks the picture dirty, then invalidates, erases and updates the window at once.
     void Redraw();
 
+    // Picture export. The bitmap (after the bitmap settings dialog): the drawing result, 0 when
+    // cancelled or refused.
+    int SaveBitmap(int kind, const CString& path);
+    // Save Graphics As with the path chosen and the format code (40 VRML, 41 metafile, 42 bitmap).
+    void SaveGraphics(int code, const CString& path);
+
     // The cached DIB section of the rendered road (null until it rendered) and its header.
     HBITMAP DibSection() const { return m_dibSection; }
     const BITMAPINFOHEADER& DibHeader() const { return m_dibHeader; }
@@ -123,9 +129,14 @@ protected:
     void OnFilePageSetup();
     void OnFilePrintAndRedraw();
     void OnFilePrintPreviewAndRedraw();
+    void OnFileSaveGraphics();
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The status bar's message text.
+    static void ShowStatus(const CString& text);
+    // The client area's resolution in device units per centimetre.
+    void ScreenScale(float* scale);
     // The roads of OnDraw; each returns the drawing result.
     int DrawStraight(CDC* dc, const CRect& client, int white, int adjust, int& fitResult);
     int DrawBufferedGdi(CDC* dc, const CRect& client, int white, int adjust, int& fitResult);

@@ -14,16 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-
-void ShowStatus(const CString& text)
-{
-    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
-        frame->SetMessageText(text);
-}
-
-}  // namespace
-
 void PaperSizeTenthsMm(int paper, int orientation, int& width, int& height)
 {
     struct Paper {

@@ -82,8 +82,8 @@ protected:
         view->OnDraw(dc);
         return dc;
     }
-    // The sodium atom nearest the viewer and where it lands in a w x h picture.
-    POINT FrontSodium(int w = 320, int h = 240) const
+    // The sodium atom nearest the viewer and where it lands in a w x h picture at dpi.
+    POINT FrontSodium(int w = 320, int h = 240, float dpi = 96) const
     {
         const CStructure& s = doc->m_structure;
         int front = -1;
@@ -93,7 +93,7 @@ protected:
                 (front < 0 || a.viewPosition[2] > s.atoms.atoms[front].viewPosition[2]))
                 front = int(i);
         }
-        const float scale[2] = {96 / 2.54f, 96 / 2.54f};
+        const float scale[2] = {dpi / 2.54f, dpi / 2.54f};
         const int centre[2] = {w / 2, h / 2};
         POINT p{-1, -1};
         float e;

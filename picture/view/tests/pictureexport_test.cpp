@@ -1,0 +1,143 @@
+#include "viewfixture.h"
+
+#include "picture/view/bitmapfile.h"
+#include "picture/view/savebitmapdlg.h"
+
+#include "resources/resourceareas.h"
+
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/userinput.h"
+
+#include <fstream>
+#include <iterator>
+
+using namespace viewtest;
+
+namespace {
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::uint32_t Long(const std::string& bytes, size_t at)
+{
+    return std::uint32_t(BYTE(bytes[at])) | std::uint32_t(BYTE(bytes[at + 1])) << 8 |
+           std::uint32_t(BYTE(bytes[at + 2])) << 16 | std::uint32_t(BYTE(bytes[at + 3])) << 24;
+}
+
+std::uint16_t Word(const std::string& bytes, size_t at)
+{
+    return std::uint16_t(BYTE(bytes[at]) | BYTE(bytes[at + 1]) << 8);
+}
+
+class PictureExport : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        InstallStringTable(resources::PictureStrings());
+        resources::InstallPictureTables();
+        HeadlessDialogs().Clear();
+    }
+    void TearDown() override
+    {
+        HeadlessDialogs().Clear();
+        InstallStringTable({});
+        ViewTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST(BitmapSize, TheScreenPictureScalesToTheChosenResolutionTruncated)
+{
+    const BitmapExportSize size = ScaleBitmapSize(400, 300, 300, 96);
+    EXPECT_EQ(1250, size.width);
+    EXPECT_EQ(937, size.height);
+    // Sizes are counted in 64 bits.
+    const BitmapExportSize huge = ScaleBitmapSize(30000, 30000, 2400, 10);
+    EXPECT_EQ(7200000, huge.width);
+}
+
+TEST_F(PictureExport, TheDialogShowsTheSizeAtEveryKeyStrokeAndTakesTheScreenEntry)
+{
+    std::vector<CString> shown;
+    float chosen = 0;
+    HeadlessDialogs().Add(IDD_SAVE_BITMAP, [&](CDialog& d) {
+        CString text;
+        for (const char* typed : {"3", "30", "300"}) {
+            TypeText(d, IDC_BITMAP_RESOLUTION, typed);
+            d.GetDlgItemText(IDC_BITMAP_SIZE, text);
+            shown.push_back(text);
+        }
+        ChooseItem(d, IDC_BITMAP_COLOR_DEPTH, 0);
+        d.GetDlgItemText(IDC_BITMAP_SIZE, text);
+        shown.push_back(text);
+        ChooseItem(d, IDC_BITMAP_RESOLUTION, 0);
+        ClickButton(d, IDOK);
+    });
+    CSaveBitmapDlg dialog;
+    dialog.ScreenEntry = "96.0 (Screen)";
+    dialog.Resolution = 150;
+    dialog.ColorDepthIndex = 1;
+    dialog.WidthInches = 400 / 96.0f;
+    dialog.HeightInches = 300 / 96.0f;
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    chosen = dialog.Resolution;
+    ASSERT_EQ(4u, shown.size());
+    EXPECT_STREQ("[13 x 9 pixels; 351 bytes]", shown[0]);
+    EXPECT_STREQ("[125 x 94 pixels; 35250 bytes]", shown[1]);
+    EXPECT_STREQ("[1250 x 938 pixels; 3517500 bytes]", shown[2]);
+    EXPECT_STREQ("[1250 x 938 pixels; 2345000 bytes]", shown[3]);
+    EXPECT_FLOAT_EQ(96.0f, chosen);
+    EXPECT_EQ(0, dialog.ColorDepthIndex);
+}
+
+TEST_F(PictureExport, ARenderedBitmapHasTheHeaderOfTheTableAndTheSodiumPixel)
+{
+    view->MoveWindow(0, 0, 400, 300);
+    doc->m_structure.displayData.rendered = 1;
+    HeadlessDialogs().Add(IDD_SAVE_BITMAP, [](CDialog& d) {
+        TypeText(d, IDC_BITMAP_RESOLUTION, "300");
+        ClickButton(d, IDOK);
+    });
+    const std::string path = Path("salt.bmp");
+    ASSERT_EQ(1, view->SaveBitmap(42, path.c_str()));
+    EXPECT_FLOAT_EQ(300.0f, theConf.Files.BitmapDpi);
+    const std::string bytes = FileBytes(path);
+    const std::uint32_t row = ((1250 * 24 + 31) >> 5) << 2;
+    ASSERT_EQ(54 + 937 * row, bytes.size());
+    EXPECT_EQ(0x4D42, Word(bytes, 0));
+    EXPECT_EQ(bytes.size(), Long(bytes, 2));
+    EXPECT_EQ(54u, Long(bytes, 10));
+    EXPECT_EQ(40u, Long(bytes, 14));
+    EXPECT_EQ(1250u, Long(bytes, 18));
+    EXPECT_EQ(937u, Long(bytes, 22));
+    EXPECT_EQ(1, Word(bytes, 26));
+    EXPECT_EQ(24, Word(bytes, 28));
+    EXPECT_EQ(937 * row, Long(bytes, 34));
+    // The front sodium atom at 300 dots per inch, rows stored bottom-up.
+    const POINT front = FrontSodium(1250, 937, 300);
+    const int px = front.x, py = front.y;
+    const size_t at = 54 + size_t(936 - py) * row + size_t(px) * 3;
+    EXPECT_EQ(Sodium, RGB(BYTE(bytes[at + 2]), BYTE(bytes[at + 1]), BYTE(bytes[at])));
+}
+
+TEST_F(PictureExport, ACancelledOrRefusedBitmapLeavesTheOldFile)
+{
+    const std::string path = Path("old.bmp");
+    std::ofstream(path) << "old";
+    HeadlessDialogs().Add(IDD_SAVE_BITMAP, [](CDialog& d) { ClickButton(d, IDCANCEL); });
+    EXPECT_EQ(0, view->SaveBitmap(42, path.c_str()));
+    EXPECT_EQ("old", FileBytes(path));
+    // Far beyond a gigapixel: refused.
+    view->MoveWindow(0, 0, 4000, 4000);
+    HeadlessDialogs().Add(IDD_SAVE_BITMAP, [](CDialog& d) {
+        TypeText(d, IDC_BITMAP_RESOLUTION, "2400");
+        ClickButton(d, IDOK);
+    });
+    EXPECT_EQ(0, view->SaveBitmap(42, path.c_str()));
+    EXPECT_EQ("old", FileBytes(path));
+}

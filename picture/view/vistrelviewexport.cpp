@@ -1,0 +1,160 @@
+#include "vistrelview.h"
+
+#include "picture/view/bitmapfile.h"
+#include "picture/view/savebitmapdlg.h"
+
+#include "picture/draw/picturepainter.h"
+#include "picture/draw/picturerenderer.h"
+
+#include "document/files/savedialogs.h"
+#include "document/pelorindoc.h"
+#include "model/base/conf.h"
+#include "model/structure.h"
+
+#include "platform/gdi/memdc.h"
+#include "platform/ui/app.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int FormatVrml = 40;
+constexpr int FormatMetafile = 41;
+constexpr int FormatBitmap = 42;
+
+}  // namespace
+
+void CVistrelView::ShowStatus(const CString& text)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+        frame->SetMessageText(text);
+}
+
+void CVistrelView::ScreenScale(float* scale)
+{
+    CDC* dc = GetDC();
+    scale[0] = dc->GetDeviceCaps(LOGPIXELSX) / 2.54f;
+    scale[1] = dc->GetDeviceCaps(LOGPIXELSY) / 2.54f;
+    if (scale[0] < 1 || scale[1] < 1)
+        scale[0] = scale[1] = 1.0f;
+    ReleaseDC(dc);
+}
+
+int CVistrelView::SaveBitmap(int, const CString& path)
+{
+    CStructure* s = Structure();
+    if (!s)
+        return 0;
+    CDisplayData& display = s->displayData;
+    float screen[2];
+    ScreenScale(screen);
+    const float screenDpi = (screen[0] + screen[1]) * 0.5f * 2.54f;
+    CDC* clientDC = GetDC();
+    const int screenBits = clientDC->GetDeviceCaps(PLANES) * clientDC->GetDeviceCaps(BITSPIXEL);
+    ReleaseDC(clientDC);
+
+    int w = 0, h = 0, white = display.blackOnWhite;
+    int pageWidth = 0, pageHeight = 0;
+    if (m_pageView && GetPrinterPageSize(pageWidth, pageHeight)) {
+        w = int(std::floor(float(pageWidth) * screen[0] * 0.01f + 0.5f));
+        h = int(std::floor(float(pageHeight) * screen[1] * 0.01f + 0.5f));
+        white = display.blackOnWhite || theConf.Display.PrinterBlackOnWhite;
+    } else {
+        CRect client;
+        GetClientRect(&client);
+        w = client.Width();
+        h = client.Height();
+    }
+
+    CSaveBitmapDlg dialog;
+    CString format;
+    format.LoadString(IDS_BITMAP_DESCRIPTION);
+    dialog.Description.Format(format, "Device-independent bitmap", path.GetString());
+    dialog.ScreenEntry.Format("%3.1f (Screen)", screenDpi);
+    dialog.Resolution = theConf.Files.BitmapDpi != 0 ? theConf.Files.BitmapDpi : screenDpi * 2.54f;
+    dialog.ColorDepthIndex = screenBits > 16 ? 1 : 0;
+    dialog.WidthInches = float(w) / (screen[0] * 2.54f);
+    dialog.HeightInches = float(h) / (screen[1] * 2.54f);
+    if (dialog.DoModal() != IDOK)
+        return 0;
+
+    const float dpi = std::clamp(dialog.Resolution, MinBitmapDpi, MaxBitmapDpi);
+    theConf.Files.BitmapDpi = dpi;
+    const BitmapExportSize size = ScaleBitmapSize(w, h, dpi, screenDpi);
+    const int bits = dialog.ColorDepthIndex != 0 ? 24 : 16;
+    if (size.width < 1 || size.height < 1 || size.width * size.height > MaxBitmapPixels) {
+        ShowStatus("An error occurred while writing structure picture to Bitmap file.");
+        return 0;
+    }
+    const int width = int(size.width), height = int(size.height);
+    CurrentProgress().BeginProgress(-1);
+    ShowStatus("Writing structure picture to bitmap file...");
+
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biBitCount = WORD(bits);
+    info.bmiHeader.biSizeImage = DWORD(height) * DWORD(DibRowBytes(width, bits));
+    void* pixels = nullptr;
+    CBitmap dib;
+    dib.Attach(CreateDIBSection(&memory, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    if (!pixels) {
+        CurrentProgress().EndProgress(0, 0, -1);
+        ShowStatus("An error occurred while writing structure picture to Bitmap file.");
+        return 0;
+    }
+    CBitmap* old = memory.SelectObject(&dib);
+    const float scale[2] = {dpi / 2.54f, dpi / 2.54f};
+    const int adjust = m_adjustOnce || theConf.Display.AutoAdjust;
+    const CRect target(0, 0, width + 1, height + 1);
+    int fitResult = 1;
+    int result = 1;
+    if (display.rendered) {
+        if (adjust) {
+            CPicturePainter painter(s, &memory, target, scale, white, m_options);
+            fitResult = painter.FitToWindow(target, theConf.Display.AdjustBorder);
+        }
+        result = RenderIntoBitmap(&memory, bits, width, height, scale, white, 0, false);
+    } else {
+        result = PaintGdi(&memory, target, scale, white, adjust, fitResult, nullptr);
+    }
+    memory.SelectObject(old);
+    CurrentProgress().EndProgress(0, 0, -1);
+    // The picture replaces the file only when it is complete.
+    const BOOL written = result && WriteBitmapFile(path, info.bmiHeader, pixels);
+    ShowStatus(written ? "Success." : "An error occurred while writing structure picture to Bitmap file.");
+    return written ? result : 0;
+}
+
+void CVistrelView::SaveGraphics(int code, const CString& path)
+{
+    if (code == FormatBitmap) {
+        SaveBitmap(FormatBitmap, path);
+        Redraw();
+    }
+}
+
+void CVistrelView::OnFileSaveGraphics()
+{
+    static const char* const extensions[] = {"wrl", "wmf", "bmp"};
+    const int index = theConf.Files.SaveGraphicsFormat;
+    CString name = GetDocument()->GetTitle();
+    const int dot = name.ReverseFind('.');
+    if (dot >= 0)
+        name = name.Left(dot);
+    name += '.';
+    name += index >= 1 && index <= 3 ? extensions[index - 1] : "???";
+    CFileSaveGraphicsDlg dialog(PictureExportSave, name);
+    CString path;
+    int type = index;
+    if (!AskSavePath(dialog, type, path))
+        return;
+    theConf.Files.SaveGraphicsFormat = type;
+    const int code = type >= 1 && type <= 3 ? FormatVrml + type - 1 : -1;
+    SaveGraphics(code, path);
+}
