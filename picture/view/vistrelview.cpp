@@ -46,6 +46,7 @@ ON_COMMAND(ID_FILE_PRINT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CVistrelView::OnFilePrintPreviewAndRedraw)
 ON_COMMAND(ID_FILE_SAVE_GRAPHICS, &CVistrelView::OnFileSaveGraphics)
+ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
 END_MESSAGE_MAP()
 
 namespace {

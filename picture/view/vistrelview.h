@@ -35,6 +35,7 @@ constexpr UINT ID_VIEW_ADJUST = 32944;
 constexpr UINT ID_VIEW_SHOW_ALL = 32949;
 constexpr UINT ID_EDIT_ATOM_PARAMETERS = 32959;
 constexpr UINT ID_FILE_SAVE_GRAPHICS = 33079;
+constexpr UINT ID_EDIT_COPY = 0xE122;
 
 // How a paint reaches the window.
 enum class PaintRoad { PageView, Straight, BufferedGdi, RenderedBuffered };
@@ -90,6 +91,11 @@ public:
     // Picture export. The bitmap (after the bitmap settings dialog): the drawing result, 0 when
     // cancelled or refused.
     int SaveBitmap(int kind, const CString& path);
+    // The placeable metafile at 300 dots per inch; with an empty path onto the open clipboard.
+    // 1 on success.
+    int SaveMetafile(const CString& path);
+    // Copies the client area as shown into a new bitmap; its handle, null on failure.
+    HBITMAP SnapshotClientArea();
     // Save Graphics As with the path chosen and the format code (40 VRML, 41 metafile, 42 bitmap).
     void SaveGraphics(int code, const CString& path);
 
@@ -130,6 +136,7 @@ protected:
     void OnFilePrintAndRedraw();
     void OnFilePrintPreviewAndRedraw();
     void OnFileSaveGraphics();
+    void OnEditCopy();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -12,6 +12,9 @@
 #include "model/structure.h"
 
 #include "platform/gdi/memdc.h"
+#include "platform/gdi/metafiledc.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/progress.h"
@@ -131,9 +134,119 @@ int CVistrelView::SaveBitmap(int, const CString& path)
     return written ? result : 0;
 }
 
+int CVistrelView::SaveMetafile(const CString& path)
+{
+    CStructure* s = Structure();
+    if (!s)
+        return 0;
+    constexpr float unitsPerCm = 118.11024f;
+    const float scale[2] = {unitsPerCm, unitsPerCm};
+    CDC* clientDC = GetDC();
+    CRect picture;
+    LONG sizeX = 0, sizeY = 0;
+    int pageWidth = 0, pageHeight = 0;
+    if (m_pageView && GetPrinterPageSize(pageWidth, pageHeight)) {
+        picture = CRect(0, 0, int(float(pageWidth) * 0.01f * unitsPerCm), int(float(pageHeight) * 0.01f * unitsPerCm));
+        sizeX = pageWidth * 10;
+        sizeY = pageHeight * 10;
+    } else {
+        CRect client;
+        GetClientRect(&client);
+        float screen[2];
+        ScreenScale(screen);
+        picture = CRect(0, 0, int(float(client.right) * unitsPerCm / screen[0]),
+                        int(float(client.bottom) * unitsPerCm / screen[1]));
+        sizeX = LONG(client.Width()) * 2540 / std::max(1, clientDC->GetDeviceCaps(LOGPIXELSX));
+        sizeY = LONG(client.Height()) * 2540 / std::max(1, clientDC->GetDeviceCaps(LOGPIXELSY));
+    }
+    CMetaFileDC metafile(clientDC);
+    metafile.RecordWindow(0, 0, picture.Width(), picture.Height());
+    metafile.SelectStockObject(BLACK_PEN);
+    metafile.SelectStockObject(HOLLOW_BRUSH);
+    metafile.SetBkColor(RGB(0, 0, 0));
+    metafile.SetBkMode(OPAQUE);
+    const int adjust = m_adjustOnce || theConf.Display.AutoAdjust;
+    int fitResult = 1;
+    int result = PaintGdi(&metafile, picture, scale, s->displayData.blackOnWhite, adjust, fitResult, nullptr);
+    ReleaseDC(clientDC);
+    const std::vector<BYTE> bytes = metafile.Close();
+    if (!path.IsEmpty())
+        return WritePlaceableMetafile(path, sizeX, sizeY, bytes) && result ? 1 : 0;
+
+    HGLOBAL bits = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+    if (!bits || !block) {
+        GlobalFree(bits);
+        GlobalFree(block);
+        return 0;
+    }
+    std::copy(bytes.begin(), bytes.end(), static_cast<BYTE*>(GlobalLock(bits)));
+    GlobalUnlock(bits);
+    auto* pict = static_cast<METAFILEPICT*>(GlobalLock(block));
+    *pict = METAFILEPICT{MM_ANISOTROPIC, sizeX, sizeY, bits};
+    GlobalUnlock(block);
+    if (!SetClipboardData(CF_METAFILEPICT, block)) {
+        GlobalFree(bits);
+        GlobalFree(block);
+        return 0;
+    }
+    return result ? 1 : 0;
+}
+
+HBITMAP CVistrelView::SnapshotClientArea()
+{
+    CRect client;
+    GetClientRect(&client);
+    CDC* clientDC = GetDC();
+    CDC memory;
+    memory.CreateCompatibleDC(clientDC);
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(clientDC, client.Width(), client.Height())) {
+        ReleaseDC(clientDC);
+        return nullptr;
+    }
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.BitBlt(0, 0, client.Width(), client.Height(), clientDC, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+    ReleaseDC(clientDC);
+    return bitmap.Detach();
+}
+
+void CVistrelView::OnEditCopy()
+{
+    if (!OpenClipboard()) {
+        AfxMessageBox(
+            "Cannot copy contents of the structure window,\rbecause the Windows Clipboard is still in use "
+            "by another application.\rTry again later...");
+        return;
+    }
+    EmptyClipboard();
+    CurrentProgress().BeginProgress(-1);
+    ShowStatus("Copying structure picture to clipboard...");
+    HBITMAP snapshot = SnapshotClientArea();
+    BOOL done = snapshot && SetClipboardData(CF_BITMAP, snapshot) != nullptr;
+    if (snapshot && !done)
+        DeleteObject(snapshot);
+    CStructure* s = Structure();
+    if (s && !s->displayData.rendered)
+        done = SaveMetafile(CString()) && done;
+    CurrentProgress().EndProgress(0, 0, -1);
+    ShowStatus(done ? "Structure picture successfully copied to clipboard."
+                    : "An error occured while copying structure picture to clipboard. (Probably user break.)");
+    CloseClipboard();
+    Redraw();
+}
+
 void CVistrelView::SaveGraphics(int code, const CString& path)
 {
-    if (code == FormatBitmap) {
+    if (code == FormatMetafile) {
+        CurrentProgress().BeginProgress(-1);
+        ShowStatus("Writing structure picture to Windows Metafile file...");
+        const int result = SaveMetafile(path);
+        CurrentProgress().EndProgress(0, 0, -1);
+        ShowStatus(result ? "Success." : "An error occurred while writing structure picture to Windows Metafile file.");
+        Redraw();
+    } else if (code == FormatBitmap) {
         SaveBitmap(FormatBitmap, path);
         Redraw();
     }

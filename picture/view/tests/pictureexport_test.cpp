@@ -5,6 +5,8 @@
 
 #include "resources/resourceareas.h"
 
+#include "platform/gdi/metafiledc.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/userinput.h"
 
@@ -140,4 +142,49 @@ TEST_F(PictureExport, ACancelledOrRefusedBitmapLeavesTheOldFile)
     });
     EXPECT_EQ(0, view->SaveBitmap(42, path.c_str()));
     EXPECT_EQ("old", FileBytes(path));
+}
+
+TEST_F(PictureExport, TheMetafileOfA400By300WindowHasTheHeaderOfItsSize)
+{
+    view->MoveWindow(0, 0, 400, 300);
+    doc->m_structure.displayData.rendered = 0;
+    const std::string path = Path("salt.wmf");
+    ASSERT_EQ(1, view->SaveMetafile(path.c_str()));
+    const std::string bytes = FileBytes(path);
+    ASSERT_GT(bytes.size(), 22u + 18u);
+    EXPECT_EQ(0x9AC6CDD7u, Long(bytes, 0));
+    EXPECT_EQ(10583, Word(bytes, 10));
+    EXPECT_EQ(7937, Word(bytes, 12));
+    EXPECT_EQ(2540, Word(bytes, 14));
+    EXPECT_EQ(0x68AB, Word(bytes, 20));
+    // The metafile's header follows, and its window is the picture at 300 dots per inch.
+    EXPECT_EQ(1, Word(bytes, 22));
+    EXPECT_EQ(9, Word(bytes, 24));
+    EXPECT_EQ(0x020C, Word(bytes, 22 + 18 + 10 + 4));
+    EXPECT_EQ(937, Word(bytes, 22 + 18 + 10 + 6));
+    EXPECT_EQ(1250, Word(bytes, 22 + 18 + 10 + 8));
+    // The sodium colour is among the brushes.
+    EXPECT_NE(std::string::npos, bytes.find(std::string("\xFC\x02\x00\x00\xAA\x5A\xFA", 7)));
+}
+
+TEST_F(PictureExport, CopyPutsTheBitmapAlwaysAndTheMetafileForAPaintedPicture)
+{
+    for (const int rendered : {1, 0}) {
+        doc->m_structure.displayData.rendered = BYTE(rendered);
+        view->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP)) << rendered;
+        EXPECT_EQ(!rendered, IsClipboardFormatAvailable(CF_METAFILEPICT) != FALSE) << rendered;
+        if (!rendered) {
+            auto block = static_cast<HGLOBAL>(GetClipboardData(CF_METAFILEPICT));
+            const auto* pict = static_cast<const METAFILEPICT*>(GlobalLock(block));
+            EXPECT_EQ(MM_ANISOTROPIC, pict->mm);
+            EXPECT_EQ(320 * 2540 / 96, pict->xExt);
+            EXPECT_GT(GlobalSize(pict->hMF), 18u);
+            GlobalUnlock(block);
+        }
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
 }
