@@ -334,6 +334,9 @@ protected:
     // Changed pixels are announced with PixelsChanged.
     virtual std::uint32_t* Pixels(const RECT& area, CSize& size, int& stride) const;
     virtual void PixelsChanged(const RECT& area);
+    // A device without pixels of its own (a printer) takes a copied image here: the part from of
+    // the source stretched onto target. The default drops it.
+    virtual void DrawImage(const RECT& /*target*/, const BitmapData& /*source*/, const RECT& /*from*/) {}
     virtual CBitmap* SelectBitmap(CBitmap* bitmap);
 
     // The selected font and pen sized in device pixels: a font keeps its height's sign, and a

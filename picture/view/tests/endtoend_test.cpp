@@ -1,0 +1,130 @@
+// The picture's road end to end on rock salt without light: what the view draws, prints and
+// exports, checked with the outside tools that read those files.
+#include "viewfixture.h"
+
+#include "picture/view/savebitmapdlg.h"
+
+#include "platform/gdi/tests/programoutput.h"
+#include "resources/resourceareas.h"
+
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/printdialog.h"
+#include "platform/ui/userinput.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace viewtest;
+
+namespace {
+
+class EndToEnd : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        std::vector<StringResource> strings;
+        for (auto area : {resources::PictureStrings(), resources::DocumentFilesStrings()})
+            strings.insert(strings.end(), area.begin(), area.end());
+        InstallStringTable(strings);
+        resources::InstallPictureTables();
+        HeadlessDialogs().Clear();
+    }
+    void TearDown() override
+    {
+        HeadlessDialogs().Clear();
+        InstallStringTable({});
+        ViewTest::TearDown();
+    }
+    // Save Graphics As with the filter (1-based) and the name typed.
+    void SaveGraphicsAs(int filter, const std::string& path)
+    {
+        HeadlessDialogs().Add([filter, path](CDialog& d) {
+            ChooseItem(d, cmb1, filter - 1);
+            TypeText(d, edt1, path.c_str());
+            ClickButton(d, IDOK);
+        });
+        view->SendMessage(WM_COMMAND, ID_FILE_SAVE_GRAPHICS);
+    }
+    // What Pillow (the system Python's) reads: "width height r g b" of the pixel, or the count of pixels of the colour.
+    static std::string Pillow(const std::string& script)
+    {
+        return ProgramOutput({"/usr/bin/python3", "-c", "from PIL import Image\n" + script});
+    }
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, TheRenderedRoadShowsTheSodiumColourAtTheAtomsCentre)
+{
+    theConf.Display.DoubleBuffering = 1;
+    doc->m_structure.displayData.rendered = 1;
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    EXPECT_EQ(PaintRoad::RenderedBuffered, view->LastRoad());
+    const POINT front = FrontSodium();
+    const BITMAPINFOHEADER& h = view->DibHeader();
+    const BYTE* p = view->DibBits() + (h.biHeight - 1 - front.y) * DibRowBytes(h.biWidth, h.biBitCount) +
+                    front.x * h.biBitCount / 8;
+    EXPECT_EQ(Sodium, RGB(p[2], p[1], p[0]));
+}
+
+TEST_F(EndToEnd, SaveGraphicsAsWritesABitmapPillowReads)
+{
+    doc->m_structure.displayData.rendered = 1;
+    HeadlessDialogs().Add(IDD_SAVE_BITMAP, [](CDialog& d) {
+        TypeText(d, IDC_BITMAP_RESOLUTION, "192");
+        ClickButton(d, IDOK);
+    });
+    const std::string stem = Path("salt");
+    SaveGraphicsAs(3, stem);
+    const std::string path = stem + ".bmp";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const POINT front = FrontSodium(640, 480, 192);
+    const std::string seen = Pillow("im = Image.open('" + path + "').convert('RGB')\nprint(*im.size, *im.getpixel((" +
+                                    std::to_string(front.x) + ", " + std::to_string(front.y) + ")))");
+    EXPECT_EQ("640 480 170 90 250\n", seen);
+}
+
+// The wire model: libwmf's bitmap renderer leaves ellipses unfilled, while the half bonds in
+// their atoms' colours are lines it draws.
+TEST_F(EndToEnd, SaveGraphicsAsWritesAMetafileThatLibwmfDrawsInTheSodiumColour)
+{
+    doc->m_structure.displayData.rendered = 0;
+    doc->m_structure.displayData.model = 1;
+    const std::string path = Path("salt.wmf");
+    SaveGraphicsAs(2, path);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string png = Path("salt.png");
+    ProgramOutput({"wmf2gd", "-t", "png", "-o", png, path});
+    ASSERT_TRUE(std::filesystem::exists(png));
+    const std::string count = Pillow("im = Image.open('" + png +
+                                     "').convert('RGB')\nprint(sum(1 for c in im.getdata() if c == (170, 90, 250)))");
+    EXPECT_GT(std::atoi(count.c_str()), 100) << count;
+}
+
+TEST_F(EndToEnd, PrintingWritesOnePage)
+{
+    doc->m_structure.displayData.rendered = 1;
+    PrintDestination destination;
+    destination.setup.dotsPerInch = 100;
+    SetDefaultPrintDestination(destination);
+    const std::string pdf = Path("salt.pdf");
+    HeadlessDialogs().Add([&pdf](CDialog& d) {
+        TypeText(d, edt4, pdf.c_str());
+        ClickButton(d, IDOK);
+    });
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    const std::string info = ProgramOutput({"pdfinfo", pdf});
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(std::string::npos, pages) << info;
+    EXPECT_EQ(1, std::atoi(info.c_str() + pages + 6));
+    // The page shows the picture: sodium somewhere on it.
+    const std::string image = Path("page");
+    ProgramOutput({"pdftoppm", "-r", "50", "-png", "-singlefile", pdf, image});
+    const std::string count = Pillow("im = Image.open('" + image +
+                                     ".png').convert('RGB')\nprint(sum(1 for c in im.getdata() if abs(c[0] - 170) < 4 "
+                                     "and abs(c[1] - 90) < 4 and abs(c[2] - 250) < 4))");
+    EXPECT_GT(std::atoi(count.c_str()), 10) << count;
+}
