@@ -94,6 +94,8 @@ public:
     // The placeable metafile at 300 dots per inch; with an empty path onto the open clipboard.
     // 1 on success.
     int SaveMetafile(const CString& path);
+    // The picture as a VRML 1.0 scene; the writer's result.
+    int SaveVrml(const CString& path);
     // Copies the client area as shown into a new bitmap; its handle, null on failure.
     HBITMAP SnapshotClientArea();
     // Save Graphics As with the path chosen and the format code (40 VRML, 41 metafile, 42 bitmap).

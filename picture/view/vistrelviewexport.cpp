@@ -237,9 +237,42 @@ void CVistrelView::OnEditCopy()
     Redraw();
 }
 
+int CVistrelView::SaveVrml(const CString& path)
+{
+    CStructure* s = Structure();
+    if (!s)
+        return 0;
+    CDisplayData& display = s->displayData;
+    AfxGetApp()->BeginWaitCursor();
+    ShowStatus("Writing structure picture to VRML file...");
+    float scale[2];
+    ScreenScale(scale);
+    CRect client;
+    GetClientRect(&client);
+    CDC* clientDC = GetDC();
+    const int white = display.blackOnWhite;
+    const bool adjust = m_adjustOnce || theConf.Display.AutoAdjust;
+    float keptCentre[3] = {display.rotationCentre[0], display.rotationCentre[1], display.rotationCentre[2]};
+    if (adjust) {
+        CPicturePainter painter(s, clientDC, client, scale, white, m_options);
+        painter.FitToWindow(client, theConf.Display.AdjustBorder);
+        s->GetCenterOfGravity(display.rotationCentre, theConf.Build.RotCenterWithCell);
+    }
+    CPictureRenderer renderer(s, clientDC, client.Width(), client.Height(), scale, white, &m_options, 0);
+    const int result = renderer.WriteVrmlScene(path);
+    if (adjust)
+        std::copy(keptCentre, keptCentre + 3, display.rotationCentre);
+    ReleaseDC(clientDC);
+    ShowStatus(result ? "Success." : "An error occurred while writing structure picture to VRML file.");
+    AfxGetApp()->EndWaitCursor();
+    return result;
+}
+
 void CVistrelView::SaveGraphics(int code, const CString& path)
 {
-    if (code == FormatMetafile) {
+    if (code == FormatVrml) {
+        SaveVrml(path);
+    } else if (code == FormatMetafile) {
         CurrentProgress().BeginProgress(-1);
         ShowStatus("Writing structure picture to Windows Metafile file...");
         const int result = SaveMetafile(path);

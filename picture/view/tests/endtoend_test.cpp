@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace viewtest;
 
@@ -127,4 +129,27 @@ TEST_F(EndToEnd, PrintingWritesOnePage)
                                      ".png').convert('RGB')\nprint(sum(1 for c in im.getdata() if abs(c[0] - 170) < 4 "
                                      "and abs(c[1] - 90) < 4 and abs(c[2] - 250) < 4))");
     EXPECT_GT(std::atoi(count.c_str()), 10) << count;
+}
+
+TEST_F(EndToEnd, SaveGraphicsAsWritesAVrmlSceneTheConverterReadsWithoutAWarning)
+{
+    const std::string stem = Path("salt");
+    SaveGraphicsAs(1, stem);
+    const std::string path = stem + ".wrl";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string log = Path("convert.log");
+    // The converter reports to its standard error; the shell puts that in the log.
+    ProgramOutput({"sh", "-c", "tovrmlx3d \"$0\" --encoding=classic >/dev/null 2>\"$1\"", path, log});
+    std::ifstream in(log);
+    const std::string warnings{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ("", warnings);
+    std::ifstream scene(path);
+    const std::string text{std::istreambuf_iterator<char>(scene), {}};
+    int spheres = 0;
+    for (size_t at = 0; (at = text.find("\tSphere { radius", at)) != std::string::npos; ++at)
+        ++spheres;
+    int atoms = 0;
+    for (INT_PTR i = FirstRealAtom; i < doc->m_structure.atoms.atoms.GetSize(); ++i)
+        atoms += doc->m_structure.atoms.atoms[i].code.parmIndex >= 0 && !doc->m_structure.atoms.atoms[i].IsHidden();
+    EXPECT_EQ(atoms, spheres);
 }
