@@ -90,6 +90,8 @@ public:
     void WriteVrmlPolyhedron(const CPolyhedron& polyhedron);
     void WriteVrmlAxes();
     void WriteVrmlCellEdges();
+    void WriteVrmlLabels();
+    void WriteVrmlUserTexts();
     // name: the material's number, -1 for an unnamed one.
     void WriteVrmlMaterial(const float* emissive, const float* specular, COLORREF diffuse, float transparency,
                            float shininess, int name);

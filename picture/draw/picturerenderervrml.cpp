@@ -5,6 +5,7 @@
 #include "picture/draw/picturegeometry.h"
 
 #include "model/base/matrix.h"
+#include "model/formattedtext.h"
 #include "model/structure.h"
 
 #include "platform/gdi/dc.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr const char* ProgramVersion = "Pelorin Version 1.8a";
-constexpr BYTE FamilySwiss = 0x20;
-constexpr BYTE FamilyModern = 0x30;
 
 // Backslashes and double quotes escaped, as VRML strings need them.
 std::string Quoted(const char* text)
@@ -154,6 +153,10 @@ int CPictureRenderer::WriteVrmlScene(const char* path)
         WriteVrmlAxes();
     if (!options.hideCellEdges)
         WriteVrmlCellEdges();
+    if (!options.hideAtomLabels || !options.hideBondLabels)
+        WriteVrmlLabels();
+    if (!options.hideUserTexts)
+        WriteVrmlUserTexts();
     std::fclose(m_vrml);
     m_vrml = nullptr;
     return result;
@@ -438,7 +441,7 @@ void CPictureRenderer::WriteVrmlText(float size, const char* text, COLORREF colo
         family = metrics.tmPitchAndFamily & 0xF0;
         targetDC->SelectObject(old);
     }
-    const char* familyName = family == FamilySwiss ? "SANS" : family == FamilyModern ? "TYPEWRITER" : "SERIF";
+    const char* familyName = family == FF_SWISS ? "SANS" : family == FF_MODERN ? "TYPEWRITER" : "SERIF";
     const char* style = (attributes & 2) ? "ITALIC" : (attributes & 1) ? "BOLD" : "NONE";
     Vrml("\nSeparator {\n");
     Vrml("\tMaterial {\n");
@@ -510,5 +513,63 @@ void CPictureRenderer::WriteVrmlCellEdges()
         WriteVrmlCylinder(matrix, Distance(p1, p2),
                           std::max(design->edgeThickness / display->enlargement * 0.1f * 0.5f, 0.01f));
         Vrml("}\n");
+    }
+}
+
+void CPictureRenderer::WriteVrmlLabels()
+{
+    const CArray<CAtom>& atoms = structure->atoms.atoms;
+    const auto write = [this](const CLabel& label, const float* view, const CString& text) {
+        const float point[3] = {view[0] + label.offset[0], view[1] + label.offset[1], view[2] + label.offset[2]};
+        float position[3];
+        ScenePosition(point, position);
+        WriteVrmlText(label.size, text, ResolveColor(COLORREF(label.colour)), 1, label.fontName,
+                      int(label.fontAttributes), position);
+    };
+    for (INT_PTR i = FirstRealAtom; i < atoms.GetSize() && !options.hideAtomLabels; ++i) {
+        const CAtom& atom = atoms[i];
+        if (atom.IsHidden() || atom.labelIndex < 0 || atom.code.parmIndex < 0)
+            continue;
+        const CLabel& label = structure->atomLabels.labels[atom.labelIndex];
+        CString text;
+        if (label.GetAtomText(text, int(i), atom, structure->parms.sites[atom.code.parmIndex]) && !text.IsEmpty())
+            write(label, atom.viewPosition, text);
+    }
+    const CArray<CBond>& bonds = structure->bonds.bonds;
+    for (INT_PTR b = FirstRealBond; b < bonds.GetSize() && !options.hideBondLabels; ++b) {
+        const CBond& bond = bonds[b];
+        if (bond.IsHidden() || bond.labelIndex < 0)
+            continue;
+        const CLabel& label = structure->bondLabels.labels[bond.labelIndex];
+        const CAtom& a1 = atoms[bond.atom1];
+        const CAtom& a2 = atoms[bond.atom2];
+        float length = -999, uncertainty = -999;
+        if (label.IsBondLengthLabel())
+            structure->CalcDistance(a1.code, a2.code, length, uncertainty);
+        CString text;
+        if (!label.GetBondText(text, int(b), length, uncertainty) || text.IsEmpty())
+            continue;
+        const float middle[3] = {(a1.viewPosition[0] + a2.viewPosition[0]) / 2,
+                                 (a1.viewPosition[1] + a2.viewPosition[1]) / 2,
+                                 (a1.viewPosition[2] + a2.viewPosition[2]) / 2};
+        write(label, middle, text);
+    }
+}
+
+void CPictureRenderer::WriteVrmlUserTexts()
+{
+    const float e = display->enlargement;
+    for (INT_PTR i = 0; i < structure->userTexts.userTexts.GetSize(); ++i) {
+        const CUserText& userText = structure->userTexts.userTexts[i];
+        CString expanded, text;
+        structure->ExpandTextFields(expanded, userText.text);
+        GreekEscapes(text, expanded);
+        const LOGFONTA& font = userText.font;
+        const int attributes = (font.lfWeight > 500 ? FontFlagBold : 0) | (font.lfItalic ? FontFlagItalic : 0) |
+                               (font.lfUnderline ? FontFlagUnderline : 0) | (font.lfStrikeOut ? FontFlagStrikeOut : 0) |
+                               (font.lfCharSet == SYMBOL_CHARSET ? FontFlagSymbol : 0);
+        const float position[3] = {userText.position[0] / e, userText.position[1] / e, 0};
+        WriteVrmlText(userText.size / e, text, ResolveColor(COLORREF(userText.colour)), 0, font.lfFaceName, attributes,
+                      position);
     }
 }

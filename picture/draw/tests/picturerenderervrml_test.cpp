@@ -3,6 +3,7 @@
 
 #include "platform/core/tests/tempfolder.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -130,4 +131,35 @@ TEST_F(VrmlScene, OneNamedMaterialPerDesignAndMatrixValuesAlwaysApart)
                 line.find(" 151.") != std::string::npos;
     }
     EXPECT_GT(wide, 0);
+}
+
+TEST_F(VrmlScene, AUserTextStandsLeftJustifiedWithItsFontFamilyAndStyle)
+{
+    CUserText text;
+    text.position[0] = 1;
+    text.position[1] = 2;
+    text.size = 0.5f;
+    text.colour = LONG(RGB(255, 0, 0));
+    text.text = "\"NaCl\"";
+    std::strcpy(text.font.lfFaceName, "Courier New");
+    text.font.lfWeight = 700;
+    text.font.lfItalic = 0;
+    s.userTexts.userTexts.Add(text);
+    int result = 0;
+    const std::string scene = Scene(result);
+    EXPECT_NE(std::string::npos,
+              scene.find("\nSeparator {\n\tMaterial {\n\t\tdiffuseColor\t1.0000 0.0000 0.0000\n\t}\n"
+                         "\tTranslation {\n\t\ttranslation\t2.0000 4.0000 0.0000\n\t}\n"
+                         "\tFontStyle {\n\t\tsize\t1\n\t\tfamily\tTYPEWRITER\n\t\tstyle\tBOLD\n\t}\n"
+                         "\tScale {\n\t\tscaleFactor\t1.0000 1.0000 1.0000\n\t}\n"
+                         "\tAsciiText {\n\t\tstring\t\"\\\"NaCl\\\"\"\n\t\tspacing\t1\n\t\tjustification\tLEFT\n"
+                         "\t\twidth\t0\n\t}\n}\n"))
+        << scene;
+    // Arial is a sans-serif face; italic wins over bold.
+    std::strcpy(text.font.lfFaceName, "Arial");
+    text.font.lfItalic = 1;
+    s.userTexts.userTexts.Add(text);
+    EXPECT_NE(std::string::npos, Scene(result).find("\t\tfamily\tSANS\n\t\tstyle\tITALIC\n"));
+    options.hideUserTexts = 1;
+    EXPECT_EQ(std::string::npos, Scene(result).find("AsciiText"));
 }
