@@ -123,6 +123,8 @@ private:
     // Four rows of four "%9.5f" values, each row after its prefix, the values of a row kept apart
     // by at least one blank; then the closing text.
     void WriteVrmlMatrix(const float* m, const char* first, const char* next, const char* close);
+    // The separator and matrix that begin a cylinder or cone part.
+    void WriteVrmlPartStart(const float* matrix);
     std::FILE* m_vrml = nullptr;
     // The designs whose material the scene file has named.
     std::vector<bool> m_namedAtomDesigns;

@@ -392,11 +392,16 @@ void CPictureRenderer::WriteVrmlPolyhedron(const CPolyhedron& polyhedron)
     Vrml("}\n");
 }
 
-void CPictureRenderer::WriteVrmlCylinder(const float* matrix, float length, float radius)
+void CPictureRenderer::WriteVrmlPartStart(const float* matrix)
 {
     Vrml("\n\tSeparator {\n");
     Vrml("\t\tMatrixTransform {");
     WriteVrmlMatrix(matrix, "\n\t\t\t\tmatrix\t", "\n\t\t\t\t\t", "\n\t\t\t}\n");
+}
+
+void CPictureRenderer::WriteVrmlCylinder(const float* matrix, float length, float radius)
+{
+    WriteVrmlPartStart(matrix);
     Vrml("\t\tTranslation { translation 0.0000 %6.4f 0.0000 }\n", double(length / 2));
     Vrml("\t\tCylinder {\n");
     Vrml("\t\t\tparts\tSIDES\n");
@@ -407,9 +412,7 @@ void CPictureRenderer::WriteVrmlCylinder(const float* matrix, float length, floa
 
 void CPictureRenderer::WriteVrmlCone(const float* matrix, float length, float radius)
 {
-    Vrml("\n\tSeparator {\n");
-    Vrml("\t\tMatrixTransform {");
-    WriteVrmlMatrix(matrix, "\n\t\t\t\tmatrix\t", "\n\t\t\t\t\t", "\n\t\t\t}\n");
+    WriteVrmlPartStart(matrix);
     Vrml("\t\tTranslation {\n");
     Vrml("\t\t\ttranslation\t0.0000 %6.4f 0.0000\n", double(length / 2));
     Vrml("\t\t}\n");

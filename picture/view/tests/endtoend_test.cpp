@@ -21,24 +21,8 @@ using namespace viewtest;
 
 namespace {
 
-class EndToEnd : public ViewTest {
+class EndToEnd : public ExportTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        std::vector<StringResource> strings;
-        for (auto area : {resources::PictureStrings(), resources::DocumentFilesStrings()})
-            strings.insert(strings.end(), area.begin(), area.end());
-        InstallStringTable(strings);
-        resources::InstallPictureTables();
-        HeadlessDialogs().Clear();
-    }
-    void TearDown() override
-    {
-        HeadlessDialogs().Clear();
-        InstallStringTable({});
-        ViewTest::TearDown();
-    }
     // Save Graphics As with the filter (1-based) and the name typed.
     void SaveGraphicsAs(int filter, const std::string& path)
     {

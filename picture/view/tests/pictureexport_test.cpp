@@ -34,22 +34,7 @@ std::uint16_t Word(const std::string& bytes, size_t at)
     return std::uint16_t(BYTE(bytes[at]) | BYTE(bytes[at + 1]) << 8);
 }
 
-class PictureExport : public ViewTest {
-protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        InstallStringTable(resources::PictureStrings());
-        resources::InstallPictureTables();
-        HeadlessDialogs().Clear();
-    }
-    void TearDown() override
-    {
-        HeadlessDialogs().Clear();
-        InstallStringTable({});
-        ViewTest::TearDown();
-    }
-};
+using PictureExport = ExportTest;
 
 }  // namespace
 

@@ -15,12 +15,15 @@
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/dialogscript.h"
 #include "platform/ui/msgqueue.h"
+#include "resources/resourceareas.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace viewtest {
 
@@ -109,6 +112,27 @@ protected:
     CMDIFrameWnd* m_frame = nullptr;
     CPelorinDoc* doc = nullptr;
     CVistrelView* view = nullptr;
+};
+
+// With the picture's and the save dialogs' strings and the picture's dialog templates.
+class ExportTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        std::vector<StringResource> strings;
+        for (auto area : {resources::PictureStrings(), resources::DocumentFilesStrings()})
+            strings.insert(strings.end(), area.begin(), area.end());
+        InstallStringTable(strings);
+        resources::InstallPictureTables();
+        HeadlessDialogs().Clear();
+    }
+    void TearDown() override
+    {
+        HeadlessDialogs().Clear();
+        InstallStringTable({});
+        ViewTest::TearDown();
+    }
 };
 
 }  // namespace viewtest
