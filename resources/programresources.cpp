@@ -10,11 +10,7 @@ void InstallProgramResources()
 {
     // The string tables of all areas; their ids do not overlap.
     const std::vector<std::span<const StringResource>> areas = {
-        PowderStrings(),
-        ShellStrings(),
-        DocumentStrings(),
-        DocumentFilesStrings(),
-        PictureStrings(),
+        PowderStrings(), ShellStrings(), DocumentStrings(), DocumentFilesStrings(), PictureStrings(),
     };
     std::vector<StringResource> strings;
     for (std::span<const StringResource> area : areas) {
