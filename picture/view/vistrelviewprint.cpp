@@ -108,15 +108,13 @@ void CVistrelView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
             }
             if (adjust)
                 PaintGdi(pDC, CRect(0, 0, width, height), scale, white, adjust, fitResult, nullptr);
-            result =
-                RenderIntoBitmap(&memory, bits, width, bands.bandHeight, scale, white, i * bands.bandHeight, false);
+            result = RenderIntoBitmap(&memory, bits, width, height, scale, white, i * bands.bandHeight, false);
             if (preview)
                 pDC->StretchDIBits(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES), 0, 0, width,
                                    bands.bandHeight, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
-            else
-                pDC->SetDIBitsToDevice(0, (bands.count - 1 - i) * bands.bandHeight, DWORD(width),
-                                       DWORD(bands.bandHeight), 0, 0, 0, UINT(bands.bandHeight), pixels, &info,
-                                       DIB_RGB_COLORS);
+            else  // The first band is the bottom one; the top band's rows above the picture stay off the page.
+                pDC->SetDIBitsToDevice(0, height - (i + 1) * bands.bandHeight, DWORD(width), DWORD(bands.bandHeight), 0,
+                                       0, 0, UINT(bands.bandHeight), pixels, &info, DIB_RGB_COLORS);
             memory.SelectObject(old);
         }
         CurrentProgress().EndProgress(0, 0, -1);

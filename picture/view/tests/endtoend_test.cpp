@@ -12,6 +12,7 @@
 #include "platform/ui/printdialog.h"
 #include "platform/ui/userinput.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,4 +137,44 @@ TEST_F(EndToEnd, SaveGraphicsAsWritesAVrmlSceneTheConverterReadsWithoutAWarning)
     for (INT_PTR i = FirstRealAtom; i < doc->m_structure.atoms.atoms.GetSize(); ++i)
         atoms += doc->m_structure.atoms.atoms[i].code.parmIndex >= 0 && !doc->m_structure.atoms.atoms[i].IsHidden();
     EXPECT_EQ(atoms, spheres);
+}
+
+// Bands of at most a megabyte make the same page as one band.
+TEST_F(EndToEnd, APagePrintedInBandsIsThePagePrintedWhole)
+{
+    doc->m_structure.displayData.rendered = 1;
+    PrintDestination destination;
+    destination.setup.dotsPerInch = 100;
+    SetDefaultPrintDestination(destination);
+    std::vector<std::string> centres;
+    for (const int maxKilobytes : {0, 1}) {
+        theConf.Display.PrinterMaxDibSize = maxKilobytes;
+        const std::string pdf = Path("bands.pdf");
+        HeadlessDialogs().Add([&pdf](CDialog& d) {
+            TypeText(d, edt4, pdf.c_str());
+            ClickButton(d, IDOK);
+        });
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        const std::string image = Path("bands");
+        ProgramOutput({"pdftoppm", "-r", "100", "-png", "-singlefile", pdf, image});
+        // The count and the mean position of the sodium pixels.
+        centres.push_back(Pillow("im = Image.open('" + image +
+                                 ".png').convert('RGB')\nw = im.size[0]\n"
+                                 "p = [i for i, c in enumerate(im.getdata()) if abs(c[0] - 170) < 4 and "
+                                 "abs(c[1] - 90) < 4 and abs(c[2] - 250) < 4]\n"
+                                 "print(len(p) // 50, sum(i % w for i in p) // len(p) // 4, "
+                                 "sum(i // w for i in p) // len(p) // 4)"));
+    }
+    int count[2] = {}, x[2] = {}, y[2] = {};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(3, std::sscanf(centres[size_t(i)].c_str(), "%d %d %d", &count[i], &x[i], &y[i]))
+            << centres[size_t(i)];
+    // The seams between bands may blur a few pixels.
+    EXPECT_NEAR(count[0], count[1], 2);
+    EXPECT_EQ(x[0], x[1]);
+    EXPECT_EQ(y[0], y[1]);
+    EXPECT_GT(count[0], 10);
+    // The picture stands in the middle of the page.
+    EXPECT_NEAR(827 / 2 / 4, x[0], 3);
+    EXPECT_NEAR(1169 / 2 / 4, y[0], 3);
 }
