@@ -173,3 +173,25 @@ TEST_F(PictureExport, CopyPutsTheBitmapAlwaysAndTheMetafileForAPaintedPicture)
     }
     EXPECT_TRUE(HeadlessPrompt().Messages().empty());
 }
+
+TEST_F(PictureExport, ASixteenBitBitmapPadsItsRowsToFourBytes)
+{
+    view->MoveWindow(0, 0, 401, 300);
+    doc->m_structure.displayData.rendered = 0;
+    HeadlessDialogs().Add(IDD_SAVE_BITMAP, [](CDialog& d) {
+        TypeText(d, IDC_BITMAP_RESOLUTION, "300");
+        ChooseItem(d, IDC_BITMAP_COLOR_DEPTH, 0);
+        ClickButton(d, IDOK);
+    });
+    const std::string path = Path("salt16.bmp");
+    ASSERT_EQ(1, view->SaveBitmap(42, path.c_str()));
+    const std::string bytes = FileBytes(path);
+    // trunc(401 × 3.125) = 1253 pixels of 2 bytes: 2506 bytes, padded to 2508.
+    EXPECT_EQ(1253u, Long(bytes, 18));
+    EXPECT_EQ(16, Word(bytes, 28));
+    EXPECT_EQ(937u * 2508u, Long(bytes, 34));
+    EXPECT_EQ(54 + 937u * 2508u, bytes.size());
+    // The corner is the background: 5 bits a channel, blue 60 >> 3.
+    EXPECT_EQ(60 >> 3, Word(bytes, 54) & 0x1F);
+    EXPECT_EQ(0, Word(bytes, 54) >> 5);
+}

@@ -138,3 +138,54 @@ TEST_F(ViewTest, StatusIconsStandLeftToRightForWhatApplies)
     EXPECT_EQ(CRect(40, client.bottom - 28, 72, client.bottom - 4), view->m_iconRects[3]);
     view->ReleaseDC(dc);
 }
+
+TEST_F(ViewTest, PageViewDrawsThePrintersPageOnTheWorkspace)
+{
+    int w = 0, h = 0;
+    ASSERT_TRUE(view->GetPrinterPageSize(w, h));
+    EXPECT_EQ(2100, w);
+    EXPECT_EQ(2970, h);
+    view->m_pageView = 1;
+    doc->m_structure.displayData.rendered = 1;
+    CDC* dc = Paint();
+    EXPECT_EQ(PaintRoad::PageView, view->LastRoad());
+    // An A4 page fitted into 320 x 240 less 8: 164 x 232, centred.
+    const CRect& page = view->m_pictureRect;
+    EXPECT_EQ(232, page.Height());
+    EXPECT_EQ(164, page.Width());
+    EXPECT_EQ((320 - page.Width()) / 2, page.left);
+    EXPECT_EQ(RGB(128, 128, 128), dc->GetPixel(2, 2));
+    EXPECT_NE(RGB(128, 128, 128), dc->GetPixel(160, 120));
+    EXPECT_FLOAT_EQ(96 / 2.54f * 232.0f / 1123.0f, view->m_scale[1]);
+    view->ReleaseDC(dc);
+}
+
+TEST_F(ViewTest, TheViewsCommandsChangeItsSwitchesAndAskForARedraw)
+{
+    m_app->m_pMainWnd = m_frame;
+    view->m_pictureDirty = 0;
+    view->SendMessage(WM_COMMAND, ID_VIEW_REDRAW);
+    EXPECT_EQ(0, view->m_pictureDirty);  // drawn again at once
+    const int grid = view->m_options.gridShown;
+    view->SendMessage(WM_COMMAND, ID_VIEW_GRID);
+    EXPECT_EQ(!grid, view->m_options.gridShown);
+    EXPECT_EQ(view->m_options.gridShown, theConf.Display.Grid.On);
+    view->m_options.hideBonds = 1;
+    view->SendMessage(WM_COMMAND, ID_VIEW_SHOW_ALL);
+    EXPECT_EQ(0, view->m_options.hideBonds);
+    EXPECT_EQ(!grid, view->m_options.gridShown);
+    EXPECT_TRUE(view->CanAdjust());
+    view->SendMessage(WM_COMMAND, ID_VIEW_ADJUST);
+    EXPECT_EQ(1, view->m_adjustOnce);
+    EXPECT_TRUE(doc->IsModified());
+    MSG msg;
+    int redraws = 0;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        redraws += msg.message == WM_COMMAND && msg.wParam == ID_VIEW_REDRAW;
+    EXPECT_EQ(2, redraws);
+    // Without atoms to fit there is nothing to adjust.
+    for (INT_PTR i = FirstRealAtom; i < doc->m_structure.atoms.atoms.GetSize(); ++i)
+        doc->m_structure.atoms.atoms[i].flags |= AtomHidden;
+    view->m_options.hideCellEdges = 1;
+    EXPECT_FALSE(view->CanAdjust());
+}
