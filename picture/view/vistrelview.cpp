@@ -111,7 +111,6 @@ int CVistrelView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (m_windowDC) {
         m_windowDC->SetBkColor(RGB(255, 255, 255));
         SetupPixelFormat();
-        m_glContext = wglCreateContext(m_windowDC);
     }
     return 0;
 }
@@ -310,6 +309,10 @@ int CVistrelView::DrawStraight(CDC* dc, const CRect& client, int white, int adju
     m_pictureRect = client;
     int result = PaintGdi(dc, client, m_scale, white, adjust, fitResult, nullptr);
     if (Structure()->displayData.rendered) {
+        // The window's context is made at its first use, so that it is always made current before
+        // it is deleted.
+        if (!m_glContext && m_windowDC)
+            m_glContext = wglCreateContext(m_windowDC);
         HGLRC context = m_glContext ? m_glContext : wglCreateContext(dc);
         if (context && wglMakeCurrent(dc, context)) {
             CPictureRenderer renderer(Structure(), dc, client.Width(), client.Height(), m_scale, white, &m_options, 0);
