@@ -17,6 +17,7 @@ void InstallProgramResources()
         DocumentFilesStrings(),
         AboutStrings(),
         ProgressPaneStrings(),
+        PictureStrings(),
     };
     // clang-format on
     std::vector<StringResource> strings;
@@ -29,6 +30,7 @@ void InstallProgramResources()
     InstallDocumentTables();
     InstallDocumentFilesTables();
     InstallAboutTables();
+    InstallPictureTables();
 }
 
 }  // namespace resources

@@ -47,4 +47,8 @@ void InstallAboutTables();
 // The progress pane of the engine runs: its hint and the status lines of a run.
 std::span<const StringResource> ProgressPaneStrings();
 
+// The structure picture: the bitmap settings dialog and the texts of the picture's export.
+std::span<const StringResource> PictureStrings();
+void InstallPictureTables();
+
 }  // namespace resources

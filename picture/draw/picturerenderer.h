@@ -11,6 +11,7 @@
 #include "platform/core/rect.h"
 #include "platform/core/types.h"
 
+#include <cstdio>
 #include <vector>
 
 class CAtom;
@@ -18,6 +19,7 @@ class CBond;
 class CDC;
 class CDisplayData;
 class CLabel;
+class CPolyhedron;
 class CStructure;
 struct LegendRow;
 
@@ -76,6 +78,29 @@ public:
     int DrawColorLegend();
     int DrawCoordSystem();
 
+    // The scene as a VRML 1.0 file at path: 0 when the file cannot be made (nothing written),
+    // else the model writer's result (0 for a model that writes nothing). Texts take their font
+    // family from the target context.
+    int WriteVrmlScene(const char* path);
+    // The models; each returns 1.
+    int WriteVrmlWires(float radius);
+    int WriteVrmlBallAndStick();
+    int WriteVrmlSpaceFilling();
+    void WriteVrmlAtom(const CAtom& atom);
+    void WriteVrmlPolyhedron(const CPolyhedron& polyhedron);
+    void WriteVrmlAxes();
+    void WriteVrmlCellEdges();
+    void WriteVrmlLabels();
+    void WriteVrmlUserTexts();
+    // name: the material's number, -1 for an unnamed one.
+    void WriteVrmlMaterial(const float* emissive, const float* specular, COLORREF diffuse, float transparency,
+                           float shininess, int name);
+    void WriteVrmlCylinder(const float* matrix, float length, float radius);
+    void WriteVrmlCone(const float* matrix, float length, float radius);
+    // attributes: bit 0 bold, bit 1 italic.
+    void WriteVrmlText(float size, const char* text, COLORREF colour, int centred, const char* face, int attributes,
+                       const float* position);
+
     CStructure* structure;
     CDisplayData* display;
     int width;
@@ -93,6 +118,18 @@ public:
     int aborted = 0;
 
 private:
+    // A piece of the scene file, printf-formatted.
+    void Vrml(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Four rows of four "%9.5f" values, each row after its prefix, the values of a row kept apart
+    // by at least one blank; then the closing text.
+    void WriteVrmlMatrix(const float* m, const char* first, const char* next, const char* close);
+    // The separator and matrix that begin a cylinder or cone part.
+    void WriteVrmlPartStart(const float* matrix);
+    std::FILE* m_vrml = nullptr;
+    // The designs whose material the scene file has named.
+    std::vector<bool> m_namedAtomDesigns;
+    std::vector<bool> m_namedBondDesigns;
+
     // The eye's distance from the rotation centre (Å) in the scene's projection.
     float EyeDistance() const;
     bool IsCentral() const;

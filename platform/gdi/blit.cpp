@@ -55,8 +55,12 @@ BOOL CDC::Transfer(const RECT& target, const BitmapData* source, const RECT& fro
     CSize size;
     int stride = 0;
     std::uint32_t* pixels = Pixels(to, size, stride);
-    if (!pixels)
-        return TRUE;  // a device that keeps no pixels
+    if (!pixels) {
+        // A device that keeps no pixels takes copied images whole.
+        if (source && ((rop >> 16) & 0xFF) == 0xCC)
+            DrawImage(to, *source, in);
+        return TRUE;
+    }
     CRect clip;
     if (!clip.IntersectRect(to, CRect(0, 0, size.cx, size.cy)))
         return TRUE;

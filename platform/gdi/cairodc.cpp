@@ -31,6 +31,7 @@ struct FaceInfo {
     double underlinePosition = 0, underlineThickness = 0;
     double strikeoutPosition = 0, strikeoutThickness = 0;
     bool fixedPitch = false;
+    BYTE family = FF_DONTCARE;  // from the face's own classification
 };
 
 // A face at one size, with the metrics the program sees.
@@ -126,6 +127,14 @@ void ReadDesignMetrics(FaceInfo& info)
         info.lineGap = ft->height - ft->ascender + ft->descender;
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
         if (os2 && os2->version != 0xFFFF) {
+            // The IBM family class: 1 to 7 serif kinds, 8 sans serif, 10 script, 12 symbolic.
+            const int familyClass = os2->sFamilyClass >> 8;
+            info.family = info.fixedPitch                        ? FF_MODERN
+                          : familyClass >= 1 && familyClass <= 7 ? FF_ROMAN
+                          : familyClass == 8                     ? FF_SWISS
+                          : familyClass == 10                    ? FF_SCRIPT
+                          : familyClass == 12                    ? FF_DECORATIVE
+                                                                 : FF_DONTCARE;
             info.winAscent = os2->usWinAscent;
             info.winDescent = os2->usWinDescent;
             info.averageWidth = os2->xAvgCharWidth;
@@ -174,7 +183,7 @@ TEXTMETRICA Metrics(const LOGFONTA& lf, const FaceInfo& info, double em)
     tm.tmExternalLeading = std::max(0L, Round(gap * scale));
     tm.tmAveCharWidth = Round(info.averageWidth * scale);
     tm.tmMaxCharWidth = Round(info.maxWidth * scale);
-    tm.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | (info.fixedPitch ? 0 : TMPF_FIXED_PITCH);
+    tm.tmPitchAndFamily = BYTE(TMPF_VECTOR | TMPF_TRUETYPE | (info.fixedPitch ? 0 : TMPF_FIXED_PITCH) | info.family);
     return tm;
 }
 

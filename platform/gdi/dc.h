@@ -111,6 +111,13 @@ constexpr int MM_ANISOTROPIC = 8;
 constexpr BYTE TMPF_FIXED_PITCH = 0x01;
 constexpr BYTE TMPF_VECTOR = 0x02;
 constexpr BYTE TMPF_TRUETYPE = 0x04;
+// The family in the high four bits of tmPitchAndFamily (and lfPitchAndFamily).
+constexpr BYTE FF_DONTCARE = 0x00;
+constexpr BYTE FF_ROMAN = 0x10;
+constexpr BYTE FF_SWISS = 0x20;
+constexpr BYTE FF_MODERN = 0x30;
+constexpr BYTE FF_SCRIPT = 0x40;
+constexpr BYTE FF_DECORATIVE = 0x50;
 
 struct TEXTMETRICA {
     LONG tmHeight = 0;
@@ -334,6 +341,9 @@ protected:
     // Changed pixels are announced with PixelsChanged.
     virtual std::uint32_t* Pixels(const RECT& area, CSize& size, int& stride) const;
     virtual void PixelsChanged(const RECT& area);
+    // A device without pixels of its own (a printer) takes a copied image here: the part from of
+    // the source stretched onto target. The default drops it.
+    virtual void DrawImage(const RECT& /*target*/, const BitmapData& /*source*/, const RECT& /*from*/) {}
     virtual CBitmap* SelectBitmap(CBitmap* bitmap);
 
     // The selected font and pen sized in device pixels: a font keeps its height's sign, and a

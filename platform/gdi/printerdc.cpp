@@ -1,5 +1,6 @@
 #include "printerdc.h"
 
+#include "bitmap.h"
 #include "cairodc.h"
 #include "fontmap.h"
 
@@ -9,9 +10,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -259,6 +261,41 @@ void CPrinterDC::DrawSolidRect(const RECT& r, COLORREF color)
     SetColor(m_cr, color);
     cairo_rectangle(m_cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_fill(m_cr);
+}
+
+void CPrinterDC::DrawImage(const RECT& target, const BitmapData& source, const RECT& from)
+{
+    const int width = from.right - from.left, height = from.bottom - from.top;
+    if (!m_pageOpen || width <= 0 || height <= 0)
+        return;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(image);
+        BYTE* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        std::vector<std::uint32_t> row(size_t(source.width));
+        for (int y = 0; y < height; ++y) {
+            const int sy = from.top + y;
+            if (sy < 0 || sy >= source.height)
+                continue;
+            source.ReadRow(sy, 0, source.width, row.data());
+            auto* line = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                const int sx = from.left + x;
+                line[x] = sx >= 0 && sx < source.width ? row[size_t(sx)] : 0xFFFFFF;
+            }
+        }
+        cairo_surface_mark_dirty(image);
+        cairo_save(m_cr);
+        cairo_rectangle(m_cr, target.left, target.top, target.right - target.left, target.bottom - target.top);
+        cairo_clip(m_cr);
+        cairo_translate(m_cr, target.left, target.top);
+        cairo_scale(m_cr, double(target.right - target.left) / width, double(target.bottom - target.top) / height);
+        cairo_set_source_surface(m_cr, image, 0, 0);
+        cairo_paint(m_cr);
+        cairo_restore(m_cr);
+    }
+    cairo_surface_destroy(image);
 }
 
 void CPrinterDC::DrawTextAt(int x, int y, std::string_view text)

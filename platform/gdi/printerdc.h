@@ -73,6 +73,7 @@ protected:
     CSize MeasureText(std::string_view text) const override;
     TEXTMETRICA MeasureFont() const override;
     int DeviceCaps(int index) const override;
+    void DrawImage(const RECT& target, const BitmapData& source, const RECT& from) override;
 
 private:
     // The colour a pen or brush leaves on white paper; false when it leaves nothing.

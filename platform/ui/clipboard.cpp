@@ -1,6 +1,7 @@
 #include "clipboard.h"
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/metafiledc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,10 +29,19 @@ Clipboard& TheClipboard()
 
 void Free(UINT format, HANDLE handle)
 {
-    if (format == CF_BITMAP)
+    if (format == CF_BITMAP) {
         DeleteObject(static_cast<HGDIOBJ>(handle));
-    else
-        GlobalFree(static_cast<HGLOBAL>(handle));
+        return;
+    }
+    // A metafile picture owns its metafile.
+    if (format == CF_METAFILEPICT && GlobalSize(static_cast<HGLOBAL>(handle)) >= sizeof(METAFILEPICT)) {
+        auto block = static_cast<HGLOBAL>(handle);
+        if (const auto* picture = static_cast<const METAFILEPICT*>(GlobalLock(block))) {
+            GlobalFree(picture->hMF);
+            GlobalUnlock(block);
+        }
+    }
+    GlobalFree(static_cast<HGLOBAL>(handle));
 }
 
 // A packed DIB of the bitmap: its header and 24-bit rows from the bottom up.

@@ -6,6 +6,7 @@ COLORREF GetSysColor(int index)
     case COLOR_INACTIVECAPTION:
     case COLOR_BTNSHADOW:
     case COLOR_GRAYTEXT:
+    case COLOR_APPWORKSPACE:
         return RGB(128, 128, 128);
     case COLOR_WINDOW:
     case COLOR_HIGHLIGHTTEXT:

@@ -80,7 +80,7 @@ TEST(CairoDC, FontMetricsFollowTheRequestedHeight)
         EXPECT_GT(tm.tmMaxCharWidth, tm.tmAveCharWidth) << height;
         EXPECT_EQ(tm.tmHeight, dc.GetTextExtent("x", 1).cy);
     }
-    // The stand-in for the common sans face has its proportions: at a 20-pixel character
+    // The stand-in for the common sans face has its proportions and its family: at a 20-pixel character
     // height the cell is 22 pixels and the average character 9 wide.
     SelectedFont f(dc, Font("Arial", -20));
     TEXTMETRICA tm;
@@ -88,7 +88,7 @@ TEST(CairoDC, FontMetricsFollowTheRequestedHeight)
     EXPECT_EQ(22, tm.tmHeight);
     EXPECT_EQ(18, tm.tmAscent);
     EXPECT_EQ(9, tm.tmAveCharWidth);
-    EXPECT_EQ(TMPF_VECTOR | TMPF_TRUETYPE | TMPF_FIXED_PITCH, tm.tmPitchAndFamily);
+    EXPECT_EQ(TMPF_VECTOR | TMPF_TRUETYPE | TMPF_FIXED_PITCH | FF_SWISS, tm.tmPitchAndFamily);
 }
 
 TEST(CairoDC, TextExtentsAddUpAndGrowWithTextWeightAndSize)

@@ -1,4 +1,5 @@
 #include "platform/gdi/printerdc.h"
+#include "platform/gdi/bitmap.h"
 
 #include "platform/core/tests/tempfolder.h"
 #include "programoutput.h"
@@ -143,3 +144,31 @@ TEST(PrinterDC, AFailedOrAbortedDocumentLeavesTheEarlierFileAlone)
 }
 
 }  // namespace
+
+TEST(PrinterDC, CopiedImagesReachThePage)
+{
+    TempFolder temp;
+    const std::string pdf = (temp.Path() / "image.pdf").string();
+    PrintSetup setup;
+    setup.dotsPerInch = 72;
+    CPrinterDC dc(setup, pdf.c_str());
+    ASSERT_GT(dc.StartDoc("image"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    // A purple 24-bit DIB of 4 x 2, stretched over the top-left inch.
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biBitCount = 24;
+    const BYTE rows[2][12] = {{250, 90, 170, 250, 90, 170, 250, 90, 170, 250, 90, 170},
+                              {250, 90, 170, 250, 90, 170, 250, 90, 170, 250, 90, 170}};
+    EXPECT_EQ(2, dc.SetDIBitsToDevice(0, 0, 4, 2, 0, 0, 0, 2, rows, &info, DIB_RGB_COLORS));
+    EXPECT_EQ(2, dc.StretchDIBits(0, 10, 72, 62, 0, 0, 4, 2, rows, &info, DIB_RGB_COLORS, SRCCOPY));
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+    const std::string ppm = ProgramOutput({"pdftoppm", "-r", "72", "-x", "30", "-y", "30", "-W", "1", "-H", "1", pdf});
+    // The last three bytes of the one-pixel portable pixmap.
+    ASSERT_GE(ppm.size(), 3u);
+    EXPECT_EQ(170, BYTE(ppm[ppm.size() - 3]));
+    EXPECT_EQ(90, BYTE(ppm[ppm.size() - 2]));
+    EXPECT_EQ(250, BYTE(ppm[ppm.size() - 1]));
+}

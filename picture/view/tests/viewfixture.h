@@ -1,0 +1,138 @@
+// A document of Pelorin's template whose view is the structure view, on rock salt with plain
+// designs (no light, no depth cueing), in a temporary folder with its own profile.
+#pragma once
+
+#include "picture/view/vistrelview.h"
+
+#include "picture/draw/picturegeometry.h"
+#include "picture/draw/tests/rocksalt.h"
+
+#include "document/pelorindoc.h"
+#include "model/base/conf.h"
+#include "platform/core/tests/scopedenv.h"
+#include "platform/core/tests/tempfolder.h"
+#include "platform/ui/app.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/mdiframe.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/msgqueue.h"
+#include "resources/resourceareas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewtest {
+
+constexpr COLORREF Sodium = RockSaltSodium;
+constexpr COLORREF Background = RGB(0, 0, 60);
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theConf.SetDefaults();
+        m_app = std::make_unique<CWinApp>("Pelorin");
+        m_app->SetRegistryKey("Ostrand");
+        m_template = new CMultiDocTemplate(130, RUNTIME_CLASS(CPelorinDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                           RUNTIME_CLASS(CVistrelView));
+        m_app->AddDocTemplate(m_template);
+        m_frame = new CMDIFrameWnd;
+        ASSERT_TRUE(m_frame->Create(nullptr, "Pelorin"));
+        m_app->m_pMainWnd = m_frame;
+        HeadlessPrompt().Clear();
+        doc = dynamic_cast<CPelorinDoc*>(m_template->OpenDocumentFile(nullptr));
+        ASSERT_NE(nullptr, doc);
+        view = dynamic_cast<CVistrelView*>(doc->GetStructureView());
+        ASSERT_NE(nullptr, view);
+        view->MoveWindow(0, 0, 320, 240);
+        CStructure& s = doc->m_structure;
+        BuildRockSalt(s, 1, 0);
+        DesignRockSalt(s, 0.5f, 2);
+        CDisplayData& d = s.displayData;
+        PlainBallAndStick(d);
+        d.resolutions[1] = d.resolutions[3] = 40;
+        d.superimposeMode = 0;
+        d.legendShown = 0;
+        d.coordSystemShown = 0;
+        d.axesShown = 0;
+        d.enlargement = 0.5f;
+        d.shift[0] = d.shift[1] = 0;
+        d.radiusFactor = 1;
+        d.backgroundColour = Background;
+        view->m_options.hideUserTexts = 1;
+    }
+    void TearDown() override
+    {
+        m_app->CloseAllDocuments(TRUE);
+        if (IsWindow(m_frame))
+            m_frame->DestroyWindow();
+        m_app.reset();
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        HeadlessPrompt().Clear();
+        theConf.SetDefaults();
+    }
+
+    // Paints the view into its window's image; returns the context to read it from.
+    CDC* Paint()
+    {
+        CDC* dc = view->GetDC();
+        view->OnDraw(dc);
+        return dc;
+    }
+    // The sodium atom nearest the viewer and where it lands in a w x h picture at dpi.
+    POINT FrontSodium(int w = 320, int h = 240, float dpi = 96) const
+    {
+        const CStructure& s = doc->m_structure;
+        int front = -1;
+        for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize(); ++i) {
+            const CAtom& a = s.atoms.atoms[i];
+            if (a.code.parmIndex == 0 && !a.IsHidden() &&
+                (front < 0 || a.viewPosition[2] > s.atoms.atoms[front].viewPosition[2]))
+                front = int(i);
+        }
+        const float scale[2] = {dpi / 2.54f, dpi / 2.54f};
+        const int centre[2] = {w / 2, h / 2};
+        POINT p{-1, -1};
+        float e;
+        ProjectViewPoint(s.displayData, scale, centre, s.atoms.atoms[front].viewPosition, p, e);
+        return p;
+    }
+    std::string Path(const char* name) const { return (m_temp.Path() / name).string(); }
+
+    TempFolder m_temp;
+    ScopedEnv m_profile{"PELORIN_PROFILE", (m_temp.Path() / "profile.ini").c_str()};
+    std::unique_ptr<CWinApp> m_app;
+    CMultiDocTemplate* m_template = nullptr;
+    CMDIFrameWnd* m_frame = nullptr;
+    CPelorinDoc* doc = nullptr;
+    CVistrelView* view = nullptr;
+};
+
+// With the picture's and the save dialogs' strings and the picture's dialog templates.
+class ExportTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        std::vector<StringResource> strings;
+        for (auto area : {resources::PictureStrings(), resources::DocumentFilesStrings()})
+            strings.insert(strings.end(), area.begin(), area.end());
+        InstallStringTable(strings);
+        resources::InstallPictureTables();
+        HeadlessDialogs().Clear();
+    }
+    void TearDown() override
+    {
+        HeadlessDialogs().Clear();
+        InstallStringTable({});
+        ViewTest::TearDown();
+    }
+};
+
+}  // namespace viewtest

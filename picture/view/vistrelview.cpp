@@ -1,0 +1,632 @@
+#include "vistrelview.h"
+
+#include "picture/draw/picturepainter.h"
+#include "picture/draw/picturerenderer.h"
+
+#include "document/pelorindoc.h"
+#include "model/base/conf.h"
+#include "model/displaygeometry.h"
+#include "model/structure.h"
+
+#include "platform/gdi/memdc.h"
+#include "platform/ui/app.h"
+#include "platform/ui/bitmaptable.h"
+#include "platform/ui/cmdui.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/metrics.h"
+#include "platform/ui/progress.h"
+#include "platform/ui/syscolor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CVistrelView, CView)
+
+BEGIN_MESSAGE_MAP(CVistrelView, CView)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_COMMAND(ID_VIEW_PAGEVIEW, &CVistrelView::OnViewPageView)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PAGEVIEW, &CVistrelView::OnUpdateViewPageView)
+ON_COMMAND(ID_VIEW_REDRAW, &CVistrelView::OnViewRedraw)
+ON_COMMAND(ID_VIEW_REFRESH, &CVistrelView::OnViewRefresh)
+ON_COMMAND(ID_VIEW_GRID, &CVistrelView::OnViewGrid)
+ON_UPDATE_COMMAND_UI(ID_VIEW_GRID, &CVistrelView::OnUpdateViewGrid)
+ON_COMMAND(ID_VIEW_OPEN_FACES, &CVistrelView::OnViewOpenFaces)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OPEN_FACES, &CVistrelView::OnUpdateViewOpenFaces)
+ON_COMMAND(ID_VIEW_SHOW_ALL, &CVistrelView::OnViewShowAll)
+ON_COMMAND(ID_VIEW_CENTER_ADJUST, &CVistrelView::OnViewCenterAdjust)
+ON_UPDATE_COMMAND_UI(ID_VIEW_CENTER_ADJUST, &CVistrelView::OnUpdateCanAdjust)
+ON_COMMAND(ID_VIEW_ADJUST, &CVistrelView::OnViewAdjust)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ADJUST, &CVistrelView::OnUpdateCanAdjust)
+ON_COMMAND(ID_EDIT_ATOM_PARAMETERS, &CVistrelView::OnEditAtomParameters)
+ON_COMMAND(ID_FILE_PAGE_SETUP, &CVistrelView::OnFilePageSetup)
+ON_COMMAND(ID_FILE_PRINT, &CVistrelView::OnFilePrintAndRedraw)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, &CVistrelView::OnFilePrintAndRedraw)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CVistrelView::OnFilePrintPreviewAndRedraw)
+ON_COMMAND(ID_FILE_SAVE_GRAPHICS, &CVistrelView::OnFileSaveGraphics)
+ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
+END_MESSAGE_MAP()
+
+namespace {
+
+int BitsPerPixel(const CDC& dc)
+{
+    return dc.GetDeviceCaps(PLANES) * dc.GetDeviceCaps(BITSPIXEL);
+}
+
+// The display's enlargement and shifts, kept over a paint that fits with automatic adjustment.
+struct KeptFit {
+    explicit KeptFit(CDisplayData& d) : display(d), enlargement(d.enlargement), shift{d.shift[0], d.shift[1]} {}
+    void Restore() const
+    {
+        display.enlargement = enlargement;
+        display.shift[0] = shift[0];
+        display.shift[1] = shift[1];
+    }
+    CDisplayData& display;
+    float enlargement;
+    float shift[2];
+};
+
+}  // namespace
+
+PaintRoad ChoosePaintRoad(int pageView, int doubleBuffering, int rendered, int bitsPerPixel)
+{
+    if (pageView)
+        return PaintRoad::PageView;
+    if (!doubleBuffering || (rendered && bitsPerPixel <= 8))
+        return PaintRoad::Straight;
+    return rendered ? PaintRoad::RenderedBuffered : PaintRoad::BufferedGdi;
+}
+
+CVistrelView::CVistrelView()
+{
+    InitPictureOptions(&m_options);
+    m_pageView = theConf.Display.PageView;
+}
+
+CVistrelView::~CVistrelView()
+{
+    DeleteDibSection();
+}
+
+CPelorinDoc* CVistrelView::GetDocument() const
+{
+    return dynamic_cast<CPelorinDoc*>(m_pDocument);
+}
+
+CStructure* CVistrelView::Structure() const
+{
+    CPelorinDoc* doc = GetDocument();
+    return doc ? &doc->m_structure : nullptr;
+}
+
+int CVistrelView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_windowDC = GetDC();
+    if (m_windowDC) {
+        m_windowDC->SetBkColor(RGB(255, 255, 255));
+        SetupPixelFormat();
+    }
+    return 0;
+}
+
+void CVistrelView::SetupPixelFormat()
+{
+    PIXELFORMATDESCRIPTOR pfd;
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 24;
+    pfd.cDepthBits = 32;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    if (theConf.Display.DoubleBuffering && BitsPerPixel(*m_windowDC) <= 8)
+        pfd.dwFlags |= PFD_DOUBLEBUFFER;
+    SetPixelFormat(m_windowDC, ChoosePixelFormat(m_windowDC, &pfd), &pfd);
+}
+
+void CVistrelView::OnDestroy()
+{
+    if (m_glContext) {
+        if (wglGetCurrentContext() == m_glContext)
+            wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(m_glContext);
+        m_glContext = nullptr;
+    }
+    if (m_windowDC) {
+        ReleaseDC(m_windowDC);
+        m_windowDC = nullptr;
+    }
+    CRect window;
+    GetClientRect(&window);
+    theConf.Application.MainPaneWidth = window.Width();
+    CView::OnDestroy();
+}
+
+void CVistrelView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    m_pictureDirty = 1;
+}
+
+void CVistrelView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
+{
+    CStructure* s = Structure();
+    if ((lHint & 0xFFFF) == 0 || (lHint & 0x100000) != 0) {
+        m_pictureDirty = 1;
+        Invalidate(FALSE);
+        return;
+    }
+    if (!s || !m_windowDC)
+        return;
+    if (lHint == 3 && pHint) {
+        if (const auto* entry = dynamic_cast<const CObjectInfo*>(pHint))
+            s->DrawSelectionFrame(m_windowDC, *entry, &m_cacheOffset, FALSE);
+    } else if (lHint == 4) {
+        s->GetSelectionRect();
+        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
+    }
+}
+
+void CVistrelView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (bActivate)
+        if (CFrameWnd* frame = GetParentFrame())
+            frame->OnUpdateFrameTitle(TRUE);
+}
+
+void CVistrelView::DrawSelectionFrames(CDC* dc, const POINT* offset)
+{
+    CStructure* s = Structure();
+    if (s && !s->selection.IsEmpty())
+        s->DrawSelectionFrames(dc, &s->selection, offset, FALSE);
+}
+
+void CVistrelView::DeleteDibSection()
+{
+    if (m_dibSection) {
+        m_dibBitmap.DeleteObject();
+        m_dibSection = nullptr;
+        m_dibBits = nullptr;
+        m_dibHeader = BITMAPINFOHEADER{};
+    }
+}
+
+int CVistrelView::PaintGdi(CDC* dc, const RECT& target, const float* scale, int white, int adjust, int& fitResult,
+                           const POINT* overlayOffset, bool overlays)
+{
+    CStructure* s = Structure();
+    CPicturePainter painter(s, dc, target, scale, white, m_options);
+    if (adjust)
+        fitResult = painter.FitToWindow(target, theConf.Display.AdjustBorder);
+    const int result = painter.Draw();
+    if (overlays)
+        painter.DrawOverlays(overlayOffset);
+    return result;
+}
+
+int CVistrelView::RenderIntoBitmap(CDC* memory, int bits, int width, int height, const float* scale, int white,
+                                   int viewportOffset, bool reportFailure)
+{
+    PIXELFORMATDESCRIPTOR pfd;
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = BYTE(bits);
+    pfd.cDepthBits = 32;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    const int format = ChoosePixelFormat(memory, &pfd);
+    const BOOL set = format ? SetPixelFormat(memory, format, &pfd) : FALSE;
+    HGLRC context = set ? wglCreateContext(memory) : nullptr;
+    const BOOL current = context ? wglMakeCurrent(memory, context) : FALSE;
+    if (!format && reportFailure) {
+        CString text;
+        text.Format(
+            "ChoosePixelFormat() returns %d (last error = %d)\nSetPixelFormat() returns %d (last error = "
+            "%d)\nwglCreateContext() returns %d (last error = %d)\nwglMakeCurrent() returns %d (last error = "
+            "%d)\n",
+            format, format ? 0 : 2000, int(set), set ? 0 : 2000, context ? 1 : 0, context ? 0 : 2000, int(current),
+            current ? 0 : 2000);
+        AfxMessageBox(text);
+    }
+    int result = 1;
+    if (current) {
+        CPictureRenderer renderer(Structure(), memory, width, height, scale, white, &m_options, viewportOffset);
+        result = renderer.Draw();
+    }
+    wglMakeCurrent(nullptr, nullptr);
+    if (context)
+        wglDeleteContext(context);
+    return result;
+}
+
+void CVistrelView::OnDraw(CDC* pDC)
+{
+    CStructure* s = Structure();
+    if (!s)
+        return;
+    CDisplayData& display = s->displayData;
+    const int adjust = m_adjustOnce || theConf.Display.AutoAdjust;
+    const KeptFit kept(display);
+    int fitResult = 1;
+    int drawingResult = 1;
+    const bool quiet = !m_animationOn && !m_tracking;
+    if (quiet)
+        CurrentProgress().BeginProgress(-1);
+
+    if (!pDC->IsPrinting()) {
+        GetPixelsPerCm(*pDC, m_scale[0], m_scale[1]);
+        const int bits = BitsPerPixel(*pDC);
+        m_cacheOffset = CPoint(0, 0);
+        CRect client;
+        GetClientRect(&client);
+        const int white = display.blackOnWhite;
+        m_lastRoad = ChoosePaintRoad(m_pageView, theConf.Display.DoubleBuffering, display.rendered, bits);
+        switch (m_lastRoad) {
+        case PaintRoad::PageView:
+            drawingResult = DrawPageView(pDC, m_tracking, fitResult);
+            break;
+        case PaintRoad::Straight:
+            drawingResult = DrawStraight(pDC, client, white, adjust, fitResult);
+            break;
+        case PaintRoad::BufferedGdi:
+            drawingResult = DrawBufferedGdi(pDC, client, white, adjust, fitResult);
+            break;
+        case PaintRoad::RenderedBuffered:
+            drawingResult = DrawRenderedBuffered(pDC, client, white, adjust, fitResult);
+            break;
+        }
+        m_pictureIncomplete = drawingResult == 0;
+        DrawStatusIcons(pDC);
+        if (m_animationOn && drawingResult == 0)
+            m_animationOn = 0;
+    }
+
+    if (theConf.Display.AutoAdjust)
+        kept.Restore();
+    m_adjustOnce = 0;
+    if (fitResult < 1 && !theConf.Display.AutoAdjust) {
+        if (fitResult == -2)
+            AfxMessageBox("Cannot adjust structure!\r(Not enough atoms.)");
+        else if (fitResult == -3)
+            AfxMessageBox("Cannot adjust structure!\r(Border too large.)");
+        else
+            AfxMessageBox("Cannot adjust structure!\r(General error.)");
+    }
+    if (quiet)
+        CurrentProgress().EndProgress(0, 0, -1);
+}
+
+int CVistrelView::DrawStraight(CDC* dc, const CRect& client, int white, int adjust, int& fitResult)
+{
+    m_pictureRect = client;
+    int result = PaintGdi(dc, client, m_scale, white, adjust, fitResult, nullptr);
+    if (Structure()->displayData.rendered) {
+        // The window's context is made at its first use, so that it is always made current before
+        // it is deleted.
+        if (!m_glContext && m_windowDC)
+            m_glContext = wglCreateContext(m_windowDC);
+        HGLRC context = m_glContext ? m_glContext : wglCreateContext(dc);
+        if (context && wglMakeCurrent(dc, context)) {
+            CPictureRenderer renderer(Structure(), dc, client.Width(), client.Height(), m_scale, white, &m_options, 0);
+            result = renderer.Draw();
+            if (theConf.Display.DoubleBuffering)
+                SwapBuffers(dc);
+            wglMakeCurrent(nullptr, nullptr);
+        }
+        if (context && context != m_glContext)
+            wglDeleteContext(context);
+    }
+    DrawSelectionFrames(dc, nullptr);
+    return result;
+}
+
+int CVistrelView::DrawBufferedGdi(CDC* dc, const CRect& client, int white, int adjust, int& fitResult)
+{
+    m_pictureRect = client;
+    CDC composition;
+    composition.CreateCompatibleDC(dc);
+    CBitmap compositionBitmap;
+    compositionBitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height());
+    CBitmap* oldComposition = composition.SelectObject(&compositionBitmap);
+
+    if (!m_cachedPicture) {
+        m_cacheRect = CRect(0, 0, std::max(GetSystemMetrics(SM_CXSCREEN), int(client.Width())),
+                            std::max(GetSystemMetrics(SM_CYSCREEN), int(client.Height())));
+        m_cachedPicture = std::make_unique<CBitmap>();
+        m_cachedPicture->CreateCompatibleBitmap(dc, m_cacheRect.Width(), m_cacheRect.Height());
+    }
+    CDC cache;
+    cache.CreateCompatibleDC(dc);
+    CBitmap* oldCache = cache.SelectObject(m_cachedPicture.get());
+    int result = 1;
+    if (m_pictureDirty || adjust) {
+        CPicturePainter painter(Structure(), &cache, m_cacheRect, m_scale, white, m_options);
+        if (adjust)
+            fitResult = painter.FitToWindow(client, theConf.Display.AdjustBorder);
+        result = painter.Draw();
+        m_pictureDirty = 0;
+    }
+    m_cacheOffset = CPoint((m_cacheRect.Width() - client.Width()) / 2, (m_cacheRect.Height() - client.Height()) / 2);
+    composition.BitBlt(0, 0, client.Width(), client.Height(), &cache, m_cacheOffset.x, m_cacheOffset.y, SRCCOPY);
+    cache.SelectObject(oldCache);
+    {
+        CPicturePainter overlays(Structure(), &composition, client, m_scale, white, m_options);
+        overlays.DrawOverlays(&m_cacheOffset);
+    }
+    DrawSelectionFrames(&composition, &m_cacheOffset);
+    dc->BitBlt(0, 0, client.Width(), client.Height(), &composition, 0, 0, SRCCOPY);
+    composition.SelectObject(oldComposition);
+    return result;
+}
+
+int CVistrelView::DrawRenderedBuffered(CDC* dc, const CRect& client, int white, int adjust, int& fitResult)
+{
+    m_pictureRect = client;
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    const int bits = BitsPerPixel(memory);
+    bool render = false;
+    if (m_pictureDirty || adjust || !m_dibSection || m_dibHeader.biWidth != client.Width() ||
+        m_dibHeader.biHeight != client.Height() || m_dibHeader.biBitCount != bits) {
+        DeleteDibSection();
+        BITMAPINFO info{};
+        info.bmiHeader.biWidth = client.Width();
+        info.bmiHeader.biHeight = client.Height();
+        info.bmiHeader.biBitCount = WORD(bits);
+        info.bmiHeader.biSizeImage = DWORD(client.Height() * DibRowBytes(client.Width(), bits));
+        void* pixels = nullptr;
+        m_dibSection = CreateDIBSection(&memory, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        if (m_dibSection) {
+            m_dibBitmap.Attach(m_dibSection);
+            m_dibBits = static_cast<BYTE*>(pixels);
+            m_dibHeader = info.bmiHeader;
+        }
+        m_pictureDirty = 0;
+        render = true;
+    }
+    if (!m_dibSection)
+        return 0;
+    CBitmap* old = memory.SelectObject(&m_dibBitmap);
+    int result = 1;
+    if (render) {
+        PaintGdi(dc, client, m_scale, white, adjust, fitResult, nullptr);
+        result = RenderIntoBitmap(&memory, bits, client.Width(), client.Height(), m_scale, white, 0, true);
+    }
+    BITMAPINFO info{};
+    info.bmiHeader = m_dibHeader;
+    dc->StretchDIBits(0, 0, client.Width(), client.Height(), 0, 0, client.Width(), client.Height(), m_dibBits, &info,
+                      DIB_RGB_COLORS, SRCCOPY);
+    memory.SelectObject(old);
+    DrawSelectionFrames(dc, nullptr);
+    return result;
+}
+
+int CVistrelView::DrawPageView(CDC* dc, int tracking, int& fitResult)
+{
+    CStructure* s = Structure();
+    CDisplayData& display = s->displayData;
+    const int adjust = m_adjustOnce || theConf.Display.AutoAdjust;
+    fitResult = 1;
+    float sx = dc->GetDeviceCaps(LOGPIXELSX) / 2.54f, sy = dc->GetDeviceCaps(LOGPIXELSY) / 2.54f;
+    if (sx < 1 || sy < 1)
+        sx = sy = 1.0f;
+    int w = 0, h = 0;
+    GetPrinterPageSize(w, h);
+    CRect client;
+    GetClientRect(&client);
+    const float pw = float(w) * 0.01f * sx, ph = float(h) * 0.01f * sy;
+    const float z =
+        std::min(float(client.right - 8) / std::floor(pw + 0.5f), float(client.bottom - 8) / std::floor(ph + 0.5f));
+    const int width = int(std::floor(pw * z + 0.5f)), height = int(std::floor(ph * z + 0.5f));
+    const CRect page(CPoint((client.right - width) / 2, (client.bottom - height) / 2), CSize(width, height));
+    m_scale[0] = sx * z;
+    m_scale[1] = sy * z;
+    m_pictureRect = page;
+    const int white = display.blackOnWhite || theConf.Display.PrinterBlackOnWhite;
+    int result = 1;
+    if (display.rendered) {
+        PaintGdi(dc, page, m_scale, white, adjust, fitResult, nullptr);
+        CDC memory;
+        memory.CreateCompatibleDC(dc);
+        const int bits = BitsPerPixel(memory);
+        BITMAPINFO info{};
+        info.bmiHeader.biWidth = std::max(width, 1);
+        info.bmiHeader.biHeight = std::max(height, 1);
+        info.bmiHeader.biBitCount = WORD(bits);
+        void* pixels = nullptr;
+        CBitmap dib;
+        dib.Attach(CreateDIBSection(&memory, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+        CBitmap* old = memory.SelectObject(&dib);
+        result = RenderIntoBitmap(&memory, bits, width, height, m_scale, white, 0, false);
+        if (!tracking)
+            DrawPageFrame(dc, page);
+        dc->StretchDIBits(page.left, page.top, width, height, 0, 0, width, height, pixels, &info, DIB_RGB_COLORS,
+                          SRCCOPY);
+        memory.SelectObject(old);
+        DrawSelectionFrames(dc, nullptr);
+    } else {
+        if (!tracking)
+            DrawPageFrame(dc, page);
+        const int saved = dc->SaveDC();
+        result = PaintGdi(dc, page, m_scale, white, adjust, fitResult, nullptr);
+        DrawSelectionFrames(dc, nullptr);
+        dc->RestoreDC(saved);
+    }
+    return result;
+}
+
+void CVistrelView::DrawPageFrame(CDC* dc, const CRect& page)
+{
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, GetSysColor(COLOR_APPWORKSPACE));
+    dc->FillSolidRect(&page, RGB(255, 255, 255));
+    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+    dc->Rectangle(page.left - 1, page.top - 1, page.right + 1, page.bottom + 1);
+    dc->SelectObject(static_cast<CBrush*>(oldBrush));
+}
+
+int CVistrelView::DrawStatusIcons(CDC* dc)
+{
+    CStructure* s = Structure();
+    const PictureOptions& o = m_options;
+    const bool shown[4] = {s && (s->symmetry.IsFilterActive() || s->parms.HasFilteredSites()),
+                           s && s->build.cageMask != 0, m_pictureIncomplete != 0,
+                           o.hideAtoms || o.hideBonds || o.hideCellEdges || o.hidePolyhedra ||
+                               o.hidePolyhedronFrontFaces || o.hideAtomLabels || o.hideBondLabels || o.hideUserTexts};
+    CRect client;
+    GetClientRect(&client);
+    int drawn = 0;
+    for (int i = 0; i < 4; ++i) {
+        m_iconRects[i].SetRectEmpty();
+        if (!shown[i])
+            continue;
+        const int x = client.left + 4 + 36 * drawn, y = client.bottom - 28;
+        m_iconRects[i] = CRect(x, y, x + 32, y + 24);
+        if (const BitmapResource* icon = FindBitmap(IDB_STATUS_FILTER + UINT(i))) {
+            std::vector<std::uint32_t> rows(size_t(icon->width) * size_t(icon->height));
+            for (size_t p = 0; p < rows.size(); ++p)
+                rows[p] = std::uint32_t(GetRValue(icon->pixels[p])) << 16 |
+                          std::uint32_t(GetGValue(icon->pixels[p])) << 8 | GetBValue(icon->pixels[p]);
+            CBitmap bitmap;
+            bitmap.CreateBitmap(icon->width, icon->height, 1, 32, rows.data());
+            CDC source;
+            source.CreateCompatibleDC(dc);
+            CBitmap* old = source.SelectObject(&bitmap);
+            dc->BitBlt(x, y, 32, 24, &source, 0, 0, SRCCOPY);
+            source.SelectObject(old);
+        }
+        ++drawn;
+    }
+    return drawn;
+}
+
+BOOL CVistrelView::CanAdjust() const
+{
+    CStructure* s = Structure();
+    if (!s)
+        return FALSE;
+    if (s->displayData.axesShown)
+        return TRUE;
+    int count = s->atoms.CountVisibleAtoms();
+    if (!m_options.hideCellEdges)
+        count += s->atoms.CountCellPoints();
+    return count > 1;
+}
+
+void CVistrelView::Redraw()
+{
+    m_pictureDirty = 1;
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
+void CVistrelView::OnViewRedraw()
+{
+    Redraw();
+}
+
+void CVistrelView::OnViewRefresh()
+{
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
+void CVistrelView::OnViewPageView()
+{
+    if (!m_pageView) {
+        int w = 0, h = 0;
+        if (!GetPrinterPageSize(w, h)) {
+            AfxMessageBox(
+                "Cannot switch to Page View mode!\rYou should check the printer settings (see File | "
+                "Printer setup...)");
+            return;
+        }
+    }
+    m_pageView = !m_pageView;
+    theConf.Display.PageView = m_pageView;
+    Invalidate(TRUE);
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+}
+
+void CVistrelView::OnUpdateViewPageView(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_pageView);
+}
+
+void CVistrelView::OnViewGrid()
+{
+    m_options.gridShown = !m_options.gridShown;
+    theConf.Display.Grid.On = m_options.gridShown;
+    Invalidate(TRUE);
+    PostMessage(WM_PAINT);
+}
+
+void CVistrelView::OnUpdateViewGrid(CCmdUI* pCmdUI)
+{
+    CStructure* s = Structure();
+    pCmdUI->Enable(s && !s->displayData.rendered);
+    pCmdUI->SetCheck(m_options.gridShown);
+}
+
+void CVistrelView::OnViewOpenFaces()
+{
+    m_options.hidePolyhedronFrontFaces = !m_options.hidePolyhedronFrontFaces;
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+}
+
+void CVistrelView::OnUpdateViewOpenFaces(CCmdUI* pCmdUI)
+{
+    CStructure* s = Structure();
+    pCmdUI->Enable(s && s->polyhedra.polyhedra.GetSize() > 0);
+    pCmdUI->SetCheck(m_options.hidePolyhedronFrontFaces);
+}
+
+void CVistrelView::OnViewShowAll()
+{
+    const PictureOptions grid = m_options;
+    InitPictureOptions(&m_options);
+    m_options.gridShown = grid.gridShown;
+    m_options.gridUnit = grid.gridUnit;
+    m_options.gridOrigin = grid.gridOrigin;
+    m_options.gridStepAngstrom = grid.gridStepAngstrom;
+    m_options.gridStepCm = grid.gridStepCm;
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+}
+
+void CVistrelView::OnViewCenterAdjust()
+{
+    CPelorinDoc* doc = GetDocument();
+    CStructure& s = doc->m_structure;
+    s.GetCenterOfGravity(s.displayData.rotationCentre, theConf.Build.RotCenterWithCell);
+    s.UpdateAfterChange(0);
+    doc->SetModifiedFlag(TRUE);
+    m_adjustOnce = 1;
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+}
+
+void CVistrelView::OnViewAdjust()
+{
+    CPelorinDoc* doc = GetDocument();
+    doc->SetModifiedFlag(TRUE);
+    m_adjustOnce = 1;
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+}
+
+void CVistrelView::OnUpdateCanAdjust(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanAdjust());
+}
+
+void CVistrelView::OnEditAtomParameters()
+{
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_EDIT_PARAMETERS);
+}

@@ -1,0 +1,176 @@
+// CVistrelView: the document's structure picture. It draws nothing itself: the painter draws with
+// the drawing layer and the renderer with OpenGL, and the view chooses how each paint reaches the
+// window (page view; straight onto the window; buffered through a cached screen-sized bitmap;
+// rendered into a cached DIB section), keeps those caches between paints, prints in bands,
+// previews at a quarter of the resolution, and exports the picture.
+#pragma once
+
+#include "picture/pictureoptions.h"
+
+#include "platform/core/rect.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gl/wgl.h"
+#include "platform/ui/view.h"
+
+#include <memory>
+
+class CPelorinDoc;
+class CStructure;
+
+// Status bitmaps drawn in the lower-left corner of the picture.
+constexpr UINT IDB_STATUS_FILTER = 210;
+constexpr UINT IDB_STATUS_CAGE = 211;
+constexpr UINT IDB_STATUS_INCOMPLETE = 212;
+constexpr UINT IDB_STATUS_HIDDEN = 213;
+
+// The commands the view handles.
+constexpr UINT ID_VIEW_PAGEVIEW = 32820;
+constexpr UINT ID_EDIT_PARAMETERS = 32779;
+constexpr UINT ID_VIEW_CENTER_ADJUST = 32868;
+constexpr UINT ID_VIEW_GRID = 32888;
+constexpr UINT ID_VIEW_OPEN_FACES = 32889;
+constexpr UINT ID_VIEW_REDRAW = 32901;
+constexpr UINT ID_VIEW_REFRESH = 32943;
+constexpr UINT ID_VIEW_ADJUST = 32944;
+constexpr UINT ID_VIEW_SHOW_ALL = 32949;
+constexpr UINT ID_EDIT_ATOM_PARAMETERS = 32959;
+constexpr UINT ID_FILE_SAVE_GRAPHICS = 33079;
+constexpr UINT ID_EDIT_COPY = 0xE122;
+
+// How a paint reaches the window.
+enum class PaintRoad { PageView, Straight, BufferedGdi, RenderedBuffered };
+
+// The road of a screen paint: page view first; straight without double buffering or for a
+// rendered picture on a screen of at most 8 bits per pixel; else buffered, rendered or not.
+PaintRoad ChoosePaintRoad(int pageView, int doubleBuffering, int rendered, int bitsPerPixel);
+
+// A paper's size in tenths of a millimetre (width, height) by its paper code, turned to the
+// orientation (1 portrait, 2 landscape, 0 as the paper stands).
+void PaperSizeTenthsMm(int paper, int orientation, int& width, int& height);
+
+// The bands a printed picture is rendered in: no band larger than maxKilobytes (at least 1 MB;
+// 0 means one band), bands of bandHeight rows.
+struct PrintBands {
+    int count;
+    int bandHeight;
+};
+PrintBands ComputePrintBands(int width, int height, int bitsPerPixel, int maxKilobytes);
+
+class CVistrelView : public CView {
+    DECLARE_DYNCREATE(CVistrelView)
+public:
+    CVistrelView();
+    ~CVistrelView() override;
+
+    CPelorinDoc* GetDocument() const;
+    CStructure* Structure() const;
+
+    void OnInitialUpdate() override;
+    // Hints whose low 16 bits are 0, or with bit 0x100000, make the picture dirty; hint 3 toggles
+    // the frame of the given selection entry, hint 4 draws all selection frames.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // The road that the last screen paint took.
+    PaintRoad LastRoad() const { return m_lastRoad; }
+    // The page view road; the drawing result, the fit's in fitResult.
+    int DrawPageView(CDC* dc, int tracking, int& fitResult);
+    // The status icons that apply; returns how many.
+    int DrawStatusIcons(CDC* dc);
+    // The printer's paper in tenths of a millimetre; FALSE when no printer can be prepared.
+    BOOL GetPrinterPageSize(int& width, int& height);
+    // True when fitting has something to fit: the axes, or more than one visible atom (cell
+    // corners counted unless the cell is hidden).
+    BOOL CanAdjust() const;
+    // Marks the picture dirty, then invalidates, erases and updates the window at once.
+    void Redraw();
+
+    // Picture export. The bitmap (after the bitmap settings dialog): the drawing result, 0 when
+    // cancelled or refused.
+    int SaveBitmap(int kind, const CString& path);
+    // The placeable metafile at 300 dots per inch; with an empty path onto the open clipboard.
+    // 1 on success.
+    int SaveMetafile(const CString& path);
+    // The picture as a VRML 1.0 scene; the writer's result.
+    int SaveVrml(const CString& path);
+    // Copies the client area as shown into a new bitmap; its handle, null on failure.
+    HBITMAP SnapshotClientArea();
+    // Save Graphics As with the path chosen and the format code (40 VRML, 41 metafile, 42 bitmap).
+    void SaveGraphics(int code, const CString& path);
+
+    // The cached DIB section of the rendered road (null until it rendered) and its header.
+    HBITMAP DibSection() const { return m_dibSection; }
+    const BITMAPINFOHEADER& DibHeader() const { return m_dibHeader; }
+    const BYTE* DibBits() const { return m_dibBits; }
+
+    PictureOptions m_options;
+    int m_pictureDirty = 1;
+    int m_pictureIncomplete = 0;
+    int m_pageView = 0;
+    int m_adjustOnce = 0;
+    int m_animationOn = 0;
+    int m_tracking = 0;
+    float m_scale[2] = {1, 1};
+    CPoint m_cacheOffset{0, 0};
+    CRect m_iconRects[4];
+    CRect m_pictureRect;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnViewPageView();
+    void OnUpdateViewPageView(CCmdUI* pCmdUI);
+    void OnViewRedraw();
+    void OnViewRefresh();
+    void OnViewGrid();
+    void OnUpdateViewGrid(CCmdUI* pCmdUI);
+    void OnViewOpenFaces();
+    void OnUpdateViewOpenFaces(CCmdUI* pCmdUI);
+    void OnViewShowAll();
+    void OnViewCenterAdjust();
+    void OnViewAdjust();
+    void OnUpdateCanAdjust(CCmdUI* pCmdUI);
+    void OnEditAtomParameters();
+    void OnFilePageSetup();
+    void OnFilePrintAndRedraw();
+    void OnFilePrintPreviewAndRedraw();
+    void OnFileSaveGraphics();
+    void OnEditCopy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The status bar's message text.
+    static void ShowStatus(const CString& text);
+    // The client area's resolution in device units per centimetre.
+    void ScreenScale(float* scale);
+    // The roads of OnDraw; each returns the drawing result.
+    int DrawStraight(CDC* dc, const CRect& client, int white, int adjust, int& fitResult);
+    int DrawBufferedGdi(CDC* dc, const CRect& client, int white, int adjust, int& fitResult);
+    int DrawRenderedBuffered(CDC* dc, const CRect& client, int white, int adjust, int& fitResult);
+    // The page's white frame on the application workspace colour.
+    void DrawPageFrame(CDC* dc, const CRect& page);
+    void DrawSelectionFrames(CDC* dc, const POINT* offset);
+    // Drops the cached DIB section.
+    void DeleteDibSection();
+    // The fitted picture and the drawing with overlays on the device; adjust fits first.
+    int PaintGdi(CDC* dc, const RECT& target, const float* scale, int white, int adjust, int& fitResult,
+                 const POINT* overlayOffset, bool overlays = true);
+    // Renders with OpenGL into the bitmap selected into the memory context; reports a failed
+    // pixel format when asked.
+    int RenderIntoBitmap(CDC* memory, int bits, int width, int height, const float* scale, int white,
+                         int viewportOffset, bool reportFailure);
+    void SetupPixelFormat();
+
+    std::unique_ptr<CBitmap> m_cachedPicture;
+    CRect m_cacheRect;
+    HBITMAP m_dibSection = nullptr;
+    CBitmap m_dibBitmap;
+    BITMAPINFOHEADER m_dibHeader{};
+    BYTE* m_dibBits = nullptr;
+    CDC* m_windowDC = nullptr;
+    HGLRC m_glContext = nullptr;
+    PaintRoad m_lastRoad = PaintRoad::Straight;
+};
