@@ -5,6 +5,7 @@
 
 #include "document/pelorindoc.h"
 #include "document/pelorinview.h"
+#include "picture/view/vistrelview.h"
 #include "model/base/conf.h"
 #include "model/resources.h"
 #include "platform/os/profile.h"
@@ -106,7 +107,7 @@ BOOL CPelorinApp::InitInstance()
     }
 
     AddDocTemplate(new CMultiDocTemplate(IDR_PELORINTYPE, RUNTIME_CLASS(CPelorinDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                         RUNTIME_CLASS(CPelorinView)));
+                                         RUNTIME_CLASS(CVistrelView)));
     auto* mainFrame = new CMainFrame;
     // A frame that cannot be made deletes itself.
     if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
