@@ -4,33 +4,13 @@
 
 #include "model/base/conf.h"
 #include "model/structure.h"
+#include "model/tests/rocksalt.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstring>
 
 namespace {
 
 const float SuperCell[6] = {-0.01f, -0.01f, -0.01f, 10.01f, 10.01f, 10.01f};
-
-void DefineRockSalt(CStructure& s)
-{
-    CArray<CParm> sites;
-    CParm na;
-    na.element = 11;
-    na.charge = 1.0f;
-    std::strcpy(na.label, "Na1");
-    na.xyz[0] = na.xyz[1] = na.xyz[2] = 0.0f;
-    sites.Add(na);
-    CParm cl = na;
-    cl.element = 17;
-    cl.charge = -1.0f;
-    std::strcpy(cl.label, "Cl1");
-    cl.xyz[0] = cl.xyz[1] = cl.xyz[2] = 0.5f;
-    sites.Add(cl);
-    const float cell[6] = {5.64f, 5.64f, 5.64f, 90.0f, 90.0f, 90.0f};
-    s.DefineStructure("F m -3 m", cell, sites);
-}
 
 void FillAndConnectSuperCell(benchmark::State& state)
 {

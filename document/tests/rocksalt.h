@@ -5,11 +5,11 @@
 #include "document/files/documenthead.h"
 #include "model/base/conf.h"
 #include "model/structure.h"
+#include "model/tests/rocksalt.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/core/memfile.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,21 +17,7 @@ namespace rocksalt {
 
 inline void Define(CStructure& s, float cellRange)
 {
-    CArray<CParm> sites;
-    CParm na;
-    na.element = 11;
-    na.charge = 1.0f;
-    std::strcpy(na.label, "Na1");
-    na.xyz[0] = na.xyz[1] = na.xyz[2] = 0.0f;
-    sites.Add(na);
-    CParm cl = na;
-    cl.element = 17;
-    cl.charge = -1.0f;
-    std::strcpy(cl.label, "Cl1");
-    cl.xyz[0] = cl.xyz[1] = cl.xyz[2] = 0.5f;
-    sites.Add(cl);
-    const float cell[6] = {5.64f, 5.64f, 5.64f, 90.0f, 90.0f, 90.0f};
-    s.DefineStructure("F m -3 m", cell, sites);
+    DefineRockSalt(s);
     s.UpdateFromParameters();
     theConf.Build.AutoCell = 1;
     const float range[6] = {-0.01f, -0.01f, -0.01f, cellRange + 0.01f, cellRange + 0.01f, cellRange + 0.01f};

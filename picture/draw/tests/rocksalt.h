@@ -4,34 +4,16 @@
 
 #include "model/base/conf.h"
 #include "model/structure.h"
-
-#include <cstring>
-#include <tuple>
+#include "model/tests/rocksalt.h"
 
 constexpr COLORREF RockSaltSodium = RGB(170, 90, 250);
 constexpr COLORREF RockSaltChlorine = RGB(30, 220, 40);
 constexpr COLORREF RockSaltBond = RGB(128, 128, 128);
-constexpr float RockSaltCell[6] = {5.64f, 5.64f, 5.64f, 90.0f, 90.0f, 90.0f};
-
-inline void RockSaltSites(CArray<CParm>& sites)
-{
-    for (const auto& [element, charge, label, x] : {std::tuple{11, 1.0f, "Na1", 0.0f}, {17, -1.0f, "Cl1", 0.5f}}) {
-        CParm site;
-        site.element = BYTE(element);
-        site.charge = charge;
-        std::strcpy(site.label, label);
-        site.xyz[0] = site.xyz[1] = site.xyz[2] = x;
-        sites.Add(site);
-    }
-}
-
 // Filled over cells x cells x cells unit cells (with their edges when asked), connected, turned
 // 15 degrees about x and 25 about y and centred.
 inline void BuildRockSalt(CStructure& s, int cells, int cellEdges)
 {
-    CArray<CParm> sites;
-    RockSaltSites(sites);
-    s.DefineStructure("F m -3 m", RockSaltCell, sites);
+    DefineRockSalt(s);
     theConf.Build.AutoCell = cellEdges;
     const float range[6] = {-0.01f, -0.01f, -0.01f, cells + 0.01f, cells + 0.01f, cells + 0.01f};
     s.FillStructure(1, range, 1);
