@@ -35,7 +35,6 @@ constexpr UINT ID_VIEW_ADJUST = 32944;
 constexpr UINT ID_VIEW_SHOW_ALL = 32949;
 constexpr UINT ID_EDIT_ATOM_PARAMETERS = 32959;
 constexpr UINT ID_FILE_SAVE_GRAPHICS = 33079;
-constexpr UINT ID_EDIT_COPY = 0xE122;
 
 // How a paint reaches the window.
 enum class PaintRoad { PageView, Straight, BufferedGdi, RenderedBuffered };
