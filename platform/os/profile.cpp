@@ -133,8 +133,9 @@ std::string ConfigHome()
 }
 
 // Writes the new content beside the file and renames it over the old one, so that readers and
-// a crash see either the old file or the new one, never a mixture.
-bool ReplaceFileContent(const std::string& path, const std::string& content)
+// a crash see either the old file or the new one, never a mixture. `written` receives the new
+// file's status (a rename keeps device, inode, size and modification time).
+bool ReplaceFileContent(const std::string& path, const std::string& content, struct stat& written)
 {
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
@@ -151,6 +152,7 @@ bool ReplaceFileContent(const std::string& path, const std::string& content)
         ok = n > 0;
         done += ok ? size_t(n) : 0;
     }
+    ok = fstat(fd, &written) == 0 && ok;
     ok = close(fd) == 0 && ok;
     if (ok && g_beforeReplace)
         g_beforeReplace(temp);
@@ -209,12 +211,7 @@ void CProfileStore::Refresh()
         struct stat st {};
         readable = fstat(fd, &st) == 0;
         if (readable) {
-            now = {true,
-                   st.st_dev,
-                   st.st_ino,
-                   static_cast<unsigned long long>(st.st_size),
-                   st.st_mtim.tv_sec,
-                   st.st_mtim.tv_nsec};
+            now = IdentityOf(st);
             if (m_loaded && now == m_identity) {
                 close(fd);
                 return;
@@ -363,14 +360,23 @@ std::string CProfileStore::Serialize(const std::vector<Section>& sections) const
     return out;
 }
 
-BOOL CProfileStore::Commit(const std::vector<Section>& sections)
+CProfileStore::Identity CProfileStore::IdentityOf(const struct stat& st)
 {
-    if (!ReplaceFileContent(m_path, Serialize(sections))) {
+    return {
+        true, st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+BOOL CProfileStore::Commit(std::vector<Section> sections)
+{
+    struct stat written {};
+    if (!ReplaceFileContent(m_path, Serialize(sections), written)) {
         m_loaded = false;  // reread whatever the file holds now
         return FALSE;
     }
-    m_loaded = false;
-    Refresh();
+    // What was written is what the file holds: no need to read it back.
+    m_sections = std::move(sections);
+    m_identity = IdentityOf(written);
+    m_loaded = true;
     return TRUE;
 }
 
@@ -445,6 +451,10 @@ BOOL CProfileStore::Store(const char* section, const char* name, Value value)
     bool replaced = false;
     for (auto& v : target->values)
         if (SameName(v.name, name)) {
+            // Rewriting a value with what it holds leaves the file alone: a settings save
+            // writes hundreds of values, most of them unchanged.
+            if (v.kind == value.kind && v.number == value.number && v.bytes == value.bytes)
+                return TRUE;
             // The registry keeps the spelling of the name it first saw.
             value.name = v.name;
             v = value;
@@ -452,7 +462,7 @@ BOOL CProfileStore::Store(const char* section, const char* name, Value value)
         }
     if (!replaced)
         target->values.push_back(std::move(value));
-    return Commit(sections);
+    return Commit(std::move(sections));
 }
 
 BOOL CProfileStore::WriteNumber(const char* section, const char* name, DWORD value)

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 enum class ProfileKind { Number, Text, Binary };
 
 struct ProfileValueInfo {
@@ -107,7 +109,8 @@ private:
     void Refresh();
     const Value* Find(const char* section, const char* name);
     BOOL Store(const char* section, const char* name, Value value);
-    BOOL Commit(const std::vector<Section>& sections);
+    BOOL Commit(std::vector<Section> sections);
+    static Identity IdentityOf(const struct stat& st);
     std::string Serialize(const std::vector<Section>& sections) const;
     std::vector<Section> Parse(const std::string& content) const;
 

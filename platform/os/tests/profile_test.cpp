@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -203,6 +205,48 @@ TEST_F(ProfileStoreTest, SeesWritesOfOtherStoresOnTheSameFile)
     ASSERT_TRUE(second.WriteText("S", "two", "2"));
     ASSERT_TRUE(first.WriteText("S", "three", "3"));
     EXPECT_EQ(3u, second.EnumValues("S").size());
+}
+
+// Each write replaces the file by a new one made while the old one still exists, so the file's
+// inode tells whether a write touched it.
+TEST_F(ProfileStoreTest, RewritingAValueWithWhatItHoldsLeavesTheFileAlone)
+{
+    CProfileStore store(m_path, CProfileStore::Typed);
+    const BYTE bytes[] = {1, 2, 3};
+    ASSERT_TRUE(store.WriteNumber("S", "number", 7));
+    ASSERT_TRUE(store.WriteText("S", "text", "7"));
+    ASSERT_TRUE(store.WriteBinary("S", "binary", bytes, sizeof bytes));
+    const auto inode = [&] {
+        struct stat st {};
+        return stat(m_path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
+    EXPECT_TRUE(store.WriteNumber("S", "number", 7));
+    EXPECT_TRUE(store.WriteText("s", "TEXT", "7"));
+    EXPECT_TRUE(store.WriteBinary("S", "binary", bytes, sizeof bytes));
+    EXPECT_EQ(before, inode());
+
+    struct Change {
+        const char* what;
+        std::function<BOOL()> write;
+    };
+    const Change changes[] = {
+        {"new number", [&] { return store.WriteNumber("S", "number", 8); }},
+        {"number as text", [&] { return store.WriteText("S", "number", "8"); }},
+        {"new binary", [&] { return store.WriteBinary("S", "binary", bytes, 2); }},
+    };
+    for (const auto& change : changes) {
+        const auto old = inode();
+        EXPECT_TRUE(change.write()) << change.what;
+        EXPECT_NE(old, inode()) << change.what;
+    }
+    CProfileStore reader(m_path, CProfileStore::Typed);
+    CString text;
+    std::vector<BYTE> binary;
+    EXPECT_TRUE(reader.ReadText("S", "number", text));
+    EXPECT_EQ(CString("8"), text);
+    EXPECT_TRUE(reader.ReadBinary("S", "binary", binary));
+    EXPECT_EQ(2u, binary.size());
 }
 
 void StopBeforeReplace(const std::string&)
