@@ -45,6 +45,19 @@ TEST_F(Imports, AJobScriptReadsTheFilesItNamesFromItsFolder)
     // Derived from the parameters: four sites of each kind in the cell.
     EXPECT_EQ(8, s.atomSites.sites.GetSize());
 
+    // Written with CR LF line ends.
+    {
+        std::ifstream in(folder + "Salt.inp");
+        std::ofstream out(folder + "crlf.inp", std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            out << line << "\r\n";
+    }
+    CPelorinDoc crlf;
+    EXPECT_TRUE(crlf.ImportJobScript((folder + "crlf.inp").c_str()));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(2, crlf.m_structure.parms.sites.GetSize());
+    EXPECT_EQ(3, crlf.m_structure.powder.observedPeaks.GetSize());
+
     // A peak list named after the pattern is never looked for.
     std::ofstream(folder + "both.inp") << "loadcfg(Salt.cfg)\nloadpdiffexp(salt.dif)\nloadpksexp(none.pks)\noptimize\n";
     CPelorinDoc both;
