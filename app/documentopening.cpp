@@ -26,10 +26,9 @@ constexpr UINT IDS_NO_STRUCTURES = 110;  // "File %1 contains no structures!"
 // Conversion is given a moment before and after, so that the file system has settled.
 constexpr DWORD ConversionPause = 200;
 
-bool IsImportFormat(int code)
+bool IsDiffractionFormat(int code)
 {
-    return code == FormatEngineScript || code == FormatSifText || (code >= FormatDiffractionFirst && code <= 76) ||
-           (code >= 80 && code <= 82);
+    return (code >= FormatDiffractionFirst && code <= 76) || (code >= 80 && code <= 82);
 }
 
 LONGLONG LastWriteTime(const char* path)
@@ -143,9 +142,10 @@ CDocument* CPelorinApp::OpenDocumentFile(LPCTSTR lpszFileName)
         }
         return doc;
     }
-    if (IsImportFormat(code)) {
-        // Job scripts, SIF texts and diffraction data are read by the program itself, which
-        // this version cannot yet do.
+    if (code == FormatEngineScript || code == FormatSifText)
+        return ImportIntoNewDocument(origin, code);
+    if (IsDiffractionFormat(code)) {
+        // Diffraction data come in through the import wizard, which this version does not have.
         AfxMessageBox(FormatMessageText(IDS_FILE_CANNOT_OPEN, path.GetString()) + "\r(" + GetFileFormatName(code) +
                           ": import not available)",
                       MB_ICONEXCLAMATION);
@@ -225,6 +225,36 @@ CPelorinDoc* CPelorinApp::CreateDocumentInFrame(CFrameWnd*& frame)
     return doc;
 }
 
+CPelorinDoc* CPelorinApp::ImportIntoNewDocument(DocumentOrigin origin, int code)
+{
+    CFrameWnd* frame = nullptr;
+    CPelorinDoc* doc = CreateDocumentInFrame(frame);
+    if (!doc)
+        return nullptr;
+    const CString path = origin.sourcePath;
+    const BOOL imported = code == FormatEngineScript ? doc->ImportJobScript(path) : doc->ImportSifFile(path);
+    if (!imported) {
+        DiscardDocumentInFrame(frame, doc);
+        return nullptr;
+    }
+    doc->SetPathName(WithoutExtension(path) + ".pld", FALSE);
+    doc->GetDocTemplate()->InitialUpdateFrame(frame, doc, TRUE);
+    AddToRecentFileList(path);
+    origin.structureCount = 1;
+    origin.structureIndex = 0;
+    doc->m_origin = origin;
+    return doc;
+}
+
+void CPelorinApp::DiscardDocumentInFrame(CFrameWnd* frame, CPelorinDoc* doc)
+{
+    // The frame takes the document with it when the document has a view in it.
+    const bool hasViews = doc->GetFirstViewPosition() != nullptr;
+    frame->DestroyWindow();
+    if (!hasViews)
+        delete doc;
+}
+
 CPelorinDoc* CPelorinApp::OpenStructureOfContainer(DocumentOrigin origin, int index, const CString& name)
 {
     char record[MAX_PATH];
@@ -241,13 +271,8 @@ CPelorinDoc* CPelorinApp::OpenStructureOfContainer(DocumentOrigin origin, int in
         opened = doc->OnOpenDocument(record);
     }
     if (!opened) {
-        if (frame) {
-            // The frame takes the document with it when the document has a view in it.
-            const bool hasViews = doc->GetFirstViewPosition() != nullptr;
-            frame->DestroyWindow();
-            if (!hasViews)
-                delete doc;
-        }
+        if (frame)
+            DiscardDocumentInFrame(frame, doc);
         DeleteFile(record);
         return nullptr;
     }

@@ -140,8 +140,14 @@ private:
     // the record and the index, becomes the document's. Null, with the record deleted, when it
     // does not open.
     CPelorinDoc* OpenStructureOfContainer(DocumentOrigin origin, int index, const CString& name);
+    // A job script or SIF text imported into a new document of the first template, named after
+    // the file with the extension ".pld"; the origin becomes the document's. Null, with the frame
+    // and document gone, when the import fails.
+    CPelorinDoc* ImportIntoNewDocument(DocumentOrigin origin, int code);
     // A new, empty document of the first template in a frame of its own.
     CPelorinDoc* CreateDocumentInFrame(CFrameWnd*& frame);
+    // The frame made for a document that did not open, and with it the document.
+    static void DiscardDocumentInFrame(CFrameWnd* frame, CPelorinDoc* doc);
     // Shows the splash window over the main frame unless the frame is minimised or the command
     // line says no splash.
     void ShowSplash(const CCommandLineInfo& commandLine);

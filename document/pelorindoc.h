@@ -27,6 +27,8 @@ constexpr UINT ID_FILE_LOAD_STRUCTURE = 32936;
 // The view-update hint after undo and redo and after edits of the cell, the space group and the
 // atomic parameters.
 constexpr LPARAM HINT_STRUCTURE_CHANGED = 0x30000;
+// The view-update hint after diffraction data or a SIF text were imported.
+constexpr LPARAM HINT_DATA_IMPORTED = 0x80000;
 
 class CPelorinDoc : public CDocument {
     DECLARE_DYNCREATE(CPelorinDoc)
@@ -66,6 +68,15 @@ public:
     // receives and owns; the modified flag stays as it was. FALSE when the file could not be
     // made or written.
     BOOL SaveToTempFile(CString& path);
+
+    // Imports into the document's structure, for files that become a document without
+    // conversion. A job script: the files its lines load (configuration, experimental data,
+    // potential parameters, space group) are read from the script's folder, and a missing one ends
+    // the import with its message; problems the reading meets inside them are told one message
+    // each and the import goes on. A keyword structure text (SIF): its space group, cell, sites and
+    // powder lines, without a message when it cannot be opened. FALSE when nothing was imported.
+    BOOL ImportJobScript(const char* path);
+    BOOL ImportSifFile(const char* path);
 
     // Reads the next structure of an archive (a document head, then its records) into the
     // document's structure and describes it in the entry; 0 when the head is not accepted.

@@ -297,6 +297,11 @@ public:
     // Returns the new site count; -1, nothing changed, when a generated site names no site. The
     // caller runs the update chain.
     int TransformToP1();
+    // A keyword structure text (SIF): "SPGR" the space group of that number in its default
+    // setting, "CELL" the cell with its edges in nanometres, and each "ATOM" line one new site per
+    // component of its composition; then the powder pattern reads the same lines. Only adds or
+    // replaces what a line names. Returns 1.
+    int ReadKeywordStructure(const CStringArray& lines);
 
     // Purge and compaction. Removes every hidden atom (the four markers stay) and bond and
     // renumbers bonds, polyhedra and the selection; returns the number of atoms afterwards.

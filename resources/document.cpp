@@ -136,9 +136,27 @@ const StringResource Strings[] = {
     {602, "%s :  Loading data from file..."},
     {603, "%s :  Initializing..."},
     {684, "Representation"},
+    // The imports of job scripts and SIF texts.
+    {730, "Cannot open Pelorin Script File%1 !"},
+    {731, "Pelorin Script File %1:\nCannot open referenced configuration file %2 !"},
+    {732, "Pelorin Script File %1:\nCannot open reference peak list file %2 !"},
+    {735, "Pelorin Script File %1:\nCannot open potential parameters file %2 !"},
+    {781, "Error in script file %1!\nParameters may be incomplete."},
+    {782,
+     "Pelorin Script File %1:\nError in referenced configuration file %2!\nParameters read so far may be incomplete!"},
+    {783, "Pelorin Script File %1:\nError in referenced peak file %2!\nParameters read so far may be incomplete!"},
+    {784,
+     "Pelorin Script File %1:\nError in referenced potential data file %2!\nParameters read so far may be incomplete!"},
+    {785, "Pelorin Script File %1:\nCannot open space-group information file %2 !"},
+    {786,
+     "Pelorin Script File %1:\nError in referenced space-group information file %2!\nParameters read so far may "
+     "be incomplete!"},
+    {789, "Pelorin Script File %1:\nError in referenced molecule file %2!\nParameters read so far may be incomplete!"},
     {814, "Change Bond Length"},
     {815, "Change Atom Type"},
     {829, "Select Configuration"},
+    {830, "Pelorin Script File %1:\nCannot open reference HKL list file %2 !"},
+    {831, "Pelorin Script File %1:\nError in referenced HKL file %2!\nParameters read so far may be incomplete!"},
     {881, "Insert Diffraction Data"},
     {882, "Powder Pattern Settings"},
     {883, "Stick Pattern"},
@@ -160,6 +178,9 @@ const StringResource Strings[] = {
     {951, "Please note:\nPowder Pattern Settings cannot be changed while a calculation is running."},
     {952, "Please note:\nStructural parameters cannot be changed manually while a calculation is running."},
     {953, "Please note:\nAtom types cannot be changed while a calculation is running."},
+    {957,
+     "Pelorin Script File %1:\nRedundant or symmetry-equivalent hkl data encountered in referenced hkl file %2! "
+     "These hkl data will be treated individually."},
 };
 
 const MenuItemResource EditPopup[] = {

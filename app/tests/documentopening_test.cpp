@@ -36,6 +36,12 @@ fs::path Fixture(const char* name)
            name;
 }
 
+// The files the document's imports read.
+fs::path ImportFixture(const char* name)
+{
+    return fs::path(std::getenv("TESTDATA")).parent_path().parent_path().parent_path() / "document/tests/data" / name;
+}
+
 // A click on a row of the structure list, with Ctrl to add it to the chosen ones.
 void ClickRow(CDialog& d, int row, bool control)
 {
@@ -286,7 +292,7 @@ TEST_F(Opening, FilesThatCannotBeOpenedSayWhy)
     std::ofstream(Path("tool.Bat")) << "optimize\n";
     // A structure file of another program is recognised but not read.
     std::ofstream(Path("other.dat")) << "Z Struct File   \n";
-    fs::copy_file(Fixture("job.txt"), Path("job.txt"));
+    fs::copy_file(ImportFixture("job/missing.inp"), Path("missing.inp"));
     struct Case {
         std::string file;
         std::string message;
@@ -294,7 +300,8 @@ TEST_F(Opening, FilesThatCannotBeOpenedSayWhy)
     const Case cases[] = {
         {Path("tool.Bat"), "Cannot open file\r" + Path("tool.Bat") + ".\r(Unknown file format)"},
         {Path("missing.cif"), "Cannot open file\r" + Path("missing.cif")},
-        {Path("job.txt"), "Cannot open file\r" + Path("job.txt") + "\r(Pelorin Kernel Script: import not available)"},
+        {Path("missing.inp"), "Pelorin Script File " + Path("missing.inp") +
+                                  ":\nCannot open referenced configuration file " + Path("salt.cfg") + " !"},
         {Path("other.dat"),
          "Cannot read data from file " + Path("other.dat") + ".\rAn error occurred during conversion!"},
     };
@@ -307,6 +314,50 @@ TEST_F(Opening, FilesThatCannotBeOpenedSayWhy)
         EXPECT_TRUE(Documents().empty()) << c.file;
         EXPECT_TRUE(TemporaryFiles().empty()) << c.file;
     }
+}
+
+TEST_F(Opening, AJobScriptAndASifTextAreImportedIntoDocumentsOfTheirOwn)
+{
+    fs::copy(ImportFixture("job"), m_temp.Path() / "job");
+    const std::string script = Path("job/Salt.inp");
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(script.c_str()));
+    ASSERT_NE(nullptr, doc);
+    EXPECT_STREQ(Path("job/Salt.pld").c_str(), doc->GetPathName());
+    EXPECT_EQ(FormatEngineScript, doc->m_origin.formatCode);
+    EXPECT_EQ(CString(script.c_str()), doc->m_origin.sourcePath);
+    EXPECT_EQ(1, doc->m_origin.structureCount);
+    EXPECT_EQ(0, doc->m_origin.structureIndex);
+    EXPECT_EQ(0, doc->m_origin.sourceTime);
+    EXPECT_STREQ(script.c_str(), (*m_app->m_pRecentFileList)[0]);
+    EXPECT_EQ(22500, doc->m_structure.symmetry.code);
+    EXPECT_EQ(2, doc->m_structure.parms.sites.GetSize());
+    EXPECT_EQ(3, doc->m_structure.powder.observedPeaks.GetSize());
+    EXPECT_EQ(doc, ActiveDoc());
+    EXPECT_FALSE(doc->IsModified());
+
+    const std::string sif = Path("salt.sif");
+    fs::copy_file(ImportFixture("salt.sif"), sif);
+    auto* imported = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(sif.c_str()));
+    ASSERT_NE(nullptr, imported);
+    EXPECT_STREQ(Path("salt.pld").c_str(), imported->GetPathName());
+    EXPECT_EQ(FormatSifText, imported->m_origin.formatCode);
+    EXPECT_EQ(1, imported->m_origin.structureCount);
+    const CStructure& salt = imported->m_structure;
+    EXPECT_EQ(22500, salt.symmetry.code);
+    EXPECT_FLOAT_EQ(5.64f, salt.cell.a);
+    EXPECT_FLOAT_EQ(90.0f, salt.cell.beta);
+    EXPECT_EQ(2, salt.parms.sites.GetSize());
+    EXPECT_EQ(3, salt.powder.dataReflections.GetSize());
+    EXPECT_STREQ(sif.c_str(), (*m_app->m_pRecentFileList)[0]);
+
+    // Nothing was made on the side, and closing takes none of the files read.
+    EXPECT_TRUE(TemporaryFiles().empty());
+    EXPECT_TRUE(MessageTexts().empty());
+    doc->OnCloseDocument();
+    imported->OnCloseDocument();
+    EXPECT_TRUE(fs::exists(script));
+    EXPECT_TRUE(fs::exists(Path("job/Salt.cfg")));
+    EXPECT_TRUE(fs::exists(sif));
 }
 
 TEST_F(Opening, ACifOfBothKindsAsksWhichReadingIsMeant)

@@ -1,0 +1,199 @@
+// The text files that become a document without conversion: engine job scripts with the files
+// they name, and keyword structure texts (SIF).
+#include "pelorindoc.h"
+
+#include "jobs/files/jobscriptreader.h"
+#include "model/base/arguments.h"
+#include "model/filehelpers.h"
+
+#include "platform/core/file.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/stringtable.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT IDS_SCRIPT_CANNOT_OPEN = 730;  // "Cannot open Pelorin Script File%1 !"
+constexpr UINT IDS_SCRIPT_CONFIGURATION_MISSING = 731;
+constexpr UINT IDS_SCRIPT_PEAKS_MISSING = 732;
+constexpr UINT IDS_SCRIPT_POTENTIAL_MISSING = 735;
+constexpr UINT IDS_SCRIPT_SPACE_GROUP_MISSING = 785;
+constexpr UINT IDS_SCRIPT_REFLECTIONS_MISSING = 830;
+
+// What the script's lines load, in the order in which a line's words decide.
+enum class ScriptFile { Configuration, Pattern, Peaks, Reflections, Potential, SpaceGroup, None };
+
+struct ScriptWord {
+    const char* word;
+    ScriptFile file;
+};
+constexpr ScriptWord ScriptWords[] = {
+    {"loadcfg", ScriptFile::Configuration}, {"loadpdiffexp", ScriptFile::Pattern},
+    {"loadpksexp", ScriptFile::Peaks},      {"loadfhklexp", ScriptFile::Reflections},
+    {"loadpotdat", ScriptFile::Potential},  {"spacegroup", ScriptFile::SpaceGroup},
+};
+
+// The lines of the files a script names, and which file each came from.
+struct ScriptInputs {
+    CStringArray configuration, data, potential, spaceGroup;
+    CString configurationFile, dataFile, potentialFile, spaceGroupFile;
+};
+
+// A problem the structure's reader met, with its message and the file the message names.
+struct ScriptProblem {
+    int bit;
+    UINT message;
+    CString ScriptInputs::*file;  // null: the script's folder
+    UINT icon;
+};
+const ScriptProblem ScriptProblems[] = {
+    {ScriptError, 781, nullptr, MB_ICONEXCLAMATION},
+    {ScriptConfigurationError, 782, &ScriptInputs::configurationFile, MB_ICONEXCLAMATION},
+    {ScriptPatternError, 783, &ScriptInputs::dataFile, MB_ICONEXCLAMATION},
+    {ScriptPotentialError, 784, &ScriptInputs::potentialFile, MB_ICONEXCLAMATION},
+    {ScriptSpaceGroupError, 786, &ScriptInputs::spaceGroupFile, MB_ICONEXCLAMATION},
+    {ScriptMoleculeError, 789, nullptr, MB_ICONEXCLAMATION},
+    {ScriptReflectionError, 831, &ScriptInputs::dataFile, MB_ICONEXCLAMATION},
+    {ScriptRedundantReflections, 957, &ScriptInputs::dataFile, MB_ICONINFORMATION},
+};
+
+// The text file's lines; FALSE when it cannot be opened.
+BOOL ReadTextFile(const char* path, CStringArray& lines)
+{
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText))
+        return FALSE;
+    ReadTextLines(lines, file);
+    file.Close();
+    return TRUE;
+}
+
+void ShowMessage(UINT id, const char* first, const char* second, UINT icon = MB_OK)
+{
+    CString text;
+    AfxFormatString2(text, id, first, second);
+    AfxMessageBox(text, icon);
+}
+
+bool Contains(const CString& line, const char* word)
+{
+    return std::strstr(line.GetString(), word) != nullptr;
+}
+
+// The kind of file the line loads: its first word among the loading words, None without one.
+ScriptFile LoadedFile(const CString& lowered)
+{
+    for (const ScriptWord& entry : ScriptWords)
+        if (Contains(lowered, entry.word))
+            return entry.file;
+    return ScriptFile::None;
+}
+
+// Reads the files the script's lines name from its folder. FALSE, after the message, when one
+// of them cannot be opened.
+BOOL ReadScriptInputs(const CStringArray& script, const CString& path, const CString& folder, ScriptInputs& in)
+{
+    for (INT_PTR i = 0; i < script.GetSize(); ++i) {
+        CString line = script[i];
+        line.TrimLeft();
+        if (line.Find('#') >= 0)
+            line = line.Left(line.Find('#'));
+        CString lowered = line;
+        lowered.MakeLower();
+        const ScriptFile kind = LoadedFile(lowered);
+        if (kind == ScriptFile::None)
+            continue;
+        // The words are matched in any case; the file's name keeps the case the script gives it.
+        CStringArray args;
+        if (SplitArgumentList(line.GetString(), args, FALSE) == 0)
+            continue;
+        CString name = args[0];
+        if (kind == ScriptFile::SpaceGroup && name.Find('.') < 0)
+            name += ".sdt";
+        const CString file = folder + name;
+
+        const bool data = kind == ScriptFile::Pattern || kind == ScriptFile::Peaks || kind == ScriptFile::Reflections;
+        if (data && in.data.GetSize() > 0 &&
+            (kind == ScriptFile::Peaks || (kind == ScriptFile::Pattern && Contains(lowered, "loadpksexp"))))
+            continue;
+        CStringArray lines;
+        if (!ReadTextFile(file, lines)) {
+            UINT message = IDS_SCRIPT_PEAKS_MISSING;
+            if (kind == ScriptFile::Configuration)
+                message = IDS_SCRIPT_CONFIGURATION_MISSING;
+            else if (kind == ScriptFile::Potential)
+                message = IDS_SCRIPT_POTENTIAL_MISSING;
+            else if (kind == ScriptFile::SpaceGroup)
+                message = IDS_SCRIPT_SPACE_GROUP_MISSING;
+            else if (kind == ScriptFile::Reflections || Contains(lowered, "loadfhklexp"))
+                message = IDS_SCRIPT_REFLECTIONS_MISSING;
+            ShowMessage(message, path, file);
+            return FALSE;
+        }
+        switch (kind) {
+        case ScriptFile::Configuration:
+            in.configuration.Copy(lines);
+            in.configurationFile = file;
+            break;
+        case ScriptFile::Potential:
+            in.potential.Copy(lines);
+            in.potentialFile = file;
+            break;
+        case ScriptFile::SpaceGroup:
+            in.spaceGroup.Copy(lines);
+            in.spaceGroupFile = file;
+            break;
+        default:
+            in.data.Append(lines);
+            in.dataFile = file;
+            break;
+        }
+    }
+    return TRUE;
+}
+
+bool HasPowderData(const CPowder& p)
+{
+    return p.observedPeaks.GetSize() > 0 || p.peakList.GetSize() > 0 || p.dataReflections.GetSize() > 0 ||
+           p.calcReflections.GetSize() > 0 || p.profilePoints.GetSize() > 0;
+}
+
+}  // namespace
+
+BOOL CPelorinDoc::ImportJobScript(const char* path)
+{
+    CStringArray script;
+    if (!ReadTextFile(path, script)) {
+        ShowMessage(IDS_SCRIPT_CANNOT_OPEN, path, "");
+        return FALSE;
+    }
+    const CString scriptPath = path;
+    const CString folder = scriptPath.Left(scriptPath.ReverseFind('/') + 1);
+    ScriptInputs in;
+    if (!ReadScriptInputs(script, scriptPath, folder, in))
+        return FALSE;
+
+    const int bits = ReadJobScript(m_structure, script, in.configuration, in.data, in.potential, in.spaceGroup, folder);
+    for (const ScriptProblem& problem : ScriptProblems)
+        if (bits & problem.bit)
+            ShowMessage(problem.message, scriptPath, problem.file ? in.*problem.file : folder, problem.icon);
+    m_structure.UpdateFromParameters();
+    if (HasPowderData(m_structure.powder))
+        m_structure.powderRecalculation = 0;
+    return TRUE;
+}
+
+BOOL CPelorinDoc::ImportSifFile(const char* path)
+{
+    CStringArray lines;
+    if (!ReadTextFile(path, lines))
+        return FALSE;
+    m_structure.ReadKeywordStructure(lines);
+    m_structure.UpdateFromParameters();
+    m_structure.powderRecalculation = 1;
+    m_structure.diff42.dataKind = 0;
+    UpdateAllViews(nullptr, HINT_DATA_IMPORTED);
+    UpdateAllViews(nullptr, 0);
+    return TRUE;
+}

@@ -1,0 +1,171 @@
+// Job scripts and SIF texts imported into a document: the files a script names, read from its
+// folder, and the messages of what is missing or wrong in them.
+#include "documentfixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+using namespace documenttest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Imports : public DocumentTest {
+protected:
+    // The fixtures of the job folder, copied into the test's folder.
+    std::string CopyJobFolder()
+    {
+        const fs::path folder = m_temp.Path() / "job";
+        fs::copy(fs::path(std::getenv("TESTDATA")) / "job", folder);
+        return folder.string() + "/";
+    }
+    static const std::vector<CScriptedPrompt::Message>& Messages() { return HeadlessPrompt().Messages(); }
+};
+
+TEST_F(Imports, AJobScriptReadsTheFilesItNamesFromItsFolder)
+{
+    const std::string folder = CopyJobFolder();
+    CPelorinDoc doc;
+    ASSERT_TRUE(doc.ImportJobScript((folder + "Salt.inp").c_str()));
+    EXPECT_TRUE(Messages().empty());
+
+    const CStructure& s = doc.m_structure;
+    EXPECT_EQ(22500, s.symmetry.code);
+    EXPECT_FLOAT_EQ(5.64f, s.cell.a);
+    ASSERT_EQ(2, s.parms.sites.GetSize());
+    EXPECT_EQ(11, s.parms.sites[0].element);
+    EXPECT_FLOAT_EQ(0.5f, s.parms.sites[1].xyz[2]);
+    // The pattern of the data file, whose peaks leave nothing to recalculate.
+    ASSERT_EQ(3, s.powder.observedPeaks.GetSize());
+    EXPECT_FLOAT_EQ(31.705f, s.powder.observedPeaks[1].twoTheta);
+    EXPECT_EQ(0, s.powderRecalculation);
+    EXPECT_FLOAT_EQ(1.0f, s.diff42.cfWeight);
+    // Derived from the parameters: four sites of each kind in the cell.
+    EXPECT_EQ(8, s.atomSites.sites.GetSize());
+
+    // Written with CR LF line ends.
+    {
+        std::ifstream in(folder + "Salt.inp");
+        std::ofstream out(folder + "crlf.inp", std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            out << line << "\r\n";
+    }
+    CPelorinDoc crlf;
+    EXPECT_TRUE(crlf.ImportJobScript((folder + "crlf.inp").c_str()));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(2, crlf.m_structure.parms.sites.GetSize());
+    EXPECT_EQ(3, crlf.m_structure.powder.observedPeaks.GetSize());
+
+    // A peak list named after the pattern is never looked for.
+    std::ofstream(folder + "both.inp") << "loadcfg(Salt.cfg)\nloadpdiffexp(salt.dif)\nloadpksexp(none.pks)\noptimize\n";
+    CPelorinDoc both;
+    EXPECT_TRUE(both.ImportJobScript((folder + "both.inp").c_str()));
+    for (const auto& message : Messages())
+        EXPECT_EQ(nullptr, std::strstr(message.text, "Cannot open"));
+}
+
+TEST_F(Imports, AFileTheScriptNamesThatCannotBeOpenedEndsTheImport)
+{
+    const std::string folder = CopyJobFolder();
+    struct Case {
+        const char* script;
+        const char* missing;
+        const char* message;  // %1 the script, %2 the file
+    };
+    const Case cases[] = {
+        // File names keep the case the script gives them.
+        {"loadcfg(salt.cfg)", "salt.cfg", "Pelorin Script File %1:\nCannot open referenced configuration file %2 !"},
+        {"LOADPDIFFEXP(none.dif)", "none.dif", "Pelorin Script File %1:\nCannot open reference peak list file %2 !"},
+        {"loadpksexp(none.pks)", "none.pks", "Pelorin Script File %1:\nCannot open reference peak list file %2 !"},
+        {"loadfhklexp(none.hkl,1)", "none.hkl", "Pelorin Script File %1:\nCannot open reference HKL list file %2 !"},
+        {"loadpdiffexp(x.dif) loadfhklexp", "x.dif",
+         "Pelorin Script File %1:\nCannot open reference HKL list file %2 !"},
+        {"loadpotdat(pot.pdt)", "pot.pdt", "Pelorin Script File %1:\nCannot open potential parameters file %2 !"},
+        {"spacegroup(p21c)", "p21c.sdt", "Pelorin Script File %1:\nCannot open space-group information file %2 !"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = folder + "run.inp";
+        std::ofstream(script) << "set(cell,5,5,5,90,90,90)\n" << c.script << "\noptimize\n";
+        HeadlessPrompt().Clear();
+        CPelorinDoc doc;
+        EXPECT_FALSE(doc.ImportJobScript(script.c_str())) << c.script;
+        ASSERT_EQ(1u, Messages().size()) << c.script;
+        CString expected;
+        expected = c.message;
+        expected.Replace("%1", script.c_str());
+        expected.Replace("%2", (folder + c.missing).c_str());
+        EXPECT_STREQ(expected, Messages()[0].text) << c.script;
+        // Nothing of the script was taken.
+        EXPECT_EQ(-999.0f, doc.m_structure.cell.a) << c.script;
+    }
+
+    HeadlessPrompt().Clear();
+    CPelorinDoc doc;
+    EXPECT_FALSE(doc.ImportJobScript((folder + "none.inp").c_str()));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ("Cannot open Pelorin Script File" + folder + "none.inp !", std::string(Messages()[0].text));
+}
+
+TEST_F(Imports, ProblemsInsideTheNamedFilesAreToldAndTheImportGoesOn)
+{
+    const std::string folder = CopyJobFolder();
+    CPelorinDoc doc;
+    EXPECT_TRUE(doc.ImportJobScript((folder + "broken.inp").c_str()));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ("Pelorin Script File " + folder + "broken.inp:\nError in referenced configuration file " + folder +
+                  "broken.cfg!\nParameters read so far may be incomplete!",
+              std::string(Messages()[0].text));
+    EXPECT_EQ(MB_ICONEXCLAMATION, Messages()[0].type & MB_ICONMASK);
+    // The group of the configuration was taken before its cell line failed.
+    EXPECT_EQ(22500, doc.m_structure.symmetry.code);
+
+    // A line the script's reader does not accept; the redundant reflections of a list are only
+    // noted.
+    HeadlessPrompt().Clear();
+    std::ofstream(folder + "bad.inp") << "set(optspeed,11)\noptimize\n";
+    CPelorinDoc second;
+    EXPECT_TRUE(second.ImportJobScript((folder + "bad.inp").c_str()));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ("Error in script file " + folder + "bad.inp!\nParameters may be incomplete.",
+              std::string(Messages()[0].text));
+
+    HeadlessPrompt().Clear();
+    std::ofstream(folder + "twice.hkl") << "1 1 1 10.0\n1 1 1 10.0\n2 0 0 20.0\n";
+    std::ofstream(folder + "hkl.inp") << "loadcfg(Salt.cfg)\nloadfhklexp(twice.hkl)\noptimize\n";
+    CPelorinDoc third;
+    EXPECT_TRUE(third.ImportJobScript((folder + "hkl.inp").c_str()));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ("Pelorin Script File " + folder +
+                  "hkl.inp:\nRedundant or symmetry-equivalent hkl data encountered in "
+                  "referenced hkl file " +
+                  folder + "twice.hkl! These hkl data will be treated individually.",
+              std::string(Messages()[0].text));
+    EXPECT_EQ(MB_ICONINFORMATION, Messages()[0].type & MB_ICONMASK);
+}
+
+TEST_F(Imports, ASifTextGivesGroupCellSitesAndPattern)
+{
+    const std::string sif = (fs::path(std::getenv("TESTDATA")) / "mixed.sif").string();
+    CPelorinDoc doc;
+    doc.m_structure.diff42.dataKind = 1;
+    ASSERT_TRUE(doc.ImportSifFile(sif.c_str()));
+    const CStructure& s = doc.m_structure;
+    EXPECT_EQ(22701, s.symmetry.code);
+    EXPECT_FLOAT_EQ(8.394f, s.cell.b);
+    // Two components on each of the first two positions, one on the third.
+    ASSERT_EQ(5, s.parms.sites.GetSize());
+    EXPECT_FLOAT_EQ(0.4f, s.parms.sites[1].occupancy);
+    EXPECT_EQ(24, s.parms.sites[3].element);
+    EXPECT_FLOAT_EQ(0.98f, s.parms.sites[3].occupancy);
+    EXPECT_EQ(1, s.powderRecalculation);
+    EXPECT_EQ(0, s.diff42.dataKind);
+    EXPECT_TRUE(Messages().empty());
+
+    CPelorinDoc missing;
+    EXPECT_FALSE(missing.ImportSifFile(Path("none.sif").c_str()));
+    EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
