@@ -120,6 +120,8 @@ public:
     int m_temporary = 0;
     DocumentOrigin m_origin;
     CString m_autoSavePath;  // empty until the first auto-save
+    // The atomic-parameter row the parameter editor starts on; -1 for none.
+    int m_currentParameter = -1;
     CStructure m_structure;
 
 protected:

@@ -22,6 +22,14 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+
+// Undo action codes of the view's picture commands.
+constexpr int UndoAdjust = 28;
+constexpr int UndoCentreAdjust = 29;
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CVistrelView, CView)
 
 BEGIN_MESSAGE_MAP(CVistrelView, CView)
@@ -606,6 +614,7 @@ void CVistrelView::OnViewCenterAdjust()
 {
     CPelorinDoc* doc = GetDocument();
     CStructure& s = doc->m_structure;
+    doc->SaveUndoStep(UndoCentreAdjust);
     s.GetCenterOfGravity(s.displayData.rotationCentre, theConf.Build.RotCenterWithCell);
     s.UpdateAfterChange(0);
     doc->SetModifiedFlag(TRUE);
@@ -616,6 +625,7 @@ void CVistrelView::OnViewCenterAdjust()
 void CVistrelView::OnViewAdjust()
 {
     CPelorinDoc* doc = GetDocument();
+    doc->SaveUndoStep(UndoAdjust);
     doc->SetModifiedFlag(TRUE);
     m_adjustOnce = 1;
     AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
@@ -628,5 +638,15 @@ void CVistrelView::OnUpdateCanAdjust(CCmdUI* pCmdUI)
 
 void CVistrelView::OnEditAtomParameters()
 {
+    CPelorinDoc* doc = GetDocument();
+    const CStructure& s = doc->m_structure;
+    if (s.selection.GetCount() == 1) {
+        const CObjectInfo* entry = s.selection.GetHead();
+        if (entry->kind == ObjectAtom && entry->index >= 0 && entry->index < s.atoms.atoms.GetSize()) {
+            const LONG site = s.atoms.atoms[entry->index].code.parmIndex;
+            if (site >= 0 && site < s.parms.sites.GetSize())
+                doc->m_currentParameter = int(site);
+        }
+    }
     AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_EDIT_PARAMETERS);
 }

@@ -189,3 +189,42 @@ TEST_F(ViewTest, TheViewsCommandsChangeItsSwitchesAndAskForARedraw)
     view->m_options.hideCellEdges = 1;
     EXPECT_FALSE(view->CanAdjust());
 }
+
+TEST_F(ViewTest, AdjustingTakesAnUndoStepAndTheParameterEditorStartsOnTheSelectedAtomsSite)
+{
+    CDisplayData& d = doc->m_structure.displayData;
+    for (const UINT command : {ID_VIEW_ADJUST, ID_VIEW_CENTER_ADJUST}) {
+        d.rotationCentre[0] = 1.5f;
+        d.enlargement = 0.25f;
+        const int steps = doc->GetUndoCount();
+        view->SendMessage(WM_COMMAND, command);
+        EXPECT_EQ(steps + 1, doc->GetUndoCount()) << command;
+        d.enlargement = 2;  // as a fit would leave it
+        view->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        EXPECT_FLOAT_EQ(0.25f, d.enlargement) << command;
+        EXPECT_FLOAT_EQ(1.5f, d.rotationCentre[0]) << command;
+    }
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+
+    CStructure& s = doc->m_structure;
+    int chlorine = -1;
+    for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize() && chlorine < 0; ++i)
+        if (s.atoms.atoms[i].code.parmIndex == 1)
+            chlorine = int(i);
+    ASSERT_GE(chlorine, 0);
+    // Two atoms selected: the row stays.
+    s.SelectObject(CObjectInfo(ObjectAtom, chlorine), 1);
+    s.SelectObject(CObjectInfo(ObjectAtom, FirstRealAtom), 1);
+    view->SendMessage(WM_COMMAND, ID_EDIT_ATOM_PARAMETERS);
+    EXPECT_EQ(-1, doc->m_currentParameter);
+    s.ClearSelection();
+    s.SelectObject(CObjectInfo(ObjectAtom, chlorine), 1);
+    view->SendMessage(WM_COMMAND, ID_EDIT_ATOM_PARAMETERS);
+    EXPECT_EQ(1, doc->m_currentParameter);
+    int editors = 0;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        editors += msg.message == WM_COMMAND && msg.wParam == ID_EDIT_PARAMETERS;
+    EXPECT_EQ(2, editors);
+}
