@@ -1,5 +1,9 @@
 #include "viewfixture.h"
 
+#include "platform/ui/bitmaptable.h"
+
+#include <algorithm>
+
 using namespace viewtest;
 
 TEST(PaintRoad, TheRoadFollowsPageViewBufferingRenderingAndColourDepth)
@@ -137,6 +141,42 @@ TEST_F(ViewTest, StatusIconsStandLeftToRightForWhatApplies)
     EXPECT_EQ(CRect(4, client.bottom - 28, 36, client.bottom - 4), view->m_iconRects[2]);
     EXPECT_EQ(CRect(40, client.bottom - 28, 72, client.bottom - 4), view->m_iconRects[3]);
     view->ReleaseDC(dc);
+}
+
+TEST_F(ViewTest, TheStatusIconsArePicturesOfTheResources)
+{
+    resources::InstallPictureTables();
+    view->m_options.hideBonds = 1;
+    view->m_pictureIncomplete = 1;
+    CDC* dc = view->GetDC();
+    ASSERT_EQ(2, view->DrawStatusIcons(dc));
+    for (const int i : {2, 3}) {
+        const BitmapResource* icon = FindBitmap(IDB_STATUS_FILTER + UINT(i));
+        ASSERT_NE(nullptr, icon);
+        ASSERT_EQ(32, icon->width);
+        ASSERT_EQ(24, icon->height);
+        const CRect& r = view->m_iconRects[i];
+        int mismatches = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x)
+                mismatches += dc->GetPixel(r.left + x, r.top + y) != icon->pixels[y * 32 + x];
+        EXPECT_EQ(0, mismatches) << i;
+    }
+    // The warning triangle is yellow with a black mark; the struck-through eye has a blue pupil
+    // and a red stroke.
+    const CRect& warning = view->m_iconRects[2];
+    EXPECT_EQ(RGB(255, 208, 0), dc->GetPixel(warning.left + 10, warning.top + 15));
+    EXPECT_EQ(RGB(0, 0, 0), dc->GetPixel(warning.left + 16, warning.top + 10));
+    const CRect& hidden = view->m_iconRects[3];
+    EXPECT_EQ(RGB(0, 64, 192), dc->GetPixel(hidden.left + 12, hidden.top + 9));
+    EXPECT_EQ(RGB(208, 0, 0), dc->GetPixel(hidden.left + 17, hidden.top + 9));
+    view->ReleaseDC(dc);
+    // The four pictures differ from one another.
+    for (UINT a = IDB_STATUS_FILTER; a <= IDB_STATUS_HIDDEN; ++a)
+        for (UINT b = a + 1; b <= IDB_STATUS_HIDDEN; ++b)
+            EXPECT_FALSE(std::equal(FindBitmap(a)->pixels, FindBitmap(a)->pixels + 32 * 24, FindBitmap(b)->pixels))
+                << a << " " << b;
+    InstallBitmapTable({});
 }
 
 TEST_F(ViewTest, PageViewDrawsThePrintersPageOnTheWorkspace)
