@@ -2,18 +2,14 @@
 // engine's molecule file. Everything else goes out through the conversion library.
 #include "structure.h"
 
+#include "vezavod/convert.h"
+
 #include "platform/core/file.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-constexpr int FormatSchakal = 9;
-constexpr int FormatXyz = 13;
-constexpr int FormatCssr = 20;
-constexpr int FormatMdlMol = 21;
-constexpr int FormatEngineMolecule = 35;
 
 constexpr float Unset = -999.0f;
 

@@ -54,6 +54,9 @@ ON_COMMAND(ID_FILE_PRINT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CVistrelView::OnFilePrintPreviewAndRedraw)
 ON_COMMAND(ID_FILE_SAVE_GRAPHICS, &CVistrelView::OnFileSaveGraphics)
+ON_COMMAND(ID_FILE_SAVE_STRUCTURE, &CVistrelView::OnFileSaveStructure)
+ON_COMMAND(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnFileSaveMolecules)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnUpdateFileSaveMolecules)
 ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
 END_MESSAGE_MAP()
 
@@ -194,6 +197,20 @@ void CVistrelView::DrawSelectionFrames(CDC* dc, const POINT* offset)
     CStructure* s = Structure();
     if (s && !s->selection.IsEmpty())
         s->DrawSelectionFrames(dc, &s->selection, offset, FALSE);
+}
+
+void CVistrelView::SelectWholeMolecules()
+{
+    CStructure* s = Structure();
+    if (!s)
+        return;
+    // The frames are drawn inverting: once to take the old ones off, once for the new ones.
+    if (m_windowDC)
+        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
+    s->SelectMolecules();
+    if (m_windowDC)
+        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
+    GetDocument()->UpdateAllViews(this, 2);
 }
 
 void CVistrelView::DeleteDibSection()
