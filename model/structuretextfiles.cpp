@@ -34,39 +34,36 @@ bool IsWrittenBond(const CBond& bond)
 // Without selection every visible site atom and ordinary bond; with it the selected ones. A
 // selected entry that is no such atom or bond, or a bond whose atoms are not both written, is
 // left out, so that every bond line names two written atoms.
+// The candidates of one kind in ascending order: the selected ones, or all from first on.
+std::vector<int> Candidates(const CStructure& s, BOOL selectedOnly, int kind, INT_PTR first, INT_PTR count)
+{
+    std::vector<int> out;
+    if (selectedOnly) {
+        CArray<int> selected;
+        s.SelectedIndicesOfType(kind, selected, TRUE);
+        out.assign(selected.GetData(), selected.GetData() + selected.GetSize());
+    } else {
+        for (INT_PTR i = first; i < count; ++i)
+            out.push_back(int(i));
+    }
+    std::erase_if(out, [first, count](int i) { return i < first || i >= count; });
+    return out;
+}
+
 WrittenLists ListWrittenObjects(const CStructure& s, BOOL selectedOnly)
 {
     WrittenLists lists;
     const CArray<CAtom>& atoms = s.atoms.atoms;
     const CArray<CBond>& bonds = s.bonds.bonds;
     lists.numbers.assign(size_t(atoms.GetSize()), 0);
-    CArray<int> chosen;
-    if (selectedOnly) {
-        s.SelectedIndicesOfType(ObjectAtom, chosen, TRUE);
-    } else {
-        for (INT_PTR i = FirstRealAtom; i < atoms.GetSize(); ++i)
-            chosen.Add(int(i));
-    }
-    for (INT_PTR k = 0; k < chosen.GetSize(); ++k) {
-        const int i = chosen[k];
-        if (i >= FirstRealAtom && i < atoms.GetSize() && IsWrittenAtom(s, atoms[i]) && lists.numbers[size_t(i)] == 0) {
+    for (const int i : Candidates(s, selectedOnly, ObjectAtom, FirstRealAtom, atoms.GetSize()))
+        if (IsWrittenAtom(s, atoms[i]) && lists.numbers[size_t(i)] == 0) {
             lists.atoms.push_back(i);
             lists.numbers[size_t(i)] = int(lists.atoms.size());
         }
-    }
-    chosen.RemoveAll();
-    if (selectedOnly) {
-        s.SelectedIndicesOfType(ObjectBond, chosen, TRUE);
-    } else {
-        for (INT_PTR i = FirstRealBond; i < bonds.GetSize(); ++i)
-            chosen.Add(int(i));
-    }
-    for (INT_PTR k = 0; k < chosen.GetSize(); ++k) {
-        const int i = chosen[k];
-        if (i < FirstRealBond || i >= bonds.GetSize() || !IsWrittenBond(bonds[i]))
-            continue;
+    for (const int i : Candidates(s, selectedOnly, ObjectBond, FirstRealBond, bonds.GetSize())) {
         const CBond& bond = bonds[i];
-        if (lists.numbers[size_t(bond.atom1)] > 0 && lists.numbers[size_t(bond.atom2)] > 0)
+        if (IsWrittenBond(bond) && lists.numbers[size_t(bond.atom1)] > 0 && lists.numbers[size_t(bond.atom2)] > 0)
             lists.bonds.push_back(i);
     }
     return lists;
