@@ -268,3 +268,20 @@ TEST_F(ViewTest, AdjustingTakesAnUndoStepAndTheParameterEditorStartsOnTheSelecte
         editors += msg.message == WM_COMMAND && msg.wParam == ID_EDIT_PARAMETERS;
     EXPECT_EQ(2, editors);
 }
+
+// Every rendering context the view makes, for the window or for a bitmap, is deleted again.
+TEST_F(ViewTest, TheViewLeavesNoRenderingContextBehind)
+{
+    const int before = CountRenderingContexts();
+    doc->m_structure.displayData.rendered = 1;
+    for (const int buffering : {0, 1}) {
+        theConf.Display.DoubleBuffering = buffering;
+        view->m_pictureDirty = 1;
+        view->ReleaseDC(Paint());
+    }
+    view->m_pageView = 1;
+    view->ReleaseDC(Paint());
+    EXPECT_EQ(before + 1, CountRenderingContexts());  // the window's own
+    m_app->CloseAllDocuments(TRUE);
+    EXPECT_EQ(before, CountRenderingContexts());
+}

@@ -136,6 +136,26 @@ TEST(PixelFormat, IsSetOnlyWhereItFitsAndAWindowKeepsItsFormat)
     view.ReleaseDC(dc);
 }
 
+TEST(RenderingContexts, AreCountedFromCreationToDeletion)
+{
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    DibSection dib(8, 8, 24);
+    memory.SelectObject(&dib.bitmap);
+    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, 24);
+    ASSERT_TRUE(SetPixelFormat(&memory, ChoosePixelFormat(&memory, &pfd), &pfd));
+    const int before = CountRenderingContexts();
+    HGLRC first = wglCreateContext(&memory);
+    HGLRC second = wglCreateContext(&memory);
+    EXPECT_EQ(before + 2, CountRenderingContexts());
+    ASSERT_TRUE(wglMakeCurrent(&memory, first));
+    EXPECT_TRUE(wglDeleteContext(first));  // the current one
+    EXPECT_EQ(before + 1, CountRenderingContexts());
+    EXPECT_TRUE(wglDeleteContext(second));
+    EXPECT_FALSE(wglDeleteContext(second));
+    EXPECT_EQ(before, CountRenderingContexts());
+}
+
 TEST(BitmapContext, RendersTheLitSphereIntoTheDibSectionRightSideUpInItsChannelOrder)
 {
     const RenderedDib picture;
