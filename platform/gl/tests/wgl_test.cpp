@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-// Mesa keeps a framebuffer for each kind of buffer a context was made current on until the
-// process ends; the leak checker of sanitized builds is told so.
+// Mesa keeps a framebuffer for each kind of buffer a context was made current on, and a few
+// small objects for every context ever made current, until the process ends, even after every
+// context is destroyed; the leak checker of sanitized builds is told so.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libOSMesa.so\n";
