@@ -44,6 +44,16 @@ constexpr ExportType StructureTypes[] = {
 constexpr ExportType MoleculeTypes[] = {
     {"pmo", FormatEngineMolecule}, {"mol", FormatMdlMol}, {"cssr", FormatCssr}, {"xyz", FormatXyz}};
 
+// The document's title with its extension replaced, the initial name of a save dialog.
+CString TitleWithExtension(const CDocument* doc, const char* extension)
+{
+    CString name = doc->GetTitle();
+    const int dot = name.ReverseFind('.');
+    if (dot >= 0)
+        name = name.Left(dot);
+    return name + "." + extension;
+}
+
 // The document's title with the extension of the remembered type ("dat" for a type outside the
 // list), the save dialog, and the document's export in the chosen type; 0 when cancelled.
 template <size_t N>
@@ -51,13 +61,8 @@ int ExportStructureAs(CPelorinDoc* doc, const SaveDialogUse& use, const ExportTy
                       BOOL selectedOnly)
 {
     const auto inList = [](int type) { return type >= 1 && type <= int(N); };
-    CString name = doc->GetTitle();
-    const int dot = name.ReverseFind('.');
-    if (dot >= 0)
-        name = name.Left(dot);
-    name += '.';
-    name += inList(rememberedType) ? types[rememberedType - 1].extension : "dat";
-    CFileSaveStructureDlg dialog(use, name);
+    CFileSaveStructureDlg dialog(
+        use, TitleWithExtension(doc, inList(rememberedType) ? types[rememberedType - 1].extension : "dat"));
     CString path;
     int type = rememberedType;
     if (!AskSavePath(dialog, type, path))
@@ -355,13 +360,8 @@ void CVistrelView::OnFileSaveGraphics()
 {
     static const char* const extensions[] = {"wrl", "wmf", "bmp"};
     const int index = theConf.Files.SaveGraphicsFormat;
-    CString name = GetDocument()->GetTitle();
-    const int dot = name.ReverseFind('.');
-    if (dot >= 0)
-        name = name.Left(dot);
-    name += '.';
-    name += index >= 1 && index <= 3 ? extensions[index - 1] : "???";
-    CFileSaveGraphicsDlg dialog(PictureExportSave, name);
+    CFileSaveGraphicsDlg dialog(
+        PictureExportSave, TitleWithExtension(GetDocument(), index >= 1 && index <= 3 ? extensions[index - 1] : "???"));
     CString path;
     int type = index;
     if (!AskSavePath(dialog, type, path))
