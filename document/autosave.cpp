@@ -5,9 +5,6 @@
 
 #include <cstdio>
 
-namespace {
-
-// A new unique file in the temporary folder with the prefix; empty when none can be made.
 CString NewTemporaryFile(const char* prefix)
 {
     char folder[MAX_PATH] = "";
@@ -16,8 +13,6 @@ CString NewTemporaryFile(const char* prefix)
         return CString();
     return name;
 }
-
-}  // namespace
 
 BOOL CPelorinDoc::SaveWithoutClearingModified(LPCTSTR path)
 {

@@ -24,6 +24,9 @@ class CView;
 
 constexpr UINT ID_FILE_LOAD_STRUCTURE = 32936;
 
+// A new unique file in the temporary folder with the prefix; empty when none can be made.
+CString NewTemporaryFile(const char* prefix);
+
 // The view-update hint after undo and redo and after edits of the cell, the space group and the
 // atomic parameters.
 constexpr LPARAM HINT_STRUCTURE_CHANGED = 0x30000;
@@ -78,6 +81,15 @@ public:
     BOOL ImportJobScript(const char* path);
     BOOL ImportSifFile(const char* path);
 
+    // Exports the structure in a foreign format (a conversion format code): Schakal, XYZ, CSSR,
+    // MDL molfile and the molecule file by the structure's own writers, of the selected atoms and
+    // bonds alone when selectedOnly is set; the engine configuration with its space-group file
+    // (the path with the extension "sdt") beside it; every other format through the conversion
+    // library from a temporary copy of the document, whose creation text names this program.
+    // The document's path, title, modified flag and texts stay as they were. FALSE on failure;
+    // the configuration names the file it cannot create, the conversion shows its own errors.
+    BOOL ExportStructure(int code, const CString& path, BOOL selectedOnly);
+
     // Reads the next structure of an archive (a document head, then its records) into the
     // document's structure and describes it in the entry; 0 when the head is not accepted.
     int ReadDocumentInfo(CArchive& ar, CDocInfo& info);
@@ -131,6 +143,8 @@ public:
     int m_temporary = 0;
     DocumentOrigin m_origin;
     CString m_autoSavePath;  // empty until the first auto-save
+    // The atomic-parameter row the parameter editor starts on; -1 for none.
+    int m_currentParameter = -1;
     CStructure m_structure;
 
 protected:
@@ -156,6 +170,9 @@ private:
     int m_undoGroup = 0;
 
     BOOL SaveWithoutClearingModified(LPCTSTR path);
+    BOOL ExportTextFormat(int code, const CString& path, BOOL selectedOnly);
+    BOOL ExportConfiguration(const CString& path);
+    BOOL ExportThroughConversion(int code, const CString& path);
     void ShowViewState(int kind) const;
     // The main frame's status-bar text.
     static void ShowStatusText(const CString& text);

@@ -41,6 +41,7 @@ class CArchive;
 class CAtomCodeIndex;
 class CDC;
 class CListCtrl;
+class CStdioFile;
 class CPelorinDoc;
 
 // The atoms of one walk along the bonds of the picture, in the order they were reached. Each
@@ -153,6 +154,11 @@ public:
     BOOL GetOrientationAngles(float tolerance, float* out) const;
     void GetViewTransform(float* out) const;
     BOOL GetCenterOfGravity(float* out, BOOL withCell) const;
+    // Writes the structure, or its selected atoms and bonds, in one of the text formats Pelorin
+    // writes itself: 9 Schakal, 13 XYZ (both always of all visible site atoms), 20 CSSR, 21 MDL
+    // molfile, 35 the engine's molecule file (headed by name). Returns the written atoms plus
+    // bonds; 0, nothing written, without a visible site atom or for another format.
+    int WriteStructureFile(CStdioFile& file, int format, BOOL selectedOnly, const char* name) const;
     // minMax (or null) receives the smallest and largest distance from the centre. -1 for a
     // structure without atoms, else the number of selected atoms.
     int GetCenterOfSelectedAtoms(float* out, BOOL fractional, float* minMax) const;

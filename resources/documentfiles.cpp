@@ -113,6 +113,8 @@ const StringResource strings[] = {
      "Cerius2 CSSR (*.cssr)|*.cssr||"},
     {804, "Save Graphics As"},
     {805, "VRML (*.wrl)|*.wrl|Windows Metafile (*.wmf)|*.wmf|Bitmap (*.bmp)|*.bmp||"},
+    {810, "Cannot create Pelorin Configuration File %1 !"},
+    {811, "Cannot create symmetry data file %1\nfor Pelorin Configuration File %2 !"},
     {812, "Save Molecule As"},
     {813,
      "Pelorin Molecule (*.pmo)|*.pmo|MDL molfile (*.mol,*.mdl)|*.mol;*.mdl|Cerius2 CSSR (*.cssr)|*.cssr|XYZ "
@@ -138,6 +140,7 @@ const StringResource strings[] = {
      "Intensity;(ambiguous two-column format);ShelX HKLF-4: h k l F^2 sigma(F^2);ShelX HKLF-3: h k l |F| "
      "sigma(|F|);h k l Intensity;(ambiguous 4-column hkl format);(ambiguous 5-column hkl format);"},
     {1104, "Vistrel 3/4 document|Vistrel 3/4 Flat Text Format|Vistrel 3/4 XML"},
+    {1122, "Created with %1"},
     {1123,
      "Peaks: 2theta [deg.] vs. Intensity (*.dif)|*.dif|Peaks: d-spacing [\xC5] vs. Intensity (*.dif)|*.dif|h k l "
      "F-absolute (*.hkl)|*.hkl|h k l F^2 (*.hkl)|*.hkl|h k l vs. Intensity (*.hkl)|*.hkl|ShelX HKLF 4: h k l F^2 "

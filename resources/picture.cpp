@@ -1,11 +1,15 @@
-// The structure picture: the bitmap settings dialog and the texts of the picture export.
+// The structure picture: the bitmap settings dialog, the texts of the picture export and the
+// status icons.
 #include "resourceareas.h"
 
+#include "platform/ui/bitmaptable.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialogtemplate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/static.h"
+
+#include <vector>
 
 namespace resources {
 
@@ -41,6 +45,103 @@ const DialogTemplate dialogs[] = {
      }},
 };
 
+constexpr int StatusIconWidth = 32;
+constexpr int StatusIconHeight = 24;
+
+// The status icons in the picture's lower-left corner, 32 x 24 pixels, one character per pixel
+// (StatusIconColour gives the colours).
+struct StatusIcon {
+    UINT id;
+    const char* rows[StatusIconHeight];
+};
+
+const StatusIcon StatusIcons[] = {
+    // A funnel: the filtered sites
+    {210,
+     {
+         "................................", "................................", "...##########################...",
+         "...#wwwwwwwwwwwwwwwwwwwwwwwww#..", "...##########################...", "....#bbbbbbbbbbbbbbbbbbbbbbb#...",
+         ".....#bbbbbbbbbbbbbbbbbbbbb#....", "......#bbbbbbbbbbbbbbbbbbb#.....", ".......#bbbbbbbbbbbbbbbbb#......",
+         "........#bbbbbbbbbbbbbbb#.......", ".........#bbbbbbbbbbbbb#........", "..........#bbbbbbbbbbb#.........",
+         "...........#bbbbbbbbb#..........", "............#bbbbbbb#...........", "............#bbbbbbb#...........",
+         "............#bbbbbbb#...........", "............#bbbbbbb#...........", "............#bbbbbbb#...........",
+         "............#bbbbbbb#...........", "............#bbbbbbb#...........", "............##bbbbb##...........",
+         "..............#####.............", "................................", "................................",
+     }},
+    // The molecule cage: bonded atoms in a box
+    {211,
+     {
+         "................................", "................................", "....########################....",
+         "....#......................#....", "....#......................#....", "....#...rrr................#....",
+         "....#..rwrrr...............#....", "....#..rrrrr#..............#....", "....#...rrr..#.............#....",
+         "....#.........#............#....", "....#..........#...........#....", "....#...........#gggg......#....",
+         "....#...........gwgggg.....#....", "....#...........ggggggg#...#....", "....#...........gggggg..#..#....",
+         "....#............gggg....#.#....", "....#.....................##....", "....#....................rrr....",
+         "....#...................rwrrr...", "....#...................rrrrr...", "....#....................rrr....",
+         "....########################....", "................................", "................................",
+     }},
+    // A warning: the picture is incomplete
+    {212,
+     {
+         "................................", "...............##...............", "..............#yy#..............",
+         "..............#yy#..............", ".............#yyyy#.............", ".............#yyyy#.............",
+         "............#yyyyyy#............", "............#yy##yy#............", "...........#yyy##yyy#...........",
+         "...........#yyy##yyy#...........", "..........#yyyy##yyyy#..........", "..........#yyyy##yyyy#..........",
+         ".........#yyyyy##yyyyy#.........", ".........#yyyyy##yyyyy#.........", "........#yyyyyy##yyyyyy#........",
+         "........#yyyyyyyyyyyyyy#........", ".......#yyyyyyy##yyyyyyy#.......", ".......#yyyyyyy##yyyyyyy#.......",
+         "......#yyyyyyyyyyyyyyyyyy#......", "......####################......", "................................",
+         "................................", "................................", "................................",
+     }},
+    // An eye struck through: objects are hidden
+    {213,
+     {
+         "................................", "................................", "..........................rr....",
+         ".........................rrr....", "...........##########...rrr.....", "........###wwwwwwwwww#rrr.......",
+         "......##wwwwwwwwwwwwwrrr##......", ".....#wwwwwww####wwwrrrwww#.....", "....#wwwwwww#bbbb#wrrrwwwww#....",
+         "...#wwwwwww#bb##brrrb#wwwwww#...", "..#wwwwwwww#b####rrbb#wwwwwww#..", "..#wwwwwwww#b##rrr#bb#wwwwwww#..",
+         "...#wwwwwww#bbrrrbbbb#wwwwww#...", "....#wwwwwww#rrrbbbb#wwwwwww#...", ".....#wwwwwwrrr####wwwwwwww#....",
+         "......##wwwrrrwwwwwwwwwww##.....", "........#rrrwwwwwwwwwww##.......", ".......rrr.##########...........",
+         "......rrr.......................", ".....rrr........................", "....rr..........................",
+         "................................", "................................", "................................",
+     }},
+};
+
+COLORREF StatusIconColour(char c)
+{
+    switch (c) {
+    case '#':
+        return RGB(0, 0, 0);
+    case 'w':
+        return RGB(255, 255, 255);
+    case 'b':
+        return RGB(0, 64, 192);
+    case 'r':
+        return RGB(208, 0, 0);
+    case 'y':
+        return RGB(255, 208, 0);
+    case 'g':
+        return RGB(0, 160, 64);
+    default:
+        return RGB(212, 208, 200);  // the face of the classic controls
+    }
+}
+
+// The icons' pixels, made once; the bitmap table points at them.
+const std::vector<std::vector<COLORREF>>& StatusIconPixels()
+{
+    static const std::vector<std::vector<COLORREF>> pixels = [] {
+        std::vector<std::vector<COLORREF>> made;
+        for (const StatusIcon& icon : StatusIcons) {
+            std::vector<COLORREF>& p = made.emplace_back();
+            for (const char* row : icon.rows)
+                for (int x = 0; x < StatusIconWidth; ++x)
+                    p.push_back(StatusIconColour(row[x]));
+        }
+        return made;
+    }();
+    return pixels;
+}
+
 }  // namespace
 
 std::span<const StringResource> PictureStrings()
@@ -52,6 +153,8 @@ void InstallPictureTables()
 {
     for (const DialogTemplate& dialog : dialogs)
         InstallDialogTemplate(dialog);
+    for (size_t i = 0; i < std::size(StatusIcons); ++i)
+        InstallBitmap({StatusIcons[i].id, StatusIconWidth, StatusIconHeight, StatusIconPixels()[i].data()});
 }
 
 }  // namespace resources

@@ -22,6 +22,14 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+
+// Undo action codes of the view's picture commands.
+constexpr int UndoAdjust = 28;
+constexpr int UndoCentreAdjust = 29;
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CVistrelView, CView)
 
 BEGIN_MESSAGE_MAP(CVistrelView, CView)
@@ -46,6 +54,9 @@ ON_COMMAND(ID_FILE_PRINT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CVistrelView::OnFilePrintPreviewAndRedraw)
 ON_COMMAND(ID_FILE_SAVE_GRAPHICS, &CVistrelView::OnFileSaveGraphics)
+ON_COMMAND(ID_FILE_SAVE_STRUCTURE, &CVistrelView::OnFileSaveStructure)
+ON_COMMAND(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnFileSaveMolecules)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnUpdateFileSaveMolecules)
 ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
 END_MESSAGE_MAP()
 
@@ -186,6 +197,20 @@ void CVistrelView::DrawSelectionFrames(CDC* dc, const POINT* offset)
     CStructure* s = Structure();
     if (s && !s->selection.IsEmpty())
         s->DrawSelectionFrames(dc, &s->selection, offset, FALSE);
+}
+
+void CVistrelView::SelectWholeMolecules()
+{
+    CStructure* s = Structure();
+    if (!s)
+        return;
+    // The frames are drawn inverting: once to take the old ones off, once for the new ones.
+    if (m_windowDC)
+        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
+    s->SelectMolecules();
+    if (m_windowDC)
+        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
+    GetDocument()->UpdateAllViews(this, 2);
 }
 
 void CVistrelView::DeleteDibSection()
@@ -606,6 +631,7 @@ void CVistrelView::OnViewCenterAdjust()
 {
     CPelorinDoc* doc = GetDocument();
     CStructure& s = doc->m_structure;
+    doc->SaveUndoStep(UndoCentreAdjust);
     s.GetCenterOfGravity(s.displayData.rotationCentre, theConf.Build.RotCenterWithCell);
     s.UpdateAfterChange(0);
     doc->SetModifiedFlag(TRUE);
@@ -616,6 +642,7 @@ void CVistrelView::OnViewCenterAdjust()
 void CVistrelView::OnViewAdjust()
 {
     CPelorinDoc* doc = GetDocument();
+    doc->SaveUndoStep(UndoAdjust);
     doc->SetModifiedFlag(TRUE);
     m_adjustOnce = 1;
     AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
@@ -628,5 +655,15 @@ void CVistrelView::OnUpdateCanAdjust(CCmdUI* pCmdUI)
 
 void CVistrelView::OnEditAtomParameters()
 {
+    CPelorinDoc* doc = GetDocument();
+    const CStructure& s = doc->m_structure;
+    if (s.selection.GetCount() == 1) {
+        const CObjectInfo* entry = s.selection.GetHead();
+        if (entry->kind == ObjectAtom && entry->index >= 0 && entry->index < s.atoms.atoms.GetSize()) {
+            const LONG site = s.atoms.atoms[entry->index].code.parmIndex;
+            if (site >= 0 && site < s.parms.sites.GetSize())
+                doc->m_currentParameter = int(site);
+        }
+    }
     AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_EDIT_PARAMETERS);
 }

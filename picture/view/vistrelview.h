@@ -34,6 +34,8 @@ constexpr UINT ID_VIEW_REFRESH = 32943;
 constexpr UINT ID_VIEW_ADJUST = 32944;
 constexpr UINT ID_VIEW_SHOW_ALL = 32949;
 constexpr UINT ID_EDIT_ATOM_PARAMETERS = 32959;
+constexpr UINT ID_FILE_SAVE_STRUCTURE = 33077;
+constexpr UINT ID_FILE_SAVE_MOLECULES = 33078;
 constexpr UINT ID_FILE_SAVE_GRAPHICS = 33079;
 
 // How a paint reaches the window.
@@ -87,6 +89,12 @@ public:
     // Marks the picture dirty, then invalidates, erases and updates the window at once.
     void Redraw();
 
+    // Save Structure As: the document's export in the chosen format; 0 when cancelled.
+    int SaveStructureAs();
+    // Save Molecule(s) As: the whole molecules of the selected atoms and bonds become the
+    // selection, which the document exports; 0 when cancelled.
+    int SaveMoleculesAs();
+
     // Picture export. The bitmap (after the bitmap settings dialog): the drawing result, 0 when
     // cancelled or refused.
     int SaveBitmap(int kind, const CString& path);
@@ -137,6 +145,9 @@ protected:
     void OnFilePrintAndRedraw();
     void OnFilePrintPreviewAndRedraw();
     void OnFileSaveGraphics();
+    void OnFileSaveStructure();
+    void OnFileSaveMolecules();
+    void OnUpdateFileSaveMolecules(CCmdUI* pCmdUI);
     void OnEditCopy();
     DECLARE_MESSAGE_MAP()
 
@@ -152,6 +163,9 @@ private:
     // The page's white frame on the application workspace colour.
     void DrawPageFrame(CDC* dc, const CRect& page);
     void DrawSelectionFrames(CDC* dc, const POINT* offset);
+    // The whole molecules of the selected atoms and bonds become the selection; its frames are
+    // drawn anew and the other views told.
+    void SelectWholeMolecules();
     // Drops the cached DIB section.
     void DeleteDibSection();
     // The fitted picture and the drawing with overlays on the device; adjust fits first.

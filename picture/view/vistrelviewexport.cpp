@@ -10,12 +10,14 @@
 #include "document/pelorindoc.h"
 #include "model/base/conf.h"
 #include "model/structure.h"
+#include "vezavod/convert.h"
 
 #include "platform/gdi/memdc.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/app.h"
+#include "platform/ui/cmdui.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/progress.h"
 
@@ -28,7 +30,76 @@ constexpr int FormatVrml = 40;
 constexpr int FormatMetafile = 41;
 constexpr int FormatBitmap = 42;
 
+// The save dialog's types: the default extension and the conversion format code of each.
+struct ExportType {
+    const char* extension;
+    int code;
+};
+
+constexpr ExportType StructureTypes[] = {
+    {"cif", FormatCif},   {"cry", FormatCrystin}, {"csd", FormatFdat},  {"pdb", FormatPdb},
+    {"ins", FormatShelx}, {"dat", FormatSchakal}, {"xyz", FormatXyz},   {"cfg", FormatEngineConfiguration},
+    {"kpl", FormatKPlot}, {"mol", FormatMdlMol},  {"cssr", FormatCssr},
+};
+constexpr ExportType MoleculeTypes[] = {
+    {"pmo", FormatEngineMolecule}, {"mol", FormatMdlMol}, {"cssr", FormatCssr}, {"xyz", FormatXyz}};
+
+// The document's title with its extension replaced, the initial name of a save dialog.
+CString TitleWithExtension(const CDocument* doc, const char* extension)
+{
+    CString name = doc->GetTitle();
+    const int dot = name.ReverseFind('.');
+    if (dot >= 0)
+        name = name.Left(dot);
+    return name + "." + extension;
+}
+
+// The document's title with the extension of the remembered type ("dat" for a type outside the
+// list), the save dialog, and the document's export in the chosen type; 0 when cancelled.
+template <size_t N>
+int ExportStructureAs(CPelorinDoc* doc, const SaveDialogUse& use, const ExportType (&types)[N], int& rememberedType,
+                      BOOL selectedOnly)
+{
+    const auto inList = [](int type) { return type >= 1 && type <= int(N); };
+    CFileSaveStructureDlg dialog(
+        use, TitleWithExtension(doc, inList(rememberedType) ? types[rememberedType - 1].extension : "dat"));
+    CString path;
+    int type = rememberedType;
+    if (!AskSavePath(dialog, type, path))
+        return 0;
+    rememberedType = type;
+    return doc->ExportStructure(inList(type) ? types[type - 1].code : -1, path, selectedOnly);
+}
+
 }  // namespace
+
+int CVistrelView::SaveStructureAs()
+{
+    return ExportStructureAs(GetDocument(), StructureExportSave, StructureTypes, theConf.Files.SaveStructureFormat,
+                             FALSE);
+}
+
+int CVistrelView::SaveMoleculesAs()
+{
+    SelectWholeMolecules();
+    return ExportStructureAs(GetDocument(), MoleculeExportSave, MoleculeTypes, theConf.Files.SaveMolFormat, TRUE);
+}
+
+void CVistrelView::OnFileSaveStructure()
+{
+    SaveStructureAs();
+}
+
+void CVistrelView::OnFileSaveMolecules()
+{
+    SaveMoleculesAs();
+}
+
+void CVistrelView::OnUpdateFileSaveMolecules(CCmdUI* pCmdUI)
+{
+    const CStructure* s = Structure();
+    pCmdUI->Enable(s && (s->IsTypeSelected(ObjectAtom) || s->IsTypeSelected(ObjectBond)));
+}
 
 void CVistrelView::ShowStatus(const CString& text)
 {
@@ -289,13 +360,8 @@ void CVistrelView::OnFileSaveGraphics()
 {
     static const char* const extensions[] = {"wrl", "wmf", "bmp"};
     const int index = theConf.Files.SaveGraphicsFormat;
-    CString name = GetDocument()->GetTitle();
-    const int dot = name.ReverseFind('.');
-    if (dot >= 0)
-        name = name.Left(dot);
-    name += '.';
-    name += index >= 1 && index <= 3 ? extensions[index - 1] : "???";
-    CFileSaveGraphicsDlg dialog(PictureExportSave, name);
+    CFileSaveGraphicsDlg dialog(
+        PictureExportSave, TitleWithExtension(GetDocument(), index >= 1 && index <= 3 ? extensions[index - 1] : "???"));
     CString path;
     int type = index;
     if (!AskSavePath(dialog, type, path))

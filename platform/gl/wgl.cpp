@@ -217,6 +217,12 @@ HGLRC wglCreateContext(HDC dc)
     return context;
 }
 
+int CountRenderingContexts()
+{
+    std::lock_guard lock(ContextsLock());
+    return int(Contexts().size());
+}
+
 BOOL wglDeleteContext(HGLRC context)
 {
     {

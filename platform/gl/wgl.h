@@ -76,6 +76,8 @@ int DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRIPTOR* d
 
 // Null when the context's pixels have no format set.
 HGLRC wglCreateContext(HDC dc);
+// The rendering contexts created and not yet deleted, in all threads.
+int CountRenderingContexts();
 // Deletes a context, handing over its picture first when it is this thread's current one.
 // FALSE for a context current in another thread.
 BOOL wglDeleteContext(HGLRC context);

@@ -1,8 +1,11 @@
 #include "rendererfixture.h"
 #include "rocksalt.h"
 
+#include "model/tests/buildfixture.h"
+
 #include "platform/core/tests/tempfolder.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -162,4 +165,82 @@ TEST_F(VrmlScene, AUserTextStandsLeftJustifiedWithItsFontFamilyAndStyle)
     EXPECT_NE(std::string::npos, Scene(result).find("\t\tfamily\tSANS\n\t\tstyle\tITALIC\n"));
     options.hideUserTexts = 1;
     EXPECT_EQ(std::string::npos, Scene(result).find("AsciiText"));
+}
+
+// A small scene written whole: two sodium atoms sharing a design and a chlorine atom bonded to the
+// first, in the ball-and-stick model with lighting, and the a axis alone. The expected file is
+// written out by hand from the scene file's layout; the signs of the matrices' zeros are those the
+// inverse's float arithmetic leaves (negative zeros and cosines of a float right angle).
+TEST_F(VrmlScene, AFixedSceneIsWrittenByteForByte)
+{
+    PrepareStructure(s, 100, 10.0f, 10.0f, 10.0f, 90.0f,
+                     {BuildSite(11, 1.0f, 0.0f, 0.0f, 0.0f), BuildSite(17, -1.0f, 0.0f, 0.0f, 0.25f)});
+    ASSERT_EQ(FirstRealBond, s.bonds.bonds.GetSize());
+    const int sodium = PlaceAtom(s, MakeCode(0));
+    const int chlorine = PlaceAtom(s, MakeCode(1));
+    const int sodium2 = PlaceAtom(s, MakeCode(0, 1));
+    int bond = -1;
+    s.bonds.InsertBond(CBond(sodium, chlorine), s.atoms, &bond);
+    ASSERT_EQ(FirstRealBond, bond);
+
+    CAtomDesign na;
+    na.emissive[0] = na.emissive[1] = na.emissive[2] = 0;
+    na.specular[0] = na.specular[1] = na.specular[2] = 1;
+    na.interiorColour = LONG(RGB(170, 90, 250));
+    na.opacity = 1;
+    na.shininess = 64;
+    na.ballRadius = 0.5f;
+    na.style = 1;
+    CAtomDesign cl = na;
+    cl.emissive[0] = cl.emissive[1] = cl.emissive[2] = 0.1f;
+    cl.specular[0] = cl.specular[1] = cl.specular[2] = 0.5f;
+    cl.interiorColour = LONG(RGB(30, 220, 40));
+    cl.opacity = 0.75f;
+    cl.shininess = 32;
+    cl.ballRadius = 0.75f;
+    s.atomDesigns.RemoveAll();
+    s.atomDesigns.atomDesigns.Add(na);
+    s.atomDesigns.atomDesigns.Add(cl);
+    CBondDesign grey;
+    grey.radius = 0.1f;
+    grey.interiorColour = LONG(RGB(128, 128, 128));
+    grey.style = 2;
+    grey.fragmentation = 1;
+    grey.emissive[0] = grey.emissive[1] = grey.emissive[2] = 0;
+    grey.specular[0] = grey.specular[1] = grey.specular[2] = 0.2f;
+    grey.opacity = 1;
+    grey.shininess = 90;
+    s.bondDesigns.bondDesigns.RemoveAll();
+    s.bondDesigns.bondDesigns.Add(grey);
+    for (INT_PTR b = 0; b < s.bonds.bonds.GetSize(); ++b)
+        s.bonds.bonds[b].designIndex = 0;
+    s.bonds.bonds[1].flags |= BondHidden;
+    s.bonds.bonds[2].flags |= BondHidden;
+
+    // View coordinates; the scene's are these less the rotation centre (1, 0, 0).
+    const auto place = [this](int atom, int design, float x, float y, float z) {
+        CAtom& a = s.atoms.atoms[atom];
+        a.designIndex = design;
+        a.viewPosition[0] = x, a.viewPosition[1] = y, a.viewPosition[2] = z;
+    };
+    place(0, 0, 1.5f, 1, -2);  // the origin of the axes
+    place(1, 0, 3.5f, 1, -2);  // the end of a
+    place(sodium, 0, -11.5f, 2, -1);
+    place(chlorine, 1, -11.5f, 2, 1.5f);
+    place(sodium2, 0, 4, 0, 0);
+    CDisplayData& d = s.displayData;
+    d.rotationCentre[0] = 1;
+    d.lighting = 1;
+    d.axesShown = 1;
+    d.radiusFactor = 1;
+    d.colourCriterion = 0;
+    s.title = "Salt \"pair\"";
+
+    int result = 0;
+    const std::string text = Scene(result);
+    EXPECT_EQ(1, result);
+    std::ifstream in(std::string(std::getenv("TESTDATA")) + "/pair.wrl", std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected, text);
 }

@@ -1,5 +1,9 @@
 #include "viewfixture.h"
 
+#include "platform/ui/bitmaptable.h"
+
+#include <algorithm>
+
 using namespace viewtest;
 
 TEST(PaintRoad, TheRoadFollowsPageViewBufferingRenderingAndColourDepth)
@@ -139,6 +143,42 @@ TEST_F(ViewTest, StatusIconsStandLeftToRightForWhatApplies)
     view->ReleaseDC(dc);
 }
 
+TEST_F(ViewTest, TheStatusIconsArePicturesOfTheResources)
+{
+    resources::InstallPictureTables();
+    view->m_options.hideBonds = 1;
+    view->m_pictureIncomplete = 1;
+    CDC* dc = view->GetDC();
+    ASSERT_EQ(2, view->DrawStatusIcons(dc));
+    for (const int i : {2, 3}) {
+        const BitmapResource* icon = FindBitmap(IDB_STATUS_FILTER + UINT(i));
+        ASSERT_NE(nullptr, icon);
+        ASSERT_EQ(32, icon->width);
+        ASSERT_EQ(24, icon->height);
+        const CRect& r = view->m_iconRects[i];
+        int mismatches = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x)
+                mismatches += dc->GetPixel(r.left + x, r.top + y) != icon->pixels[y * 32 + x];
+        EXPECT_EQ(0, mismatches) << i;
+    }
+    // The warning triangle is yellow with a black mark; the struck-through eye has a blue pupil
+    // and a red stroke.
+    const CRect& warning = view->m_iconRects[2];
+    EXPECT_EQ(RGB(255, 208, 0), dc->GetPixel(warning.left + 10, warning.top + 15));
+    EXPECT_EQ(RGB(0, 0, 0), dc->GetPixel(warning.left + 16, warning.top + 10));
+    const CRect& hidden = view->m_iconRects[3];
+    EXPECT_EQ(RGB(0, 64, 192), dc->GetPixel(hidden.left + 12, hidden.top + 9));
+    EXPECT_EQ(RGB(208, 0, 0), dc->GetPixel(hidden.left + 17, hidden.top + 9));
+    view->ReleaseDC(dc);
+    // The four pictures differ from one another.
+    for (UINT a = IDB_STATUS_FILTER; a <= IDB_STATUS_HIDDEN; ++a)
+        for (UINT b = a + 1; b <= IDB_STATUS_HIDDEN; ++b)
+            EXPECT_FALSE(std::equal(FindBitmap(a)->pixels, FindBitmap(a)->pixels + 32 * 24, FindBitmap(b)->pixels))
+                << a << " " << b;
+    InstallBitmapTable({});
+}
+
 TEST_F(ViewTest, PageViewDrawsThePrintersPageOnTheWorkspace)
 {
     int w = 0, h = 0;
@@ -188,4 +228,60 @@ TEST_F(ViewTest, TheViewsCommandsChangeItsSwitchesAndAskForARedraw)
         doc->m_structure.atoms.atoms[i].flags |= AtomHidden;
     view->m_options.hideCellEdges = 1;
     EXPECT_FALSE(view->CanAdjust());
+}
+
+TEST_F(ViewTest, AdjustingTakesAnUndoStepAndTheParameterEditorStartsOnTheSelectedAtomsSite)
+{
+    CDisplayData& d = doc->m_structure.displayData;
+    for (const UINT command : {ID_VIEW_ADJUST, ID_VIEW_CENTER_ADJUST}) {
+        d.rotationCentre[0] = 1.5f;
+        d.enlargement = 0.25f;
+        const int steps = doc->GetUndoCount();
+        view->SendMessage(WM_COMMAND, command);
+        EXPECT_EQ(steps + 1, doc->GetUndoCount()) << command;
+        d.enlargement = 2;  // as a fit would leave it
+        view->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        EXPECT_FLOAT_EQ(0.25f, d.enlargement) << command;
+        EXPECT_FLOAT_EQ(1.5f, d.rotationCentre[0]) << command;
+    }
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+
+    CStructure& s = doc->m_structure;
+    int chlorine = -1;
+    for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize() && chlorine < 0; ++i)
+        if (s.atoms.atoms[i].code.parmIndex == 1)
+            chlorine = int(i);
+    ASSERT_GE(chlorine, 0);
+    // Two atoms selected: the row stays.
+    s.SelectObject(CObjectInfo(ObjectAtom, chlorine), 1);
+    s.SelectObject(CObjectInfo(ObjectAtom, FirstRealAtom), 1);
+    view->SendMessage(WM_COMMAND, ID_EDIT_ATOM_PARAMETERS);
+    EXPECT_EQ(-1, doc->m_currentParameter);
+    s.ClearSelection();
+    s.SelectObject(CObjectInfo(ObjectAtom, chlorine), 1);
+    view->SendMessage(WM_COMMAND, ID_EDIT_ATOM_PARAMETERS);
+    EXPECT_EQ(1, doc->m_currentParameter);
+    int editors = 0;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        editors += msg.message == WM_COMMAND && msg.wParam == ID_EDIT_PARAMETERS;
+    EXPECT_EQ(2, editors);
+}
+
+// Every rendering context the view makes, for the window or for a bitmap, is deleted again.
+TEST_F(ViewTest, TheViewLeavesNoRenderingContextBehind)
+{
+    const int before = CountRenderingContexts();
+    doc->m_structure.displayData.rendered = 1;
+    for (const int buffering : {0, 1}) {
+        theConf.Display.DoubleBuffering = buffering;
+        view->m_pictureDirty = 1;
+        view->ReleaseDC(Paint());
+    }
+    view->m_pageView = 1;
+    view->ReleaseDC(Paint());
+    EXPECT_EQ(before + 1, CountRenderingContexts());  // the window's own
+    m_app->CloseAllDocuments(TRUE);
+    EXPECT_EQ(before, CountRenderingContexts());
 }

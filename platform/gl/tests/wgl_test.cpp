@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-// Mesa keeps a framebuffer for each kind of buffer a context was made current on until the
-// process ends; the leak checker of sanitized builds is told so.
+// Mesa keeps a framebuffer for each kind of buffer a context was made current on, and a few
+// small objects for every context ever made current, until the process ends, even after every
+// context is destroyed; the leak checker of sanitized builds is told so.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libOSMesa.so\n";
@@ -134,6 +135,26 @@ TEST(PixelFormat, IsSetOnlyWhereItFitsAndAWindowKeepsItsFormat)
     EXPECT_FALSE(SetPixelFormat(dc, ChoosePixelFormat(dc, &doubled), &doubled));
     EXPECT_TRUE(SetPixelFormat(dc, format, &window));
     view.ReleaseDC(dc);
+}
+
+TEST(RenderingContexts, AreCountedFromCreationToDeletion)
+{
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    DibSection dib(8, 8, 24);
+    memory.SelectObject(&dib.bitmap);
+    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, 24);
+    ASSERT_TRUE(SetPixelFormat(&memory, ChoosePixelFormat(&memory, &pfd), &pfd));
+    const int before = CountRenderingContexts();
+    HGLRC first = wglCreateContext(&memory);
+    HGLRC second = wglCreateContext(&memory);
+    EXPECT_EQ(before + 2, CountRenderingContexts());
+    ASSERT_TRUE(wglMakeCurrent(&memory, first));
+    EXPECT_TRUE(wglDeleteContext(first));  // the current one
+    EXPECT_EQ(before + 1, CountRenderingContexts());
+    EXPECT_TRUE(wglDeleteContext(second));
+    EXPECT_FALSE(wglDeleteContext(second));
+    EXPECT_EQ(before, CountRenderingContexts());
 }
 
 TEST(BitmapContext, RendersTheLitSphereIntoTheDibSectionRightSideUpInItsChannelOrder)

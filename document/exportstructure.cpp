@@ -1,0 +1,144 @@
+// Exporting the document's structure in a foreign format: the text formats Pelorin writes itself,
+// the engine's configuration file with its space-group file, and every other format through the
+// conversion library, fed with a temporary copy of the document.
+#include "pelorindoc.h"
+
+#include "jobs/files/jobscript.h"
+#include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
+
+#include "platform/core/file.h"
+#include "platform/os/system.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/stringtable.h"
+
+namespace {
+
+constexpr UINT IDS_CANNOT_CREATE_CONFIGURATION = 810;
+constexpr UINT IDS_CANNOT_CREATE_SYMMETRY_FILE = 811;
+constexpr UINT IDS_CREATED_WITH = 1122;
+
+// The text of the creation method (record 519) in every file that the conversion writes.
+constexpr const char* ProgramVersion = "Pelorin Version 1.8a";
+
+bool IsOwnTextFormat(int code)
+{
+    return code == FormatSchakal || code == FormatXyz || code == FormatCssr || code == FormatMdlMol ||
+           code == FormatEngineMolecule;
+}
+
+// Where the file name starts: after the last separator.
+int NameStart(const CString& path)
+{
+    return path.ReverseFind('/') + 1;
+}
+
+// The file name without folder and without everything from its first '.'.
+CString NameBeforeFirstDot(const CString& path)
+{
+    const CString name = path.Mid(NameStart(path));
+    const int dot = name.Find('.');
+    return dot < 0 ? name : name.Left(dot);
+}
+
+// The path with the file name's extension replaced by the given one, or the extension appended
+// when the name has none; a '.' in a folder name is no extension.
+CString WithExtension(const CString& path, const char* extension)
+{
+    const int dot = path.ReverseFind('.');
+    return (dot >= NameStart(path) ? path.Left(dot) : path) + "." + extension;
+}
+
+// The file name without folder and without its extension.
+CString BareName(const CString& path)
+{
+    const CString name = path.Mid(NameStart(path));
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? name : name.Left(dot);
+}
+
+BOOL WriteLines(const CString& path, const CStringArray& lines)
+{
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+        return FALSE;
+    try {
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+            file.WriteString(lines[i]);
+            file.WriteString("\n");
+        }
+        file.Close();
+    } catch (const CFileException&) {
+        file.Abort();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CPelorinDoc::ExportStructure(int code, const CString& path, BOOL selectedOnly)
+{
+    if (IsOwnTextFormat(code))
+        return ExportTextFormat(code, path, selectedOnly);
+    if (code == FormatEngineConfiguration)
+        return ExportConfiguration(path);
+    return ExportThroughConversion(code, path);
+}
+
+BOOL CPelorinDoc::ExportTextFormat(int code, const CString& path, BOOL selectedOnly)
+{
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+        return FALSE;
+    const CString name = code == FormatEngineMolecule ? NameBeforeFirstDot(path) : CString();
+    int written = 0;
+    try {
+        written = m_structure.WriteStructureFile(file, code, selectedOnly, name);
+        file.Close();
+    } catch (const CFileException&) {
+        file.Abort();
+        return FALSE;
+    }
+    return written;
+}
+
+BOOL CPelorinDoc::ExportConfiguration(const CString& path)
+{
+    const CString symmetryPath = WithExtension(path, "sdt");
+    CStringArray lines;
+    WriteJobConfig(m_structure, BareName(symmetryPath), lines, TRUE);
+    CString message;
+    if (!WriteLines(path, lines)) {
+        AfxFormatString1(message, IDS_CANNOT_CREATE_CONFIGURATION, path);
+        AfxMessageBox(message);
+        return FALSE;
+    }
+    CStringList report;
+    m_structure.symmetry.GetSymmetryReport(report);
+    lines.RemoveAll();
+    for (POSITION p = report.GetHeadPosition(); p;)
+        lines.Add(report.GetNext(p));
+    if (!WriteLines(symmetryPath, lines)) {
+        AfxFormatString2(message, IDS_CANNOT_CREATE_SYMMETRY_FILE, symmetryPath, path);
+        AfxMessageBox(message);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CPelorinDoc::ExportThroughConversion(int code, const CString& path)
+{
+    const CString temporary = NewTemporaryFile("~VS");
+    if (temporary.IsEmpty())
+        return FALSE;
+    CString& creation = m_structure.biblio.creationMethod;
+    const CString kept = creation;
+    AfxFormatString1(creation, IDS_CREATED_WITH, ProgramVersion);
+    int result = 0;
+    if (SaveWithoutClearingModified(temporary))
+        result = convertentry::VezavodFile(FormatContainer, code, temporary, path);
+    creation = kept;
+    DeleteFile(temporary);
+    return result > 0;
+}
