@@ -2,13 +2,11 @@
 // both, and which is newer.
 #pragma once
 
+#include "model/base/programversiontext.h"
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
 #include <functional>
-
-// The running program's version text.
-constexpr const char* PelorinVersionText = "Pelorin Version 1.8a";
 
 struct ProgramVersion {
     CString product;  // the product word

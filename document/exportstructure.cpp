@@ -4,6 +4,7 @@
 #include "pelorindoc.h"
 
 #include "jobs/files/jobscript.h"
+#include "model/base/programversiontext.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
@@ -19,7 +20,6 @@ constexpr UINT IDS_CANNOT_CREATE_SYMMETRY_FILE = 811;
 constexpr UINT IDS_CREATED_WITH = 1122;
 
 // The text of the creation method (record 519) in every file that the conversion writes.
-constexpr const char* ProgramVersion = "Pelorin Version 1.8a";
 
 bool IsOwnTextFormat(int code)
 {
@@ -134,7 +134,7 @@ BOOL CPelorinDoc::ExportThroughConversion(int code, const CString& path)
         return FALSE;
     CString& creation = m_structure.biblio.creationMethod;
     const CString kept = creation;
-    AfxFormatString1(creation, IDS_CREATED_WITH, ProgramVersion);
+    AfxFormatString1(creation, IDS_CREATED_WITH, PelorinVersionText);
     int result = 0;
     if (SaveWithoutClearingModified(temporary))
         result = convertentry::VezavodFile(FormatContainer, code, temporary, path);

@@ -3,6 +3,7 @@
 
 #include "model/base/cell.h"
 
+#include "model/base/programversiontext.h"
 #include "platform/core/ctime.h"
 
 #include <cmath>
@@ -177,7 +178,7 @@ int CPowder::WriteDiffractionData(int origin, int calculated, int relative, int 
         if (origin != 0)
             return 0;
         const CTime now = CTime::GetCurrentTime();
-        line.Format("! Created with %s on %s\n", "Pelorin Version 1.8a", now.Format("%Y-%m-%d %H:%M:%S").GetString());
+        line.Format("! Created with %s on %s\n", PelorinVersionText, now.Format("%Y-%m-%d %H:%M:%S").GetString());
         AddLine(lines, line);
         line.Format("Title : %s\n", title ? title : "");
         AddLine(lines, line);

@@ -1,5 +1,6 @@
 // The renderer's scene-file form: the picture as a VRML 1.0 file, one separator per object, with
 // a directional light and a perspective camera.
+#include "model/base/programversiontext.h"
 #include "picture/draw/picturerenderer.h"
 
 #include "picture/draw/picturegeometry.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* ProgramVersion = "Pelorin Version 1.8a";
 
 // Backslashes and double quotes escaped, as VRML strings need them.
 std::string Quoted(const char* text)
@@ -107,7 +106,7 @@ int CPictureRenderer::WriteVrmlScene(const char* path)
     m_namedAtomDesigns.assign(size_t(structure->atomDesigns.atomDesigns.GetSize()), false);
     m_namedBondDesigns.assign(size_t(structure->bondDesigns.bondDesigns.GetSize()), false);
     Vrml("#VRML V1.0 ascii\n");
-    Vrml("# Created by %s\n", ProgramVersion);
+    Vrml("# Created by %s\n", PelorinVersionText);
     CString title = !structure->title.IsEmpty()          ? structure->title.Left(60)
                     : !structure->biblio.title.IsEmpty() ? structure->biblio.title.Left(60)
                                                          : CString("<No title given>");
