@@ -24,9 +24,10 @@ CString TabText(const CTabCtrl& tabs, int index)
 }  // namespace
 
 TabWindow::TabWindow(wxWindow* parent, CTabCtrl* tabs, const wxPoint& at, const wxSize& size)
-    : wxNotebook(parent, wxID_ANY, at, size), m_tabs(tabs)
+    : wxAuiNotebook(parent, wxID_ANY, at, size, wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS), m_tabs(tabs)
 {
-    Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
+    SetTabCtrlHeight(TAB_ROW_HEIGHT + TAB_BORDER);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, [this](wxAuiNotebookEvent& event) {
         if (m_applying || WindowMirror::Get().Syncing()) {
             event.Skip();
             return;

@@ -1,9 +1,18 @@
-// The program of the on-screen check: a main frame with menu bar, toolbar and status bar, a
-// document window split into a view that paints known rectangles and a report list of 10,000
-// rows, and a dialog with a number field. It tells the check what the tree did on standard
-// output: where the view lies on screen ("view x y width height"), the view's clicks
-// ("click x y"), and the number the dialog exchanged ("value n"), after which it quits.
+// The program of the on-screen check: a main frame with menu bar, toolbar (with pictures) and
+// status bar, a document window split into a view that paints known rectangles and a report list
+// of 10,000 rows, a dialog with a number field and one with a tree and tabs, a question and a
+// pop-up menu. It tells the check what the tree did on standard output: where the view, toolbar
+// and list lie on screen ("view x y width height", "toolbar x y", "list x y width height"), the
+// view's clicks ("click x y"), the list's selection ("row n"), the tree's ("chosen text action"),
+// the current tab ("tab n"), the question's answer ("answer no"), the pop-up's command ("popup
+// n"), and the number the dialog exchanged ("value n"), after which it quits.
 #include "platform/gdi/bitmap.h"
+#include "platform/ui/bitmaptable.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/static.h"
+#include "platform/ui/tabctrl.h"
+#include "platform/ui/treectrl.h"
 #include "platform/gdi/memdc.h"
 #include "platform/gl/tests/litscene.h"
 #include "platform/gl/wgl.h"
@@ -29,6 +38,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -41,6 +51,13 @@ constexpr UINT ID_INDICATOR_ROWS = 32801;
 constexpr UINT ID_EDIT_COPY = 32802;
 constexpr UINT ID_EDIT_PASTE = 32803;
 constexpr UINT ID_FILE_EXPORT = 32804;
+constexpr UINT ID_EDIT_CHOICES = 32805;
+constexpr UINT ID_EDIT_ASK = 32806;
+constexpr UINT ID_EDIT_POPUP = 32807;
+constexpr UINT IDD_CHOICES = 201;
+constexpr UINT IDC_TREE = 1002;
+constexpr UINT IDC_TABS = 1003;
+constexpr UINT IDC_PAGE = 1004;
 constexpr UINT kReadyTimer = 1;
 constexpr int kRows = 10000;
 
@@ -55,8 +72,24 @@ constexpr Patch kPatches[] = {
     {{20, 100, 240, 140}, RGB(0, 160, 0)},
 };
 
+// The toolbar's pictures: 16 x 15 each, a square of the colour on light grey, which is
+// transparent.
+constexpr COLORREF kToolColours[] = {RGB(0, 128, 0), RGB(128, 0, 128), RGB(255, 128, 0)};
+std::vector<COLORREF> ToolPictures()
+{
+    constexpr int width = 16, height = 15, count = 3;
+    std::vector<COLORREF> pixels(size_t(width * count * height), RGB(192, 192, 192));
+    for (int i = 0; i < count; ++i)
+        for (int y = 2; y < height - 2; ++y)
+            for (int x = 2; x < width - 2; ++x)
+                pixels[size_t(y * width * count + i * width + x)] = kToolColours[i];
+    return pixels;
+}
+
 void InstallResources()
 {
+    static const std::vector<COLORREF> pictures = ToolPictures();
+    InstallBitmap({IDR_MAINFRAME, 48, 15, pictures.data()});
     InstallStringTable({
         {AFX_IDS_APP_TITLE, "Pelorin Demo"},
         {IDR_DEMOTYPE, "\nDemo\nDemo\nDemo Files (*.dmo)\n.dmo\nDemo.Document\nDemo Document"},
@@ -82,12 +115,18 @@ void InstallResources()
                                           {1, 0, ID_EDIT_VALUE, "&Value...\tCtrl+E"},
                                           {1, 0, ID_EDIT_COPY, "&Copy\tCtrl+C"},
                                           {1, 0, ID_EDIT_PASTE, "&Paste\tCtrl+V"},
+                                          {1, 0, ID_EDIT_CHOICES, "C&hoices...\tCtrl+T"},
+                                          {1, 0, ID_EDIT_ASK, "&Ask\tCtrl+M"},
+                                          {1, 0, ID_EDIT_POPUP, "P&op-up\tCtrl+U"},
                                       });
     InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)}});
     InstallAcceleratorResource(IDR_DEMOTYPE, {{FVIRTKEY | FCONTROL, 'E', WORD(ID_EDIT_VALUE)},
                                               {FVIRTKEY | FCONTROL, 'C', WORD(ID_EDIT_COPY)},
                                               {FVIRTKEY | FCONTROL, 'V', WORD(ID_EDIT_PASTE)},
-                                              {FVIRTKEY | FCONTROL, 'X', WORD(ID_FILE_EXPORT)}});
+                                              {FVIRTKEY | FCONTROL, 'X', WORD(ID_FILE_EXPORT)},
+                                              {FVIRTKEY | FCONTROL, 'T', WORD(ID_EDIT_CHOICES)},
+                                              {FVIRTKEY | FCONTROL, 'M', WORD(ID_EDIT_ASK)},
+                                              {FVIRTKEY | FCONTROL, 'U', WORD(ID_EDIT_POPUP)}});
     InstallToolBarResource(IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_EDIT_VALUE});
     InstallDialogTemplates({
         {IDD_VALUE,
@@ -104,6 +143,18 @@ void InstallResources()
              {"EDIT", IDC_VALUE, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 90, 7, 80, 12},
              {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 66, 48, 50, 14},
              {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 122, 48, 50, 14},
+         }},
+        {IDD_CHOICES,
+         "Choices",
+         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+         0,
+         0,
+         330,
+         160,
+         8,
+         "MS Shell Dlg",
+         {
+             {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 273, 139, 50, 14},
          }},
     });
 }
@@ -168,6 +219,59 @@ protected:
     }
 };
 
+// A tree of crystal systems and their groups, and two tabs whose page is a text.
+class CChoicesDialog : public CDialog {
+public:
+    CChoicesDialog() : CDialog(IDD_CHOICES) {}
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(10, 10, 190, 200), this,
+                      IDC_TREE);
+        const HTREEITEM cubic = m_tree.InsertItem("Cubic");
+        m_tree.InsertItem("Fm-3m", cubic);
+        m_tree.InsertItem("Pm-3m", cubic);
+        const HTREEITEM hexagonal = m_tree.InsertItem("Hexagonal");
+        m_tree.InsertItem("P6_3/mmc", hexagonal);
+        m_tree.Expand(cubic, TVE_EXPAND);
+        m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(200, 10, 480, 200), this, IDC_TABS);
+        m_tabs.InsertItem(0, "Atoms");
+        m_tabs.InsertItem(1, "Bonds");
+        m_tabs.SetCurSel(0);
+        CRect page(200, 10, 480, 200);
+        m_tabs.AdjustRect(FALSE, &page);
+        m_page.Create("Page of the atoms", WS_CHILD | WS_VISIBLE, page, this, IDC_PAGE);
+        return TRUE;
+    }
+    void OnTreeChanged(NMHDR* header, LRESULT* result)
+    {
+        const auto* change = reinterpret_cast<NMTREEVIEW*>(header);
+        if (change->itemNew.hItem)
+            std::printf("chosen %s %u\n", m_tree.GetItemText(change->itemNew.hItem).GetString(), change->action);
+        std::fflush(stdout);
+        *result = 0;
+    }
+    void OnTabChanged(NMHDR*, LRESULT* result)
+    {
+        m_page.SetWindowText(m_tabs.GetCurSel() == 0 ? "Page of the atoms" : "Page of the bonds");
+        std::printf("tab %d\n", m_tabs.GetCurSel());
+        std::fflush(stdout);
+        *result = 0;
+    }
+
+private:
+    CTreeCtrl m_tree;
+    CTabCtrl m_tabs;
+    CStatic m_page;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CChoicesDialog, CDialog)
+ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, &CChoicesDialog::OnTreeChanged)
+ON_NOTIFY(TCN_SELCHANGE, IDC_TABS, &CChoicesDialog::OnTabChanged)
+END_MESSAGE_MAP()
+
 class CDemoDoc : public CDocument {
     DECLARE_DYNCREATE(CDemoDoc)
 };
@@ -226,8 +330,23 @@ public:
             list.SetItemText(row, 1, text);
         }
     }
+
+protected:
+    void OnItemChanged(NMHDR* header, LRESULT* result)
+    {
+        const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+        if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED)) {
+            std::printf("row %d\n", change->iItem + 1);
+            std::fflush(stdout);
+        }
+        *result = 0;
+    }
+    DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CRowsView, CListView)
+BEGIN_MESSAGE_MAP(CRowsView, CListView)
+ON_NOTIFY(LVN_ITEMCHANGED, CListView::ListId, &CRowsView::OnItemChanged)
+END_MESSAGE_MAP()
 
 class CDemoChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CDemoChildFrame)
@@ -312,6 +431,13 @@ public:
         std::printf("view %d %d %d %d\n", x, y, client.Width(), client.Height());
         std::printf("tree %d %d frame %d %d %d %d\n", origin.x - frame.left, origin.y - frame.top, frame.left,
                     frame.top, frame.Width(), frame.Height());
+        if (ScreenOriginOf(&static_cast<CDemoMainFrame*>(m_pMainWnd)->m_toolBar, x, y))
+            std::printf("toolbar %d %d\n", x, y);
+        auto* rows = static_cast<CRowsView*>(static_cast<CDemoChildFrame*>(child)->m_splitter.GetPane(0, 1));
+        CRect list;
+        rows->GetListCtrl().GetClientRect(&list);
+        if (ScreenOriginOf(&rows->GetListCtrl(), x, y))
+            std::printf("list %d %d %d %d\n", x, y, list.Width(), list.Height());
         if (ScreenOriginOf(&m_structure, x, y))
             std::printf("structure %d %d\n", x, y);
         std::fflush(stdout);
@@ -326,6 +452,37 @@ public:
         std::fflush(stdout);
         m_structure.DestroyWindow();
         m_pMainWnd->PostMessage(WM_CLOSE);
+    }
+
+    void OnEditChoices()
+    {
+        CChoicesDialog dialog;
+        dialog.DoModal();
+        std::printf("choices done\n");
+        std::fflush(stdout);
+    }
+
+    // A question whose second button, No, is the default.
+    void OnEditAsk()
+    {
+        const int answer = AfxMessageBox("Replace the atoms?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        std::printf("answer %s\n", answer == IDYES ? "yes" : answer == IDNO ? "no" : "other");
+        std::fflush(stdout);
+    }
+
+    // A pop-up of three of the program's commands over the frame; the chosen one is told.
+    void OnEditPopup()
+    {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, ID_EDIT_VALUE, "&Value...");
+        menu.AppendMenu(MF_STRING, ID_EDIT_COPY, "&Copy");
+        menu.AppendMenu(MF_STRING, ID_EDIT_PASTE, "&Paste");
+        CRect frame;
+        m_pMainWnd->GetWindowRect(&frame);
+        const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD, frame.left + 100, frame.top + 100, m_pMainWnd);
+        std::printf("popup %u\n", chosen);
+        std::fflush(stdout);
     }
 
     // Copies two lines of text with a degree sign and a 4 x 2 picture with a red first pixel.
@@ -400,6 +557,9 @@ ON_COMMAND(ID_EDIT_VALUE, &CDemoApp::OnEditValue)
 ON_COMMAND(ID_EDIT_COPY, &CDemoApp::OnEditCopy)
 ON_COMMAND(ID_EDIT_PASTE, &CDemoApp::OnEditPaste)
 ON_COMMAND(ID_FILE_EXPORT, &CDemoApp::OnFileExport)
+ON_COMMAND(ID_EDIT_CHOICES, &CDemoApp::OnEditChoices)
+ON_COMMAND(ID_EDIT_ASK, &CDemoApp::OnEditAsk)
+ON_COMMAND(ID_EDIT_POPUP, &CDemoApp::OnEditPopup)
 END_MESSAGE_MAP()
 
 }  // namespace
