@@ -2,6 +2,7 @@
 
 #include "toolkittext.h"
 
+#include "desktopdialogs.h"
 #include "input.h"
 #include "painted.h"
 #include "reportlistwindow.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dropfiles.h"
 #include "platform/ui/edit.h"
-#include "platform/ui/filedialog.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/mdiframe.h"
@@ -297,9 +297,9 @@ void WindowMirror::Sync()
         return;
     m_syncing = true;
     ++m_pass;
-    // A file dialog is shown as the desktop's file chooser instead (filechooser.h).
+    // A file, colour or font dialog is shown as the desktop's own instead (desktopdialogs.h).
     for (HWND window : msgqueue::OwnWindows())
-        if (!window->GetParent() && window->IsWindowVisible() && !dynamic_cast<CFileDialog*>(window))
+        if (!window->GetParent() && window->IsWindowVisible() && !ShownByDesktop(window))
             SyncWindow(window, nullptr);
     RemoveUnseen();
     ApplyFocus();

@@ -19,12 +19,14 @@
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/colordialog.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/fontdialog.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menubar.h"
@@ -54,6 +56,8 @@ constexpr UINT ID_FILE_EXPORT = 32804;
 constexpr UINT ID_EDIT_CHOICES = 32805;
 constexpr UINT ID_EDIT_ASK = 32806;
 constexpr UINT ID_EDIT_POPUP = 32807;
+constexpr UINT ID_EDIT_COLOR = 32808;
+constexpr UINT ID_EDIT_FONT = 32809;
 constexpr UINT IDD_CHOICES = 201;
 constexpr UINT IDC_TREE = 1002;
 constexpr UINT IDC_TABS = 1003;
@@ -118,6 +122,8 @@ void InstallResources()
                                           {1, 0, ID_EDIT_CHOICES, "C&hoices...\tCtrl+T"},
                                           {1, 0, ID_EDIT_ASK, "&Ask\tCtrl+M"},
                                           {1, 0, ID_EDIT_POPUP, "P&op-up\tCtrl+U"},
+                                          {1, 0, ID_EDIT_COLOR, "Co&lour...\tCtrl+K"},
+                                          {1, 0, ID_EDIT_FONT, "&Font...\tCtrl+J"},
                                       });
     InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)}});
     InstallAcceleratorResource(IDR_DEMOTYPE, {{FVIRTKEY | FCONTROL, 'E', WORD(ID_EDIT_VALUE)},
@@ -126,7 +132,9 @@ void InstallResources()
                                               {FVIRTKEY | FCONTROL, 'X', WORD(ID_FILE_EXPORT)},
                                               {FVIRTKEY | FCONTROL, 'T', WORD(ID_EDIT_CHOICES)},
                                               {FVIRTKEY | FCONTROL, 'M', WORD(ID_EDIT_ASK)},
-                                              {FVIRTKEY | FCONTROL, 'U', WORD(ID_EDIT_POPUP)}});
+                                              {FVIRTKEY | FCONTROL, 'U', WORD(ID_EDIT_POPUP)},
+                                              {FVIRTKEY | FCONTROL, 'K', WORD(ID_EDIT_COLOR)},
+                                              {FVIRTKEY | FCONTROL, 'J', WORD(ID_EDIT_FONT)}});
     InstallToolBarResource(IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_EDIT_VALUE});
     InstallDialogTemplates({
         {IDD_VALUE,
@@ -485,6 +493,32 @@ public:
         std::fflush(stdout);
     }
 
+    // Asks for a colour, from a dark blue; tells the one chosen.
+    void OnEditColor()
+    {
+        CColorDialog dialog(RGB(10, 20, 90), CC_FULLOPEN);
+        if (dialog.DoModal() != IDOK)
+            return;
+        const COLORREF colour = dialog.GetColor();
+        std::printf("colour %d %d %d\n", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        std::fflush(stdout);
+    }
+
+    // Asks for a font, from Times New Roman at 12 points; tells the one chosen.
+    void OnEditFont()
+    {
+        LOGFONT start{};
+        start.lfHeight = -16;
+        start.lfWeight = FW_NORMAL;
+        std::strcpy(start.lfFaceName, "Times New Roman");
+        CFontDialog dialog(&start);
+        if (dialog.DoModal() != IDOK)
+            return;
+        std::printf("font %s %d %d %d\n", dialog.GetFaceName().GetString(), dialog.GetSize(), int(dialog.m_lf.lfHeight),
+                    dialog.IsBold());
+        std::fflush(stdout);
+    }
+
     // Copies two lines of text with a degree sign and a 4 x 2 picture with a red first pixel.
     void OnEditCopy()
     {
@@ -560,6 +594,8 @@ ON_COMMAND(ID_FILE_EXPORT, &CDemoApp::OnFileExport)
 ON_COMMAND(ID_EDIT_CHOICES, &CDemoApp::OnEditChoices)
 ON_COMMAND(ID_EDIT_ASK, &CDemoApp::OnEditAsk)
 ON_COMMAND(ID_EDIT_POPUP, &CDemoApp::OnEditPopup)
+ON_COMMAND(ID_EDIT_COLOR, &CDemoApp::OnEditColor)
+ON_COMMAND(ID_EDIT_FONT, &CDemoApp::OnEditFont)
 END_MESSAGE_MAP()
 
 }  // namespace
