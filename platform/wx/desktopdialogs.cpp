@@ -3,17 +3,20 @@
 #include "colorchooser.h"
 #include "filechooser.h"
 #include "fontchooser.h"
+#include "pagesetupchooser.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/ui/colordialog.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/fontdialog.h"
+#include "platform/ui/printdialog.h"
 #include "platform/ui/userinput.h"
 
 bool ShownByDesktop(const CWnd* window)
 {
+    const auto* print = dynamic_cast<const CPrintDialog*>(window);
     return dynamic_cast<const CFileDialog*>(window) || dynamic_cast<const CColorDialog*>(window) ||
-           dynamic_cast<const CFontDialog*>(window);
+           dynamic_cast<const CFontDialog*>(window) || (print && print->IsPrintSetup());
 }
 
 bool RunDesktopDialog(CDialog& dialog)
@@ -24,6 +27,8 @@ bool RunDesktopDialog(CDialog& dialog)
         ChooseColor(*color);
     else if (auto* font = dynamic_cast<CFontDialog*>(&dialog))
         ChooseFont(*font);
+    else if (auto* print = dynamic_cast<CPrintDialog*>(&dialog); print && print->IsPrintSetup())
+        ChoosePageSetup(*print);
     else
         return false;
     return true;

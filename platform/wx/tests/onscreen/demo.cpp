@@ -30,6 +30,7 @@
 #include "platform/ui/listview.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menubar.h"
+#include "platform/ui/printdialog.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/splitter.h"
 #include "platform/ui/statusbar.h"
@@ -58,6 +59,7 @@ constexpr UINT ID_EDIT_ASK = 32806;
 constexpr UINT ID_EDIT_POPUP = 32807;
 constexpr UINT ID_EDIT_COLOR = 32808;
 constexpr UINT ID_EDIT_FONT = 32809;
+constexpr UINT ID_EDIT_PAGE = 32810;
 constexpr UINT IDD_CHOICES = 201;
 constexpr UINT IDC_TREE = 1002;
 constexpr UINT IDC_TABS = 1003;
@@ -124,6 +126,7 @@ void InstallResources()
                                           {1, 0, ID_EDIT_POPUP, "P&op-up\tCtrl+U"},
                                           {1, 0, ID_EDIT_COLOR, "Co&lour...\tCtrl+K"},
                                           {1, 0, ID_EDIT_FONT, "&Font...\tCtrl+J"},
+                                          {1, 0, ID_EDIT_PAGE, "Pa&ge Setup...\tCtrl+G"},
                                       });
     InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)}});
     InstallAcceleratorResource(IDR_DEMOTYPE, {{FVIRTKEY | FCONTROL, 'E', WORD(ID_EDIT_VALUE)},
@@ -134,7 +137,8 @@ void InstallResources()
                                               {FVIRTKEY | FCONTROL, 'M', WORD(ID_EDIT_ASK)},
                                               {FVIRTKEY | FCONTROL, 'U', WORD(ID_EDIT_POPUP)},
                                               {FVIRTKEY | FCONTROL, 'K', WORD(ID_EDIT_COLOR)},
-                                              {FVIRTKEY | FCONTROL, 'J', WORD(ID_EDIT_FONT)}});
+                                              {FVIRTKEY | FCONTROL, 'J', WORD(ID_EDIT_FONT)},
+                                              {FVIRTKEY | FCONTROL, 'G', WORD(ID_EDIT_PAGE)}});
     InstallToolBarResource(IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_EDIT_VALUE});
     InstallDialogTemplates({
         {IDD_VALUE,
@@ -519,6 +523,17 @@ public:
         std::fflush(stdout);
     }
 
+    // Asks for the paper and orientation, from A4 upright; tells the ones chosen.
+    void OnEditPage()
+    {
+        CPrintDialog dialog(TRUE);
+        if (dialog.DoModal() != IDOK)
+            return;
+        std::printf("page %s %s\n", dialog.m_setup.paperSize == DMPAPER_LETTER ? "letter" : "a4",
+                    dialog.m_setup.orientation == DMORIENT_LANDSCAPE ? "landscape" : "portrait");
+        std::fflush(stdout);
+    }
+
     // Copies two lines of text with a degree sign and a 4 x 2 picture with a red first pixel.
     void OnEditCopy()
     {
@@ -596,6 +611,7 @@ ON_COMMAND(ID_EDIT_ASK, &CDemoApp::OnEditAsk)
 ON_COMMAND(ID_EDIT_POPUP, &CDemoApp::OnEditPopup)
 ON_COMMAND(ID_EDIT_COLOR, &CDemoApp::OnEditColor)
 ON_COMMAND(ID_EDIT_FONT, &CDemoApp::OnEditFont)
+ON_COMMAND(ID_EDIT_PAGE, &CDemoApp::OnEditPage)
 END_MESSAGE_MAP()
 
 }  // namespace
