@@ -13,6 +13,7 @@
 #include <wx/wx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -29,8 +30,11 @@ wxFont FieldFont(CFontDialog& dialog)
     dialog.GetDlgItemText(cmb1, face);
     dialog.GetDlgItemText(cmb3, size);
     const int style = static_cast<CComboBox*>(dialog.GetDlgItem(cmb2))->GetCurSel();
-    const int points = std::max(std::atoi(size.GetString()), 1);
-    wxFontInfo info(points);
+    // An empty size keeps the font's height (at 96 pixels per inch).
+    size.Trim();
+    const long points = std::max(
+        size.IsEmpty() ? std::lround(std::abs(dialog.m_lf.lfHeight) * 72.0 / 96.0) : std::atol(size.GetString()), 1L);
+    wxFontInfo info(static_cast<double>(points));
     info.FaceName(wxString::FromUTF8(InstalledFontFamily(face.GetString(), ANSI_CHARSET)));
     info.Bold(style >= 0 && (style & kBoldStyle)).Italic(style >= 0 && (style & kItalicStyle));
     return wxFont(info);
