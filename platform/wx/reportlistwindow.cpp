@@ -35,12 +35,11 @@ ReportListWindow::ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPo
                      ((list->GetExtendedStyle() & LVS_EX_GRIDLINES) ? wxLC_HRULES | wxLC_VRULES : 0)),
       m_list(list)
 {
-    // The rows lie in a window of their own beside the heading's, which gets the clicks.
-    for (wxWindow* rows : GetChildren())
-        if (rows->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) {
-            rows->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { OnClick(event, false); });
-            rows->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { OnClick(event, true); });
-        }
+    // The rows lie in a window of their own beside the heading's, the one the list scrolls,
+    // which gets the clicks.
+    wxWindow* rows = GetTargetWindow();
+    rows->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { OnClick(event, false); });
+    rows->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { OnClick(event, true); });
     for (const wxEventTypeTag<wxListEvent>& type :
          {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED})
         Bind(type, [this](wxListEvent& event) {

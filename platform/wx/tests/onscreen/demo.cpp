@@ -3,7 +3,8 @@
 // of 10,000 rows, a dialog with a number field and one with a tree and tabs, a question and a
 // pop-up menu. It tells the check what the tree did on standard output: where the view, toolbar
 // and list lie on screen ("view x y width height", "toolbar x y", "list x y width height"), the
-// view's clicks ("click x y"), the list's selection ("row n"), the tree's ("chosen text action"),
+// view's clicks ("click x y"), the list's selection ("row n"), heading clicks ("column n") and
+// double clicks ("open row column"), the tree's ("chosen text action"),
 // the current tab ("tab n"), the question's answer ("answer no"), the pop-up's command ("popup
 // n"), and the number the dialog exchanged ("value n"), after which it quits.
 #include "platform/gdi/bitmap.h"
@@ -353,11 +354,26 @@ protected:
         }
         *result = 0;
     }
+    void OnColumnClick(NMHDR* header, LRESULT* result)
+    {
+        std::printf("column %d\n", reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+        std::fflush(stdout);
+        *result = 0;
+    }
+    void OnDoubleClick(NMHDR* header, LRESULT* result)
+    {
+        const auto* activate = reinterpret_cast<NMITEMACTIVATE*>(header);
+        std::printf("open %d %d\n", activate->iItem + 1, activate->iSubItem);
+        std::fflush(stdout);
+        *result = 0;
+    }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CRowsView, CListView)
 BEGIN_MESSAGE_MAP(CRowsView, CListView)
 ON_NOTIFY(LVN_ITEMCHANGED, CListView::ListId, &CRowsView::OnItemChanged)
+ON_NOTIFY(LVN_COLUMNCLICK, CListView::ListId, &CRowsView::OnColumnClick)
+ON_NOTIFY(NM_DBLCLK, CListView::ListId, &CRowsView::OnDoubleClick)
 END_MESSAGE_MAP()
 
 class CDemoChildFrame : public CMDIChildWnd {
