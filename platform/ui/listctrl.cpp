@@ -484,27 +484,41 @@ void CListCtrl::NotifyActivate(UINT code, int item, int subItem, CPoint point, U
     NotifyParent(*this, code, activate.hdr);
 }
 
+void CListCtrl::ClickItem(int item, int subItem, UINT keys, CPoint point)
+{
+    if (IsValid(item) && (keys & MK_CONTROL) && !(m_style & LVS_SINGLESEL))
+        SetItemState(item, (m_items[size_t(item)].state ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    else
+        SelectOnly(item);
+    NotifyActivate(NM_CLICK, IsValid(item) ? item : -1, subItem, point, keys);
+}
+
+void CListCtrl::DoubleClickItem(int item, int subItem, UINT keys, CPoint point)
+{
+    NotifyActivate(NM_DBLCLK, IsValid(item) ? item : -1, subItem, point, keys);
+}
+
+void CListCtrl::ClickColumn(int column, CPoint point)
+{
+    if (column < 0 || column >= int(m_columns.size()) || (m_style & LVS_NOSORTHEADER))
+        return;
+    NMLISTVIEW click;
+    click.iSubItem = column;
+    click.ptAction = point;
+    NotifyParent(*this, LVN_COLUMNCLICK, click.hdr);
+}
+
 LRESULT CListCtrl::OnLButtonDown(WPARAM keys, LPARAM point)
 {
     const CPoint p{short(LOWORD(DWORD(point))), short(HIWORD(DWORD(point)))};
     if (p.y < HeaderHeight()) {
-        const int column = ColumnAt(p.x);
-        if (column >= 0 && !(m_style & LVS_NOSORTHEADER)) {
-            NMLISTVIEW click;
-            click.iSubItem = column;
-            click.ptAction = p;
-            NotifyParent(*this, LVN_COLUMNCLICK, click.hdr);
-        }
+        ClickColumn(ColumnAt(p.x), p);
         return 0;
     }
     LVHITTESTINFO hit;
     hit.pt = p;
     const int item = HitTest(&hit);
-    if (item >= 0 && (keys & MK_CONTROL) && !(m_style & LVS_SINGLESEL))
-        SetItemState(item, (m_items[size_t(item)].state ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    else
-        SelectOnly(item);
-    NotifyActivate(NM_CLICK, IsValid(item) ? item : -1, hit.iSubItem, p, UINT(keys));
+    ClickItem(item, hit.iSubItem, UINT(keys), p);
     return 0;
 }
 
@@ -516,7 +530,7 @@ LRESULT CListCtrl::OnLButtonDblClk(WPARAM keys, LPARAM point)
     LVHITTESTINFO hit;
     hit.pt = p;
     const int item = HitTest(&hit);
-    NotifyActivate(NM_DBLCLK, IsValid(item) ? item : -1, hit.iSubItem, p, UINT(keys));
+    DoubleClickItem(item, hit.iSubItem, UINT(keys), p);
     return 0;
 }
 

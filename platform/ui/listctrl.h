@@ -246,6 +246,14 @@ public:
     CImageList* SetImageList(CImageList* images, int kind);
     CImageList* GetImageList(int kind) const;
 
+    // The user's clicks, wherever the rows are shown: on an item's cell (-1: below the items;
+    // keys the MK_ flags held), double on it, and on a column's heading. A click selects and
+    // focuses the item alone, Ctrl toggles it in a list of several selections; NM_CLICK,
+    // NM_DBLCLK or LVN_COLUMNCLICK (not with LVS_NOSORTHEADER) follows, point where it landed.
+    void ClickItem(int item, int subItem, UINT keys, CPoint point);
+    void DoubleClickItem(int item, int subItem, UINT keys, CPoint point);
+    void ClickColumn(int column, CPoint point);
+
     // Paints the rows into dc where the list is painted; the backend and tests call it. Returns
     // the rows drawn: none while drawing is suspended (SetRedraw).
     int DrawItems(CDC& dc);

@@ -42,6 +42,8 @@ public:
     // Takes the default destination without showing the dialog; FALSE when there is none.
     BOOL GetDefaults();
 
+    // Whether the dialog is the print set-up's.
+    BOOL IsPrintSetup() const { return m_bPrintSetupOnly; }
     BOOL PrintAll() const { return !PrintSelection() && !PrintRange(); }
     BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
     BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) != 0; }

@@ -52,6 +52,7 @@ BOOL CMFCToolBar::LoadToolBar(UINT uiResID)
     m_buttons.clear();
     for (const UINT id : *buttons)
         InsertButton(id);
+    m_resourceId = uiResID;
     return TRUE;
 }
 

@@ -33,6 +33,10 @@ public:
                   UINT nID = AFX_IDW_TOOLBAR);
     // Takes the buttons of the resource; FALSE when it is not installed.
     BOOL LoadToolBar(UINT uiResID);
+    // The resource the buttons came from, 0 for none. The bitmap of the same number, where one is
+    // installed, holds the pictures of its commands side by side in their order, light grey
+    // (192, 192, 192) standing for transparent.
+    UINT GetResourceID() const { return m_resourceId; }
 
     int GetCount() const { return int(m_buttons.size()); }
     // The command of the button; 0 for a separator.
@@ -65,6 +69,7 @@ private:
         UINT style;
     };
     std::vector<Button> m_buttons;
+    UINT m_resourceId = 0;
     UINT m_customizeCommand = 0;
     CString m_customizeText;
 };

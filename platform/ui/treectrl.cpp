@@ -380,6 +380,13 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM item)
     return ChangeSelection(item, TVC_UNKNOWN, true);
 }
 
+BOOL CTreeCtrl::ChooseItem(HTREEITEM item, UINT action)
+{
+    if (!IsItem(item))
+        return FALSE;
+    return ChangeSelection(item, action, true);
+}
+
 BOOL CTreeCtrl::ChangeSelection(HTREEITEM item, UINT action, bool ask)
 {
     if (item == m_selected)

@@ -159,6 +159,9 @@ public:
     // Selects the item (null: none), which becomes visible; FALSE for an item that is not there
     // or a change the parent refused.
     BOOL SelectItem(HTREEITEM item);
+    // Selects the item as the user does with the mouse or the keys (TVC_BYMOUSE, TVC_BYKEYBOARD),
+    // asking and telling the parent; FALSE for an item that is not there or a change refused.
+    BOOL ChooseItem(HTREEITEM item, UINT action);
     // Orders the children (TVI_ROOT: the top level) by their texts without regard to case.
     BOOL SortChildren(HTREEITEM item);
 

@@ -3,10 +3,9 @@
 // name chosen.
 #pragma once
 
-class CDialog;
+class CFileDialog;
 
-// A file dialog: lets the user choose with the desktop's chooser until the dialog has ended. The
-// chosen name is typed into the dialog's name field, the chosen type chosen in its type list
-// (the type rule applied once to the name), and OK pressed; Cancel cancels. FALSE, with nothing
-// done, for another dialog.
-bool ChooseFile(CDialog& dialog);
+// Lets the user choose with the desktop's chooser until the dialog has ended. The chosen name is
+// typed into the dialog's name field, the chosen type chosen in its type list (the type rule
+// applied once to the name), and OK pressed; Cancel cancels.
+void ChooseFile(CFileDialog& dialog);

@@ -2,9 +2,13 @@
 
 #include "toolkittext.h"
 
+#include "desktopdialogs.h"
 #include "input.h"
 #include "painted.h"
+#include "reportlistwindow.h"
+#include "tabwindow.h"
 #include "toolbarwindow.h"
+#include "treewindow.h"
 #include "platform/core/exceptions.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/fontmap.h"
@@ -15,7 +19,6 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dropfiles.h"
 #include "platform/ui/edit.h"
-#include "platform/ui/filedialog.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/mdiframe.h"
@@ -27,7 +30,9 @@
 #include "platform/ui/spinbutton.h"
 #include "platform/ui/static.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/tabctrl.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/treectrl.h"
 #include "platform/ui/userinput.h"
 
 #include <wx/spinbutt.h>
@@ -54,6 +59,9 @@ enum class MirrorKind {
     ToolBar,
     StatusBar,
     MenuBar,
+    ReportList,
+    Tree,
+    Tab,
 };
 
 struct MirrorEntry {
@@ -112,6 +120,13 @@ MirrorKind KindOf(CWnd* window)
         return MirrorKind::ComboBox;
     if (dynamic_cast<CListBox*>(window))
         return style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE) ? MirrorKind::Painted : MirrorKind::ListBox;
+    if (dynamic_cast<CListCtrl*>(window))
+        return (style & LVS_TYPEMASK) == LVS_REPORT && !(style & LVS_OWNERDRAWFIXED) ? MirrorKind::ReportList
+                                                                                     : MirrorKind::Painted;
+    if (dynamic_cast<CTreeCtrl*>(window))
+        return MirrorKind::Tree;
+    if (dynamic_cast<CTabCtrl*>(window))
+        return MirrorKind::Tab;
     if (dynamic_cast<CSliderCtrl*>(window))
         return MirrorKind::Slider;
     if (dynamic_cast<CSpinButtonCtrl*>(window))
@@ -282,9 +297,9 @@ void WindowMirror::Sync()
         return;
     m_syncing = true;
     ++m_pass;
-    // A file dialog is shown as the desktop's file chooser instead (filechooser.h).
+    // A file, colour or font dialog is shown as the desktop's own instead (desktopdialogs.h).
     for (HWND window : msgqueue::OwnWindows())
-        if (!window->GetParent() && window->IsWindowVisible() && !dynamic_cast<CFileDialog*>(window))
+        if (!window->GetParent() && window->IsWindowVisible() && !ShownByDesktop(window))
             SyncWindow(window, nullptr);
     RemoveUnseen();
     ApplyFocus();
@@ -521,6 +536,15 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
         entry->toolkit =
             new wxStatusBar(into, wxID_ANY, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE);
         break;
+    case MirrorKind::ReportList:
+        entry->toolkit = new ReportListWindow(into, static_cast<CListCtrl*>(window), at, size);
+        break;
+    case MirrorKind::Tree:
+        entry->toolkit = new TreeWindow(into, static_cast<CTreeCtrl*>(window), at, size);
+        break;
+    case MirrorKind::Tab:
+        entry->toolkit = new TabWindow(into, static_cast<CTabCtrl*>(window), at, size);
+        break;
     }
     if (!entry->container)
         entry->container = entry->toolkit;
@@ -667,6 +691,15 @@ void WindowMirror::Apply(MirrorEntry& entry)
     }
     case MirrorKind::ToolBar:
         static_cast<ToolBarWindow*>(shown)->Update(*static_cast<CMFCToolBar*>(window));
+        break;
+    case MirrorKind::ReportList:
+        static_cast<ReportListWindow*>(shown)->Update(*static_cast<CListCtrl*>(window));
+        break;
+    case MirrorKind::Tree:
+        static_cast<TreeWindow*>(shown)->Update(*static_cast<CTreeCtrl*>(window));
+        break;
+    case MirrorKind::Tab:
+        static_cast<TabWindow*>(shown)->Update(*static_cast<CTabCtrl*>(window));
         break;
     case MirrorKind::MenuBar: {
         // One flat button per pop-up; a click opens it through the tree, which updates its items

@@ -1,7 +1,7 @@
 #include "onscreen.h"
 
 #include "desktopclipboard.h"
-#include "filechooser.h"
+#include "desktopdialogs.h"
 #include "mirror.h"
 #include "toolkittext.h"
 #include "platform/os/shell.h"
@@ -79,7 +79,7 @@ private:
 
 void ScreenDialogs::RunModal(CDialog& dialog)
 {
-    if (ChooseFile(dialog))
+    if (RunDesktopDialog(dialog))
         return;
     wxGUIEventLoop loop;
     m_runs.push_back({&dialog, &loop});

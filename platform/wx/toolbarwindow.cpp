@@ -1,13 +1,17 @@
 #include "toolbarwindow.h"
 
 #include "codepage.h"
+#include "platform/ui/bitmaptable.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/msgqueue.h"
+#include "platform/ui/resources.h"
 
 #include <wx/artprov.h>
 #include <wx/dcbuffer.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -26,10 +30,39 @@ wxString ToolTip(UINT id)
     return wxString::Format("%u", id);
 }
 
-// The picture of a button: the desktop's own for the framework's file commands, else the first
-// letter of its tip.
-wxBitmap ToolPicture(UINT id, const wxString& tip)
+// The command's picture from the bar's bitmap (toolbar.h); not OK when it has none.
+wxBitmap ResourcePicture(UINT resource, UINT id)
 {
+    const std::vector<UINT>* buttons = FindToolBarResource(resource);
+    const BitmapResource* strip = FindBitmap(resource);
+    if (!buttons || !strip || !id)
+        return wxBitmap();
+    std::vector<UINT> commands;
+    for (const UINT command : *buttons)
+        if (command)
+            commands.push_back(command);
+    const auto found = std::find(commands.begin(), commands.end(), id);
+    const int width = commands.empty() ? 0 : strip->width / int(commands.size());
+    if (found == commands.end() || width <= 0 || strip->height <= 0)
+        return wxBitmap();
+    const int left = int(found - commands.begin()) * width;
+    wxImage picture(width, strip->height);
+    picture.InitAlpha();
+    for (int y = 0; y < strip->height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF pixel = strip->pixels[size_t(y) * size_t(strip->width) + size_t(left + x)];
+            picture.SetRGB(x, y, GetRValue(pixel), GetGValue(pixel), GetBValue(pixel));
+            picture.SetAlpha(x, y, pixel == RGB(192, 192, 192) ? wxIMAGE_ALPHA_TRANSPARENT : wxIMAGE_ALPHA_OPAQUE);
+        }
+    return wxBitmap(picture);
+}
+
+// The picture of a button: the bar's own, else the desktop's for the framework's file commands,
+// else the first letter of its tip.
+wxBitmap ToolPicture(UINT resource, UINT id, const wxString& tip)
+{
+    if (const wxBitmap own = ResourcePicture(resource, id); own.IsOk())
+        return own;
     static const std::map<UINT, wxArtID> art = {
         {ID_FILE_NEW, wxART_NEW},        {ID_FILE_OPEN, wxART_FILE_OPEN},
         {ID_FILE_SAVE, wxART_FILE_SAVE}, {ID_FILE_SAVE_AS, wxART_FILE_SAVE_AS},
@@ -80,7 +113,7 @@ void ToolBarWindow::Update(CMFCToolBar& bar)
         if (tool.id != id || !tool.picture.IsOk()) {
             tool.id = id;
             tool.tip = id ? ToolTip(id) : wxString();
-            tool.picture = id ? ToolPicture(id, tool.tip) : wxBitmap(1, 1);
+            tool.picture = id ? ToolPicture(bar.GetResourceID(), id, tool.tip) : wxBitmap(1, 1);
             changed = true;
         }
         changed = changed || tool.style != style;

@@ -52,6 +52,7 @@ TEST_F(DocAppTest, BarsTakeTheirEdgesAndTheClientAreaTheRest)
     // A toolbar put into the row of another sits on its left.
     CMFCToolBar* mine = m_main->CreateNewToolBar("Mine");
     ASSERT_NE(nullptr, mine);
+    EXPECT_EQ(0u, mine->GetResourceID()) << "made, not loaded";
     mine->InsertButton(ID_FILE_OPEN);
     EXPECT_TRUE(m_main->DockControlBarLeftOf(mine, &m_main->m_toolBar));
     EXPECT_EQ(CRect(0, 20, 27, 48), WindowRect(*mine));
@@ -159,6 +160,9 @@ TEST_F(DocAppTest, ToolbarButtonsAndStatusPanesFollowTheirUpdateHandlers)
     m_app->OnIdle(0);
     // No document: Save and Mark have no handler and are disabled; New and Open are the app's.
     CMFCToolBar& bar = m_main->m_toolBar;
+    EXPECT_EQ(128u, bar.GetResourceID()) << "whose bitmap holds the pictures";
+    EXPECT_FALSE(bar.LoadToolBar(999));
+    EXPECT_EQ(128u, bar.GetResourceID()) << "a resource that is not there changes nothing";
     EXPECT_EQ(0u, bar.GetButtonStyle(bar.CommandToIndex(ID_FILE_NEW)) & TBBS_DISABLED);
     EXPECT_NE(0u, bar.GetButtonStyle(bar.CommandToIndex(ID_EDIT_MARK)) & TBBS_DISABLED);
     EXPECT_FALSE(bar.ClickButton(bar.CommandToIndex(ID_EDIT_MARK)));

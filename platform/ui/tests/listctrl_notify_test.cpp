@@ -167,6 +167,34 @@ TEST_F(CallbackListTest, ClicksKeysAndDoubleClicks)
     EXPECT_EQ(0, list.GetNextItem(-1, LVNI_SELECTED));
     EXPECT_EQ(1u, list.GetSelectedCount());
 
+    // Clicks where the rows are shown scrolled: by item and column, far below the window too.
+    for (int i = 3; i < 5000; ++i)
+        list.InsertItem(i, "more");
+    list.ClickItem(4321, 1, MK_LBUTTON, CPoint(70, 30));
+    EXPECT_EQ(4321, list.GetNextItem(-1, LVNI_SELECTED | LVNI_FOCUSED));
+    EXPECT_EQ(1u, list.GetSelectedCount());
+    EXPECT_EQ(NM_CLICK, activations.back().hdr.code);
+    EXPECT_EQ(4321, activations.back().iItem);
+    EXPECT_EQ(1, activations.back().iSubItem);
+    EXPECT_EQ(CPoint(70, 30), CPoint(activations.back().ptAction));
+    list.ClickItem(4000, 0, MK_LBUTTON | MK_CONTROL, CPoint(10, 40));
+    EXPECT_EQ(2u, list.GetSelectedCount()) << "Ctrl adds to the selection";
+    list.DoubleClickItem(4000, 0, MK_LBUTTON, CPoint(10, 40));
+    EXPECT_EQ(NM_DBLCLK, activations.back().hdr.code);
+    EXPECT_EQ(4000, activations.back().iItem);
+    list.ClickItem(-1, 0, MK_LBUTTON, CPoint(10, 190));
+    EXPECT_EQ(0u, list.GetSelectedCount()) << "a click below the items";
+    EXPECT_EQ(-1, activations.back().iItem);
+    told.clear();
+    list.ClickColumn(1, CPoint(70, 5));
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(LVN_COLUMNCLICK, told[0].hdr.code);
+    EXPECT_EQ(1, told[0].iSubItem);
+    list.ClickColumn(2, CPoint(150, 5));
+    EXPECT_EQ(1u, told.size()) << "no such column";
+    while (list.GetItemCount() > 3)
+        list.DeleteItem(3);
+
     CRect cell;
     EXPECT_TRUE(list.GetSubItemRect(2, 1, LVIR_BOUNDS, cell));
     EXPECT_EQ(CRect(60, 52, 140, 68), cell);

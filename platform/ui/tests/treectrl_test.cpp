@@ -167,6 +167,22 @@ TEST_F(TreeTest, SelectingAsksAndTellsTheParent)
     EXPECT_EQ(c2b, tree.GetSelectedItem()) << "right opens, then goes to the first child";
     tree.SendMessage(WM_KEYDOWN, VK_HOME);
     EXPECT_EQ(monoclinic, tree.GetSelectedItem());
+
+    // Chosen where the items are shown on screen: by the mouse, asked first like any other.
+    told.clear();
+    EXPECT_TRUE(tree.ChooseItem(p2, TVC_BYMOUSE));
+    EXPECT_EQ(p2, tree.GetSelectedItem());
+    ASSERT_EQ(2u, told.size());
+    EXPECT_EQ(TVC_BYMOUSE, told[0].action);
+    EXPECT_EQ(TVC_BYMOUSE, told[1].action);
+    EXPECT_EQ(monoclinic, told[1].itemOld.hItem);
+    refuse = true;
+    EXPECT_FALSE(tree.ChooseItem(cubic, TVC_BYKEYBOARD));
+    EXPECT_EQ(p2, tree.GetSelectedItem());
+    refuse = false;
+    EXPECT_FALSE(tree.ChooseItem(nullptr, TVC_BYMOUSE)) << "no item";
+    EXPECT_FALSE(tree.ChooseItem(TVI_ROOT, TVC_BYMOUSE)) << "the invisible root";
+    EXPECT_EQ(p2, tree.GetSelectedItem());
 }
 
 TEST_F(TreeTest, DeletingTheSelectionMovesItAndTellsTheParent)

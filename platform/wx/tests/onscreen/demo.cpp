@@ -1,24 +1,37 @@
-// The program of the on-screen check: a main frame with menu bar, toolbar and status bar, a
-// document window split into a view that paints known rectangles and a report list of 10,000
-// rows, and a dialog with a number field. It tells the check what the tree did on standard
-// output: where the view lies on screen ("view x y width height"), the view's clicks
-// ("click x y"), and the number the dialog exchanged ("value n"), after which it quits.
+// The program of the on-screen check: a main frame with menu bar, toolbar (with pictures) and
+// status bar, a document window split into a view that paints known rectangles and a report list
+// of 10,000 rows, a dialog with a number field and one with a tree and tabs, a question and a
+// pop-up menu. It tells the check what the tree did on standard output: where the view, toolbar
+// and list lie on screen ("view x y width height", "toolbar x y", "list x y width height"), the
+// view's clicks ("click x y"), the list's selection ("row n"), heading clicks ("column n") and
+// double clicks ("open row column"), the tree's ("chosen text action"),
+// the current tab ("tab n"), the question's answer ("answer no"), the pop-up's command ("popup
+// n"), and the number the dialog exchanged ("value n"), after which it quits.
 #include "platform/gdi/bitmap.h"
+#include "platform/ui/bitmaptable.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/static.h"
+#include "platform/ui/tabctrl.h"
+#include "platform/ui/treectrl.h"
 #include "platform/gdi/memdc.h"
 #include "platform/gl/tests/litscene.h"
 #include "platform/gl/wgl.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/colordialog.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/fontdialog.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menubar.h"
+#include "platform/ui/printdialog.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/splitter.h"
 #include "platform/ui/statusbar.h"
@@ -29,6 +42,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -41,6 +55,16 @@ constexpr UINT ID_INDICATOR_ROWS = 32801;
 constexpr UINT ID_EDIT_COPY = 32802;
 constexpr UINT ID_EDIT_PASTE = 32803;
 constexpr UINT ID_FILE_EXPORT = 32804;
+constexpr UINT ID_EDIT_CHOICES = 32805;
+constexpr UINT ID_EDIT_ASK = 32806;
+constexpr UINT ID_EDIT_POPUP = 32807;
+constexpr UINT ID_EDIT_COLOR = 32808;
+constexpr UINT ID_EDIT_FONT = 32809;
+constexpr UINT ID_EDIT_PAGE = 32810;
+constexpr UINT IDD_CHOICES = 201;
+constexpr UINT IDC_TREE = 1002;
+constexpr UINT IDC_TABS = 1003;
+constexpr UINT IDC_PAGE = 1004;
 constexpr UINT kReadyTimer = 1;
 constexpr int kRows = 10000;
 
@@ -55,8 +79,24 @@ constexpr Patch kPatches[] = {
     {{20, 100, 240, 140}, RGB(0, 160, 0)},
 };
 
+// The toolbar's pictures: 16 x 15 each, a square of the colour on light grey, which is
+// transparent.
+constexpr COLORREF kToolColours[] = {RGB(0, 128, 0), RGB(128, 0, 128), RGB(255, 128, 0)};
+std::vector<COLORREF> ToolPictures()
+{
+    constexpr int width = 16, height = 15, count = 3;
+    std::vector<COLORREF> pixels(size_t(width * count * height), RGB(192, 192, 192));
+    for (int i = 0; i < count; ++i)
+        for (int y = 2; y < height - 2; ++y)
+            for (int x = 2; x < width - 2; ++x)
+                pixels[size_t(y * width * count + i * width + x)] = kToolColours[i];
+    return pixels;
+}
+
 void InstallResources()
 {
+    static const std::vector<COLORREF> pictures = ToolPictures();
+    InstallBitmap({IDR_MAINFRAME, 48, 15, pictures.data()});
     InstallStringTable({
         {AFX_IDS_APP_TITLE, "Pelorin Demo"},
         {IDR_DEMOTYPE, "\nDemo\nDemo\nDemo Files (*.dmo)\n.dmo\nDemo.Document\nDemo Document"},
@@ -82,12 +122,24 @@ void InstallResources()
                                           {1, 0, ID_EDIT_VALUE, "&Value...\tCtrl+E"},
                                           {1, 0, ID_EDIT_COPY, "&Copy\tCtrl+C"},
                                           {1, 0, ID_EDIT_PASTE, "&Paste\tCtrl+V"},
+                                          {1, 0, ID_EDIT_CHOICES, "C&hoices...\tCtrl+T"},
+                                          {1, 0, ID_EDIT_ASK, "&Ask\tCtrl+M"},
+                                          {1, 0, ID_EDIT_POPUP, "P&op-up\tCtrl+U"},
+                                          {1, 0, ID_EDIT_COLOR, "Co&lour...\tCtrl+K"},
+                                          {1, 0, ID_EDIT_FONT, "&Font...\tCtrl+J"},
+                                          {1, 0, ID_EDIT_PAGE, "Pa&ge Setup...\tCtrl+G"},
                                       });
     InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)}});
     InstallAcceleratorResource(IDR_DEMOTYPE, {{FVIRTKEY | FCONTROL, 'E', WORD(ID_EDIT_VALUE)},
                                               {FVIRTKEY | FCONTROL, 'C', WORD(ID_EDIT_COPY)},
                                               {FVIRTKEY | FCONTROL, 'V', WORD(ID_EDIT_PASTE)},
-                                              {FVIRTKEY | FCONTROL, 'X', WORD(ID_FILE_EXPORT)}});
+                                              {FVIRTKEY | FCONTROL, 'X', WORD(ID_FILE_EXPORT)},
+                                              {FVIRTKEY | FCONTROL, 'T', WORD(ID_EDIT_CHOICES)},
+                                              {FVIRTKEY | FCONTROL, 'M', WORD(ID_EDIT_ASK)},
+                                              {FVIRTKEY | FCONTROL, 'U', WORD(ID_EDIT_POPUP)},
+                                              {FVIRTKEY | FCONTROL, 'K', WORD(ID_EDIT_COLOR)},
+                                              {FVIRTKEY | FCONTROL, 'J', WORD(ID_EDIT_FONT)},
+                                              {FVIRTKEY | FCONTROL, 'G', WORD(ID_EDIT_PAGE)}});
     InstallToolBarResource(IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_EDIT_VALUE});
     InstallDialogTemplates({
         {IDD_VALUE,
@@ -104,6 +156,18 @@ void InstallResources()
              {"EDIT", IDC_VALUE, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 90, 7, 80, 12},
              {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 66, 48, 50, 14},
              {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 122, 48, 50, 14},
+         }},
+        {IDD_CHOICES,
+         "Choices",
+         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+         0,
+         0,
+         330,
+         160,
+         8,
+         "MS Shell Dlg",
+         {
+             {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 273, 139, 50, 14},
          }},
     });
 }
@@ -168,6 +232,59 @@ protected:
     }
 };
 
+// A tree of crystal systems and their groups, and two tabs whose page is a text.
+class CChoicesDialog : public CDialog {
+public:
+    CChoicesDialog() : CDialog(IDD_CHOICES) {}
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(10, 10, 190, 200), this,
+                      IDC_TREE);
+        const HTREEITEM cubic = m_tree.InsertItem("Cubic");
+        m_tree.InsertItem("Fm-3m", cubic);
+        m_tree.InsertItem("Pm-3m", cubic);
+        const HTREEITEM hexagonal = m_tree.InsertItem("Hexagonal");
+        m_tree.InsertItem("P6_3/mmc", hexagonal);
+        m_tree.Expand(cubic, TVE_EXPAND);
+        m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(200, 10, 480, 200), this, IDC_TABS);
+        m_tabs.InsertItem(0, "Atoms");
+        m_tabs.InsertItem(1, "Bonds");
+        m_tabs.SetCurSel(0);
+        CRect page(200, 10, 480, 200);
+        m_tabs.AdjustRect(FALSE, &page);
+        m_page.Create("Page of the atoms", WS_CHILD | WS_VISIBLE, page, this, IDC_PAGE);
+        return TRUE;
+    }
+    void OnTreeChanged(NMHDR* header, LRESULT* result)
+    {
+        const auto* change = reinterpret_cast<NMTREEVIEW*>(header);
+        if (change->itemNew.hItem)
+            std::printf("chosen %s %u\n", m_tree.GetItemText(change->itemNew.hItem).GetString(), change->action);
+        std::fflush(stdout);
+        *result = 0;
+    }
+    void OnTabChanged(NMHDR*, LRESULT* result)
+    {
+        m_page.SetWindowText(m_tabs.GetCurSel() == 0 ? "Page of the atoms" : "Page of the bonds");
+        std::printf("tab %d\n", m_tabs.GetCurSel());
+        std::fflush(stdout);
+        *result = 0;
+    }
+
+private:
+    CTreeCtrl m_tree;
+    CTabCtrl m_tabs;
+    CStatic m_page;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CChoicesDialog, CDialog)
+ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, &CChoicesDialog::OnTreeChanged)
+ON_NOTIFY(TCN_SELCHANGE, IDC_TABS, &CChoicesDialog::OnTabChanged)
+END_MESSAGE_MAP()
+
 class CDemoDoc : public CDocument {
     DECLARE_DYNCREATE(CDemoDoc)
 };
@@ -226,8 +343,38 @@ public:
             list.SetItemText(row, 1, text);
         }
     }
+
+protected:
+    void OnItemChanged(NMHDR* header, LRESULT* result)
+    {
+        const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+        if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED)) {
+            std::printf("row %d\n", change->iItem + 1);
+            std::fflush(stdout);
+        }
+        *result = 0;
+    }
+    void OnColumnClick(NMHDR* header, LRESULT* result)
+    {
+        std::printf("column %d\n", reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+        std::fflush(stdout);
+        *result = 0;
+    }
+    void OnDoubleClick(NMHDR* header, LRESULT* result)
+    {
+        const auto* activate = reinterpret_cast<NMITEMACTIVATE*>(header);
+        std::printf("open %d %d\n", activate->iItem + 1, activate->iSubItem);
+        std::fflush(stdout);
+        *result = 0;
+    }
+    DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CRowsView, CListView)
+BEGIN_MESSAGE_MAP(CRowsView, CListView)
+ON_NOTIFY(LVN_ITEMCHANGED, CListView::ListId, &CRowsView::OnItemChanged)
+ON_NOTIFY(LVN_COLUMNCLICK, CListView::ListId, &CRowsView::OnColumnClick)
+ON_NOTIFY(NM_DBLCLK, CListView::ListId, &CRowsView::OnDoubleClick)
+END_MESSAGE_MAP()
 
 class CDemoChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CDemoChildFrame)
@@ -312,6 +459,13 @@ public:
         std::printf("view %d %d %d %d\n", x, y, client.Width(), client.Height());
         std::printf("tree %d %d frame %d %d %d %d\n", origin.x - frame.left, origin.y - frame.top, frame.left,
                     frame.top, frame.Width(), frame.Height());
+        if (ScreenOriginOf(&static_cast<CDemoMainFrame*>(m_pMainWnd)->m_toolBar, x, y))
+            std::printf("toolbar %d %d\n", x, y);
+        auto* rows = static_cast<CRowsView*>(static_cast<CDemoChildFrame*>(child)->m_splitter.GetPane(0, 1));
+        CRect list;
+        rows->GetListCtrl().GetClientRect(&list);
+        if (ScreenOriginOf(&rows->GetListCtrl(), x, y))
+            std::printf("list %d %d %d %d\n", x, y, list.Width(), list.Height());
         if (ScreenOriginOf(&m_structure, x, y))
             std::printf("structure %d %d\n", x, y);
         std::fflush(stdout);
@@ -326,6 +480,74 @@ public:
         std::fflush(stdout);
         m_structure.DestroyWindow();
         m_pMainWnd->PostMessage(WM_CLOSE);
+    }
+
+    void OnEditChoices()
+    {
+        CChoicesDialog dialog;
+        dialog.DoModal();
+        std::printf("choices done\n");
+        std::fflush(stdout);
+    }
+
+    // A question whose second button, No, is the default.
+    void OnEditAsk()
+    {
+        const int answer = AfxMessageBox("Replace the atoms?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        std::printf("answer %s\n", answer == IDYES ? "yes" : answer == IDNO ? "no" : "other");
+        std::fflush(stdout);
+    }
+
+    // A pop-up of three of the program's commands over the frame; the chosen one is told.
+    void OnEditPopup()
+    {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, ID_EDIT_VALUE, "&Value...");
+        menu.AppendMenu(MF_STRING, ID_EDIT_COPY, "&Copy");
+        menu.AppendMenu(MF_STRING, ID_EDIT_PASTE, "&Paste");
+        CRect frame;
+        m_pMainWnd->GetWindowRect(&frame);
+        const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD, frame.left + 100, frame.top + 100, m_pMainWnd);
+        std::printf("popup %u\n", chosen);
+        std::fflush(stdout);
+    }
+
+    // Asks for a colour, from a dark blue; tells the one chosen.
+    void OnEditColor()
+    {
+        CColorDialog dialog(RGB(10, 20, 90), CC_FULLOPEN);
+        if (dialog.DoModal() != IDOK)
+            return;
+        const COLORREF colour = dialog.GetColor();
+        std::printf("colour %d %d %d\n", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        std::fflush(stdout);
+    }
+
+    // Asks for a font, from Times New Roman at 12 points; tells the one chosen.
+    void OnEditFont()
+    {
+        LOGFONT start{};
+        start.lfHeight = -16;
+        start.lfWeight = FW_NORMAL;
+        std::strcpy(start.lfFaceName, "Times New Roman");
+        CFontDialog dialog(&start);
+        if (dialog.DoModal() != IDOK)
+            return;
+        std::printf("font %s %d %d %d\n", dialog.GetFaceName().GetString(), dialog.GetSize(), int(dialog.m_lf.lfHeight),
+                    dialog.IsBold());
+        std::fflush(stdout);
+    }
+
+    // Asks for the paper and orientation, from A4 upright; tells the ones chosen.
+    void OnEditPage()
+    {
+        CPrintDialog dialog(TRUE);
+        if (dialog.DoModal() != IDOK)
+            return;
+        std::printf("page %s %s\n", dialog.m_setup.paperSize == DMPAPER_LETTER ? "letter" : "a4",
+                    dialog.m_setup.orientation == DMORIENT_LANDSCAPE ? "landscape" : "portrait");
+        std::fflush(stdout);
     }
 
     // Copies two lines of text with a degree sign and a 4 x 2 picture with a red first pixel.
@@ -400,6 +622,12 @@ ON_COMMAND(ID_EDIT_VALUE, &CDemoApp::OnEditValue)
 ON_COMMAND(ID_EDIT_COPY, &CDemoApp::OnEditCopy)
 ON_COMMAND(ID_EDIT_PASTE, &CDemoApp::OnEditPaste)
 ON_COMMAND(ID_FILE_EXPORT, &CDemoApp::OnFileExport)
+ON_COMMAND(ID_EDIT_CHOICES, &CDemoApp::OnEditChoices)
+ON_COMMAND(ID_EDIT_ASK, &CDemoApp::OnEditAsk)
+ON_COMMAND(ID_EDIT_POPUP, &CDemoApp::OnEditPopup)
+ON_COMMAND(ID_EDIT_COLOR, &CDemoApp::OnEditColor)
+ON_COMMAND(ID_EDIT_FONT, &CDemoApp::OnEditFont)
+ON_COMMAND(ID_EDIT_PAGE, &CDemoApp::OnEditPage)
 END_MESSAGE_MAP()
 
 }  // namespace

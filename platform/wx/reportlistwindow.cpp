@@ -1,0 +1,224 @@
+#include "reportlistwindow.h"
+
+#include "mirror.h"
+#include "painted.h"
+#include "toolkittext.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/ui/msgqueue.h"
+
+#include <algorithm>
+
+namespace {
+
+// The tree's point of a click: the rows lie below the heading row.
+CPoint TreePoint(const wxPoint& point)
+{
+    return CPoint(point.x, point.y + LIST_HEADER_HEIGHT);
+}
+
+std::set<long> TreeSelection(const CListCtrl& list)
+{
+    std::set<long> selected;
+    POSITION pos = list.GetFirstSelectedItemPosition();
+    while (pos)
+        selected.insert(list.GetNextSelectedItem(pos));
+    return selected;
+}
+
+}  // namespace
+
+ReportListWindow::ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPoint& at, const wxSize& size)
+    : wxListCtrl(parent, wxID_ANY, at, size,
+                 wxLC_REPORT | wxLC_VIRTUAL | ((list->GetStyle() & LVS_SINGLESEL) ? wxLC_SINGLE_SEL : 0) |
+                     ((list->GetStyle() & LVS_NOCOLUMNHEADER) ? wxLC_NO_HEADER : 0) |
+                     ((list->GetExtendedStyle() & LVS_EX_GRIDLINES) ? wxLC_HRULES | wxLC_VRULES : 0)),
+      m_list(list)
+{
+    // The rows lie in a window of their own beside the heading's, the one the list scrolls,
+    // which gets the clicks.
+    wxWindow* rows = GetTargetWindow();
+    rows->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { OnClick(event, false); });
+    rows->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { OnClick(event, true); });
+    for (const wxEventTypeTag<wxListEvent>& type :
+         {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED})
+        Bind(type, [this](wxListEvent& event) {
+            event.Skip();
+            if (!m_applying && !m_taking) {
+                m_taking = true;
+                CallAfter(&ReportListWindow::TakeSelection);
+            }
+        });
+    Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) {
+        if (WindowMirror::Get().Syncing() || !IsWindow(m_list))
+            return;
+        try {
+            m_list->ClickColumn(event.GetColumn(), CPoint(event.GetPoint().x, LIST_HEADER_HEIGHT / 2));
+        } catch (const CException&) {
+        }
+    });
+    Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
+        event.Skip();
+        const int column = event.GetColumn();
+        // The toolkit has the new width once the drag has ended.
+        CallAfter([this, column] {
+            if (IsWindow(m_list) && column >= 0 && column < GetColumnCount())
+                m_list->SetColumnWidth(column, GetColumnWidth(column));
+        });
+    });
+}
+
+wxString ReportListWindow::OnGetItemText(long item, long column) const
+{
+    if (!IsWindow(m_list) || item < 0 || item >= m_list->GetItemCount())
+        return wxString();
+    return ToolkitText(m_list->GetItemText(int(item), int(column)));
+}
+
+void ReportListWindow::Update(CListCtrl& list)
+{
+    m_applying = true;
+    ApplyColumns(list);
+    if (GetItemCount() != list.GetItemCount()) {
+        SetItemCount(list.GetItemCount());
+        m_shown.clear();
+        Refresh();
+    }
+    ApplyShownRows(list);
+    ApplySelection(list);
+    m_applying = false;
+}
+
+void ReportListWindow::ApplyColumns(CListCtrl& list)
+{
+    std::string signature;
+    std::vector<LVCOLUMN> columns;
+    std::vector<CString> headings;
+    for (int c = 0;; ++c) {
+        char heading[256] = {};
+        LVCOLUMN column;
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+        column.pszText = heading;
+        column.cchTextMax = int(sizeof heading);
+        if (!list.GetColumn(c, &column))
+            break;
+        signature += std::string(heading) + '\t' + std::to_string(column.fmt) + '\t' + std::to_string(column.cx) + '\n';
+        columns.push_back(column);
+        headings.emplace_back(heading);
+    }
+    if (signature == m_columns)
+        return;
+    m_columns = signature;
+    DeleteAllColumns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int format = columns[c].fmt & 0x3;
+        AppendColumn(ToolkitText(headings[c]),
+                     format == LVCFMT_RIGHT    ? wxLIST_FORMAT_RIGHT
+                     : format == LVCFMT_CENTER ? wxLIST_FORMAT_CENTRE
+                                               : wxLIST_FORMAT_LEFT,
+                     columns[c].cx);
+    }
+    m_shown.clear();
+}
+
+void ReportListWindow::ApplyShownRows(CListCtrl& list)
+{
+    // The texts may change without the count: the rows in sight are read again and repainted
+    // when any differs.
+    const long count = list.GetItemCount();
+    const long top = std::clamp<long>(GetTopItem(), 0, count);
+    const long end = std::min<long>(count, top + GetCountPerPage() + 1);
+    std::string shown = std::to_string(top) + '\n';
+    for (long item = top; item < end; ++item)
+        for (int c = 0; c < std::max(GetColumnCount(), 1); ++c)
+            shown += std::string(list.GetItemText(int(item), c).GetString()) + '\t';
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (end > top)
+        RefreshItems(top, end - 1);
+}
+
+void ReportListWindow::ApplySelection(CListCtrl& list)
+{
+    const std::set<long> selected = TreeSelection(list);
+    if (selected != m_selected) {
+        for (const long item : m_selected)
+            if (!selected.count(item) && item < GetItemCount())
+                SetItemState(item, 0, wxLIST_STATE_SELECTED);
+        for (const long item : selected)
+            if (!m_selected.count(item))
+                SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        m_selected = selected;
+    }
+    const long focused = list.GetNextItem(-1, LVNI_FOCUSED);
+    if (focused != m_focused) {
+        m_focused = focused;
+        // The item the tree moves to comes into sight.
+        if (focused >= 0) {
+            SetItemState(focused, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+            EnsureVisible(focused);
+        }
+    }
+}
+
+void ReportListWindow::CellAt(const wxPoint& point, long& item, int& column) const
+{
+    int flags = 0;
+    item = HitTest(point, flags);
+    if (!(flags & wxLIST_HITTEST_ONITEM))
+        item = -1;
+    const int x = CalcUnscrolledPosition(point).x;
+    column = -1;
+    for (int c = 0, left = 0; c < GetColumnCount(); ++c) {
+        const int width = GetColumnWidth(c);
+        if (x >= left && x < left + width) {
+            column = c;
+            break;
+        }
+        left += width;
+    }
+}
+
+void ReportListWindow::OnClick(wxMouseEvent& event, bool twice)
+{
+    // The tree decides what a click selects; the next sync shows it.
+    SetFocus();
+    if (WindowMirror::Get().Syncing() || !IsWindow(m_list))
+        return;
+    long item = -1;
+    int column = -1;
+    CellAt(event.GetPosition(), item, column);
+    const UINT keys = UINT(MouseKeyFlags(event));
+    const CPoint point = TreePoint(event.GetPosition());
+    try {
+        if (twice)
+            m_list->DoubleClickItem(int(item), std::max(column, 0), keys, point);
+        else
+            m_list->ClickItem(int(item), std::max(column, 0), keys, point);
+    } catch (const CException&) {
+    }
+}
+
+void ReportListWindow::TakeSelection()
+{
+    m_taking = false;
+    if (!IsWindow(m_list) || WindowMirror::Get().Syncing())
+        return;
+    std::set<long> selected;
+    for (long item = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item >= 0;
+         item = GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        selected.insert(item);
+    const long focused = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    const std::set<long> tree = TreeSelection(*m_list);
+    for (const long item : tree)
+        if (!selected.count(item))
+            m_list->SetItemState(int(item), 0, LVIS_SELECTED);
+    for (const long item : selected)
+        if (!tree.count(item))
+            m_list->SetItemState(int(item), LVIS_SELECTED, LVIS_SELECTED);
+    if (focused >= 0 && !(m_list->GetItemState(int(focused), LVIS_FOCUSED) & LVIS_FOCUSED))
+        m_list->SetItemState(int(focused), LVIS_FOCUSED, LVIS_FOCUSED);
+    m_selected = selected;
+    m_focused = focused;
+}

@@ -1,0 +1,42 @@
+// A report list on screen: the toolkit's virtual list, whose rows it reads from the tree's list
+// control as they are shown, so that a long list costs no more than a short one. The tree's
+// columns, item count, selection and focus are taken on every sync; what the user does goes to
+// the tree as its own clicks (NM_CLICK, NM_DBLCLK, LVN_COLUMNCLICK) and selection changes
+// (LVN_ITEMCHANGED); a column the user widens is widened in the tree.
+#pragma once
+
+#include "platform/ui/listctrl.h"
+
+#include <wx/listctrl.h>
+
+#include <set>
+#include <string>
+
+class ReportListWindow : public wxListCtrl {
+public:
+    ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPoint& at, const wxSize& size);
+
+    // Takes the list's columns, count, shown texts, selection and focus.
+    void Update(CListCtrl& list);
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+
+private:
+    void ApplyColumns(CListCtrl& list);
+    void ApplyShownRows(CListCtrl& list);
+    void ApplySelection(CListCtrl& list);
+    // The item and column under a point of the rows' window; -1 for none.
+    void CellAt(const wxPoint& point, long& item, int& column) const;
+    void OnClick(wxMouseEvent& event, bool twice);
+    // The toolkit's selection, after the user changed it with the keys, becomes the tree's.
+    void TakeSelection();
+
+    CListCtrl* m_list;
+    std::string m_columns;  // the columns as last applied
+    std::string m_shown;  // the texts of the rows last shown
+    std::set<long> m_selected;  // as last applied or taken
+    long m_focused = -1;
+    bool m_applying = false;
+    bool m_taking = false;
+};
