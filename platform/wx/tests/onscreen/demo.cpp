@@ -2,7 +2,8 @@
 // document window split into a view that paints known rectangles and a report list of 10,000
 // rows, and a dialog with a number field. It tells the check what the tree did on standard
 // output: where the view lies on screen ("view x y width height"), the view's clicks
-// ("click x y"), and the number the dialog exchanged ("value n"), after which it quits.
+// ("click x y") and wheel turns ("wheel keys delta x y"), and the number the dialog exchanged
+// ("value n"), after which it quits.
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/memdc.h"
 #include "platform/gl/tests/litscene.h"
@@ -93,8 +94,8 @@ void InstallResources()
         {IDD_VALUE,
          "Value",
          WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-         0,
-         0,
+         150,
+         120,
          180,
          70,
          8,
@@ -195,11 +196,19 @@ protected:
         std::printf("click %d %d\n", point.x, point.y);
         std::fflush(stdout);
     }
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point)
+    {
+        ScreenToClient(&point);
+        std::printf("wheel %u %d %d %d\n", flags, delta, point.x, point.y);
+        std::fflush(stdout);
+        return TRUE;
+    }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CPatchView, CView)
 BEGIN_MESSAGE_MAP(CPatchView, CView)
 ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 class CRowsView : public CListView {
