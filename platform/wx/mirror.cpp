@@ -3,6 +3,7 @@
 #include "toolkittext.h"
 
 #include "input.h"
+#include "mditabstrip.h"
 #include "painted.h"
 #include "toolbarwindow.h"
 #include "platform/core/exceptions.h"
@@ -40,6 +41,7 @@ enum class MirrorKind {
     Frame,
     Dialog,
     Painted,
+    MdiClient,
     PushButton,
     CheckBox,
     RadioButton,
@@ -67,6 +69,7 @@ struct MirrorEntry {
     std::string items;  // the items, tools or menu as last applied
     std::map<wxMenu*, HMENU> menus;  // the menu bar's menus and the tree's
     std::vector<UINT> commands;  // the command of the menu bar's item with toolkit id n + 1
+    MdiTabStrip* tabs = nullptr;  // the MDI client's row of tabs
 };
 
 namespace {
@@ -88,6 +91,8 @@ MirrorKind KindOf(CWnd* window)
         return MirrorKind::Dialog;
     if (!window->GetParent())
         return MirrorKind::Frame;
+    if (auto* frame = dynamic_cast<CMDIFrameWnd*>(window->GetParent()); frame && frame->GetMDIClient() == window)
+        return MirrorKind::MdiClient;
     if (dynamic_cast<CButton*>(window)) {
         switch (style & BS_TYPEMASK) {
         case BS_CHECKBOX:
@@ -510,6 +515,10 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
     case MirrorKind::Progress:
         entry->toolkit = new wxGauge(into, wxID_ANY, 100, at, size);
         break;
+    case MirrorKind::MdiClient:
+        entry->toolkit = new PaintedWindow(into, window);
+        entry->tabs = new MdiTabStrip(entry->toolkit, static_cast<CMDIFrameWnd*>(window->GetParent()));
+        break;
     case MirrorKind::ToolBar:
         entry->toolkit = new ToolBarWindow(into, static_cast<CMFCToolBar*>(window));
         break;
@@ -526,16 +535,17 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
         entry->container = entry->toolkit;
     // A control writes in the tree's font, through the font map, so that its text takes the room
     // the tree measured for it.
+    const bool control = entry->kind != MirrorKind::Frame && entry->kind != MirrorKind::Dialog &&
+                         entry->kind != MirrorKind::Painted && entry->kind != MirrorKind::MdiClient;
     LOGFONTA font{};
-    if (entry->kind != MirrorKind::Frame && entry->kind != MirrorKind::Dialog && entry->kind != MirrorKind::Painted &&
-        window->GetFont() && window->GetFont()->GetLogFont(&font)) {
+    if (control && window->GetFont() && window->GetFont()->GetLogFont(&font)) {
         // The tree's pixels are at 96 per inch.
         wxFontInfo info(std::max(std::abs(int(font.lfHeight)), 1) * 72.0 / 96.0);
         info.FaceName(wxString::FromUTF8(InstalledFontFamily(font.lfFaceName, font.lfCharSet)));
         info.Bold(font.lfWeight >= 600).Italic(font.lfItalic != 0);
         entry->toolkit->SetFont(wxFont(info));
     }
-    if (entry->kind != MirrorKind::Frame && entry->kind != MirrorKind::Dialog && entry->kind != MirrorKind::Painted)
+    if (control)
         entry->toolkit->Bind(wxEVT_SET_FOCUS, [tree](wxFocusEvent& event) {
             event.Skip();
             if (!WindowMirror::Get().Syncing() && IsWindow(tree) && CWnd::GetFocus() != tree && tree->GetParent())
@@ -575,6 +585,11 @@ void WindowMirror::Apply(MirrorEntry& entry)
     case MirrorKind::Painted:
         if (visible)
             ShowPainting(window, static_cast<PaintedWindow*>(shown), resized);
+        break;
+    case MirrorKind::MdiClient:
+        if (visible)
+            ShowPainting(window, static_cast<PaintedWindow*>(shown), resized);
+        entry.tabs->ShowTabs(*static_cast<CMDIFrameWnd*>(window->GetParent()), rect.width);
         break;
     case MirrorKind::PushButton:
     case MirrorKind::GroupBox:

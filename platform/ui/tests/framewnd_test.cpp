@@ -57,9 +57,9 @@ TEST_F(DocAppTest, BarsTakeTheirEdgesAndTheClientAreaTheRest)
     EXPECT_EQ(CRect(0, 20, 27, 48), WindowRect(*mine));
     EXPECT_EQ(27, WindowRect(m_main->m_toolBar).left);
 
-    // A child frame fills the client area.
+    // A child frame fills the client area below the tabs.
     Command(ID_FILE_NEW);
-    EXPECT_EQ(WindowRect(*m_main->GetMDIClient()), WindowRect(*ActiveChild()));
+    EXPECT_EQ(CRect(150, 48 + MDI_TAB_HEIGHT, 1024, 768), WindowRect(*ActiveChild()));
 }
 
 TEST_F(DocAppTest, ThePaneMenuListsTheBarsCheckedWhileTheyShow)
