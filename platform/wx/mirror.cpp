@@ -2,6 +2,7 @@
 
 #include "toolkittext.h"
 
+#include "docksite.h"
 #include "input.h"
 #include "mditabstrip.h"
 #include "painted.h"
@@ -42,6 +43,7 @@ enum class MirrorKind {
     Dialog,
     Painted,
     MdiClient,
+    DockPane,
     PushButton,
     CheckBox,
     RadioButton,
@@ -129,6 +131,8 @@ MirrorKind KindOf(CWnd* window)
         return MirrorKind::StatusBar;
     if (dynamic_cast<CMFCMenuBar*>(window))
         return MirrorKind::MenuBar;
+    if (dynamic_cast<CDockablePane*>(window) && dynamic_cast<CFrameWnd*>(window->GetParent()))
+        return MirrorKind::DockPane;
     return MirrorKind::Painted;
 }
 
@@ -515,6 +519,10 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
     case MirrorKind::Progress:
         entry->toolkit = new wxGauge(into, wxID_ANY, 100, at, size);
         break;
+    case MirrorKind::DockPane:
+        entry->toolkit = DockSite::Of(into, static_cast<CFrameWnd*>(window->GetParent()))
+                             .AddPane(static_cast<CDockablePane*>(window));
+        break;
     case MirrorKind::MdiClient:
         entry->toolkit = new PaintedWindow(into, window);
         entry->tabs = new MdiTabStrip(entry->toolkit, static_cast<CMDIFrameWnd*>(window->GetParent()));
@@ -536,7 +544,8 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
     // A control writes in the tree's font, through the font map, so that its text takes the room
     // the tree measured for it.
     const bool control = entry->kind != MirrorKind::Frame && entry->kind != MirrorKind::Dialog &&
-                         entry->kind != MirrorKind::Painted && entry->kind != MirrorKind::MdiClient;
+                         entry->kind != MirrorKind::Painted && entry->kind != MirrorKind::MdiClient &&
+                         entry->kind != MirrorKind::DockPane;
     LOGFONTA font{};
     if (control && window->GetFont() && window->GetFont()->GetLogFont(&font)) {
         // The tree's pixels are at 96 per inch.
@@ -564,6 +573,12 @@ void WindowMirror::Apply(MirrorEntry& entry)
         ApplyTopLevel(entry);
         return;
     }
+    // The docking manager places the pane.
+    if (entry.kind == MirrorKind::DockPane) {
+        DockSite::Of(entry.parent->container, static_cast<CFrameWnd*>(window->GetParent()))
+            .ApplyPane(*static_cast<CDockablePane*>(window), shown);
+        return;
+    }
     const CRect place = PlaceOf(window);
     const wxRect rect(place.left, place.top, std::max(place.Width(), 1), std::max(place.Height(), 1));
     const bool resized = shown->GetRect().GetSize() != rect.GetSize();
@@ -581,6 +596,7 @@ void WindowMirror::Apply(MirrorEntry& entry)
     switch (entry.kind) {
     case MirrorKind::Frame:
     case MirrorKind::Dialog:
+    case MirrorKind::DockPane:
         break;
     case MirrorKind::Painted:
         if (visible)

@@ -13,6 +13,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dockpane.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "platform/ui/edit.h"
@@ -42,6 +43,9 @@ constexpr UINT ID_INDICATOR_ROWS = 32801;
 constexpr UINT ID_EDIT_COPY = 32802;
 constexpr UINT ID_EDIT_PASTE = 32803;
 constexpr UINT ID_FILE_EXPORT = 32804;
+constexpr UINT ID_PANE_TELL = 32805;
+constexpr UINT ID_PANE_DOCK = 32806;
+constexpr UINT ID_DEMO_PANE = 32807;
 constexpr UINT kReadyTimer = 1;
 constexpr int kRows = 10000;
 
@@ -84,7 +88,9 @@ void InstallResources()
                                           {1, 0, ID_EDIT_COPY, "&Copy\tCtrl+C"},
                                           {1, 0, ID_EDIT_PASTE, "&Paste\tCtrl+V"},
                                       });
-    InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)}});
+    InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)},
+                                               {FVIRTKEY | FCONTROL, 'P', WORD(ID_PANE_TELL)},
+                                               {FVIRTKEY | FCONTROL, 'D', WORD(ID_PANE_DOCK)}});
     InstallAcceleratorResource(IDR_DEMOTYPE, {{FVIRTKEY | FCONTROL, 'E', WORD(ID_EDIT_VALUE)},
                                               {FVIRTKEY | FCONTROL, 'C', WORD(ID_EDIT_COPY)},
                                               {FVIRTKEY | FCONTROL, 'V', WORD(ID_EDIT_PASTE)},
@@ -153,6 +159,23 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CStructureWnd, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// The dock pane's content: all yellow.
+class CPaneContent : public CWnd {
+protected:
+    void OnPaint()
+    {
+        CDC* dc = GetDC();
+        CRect client;
+        GetClientRect(&client);
+        dc->FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 220, 0));
+        ReleaseDC(dc);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPaneContent, CWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -261,6 +284,8 @@ public:
     CMFCMenuBar m_menuBar;
     CMFCToolBar m_toolBar;
     CMFCStatusBar m_statusBar;
+    CDockablePane m_pane;
+    CPaneContent m_paneContent;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -272,13 +297,29 @@ protected:
             !m_statusBar.Create(this) || !m_statusBar.SetIndicators(indicators, 2))
             return -1;
         m_statusBar.SetPaneText(0, "Ready");
+        if (!m_pane.Create("Pane", this, CRect(0, 0, 160, 200), TRUE, ID_DEMO_PANE) ||
+            !m_paneContent.Create("", "", WS_CHILD | WS_VISIBLE, CRect(), &m_pane, 1))
+            return -1;
+        m_pane.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
         return 0;
     }
+    // Tells where the pane stands on screen, whether it shows and floats, and its width.
+    void OnPaneTell()
+    {
+        CRect place;
+        m_pane.GetWindowRect(&place);
+        std::printf("pane %d %d %d %d %d %d %d\n", m_pane.IsVisible(), m_pane.IsFloating(), m_pane.GetDockedWidth(),
+                    place.left, place.top, place.right, place.bottom);
+        std::fflush(stdout);
+    }
+    void OnPaneDock() { m_pane.DockToFrameWindow(CBRS_ALIGN_RIGHT); }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CDemoMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CDemoMainFrame, CMDIFrameWnd)
 ON_WM_CREATE()
+ON_COMMAND(ID_PANE_TELL, &CDemoMainFrame::OnPaneTell)
+ON_COMMAND(ID_PANE_DOCK, &CDemoMainFrame::OnPaneDock)
 END_MESSAGE_MAP()
 
 class CDemoApp : public CWinApp {
