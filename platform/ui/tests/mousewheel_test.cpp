@@ -7,43 +7,15 @@
 
 namespace {
 
-// A window that records the wheel turns it is given (answering as told) and its scrolling.
-class WheelWindow : public CWnd {
+// A window that records its scrolling and leaves the wheel to the framework.
+class ScrolledWindow : public CWnd {
 public:
-    struct Turn {
-        UINT flags;
-        short delta;
-        CPoint point;
-    };
     struct Scroll {
         UINT message;
         UINT code;
     };
 
-    std::vector<Turn> turns;
     std::vector<Scroll> scrolls;
-    BOOL answer = TRUE;
-
-protected:
-    BOOL OnMouseWheel(UINT flags, short delta, CPoint point)
-    {
-        turns.push_back({flags, delta, point});
-        return answer;
-    }
-    void OnHScroll(UINT code, UINT, CScrollBar*) { scrolls.push_back({WM_HSCROLL, code}); }
-    void OnVScroll(UINT code, UINT, CScrollBar*) { scrolls.push_back({WM_VSCROLL, code}); }
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(WheelWindow, CWnd)
-ON_WM_MOUSEWHEEL()
-ON_WM_HSCROLL()
-ON_WM_VSCROLL()
-END_MESSAGE_MAP()
-
-// A window that scrolls but leaves the wheel to the framework.
-class ScrolledWindow : public CWnd {
-public:
-    std::vector<WheelWindow::Scroll> scrolls;
 
 protected:
     void OnHScroll(UINT code, UINT, CScrollBar*) { scrolls.push_back({WM_HSCROLL, code}); }
@@ -53,6 +25,30 @@ protected:
 BEGIN_MESSAGE_MAP(ScrolledWindow, CWnd)
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+// A window that takes the wheel itself: it records the turns it is given and answers as told.
+class WheelWindow : public ScrolledWindow {
+public:
+    struct Turn {
+        UINT flags;
+        short delta;
+        CPoint point;
+    };
+
+    std::vector<Turn> turns;
+    BOOL answer = TRUE;
+
+protected:
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point)
+    {
+        turns.push_back({flags, delta, point});
+        return answer;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(WheelWindow, ScrolledWindow)
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 WPARAM Wheel(UINT keys, int delta)
