@@ -55,8 +55,19 @@ DockSite::DockSite(wxWindow* client, CFrameWnd* frame) : wxWindow(client, wxID_A
 
 DockSite::~DockSite()
 {
-    m_manager.UnInit();
+    // A floating window asks its manager as it goes: it goes first, its pane back here.
     m_panes.clear();
+    wxAuiPaneInfoArray& panes = m_manager.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo& info = panes.Item(i);
+        if (!info.frame)
+            continue;
+        wxWindow* floating = info.frame;
+        info.window->Reparent(this);
+        info.frame = nullptr;
+        delete floating;
+    }
+    m_manager.UnInit();
 }
 
 wxWindow* DockSite::AddPane(CDockablePane* pane)
