@@ -312,7 +312,12 @@ protected:
                     place.left, place.top, place.right, place.bottom);
         std::fflush(stdout);
     }
-    void OnPaneDock() { m_pane.DockToFrameWindow(CBRS_ALIGN_RIGHT); }
+    // Shows the pane docked at the right edge.
+    void OnPaneDock()
+    {
+        m_pane.ShowPane(TRUE, FALSE, TRUE);
+        m_pane.DockToFrameWindow(CBRS_ALIGN_RIGHT);
+    }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CDemoMainFrame, CMDIFrameWnd)
