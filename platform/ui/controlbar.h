@@ -48,6 +48,8 @@ public:
     // The edge the bar sits on now.
     DWORD GetCurrentAlignment() const { return m_dwBarStyle & CBRS_ALIGN_ANY; }
     BOOL IsVisible() const { return (GetStyle() & WS_VISIBLE) != 0; }
+    // Whether the bar stands alone off its edge; the frame's layout passes it by.
+    virtual BOOL IsFloating() const { return FALSE; }
 
     // The bar's thickness across its edge and its length along it.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) = 0;

@@ -24,7 +24,25 @@ BOOL CDockablePane::DockToFrameWindow(DWORD dwAlignment)
     if (dwAlignment != CBRS_ALIGN_LEFT && dwAlignment != CBRS_ALIGN_RIGHT)
         return FALSE;
     CFrameWnd* frame = GetDockingFrame();
-    return frame && frame->DockControlBar(this, dwAlignment);
+    if (!frame || (GetEnabledAlignment() && !(GetEnabledAlignment() & dwAlignment)))
+        return FALSE;
+    m_floating = false;
+    return frame->DockControlBar(this, dwAlignment);
+}
+
+BOOL CDockablePane::FloatPane(const RECT& rect)
+{
+    CFrameWnd* frame = GetDockingFrame();
+    CRect place(rect);
+    if (!frame || place.IsRectEmpty())
+        return FALSE;
+    m_floating = true;
+    CPoint origin(0, 0);
+    frame->ClientToScreen(&origin);
+    place.OffsetRect(-origin.x, -origin.y);
+    MoveWindow(&place);
+    frame->RecalcLayout();
+    return TRUE;
 }
 
 void CDockablePane::SetDockedWidth(int width)

@@ -1,6 +1,8 @@
 // CDockablePane: a pane docked along the left or right edge of a frame, with a title, a width
 // the user can change, and one child window that fills it. It is listed in the frame's pane menu
-// and shown or hidden through its command id like the toolbars.
+// and shown or hidden through its command id like the toolbars. The user may take it off its
+// edge to float on its own (still a child of the frame, in the frame's client coordinates, which
+// then lays out without it) and dock it again.
 #pragma once
 
 #include "controlbar.h"
@@ -12,9 +14,13 @@ public:
     // right edge when none is given).
     BOOL Create(LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
                 DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_RIGHT);
-    // Docks the pane to the left or right edge of its frame; FALSE for another edge or one the
-    // pane may not dock to.
+    // Docks the pane to the left or right edge of its frame, a floating one too; FALSE for
+    // another edge or one the pane may not dock to.
     BOOL DockToFrameWindow(DWORD dwAlignment);
+    // Takes the pane off its edge to float at the rectangle (in screen coordinates); it keeps its
+    // edge and width for docking again. FALSE without a frame or for an empty rectangle.
+    BOOL FloatPane(const RECT& rect);
+    BOOL IsFloating() const override { return m_floating; }
     // The width across the frame, as a drag of its border sets it.
     void SetDockedWidth(int width);
     int GetDockedWidth() const { return m_width; }
@@ -29,4 +35,5 @@ protected:
 
 private:
     int m_width = 0;
+    bool m_floating = false;
 };

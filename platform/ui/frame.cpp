@@ -302,7 +302,7 @@ void CFrameWnd::RecalcLayout(BOOL)
     for (const DWORD edge : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM}) {
         std::map<int, std::vector<CControlBar*>> rows;
         for (CControlBar* bar : m_bars)
-            if (bar->IsVisible() && bar->GetCurrentAlignment() == edge)
+            if (bar->IsVisible() && !bar->IsFloating() && bar->GetCurrentAlignment() == edge)
                 rows[m_barRow[bar]].push_back(bar);
         for (auto& [row, bars] : rows) {
             int height = 0;
@@ -325,7 +325,7 @@ void CFrameWnd::RecalcLayout(BOOL)
     }
     for (CControlBar* bar : m_bars) {
         const DWORD edge = bar->GetCurrentAlignment();
-        if (!bar->IsVisible() || (edge != CBRS_ALIGN_LEFT && edge != CBRS_ALIGN_RIGHT))
+        if (!bar->IsVisible() || bar->IsFloating() || (edge != CBRS_ALIGN_LEFT && edge != CBRS_ALIGN_RIGHT))
             continue;
         const int width = std::min(int(bar->CalcFixedLayout(FALSE, FALSE).cx), std::max(0, int(client.Width())));
         if (edge == CBRS_ALIGN_LEFT) {
@@ -441,8 +441,19 @@ void CFrameWnd::SaveBarState(LPCTSTR lpszProfileName) const
         app->WriteProfileInt(section, "IsVisible", bar->IsVisible() ? 1 : 0);
         app->WriteProfileInt(section, "Alignment", int(bar->GetCurrentAlignment()));
         app->WriteProfileInt(section, "Row", m_barRow.at(bar));
-        if (const CDockablePane* pane = dynamic_cast<const CDockablePane*>(bar))
+        if (const CDockablePane* pane = dynamic_cast<const CDockablePane*>(bar)) {
             app->WriteProfileInt(section, "Width", pane->GetDockedWidth());
+            // A floating pane's place, in the frame's client coordinates.
+            CRect place;
+            pane->GetWindowRect(&place);
+            CPoint origin(0, 0);
+            ClientToScreen(&origin);
+            app->WriteProfileInt(section, "Floating", pane->IsFloating() ? 1 : 0);
+            app->WriteProfileInt(section, "FloatingLeft", place.left - origin.x);
+            app->WriteProfileInt(section, "FloatingTop", place.top - origin.y);
+            app->WriteProfileInt(section, "FloatingWidth", place.Width());
+            app->WriteProfileInt(section, "FloatingHeight", place.Height());
+        }
     }
     for (UINT id = m_userToolbarFirst; m_userToolbarFirst && id <= m_userToolbarLast; ++id) {
         const CString section = UserToolbarSection(lpszProfileName, id);
@@ -501,8 +512,20 @@ void CFrameWnd::LoadBarState(LPCTSTR lpszProfileName)
             bar->SetBarStyle((bar->GetBarStyle() & ~CBRS_ALIGN_ANY) | alignment);
         m_barRow[bar] = std::max(0, int(app->GetProfileInt(section, "Row", m_barRow[bar])));
         const int width = int(app->GetProfileInt(section, "Width", -1));
-        if (CDockablePane* pane = dynamic_cast<CDockablePane*>(bar); pane && width >= 0)
+        CDockablePane* pane = dynamic_cast<CDockablePane*>(bar);
+        if (pane && width >= 0)
             pane->SetDockedWidth(width);
+        if (pane && app->GetProfileInt(section, "Floating", 0) == 1) {
+            CPoint origin(0, 0);
+            ClientToScreen(&origin);
+            const int left = int(app->GetProfileInt(section, "FloatingLeft", 0)) + origin.x;
+            const int top = int(app->GetProfileInt(section, "FloatingTop", 0)) + origin.y;
+            // A damaged size floats nothing: the pane stays on its edge.
+            const int floatWidth = int(app->GetProfileInt(section, "FloatingWidth", 0));
+            const int floatHeight = int(app->GetProfileInt(section, "FloatingHeight", 0));
+            if (floatWidth > 0 && floatHeight > 0 && floatWidth <= 32767 && floatHeight <= 32767)
+                pane->FloatPane(CRect(left, top, left + floatWidth, top + floatHeight));
+        }
     }
     RecalcLayout();
 }

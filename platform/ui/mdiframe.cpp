@@ -60,16 +60,19 @@ void CMDIFrameWnd::MDIPrev()
     MDIActivate(m_children[index]);
 }
 
+// A child frame, maximised or not, fills the area below the tabs.
 void CMDIFrameWnd::MDIMaximize(CWnd* pWnd)
 {
     if (pWnd)
         pWnd->ShowWindow(SW_MAXIMIZE);
+    RecalcLayout();
 }
 
 void CMDIFrameWnd::MDIRestore(CWnd* pWnd)
 {
     if (pWnd)
         pWnd->ShowWindow(SW_RESTORE);
+    RecalcLayout();
 }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
@@ -100,10 +103,17 @@ void CMDIFrameWnd::RecalcLayout(BOOL bNotify)
     CFrameWnd::RecalcLayout(bNotify);
     if (!m_wndMDIClient.GetSafeHwnd())
         return;
-    CRect area;
-    m_wndMDIClient.GetClientRect(&area);
+    const CRect area = GetMDIChildArea();
     for (CMDIChildWnd* child : m_children)
         child->MoveWindow(&area);
+}
+
+CRect CMDIFrameWnd::GetMDIChildArea()
+{
+    CRect area;
+    m_wndMDIClient.GetClientRect(&area);
+    area.top = std::min(area.top + MDI_TAB_HEIGHT, area.bottom);
+    return area;
 }
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
@@ -200,8 +210,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     m_nIDHelp = nIDResource;
     if (context && context->m_pNewDocTemplate)
         m_hMenuShared = context->m_pNewDocTemplate->m_hMenuShared;
-    CRect area;
-    main->GetMDIClient()->GetClientRect(&area);
+    const CRect area = main->GetMDIChildArea();
     if (!Create(nullptr, TitleFromResource(nIDResource), style | WS_CHILD, area, main->GetMDIClient(), 0, 0, context))
         return FALSE;
     main->AddChild(this);
@@ -218,6 +227,8 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
     }
     ShowWindow(nCmdShow);
     MDIActivate();
+    if (m_pMDIFrame)
+        m_pMDIFrame->RecalcLayout();
     RecalcLayout();
 }
 
@@ -229,12 +240,18 @@ void CMDIChildWnd::MDIActivate()
 
 void CMDIChildWnd::MDIMaximize()
 {
-    ShowWindow(SW_MAXIMIZE);
+    if (m_pMDIFrame)
+        m_pMDIFrame->MDIMaximize(this);
+    else
+        ShowWindow(SW_MAXIMIZE);
 }
 
 void CMDIChildWnd::MDIRestore()
 {
-    ShowWindow(SW_RESTORE);
+    if (m_pMDIFrame)
+        m_pMDIFrame->MDIRestore(this);
+    else
+        ShowWindow(SW_RESTORE);
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)

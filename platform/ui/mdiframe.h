@@ -1,5 +1,6 @@
 // The multiple-document frames. CMDIFrameWnd is the main window: its client area (the MDI client)
-// holds one CMDIChildWnd per document window, shown as tabs in their order of creation. One child
+// holds one CMDIChildWnd per document window, shown as tabs in their order of creation: the tabs
+// take the top MDI_TAB_HEIGHT pixels of the MDI client and the child frames the rest. One child
 // is active: commands go to it (its view and document) first, its template's accelerators are
 // translated first, and the main frame shows its template's menu; with no child active the main
 // frame shows its own menu. Activation changes reach the children as WM_MDIACTIVATE.
@@ -10,6 +11,9 @@
 #include <vector>
 
 class CMDIChildWnd;
+
+// The height of the row of tabs at the top of the MDI client.
+constexpr int MDI_TAB_HEIGHT = 24;
 
 // void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
 #define ON_WM_MDIACTIVATE() {WM_MDIACTIVATE, 0, 0, 0, &msgmap::MDIActivate<ThisClass, &ThisClass::OnMDIActivate>},
@@ -31,6 +35,8 @@ public:
     void MDIRestore(CWnd* pWnd);
     // The child frames as tabs, in order.
     const std::vector<CMDIChildWnd*>& GetMDITabs() const { return m_children; }
+    // Where the child frames lie: the MDI client's client area below its tabs.
+    CRect GetMDIChildArea();
     // The command that opens the windows dialog (windowsmanagerdialog.h): an item of that text
     // ends the Window menu (the pop-up with ID_WINDOW_NEW) of every menu the frame shows.
     void EnableWindowsDialog(UINT uiMenuId, LPCTSTR lpszMenuText);
@@ -38,7 +44,7 @@ public:
 
     CFrameWnd* GetActiveFrame() override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
-    // The child frames fill the MDI client, which takes what the bars leave.
+    // The child frames fill the MDI client below its tabs; the client takes what the bars leave.
     void RecalcLayout(BOOL bNotify = TRUE) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // The active child's route first.

@@ -52,7 +52,10 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_SIZING = 0x0214;
 constexpr UINT WM_MBUTTONUP = 0x0208;
-constexpr UINT WM_MOUSELAST = 0x0209;
+// The wheel turned: wParam the keys held (MK_...) in its low word and the turn in its high word
+// (GET_WHEEL_DELTA_WPARAM), lParam the pointer in screen coordinates.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_MOUSELAST = 0x020A;
 constexpr UINT WM_MDIACTIVATE = 0x0222;
 constexpr UINT WM_DROPFILES = 0x0233;
 // The framework's own messages: update the command states of bars at idle time (wParam: disable
@@ -94,6 +97,22 @@ constexpr UINT MK_RBUTTON = 0x0002;
 constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
+
+// The turn of one notch of the wheel: positive away from the user, negative towards the user.
+// A fine wheel sends a fraction of it.
+constexpr int WHEEL_DELTA = 120;
+// The lines a window scrolls for a turn of one notch.
+constexpr int WHEEL_SCROLL_LINES = 3;
+
+// The parts of a WM_MOUSEWHEEL's wParam: the turn (multiples of WHEEL_DELTA) and the keys held.
+constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM wParam)
+{
+    return short(HIWORD(DWORD(wParam)));
+}
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM wParam)
+{
+    return LOWORD(DWORD(wParam));
+}
 
 // WM_SIZE kinds (wParam).
 constexpr UINT SIZE_RESTORED = 0;

@@ -10,6 +10,7 @@
 #include "scrollbar.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -606,6 +607,18 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return GetWindowText(reinterpret_cast<LPTSTR>(lParam), int(wParam));
     case WM_GETTEXTLENGTH:
         return GetWindowTextLength();
+    case WM_MOUSEWHEEL: {
+        if (!(m_style & (WS_VSCROLL | WS_HSCROLL)))
+            return m_parent ? m_parent->SendMessage(message, wParam, lParam) : 0;
+        // Away from the user scrolls up (or left); a fine wheel's fractions add up per message.
+        const int lines = GET_WHEEL_DELTA_WPARAM(wParam) * WHEEL_SCROLL_LINES / WHEEL_DELTA;
+        const UINT scroll = (m_style & WS_VSCROLL) ? WM_VSCROLL : WM_HSCROLL;
+        for (int i = 0; i < std::abs(lines) && IsWindow(this); ++i)
+            SendMessage(scroll, lines > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+        if (lines != 0 && IsWindow(this))
+            SendMessage(scroll, SB_ENDSCROLL, 0);
+        return TRUE;
+    }
     default:
         return 0;
     }

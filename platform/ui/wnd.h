@@ -37,6 +37,9 @@ constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+// A window with scroll bars of its own: the wheel scrolls it (WM_VSCROLL, else WM_HSCROLL).
+constexpr DWORD WS_HSCROLL = 0x00100000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // ShowWindow commands: every one but SW_HIDE shows the window.
@@ -105,6 +108,9 @@ struct WINDOWPLACEMENT {
 #define ON_WM_LBUTTONDBLCLK() {WM_LBUTTONDBLCLK, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnLButtonDblClk>},
 #define ON_WM_RBUTTONDOWN() {WM_RBUTTONDOWN, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnRButtonDown>},
 #define ON_WM_RBUTTONUP() {WM_RBUTTONUP, 0, 0, 0, &msgmap::Mouse<ThisClass, &ThisClass::OnRButtonUp>},
+// BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint): flags the keys held (MK_...),
+// delta the turn (multiples of WHEEL_DELTA, positive away from the user); TRUE when it scrolled
+#define ON_WM_MOUSEWHEEL() {WM_MOUSEWHEEL, 0, 0, 0, &msgmap::MouseWheel<ThisClass, &ThisClass::OnMouseWheel>},
 // void OnContextMenu(CWnd* window, CPoint screenPoint)
 #define ON_WM_CONTEXTMENU() {WM_CONTEXTMENU, 0, 0, 0, &msgmap::ContextMenu<ThisClass, &ThisClass::OnContextMenu>},
 // void OnSetFocus(CWnd* pOldWnd), void OnKillFocus(CWnd* pNewWnd)
@@ -278,7 +284,10 @@ protected:
     // through their owner override it for WM_DRAWITEM and WM_MEASUREITEM.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // What a window does by itself: WM_SETTEXT (lParam the text; TRUE), WM_GETTEXT (wParam the
-    // buffer size, lParam the buffer; the bytes copied) and WM_GETTEXTLENGTH; 0 to the rest.
+    // buffer size, lParam the buffer; the bytes copied) and WM_GETTEXTLENGTH; WM_MOUSEWHEEL
+    // scrolls a window with a scroll bar (WS_VSCROLL, else WS_HSCROLL) by WHEEL_SCROLL_LINES
+    // lines a notch through WM_VSCROLL or WM_HSCROLL and answers TRUE, and any other window hands
+    // it on to its parent; 0 to the rest.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The last call for a destroyed window; windows that live on the heap delete themselves here.
     virtual void PostNcDestroy() {}
@@ -407,6 +416,13 @@ LRESULT Mouse(CCmdTarget& target, const AfxMessageCall& call)
 {
     (static_cast<T&>(target).*F)(UINT(call.wParam), PointOf(call.lParam));
     return 0;
+}
+
+template <class T, auto F>
+LRESULT MouseWheel(CCmdTarget& target, const AfxMessageCall& call)
+{
+    return (static_cast<T&>(target).*F)(GET_KEYSTATE_WPARAM(call.wParam), GET_WHEEL_DELTA_WPARAM(call.wParam),
+                                        PointOf(call.lParam));
 }
 
 template <class T, auto F>

@@ -3,7 +3,9 @@
 #include "toolkittext.h"
 
 #include "desktopdialogs.h"
+#include "docksite.h"
 #include "input.h"
+#include "mditabstrip.h"
 #include "painted.h"
 #include "reportlistwindow.h"
 #include "tabwindow.h"
@@ -45,6 +47,8 @@ enum class MirrorKind {
     Frame,
     Dialog,
     Painted,
+    MdiClient,
+    DockPane,
     PushButton,
     CheckBox,
     RadioButton,
@@ -75,6 +79,7 @@ struct MirrorEntry {
     std::string items;  // the items, tools or menu as last applied
     std::map<wxMenu*, HMENU> menus;  // the menu bar's menus and the tree's
     std::vector<UINT> commands;  // the command of the menu bar's item with toolkit id n + 1
+    MdiTabStrip* tabs = nullptr;  // the MDI client's row of tabs
 };
 
 namespace {
@@ -96,6 +101,8 @@ MirrorKind KindOf(CWnd* window)
         return MirrorKind::Dialog;
     if (!window->GetParent())
         return MirrorKind::Frame;
+    if (auto* frame = dynamic_cast<CMDIFrameWnd*>(window->GetParent()); frame && frame->GetMDIClient() == window)
+        return MirrorKind::MdiClient;
     if (dynamic_cast<CButton*>(window)) {
         switch (style & BS_TYPEMASK) {
         case BS_CHECKBOX:
@@ -139,6 +146,8 @@ MirrorKind KindOf(CWnd* window)
         return MirrorKind::StatusBar;
     if (dynamic_cast<CMFCMenuBar*>(window))
         return MirrorKind::MenuBar;
+    if (dynamic_cast<CDockablePane*>(window) && dynamic_cast<CFrameWnd*>(window->GetParent()))
+        return MirrorKind::DockPane;
     return MirrorKind::Painted;
 }
 
@@ -525,6 +534,14 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
     case MirrorKind::Progress:
         entry->toolkit = new wxGauge(into, wxID_ANY, 100, at, size);
         break;
+    case MirrorKind::DockPane:
+        entry->toolkit = DockSite::Of(into, static_cast<CFrameWnd*>(window->GetParent()))
+                             .AddPane(static_cast<CDockablePane*>(window));
+        break;
+    case MirrorKind::MdiClient:
+        entry->toolkit = new PaintedWindow(into, window);
+        entry->tabs = new MdiTabStrip(entry->toolkit, static_cast<CMDIFrameWnd*>(window->GetParent()));
+        break;
     case MirrorKind::ToolBar:
         entry->toolkit = new ToolBarWindow(into, static_cast<CMFCToolBar*>(window));
         break;
@@ -550,16 +567,18 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
         entry->container = entry->toolkit;
     // A control writes in the tree's font, through the font map, so that its text takes the room
     // the tree measured for it.
+    const bool control = entry->kind != MirrorKind::Frame && entry->kind != MirrorKind::Dialog &&
+                         entry->kind != MirrorKind::Painted && entry->kind != MirrorKind::MdiClient &&
+                         entry->kind != MirrorKind::DockPane;
     LOGFONTA font{};
-    if (entry->kind != MirrorKind::Frame && entry->kind != MirrorKind::Dialog && entry->kind != MirrorKind::Painted &&
-        window->GetFont() && window->GetFont()->GetLogFont(&font)) {
+    if (control && window->GetFont() && window->GetFont()->GetLogFont(&font)) {
         // The tree's pixels are at 96 per inch.
         wxFontInfo info(std::max(std::abs(int(font.lfHeight)), 1) * 72.0 / 96.0);
         info.FaceName(wxString::FromUTF8(InstalledFontFamily(font.lfFaceName, font.lfCharSet)));
         info.Bold(font.lfWeight >= 600).Italic(font.lfItalic != 0);
         entry->toolkit->SetFont(wxFont(info));
     }
-    if (entry->kind != MirrorKind::Frame && entry->kind != MirrorKind::Dialog && entry->kind != MirrorKind::Painted)
+    if (control)
         entry->toolkit->Bind(wxEVT_SET_FOCUS, [tree](wxFocusEvent& event) {
             event.Skip();
             if (!WindowMirror::Get().Syncing() && IsWindow(tree) && CWnd::GetFocus() != tree && tree->GetParent())
@@ -576,6 +595,12 @@ void WindowMirror::Apply(MirrorEntry& entry)
     wxWindow* shown = entry.toolkit;
     if (entry.kind == MirrorKind::Frame || entry.kind == MirrorKind::Dialog) {
         ApplyTopLevel(entry);
+        return;
+    }
+    // The docking manager places the pane.
+    if (entry.kind == MirrorKind::DockPane) {
+        DockSite::Of(entry.parent->container, static_cast<CFrameWnd*>(window->GetParent()))
+            .ApplyPane(*static_cast<CDockablePane*>(window), shown);
         return;
     }
     const CRect place = PlaceOf(window);
@@ -595,10 +620,16 @@ void WindowMirror::Apply(MirrorEntry& entry)
     switch (entry.kind) {
     case MirrorKind::Frame:
     case MirrorKind::Dialog:
+    case MirrorKind::DockPane:
         break;
     case MirrorKind::Painted:
         if (visible)
             ShowPainting(window, static_cast<PaintedWindow*>(shown), resized);
+        break;
+    case MirrorKind::MdiClient:
+        if (visible)
+            ShowPainting(window, static_cast<PaintedWindow*>(shown), resized);
+        entry.tabs->ShowTabs(*static_cast<CMDIFrameWnd*>(window->GetParent()), rect.width);
         break;
     case MirrorKind::PushButton:
     case MirrorKind::GroupBox:

@@ -5,6 +5,8 @@
 
 #include <wx/dcbuffer.h>
 
+#include <algorithm>
+
 PaintedWindow::PaintedWindow(wxWindow* parent, CWnd* window)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       m_window(window)
@@ -15,6 +17,7 @@ PaintedWindow::PaintedWindow(wxWindow* parent, CWnd* window)
          {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MIDDLE_DOWN,
           wxEVT_MIDDLE_UP, wxEVT_MOTION})
         Bind(type, &PaintedWindow::OnMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, &PaintedWindow::OnWheel, this);
     Bind(wxEVT_SET_FOCUS, &PaintedWindow::OnFocus, this);
 }
 
@@ -96,6 +99,20 @@ void PaintedWindow::OnMouse(wxMouseEvent& event)
         m_window->SendMessage(WM_CONTEXTMENU, WPARAM(m_window),
                               LPARAM(MAKELONG(WORD(short(screen.x)), WORD(short(screen.y)))));
     }
+}
+
+void PaintedWindow::OnWheel(wxMouseEvent& event)
+{
+    // The wheel across (tilted) has no message here: the toolkit keeps it.
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() <= 0 || !IsWindow(m_window)) {
+        event.Skip();
+        return;
+    }
+    // Away from the user is positive in both; a notch is the toolkit's delta and WHEEL_DELTA here.
+    const int delta = std::clamp(event.GetWheelRotation() * WHEEL_DELTA / event.GetWheelDelta(), -32768, 32767);
+    const wxPoint screen = ClientToScreen(event.GetPosition());
+    m_window->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(WORD(MouseKeyFlags(event)), WORD(short(delta))),
+                          MAKELPARAM(screen.x, screen.y));
 }
 
 void PaintedWindow::OnFocus(wxFocusEvent& event)

@@ -1,5 +1,5 @@
 // A window the program paints (views, splitters, list controls and the like): it shows the tree
-// window's image and hands the mouse and the keys to the tree as window messages.
+// window's image and hands the mouse, the wheel and the keys to the tree as window messages.
 #pragma once
 
 #include "platform/ui/wnd.h"
@@ -21,6 +21,9 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
+    // The wheel turned over the window: WM_MOUSEWHEEL, which the window or its parents take or
+    // which scrolls a window with scroll bars.
+    void OnWheel(wxMouseEvent& event);
     void OnFocus(wxFocusEvent& event);
 
     CWnd* m_window;

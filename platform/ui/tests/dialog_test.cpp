@@ -7,6 +7,7 @@
 #include "headlessdialogs.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/listbox.h"
+#include "platform/ui/metrics.h"
 #include "platform/ui/static.h"
 #include "platform/ui/userinput.h"
 
@@ -722,6 +723,43 @@ TEST_F(DialogTest, PathLabelsShortenWithAnEllipsis)
     });
     dialog.DoModal();
     SetWindowDCFactory(previous);
+}
+
+TEST_F(DialogTest, ATemplateAtTheOriginStandsInTheMiddleOfItsOwnerWithinTheScreen)
+{
+    const auto placed = [](const DialogTemplate& shape, CWnd* owner) {
+        CDialog dialog;
+        EXPECT_TRUE(dialog.CreateIndirect(shape, owner));
+        CRect rect;
+        dialog.GetWindowRect(&rect);
+        return rect;
+    };
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    CWnd owner;
+    ASSERT_TRUE(owner.Create("", "Owner", WS_VISIBLE, CRect(100, 50, 740, 530), nullptr, 0));
+    const CRect centred = placed(InnerTemplate(), &owner);
+    EXPECT_EQ(100 + (640 - centred.Width()) / 2, centred.left);
+    EXPECT_EQ(50 + (480 - centred.Height()) / 2, centred.top);
+    EXPECT_GT(centred.Width(), 100);
+
+    // Without an owner, in the middle of the screen; an owner off the screen's edge puts it at
+    // the edge.
+    const CRect alone = placed(InnerTemplate(), nullptr);
+    EXPECT_EQ((screenWidth - alone.Width()) / 2, alone.left);
+    EXPECT_EQ((screenHeight - alone.Height()) / 2, alone.top);
+    owner.MoveWindow(screenWidth - 60, -200, 100, 100);
+    const CRect edge = placed(InnerTemplate(), &owner);
+    EXPECT_EQ(screenWidth - edge.Width(), edge.left);
+    EXPECT_EQ(0, edge.top);
+
+    // A template placed elsewhere stands where it says, from the owner's corner.
+    owner.MoveWindow(100, 50, 640, 480);
+    const CRect given = placed(SampleTemplate(), &owner);
+    CRect offset(10, 20, 10, 20);
+    CDialog measure;
+    ASSERT_TRUE(measure.CreateIndirect(SampleTemplate(), nullptr));
+    measure.MapDialogRect(&offset);
+    EXPECT_EQ(CPoint(100 + offset.left, 50 + offset.top), given.TopLeft());
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ TEST_F(DocAppTest, BarsTakeTheirEdgesAndTheClientAreaTheRest)
     EXPECT_EQ(CRect(0, 20, 27, 48), WindowRect(*mine));
     EXPECT_EQ(27, WindowRect(m_main->m_toolBar).left);
 
-    // A child frame fills the client area.
+    // A child frame fills the client area below the tabs.
     Command(ID_FILE_NEW);
-    EXPECT_EQ(WindowRect(*m_main->GetMDIClient()), WindowRect(*ActiveChild()));
+    EXPECT_EQ(CRect(150, 48 + MDI_TAB_HEIGHT, 1024, 768), WindowRect(*ActiveChild()));
 }
 
 TEST_F(DocAppTest, ThePaneMenuListsTheBarsCheckedWhileTheyShow)
@@ -153,6 +153,45 @@ TEST_F(DocAppTest, TheBarLayoutIsKeptInTheWorkspaceOfTheProfile)
     m_main->DeleteToolBar(restored);
     m_main->SaveBarState("Workspace");
     EXPECT_STREQ("", m_app->GetProfileString("Workspace\\MFCToolBar-59432", "Name"));
+}
+
+TEST_F(DocAppTest, AFloatingPaneLeavesTheLayoutKeepsItsPlaceAndDocksAgain)
+{
+    CDockablePane& pane = m_main->m_pane;
+    EXPECT_FALSE(pane.FloatPane(CRect(10, 10, 10, 300)));
+    EXPECT_FALSE(pane.IsFloating());
+    m_main->MoveWindow(100, 50, 1024, 768);
+    ASSERT_TRUE(pane.FloatPane(CRect(300, 200, 520, 600)));
+    EXPECT_TRUE(pane.IsFloating());
+    EXPECT_TRUE(pane.IsWindowVisible());
+    EXPECT_EQ(CRect(300, 200, 520, 600), WindowRect(pane));
+    EXPECT_EQ(CRect(100, 98, 1124, 796), WindowRect(*m_main->GetMDIClient()));
+    // Laying out again leaves it where it floats; its content fills it.
+    m_main->RecalcLayout();
+    EXPECT_EQ(CRect(300, 200, 520, 600), WindowRect(pane));
+    EXPECT_EQ(CRect(300, 200, 520, 600), WindowRect(m_main->m_paneContent));
+
+    // The workspace keeps it floating at its place in the frame.
+    m_main->SaveBarState("Workspace");
+    EXPECT_EQ(1u, m_app->GetProfileInt("Workspace\\BasePane-33067", "Floating", 0));
+    pane.DockToFrameWindow(CBRS_ALIGN_RIGHT);
+    m_main->LoadBarState("Workspace");
+    EXPECT_TRUE(pane.IsFloating());
+    EXPECT_EQ(CRect(300, 200, 520, 600), WindowRect(pane));
+    // A damaged place floats nothing.
+    m_app->WriteProfileInt("Workspace\\BasePane-33067", "FloatingHeight", -4);
+    pane.DockToFrameWindow(CBRS_ALIGN_RIGHT);
+    m_main->LoadBarState("Workspace");
+    EXPECT_FALSE(pane.IsFloating());
+
+    // Docked again it takes its width at its edge.
+    ASSERT_TRUE(pane.FloatPane(CRect(300, 200, 520, 600)));
+    EXPECT_FALSE(pane.DockToFrameWindow(CBRS_ALIGN_TOP));
+    EXPECT_TRUE(pane.IsFloating());
+    ASSERT_TRUE(pane.DockToFrameWindow(CBRS_ALIGN_LEFT));
+    EXPECT_FALSE(pane.IsFloating());
+    EXPECT_EQ(CRect(100, 98, 300, 796), WindowRect(pane));
+    EXPECT_EQ(CRect(300, 98, 1124, 796), WindowRect(*m_main->GetMDIClient()));
 }
 
 TEST_F(DocAppTest, ToolbarButtonsAndStatusPanesFollowTheirUpdateHandlers)

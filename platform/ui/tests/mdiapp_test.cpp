@@ -182,7 +182,7 @@ TEST_F(DocAppTest, DocumentWindowsAreTabsWithOneActiveChild)
     EXPECT_STREQ("new*", ActiveDoc()->m_text);
     EXPECT_STREQ("new", static_cast<CTestDoc*>(first->GetActiveDocument())->m_text);
 
-    // Maximising: the next child shows maximised too, and fills the client area.
+    // Maximising: the next child shows maximised too, and fills the client area below the tabs.
     third->MDIMaximize();
     BOOL maximized = FALSE;
     m_main->MDIGetActive(&maximized);
@@ -192,7 +192,8 @@ TEST_F(DocAppTest, DocumentWindowsAreTabsWithOneActiveChild)
     CRect client, frame;
     m_main->GetMDIClient()->GetClientRect(&client);
     first->GetClientRect(&frame);
-    EXPECT_EQ(client, frame);
+    EXPECT_EQ(CRect(0, 0, client.Width(), client.Height() - MDI_TAB_HEIGHT), frame);
+    EXPECT_EQ(CRect(0, MDI_TAB_HEIGHT, client.Width(), client.Height()), m_main->GetMDIChildArea());
     m_main->MDIRestore(first);
     EXPECT_FALSE(first->IsZoomed());
     m_main->MDIMaximize(first);

@@ -1,12 +1,13 @@
-// The program of the on-screen check: a main frame with menu bar, toolbar (with pictures) and
-// status bar, a document window split into a view that paints known rectangles and a report list
-// of 10,000 rows, a dialog with a number field and one with a tree and tabs, a question and a
-// pop-up menu. It tells the check what the tree did on standard output: where the view, toolbar
-// and list lie on screen ("view x y width height", "toolbar x y", "list x y width height"), the
-// view's clicks ("click x y"), the list's selection ("row n"), heading clicks ("column n") and
-// double clicks ("open row column"), the tree's ("chosen text action"),
-// the current tab ("tab n"), the question's answer ("answer no"), the pop-up's command ("popup
-// n"), and the number the dialog exchanged ("value n"), after which it quits.
+// The program of the on-screen check: a main frame with menu bar, toolbar (with pictures), status
+// bar and a dock pane, a document window split into a view that paints known rectangles and a
+// report list of 10,000 rows, a dialog with a number field and one with a tree and tabs, a
+// question and a pop-up menu. It tells the check what the tree did on standard output: where the
+// view, toolbar and list lie on screen ("view x y width height", "toolbar x y", "list x y width
+// height"), the view's clicks ("click x y") and wheel turns ("wheel keys delta x y"), the list's
+// selection ("row n"), heading clicks ("column n") and double clicks ("open row column"), the
+// tree's ("chosen text action"), the current tab ("tab n"), the question's answer ("answer no"),
+// the pop-up's command ("popup n"), and the number the dialog exchanged ("value n"), after which
+// it quits.
 #include "platform/gdi/bitmap.h"
 #include "platform/ui/bitmaptable.h"
 #include "platform/ui/messagebox.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/colordialog.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dockpane.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "platform/ui/edit.h"
@@ -65,6 +67,9 @@ constexpr UINT IDD_CHOICES = 201;
 constexpr UINT IDC_TREE = 1002;
 constexpr UINT IDC_TABS = 1003;
 constexpr UINT IDC_PAGE = 1004;
+constexpr UINT ID_PANE_TELL = 32811;
+constexpr UINT ID_PANE_DOCK = 32812;
+constexpr UINT ID_DEMO_PANE = 32813;
 constexpr UINT kReadyTimer = 1;
 constexpr int kRows = 10000;
 
@@ -129,7 +134,9 @@ void InstallResources()
                                           {1, 0, ID_EDIT_FONT, "&Font...\tCtrl+J"},
                                           {1, 0, ID_EDIT_PAGE, "Pa&ge Setup...\tCtrl+G"},
                                       });
-    InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)}});
+    InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)},
+                                               {FVIRTKEY | FCONTROL, 'P', WORD(ID_PANE_TELL)},
+                                               {FVIRTKEY | FCONTROL, 'D', WORD(ID_PANE_DOCK)}});
     InstallAcceleratorResource(IDR_DEMOTYPE, {{FVIRTKEY | FCONTROL, 'E', WORD(ID_EDIT_VALUE)},
                                               {FVIRTKEY | FCONTROL, 'C', WORD(ID_EDIT_COPY)},
                                               {FVIRTKEY | FCONTROL, 'V', WORD(ID_EDIT_PASTE)},
@@ -216,6 +223,23 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CStructureWnd, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// The dock pane's content: all yellow.
+class CPaneContent : public CWnd {
+protected:
+    void OnPaint()
+    {
+        CDC* dc = GetDC();
+        CRect client;
+        GetClientRect(&client);
+        dc->FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 220, 0));
+        ReleaseDC(dc);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPaneContent, CWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -312,11 +336,19 @@ protected:
         std::printf("click %d %d\n", point.x, point.y);
         std::fflush(stdout);
     }
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point)
+    {
+        ScreenToClient(&point);
+        std::printf("wheel %u %d %d %d\n", flags, delta, point.x, point.y);
+        std::fflush(stdout);
+        return TRUE;
+    }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CPatchView, CView)
 BEGIN_MESSAGE_MAP(CPatchView, CView)
 ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 class CRowsView : public CListView {
@@ -399,6 +431,8 @@ public:
     CMFCMenuBar m_menuBar;
     CMFCToolBar m_toolBar;
     CMFCStatusBar m_statusBar;
+    CDockablePane m_pane;
+    CPaneContent m_paneContent;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -410,13 +444,34 @@ protected:
             !m_statusBar.Create(this) || !m_statusBar.SetIndicators(indicators, 2))
             return -1;
         m_statusBar.SetPaneText(0, "Ready");
+        if (!m_pane.Create("Pane", this, CRect(0, 0, 160, 200), TRUE, ID_DEMO_PANE) ||
+            !m_paneContent.Create("", "", WS_CHILD | WS_VISIBLE, CRect(), &m_pane, 1))
+            return -1;
+        m_pane.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
         return 0;
+    }
+    // Tells where the pane stands on screen, whether it shows and floats, and its width.
+    void OnPaneTell()
+    {
+        CRect place;
+        m_pane.GetWindowRect(&place);
+        std::printf("pane %d %d %d %d %d %d %d\n", m_pane.IsVisible(), m_pane.IsFloating(), m_pane.GetDockedWidth(),
+                    place.left, place.top, place.right, place.bottom);
+        std::fflush(stdout);
+    }
+    // Shows the pane docked at the right edge.
+    void OnPaneDock()
+    {
+        m_pane.ShowPane(TRUE, FALSE, TRUE);
+        m_pane.DockToFrameWindow(CBRS_ALIGN_RIGHT);
     }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CDemoMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CDemoMainFrame, CMDIFrameWnd)
 ON_WM_CREATE()
+ON_COMMAND(ID_PANE_TELL, &CDemoMainFrame::OnPaneTell)
+ON_COMMAND(ID_PANE_DOCK, &CDemoMainFrame::OnPaneDock)
 END_MESSAGE_MAP()
 
 class CDemoApp : public CWinApp {
