@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-// The vector helpers below are internal and inlined: no vector crosses a call, whatever the ABI.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace {
 
 // Four doubles that the compiler keeps in one AVX register, or in two SSE2 registers where the
@@ -16,6 +13,11 @@ namespace {
 using lanes = double __attribute__((vector_size(32)));
 using lane_bits = std::int64_t __attribute__((vector_size(32)));
 constexpr int lane_count = 4;
+// Eight doubles, one AVX-512 register, for the loops over reflections where the processor has it;
+// every lane still does the scalar operations, so the bits stay those of the narrower kernels.
+using wide_lanes = double __attribute__((vector_size(64)));
+using wide_lane_bits = std::int64_t __attribute__((vector_size(64)));
+constexpr int wide_lane_count = 8;
 
 // Adding and taking off 1.5 x 2^52 rounds to the nearest integer (ties to even) for |v| < 2^51.
 constexpr double rounding_shift = 0x1.8p52;
@@ -37,6 +39,11 @@ inline double magnitude(double v)
 inline lanes magnitude(lanes v)
 {
     return std::bit_cast<lanes>(std::bit_cast<lane_bits>(v) & 0x7fffffffffffffffLL);
+}
+
+inline wide_lanes magnitude(wide_lanes v)
+{
+    return std::bit_cast<wide_lanes>(std::bit_cast<wide_lane_bits>(v) & 0x7fffffffffffffffLL);
 }
 
 // One body for a scalar and for four lanes: the same operations in the same order.
@@ -77,6 +84,11 @@ inline void store(double* p, lanes v)
     std::memcpy(p, &v, sizeof v);
 }
 
+inline void store(double* p, wide_lanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
 inline void store(double* p, double v)
 {
     *p = v;
@@ -90,6 +102,13 @@ inline lanes load_at(const double* p, lanes)
 inline double load_at(const double* p, double)
 {
     return *p;
+}
+
+inline wide_lanes load_at(const double* p, wide_lanes)
+{
+    wide_lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
 // The terms of reflections [r, r + lanes of V): alone, f w (cos, sin); paired with the image at
@@ -118,11 +137,17 @@ template <bool paired, class V>
     }
 }
 
-template <bool paired>
+// wide: eight reflections at a time first.
+template <bool paired, bool wide = false>
 [[gnu::always_inline]] inline void all_terms(const phase_rows& rows, double weight, const double position[3], int first,
                                              int last, double* a, double* b, double* sum_a, double* sum_b)
 {
     int r = first;
+    if constexpr (wide)
+        for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
+            put_terms<paired>(load_at(rows.h + r, wide_lanes{}), load_at(rows.k + r, wide_lanes{}),
+                              load_at(rows.l + r, wide_lanes{}), load_at(rows.f + r, wide_lanes{}), weight, position,
+                              a + r, b + r, sum_a ? sum_a + r : nullptr, sum_b ? sum_b + r : nullptr);
     for (; r + lane_count - 1 <= last; r += lane_count)
         put_terms<paired>(load(rows.h + r), load(rows.k + r), load(rows.l + r), load(rows.f + r), weight, position,
                           a + r, b + r, sum_a ? sum_a + r : nullptr, sum_b ? sum_b + r : nullptr);
@@ -165,6 +190,12 @@ inline lanes gather(const double* table, const int* offsets, lanes)
     return lanes{table[offsets[0]], table[offsets[1]], table[offsets[2]], table[offsets[3]]};
 }
 
+inline wide_lanes gather(const double* table, const int* offsets, wide_lanes)
+{
+    return wide_lanes{table[offsets[0]], table[offsets[1]], table[offsets[2]], table[offsets[3]],
+                      table[offsets[4]], table[offsets[5]], table[offsets[6]], table[offsets[7]]};
+}
+
 inline double gather(const double* table, const int* offsets, double)
 {
     return table[offsets[0]];
@@ -197,10 +228,14 @@ template <class V>
     store(sum_b + r, load_at(sum_b + r, V{}) + scale * sum_im);
 }
 
+template <bool wide = false>
 [[gnu::always_inline]] inline void all_image_sums(const axis_tables& axes, const product_list& list, const double* f,
                                                   double weight, int first, int last, double* sum_a, double* sum_b)
 {
     int r = first;
+    if constexpr (wide)
+        for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
+            put_image_sums<wide_lanes>(axes, list, f, weight, r, sum_a, sum_b);
     for (; r + lane_count - 1 <= last; r += lane_count)
         put_image_sums<lanes>(axes, list, f, weight, r, sum_a, sum_b);
     for (; r <= last; ++r)
@@ -233,8 +268,8 @@ template <class V>
     }
 }
 
-// The same loops compiled for AVX2 and for the baseline; neither contracts a multiply and an add,
-// so both give the same bits.
+// The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
+// an add (the build turns contraction off), so all give the same bits.
 #if defined(__x86_64__) || defined(__i386__)
 template <bool paired>
 __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, double weight, const double position[3],
@@ -263,9 +298,30 @@ __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& r
     return weighted_cosines(rows, count, position);
 }
 
+template <bool paired>
+__attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows, double weight,
+                                                         const double position[3], int first, int last, double* a,
+                                                         double* b, double* sum_a, double* sum_b)
+{
+    all_terms<paired, true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
+}
+
+__attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const product_list& list,
+                                                              const double* f, double weight, int first, int last,
+                                                              double* sum_a, double* sum_b)
+{
+    all_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b);
+}
+
 bool has_avx2()
 {
     static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+bool has_avx512()
+{
+    static const bool supported = __builtin_cpu_supports("avx512f");
     return supported;
 }
 #endif
@@ -275,6 +331,10 @@ void dispatch_terms(const phase_rows& rows, double weight, const double position
                     double* b, double* sum_a, double* sum_b)
 {
 #if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512()) {
+        all_terms_avx512<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
+        return;
+    }
     if (has_avx2()) {
         all_terms_avx2<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
         return;
@@ -395,6 +455,10 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
         list.coefficients[t] = terms_[t].coefficients.data();
     }
 #if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512()) {
+        all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b);
+        return;
+    }
     if (has_avx2()) {
         all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b);
         return;
