@@ -375,6 +375,44 @@ TEST_F(ScatteringTest, IncrementalUpdatesFollowRejectedAndAcceptedMoves)
     expect_full_sum(values, "a narrower range");
 }
 
+// In P 1 21/c 1 an atom on the general position updates all four images at once, its old sum
+// taken off at the saved position, also after a rejected move; an atom on a centre of symmetry
+// (two images) updates image by image beside it.
+TEST_F(ScatteringTest, IncrementalUpdatesOfWholeAtomsFollowMoves)
+{
+    write_space_group("p21c.sdt", "14 (P 1 21/c 1)", 'P',
+                      {"x, y, z", "-x, 0.5+y, 0.5-z", "-x, -y, -z", "x, 0.5-y, 0.5+z"}, {"4e 1 x, y, z"});
+    cubic_reflections();
+    load_space_group("p21c");
+    new_atoms(oxygen, 0, 1, 0, 0.1234, 0.3456, 0.4567, 0);
+    new_atoms(6, 0, 1, 0, 0.5, 0, 0.5, 0);
+    expand_cell();
+    ASSERT_EQ(image_count[0], 4);
+    ASSERT_EQ(image_count[1], 2);
+    calc_structure_factors(-1, 1);
+    cell_atoms_saved = cell_atoms;
+    const std::vector<reflection_record> saved = reflections;
+
+    incremental_move(0, 0.35, 0.15, 0.45, 1);
+    reflections = saved;
+    atoms[0].x = 0.1234, atoms[0].y = 0.3456, atoms[0].z = 0.4567;
+    expand_cell();
+    std::vector<double> values = incremental_move(0, 0.2, 0.07, 0.81, 1);
+    expect_full_sum(values, "after a rejected move");
+
+    cell_atoms_saved = cell_atoms;
+    values = incremental_move(0, 0.2, 0.07, 0.81, 0.5);
+    expect_full_sum(values, "another occupancy");
+
+    cell_atoms_saved = cell_atoms;
+    values = incremental_move(1, 0.5, 0.5, 0, 1);
+    expect_full_sum(values, "the atom on the centre");
+
+    cell_atoms_saved = cell_atoms;
+    values = incremental_move(0, 0.6, 0.3, 0.1, 1);
+    expect_full_sum(values, "the atom moved again");
+}
+
 namespace {
 
 void expect_intensities(const std::vector<double>& expected, const char* step)
