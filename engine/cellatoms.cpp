@@ -6,6 +6,7 @@
 #include "spacegroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +18,11 @@ namespace {
 constexpr double duplicate_distance = 1e-4;
 
 // floor(v) as an integer for |v| below 2^30, without the library call that std::floor is on
-// processors without SSE4.1.
+// processors without SSE4.1, and without a branch: the sign of a coordinate is a coin toss.
 int floor_to_int(double v)
 {
     const int truncated = static_cast<int>(v);
-    return static_cast<double>(truncated) > v ? truncated - 1 : truncated;
+    return truncated - static_cast<int>(static_cast<double>(truncated) > v);
 }
 
 // Images hashed by the cell of a fine grid they fall into, so that the duplicate test looks only
@@ -129,9 +130,10 @@ int bring_into_cell(double& v)
         v -= whole;
         return static_cast<int>(whole);
     }
-    const bool tiny = magnitude < 1e-8;
-    const int whole = tiny ? 0 : floor_to_int(v);
-    v = tiny ? 0.0 : v - static_cast<double>(whole);
+    // A tiny coordinate becomes 0 with no cells taken off: masks instead of branches.
+    const std::uint64_t kept = std::uint64_t{0} - static_cast<std::uint64_t>(!(magnitude < 1e-8));
+    const int whole = floor_to_int(v) & static_cast<int>(kept);
+    v = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v - static_cast<double>(whole)) & kept);
     return whole;
 }
 
