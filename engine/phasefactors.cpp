@@ -24,9 +24,11 @@ constexpr double rounding_shift = 0x1.8p52;
 
 // sin(2π x) = x (S0 + S1 x² + ... + S7 x¹⁴) and cos(2π x) = C0 + C1 x² + ... + C8 x¹⁶: the Taylor
 // coefficients (2π)^n / n! rounded to doubles; on |x| <= 1/8 the first omitted terms are below
-// 5e-17.
-constexpr double sine[8] = {0x1.921fb54442d18p+2, -0x1.4abbce625be53p+5, 0x1.466bc6775aae2p+6, -0x1.32d2cce62bd86p+6,
-                            0x1.50783487ee782p+5, -0x1.e3074fde8871fp+3, 0x1.e8f434d018d63p+1, -0x1.6fadb9f155744p-1};
+// 5e-17. The sine's series goes on to S10 x²⁰ for |x| <= 1/4, where its first omitted term is
+// below 2e-18.
+constexpr double sine[11] = {0x1.921fb54442d18p+2, -0x1.4abbce625be53p+5, 0x1.466bc6775aae2p+6, -0x1.32d2cce62bd86p+6,
+                             0x1.50783487ee782p+5, -0x1.e3074fde8871fp+3, 0x1.e8f434d018d63p+1, -0x1.6fadb9f155744p-1,
+                             0x1.aaec32af93359p-4, -0x1.8a404211f9547p-7, 0x1.2877020d52cf0p-10};
 constexpr double cosine[9] = {0x1.0000000000000p+0,  -0x1.3bd3cc9be45dep+4, 0x1.03c1f081b5ac4p+6,
                               -0x1.55d3c7e3cbffap+6, 0x1.e1f506891babbp+5,  -0x1.a6d1f2a204a8cp+4,
                               0x1.f9d38a3763cc3p+2,  -0x1.b6e24f44b128fp+0, 0x1.20c62c2f2d7f5p-2};
@@ -70,6 +72,26 @@ template <class V>
     const V sq = q * (2.0 - whole);
     c = cos_x * cq - sin_x * sq;
     s = sin_x * cq + cos_x * sq;
+}
+
+// cos(2π t) alone, as the pairs of images need it: with r the phase reduced to [-1/2, 1/2],
+// cos(2π r) = -sin(2π (|r| - 1/4)), one polynomial on a quarter turn instead of two on an eighth.
+template <class V>
+[[gnu::always_inline]] inline V cos_body(V t)
+{
+    const V r = t - ((t + rounding_shift) - rounding_shift);
+    const V x = magnitude(r) - 0.25;
+    const V u = x * x;
+    const V sin_x =
+        x *
+        (sine[0] +
+         u * (sine[1] +
+              u * (sine[2] +
+                   u * (sine[3] +
+                        u * (sine[4] +
+                             u * (sine[5] +
+                                  u * (sine[6] + u * (sine[7] + u * (sine[8] + u * (sine[9] + u * sine[10]))))))))));
+    return -sin_x;
 }
 
 inline lanes load(const double* p)
@@ -117,14 +139,15 @@ template <bool paired, class V>
 [[gnu::always_inline]] inline void put_terms(V h, V k, V l, V f, double weight, const double position[3], double* a,
                                              double* b, double* sum_a, double* sum_b)
 {
-    V c, s;
-    cis_body(h * position[0] + k * position[1] + l * position[2], c, s);
+    const V phase = h * position[0] + k * position[1] + l * position[2];
     V ta, tb;
     if constexpr (paired) {
-        const V term = f * weight * c;
+        const V term = f * weight * cos_body(phase);
         ta = term + term;
         tb = V{};
     } else {
+        V c, s;
+        cis_body(phase, c, s);
         const V scale = f * weight;
         ta = scale * c;
         tb = scale * s;
@@ -348,6 +371,11 @@ void dispatch_terms(const phase_rows& rows, double weight, const double position
 void cis_turns(double t, double& c, double& s)
 {
     cis_body(t, c, s);
+}
+
+double cos_turns(double t)
+{
+    return cos_body(t);
 }
 
 void phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
