@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,15 +154,47 @@ struct image_place {
     int whole[3], reference_whole[3];
 };
 
+// The operators' rows as affine maps, made at each whole expansion: a coordinate of an image is
+// ((t + m0 x) + m1 y) + m2 z, the row's own value (its constant product and its coordinate
+// products; the zero products add nothing that a coordinate brought into the cell keeps), without
+// a branch on the form of the row.
+struct affine_row {
+    double t;
+    double m[3];
+};
+std::vector<affine_row> affine_rows;  // three per operator
+
+void make_affine_rows()
+{
+    affine_rows.assign(3 * static_cast<std::size_t>(symmetry_operator_count), affine_row{0, {0, 0, 0}});
+    for (int s = 0; s < symmetry_operator_count; ++s)
+        for (int a = 0; a < 3; ++a) {
+            const coordinate_row& row = symmetry_operators[s][a];
+            affine_row& map = affine_rows[3 * static_cast<std::size_t>(s) + a];
+            for (const auto& [factor, term] : {std::pair{row.s1, row.t1}, std::pair{row.s2, row.t2}}) {
+                if (term < 0)
+                    map.m[static_cast<int>(-term) - 1] += factor;
+                else
+                    map.t += factor * term;
+            }
+        }
+}
+
+double apply_affine_row(const affine_row& map, const double coordinates[3])
+{
+    return map.t + map.m[0] * coordinates[0] + map.m[1] * coordinates[1] + map.m[2] * coordinates[2];
+}
+
 image_place place_image(const atom_record& atom, int s, int c)
 {
     const double position[3] = {atom.x, atom.y, atom.z};
     const double reference[3] = {atom.reference_x, atom.reference_y, atom.reference_z};
+    const affine_row* maps = &affine_rows[3 * static_cast<std::size_t>(s)];
     image_place place;
     for (int a = 0; a < 3; ++a) {
-        place.position[a] = apply_coordinate_row(symmetry_operators[s][a], position) + centring_vectors[c][a];
+        place.position[a] = apply_affine_row(maps[a], position) + centring_vectors[c][a];
         place.whole[a] = bring_into_cell(place.position[a]);
-        place.reference[a] = apply_coordinate_row(symmetry_operators[s][a], reference) + centring_vectors[c][a];
+        place.reference[a] = apply_affine_row(maps[a], reference) + centring_vectors[c][a];
         place.reference_whole[a] = bring_into_cell(place.reference[a]);
     }
     return place;
@@ -338,6 +371,7 @@ bool image_changed_atoms()
 void expand_cell()
 {
     fit_cell_arrays();
+    make_affine_rows();
     cell_atom_count = 0;
     std::fill(image_count.begin(), image_count.end(), 0);
     std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);
