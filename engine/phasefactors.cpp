@@ -192,13 +192,12 @@ template <bool paired, bool wide = false>
     return ((sum[0] + sum[1]) + sum[2]) + sum[3];
 }
 
-// The products and their coefficients that image_phase_sums adds up, as plain arrays.
-constexpr int max_product_terms = 16;
+// The coefficients that image_phase_sums adds up, per product of sines (bits) and cosines: of the
+// real and of the imaginary part, null where the group's sums have none. Indexed by the product, so
+// that the unrolled loop keeps every product in a register.
 struct product_list {
-    int count = 0;
-    int product[max_product_terms];
-    bool imaginary[max_product_terms];
-    const double* coefficients[max_product_terms];
+    const double* real[8] = {};
+    const double* imaginary[8] = {};
 };
 
 // The cosine and sine tables of the three axes and each reflection's place in them.
@@ -235,16 +234,16 @@ template <class V>
         s[a] = gather(axes.sines[a], axes.offsets[a] + r, V{});
     }
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
-    V product[8];
-    for (int p = 0; p < 8; ++p)
-        product[p] = ((p & 1) != 0 ? s[0] : c[0]) * yz[p >> 1];
     V sum_re{}, sum_im{};
-    for (int t = 0; t < list.count; ++t) {
-        const V term = load_at(list.coefficients[t] + r, V{}) * product[list.product[t]];
-        if (list.imaginary[t])
-            sum_im += term;
-        else
-            sum_re += term;
+#pragma GCC unroll 8
+    for (int p = 0; p < 8; ++p) {
+        if (!list.real[p] && !list.imaginary[p])
+            continue;
+        const V product = ((p & 1) != 0 ? s[0] : c[0]) * yz[p >> 1];
+        if (list.real[p])
+            sum_re += load_at(list.real[p] + r, V{}) * product;
+        if (list.imaginary[p])
+            sum_im += load_at(list.imaginary[p] + r, V{}) * product;
     }
     const V scale = load_at(f + r, V{}) * weight;
     store(sum_a + r, load_at(sum_a + r, V{}) + scale * sum_re);
@@ -476,12 +475,8 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
         axes.offsets[a] = offsets_[a].data();
     }
     product_list list;
-    list.count = static_cast<int>(terms_.size());
-    for (int t = 0; t < list.count; ++t) {
-        list.product[t] = terms_[t].product;
-        list.imaginary[t] = terms_[t].imaginary;
-        list.coefficients[t] = terms_[t].coefficients.data();
-    }
+    for (const product_term& term : terms_)
+        (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx512()) {
         all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b);
