@@ -265,17 +265,22 @@ template <bool wide = false>
 }
 
 // cos and sin of 2π n v for the n in [lowest, lowest + count), lowest <= 0, into tables with room
-// for lanes - 1 entries more. The entries of n >= 0 are calculated, whole lanes at a time; those of
-// n < 0 are mirrored where -n is among them, which gives the very bits a calculation would (the
-// phase reduction and the polynomials are odd or even to the last bit).
+// for the lanes of V less one entries more. The entries of n >= 0 are calculated, whole lanes at a
+// time; those of n < 0 are mirrored where -n is among them, which gives the very bits a calculation
+// would (the phase reduction and the polynomials are odd or even to the last bit).
+template <class V = lanes>
 [[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* cosines, double* sines)
 {
+    constexpr int width = sizeof(V) / sizeof(double);
     const int zero = -lowest;
     int calculated_end = zero;
-    for (; calculated_end < count; calculated_end += lane_count) {
+    for (; calculated_end < count; calculated_end += width) {
         const double base = calculated_end - zero;
-        lanes c, s;
-        cis_body(lanes{base, base + 1, base + 2, base + 3} * v, c, s);
+        V n;
+        for (int i = 0; i < width; ++i)
+            n[i] = base + i;
+        V c, s;
+        cis_body(n * v, c, s);
         store(cosines + calculated_end, c);
         store(sines + calculated_end, s);
     }
@@ -326,6 +331,12 @@ __attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows,
                                                          double* b, double* sum_a, double* sum_b)
 {
     all_terms<paired, true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
+}
+
+__attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int count, double v, double* cosines,
+                                                               double* sines)
+{
+    fill_axis_table<wide_lanes>(lowest, count, v, cosines, sines);
 }
 
 __attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const product_list& list,
@@ -461,11 +472,13 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
     thread_local std::vector<double> cosines[3], sines[3];
     axis_tables axes{};
     for (int a = 0; a < 3; ++a) {
-        const auto room = static_cast<std::size_t>(span_[a] + lane_count - 1);
+        const auto room = static_cast<std::size_t>(span_[a] + wide_lane_count - 1);
         cosines[a].resize(room);
         sines[a].resize(room);
 #if defined(__x86_64__) || defined(__i386__)
-        if (has_avx2())
+        if (has_avx512())
+            fill_axis_table_avx512(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
+        else if (has_avx2())
             fill_axis_table_avx2(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
         else
 #endif
