@@ -200,27 +200,46 @@ struct product_list {
     const double* imaginary[8] = {};
 };
 
-// The cosine and sine tables of the three axes and each reflection's place in them.
+// The cosine and sine tables of the three axes, each entry's cosine and sine side by side, and
+// each reflection's place in them.
 struct axis_tables {
-    const double* cosines[3];
-    const double* sines[3];
+    const double* pairs[3];
     const int* offsets[3];
 };
 
-inline lanes gather(const double* table, const int* offsets, lanes)
+inline void gather(const double* pairs, const int* offsets, double& c, double& s)
 {
-    return lanes{table[offsets[0]], table[offsets[1]], table[offsets[2]], table[offsets[3]]};
+    c = pairs[2 * offsets[0]];
+    s = pairs[2 * offsets[0] + 1];
 }
 
-inline wide_lanes gather(const double* table, const int* offsets, wide_lanes)
+inline void gather(const double* pairs, const int* offsets, lanes& c, lanes& s)
 {
-    return wide_lanes{table[offsets[0]], table[offsets[1]], table[offsets[2]], table[offsets[3]],
-                      table[offsets[4]], table[offsets[5]], table[offsets[6]], table[offsets[7]]};
+    const double* p[4];
+    for (int i = 0; i < 4; ++i)
+        p[i] = pairs + 2 * offsets[i];
+    c = lanes{p[0][0], p[1][0], p[2][0], p[3][0]};
+    s = lanes{p[0][1], p[1][1], p[2][1], p[3][1]};
 }
 
-inline double gather(const double* table, const int* offsets, double)
+// Eight entries as four loads of two pairs each into two registers, then one shuffle each for the
+// cosines and the sines, instead of sixteen single loads.
+inline void gather(const double* pairs, const int* offsets, wide_lanes& c, wide_lanes& s)
 {
-    return table[offsets[0]];
+    using pair_lanes = double __attribute__((vector_size(16)));
+    using half_lanes = double __attribute__((vector_size(32)));
+    pair_lanes p[8];
+    for (int i = 0; i < 8; ++i)
+        std::memcpy(&p[i], pairs + 2 * offsets[i], sizeof p[i]);
+    // Even entries in one register, odd ones in the other: c0 s0 c2 s2 ... and c1 s1 c3 s3 ...
+    const half_lanes even_low = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3);
+    const half_lanes even_high = __builtin_shufflevector(p[4], p[6], 0, 1, 2, 3);
+    const half_lanes odd_low = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
+    const half_lanes odd_high = __builtin_shufflevector(p[5], p[7], 0, 1, 2, 3);
+    const wide_lanes even = __builtin_shufflevector(even_low, even_high, 0, 1, 2, 3, 4, 5, 6, 7);
+    const wide_lanes odd = __builtin_shufflevector(odd_low, odd_high, 0, 1, 2, 3, 4, 5, 6, 7);
+    c = __builtin_shufflevector(even, odd, 0, 8, 2, 10, 4, 12, 6, 14);
+    s = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
 }
 
 // The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums.
@@ -229,10 +248,8 @@ template <class V>
                                                   double weight, int r, double* sum_a, double* sum_b)
 {
     V c[3], s[3];
-    for (int a = 0; a < 3; ++a) {
-        c[a] = gather(axes.cosines[a], axes.offsets[a] + r, V{});
-        s[a] = gather(axes.sines[a], axes.offsets[a] + r, V{});
-    }
+    for (int a = 0; a < 3; ++a)
+        gather(axes.pairs[a], axes.offsets[a] + r, c[a], s[a]);
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
     V sum_re{}, sum_im{};
 #pragma GCC unroll 8
@@ -469,7 +486,7 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b) const
 {
-    thread_local std::vector<double> cosines[3], sines[3];
+    thread_local std::vector<double> cosines[3], sines[3], pairs[3];
     axis_tables axes{};
     for (int a = 0; a < 3; ++a) {
         const auto room = static_cast<std::size_t>(span_[a] + wide_lane_count - 1);
@@ -483,8 +500,12 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
         else
 #endif
             fill_axis_table(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
-        axes.cosines[a] = cosines[a].data();
-        axes.sines[a] = sines[a].data();
+        pairs[a].resize(2 * static_cast<std::size_t>(span_[a]));
+        for (int n = 0; n < span_[a]; ++n) {
+            pairs[a][2 * n] = cosines[a][n];
+            pairs[a][2 * n + 1] = sines[a][n];
+        }
+        axes.pairs[a] = pairs[a].data();
         axes.offsets[a] = offsets_[a].data();
     }
     product_list list;
