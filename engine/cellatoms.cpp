@@ -20,7 +20,7 @@ constexpr double duplicate_distance = 1e-4;
 
 // floor(v) as an integer for |v| below 2^30, without the library call that std::floor is on
 // processors without SSE4.1, and without a branch: the sign of a coordinate is a coin toss.
-int floor_to_int(double v)
+[[gnu::always_inline]] inline int floor_to_int(double v)
 {
     const int truncated = static_cast<int>(v);
     return truncated - static_cast<int>(static_cast<double>(truncated) > v);
@@ -62,10 +62,16 @@ public:
     int find(short type, const double position[3], int except = -1) const
     {
         int found = -1;
+        // The grid cells within the duplicate distance: the position's own and, where it lies that
+        // close to a side, the neighbour; the margin takes in whatever the rounding might add.
+        constexpr double reach = duplicate_distance * cells + 1e-6;
         int low[3], high[3];
         for (int a = 0; a < 3; ++a) {
-            low[a] = cell_of(position[a] - duplicate_distance);
-            high[a] = cell_of(position[a] + duplicate_distance);
+            const double scaled = position[a] * cells;
+            const int cell = floor_to_int(scaled);
+            const double offset = scaled - cell;
+            low[a] = cell - static_cast<int>(offset < reach);
+            high[a] = cell + static_cast<int>(offset > 1 - reach);
         }
         for (int i = low[0]; i <= high[0]; ++i)
             for (int j = low[1]; j <= high[1]; ++j)
@@ -123,7 +129,7 @@ std::vector<char> kept;
 
 // Brings an image coordinate into [0, 1); returns the whole cells taken off. Without branches in
 // the common case: whether an image lies outside the cell is a coin toss the processor cannot learn.
-int bring_into_cell(double& v)
+[[gnu::always_inline]] inline int bring_into_cell(double& v)
 {
     const double magnitude = std::fabs(v);
     if (!(magnitude < 0x1p30)) {
