@@ -98,7 +98,7 @@ void incremental(benchmark::State& state)
             changed_cell_atoms[changed_cell_atom_count++] = image_table[a][i];
         calc_structure_factors(a, 1);
         for (int i = 0; i < image_count[a]; ++i)
-            cell_atoms_saved[image_table[a][i]] = cell_atoms[image_table[a][i]];
+            copy_atom_record(cell_atoms_saved[image_table[a][i]], cell_atoms[image_table[a][i]]);
     }
     count_terms(state, s, static_cast<double>(cell_atom_count) * s.reflections, "per_term");
     state.counters["per_image_term"] =

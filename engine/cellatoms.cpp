@@ -6,10 +6,12 @@
 #include "spacegroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,11 +19,11 @@ namespace {
 constexpr double duplicate_distance = 1e-4;
 
 // floor(v) as an integer for |v| below 2^30, without the library call that std::floor is on
-// processors without SSE4.1.
-int floor_to_int(double v)
+// processors without SSE4.1, and without a branch: the sign of a coordinate is a coin toss.
+[[gnu::always_inline]] inline int floor_to_int(double v)
 {
     const int truncated = static_cast<int>(v);
-    return static_cast<double>(truncated) > v ? truncated - 1 : truncated;
+    return truncated - static_cast<int>(static_cast<double>(truncated) > v);
 }
 
 // Images hashed by the cell of a fine grid they fall into, so that the duplicate test looks only
@@ -60,10 +62,16 @@ public:
     int find(short type, const double position[3], int except = -1) const
     {
         int found = -1;
+        // The grid cells within the duplicate distance: the position's own and, where it lies that
+        // close to a side, the neighbour; the margin takes in whatever the rounding might add.
+        constexpr double reach = duplicate_distance * cells + 1e-6;
         int low[3], high[3];
         for (int a = 0; a < 3; ++a) {
-            low[a] = cell_of(position[a] - duplicate_distance);
-            high[a] = cell_of(position[a] + duplicate_distance);
+            const double scaled = position[a] * cells;
+            const int cell = floor_to_int(scaled);
+            const double offset = scaled - cell;
+            low[a] = cell - static_cast<int>(offset < reach);
+            high[a] = cell + static_cast<int>(offset > 1 - reach);
         }
         for (int i = low[0]; i <= high[0]; ++i)
             for (int j = low[1]; j <= high[1]; ++j)
@@ -121,7 +129,7 @@ std::vector<char> kept;
 
 // Brings an image coordinate into [0, 1); returns the whole cells taken off. Without branches in
 // the common case: whether an image lies outside the cell is a coin toss the processor cannot learn.
-int bring_into_cell(double& v)
+[[gnu::always_inline]] inline int bring_into_cell(double& v)
 {
     const double magnitude = std::fabs(v);
     if (!(magnitude < 0x1p30)) {
@@ -129,9 +137,10 @@ int bring_into_cell(double& v)
         v -= whole;
         return static_cast<int>(whole);
     }
-    const bool tiny = magnitude < 1e-8;
-    const int whole = tiny ? 0 : floor_to_int(v);
-    v = tiny ? 0.0 : v - static_cast<double>(whole);
+    // A tiny coordinate becomes 0 with no cells taken off: masks instead of branches.
+    const std::uint64_t kept = std::uint64_t{0} - static_cast<std::uint64_t>(!(magnitude < 1e-8));
+    const int whole = floor_to_int(v) & static_cast<int>(kept);
+    v = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v - static_cast<double>(whole)) & kept);
     return whole;
 }
 
@@ -151,15 +160,47 @@ struct image_place {
     int whole[3], reference_whole[3];
 };
 
+// The operators' rows as affine maps, made at each whole expansion: a coordinate of an image is
+// ((t + m0 x) + m1 y) + m2 z, the row's own value (its constant product and its coordinate
+// products; the zero products add nothing that a coordinate brought into the cell keeps), without
+// a branch on the form of the row.
+struct affine_row {
+    double t;
+    double m[3];
+};
+std::vector<affine_row> affine_rows;  // three per operator
+
+void make_affine_rows()
+{
+    affine_rows.assign(3 * static_cast<std::size_t>(symmetry_operator_count), affine_row{0, {0, 0, 0}});
+    for (int s = 0; s < symmetry_operator_count; ++s)
+        for (int a = 0; a < 3; ++a) {
+            const coordinate_row& row = symmetry_operators[s][a];
+            affine_row& map = affine_rows[3 * static_cast<std::size_t>(s) + a];
+            for (const auto& [factor, term] : {std::pair{row.s1, row.t1}, std::pair{row.s2, row.t2}}) {
+                if (term < 0)
+                    map.m[static_cast<int>(-term) - 1] += factor;
+                else
+                    map.t += factor * term;
+            }
+        }
+}
+
+double apply_affine_row(const affine_row& map, const double coordinates[3])
+{
+    return map.t + map.m[0] * coordinates[0] + map.m[1] * coordinates[1] + map.m[2] * coordinates[2];
+}
+
 image_place place_image(const atom_record& atom, int s, int c)
 {
     const double position[3] = {atom.x, atom.y, atom.z};
     const double reference[3] = {atom.reference_x, atom.reference_y, atom.reference_z};
+    const affine_row* maps = &affine_rows[3 * static_cast<std::size_t>(s)];
     image_place place;
     for (int a = 0; a < 3; ++a) {
-        place.position[a] = apply_coordinate_row(symmetry_operators[s][a], position) + centring_vectors[c][a];
+        place.position[a] = apply_affine_row(maps[a], position) + centring_vectors[c][a];
         place.whole[a] = bring_into_cell(place.position[a]);
-        place.reference[a] = apply_coordinate_row(symmetry_operators[s][a], reference) + centring_vectors[c][a];
+        place.reference[a] = apply_affine_row(maps[a], reference) + centring_vectors[c][a];
         place.reference_whole[a] = bring_into_cell(place.reference[a]);
     }
     return place;
@@ -336,6 +377,7 @@ bool image_changed_atoms()
 void expand_cell()
 {
     fit_cell_arrays();
+    make_affine_rows();
     cell_atom_count = 0;
     std::fill(image_count.begin(), image_count.end(), 0);
     std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);

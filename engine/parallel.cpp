@@ -8,8 +8,9 @@ int engine_threads = 0;
 
 int threads_for(double work, double work_per_thread, int count)
 {
-    const int available =
-        engine_threads > 0 ? engine_threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The processor count is read once: the library asks the system for it through a file.
+    static const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int available = engine_threads > 0 ? engine_threads : processors;
     const double wanted = std::min(work / work_per_thread, static_cast<double>(std::min(available, count)));
     return std::max(1, static_cast<int>(wanted));
 }

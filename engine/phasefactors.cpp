@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-// The vector helpers below are internal and inlined: no vector crosses a call, whatever the ABI.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace {
 
 // Four doubles that the compiler keeps in one AVX register, or in two SSE2 registers where the
@@ -16,15 +13,22 @@ namespace {
 using lanes = double __attribute__((vector_size(32)));
 using lane_bits = std::int64_t __attribute__((vector_size(32)));
 constexpr int lane_count = 4;
+// Eight doubles, one AVX-512 register, for the loops over reflections where the processor has it;
+// every lane still does the scalar operations, so the bits stay those of the narrower kernels.
+using wide_lanes = double __attribute__((vector_size(64)));
+using wide_lane_bits = std::int64_t __attribute__((vector_size(64)));
+constexpr int wide_lane_count = 8;
 
 // Adding and taking off 1.5 x 2^52 rounds to the nearest integer (ties to even) for |v| < 2^51.
 constexpr double rounding_shift = 0x1.8p52;
 
 // sin(2π x) = x (S0 + S1 x² + ... + S7 x¹⁴) and cos(2π x) = C0 + C1 x² + ... + C8 x¹⁶: the Taylor
 // coefficients (2π)^n / n! rounded to doubles; on |x| <= 1/8 the first omitted terms are below
-// 5e-17.
-constexpr double sine[8] = {0x1.921fb54442d18p+2, -0x1.4abbce625be53p+5, 0x1.466bc6775aae2p+6, -0x1.32d2cce62bd86p+6,
-                            0x1.50783487ee782p+5, -0x1.e3074fde8871fp+3, 0x1.e8f434d018d63p+1, -0x1.6fadb9f155744p-1};
+// 5e-17. The sine's series goes on to S10 x²⁰ for |x| <= 1/4, where its first omitted term is
+// below 2e-18.
+constexpr double sine[11] = {0x1.921fb54442d18p+2, -0x1.4abbce625be53p+5, 0x1.466bc6775aae2p+6, -0x1.32d2cce62bd86p+6,
+                             0x1.50783487ee782p+5, -0x1.e3074fde8871fp+3, 0x1.e8f434d018d63p+1, -0x1.6fadb9f155744p-1,
+                             0x1.aaec32af93359p-4, -0x1.8a404211f9547p-7, 0x1.2877020d52cf0p-10};
 constexpr double cosine[9] = {0x1.0000000000000p+0,  -0x1.3bd3cc9be45dep+4, 0x1.03c1f081b5ac4p+6,
                               -0x1.55d3c7e3cbffap+6, 0x1.e1f506891babbp+5,  -0x1.a6d1f2a204a8cp+4,
                               0x1.f9d38a3763cc3p+2,  -0x1.b6e24f44b128fp+0, 0x1.20c62c2f2d7f5p-2};
@@ -37,6 +41,11 @@ inline double magnitude(double v)
 inline lanes magnitude(lanes v)
 {
     return std::bit_cast<lanes>(std::bit_cast<lane_bits>(v) & 0x7fffffffffffffffLL);
+}
+
+inline wide_lanes magnitude(wide_lanes v)
+{
+    return std::bit_cast<wide_lanes>(std::bit_cast<wide_lane_bits>(v) & 0x7fffffffffffffffLL);
 }
 
 // One body for a scalar and for four lanes: the same operations in the same order.
@@ -65,6 +74,26 @@ template <class V>
     s = sin_x * cq + cos_x * sq;
 }
 
+// cos(2π t) alone, as the pairs of images need it: with r the phase reduced to [-1/2, 1/2],
+// cos(2π r) = -sin(2π (|r| - 1/4)), one polynomial on a quarter turn instead of two on an eighth.
+template <class V>
+[[gnu::always_inline]] inline V cos_body(V t)
+{
+    const V r = t - ((t + rounding_shift) - rounding_shift);
+    const V x = magnitude(r) - 0.25;
+    const V u = x * x;
+    const V sin_x =
+        x *
+        (sine[0] +
+         u * (sine[1] +
+              u * (sine[2] +
+                   u * (sine[3] +
+                        u * (sine[4] +
+                             u * (sine[5] +
+                                  u * (sine[6] + u * (sine[7] + u * (sine[8] + u * (sine[9] + u * sine[10]))))))))));
+    return -sin_x;
+}
+
 inline lanes load(const double* p)
 {
     lanes v;
@@ -73,6 +102,11 @@ inline lanes load(const double* p)
 }
 
 inline void store(double* p, lanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline void store(double* p, wide_lanes v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -92,20 +126,28 @@ inline double load_at(const double* p, double)
     return *p;
 }
 
+inline wide_lanes load_at(const double* p, wide_lanes)
+{
+    wide_lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // The terms of reflections [r, r + lanes of V): alone, f w (cos, sin); paired with the image at
 // minus the position, (2 f w cos, 0). Stored at a and b, and added to sum_a and sum_b when given.
 template <bool paired, class V>
 [[gnu::always_inline]] inline void put_terms(V h, V k, V l, V f, double weight, const double position[3], double* a,
                                              double* b, double* sum_a, double* sum_b)
 {
-    V c, s;
-    cis_body(h * position[0] + k * position[1] + l * position[2], c, s);
+    const V phase = h * position[0] + k * position[1] + l * position[2];
     V ta, tb;
     if constexpr (paired) {
-        const V term = f * weight * c;
+        const V term = f * weight * cos_body(phase);
         ta = term + term;
         tb = V{};
     } else {
+        V c, s;
+        cis_body(phase, c, s);
         const V scale = f * weight;
         ta = scale * c;
         tb = scale * s;
@@ -118,11 +160,17 @@ template <bool paired, class V>
     }
 }
 
-template <bool paired>
+// wide: eight reflections at a time first.
+template <bool paired, bool wide = false>
 [[gnu::always_inline]] inline void all_terms(const phase_rows& rows, double weight, const double position[3], int first,
                                              int last, double* a, double* b, double* sum_a, double* sum_b)
 {
     int r = first;
+    if constexpr (wide)
+        for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
+            put_terms<paired>(load_at(rows.h + r, wide_lanes{}), load_at(rows.k + r, wide_lanes{}),
+                              load_at(rows.l + r, wide_lanes{}), load_at(rows.f + r, wide_lanes{}), weight, position,
+                              a + r, b + r, sum_a ? sum_a + r : nullptr, sum_b ? sum_b + r : nullptr);
     for (; r + lane_count - 1 <= last; r += lane_count)
         put_terms<paired>(load(rows.h + r), load(rows.k + r), load(rows.l + r), load(rows.f + r), weight, position,
                           a + r, b + r, sum_a ? sum_a + r : nullptr, sum_b ? sum_b + r : nullptr);
@@ -144,30 +192,54 @@ template <bool paired>
     return ((sum[0] + sum[1]) + sum[2]) + sum[3];
 }
 
-// The products and their coefficients that image_phase_sums adds up, as plain arrays.
-constexpr int max_product_terms = 16;
+// The coefficients that image_phase_sums adds up, per product of sines (bits) and cosines: of the
+// real and of the imaginary part, null where the group's sums have none. Indexed by the product, so
+// that the unrolled loop keeps every product in a register.
 struct product_list {
-    int count = 0;
-    int product[max_product_terms];
-    bool imaginary[max_product_terms];
-    const double* coefficients[max_product_terms];
+    const double* real[8] = {};
+    const double* imaginary[8] = {};
 };
 
-// The cosine and sine tables of the three axes and each reflection's place in them.
+// The cosine and sine tables of the three axes, each entry's cosine and sine side by side, and
+// each reflection's place in them.
 struct axis_tables {
-    const double* cosines[3];
-    const double* sines[3];
+    const double* pairs[3];
     const int* offsets[3];
 };
 
-inline lanes gather(const double* table, const int* offsets, lanes)
+inline void gather(const double* pairs, const int* offsets, double& c, double& s)
 {
-    return lanes{table[offsets[0]], table[offsets[1]], table[offsets[2]], table[offsets[3]]};
+    c = pairs[2 * offsets[0]];
+    s = pairs[2 * offsets[0] + 1];
 }
 
-inline double gather(const double* table, const int* offsets, double)
+inline void gather(const double* pairs, const int* offsets, lanes& c, lanes& s)
 {
-    return table[offsets[0]];
+    const double* p[4];
+    for (int i = 0; i < 4; ++i)
+        p[i] = pairs + 2 * offsets[i];
+    c = lanes{p[0][0], p[1][0], p[2][0], p[3][0]};
+    s = lanes{p[0][1], p[1][1], p[2][1], p[3][1]};
+}
+
+// Eight entries as four loads of two pairs each into two registers, then one shuffle each for the
+// cosines and the sines, instead of sixteen single loads.
+inline void gather(const double* pairs, const int* offsets, wide_lanes& c, wide_lanes& s)
+{
+    using pair_lanes = double __attribute__((vector_size(16)));
+    using half_lanes = double __attribute__((vector_size(32)));
+    pair_lanes p[8];
+    for (int i = 0; i < 8; ++i)
+        std::memcpy(&p[i], pairs + 2 * offsets[i], sizeof p[i]);
+    // Even entries in one register, odd ones in the other: c0 s0 c2 s2 ... and c1 s1 c3 s3 ...
+    const half_lanes even_low = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3);
+    const half_lanes even_high = __builtin_shufflevector(p[4], p[6], 0, 1, 2, 3);
+    const half_lanes odd_low = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
+    const half_lanes odd_high = __builtin_shufflevector(p[5], p[7], 0, 1, 2, 3);
+    const wide_lanes even = __builtin_shufflevector(even_low, even_high, 0, 1, 2, 3, 4, 5, 6, 7);
+    const wide_lanes odd = __builtin_shufflevector(odd_low, odd_high, 0, 1, 2, 3, 4, 5, 6, 7);
+    c = __builtin_shufflevector(even, odd, 0, 8, 2, 10, 4, 12, 6, 14);
+    s = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
 }
 
 // The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums.
@@ -176,31 +248,33 @@ template <class V>
                                                   double weight, int r, double* sum_a, double* sum_b)
 {
     V c[3], s[3];
-    for (int a = 0; a < 3; ++a) {
-        c[a] = gather(axes.cosines[a], axes.offsets[a] + r, V{});
-        s[a] = gather(axes.sines[a], axes.offsets[a] + r, V{});
-    }
+    for (int a = 0; a < 3; ++a)
+        gather(axes.pairs[a], axes.offsets[a] + r, c[a], s[a]);
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
-    V product[8];
-    for (int p = 0; p < 8; ++p)
-        product[p] = ((p & 1) != 0 ? s[0] : c[0]) * yz[p >> 1];
     V sum_re{}, sum_im{};
-    for (int t = 0; t < list.count; ++t) {
-        const V term = load_at(list.coefficients[t] + r, V{}) * product[list.product[t]];
-        if (list.imaginary[t])
-            sum_im += term;
-        else
-            sum_re += term;
+#pragma GCC unroll 8
+    for (int p = 0; p < 8; ++p) {
+        if (!list.real[p] && !list.imaginary[p])
+            continue;
+        const V product = ((p & 1) != 0 ? s[0] : c[0]) * yz[p >> 1];
+        if (list.real[p])
+            sum_re += load_at(list.real[p] + r, V{}) * product;
+        if (list.imaginary[p])
+            sum_im += load_at(list.imaginary[p] + r, V{}) * product;
     }
     const V scale = load_at(f + r, V{}) * weight;
     store(sum_a + r, load_at(sum_a + r, V{}) + scale * sum_re);
     store(sum_b + r, load_at(sum_b + r, V{}) + scale * sum_im);
 }
 
+template <bool wide = false>
 [[gnu::always_inline]] inline void all_image_sums(const axis_tables& axes, const product_list& list, const double* f,
                                                   double weight, int first, int last, double* sum_a, double* sum_b)
 {
     int r = first;
+    if constexpr (wide)
+        for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
+            put_image_sums<wide_lanes>(axes, list, f, weight, r, sum_a, sum_b);
     for (; r + lane_count - 1 <= last; r += lane_count)
         put_image_sums<lanes>(axes, list, f, weight, r, sum_a, sum_b);
     for (; r <= last; ++r)
@@ -208,17 +282,22 @@ template <class V>
 }
 
 // cos and sin of 2π n v for the n in [lowest, lowest + count), lowest <= 0, into tables with room
-// for lanes - 1 entries more. The entries of n >= 0 are calculated, whole lanes at a time; those of
-// n < 0 are mirrored where -n is among them, which gives the very bits a calculation would (the
-// phase reduction and the polynomials are odd or even to the last bit).
+// for the lanes of V less one entries more. The entries of n >= 0 are calculated, whole lanes at a
+// time; those of n < 0 are mirrored where -n is among them, which gives the very bits a calculation
+// would (the phase reduction and the polynomials are odd or even to the last bit).
+template <class V = lanes>
 [[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* cosines, double* sines)
 {
+    constexpr int width = sizeof(V) / sizeof(double);
     const int zero = -lowest;
     int calculated_end = zero;
-    for (; calculated_end < count; calculated_end += lane_count) {
+    for (; calculated_end < count; calculated_end += width) {
         const double base = calculated_end - zero;
-        lanes c, s;
-        cis_body(lanes{base, base + 1, base + 2, base + 3} * v, c, s);
+        V n;
+        for (int i = 0; i < width; ++i)
+            n[i] = base + i;
+        V c, s;
+        cis_body(n * v, c, s);
         store(cosines + calculated_end, c);
         store(sines + calculated_end, s);
     }
@@ -233,8 +312,8 @@ template <class V>
     }
 }
 
-// The same loops compiled for AVX2 and for the baseline; neither contracts a multiply and an add,
-// so both give the same bits.
+// The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
+// an add (the build turns contraction off), so all give the same bits.
 #if defined(__x86_64__) || defined(__i386__)
 template <bool paired>
 __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, double weight, const double position[3],
@@ -263,9 +342,36 @@ __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& r
     return weighted_cosines(rows, count, position);
 }
 
+template <bool paired>
+__attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows, double weight,
+                                                         const double position[3], int first, int last, double* a,
+                                                         double* b, double* sum_a, double* sum_b)
+{
+    all_terms<paired, true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
+}
+
+__attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int count, double v, double* cosines,
+                                                               double* sines)
+{
+    fill_axis_table<wide_lanes>(lowest, count, v, cosines, sines);
+}
+
+__attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const product_list& list,
+                                                              const double* f, double weight, int first, int last,
+                                                              double* sum_a, double* sum_b)
+{
+    all_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b);
+}
+
 bool has_avx2()
 {
     static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+bool has_avx512()
+{
+    static const bool supported = __builtin_cpu_supports("avx512f");
     return supported;
 }
 #endif
@@ -275,6 +381,10 @@ void dispatch_terms(const phase_rows& rows, double weight, const double position
                     double* b, double* sum_a, double* sum_b)
 {
 #if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512()) {
+        all_terms_avx512<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
+        return;
+    }
     if (has_avx2()) {
         all_terms_avx2<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
         return;
@@ -288,6 +398,11 @@ void dispatch_terms(const phase_rows& rows, double weight, const double position
 void cis_turns(double t, double& c, double& s)
 {
     cis_body(t, c, s);
+}
+
+double cos_turns(double t)
+{
+    return cos_body(t);
 }
 
 void phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
@@ -371,30 +486,36 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b) const
 {
-    thread_local std::vector<double> cosines[3], sines[3];
+    thread_local std::vector<double> cosines[3], sines[3], pairs[3];
     axis_tables axes{};
     for (int a = 0; a < 3; ++a) {
-        const auto room = static_cast<std::size_t>(span_[a] + lane_count - 1);
+        const auto room = static_cast<std::size_t>(span_[a] + wide_lane_count - 1);
         cosines[a].resize(room);
         sines[a].resize(room);
 #if defined(__x86_64__) || defined(__i386__)
-        if (has_avx2())
+        if (has_avx512())
+            fill_axis_table_avx512(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
+        else if (has_avx2())
             fill_axis_table_avx2(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
         else
 #endif
             fill_axis_table(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
-        axes.cosines[a] = cosines[a].data();
-        axes.sines[a] = sines[a].data();
+        pairs[a].resize(2 * static_cast<std::size_t>(span_[a]));
+        for (int n = 0; n < span_[a]; ++n) {
+            pairs[a][2 * n] = cosines[a][n];
+            pairs[a][2 * n + 1] = sines[a][n];
+        }
+        axes.pairs[a] = pairs[a].data();
         axes.offsets[a] = offsets_[a].data();
     }
     product_list list;
-    list.count = static_cast<int>(terms_.size());
-    for (int t = 0; t < list.count; ++t) {
-        list.product[t] = terms_[t].product;
-        list.imaginary[t] = terms_[t].imaginary;
-        list.coefficients[t] = terms_[t].coefficients.data();
-    }
+    for (const product_term& term : terms_)
+        (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
 #if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512()) {
+        all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b);
+        return;
+    }
     if (has_avx2()) {
         all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b);
         return;

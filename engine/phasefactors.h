@@ -10,6 +10,9 @@
 
 // cos(2π t) and sin(2π t).
 void cis_turns(double t, double& c, double& s);
+// cos(2π t) alone, from one polynomial over a quarter turn: about half the work of cis_turns,
+// absolute error below 1e-15 likewise (not necessarily its bits).
+double cos_turns(double t);
 
 // The reflections' indices and one scattering factor per reflection, as parallel arrays.
 struct phase_rows {
@@ -23,7 +26,7 @@ struct phase_rows {
 // sum_a and sum_b given, the terms are also added to sum_a[r] and sum_b[r].
 void phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
                  double* b, double* sum_a = nullptr, double* sum_b = nullptr);
-// The same for an image and its partner at minus its position: a[r] = 2 f w cos(2π t), b[r] = 0.
+// The same for an image and its partner at minus its position: a[r] = 2 f w cos_turns(t), b[r] = 0.
 void paired_phase_terms(const phase_rows& rows, double weight, const double position[3], int first, int last, double* a,
                         double* b, double* sum_a = nullptr, double* sum_b = nullptr);
 // The sum over n in [0, count) of f[n] cos(2π (h[n] x + k[n] y + l[n] z)), count a multiple of four

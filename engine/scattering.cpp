@@ -92,19 +92,23 @@ const double* temperature_factors(double b)
     return memo.factors[n].data();
 }
 
+// How a stored contribution sums images: one image, an image with its inversion partner, or every
+// image of an atom at once (stored in the rows of the atom's first image).
+enum class unit_kind { alone, paired, grouped };
+
 // What a stored contribution was calculated from.
 struct contribution_key {
     bool valid = false;
-    bool paired = false;
+    unit_kind kind = unit_kind::alone;
     int type = 0, first = 0, last = 0;
     double occupancy = 0, x = 0, y = 0, z = 0;
 
     bool operator==(const contribution_key&) const = default;
 };
 
-contribution_key key_of(const atom_record& image, int type, bool paired, int first, int last)
+contribution_key key_of(const atom_record& image, int type, unit_kind kind, int first, int last)
 {
-    return {true, paired, type, first, last, image.occupancy, image.x, image.y, image.z};
+    return {true, kind, type, first, last, image.occupancy, image.x, image.y, image.z};
 }
 
 // The last contributions of each cell atom: two rows per atom, so that after a rejected move the
@@ -126,7 +130,10 @@ void forget_contributions()
 // The sums of all images of an atom for the current reflections and group; usable when all of its
 // operators keep the axes.
 struct grouped_images {
-    bool loaded = false;  // prepared for the reflections loaded last
+    bool loaded = false;  // decided, and prepared, for the reflections loaded last
+    bool usable = false;
+    std::vector<coordinate_row> operators;  // the group it was decided for
+    std::vector<double> centrings;
     std::vector<axis_operator> ops;
     image_phase_sums sums;
 };
@@ -251,17 +258,17 @@ struct contribution_rows {
     bool compute;
 };
 
-contribution_rows rows_for(int j, const atom_record& image, bool paired, double sign, int first, int last)
+contribution_rows rows_for(int j, const atom_record& image, unit_kind kind, double sign, int first, int last)
 {
     const int type = cell_atoms[j].type_index;
-    const contribution_key key = key_of(image, type, paired, first, last);
+    const contribution_key key = key_of(image, type, kind, first, last);
     int row = stored_row(j, key);
     if (row >= 0)
         return {row_a(row), row_b(row), false};
     if (sign < 0)
         return {store.scratch_a.data(), store.scratch_b.data(), true};
     const bool saved_first = j < static_cast<int>(cell_atoms_saved.size()) &&
-                             store.keys[2 * j] == key_of(cell_atoms_saved[j], type, paired, first, last);
+                             store.keys[2 * j] == key_of(cell_atoms_saved[j], type, kind, first, last);
     row = 2 * j + (saved_first ? 1 : 0);
     store.keys[row] = key;
     return {row_a(row), row_b(row), true};
@@ -285,26 +292,20 @@ void add_rows(const contribution_rows& rows, double sign, int first, int last)
     }
 }
 
-// Calls visit(j, paired) for each unit of the images unit_images at their positions in records: an
-// image alone, or an image with its inversion partner, which the one image's cosine term stands for.
+// Calls visit(j, paired) for each unit of the images at their positions in records: an image
+// alone, or an image with its inversion partner, which the one image's cosine term stands for.
 template <class Visit>
-void for_each_unit(const std::vector<atom_record>& records, Visit visit)
+void for_each_unit(const std::vector<int>& images, const std::vector<atom_record>& records, Visit visit)
 {
-    pair_images(unit_images, records, unit_partners);
-    for (std::size_t i = 0; i < unit_images.size(); ++i)
+    pair_images(images, records, unit_partners);
+    for (std::size_t i = 0; i < images.size(); ++i)
         if (unit_partners[i] != -2)
-            visit(unit_images[i], unit_partners[i] >= 0);
+            visit(images[i], unit_partners[i] >= 0);
 }
 
-// Adds sign x the contributions of the images unit_images at their positions in records.
-void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+unit_kind kind_of(bool paired)
 {
-    for_each_unit(records, [&](int j, bool paired) {
-        const contribution_rows rows = rows_for(j, records[j], paired, sign, first, last);
-        if (rows.compute)
-            image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b);
-        add_rows(rows, sign, first, last);
-    });
+    return paired ? unit_kind::paired : unit_kind::alone;
 }
 
 // One unit of the whole cell's sum: an image alone or with its inversion partner, and its rows;
@@ -351,10 +352,14 @@ std::vector<axis_operator> axis_operators()
     return ops;
 }
 
-bool same_operators(const std::vector<axis_operator>& one, const std::vector<axis_operator>& other)
+// Whether the group is the one the grouped sums were decided for.
+bool same_group_as_grouped()
 {
-    return one.size() == other.size() &&
-           (one.empty() || std::memcmp(one.data(), other.data(), one.size() * sizeof(axis_operator)) == 0);
+    return static_cast<int>(grouped.operators.size()) == 3 * symmetry_operator_count &&
+           static_cast<int>(grouped.centrings.size()) == 3 * centring_count &&
+           std::memcmp(grouped.operators.data(), symmetry_operators,
+                       grouped.operators.size() * sizeof(coordinate_row)) == 0 &&
+           std::memcmp(grouped.centrings.data(), centring_vectors, grouped.centrings.size() * sizeof(double)) == 0;
 }
 
 // The inversion through the origin: its images pair with the identity's.
@@ -371,16 +376,62 @@ bool is_inversion(const axis_operator& op)
 // one, its pair).
 bool images_groupable()
 {
-    std::vector<axis_operator> ops = axis_operators();
+    if (grouped.loaded && same_group_as_grouped())
+        return grouped.usable;
+    grouped.ops = axis_operators();
+    const std::vector<axis_operator>& ops = grouped.ops;
     const std::size_t units = std::any_of(ops.begin(), ops.end(), is_inversion) ? ops.size() / 2 : ops.size();
-    if (units < 2)
-        return false;
-    if (!grouped.loaded || !same_operators(ops, grouped.ops)) {
+    grouped.usable = units >= 2;
+    if (grouped.usable)
         grouped.sums.prepare(arrays.h.data(), arrays.k.data(), arrays.l.data(), static_cast<int>(arrays.h.size()), ops);
-        grouped.ops = std::move(ops);
-        grouped.loaded = true;
+    grouped.operators.assign(&symmetry_operators[0][0], &symmetry_operators[0][0] + 3 * symmetry_operator_count);
+    grouped.centrings.assign(&centring_vectors[0][0], &centring_vectors[0][0] + 3 * centring_count);
+    grouped.loaded = true;
+    return grouped.usable;
+}
+
+// An update's images outside the grouped atoms, and per atom how many of its images it changes.
+std::vector<int> single_images;
+std::vector<int> changed_images_of;
+
+// Adds sign x the contributions of the images unit_images at their positions in records: every
+// image of an atom at once where the group allows it and the update changes them all, the other
+// images unit by unit.
+void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+{
+    const bool groupable = images_groupable();
+    const auto group_size = static_cast<int>(grouped.ops.size());
+    changed_images_of.resize(static_cast<std::size_t>(atom_count));
+    for (int j : unit_images)
+        ++changed_images_of[cell_atom_parent[j]];
+    single_images.clear();
+    for (int j : unit_images) {
+        const int a = cell_atom_parent[j];
+        if (!groupable || image_count[a] != group_size || changed_images_of[a] != group_size) {
+            single_images.push_back(j);
+            continue;
+        }
+        if (j != image_table[a][0])
+            continue;
+        const atom_record& image = records[j];
+        const contribution_rows rows = rows_for(j, image, unit_kind::grouped, sign, first, last);
+        if (rows.compute) {
+            std::fill(rows.a + first, rows.a + last + 1, 0.0);
+            std::fill(rows.b + first, rows.b + last + 1, 0.0);
+            const double position[3] = {image.x, image.y, image.z};
+            grouped.sums.add_images(arrays.factors[image.type_index].data(), image.occupancy, position, first, last,
+                                    rows.a, rows.b);
+        }
+        add_rows(rows, sign, first, last);
     }
-    return true;
+    for (int j : unit_images)
+        changed_images_of[cell_atom_parent[j]] = 0;
+    for_each_unit(single_images, records, [&](int j, bool paired) {
+        const contribution_rows rows = rows_for(j, records[j], kind_of(paired), sign, first, last);
+        if (rows.compute)
+            image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b);
+        add_rows(rows, sign, first, last);
+    });
 }
 
 // Below this many unit-reflection terms a full sum stays on one thread.
@@ -401,8 +452,8 @@ void sum_whole_cell(int first, int last)
         }
         // Atom by atom, so that partners are looked for among the atom's own images only.
         unit_images.assign(image_table[a].begin(), image_table[a].begin() + image_count[a]);
-        for_each_unit(cell_atoms, [&](int j, bool paired) {
-            plan.push_back({j, paired, rows_for(j, cell_atoms[j], paired, 1, first, last)});
+        for_each_unit(unit_images, cell_atoms, [&](int j, bool paired) {
+            plan.push_back({j, paired, rows_for(j, cell_atoms[j], kind_of(paired), 1, first, last)});
         });
     }
     auto sum_range = [](int from, int to) {

@@ -42,6 +42,19 @@ TEST(PhaseFactors, AgreeWithTheLibraryToRoundingOfThePhase)
     EXPECT_LT(worst, 1e-15);
 }
 
+TEST(PhaseFactors, CosineAloneAgreesWithTheLibraryToRoundingOfThePhase)
+{
+    double worst = 0;
+    for (double t : sample_phases()) {
+        const double reduced = t - std::round(t);
+        worst = std::max(worst, std::fabs(cos_turns(t) - std::cos(two_pi * reduced)));
+        ASSERT_LE(std::fabs(cos_turns(t)), 1.0) << t;
+    }
+    for (double quarter : {0.0, 0.25, 0.5, 0.75, -0.25, 3.0, -7.5})
+        worst = std::max(worst, std::fabs(cos_turns(quarter) - std::cos(two_pi * quarter)));
+    EXPECT_LT(worst, 1e-15);
+}
+
 TEST(PhaseFactors, QuarterTurnsAreExact)
 {
     const struct {
@@ -101,7 +114,10 @@ TEST(PhaseFactors, KernelsGiveTheScalarBitsInEveryLane)
             const double scale = f[r] * weight;
             EXPECT_EQ(std::bit_cast<std::uint64_t>(a[r]), std::bit_cast<std::uint64_t>(scale * c));
             EXPECT_EQ(std::bit_cast<std::uint64_t>(b[r]), std::bit_cast<std::uint64_t>(scale * s));
-            EXPECT_EQ(pa[r], 2 * (f[r] * weight * c));
+            EXPECT_EQ(
+                std::bit_cast<std::uint64_t>(pa[r]),
+                std::bit_cast<std::uint64_t>(
+                    2 * (f[r] * weight * cos_turns(h[r] * position[0] + k[r] * position[1] + l[r] * position[2]))));
             EXPECT_EQ(pb[r], 0);
         }
     }

@@ -347,6 +347,22 @@ void expect_full_sum(const std::vector<double>& incremental, const char* step)
     reflections = kept;
 }
 
+// Moves the atom and rejects the move (the atom, its images and the parts go back), then moves it
+// to (x, y, z) and halves its occupancy, each accepted: every update must give the full sum.
+void expect_updates_after_a_rejected_move(int atom, double x, double y, double z)
+{
+    const std::vector<reflection_record> saved = reflections;
+    const double position[3] = {atoms[atom].x, atoms[atom].y, atoms[atom].z};
+    incremental_move(atom, 0.35, 0.15, 0.45, 1);
+    reflections = saved;
+    atoms[atom].x = position[0], atoms[atom].y = position[1], atoms[atom].z = position[2];
+    expand_cell();
+    expect_full_sum(incremental_move(atom, x, y, z, 1), "after a rejected move");
+    cell_atoms_saved = cell_atoms;
+    expect_full_sum(incremental_move(atom, x, y, z, 0.5), "another occupancy");
+    cell_atoms_saved = cell_atoms;
+}
+
 }  // namespace
 
 // The update takes the images off at their saved positions, also after a rejected move, after
@@ -354,25 +370,34 @@ void expect_full_sum(const std::vector<double>& incremental, const char* step)
 TEST_F(ScatteringTest, IncrementalUpdatesFollowRejectedAndAcceptedMoves)
 {
     two_atoms_calculated();
-    const std::vector<reflection_record> saved = reflections;
+    expect_updates_after_a_rejected_move(1, 0.25, 0.05, 0.42);
 
-    // Rejected: the atom, its images and the parts go back.
-    incremental_move(1, 0.35, 0.15, 0.45, 1);
-    reflections = saved;
-    atoms[1].x = 0.3, atoms[1].y = 0.1, atoms[1].z = 0.4;
-    expand_cell();
-    std::vector<double> values = incremental_move(1, 0.25, 0.05, 0.42, 1);
-    expect_full_sum(values, "after a rejected move");
-
-    cell_atoms_saved = cell_atoms;
-    values = incremental_move(1, 0.25, 0.05, 0.42, 0.5);
-    expect_full_sum(values, "another occupancy");
-
-    cell_atoms_saved = cell_atoms;
     first_reflection = 3;
     last_reflection -= 2;
-    values = incremental_move(0, 0.12, 0.22, 0.28, 1);
-    expect_full_sum(values, "a narrower range");
+    expect_full_sum(incremental_move(0, 0.12, 0.22, 0.28, 1), "a narrower range");
+}
+
+// In P 1 21/c 1 an atom on the general position updates all four images at once, its old sum
+// taken off at the saved position, also after a rejected move; an atom on a centre of symmetry
+// (two images) updates image by image beside it.
+TEST_F(ScatteringTest, IncrementalUpdatesOfWholeAtomsFollowMoves)
+{
+    write_space_group("p21c.sdt", "14 (P 1 21/c 1)", 'P',
+                      {"x, y, z", "-x, 0.5+y, 0.5-z", "-x, -y, -z", "x, 0.5-y, 0.5+z"}, {"4e 1 x, y, z"});
+    cubic_reflections();
+    load_space_group("p21c");
+    new_atoms(oxygen, 0, 1, 0, 0.1234, 0.3456, 0.4567, 0);
+    new_atoms(6, 0, 1, 0, 0.5, 0, 0.5, 0);
+    expand_cell();
+    ASSERT_EQ(image_count[0], 4);
+    ASSERT_EQ(image_count[1], 2);
+    calc_structure_factors(-1, 1);
+    cell_atoms_saved = cell_atoms;
+    expect_updates_after_a_rejected_move(0, 0.2, 0.07, 0.81);
+
+    expect_full_sum(incremental_move(1, 0.5, 0.5, 0, 1), "the atom on the centre");
+    cell_atoms_saved = cell_atoms;
+    expect_full_sum(incremental_move(0, 0.6, 0.3, 0.1, 1), "the atom moved again");
 }
 
 namespace {
