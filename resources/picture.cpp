@@ -2,14 +2,15 @@
 // status icons.
 #include "resourceareas.h"
 
-#include "platform/ui/bitmaptable.h"
+#include "pixelart.h"
+
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialogtemplate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/static.h"
 
-#include <vector>
+#include <string_view>
 
 namespace resources {
 
@@ -48,14 +49,14 @@ const DialogTemplate dialogs[] = {
 constexpr int StatusIconWidth = 32;
 constexpr int StatusIconHeight = 24;
 
-// The status icons in the picture's lower-left corner, 32 x 24 pixels, one character per pixel
-// (StatusIconColour gives the colours).
+// The status icons in the picture's lower-left corner, 32 x 24 pixels of pixel art (pixelart.h) on
+// the face of the classic controls.
 struct StatusIcon {
     UINT id;
-    const char* rows[StatusIconHeight];
+    std::string_view rows[StatusIconHeight];
 };
 
-const StatusIcon StatusIcons[] = {
+constexpr StatusIcon StatusIcons[] = {
     // A funnel: the filtered sites
     {210,
      {
@@ -106,41 +107,14 @@ const StatusIcon StatusIcons[] = {
      }},
 };
 
-COLORREF StatusIconColour(char c)
+constexpr bool StatusIconsFit()
 {
-    switch (c) {
-    case '#':
-        return RGB(0, 0, 0);
-    case 'w':
-        return RGB(255, 255, 255);
-    case 'b':
-        return RGB(0, 64, 192);
-    case 'r':
-        return RGB(208, 0, 0);
-    case 'y':
-        return RGB(255, 208, 0);
-    case 'g':
-        return RGB(0, 160, 64);
-    default:
-        return RGB(212, 208, 200);  // the face of the classic controls
-    }
+    for (const StatusIcon& icon : StatusIcons)
+        if (!PixelArtFits(icon.rows, StatusIconWidth, StatusIconHeight))
+            return false;
+    return true;
 }
-
-// The icons' pixels, made once; the bitmap table points at them.
-const std::vector<std::vector<COLORREF>>& StatusIconPixels()
-{
-    static const std::vector<std::vector<COLORREF>> pixels = [] {
-        std::vector<std::vector<COLORREF>> made;
-        for (const StatusIcon& icon : StatusIcons) {
-            std::vector<COLORREF>& p = made.emplace_back();
-            for (const char* row : icon.rows)
-                for (int x = 0; x < StatusIconWidth; ++x)
-                    p.push_back(StatusIconColour(row[x]));
-        }
-        return made;
-    }();
-    return pixels;
-}
+static_assert(StatusIconsFit());
 
 }  // namespace
 
@@ -153,8 +127,8 @@ void InstallPictureTables()
 {
     for (const DialogTemplate& dialog : dialogs)
         InstallDialogTemplate(dialog);
-    for (size_t i = 0; i < std::size(StatusIcons); ++i)
-        InstallBitmap({StatusIcons[i].id, StatusIconWidth, StatusIconHeight, StatusIconPixels()[i].data()});
+    for (const StatusIcon& icon : StatusIcons)
+        InstallPixelArt(icon.id, StatusIconWidth, StatusIconHeight, icon.rows, RGB(212, 208, 200));
 }
 
 }  // namespace resources

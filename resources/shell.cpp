@@ -1,4 +1,5 @@
 #include "resources/resourceareas.h"
+#include "resources/shelltoolbars.h"
 
 #include "platform/ui/menu.h"
 #include "platform/ui/messages.h"
@@ -558,6 +559,7 @@ void InstallShellTables()
     InstallToolBarResource(227, {32829, 32830, 32831});
     // Images of menu commands only; never shown as a bar.
     InstallToolBarResource(179, {2131, 57650, 57651, 2181, 2146, 2147, 2148, 2145});
+    InstallShellToolBarPictures();
     // The tracking cursors: a pair for each tracking mode.
     InstallCursorResources({152, 155, 151, 157, 104, 158, 153, 159, 154, 160});
 }
