@@ -199,6 +199,7 @@ TEST_F(DiffImportWizard, TheSettingsPagePresetsTheFactorsConvertsEnergiesAndChec
         ClickButton(s, ID_WIZNEXT);
         CWnd& page = Page(s);
         ASSERT_EQ(&s.m_settings, &page);
+        EXPECT_EQ("1.540598", TextOf(page, IDC_DIFF_WAVELENGTH));
         EXPECT_EQ(18, s.m_settings.m_wavelengths.GetCount());
         CString line;
         s.m_settings.m_wavelengths.GetLBText(8, line);
