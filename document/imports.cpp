@@ -14,6 +14,7 @@
 #include "platform/ui/stringtable.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -227,7 +228,10 @@ BOOL CPelorinDoc::ImportDiffractionData(const char* path, int format)
         sheet.m_cell.m_spaceGroupCode = symmetry.code;
         sheet.m_cell.m_symbol = symmetry.hermannMauguin;
     }
-    sheet.m_settings.SetRadiation(powder.lambda1, powder.radiationCode);
+    // The wavelength as the single-precision value reads: 1.540598, not 1.5405980348587.
+    CString stored;
+    stored.Format("%.7g", double(powder.lambda1));
+    sheet.m_settings.SetRadiation(std::atof(stored), powder.radiationCode);
     if (sheet.DoModal() != ID_WIZFINISH)
         return FALSE;
     // Without a wavelength nothing is changed.
