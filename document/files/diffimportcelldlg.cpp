@@ -1,5 +1,9 @@
 #include "document/files/diffimportcelldlg.h"
 
+#include "editing/symmetrydlg.h"
+#include "model/base/conf.h"
+#include "model/base/symmetry.h"
+
 #include "platform/ui/ddx.h"
 #include "platform/ui/propertysheet.h"
 
@@ -8,6 +12,7 @@
 IMPLEMENT_DYNAMIC(CDiffImportCellDlg, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CDiffImportCellDlg, CPropertyPage)
+ON_BN_CLICKED(IDC_DIFF_CELL_CHANGE, &CDiffImportCellDlg::OnChangeSpaceGroup)
 ON_EN_CHANGE(IDC_DIFF_CELL_A, &CDiffImportCellDlg::OnCellChange<0>)
 ON_EN_CHANGE(IDC_DIFF_CELL_A + 1, &CDiffImportCellDlg::OnCellChange<1>)
 ON_EN_CHANGE(IDC_DIFF_CELL_A + 2, &CDiffImportCellDlg::OnCellChange<2>)
@@ -77,4 +82,22 @@ void CDiffImportCellDlg::CellTyped(int field)
     for (const float v : m_cell)
         positive = positive && v > 0;
     static_cast<CPropertySheet*>(GetParent())->SetWizardButtons(PSWIZB_BACK | (positive ? PSWIZB_NEXT : 0));
+}
+
+void CDiffImportCellDlg::OnChangeSpaceGroup()
+{
+    CSymmetryDlg dialog(this);
+    dialog.m_code = m_spaceGroupCode;
+    dialog.m_symbol = m_symbol;
+    dialog.m_sort = theConf.EditParms.SortHMSymbols;
+    dialog.m_uniqueAxis = CSymmetry::GuessUniqueAxis(m_cell[3], m_cell[4], m_cell[5]);
+    dialog.m_wyckoffCheck = 1;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_spaceGroupCode = dialog.m_code;
+    m_symbol = dialog.m_symbol;
+    SetDlgItemText(IDC_DIFF_CELL_SYMBOL, m_symbol);
+    auto* sheet = static_cast<CPropertySheet*>(GetParent());
+    sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+    sheet->SetDefID(ID_WIZNEXT);
 }

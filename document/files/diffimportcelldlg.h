@@ -35,6 +35,8 @@ protected:
         CellTyped(Field);
     }
     void CellTyped(int field);
+    // The space-group dialog on the page's group, hinted by its angles.
+    void OnChangeSpaceGroup();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -3,6 +3,7 @@
 // the zero-point shift, and what the caller takes after Finish.
 #include "document/files/diffimportsheet.h"
 #include "document/files/filekind.h"
+#include "editing/symmetrydlg.h"
 #include "dialogtest.h"
 
 #include "powder/peakassignment.h"
@@ -38,8 +39,10 @@ protected:
         std::vector<StringResource> strings(resources::DocumentFilesStrings().begin(),
                                             resources::DocumentFilesStrings().end());
         strings.insert(strings.end(), resources::PowderStrings().begin(), resources::PowderStrings().end());
+        strings.insert(strings.end(), resources::EditingStrings().begin(), resources::EditingStrings().end());
         InstallStringTable(strings);
         resources::InstallPowderTables();
+        resources::InstallEditingTables();
     }
 
     static std::string Write(const char* name, const char* text)
@@ -409,6 +412,76 @@ TEST_F(DiffImportWizard, TheChoicesAreStoredAlsoWhenTheWizardIsCancelled)
     EXPECT_EQ(CDiffImportSettingsDlg::Neutron, settings.m_radiation);
     EXPECT_EQ(CDiffImportSettingsDlg::Nanometre, settings.m_unit);
     EXPECT_DOUBLE_EQ(0.1540598, settings.m_wavelength);
+}
+
+TEST_F(DiffImportWizard, ChangeChoosesTheSpaceGroupByItsSymbolOrCode)
+{
+    const std::string path = Write("list.hkl", "1 0 0 100.0\n1 1 0 36.0\n2 0 0 16.0\n");
+    const int given = 69;
+    CDiffImportSheet sheet(path.c_str(), &given, FALSE);
+    const CString rockSalt = CSymmetryDlg::GroupText(22500);
+    // The group's full symbol with its number.
+    ASSERT_EQ(rockSalt.GetLength() - 6, rockSalt.Find(" (225)"));
+    ASSERT_EQ(0, rockSalt.Find("F "));
+    std::vector<CString> shownSymbols;
+    // An unknown symbol is refused and the dialog stays; then the symbol with its number.
+    HeadlessDialogs().Add(IDD_SYMMETRY, [&](CDialog& d) {
+        shownSymbols.push_back(TextOf(d, IDC_SYMMETRY_SYMBOL));
+        TypeText(d, IDC_SYMMETRY_SYMBOL, "Q 9 9");
+        ClickButton(d, IDOK);
+        TypeText(d, IDC_SYMMETRY_SYMBOL, "F m -3 m (225)");
+        ClickButton(d, IDOK);
+    });
+    // A code above 230 is taken as it is; Cancel keeps the group.
+    HeadlessDialogs().Add(IDD_SYMMETRY, [&](CDialog& d) {
+        shownSymbols.push_back(TextOf(d, IDC_SYMMETRY_SYMBOL));
+        TypeText(d, IDC_SYMMETRY_SYMBOL, "1401");
+        ClickButton(d, IDCANCEL);
+    });
+    Run(sheet, [&](CDiffImportSheet& s) {
+        ClickButton(s, ID_WIZNEXT);
+        CWnd& page = Page(s);
+        ASSERT_EQ(&s.m_cell, &page);
+        EXPECT_FALSE(Enabled(s, ID_WIZNEXT));
+        ClickButton(page, IDC_DIFF_CELL_CHANGE);
+        EXPECT_EQ(rockSalt, TextOf(page, IDC_DIFF_CELL_SYMBOL));
+        EXPECT_TRUE(Enabled(s, ID_WIZNEXT));
+        EXPECT_EQ(UINT(ID_WIZNEXT), s.GetDefID());
+        ClickButton(page, IDC_DIFF_CELL_CHANGE);
+        EXPECT_EQ(rockSalt, TextOf(page, IDC_DIFF_CELL_SYMBOL));
+        ClickButton(s, IDCANCEL);
+    });
+    EXPECT_EQ(22500, sheet.m_cell.m_spaceGroupCode);
+    EXPECT_EQ(rockSalt, sheet.m_cell.m_symbol);
+    ASSERT_EQ(2u, shownSymbols.size());
+    EXPECT_EQ("P1", shownSymbols[0]);
+    EXPECT_EQ(rockSalt, shownSymbols[1]);
+    ASSERT_FALSE(HeadlessPrompt().Messages().empty());
+    EXPECT_EQ("Q 9 9:\nInvalid space group!", HeadlessPrompt().Messages()[0].text);
+}
+
+TEST_F(DiffImportWizard, TheSpaceGroupDialogKnowsCodesAboveTheNumbersAndSymbolsWithTheirNumber)
+{
+    struct Case {
+        const char* typed;
+        int axis;
+        bool known;
+    };
+    const Case cases[] = {{"F m -3 m", 0, true}, {"Fm-3m (225)", 0, true}, {"1401", 0, true},
+                          {"99999", 0, false},   {"", 0, false},           {"(12)", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CSymmetryDlg dialog;
+        dialog.m_uniqueAxis = c.axis;
+        HeadlessDialogs().Add(IDD_SYMMETRY, [&](CDialog& d) {
+            TypeText(d, IDC_SYMMETRY_SYMBOL, c.typed);
+            EXPECT_EQ(c.known, dialog.InterpretSymbol() != 0);
+            ClickButton(d, IDCANCEL);
+        });
+        dialog.DoModal();
+        if (c.known)
+            EXPECT_FALSE(CSymmetryDlg::GroupText(dialog.m_code).IsEmpty());
+    }
 }
 
 }  // namespace
