@@ -210,7 +210,7 @@ protected:
     }
     std::string Write(const char* name, const char* text) const
     {
-        const std::string path = (m_temp.Path() / name).string();
+        std::string path = (m_temp.Path() / name).string();
         std::ofstream(path) << text;
         return path;
     }
