@@ -8,6 +8,7 @@
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/userinput.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -262,6 +263,32 @@ TEST_F(DiffractionImports, AMissingFileOrACancelledWizardLeavesTheDocumentAsItWa
     EXPECT_FALSE(doc.ImportDiffractionData(Write("salt.xy", "10.5 120\n20.25 500\n").c_str(), 64));
     EXPECT_EQ(0, doc.m_structure.powder.observedPeaks.GetSize());
     EXPECT_EQ(a, doc.m_structure.cell.a);
+}
+
+TEST_F(DiffractionImports, PeaksTakeTheZeroPointShiftTheWizardShowed)
+{
+    // Cu-Ka1 peaks of d = 5, 2.5, 4 and 2, each 0.05 degrees too low.
+    const std::string path = Write("shifted.xy", "17.6745 100\n35.8419 40\n22.1562 60\n45.2560 20\n");
+    HeadlessDialogs().Add([](CDialog& d) {
+        auto& sheet = dynamic_cast<CDiffImportSheet&>(d);
+        ClickButton(sheet, ID_WIZNEXT);
+        ClickButton(sheet.m_settings, IDC_DIFF_XRAY_LAB);
+        TypeText(sheet.m_settings, IDC_DIFF_WAVELENGTH, "1.540598");
+        ClickButton(sheet, ID_WIZNEXT);
+        if (!sheet.m_select.IsDlgButtonChecked(IDC_DIFF_ZERO_POINT))
+            ClickButton(sheet.m_select, IDC_DIFF_ZERO_POINT);
+        ClickButton(sheet, ID_WIZNEXT);
+        ClickButton(sheet, ID_WIZFINISH);
+    });
+    CPelorinDoc doc;
+    ASSERT_TRUE(doc.ImportDiffractionData(path.c_str(), 64));
+    ASSERT_EQ(1u, Messages().size());
+    float shift = 0;
+    ASSERT_EQ(1, std::sscanf(Messages()[0].text.GetString(), "Zero-point has been shifted by %f", &shift));
+    const CArray<CPeakObs>& peaks = doc.m_structure.powder.observedPeaks;
+    ASSERT_EQ(4, peaks.GetSize());
+    EXPECT_NEAR(17.6745f + shift, peaks[0].twoTheta, 1e-4);
+    EXPECT_NEAR(45.2560f + shift, peaks[3].twoTheta, 1e-4);
 }
 
 }  // namespace
