@@ -142,15 +142,8 @@ CDocument* CPelorinApp::OpenDocumentFile(LPCTSTR lpszFileName)
         }
         return doc;
     }
-    if (code == FormatEngineScript || code == FormatSifText)
+    if (code == FormatEngineScript || code == FormatSifText || IsDiffractionFormat(code))
         return ImportIntoNewDocument(origin, code);
-    if (IsDiffractionFormat(code)) {
-        // Diffraction data come in through the import wizard, which this version does not have.
-        AfxMessageBox(FormatMessageText(IDS_FILE_CANNOT_OPEN, path.GetString()) + "\r(" + GetFileFormatName(code) +
-                          ": import not available)",
-                      MB_ICONEXCLAMATION);
-        return nullptr;
-    }
 
     if (code == FormatContainer) {
         origin.containerPath = path;
@@ -232,7 +225,13 @@ CPelorinDoc* CPelorinApp::ImportIntoNewDocument(DocumentOrigin origin, int code)
     if (!doc)
         return nullptr;
     const CString path = origin.sourcePath;
-    const BOOL imported = code == FormatEngineScript ? doc->ImportJobScript(path) : doc->ImportSifFile(path);
+    BOOL imported = FALSE;
+    if (code == FormatEngineScript)
+        imported = doc->ImportJobScript(path);
+    else if (code == FormatSifText)
+        imported = doc->ImportSifFile(path);
+    else
+        imported = doc->ImportDiffractionData(path, code);
     if (!imported) {
         DiscardDocumentInFrame(frame, doc);
         return nullptr;

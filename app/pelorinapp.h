@@ -140,7 +140,7 @@ private:
     // the record and the index, becomes the document's. Null, with the record deleted, when it
     // does not open.
     CPelorinDoc* OpenStructureOfContainer(DocumentOrigin origin, int index, const CString& name);
-    // A job script or SIF text imported into a new document of the first template, named after
+    // A job script, SIF text or diffraction-data file imported into a new document of the first template, named after
     // the file with the extension ".pld"; the origin becomes the document's. Null, with the frame
     // and document gone, when the import fails.
     CPelorinDoc* ImportIntoNewDocument(DocumentOrigin origin, int code);

@@ -1,16 +1,22 @@
 // The text files that become a document without conversion: engine job scripts with the files
-// they name, and keyword structure texts (SIF).
+// they name, keyword structure texts (SIF), and diffraction data through the import wizard.
 #include "pelorindoc.h"
 
+#include "document/files/diffimportsheet.h"
 #include "jobs/files/jobscriptreader.h"
+#include "model/base/conf.h"
 #include "model/base/arguments.h"
 #include "model/filehelpers.h"
+#include "powder/peakassignment.h"
 
 #include "platform/core/file.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -20,6 +26,10 @@ constexpr UINT IDS_SCRIPT_PEAKS_MISSING = 732;
 constexpr UINT IDS_SCRIPT_POTENTIAL_MISSING = 735;
 constexpr UINT IDS_SCRIPT_SPACE_GROUP_MISSING = 785;
 constexpr UINT IDS_SCRIPT_REFLECTIONS_MISSING = 830;
+constexpr UINT IDS_DIFFRACTION_CANNOT_OPEN = 745;  // "Cannot open diffraction data file %1 !"
+
+// A cell whose edges all exceed this (Å) is a real one, not the placeholder of a new document.
+constexpr float RealCellEdge = 1.001f;
 
 // What the script's lines load, in the order in which a line's words decide.
 enum class ScriptFile { Configuration, Pattern, Peaks, Reflections, Potential, SpaceGroup, None };
@@ -193,6 +203,79 @@ BOOL CPelorinDoc::ImportSifFile(const char* path)
     m_structure.UpdateFromParameters();
     m_structure.powderRecalculation = 1;
     m_structure.diff42.dataKind = 0;
+    UpdateAllViews(nullptr, HINT_DATA_IMPORTED);
+    UpdateAllViews(nullptr, 0);
+    return TRUE;
+}
+
+BOOL CPelorinDoc::ImportDiffractionData(const char* path, int format)
+{
+    CStringArray lines;
+    if (!ReadTextFile(path, lines)) {
+        ShowMessage(IDS_DIFFRACTION_CANNOT_OPEN, path, "");
+        return FALSE;
+    }
+    CCell& cell = m_structure.cell;
+    CSymmetry& symmetry = m_structure.symmetry;
+    CPowder& powder = m_structure.powder;
+    const bool defined = cell.IsComplete();
+    const bool real = cell.a > RealCellEdge && cell.b > RealCellEdge && cell.c > RealCellEdge;
+
+    CDiffImportSheet sheet(path, &format, real);
+    if (defined) {
+        const float constants[] = {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma};
+        std::copy(std::begin(constants), std::end(constants), sheet.m_cell.m_cell);
+        sheet.m_cell.m_spaceGroupCode = symmetry.code;
+        sheet.m_cell.m_symbol = symmetry.hermannMauguin;
+    }
+    // The wavelength as the single-precision value reads: 1.540598, not 1.5405980348587.
+    CString stored;
+    stored.Format("%.7g", double(powder.lambda1));
+    sheet.m_settings.SetRadiation(std::atof(stored), powder.radiationCode);
+    if (sheet.DoModal() != ID_WIZFINISH)
+        return FALSE;
+    // Without a wavelength nothing is changed.
+    int radiationCode = 0;
+    double wavelength = 0;
+    if (!sheet.m_settings.GetRadiation(radiationCode, wavelength))
+        return FALSE;
+
+    if (!defined || !real) {
+        const float* c = sheet.m_cell.m_cell;
+        cell.SetParameters(c[0], c[1], c[2], c[3], c[4], c[5]);
+        cell.ComputeMetrics();
+        if (sheet.m_cell.m_spaceGroupCode > 0)
+            symmetry.SetCode(sheet.m_cell.m_spaceGroupCode);
+    }
+    format = sheet.m_format.m_format;
+    const auto lambda = float(wavelength);
+    powder.radiationCode = SHORT(radiationCode);
+    powder.lambda1 = lambda;
+    m_structure.diff42.radiationCode = SHORT(radiationCode);
+    theConf.PowderPattern.RadiationType = radiationCode;
+    theConf.PowderPattern.Lambda[0] = lambda;
+
+    const int merge = sheet.m_settings.m_merge;
+    const int result = powder.LoadDiffractionData(lines, format, cell.IsComplete() ? &cell : nullptr, &symmetry, lambda,
+                                                  TRUE, merge, sheet.GetReadOptions());
+    ReportDiffractionReadResult(result, path, merge);
+    if (result >= -9 && result <= 0)
+        return FALSE;
+
+    // The shift the wizard showed, on the peaks as read.
+    float shift = 0;
+    if (sheet.m_select.m_zeroPointCorrection && powder.dataReflections.GetSize() == 0)
+        EstimateZeroPointShift(powder.observedPeaks, shift, lambda);
+    if (!cell.IsComplete()) {
+        const float edges[] = {1.0f, 1.0f, 1.0f};
+        m_structure.PlaceMoleculeInBoxCell(edges);
+    }
+    m_structure.UpdateFromParameters();
+    m_structure.powderRecalculation = 1;
+    powder.rFactor = -999.0f;
+    m_structure.diff42.energyOnly = 0;
+    m_structure.diff42.dataKind = IsReflectionFormat(format) ? 1 : 0;
+    powder.peakList.RemoveAll();
     UpdateAllViews(nullptr, HINT_DATA_IMPORTED);
     UpdateAllViews(nullptr, 0);
     return TRUE;

@@ -77,9 +77,13 @@ public:
     // potential parameters, space group) are read from the script's folder, and a missing one ends
     // the import with its message; problems the reading meets inside them are told one message
     // each and the import goes on. A keyword structure text (SIF): its space group, cell, sites and
-    // powder lines, without a message when it cannot be opened. FALSE when nothing was imported.
+    // powder lines, without a message when it cannot be opened. Diffraction data (format: the
+    // layout detected, -1 for none): the import wizard confirms the layout and asks for the cell
+    // of a reflection list when the structure has no real one, the radiation and what to leave
+    // out, and the data are read as chosen. FALSE when nothing was imported.
     BOOL ImportJobScript(const char* path);
     BOOL ImportSifFile(const char* path);
+    BOOL ImportDiffractionData(const char* path, int format);
 
     // Exports the structure in a foreign format (a conversion format code): Schakal, XYZ, CSSR,
     // MDL molfile and the molecule file by the structure's own writers, of the selected atoms and

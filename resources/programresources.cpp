@@ -18,6 +18,7 @@ void InstallProgramResources()
         AboutStrings(),
         ProgressPaneStrings(),
         PictureStrings(),
+        EditingStrings(),
     };
     // clang-format on
     std::vector<StringResource> strings;
@@ -31,6 +32,7 @@ void InstallProgramResources()
     InstallDocumentFilesTables();
     InstallAboutTables();
     InstallPictureTables();
+    InstallEditingTables();
 }
 
 }  // namespace resources

@@ -51,4 +51,8 @@ std::span<const StringResource> ProgressPaneStrings();
 std::span<const StringResource> PictureStrings();
 void InstallPictureTables();
 
+// Structure editing: the space-group dialog and its messages.
+std::span<const StringResource> EditingStrings();
+void InstallEditingTables();
+
 }  // namespace resources

@@ -4,6 +4,7 @@
 // with the last document that uses them.
 #include "appfixture.h"
 
+#include "document/files/diffimportsheet.h"
 #include "document/files/filechooseformatdlg.h"
 #include "document/files/filekind.h"
 #include "document/files/fileloaddlg.h"
@@ -358,6 +359,72 @@ TEST_F(Opening, AJobScriptAndASifTextAreImportedIntoDocumentsOfTheirOwn)
     EXPECT_TRUE(fs::exists(script));
     EXPECT_TRUE(fs::exists(Path("job/Salt.cfg")));
     EXPECT_TRUE(fs::exists(sif));
+}
+
+TEST_F(Opening, DiffractionDataAreImportedThroughTheWizardIntoADocumentOfTheirOwn)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int detected, chosen;  // the ambiguous layouts, resolved by the wizard
+        int reflections;  // else peaks
+        int count;
+    };
+    const Case cases[] = {
+        {"salt.xy", "10.50 120.0\n20.25 500.0\n35.00 80.0\n", 71, 64, 0, 3},
+        {"salt.hkl", "1 1 1 40.0\n2 0 0 100.0\n2 2 0 60.0\n3 1 1 20.0\n", 75, 69, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Path(c.name);
+        std::ofstream(file) << c.text;
+        bool sawCellPage = false;
+        // The user goes through the pages, gives the cell a reflection list needs, and
+        // finishes without the zero-point step.
+        HeadlessDialogs().Add([&](CDialog& d) {
+            auto& sheet = dynamic_cast<CDiffImportSheet&>(d);
+            ClickButton(sheet, ID_WIZNEXT);
+            if (sheet.GetActivePage() == &sheet.m_cell) {
+                sawCellPage = true;
+                const char* cell[] = {"5.64", "5.64", "5.64", "90", "90", "90"};
+                for (int i = 0; i < 6; ++i)
+                    TypeText(sheet.m_cell, int(IDC_DIFF_CELL_A) + i, cell[i]);
+                ClickButton(sheet, ID_WIZNEXT);
+            }
+            ClickButton(sheet, ID_WIZNEXT);
+            if (sheet.m_select.IsDlgButtonChecked(IDC_DIFF_ZERO_POINT) &&
+                sheet.m_select.GetDlgItem(IDC_DIFF_ZERO_POINT)->IsWindowEnabled())
+                ClickButton(sheet.m_select, IDC_DIFF_ZERO_POINT);
+            ClickButton(sheet, ID_WIZFINISH);
+        });
+        auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(file.c_str()));
+        ASSERT_NE(nullptr, doc);
+        EXPECT_EQ(c.reflections == 1, sawCellPage);
+        EXPECT_STREQ((file.substr(0, file.rfind('.')) + ".pld").c_str(), doc->GetPathName());
+        EXPECT_EQ(c.detected, doc->m_origin.formatCode);
+        EXPECT_EQ(1, doc->m_origin.structureCount);
+        EXPECT_STREQ(file.c_str(), (*m_app->m_pRecentFileList)[0]);
+        const CStructure& s = doc->m_structure;
+        EXPECT_EQ(c.count, c.reflections ? s.powder.dataReflections.GetSize() : s.powder.observedPeaks.GetSize());
+        EXPECT_EQ(c.reflections, s.diff42.dataKind);
+        EXPECT_EQ(c.chosen, s.powder.dataFormat);
+        // A peak list leaves the cell empty, which becomes the unit box; a list of reflections
+        // takes the cell given.
+        EXPECT_FLOAT_EQ(c.reflections ? 5.64f : 1.0f, s.cell.a);
+        EXPECT_FLOAT_EQ(90.0f, s.cell.gamma);
+        EXPECT_EQ(doc, ActiveDoc());
+        EXPECT_TRUE(TemporaryFiles().empty());
+        doc->OnCloseDocument();
+        EXPECT_TRUE(fs::exists(file));
+    }
+    EXPECT_TRUE(MessageTexts().empty());
+
+    // Cancel leaves no document and says nothing.
+    HeadlessDialogs().Add([](CDialog& d) { ClickButton(d, IDCANCEL); });
+    EXPECT_EQ(nullptr, m_app->OpenDocumentFile(Path("salt.xy").c_str()));
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(0u, HeadlessDialogs().PendingScripts());
 }
 
 TEST_F(Opening, ACifOfBothKindsAsksWhichReadingIsMeant)

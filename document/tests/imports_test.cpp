@@ -1,7 +1,14 @@
-// Job scripts and SIF texts imported into a document: the files a script names, read from its
+// Job scripts, SIF texts and diffraction data imported into a document: the files a script names, read from its
 // folder, and the messages of what is missing or wrong in them.
 #include "documentfixture.h"
 
+#include "document/files/diffimportsheet.h"
+#include "model/base/conf.h"
+
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/userinput.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -166,6 +173,122 @@ TEST_F(Imports, ASifTextGivesGroupCellSitesAndPattern)
     CPelorinDoc missing;
     EXPECT_FALSE(missing.ImportSifFile(Path("none.sif").c_str()));
     EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Diffraction data imported into an open document through the wizard, whose pages the script
+// walks: Next until the select page, the zero-point step left out, Finish.
+class DiffractionImports : public Imports {
+protected:
+    void SetUp() override
+    {
+        Imports::SetUp();
+        std::vector<StringResource> strings(resources::DocumentStrings().begin(), resources::DocumentStrings().end());
+        strings.insert(strings.end(), resources::DocumentFilesStrings().begin(),
+                       resources::DocumentFilesStrings().end());
+        strings.insert(strings.end(), resources::PowderStrings().begin(), resources::PowderStrings().end());
+        InstallStringTable(strings);
+        resources::InstallPowderTables();
+    }
+    // Runs the wizard through; whether it showed the cell page.
+    static void FinishWizard(bool* cellPage)
+    {
+        HeadlessDialogs().Add([cellPage](CDialog& d) {
+            auto& sheet = dynamic_cast<CDiffImportSheet&>(d);
+            *cellPage = sheet.GetPageIndex(&sheet.m_cell) >= 0;
+            ClickButton(sheet, ID_WIZNEXT);
+            if (sheet.GetActivePage() == &sheet.m_cell)
+                ClickButton(sheet, ID_WIZNEXT);
+            ClickButton(sheet, ID_WIZNEXT);
+            if (sheet.m_select.GetDlgItem(IDC_DIFF_ZERO_POINT)->IsWindowEnabled() &&
+                sheet.m_select.IsDlgButtonChecked(IDC_DIFF_ZERO_POINT))
+                ClickButton(sheet.m_select, IDC_DIFF_ZERO_POINT);
+            ClickButton(sheet, ID_WIZFINISH);
+        });
+    }
+    std::string Write(const char* name, const char* text) const
+    {
+        std::string path = (m_temp.Path() / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(DiffractionImports, ARealCellIsKeptAndTheKindOfDataDecidesTheIntensityFlag)
+{
+    CPelorinDoc doc;
+    CStructure& s = doc.m_structure;
+    s.cell.SetParameters(5.64f, 5.64f, 5.64f, 90, 90, 90);
+    s.cell.ComputeMetrics();
+    s.symmetry.SetCode(22500);
+    s.powder.rFactor = 12.5f;
+
+    bool cellPage = true;
+    FinishWizard(&cellPage);
+    ASSERT_TRUE(doc.ImportDiffractionData(Write("salt.hkl", "1 1 1 40.0\n2 0 0 100.0\n2 2 0 60.0\n").c_str(), 75));
+    EXPECT_FALSE(cellPage);
+    EXPECT_FLOAT_EQ(5.64f, s.cell.a);
+    EXPECT_EQ(22500, s.symmetry.code);
+    EXPECT_EQ(3, s.powder.dataReflections.GetSize());
+    EXPECT_EQ(1, s.diff42.dataKind);
+    EXPECT_EQ(-999.0f, s.powder.rFactor);
+    EXPECT_EQ(1, s.powderRecalculation);
+
+    // A 2Theta pattern afterwards clears the flag; the radiation becomes the program's default.
+    FinishWizard(&cellPage);
+    ASSERT_TRUE(doc.ImportDiffractionData(Write("salt.xy", "10.5 120\n20.25 500\n").c_str(), 71));
+    EXPECT_EQ(0, s.diff42.dataKind);
+    EXPECT_EQ(2, s.powder.observedPeaks.GetSize());
+    EXPECT_EQ(s.powder.radiationCode, theConf.PowderPattern.RadiationType);
+    EXPECT_FLOAT_EQ(s.powder.lambda1, theConf.PowderPattern.Lambda[0]);
+    EXPECT_EQ(s.powder.radiationCode, s.diff42.radiationCode);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(DiffractionImports, AMissingFileOrACancelledWizardLeavesTheDocumentAsItWas)
+{
+    CPelorinDoc doc;
+    const float a = doc.m_structure.cell.a;
+    const std::string missing = (m_temp.Path() / "none.xy").string();
+    const size_t runs = HeadlessDialogs().Runs().size();
+    EXPECT_FALSE(doc.ImportDiffractionData(missing.c_str(), 64));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(CString(("Cannot open diffraction data file " + missing + " !").c_str()), Messages()[0].text);
+    EXPECT_EQ(runs, HeadlessDialogs().Runs().size());
+
+    HeadlessDialogs().Add([](CDialog& d) { ClickButton(d, IDCANCEL); });
+    EXPECT_FALSE(doc.ImportDiffractionData(Write("salt.xy", "10.5 120\n20.25 500\n").c_str(), 64));
+    EXPECT_EQ(0, doc.m_structure.powder.observedPeaks.GetSize());
+    EXPECT_EQ(a, doc.m_structure.cell.a);
+}
+
+TEST_F(DiffractionImports, PeaksTakeTheZeroPointShiftTheWizardShowed)
+{
+    // Cu-Ka1 peaks of d = 5, 2.5, 4 and 2, each 0.05 degrees too low.
+    const std::string path = Write("shifted.xy", "17.6745 100\n35.8419 40\n22.1562 60\n45.2560 20\n");
+    HeadlessDialogs().Add([](CDialog& d) {
+        auto& sheet = dynamic_cast<CDiffImportSheet&>(d);
+        ClickButton(sheet, ID_WIZNEXT);
+        ClickButton(sheet.m_settings, IDC_DIFF_XRAY_LAB);
+        TypeText(sheet.m_settings, IDC_DIFF_WAVELENGTH, "1.540598");
+        ClickButton(sheet, ID_WIZNEXT);
+        if (!sheet.m_select.IsDlgButtonChecked(IDC_DIFF_ZERO_POINT))
+            ClickButton(sheet.m_select, IDC_DIFF_ZERO_POINT);
+        ClickButton(sheet, ID_WIZNEXT);
+        ClickButton(sheet, ID_WIZFINISH);
+    });
+    CPelorinDoc doc;
+    ASSERT_TRUE(doc.ImportDiffractionData(path.c_str(), 64));
+    ASSERT_EQ(1u, Messages().size());
+    float shift = 0;
+    ASSERT_EQ(1, std::sscanf(Messages()[0].text.GetString(), "Zero-point has been shifted by %f", &shift));
+    const CArray<CPeakObs>& peaks = doc.m_structure.powder.observedPeaks;
+    ASSERT_EQ(4, peaks.GetSize());
+    EXPECT_NEAR(17.6745f + shift, peaks[0].twoTheta, 1e-4);
+    EXPECT_NEAR(45.2560f + shift, peaks[3].twoTheta, 1e-4);
 }
 
 }  // namespace

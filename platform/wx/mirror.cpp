@@ -671,12 +671,13 @@ void WindowMirror::Apply(MirrorEntry& entry)
         auto* combo = static_cast<CComboBox*>(window);
         auto* items = dynamic_cast<wxItemContainer*>(shown);
         ApplyItems(entry, *items, combo->GetCount(), [combo](int i, CString& item) { combo->GetLBText(i, item); });
-        if (auto* choice = dynamic_cast<wxChoice*>(shown)) {
-            if (choice->GetSelection() != combo->GetCurSel())
-                choice->SetSelection(combo->GetCurSel());
-        } else if (auto* box = dynamic_cast<wxComboBox*>(shown)) {
+        // A combo box with a field is a choice too (in GTK), so it is asked for first.
+        if (auto* box = dynamic_cast<wxComboBox*>(shown)) {
             if (box->GetValue() != ToolkitText(text))
                 box->ChangeValue(ToolkitText(text));
+        } else if (auto* choice = dynamic_cast<wxChoice*>(shown)) {
+            if (choice->GetSelection() != combo->GetCurSel())
+                choice->SetSelection(combo->GetCurSel());
         }
         break;
     }
