@@ -31,6 +31,10 @@ struct ObjectUnref {
 };
 using SettingsPtr = std::unique_ptr<GtkPrintSettings, ObjectUnref>;
 
+struct WidgetDestroy {
+    void operator()(GtkWidget* widget) const { gtk_widget_destroy(widget); }
+};
+
 // The desktop's name of its printer that writes a file.
 const char* FilePrinterName()
 {
@@ -127,8 +131,9 @@ void ChoosePrint(CPrintDialog& dialog)
     ChooseUntilEnded(dialog, [&] {
         wxWindow* owner = ActiveToolkitWindow();
         GtkWidget* parent = owner ? gtk_widget_get_toplevel(static_cast<GtkWidget*>(owner->GetHandle())) : nullptr;
-        GtkWidget* chooser = gtk_print_unix_dialog_new(Utf8FromAnsi(title).c_str(),
-                                                       GTK_IS_WINDOW(parent) ? GTK_WINDOW(parent) : nullptr);
+        const std::unique_ptr<GtkWidget, WidgetDestroy> owned(gtk_print_unix_dialog_new(
+            Utf8FromAnsi(title).c_str(), GTK_IS_WINDOW(parent) ? GTK_WINDOW(parent) : nullptr));
+        GtkWidget* chooser = owned.get();
         auto* print = GTK_PRINT_UNIX_DIALOG(chooser);
         gtk_print_unix_dialog_set_manual_capabilities(print, GTK_PRINT_CAPABILITY_GENERATE_PDF);
         gtk_print_unix_dialog_set_current_page(print, -1);
@@ -146,9 +151,11 @@ void ChoosePrint(CPrintDialog& dialog)
                 AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
             }
         }
+        // The desktop offers Print only with a printer chosen.
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(print);
+        accepted = accepted && printer;
         if (accepted)
-            EnterChoice(dialog, gtk_print_unix_dialog_get_selected_printer(print), settings.get());
-        gtk_widget_destroy(chooser);
+            EnterChoice(dialog, printer, settings.get());
         return accepted;
     });
 }
