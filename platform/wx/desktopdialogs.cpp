@@ -4,6 +4,7 @@
 #include "filechooser.h"
 #include "fontchooser.h"
 #include "pagesetupchooser.h"
+#include "printchooser.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/ui/colordialog.h"
@@ -14,9 +15,8 @@
 
 bool ShownByDesktop(const CWnd* window)
 {
-    const auto* print = dynamic_cast<const CPrintDialog*>(window);
     return dynamic_cast<const CFileDialog*>(window) || dynamic_cast<const CColorDialog*>(window) ||
-           dynamic_cast<const CFontDialog*>(window) || (print && print->IsPrintSetup());
+           dynamic_cast<const CFontDialog*>(window) || dynamic_cast<const CPrintDialog*>(window);
 }
 
 bool RunDesktopDialog(CDialog& dialog)
@@ -29,6 +29,8 @@ bool RunDesktopDialog(CDialog& dialog)
         ChooseFont(*font);
     else if (auto* print = dynamic_cast<CPrintDialog*>(&dialog); print && print->IsPrintSetup())
         ChoosePageSetup(*print);
+    else if (auto* print = dynamic_cast<CPrintDialog*>(&dialog))
+        ChoosePrint(*print);
     else
         return false;
     return true;

@@ -70,6 +70,7 @@ constexpr UINT IDC_PAGE = 1004;
 constexpr UINT ID_PANE_TELL = 32811;
 constexpr UINT ID_PANE_DOCK = 32812;
 constexpr UINT ID_DEMO_PANE = 32813;
+constexpr UINT ID_FILE_PRINT_DEMO = 32814;
 constexpr UINT kReadyTimer = 1;
 constexpr int kRows = 10000;
 
@@ -133,6 +134,7 @@ void InstallResources()
                                           {1, 0, ID_EDIT_COLOR, "Co&lour...\tCtrl+K"},
                                           {1, 0, ID_EDIT_FONT, "&Font...\tCtrl+J"},
                                           {1, 0, ID_EDIT_PAGE, "Pa&ge Setup...\tCtrl+G"},
+                                          {1, 0, ID_FILE_PRINT_DEMO, "P&rint...\tCtrl+R"},
                                       });
     InstallAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', WORD(ID_FILE_NEW)},
                                                {FVIRTKEY | FCONTROL, 'P', WORD(ID_PANE_TELL)},
@@ -146,7 +148,8 @@ void InstallResources()
                                               {FVIRTKEY | FCONTROL, 'U', WORD(ID_EDIT_POPUP)},
                                               {FVIRTKEY | FCONTROL, 'K', WORD(ID_EDIT_COLOR)},
                                               {FVIRTKEY | FCONTROL, 'J', WORD(ID_EDIT_FONT)},
-                                              {FVIRTKEY | FCONTROL, 'G', WORD(ID_EDIT_PAGE)}});
+                                              {FVIRTKEY | FCONTROL, 'G', WORD(ID_EDIT_PAGE)},
+                                              {FVIRTKEY | FCONTROL, 'R', WORD(ID_FILE_PRINT_DEMO)}});
     InstallToolBarResource(IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_EDIT_VALUE});
     InstallDialogTemplates({
         {IDD_VALUE,
@@ -605,6 +608,27 @@ public:
         std::fflush(stdout);
     }
 
+    // Asks where to print which of five pages, from all of them to "report.pdf"; tells the file or
+    // printer and the pages chosen.
+    void OnFilePrint()
+    {
+        CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_NOSELECTION);
+        dialog.m_pd.nMinPage = 1;
+        dialog.m_pd.nMaxPage = 5;
+        dialog.m_pd.nToPage = 5;
+        dialog.m_strOutput = "report.pdf";
+        if (dialog.DoModal() != IDOK)
+            return;
+        const bool toFile = dialog.m_strPrinter.IsEmpty();
+        std::printf("print %s %s", toFile ? "file" : "printer",
+                    (toFile ? dialog.m_strOutput : dialog.m_strPrinter).GetString());
+        if (dialog.PrintRange())
+            std::printf(" pages %d %d\n", dialog.GetFromPage(), dialog.GetToPage());
+        else
+            std::printf(" %s\n", dialog.PrintSelection() ? "selection" : "all");
+        std::fflush(stdout);
+    }
+
     // Copies two lines of text with a degree sign and a 4 x 2 picture with a red first pixel.
     void OnEditCopy()
     {
@@ -683,6 +707,7 @@ ON_COMMAND(ID_EDIT_POPUP, &CDemoApp::OnEditPopup)
 ON_COMMAND(ID_EDIT_COLOR, &CDemoApp::OnEditColor)
 ON_COMMAND(ID_EDIT_FONT, &CDemoApp::OnEditFont)
 ON_COMMAND(ID_EDIT_PAGE, &CDemoApp::OnEditPage)
+ON_COMMAND(ID_FILE_PRINT_DEMO, &CDemoApp::OnFilePrint)
 END_MESSAGE_MAP()
 
 }  // namespace
