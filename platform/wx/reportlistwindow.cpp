@@ -26,6 +26,9 @@ std::set<long> TreeSelection(const CListCtrl& list)
     return selected;
 }
 
+const wxEventTypeTag<wxListEvent> SelectionEvents[] = {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED,
+                                                       wxEVT_LIST_ITEM_FOCUSED};
+
 }  // namespace
 
 ReportListWindow::ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPoint& at, const wxSize& size)
@@ -40,15 +43,8 @@ ReportListWindow::ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPo
     wxWindow* rows = GetTargetWindow();
     rows->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { OnClick(event, false); });
     rows->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { OnClick(event, true); });
-    for (const wxEventTypeTag<wxListEvent>& type :
-         {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED})
-        Bind(type, [this](wxListEvent& event) {
-            event.Skip();
-            if (!m_applying && !m_taking) {
-                m_taking = true;
-                CallAfter(&ReportListWindow::TakeSelection);
-            }
-        });
+    for (const wxEventTypeTag<wxListEvent>& type : SelectionEvents)
+        Bind(type, &ReportListWindow::OnSelectionEvent, this);
     Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) {
         if (WindowMirror::Get().Syncing() || !IsWindow(m_list))
             return;
@@ -66,6 +62,21 @@ ReportListWindow::ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPo
                 m_list->SetColumnWidth(column, GetColumnWidth(column));
         });
     });
+}
+
+ReportListWindow::~ReportListWindow()
+{
+    for (const wxEventTypeTag<wxListEvent>& type : SelectionEvents)
+        Unbind(type, &ReportListWindow::OnSelectionEvent, this);
+}
+
+void ReportListWindow::OnSelectionEvent(wxListEvent& event)
+{
+    event.Skip();
+    if (!m_applying && !m_taking) {
+        m_taking = true;
+        CallAfter(&ReportListWindow::TakeSelection);
+    }
 }
 
 wxString ReportListWindow::OnGetItemText(long item, long column) const

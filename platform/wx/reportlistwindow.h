@@ -15,6 +15,8 @@
 class ReportListWindow : public wxListCtrl {
 public:
     ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPoint& at, const wxSize& size);
+    // The toolkit's list deselects its rows as it goes, after this part of the window is gone.
+    ~ReportListWindow() override;
 
     // Takes the list's columns, count, shown texts, selection and focus.
     void Update(CListCtrl& list);
@@ -29,6 +31,7 @@ private:
     // The item and column under a point of the rows' window; -1 for none.
     void CellAt(const wxPoint& point, long& item, int& column) const;
     void OnClick(wxMouseEvent& event, bool twice);
+    void OnSelectionEvent(wxListEvent& event);
     // The toolkit's selection, after the user changed it with the keys, becomes the tree's.
     void TakeSelection();
 
