@@ -46,8 +46,8 @@ CString TemporaryFolder()
 // The source path without the extension of the file's own name; a '.' in a folder name is kept.
 CString WithoutExtension(const CString& path)
 {
-    const int dot = path.ReverseFind('.');
-    return dot > path.ReverseFind('/') ? path.Left(dot) : path;
+    const int dot = FileExtensionDot(path);
+    return dot >= 0 ? path.Left(dot) : path;
 }
 
 // The first document of any template whose origin's path (the source or the container) is the

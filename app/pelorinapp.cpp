@@ -7,6 +7,7 @@
 #include "document/pelorinview.h"
 #include "picture/view/vistrelview.h"
 #include "model/base/conf.h"
+#include "model/filehelpers.h"
 #include "model/resources.h"
 #include "platform/os/profile.h"
 #include "platform/os/system.h"
@@ -225,9 +226,8 @@ BOOL CPelorinApp::RestoreAutoSavedDocument(LPCTSTR autoSaveFile, LPCTSTR documen
         return FALSE;
     }
     CString name = documentName;
-    // Only a '.' of the file's own name starts its extension.
-    const int dot = name.ReverseFind('.');
-    name = dot > name.ReverseFind('/') ? name.Left(dot) + "-Restored.PLD" : name + "-Restored";
+    const int dot = FileExtensionDot(name);
+    name = dot >= 0 ? name.Left(dot) + "-Restored.PLD" : name + "-Restored";
     doc->m_origin = DocumentOrigin();
     doc->m_origin.sourcePath = name;
     doc->m_origin.formatCode = FormatDocument;

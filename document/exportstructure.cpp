@@ -5,6 +5,7 @@
 
 #include "jobs/files/jobscript.h"
 #include "model/base/programversiontext.h"
+#include "model/filehelpers.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
@@ -17,9 +18,7 @@ namespace {
 
 constexpr UINT IDS_CANNOT_CREATE_CONFIGURATION = 810;
 constexpr UINT IDS_CANNOT_CREATE_SYMMETRY_FILE = 811;
-constexpr UINT IDS_CREATED_WITH = 1122;
-
-// The text of the creation method (record 519) in every file that the conversion writes.
+constexpr UINT IDS_CREATED_WITH = 1122;  // the creation method (record 519) of converted files
 
 bool IsOwnTextFormat(int code)
 {
@@ -42,19 +41,19 @@ CString NameBeforeFirstDot(const CString& path)
 }
 
 // The path with the file name's extension replaced by the given one, or the extension appended
-// when the name has none; a '.' in a folder name is no extension.
+// when the name has none.
 CString WithExtension(const CString& path, const char* extension)
 {
-    const int dot = path.ReverseFind('.');
-    return (dot >= NameStart(path) ? path.Left(dot) : path) + "." + extension;
+    const int dot = FileExtensionDot(path);
+    return (dot >= 0 ? path.Left(dot) : path) + "." + extension;
 }
 
 // The file name without folder and without its extension.
 CString BareName(const CString& path)
 {
     const CString name = path.Mid(NameStart(path));
-    const int dot = name.ReverseFind('.');
-    return dot < 0 ? name : name.Left(dot);
+    const int dot = FileExtensionDot(path);
+    return dot >= 0 ? name.Left(dot - NameStart(path)) : name;
 }
 
 BOOL WriteLines(const CString& path, const CStringArray& lines)

@@ -57,6 +57,12 @@ int ReplaceFileExtension(CString& path, const char* extension)
     return 1;
 }
 
+int FileExtensionDot(const CString& path)
+{
+    const int dot = path.ReverseFind('.');
+    return dot > path.ReverseFind('/') ? dot : -1;
+}
+
 UINT CreateTempStructureFile(const char* folder, char* name)
 {
     // A ".VSF" left by an earlier run may already hold the chosen number; the move then fails

@@ -36,6 +36,9 @@ CString& GetPathFolder(CString& folder, const char* path);
 int GetFileExtension(CString& extension, const char* fileName);
 // 0 for an empty path; else 1, with the extension replaced or appended.
 int ReplaceFileExtension(CString& path, const char* extension);
+// The '.' that starts the extension of the path's file name, -1 when the name has none; a '.' in a
+// folder name starts no extension.
+int FileExtensionDot(const CString& path);
 // Creates an empty "~VS....VSF" file in the folder; its name goes to the buffer of MAX_PATH
 // bytes. The unique number, 0 on failure.
 UINT CreateTempStructureFile(const char* folder, char* name);

@@ -31,9 +31,6 @@ bool IsWrittenBond(const CBond& bond)
     return bond.kind == BondKindOrdinary && !bond.IsHidden();
 }
 
-// Without selection every visible site atom and ordinary bond; with it the selected ones. A
-// selected entry that is no such atom or bond, or a bond whose atoms are not both written, is
-// left out, so that every bond line names two written atoms.
 // The candidates of one kind in ascending order: the selected ones, or all from first on.
 std::vector<int> Candidates(const CStructure& s, BOOL selectedOnly, int kind, INT_PTR first, INT_PTR count)
 {
@@ -50,6 +47,9 @@ std::vector<int> Candidates(const CStructure& s, BOOL selectedOnly, int kind, IN
     return out;
 }
 
+// Without selection every visible site atom and ordinary bond; with it the selected ones. A
+// selected entry that is no such atom or bond, or a bond whose atoms are not both written, is
+// left out, so that every bond line names two written atoms.
 WrittenLists ListWrittenObjects(const CStructure& s, BOOL selectedOnly)
 {
     WrittenLists lists;

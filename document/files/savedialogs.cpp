@@ -1,5 +1,7 @@
 #include "document/files/savedialogs.h"
 
+#include "model/filehelpers.h"
+
 #include "platform/ui/messagebox.h"
 
 #include <iterator>
@@ -37,13 +39,6 @@ CString LoadFilter(UINT id)
     return filter;
 }
 
-// The '.' that starts the extension of the path's file name, -1 when the name has none.
-int ExtensionDot(const CString& path)
-{
-    const int dot = path.ReverseFind('.');
-    return dot > path.ReverseFind('/') ? dot : -1;
-}
-
 // Entry index of the table, entry 0 for an index outside it.
 template <size_t N>
 CString FixedExtension(const char* const (&table)[N], DWORD index)
@@ -64,7 +59,7 @@ void CFileSaveBaseDlg::OnTypeChange()
     SendMessage(CDM_GETSPEC, sizeof name, LPARAM(name));
     const CString text = name;
     const CString extension = GetTypeExtension();
-    const int dot = ExtensionDot(text);
+    const int dot = FileExtensionDot(text);
     if (dot < 0 || extension.IsEmpty())
         return;
     SetControlText(edt1, text.Left(dot + 1) + extension);
@@ -122,7 +117,7 @@ BOOL AskSavePath(CFileSaveBaseDlg& dialog, int& rememberedType, CString& path)
     rememberedType = int(dialog.m_ofn.nFilterIndex);
     path = dialog.GetPathName();
     const CString extension = dialog.GetTypeExtension();
-    const int dot = ExtensionDot(path);
+    const int dot = FileExtensionDot(path);
     if (extension.IsEmpty() || (dot >= 0 && dot < path.GetLength() - 1))
         return TRUE;
     if (dot < 0)
