@@ -1,6 +1,7 @@
 // The desktop's own dialogs in place of the common dialogs the program runs (its file, colour
-// and font choosers, its print dialog and its page set-up): the user chooses there, and the choice goes into the program's dialog
-// through its controls, as a user would enter it, so that the dialog's own rules make the result.
+// and font choosers, its print dialog and its page set-up): the user chooses there, and the
+// choice goes into the program's dialog through its controls, as a user would enter it, so that
+// the dialog's own rules make the result.
 #pragma once
 
 #include <functional>

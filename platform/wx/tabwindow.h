@@ -1,7 +1,8 @@
 // A tab control on screen: the toolkit's tab strip with the tab control's tabs and its current
 // tab, as high as the tree's row of tabs. The pages stay the tree's windows, shown over the
-// strip's page area; the strip's own pages are empty. A tab the user clicks is chosen in the tree as the user's choice, which the
-// parent may refuse (TCN_SELCHANGING) and is told of (TCN_SELCHANGE).
+// strip's page area; the strip's own pages are empty. A tab the user clicks is chosen in the
+// tree as the user's choice, which the parent may refuse (TCN_SELCHANGING) and is told of
+// (TCN_SELCHANGE).
 #pragma once
 
 #include "platform/ui/tabctrl.h"
