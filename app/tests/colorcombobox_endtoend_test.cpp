@@ -84,8 +84,6 @@ protected:
     CWinApp app{"Pelorin"};
 };
 
-}  // namespace
-
 TEST_F(ColorComboBoxEndToEnd, ANewColourIsChosenShownAndRemembered)
 {
     CAtomColorDlg dialog;
@@ -149,3 +147,5 @@ TEST_F(ColorComboBoxEndToEnd, ACancelledNewColourLeavesNoColourAndNothingRemembe
     EXPECT_EQ(kNoColorChoice, dialog.m_color);
     EXPECT_EQ(12, theConf.Colors.CustomColorCount);
 }
+
+}  // namespace

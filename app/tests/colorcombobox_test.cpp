@@ -66,8 +66,6 @@ CString NameOf(COLORREF colour)
     return made ? text : CString(text.IsEmpty() ? "<none>" : "<kept text>");
 }
 
-}  // namespace
-
 TEST(ColorName, NamesTheStandardColoursAndSpellsOutTheOthers)
 {
     InstallColorStrings();
@@ -264,3 +262,5 @@ TEST_F(ColorComboBoxTest, NewColorInABoxAttachedToADialogControlTellsTheParentIt
     EXPECT_EQ(4, attached.GetCurSel());
     EXPECT_EQ((std::vector<CWnd*>{&attached}), parent.changes);
 }
+
+}  // namespace

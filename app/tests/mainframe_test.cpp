@@ -71,8 +71,6 @@ protected:
     CMainFrame* m_frame = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MainFrameTest, ShowsItsMenuWithoutADocumentAndTheDocumentMenuWithOne)
 {
     EXPECT_EQ("&File|&View|&Tools|&Help", MenuTitles(m_frame->GetMenu()));
@@ -347,3 +345,5 @@ TEST_F(MainFrameTest, TheProgressPaneFollowsTheDocuments)
     EXPECT_EQ(2, pane.m_selector.GetCount());
     EXPECT_TRUE(pane.m_list.m_graphs.empty());
 }
+
+}  // namespace

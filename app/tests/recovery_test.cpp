@@ -25,8 +25,6 @@ protected:
     const CString& Question() const { return HeadlessPrompt().Messages().at(0).text; }
 };
 
-}  // namespace
-
 TEST_F(RecoveryTest, TheQuestionListsTheDocumentsAndYesRestoresThem)
 {
     HeadlessPrompt().Answer({IDYES});
@@ -111,3 +109,5 @@ TEST_F(RecoveryTest, TheAutoSaveTimerSavesModifiedDocuments)
     doc->OnCloseDocument();
     EXPECT_FALSE(std::filesystem::exists(file.GetString()));
 }
+
+}  // namespace

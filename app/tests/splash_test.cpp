@@ -45,8 +45,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SplashTest, ShowsItsPictureCentredOverTheFrameWithTheVersionBelow)
 {
     ASSERT_TRUE(Start());
@@ -155,3 +153,5 @@ TEST_F(SplashTest, TheRecoveryQuestionClosesItFirst)
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
     EXPECT_FALSE(m_app->IsSplashVisible());
 }
+
+}  // namespace

@@ -37,8 +37,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(UndoAutoSaveTest, ATurnIsUndoneRedoneAutoSavedAndRecovered)
 {
     ManualClock clock;
@@ -142,3 +140,5 @@ TEST_F(UndoAutoSaveTest, TheToolsMessagesNeedAnActiveDocument)
     EXPECT_EQ(2, doc->GetUndoCount());
     EXPECT_STREQ("&Undo: View\tCtrl+Z", UndoItem());
 }
+
+}  // namespace

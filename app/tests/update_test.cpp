@@ -41,8 +41,6 @@ protected:
     UINT Icon(size_t i) const { return HeadlessPrompt().Messages().at(i).type & 0xF0; }
 };
 
-}  // namespace
-
 TEST_F(UpdateTest, AProgramThatCannotBeReplacedChecksNothing)
 {
     m_app->m_programFileWritable = 0;
@@ -284,3 +282,5 @@ TEST(EngineVersion, TheKernelLineGivesVersionBuildAndDate)
         EXPECT_STREQ(c.time, info.time) << c.line;
     }
 }
+
+}  // namespace

@@ -48,8 +48,6 @@ protected:
     CProgressService m_progress{&m_sink};
 };
 
-}  // namespace
-
 TEST_F(AutoBuildTest, NothingHappensWhileTheAutoBuilderIsOff)
 {
     S().autoBuild.leading = 0;
@@ -131,3 +129,5 @@ TEST_F(AutoBuildTest, AOneTimeOrientationRequestIsCleared)
         EXPECT_EQ(request < 0 ? 0 : 1, S().defaultOrientationRequest);
     }
 }
+
+}  // namespace

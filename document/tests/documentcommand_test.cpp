@@ -40,8 +40,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CommandTest, AnAcceptedCommandTakesItsUndoStepBeforeItChangesAnything)
 {
     std::vector<std::string> steps;
@@ -229,3 +227,5 @@ TEST_F(CommandTest, AddingAtomsAndFillingSpheres)
     EXPECT_LT(before + 1, s.atoms.CountVisibleAtoms());
     EXPECT_EQ(3, m_doc->GetUndoCount());
 }
+
+}  // namespace

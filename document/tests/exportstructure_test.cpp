@@ -39,8 +39,6 @@ protected:
     ScopedEnv m_tmpdir{"TMPDIR", m_temporaries.c_str()};
 };
 
-}  // namespace
-
 TEST_F(ExportStructureTest, TheConversionLeavesTheDocumentAsItWasAndNoTemporaryFile)
 {
     m_doc->SetModifiedFlag(TRUE);
@@ -84,3 +82,5 @@ TEST_F(ExportStructureTest, AFileThatCannotBeMadeFailsQuietlyOrNamedAsEachRoadRe
     EXPECT_EQ(2u, HeadlessPrompt().Messages().size());  // the conversion's own report
     EXPECT_TRUE(TemporariesEmpty());
 }
+
+}  // namespace

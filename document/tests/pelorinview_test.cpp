@@ -44,8 +44,6 @@ protected:
     CPelorinView* m_view = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PelorinViewTest, ARightClickAndTheMenuKeyShowTheEditMenuAtThePointer)
 {
     m_view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 20));
@@ -84,3 +82,5 @@ TEST_F(PelorinViewTest, PrintsAnEmptyPage)
                text.end());
     EXPECT_EQ("", text);
 }
+
+}  // namespace

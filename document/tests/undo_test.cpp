@@ -55,8 +55,6 @@ protected:
     CMenu m_menu;
 };
 
-}  // namespace
-
 TEST_F(UndoTest, APictureStepRestoresTheRotationAndTheSelectionAndLeavesTheAtoms)
 {
     CStructure& s = m_doc->m_structure;
@@ -217,3 +215,5 @@ TEST_F(UndoTest, TheBuildingStateComesBackButNotTheFillAreaDepth)
     EXPECT_EQ(8.0f, s.build.fillAreaZ[1]);
     EXPECT_EQ(-1, s.defaultOrientationRequest);
 }
+
+}  // namespace

@@ -314,8 +314,6 @@ TEST_F(PolyhedraTest, RemappingRenumbersAndDropsPolyhedraThatLoseAnAtom)
     EXPECT_EQ(list.polyhedra.GetSize(), 0);
 }
 
-}  // namespace
-
 TEST_F(PolyhedraTest, TheDefaultDesignIsSavedFromAPolyhedronAndLoadedIntoTheNext)
 {
     CPolyhedron p = Sample();
@@ -511,3 +509,5 @@ TEST_F(PolyhedraTest, AutoFormatStylesRecolourAndFixTheEdge)
         EXPECT_EQ(p.HatchColor, c.wantHatchColor);
     }
 }
+
+}  // namespace

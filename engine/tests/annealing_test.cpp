@@ -17,23 +17,8 @@ const std::string solution =
     "newatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
     "set(find_tinit_automatically,1)\n";
 
-struct progress {
-    int step;
-    double rfactor;
-    int percent;
-};
-
-progress read_progress(const std::string& text)
-{
-    progress p{};
-    int seed;
-    double cost;
-    EXPECT_EQ(std::sscanf(text.c_str(), "seed = %d stepnumber = %d R-factor = %lf %% Cost Function = %lf %d%% finished",
-                          &seed, &p.step, &p.rfactor, &cost, &p.percent),
-              5)
-        << text;
-    return p;
-}
+using engine_test::progress;
+using engine_test::read_progress;
 
 // The step number of a line of the optimisation table (step, percentage, cost, R-factor, control
 // parameter), or -1 for any other line.

@@ -24,7 +24,7 @@ std::tm fixed_clock()
     return t;
 }
 
-const std::string stars(77, '*');
+using engine_test::stars;
 
 bool test_running = false;
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "parameters.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,3 +47,38 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+namespace engine_test {
+
+constexpr int oxygen = 8;
+
+// The line that frames the protocol's header, trailer and sections.
+inline const std::string stars(77, '*');
+
+// The script command set(arguments...).
+inline void set(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "set");
+    set_parameter(arguments);
+}
+
+// The state a progress file (endjob.dat, inter.dat) reports.
+struct progress {
+    int step;
+    double rfactor;
+    int percent;
+};
+
+inline progress read_progress(const std::string& text)
+{
+    progress p{};
+    int seed;
+    double cost;
+    EXPECT_EQ(std::sscanf(text.c_str(), "seed = %d stepnumber = %d R-factor = %lf %% Cost Function = %lf %d%% finished",
+                          &seed, &p.step, &p.rfactor, &cost, &p.percent),
+              5)
+        << text;
+    return p;
+}
+
+}  // namespace engine_test

@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int carbon = 6, oxygen = 8, hydrogen_on_oxygen = 18;
+using engine_test::oxygen;
+
+constexpr int carbon = 6, hydrogen_on_oxygen = 18;
 
 // Two elements and hydrogen bonded to oxygen: carbon's block lacks grid number 5, the carbon-oxygen
 // block starts at 5, and every block ends with a grid number whose distance is rounded down.

@@ -23,8 +23,6 @@ struct self_energy_case {
     double energy;
 };
 
-}  // namespace
-
 class IonSelfEnergyTest : public ::testing::TestWithParam<self_energy_case> {};
 
 TEST_P(IonSelfEnergyTest, GivesTheTabulatedOrInterpolatedEnergy)
@@ -48,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Ions, IonSelfEnergyTest,
                                            self_energy_case{0, 2, 0},  // the dummy scatterer has no rows
                                            self_energy_case{150, 1, 0},  // nor has an unused index
                                            self_energy_case{26, 0, 0}));
+
+}  // namespace
 
 // Each element's rows are together, negative ones first and rising, then the charges 1..n
 // without gaps; the elements come in the order 1, 200, 2, 3, ..., 103.

@@ -14,7 +14,7 @@ using ParametersTest = EngineTest;
 
 namespace {
 
-void set(std::vector<std::string> values)
+void set_values(std::vector<std::string> values)
 {
     values.insert(values.begin(), "");
     set_parameter(values);
@@ -77,7 +77,7 @@ TEST_F(ParametersTest, ValuesAreClampedWithTheExactWarning)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line[0] + "," + c.line[1]);
         reset_parameters();
-        set(c.line);
+        set_values(c.line);
         std::string expected = *c.warning ? std::string("\n!!! Warning: ") + c.warning + "\n\n" : "";
         EXPECT_EQ(take_messages(), expected);
         if (c.real_variable)
@@ -112,14 +112,14 @@ TEST_F(ParametersTest, LinesReadAlikeFromLinuxAndWindowsFiles)
 
 TEST_F(ParametersTest, SeedIsStoredAsTheNegativeRunNumberPlusEleven)
 {
-    set({"seed", "5"});
+    set_values({"seed", "5"});
     EXPECT_EQ(seed, -16);
     EXPECT_EQ(run_number(), 5);
 }
 
 TEST_F(ParametersTest, CellIsClampedFromGammaToA)
 {
-    set({"cell", "0", "2", "3", "5", "90", "95"});
+    set_values({"cell", "0", "2", "3", "5", "90", "95"});
     EXPECT_EQ(take_messages(),
               "\n!!! Warning: cell 5.000000e+00 not in valid range {1.000000e+01...1.800000e+02}!\n"
               "cell was set to 1.000000e+01.\n\n"
@@ -130,28 +130,28 @@ TEST_F(ParametersTest, CellIsClampedFromGammaToA)
 
 TEST_F(ParametersTest, DumscatterReadsTheValuesOfTheCurrentRadiation)
 {
-    set({"dumscatter", "1", "2", "3", "4", "5", "6", "7", "8", "2000"});
+    set_values({"dumscatter", "1", "2", "3", "4", "5", "6", "7", "8", "2000"});
     EXPECT_EQ(std::vector<double>(dumscatter_xray, dumscatter_xray + 9),
               (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 1000}));
     EXPECT_NE(take_messages().find("scattering parameter 2.000000e+03 not in valid range"), std::string::npos);
-    set({"radiation", "1"});
-    set({"dumscatter", "0.5", "9"});
+    set_values({"radiation", "1"});
+    set_values({"dumscatter", "0.5", "9"});
     EXPECT_EQ(dumscatter_neutron, 0.5);
-    set({"radiation", "2"});
-    set({"dumscatter", "9", "8", "7", "6", "5", "4", "3", "2", "1"});
+    set_values({"radiation", "2"});
+    set_values({"dumscatter", "9", "8", "7", "6", "5", "4", "3", "2", "1"});
     EXPECT_EQ(dumscatter_electron[0], 9);
     EXPECT_EQ(dumscatter_xray[0], 1);  // the X-ray row is untouched
 }
 
 TEST_F(ParametersTest, ResetRestoresDefaultsButKeepsSeedElidAndDumscatter)
 {
-    set({"seed", "9"});
-    set({"elid", "3"});
-    set({"dumscatter", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
-    set({"flatpar", "5"});
-    set({"mol_rot_max_3", "40"});
-    set({"min_start_acc_rate", "20"});
-    set({"peak_triangles", "1"});
+    set_values({"seed", "9"});
+    set_values({"elid", "3"});
+    set_values({"dumscatter", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
+    set_values({"flatpar", "5"});
+    set_values({"mol_rot_max_3", "40"});
+    set_values({"min_start_acc_rate", "20"});
+    set_values({"peak_triangles", "1"});
     reset_parameters();
     EXPECT_EQ(seed, -20);
     EXPECT_EQ(elid, 3);
@@ -165,16 +165,16 @@ TEST_F(ParametersTest, ResetRestoresDefaultsButKeepsSeedElidAndDumscatter)
 
 TEST_F(ParametersTest, PeakTrianglesSwitchOffThePositionCheck)
 {
-    set({"peak_triangles", "1"});
+    set_values({"peak_triangles", "1"});
     EXPECT_EQ(check_peak_positions, 0);
-    set({"check_peak_positions", "1"});
+    set_values({"check_peak_positions", "1"});
     EXPECT_EQ(check_peak_positions, 0);
 }
 
 TEST_F(ParametersTest, TempfactStopsTheTemperatureFactorFit)
 {
     EXPECT_EQ(fit_temperature_factor, 1);
-    set({"tempfact", "2"});
+    set_values({"tempfact", "2"});
     EXPECT_EQ(fit_temperature_factor, 0);
     EXPECT_EQ(tempfact, 2);
 }
@@ -199,15 +199,15 @@ protected:
 
 TEST_F(TwoThetaTest, RangeSelectsReflectionsAndSumsTheirIntensities)
 {
-    set({"2thetamin", "20"});
+    set_values({"2thetamin", "20"});
     EXPECT_EQ(theta_min, 10);
     EXPECT_EQ(first_reflection, 1);
     EXPECT_EQ(exp_intensity_sum, 2 + 3 + 4);
-    set({"2thetamax", "30"});
+    set_values({"2thetamax", "30"});
     EXPECT_EQ(theta_max, 15);
     EXPECT_EQ(last_reflection, 2);
     EXPECT_EQ(exp_intensity_sum, 2 + 3);
-    set({"2thetamax", "10"});  // below twice theta_min
+    set_values({"2thetamax", "10"});  // below twice theta_min
     EXPECT_EQ(theta_max, 10);
     EXPECT_NE(take_messages().find("2thetamax 1.000000e+01 not in valid range {2.000000e+01...1.800000e+02}!"),
               std::string::npos);
@@ -215,7 +215,7 @@ TEST_F(TwoThetaTest, RangeSelectsReflectionsAndSumsTheirIntensities)
 
 TEST_F(TwoThetaTest, WavelengthDeletesTheExperimentalData)
 {
-    set({"lambda", "1.2"});
+    set_values({"lambda", "1.2"});
     EXPECT_EQ(take_messages(),
               "\n!!! Warning: set(lambda):\nExperimental diffraction pattern in memory has been deleted !\n\n\n");
     EXPECT_TRUE(reflections.empty());
@@ -225,7 +225,7 @@ TEST_F(TwoThetaTest, WavelengthDeletesTheExperimentalData)
 
 TEST_F(ParametersTest, TwoThetaMinWithoutDataStopsTheRun)
 {
-    EXPECT_EXIT(set({"2thetamin", "5"}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(set_values({"2thetamin", "5"}), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(take_messages(),
               "\n!!! ERROR: Set 2thetamin after loading the experimental diffraction pattern !\n\n"
               "Kernel calculation stopped.\n");
@@ -233,13 +233,13 @@ TEST_F(ParametersTest, TwoThetaMinWithoutDataStopsTheRun)
 
 TEST_F(ParametersTest, IllegalRadiationStopsTheRun)
 {
-    EXPECT_EXIT(set({"radiation", "5"}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(set_values({"radiation", "5"}), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(take_messages(), "\n!!! ERROR: Illegal radiation type number: 5\n\nKernel calculation stopped.\n");
 }
 
 TEST_F(ParametersTest, GeometryIsAFatalError)
 {
-    EXPECT_EXIT(set({"geometry", "1"}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(set_values({"geometry", "1"}), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(take_messages(), std::string("\n!!! ERROR: Change of geometry currently not supported.\n\n") +
                                    "Please contact:\n\n" + contact_text + "\nKernel calculation stopped.\n");
 }

@@ -24,11 +24,7 @@
 
 namespace {
 
-void set(std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), "set");
-    set_parameter(arguments);
-}
+using engine_test::set;
 
 void copy_space_group(const char* name)
 {

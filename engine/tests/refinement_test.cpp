@@ -19,23 +19,8 @@ const std::string displaced =
     "placeatom(Cl,0,4e,0.2295,0.3262,0.1297,0)\nloadpdiffexp(known.dif)\n"
     "set(cfweight,1)\nset(optspeed,10)\n";
 
-struct progress {
-    int step;
-    double rfactor;
-    int percent;
-};
-
-progress read_progress(const std::string& text)
-{
-    progress p{};
-    int seed;
-    double cost;
-    EXPECT_EQ(std::sscanf(text.c_str(), "seed = %d stepnumber = %d R-factor = %lf %% Cost Function = %lf %d%% finished",
-                          &seed, &p.step, &p.rfactor, &cost, &p.percent),
-              5)
-        << text;
-    return p;
-}
+using engine_test::progress;
+using engine_test::read_progress;
 
 // The rows of the refinement table (step, percentage, cost, R-factor) as written.
 std::vector<std::string> table_of(const std::string& protocol)

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string solution =
+const std::string solution_job =
     "# tin chloride\nset(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\n"
     "newatoms(Sn,0,1)\nnewatoms(Cl,0,2)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n"
     "set(find_tinit_automatically,1)\nset(maxnumsteps,600)\noptimize\n";
@@ -59,7 +59,7 @@ class RestartTest : public KnownPatternTest {};
 
 TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
 {
-    run_job(solution);
+    run_job(solution_job);
     const std::string whole_protocol = read_file("job.pro");
     const std::string whole_end = read_file("endjob.dat");
     const std::string whole_cfg = read_file("endjob.cfg");
@@ -67,7 +67,7 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
 
     // Finished at the step after the first report.
     restart_writer = write_and_request_finish;
-    run_job(solution);
+    run_job(solution_job);
     ASSERT_TRUE(exists("job.rst"));
     EXPECT_NE(read_file("job.pro").find("\nOptimization finished by user.\n"), std::string::npos);
     restart_writer = write_restart;
@@ -84,7 +84,7 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
 
 TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)
 {
-    run_job(solution);
+    run_job(solution_job);
     const std::vector<std::string> lines = lines_of(read_file("inter.rst"));
     ASSERT_GT(lines.size(), 60u);
     const std::vector<std::string> head = {"1", "8", " ", "385", "job", "1", "11", "11", "# tin chloride"};
@@ -119,7 +119,7 @@ TEST_F(RestartTest, ShortRealsKeepSixDecimals)
         const char* written;
     } cases[] = {{"0.00001", "0.000010"}, {"0.0000004", "0.000000"}};
     for (const auto& c : cases) {
-        run_job(solution + "set(t_ref_phase_2," + c.set + ")\noptimize\n");
+        run_job(solution_job + "set(t_ref_phase_2," + c.set + ")\noptimize\n");
         const std::vector<std::string> lines = lines_of(read_file("inter.rst"));
         // Six short reals and the reserved integer stand between it and the run state.
         ASSERT_GT(lines.size(), 31u);
@@ -168,7 +168,7 @@ TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
     EXPECT_EXIT(run_job("restart(absent)\n"), ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("File 'absent' not found.\n"), std::string::npos);
 
-    run_job(solution);
+    run_job(solution_job);
     std::string text = read_file("inter.rst");
     ASSERT_EQ(text.substr(0, 10), "1\n8\n \n385\n");
     text.replace(6, 3, "384");
@@ -226,7 +226,7 @@ TEST_F(RestartTest, DamagedTableIndexesStopTheRun)
     };
     for (const auto& c : cases) {
         restart_writer = c.writer;
-        run_job(solution);
+        run_job(solution_job);
         restart_writer = write_restart;
         ASSERT_TRUE(exists("job.rst")) << c.what;
         take_messages();

@@ -112,7 +112,8 @@ TEST_F(ResultsTest, UnwritableProgressLinesAreWarnings)
 
 namespace {
 
-const std::string stars(77, '*');
+using engine_test::stars;
+
 const std::string dashes(77, '-');
 const std::string separator = "\n" + dashes + "\n\n";
 

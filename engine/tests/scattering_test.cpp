@@ -21,13 +21,9 @@
 
 namespace {
 
-constexpr int oxygen = 8;
+using engine_test::oxygen;
 
-void set(std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), "set");
-    set_parameter(arguments);
-}
+using engine_test::set;
 
 // A cubic cell of 6 Å with reflections up to 2theta 60 degrees, unmerged.
 void cubic_reflections()

@@ -22,7 +22,7 @@ struct table_row {
 };
 
 // The rows of the optimisation table: step, percentage, cost, R-factor, control parameter.
-std::vector<table_row> table_of(const std::string& protocol)
+std::vector<table_row> optimisation_table_of(const std::string& protocol)
 {
     std::vector<table_row> rows;
     std::istringstream in(protocol);
@@ -51,7 +51,7 @@ TEST_F(ThresholdTest, QuenchNeverRaisesTheCostAndStopsAfterItsSteps)
     EXPECT_NE(protocol.find("Quench :\n\n   Steps    % finished   costfunction   R-factor [%]  controlparameter\n\n"
                             "       0          0 "),
               std::string::npos);
-    const std::vector<table_row> rows = table_of(protocol);
+    const std::vector<table_row> rows = optimisation_table_of(protocol);
     ASSERT_EQ(rows.size(), 21u);
     for (std::size_t n = 0; n < rows.size(); ++n) {
         EXPECT_EQ(rows[n].step, static_cast<int>(10 * n));
@@ -74,7 +74,7 @@ TEST_F(ThresholdTest, ThresholdKeepsCostsWithinElidOfTheStartingCost)
     EXPECT_EQ(take_messages(), "");
     const std::string protocol = read_file("job.pro");
     EXPECT_NE(protocol.find("Threshold :\n\n"), std::string::npos);
-    std::vector<table_row> rows = table_of(protocol);
+    std::vector<table_row> rows = optimisation_table_of(protocol);
     ASSERT_EQ(rows.size(), 31u);
     bool went_uphill = false;
     for (std::size_t n = 1; n < rows.size(); ++n) {
@@ -92,7 +92,7 @@ TEST_F(ThresholdTest, ThresholdKeepsCostsWithinElidOfTheStartingCost)
     // A wide threshold lets the cost rise above the start.
     std::filesystem::rename("job.pro", "narrow.pro");
     run_job(search + "set(elid,1000)\nthreshold(300)\n");
-    rows = table_of(read_file("job.pro"));
+    rows = optimisation_table_of(read_file("job.pro"));
     ASSERT_EQ(rows.size(), 31u);
     bool above_start = false;
     for (const table_row& row : rows)

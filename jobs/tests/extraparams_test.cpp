@@ -2,6 +2,8 @@
 
 #include "model/base/tests/recordbytes.h"
 
+#include "textlines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,13 +128,7 @@ TEST(ExtraParamsTest, RecordFollowsTheLayout)
 
 namespace {
 
-std::vector<std::string> Texts(const CStringArray& lines)
-{
-    std::vector<std::string> out;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        out.emplace_back(lines[i].GetString());
-    return out;
-}
+using textlines::Texts;
 
 class ExtraParamsListingTest : public ::testing::Test {
 protected:

@@ -3,6 +3,8 @@
 
 #include "platform/ui/messagebox.h"
 
+#include "textlines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,13 +20,7 @@ CDiff42AtomTypePair Pair(int e1, float q1, int e2, float q2)
     return p;
 }
 
-std::vector<std::string> Texts(const CStringArray& lines)
-{
-    std::vector<std::string> out;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        out.emplace_back(lines[i].GetString());
-    return out;
-}
+using textlines::Texts;
 
 void Fill(CStringArray& lines, std::initializer_list<const char*> texts)
 {

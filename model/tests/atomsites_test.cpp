@@ -10,7 +10,7 @@
 
 namespace {
 
-CParm Site(float x, float y, float z, float esd = -999)
+CParm OxygenSite(float x, float y, float z, float esd = -999)
 {
     CParm p;
     p.element = 8;
@@ -24,7 +24,7 @@ int Count(int code, float x, float y, float z, float esd = -999)
     CSymmetry symmetry;
     symmetry.SetCode(code);
     CParms parms;
-    parms.sites.Add(Site(x, y, z, esd));
+    parms.sites.Add(OxygenSite(x, y, z, esd));
     CAtomSites sites;
     const int n = sites.Generate(&parms, &symmetry);
     EXPECT_EQ(n, sites.sites.GetSize());
@@ -82,7 +82,7 @@ TEST_P(RoundedPositionTest, LetterMultiplicityAndAtoms)
     CCell cell;
     cell.SetParameters(t.a, t.a, t.c, 90, 90, t.code / 100 >= 195 ? 90 : 120);
     CParms parms;
-    parms.sites.Add(Site(t.x, t.y, t.z));
+    parms.sites.Add(OxygenSite(t.x, t.y, t.z));
     ASSERT_EQ(parms.AssignWyckoffPositions(symmetry, &cell), 1);
     EXPECT_EQ(parms.sites[0].wyckoffLetter, t.letter);
     EXPECT_EQ(parms.sites[0].multiplicity, t.multiplicity);
@@ -119,8 +119,8 @@ TEST(AtomSitesTest, WithoutACellRoundedPositionsCompareOnTheAxes)
     CSymmetry symmetry;
     symmetry.SetCode(19400);
     CParms parms;
-    parms.sites.Add(Site(0.333f, 0.667f, 0.063f));  // within 0.0005 of (1/3, 2/3) on each axis
-    parms.sites.Add(Site(0.167f, 0.333f, 0.25f));  // 2x is 0.001 off
+    parms.sites.Add(OxygenSite(0.333f, 0.667f, 0.063f));  // within 0.0005 of (1/3, 2/3) on each axis
+    parms.sites.Add(OxygenSite(0.167f, 0.333f, 0.25f));  // 2x is 0.001 off
     EXPECT_EQ(parms.AssignWyckoffPositions(symmetry), 2);
     EXPECT_EQ(parms.sites[0].wyckoffLetter, 'f');
     EXPECT_EQ(parms.sites[1].wyckoffLetter, 'j');
@@ -133,8 +133,8 @@ TEST(AtomSitesTest, TheUpdateFromParametersComparesThroughTheCell)
     CStructure s;
     s.symmetry.SetCode(19400);
     s.cell.SetParameters(5, 5, 8, 90, 90, 120);
-    s.parms.sites.Add(Site(0.333f, 0.667f, 0.063f));
-    s.parms.sites.Add(Site(0.167f, 0.333f, 0.25f));
+    s.parms.sites.Add(OxygenSite(0.333f, 0.667f, 0.063f));
+    s.parms.sites.Add(OxygenSite(0.167f, 0.333f, 0.25f));
     s.UpdateFromParameters();
     EXPECT_EQ(s.parms.sites[0].wyckoffLetter, 'f');
     EXPECT_EQ(s.parms.sites[1].wyckoffLetter, 'h');
@@ -147,8 +147,8 @@ TEST(AtomSitesTest, OrderAndUnreducedCoordinates)
     CSymmetry symmetry;
     symmetry.SetCode(22500);
     CParms parms;
-    parms.sites.Add(Site(0.11f, 0.23f, 0.37f));
-    parms.sites.Add(Site(0, 0, 0));
+    parms.sites.Add(OxygenSite(0.11f, 0.23f, 0.37f));
+    parms.sites.Add(OxygenSite(0, 0, 0));
     CAtomSites sites;
     ASSERT_EQ(sites.Generate(&parms, &symmetry), 192 + 4);
     const CAtomSite& first = sites.sites[0];
@@ -182,14 +182,14 @@ TEST(AtomSitesTest, MembersAndDuplicatesGenerateNothing)
     CSymmetry symmetry;
     symmetry.SetCode(1400);
     CParms parms;
-    CParm head = Site(0.1f, 0.2f, 0.3f), member = head, earlier = Site(0.3f, 0.3f, 0.3f);
+    CParm head = OxygenSite(0.1f, 0.2f, 0.3f), member = head, earlier = OxygenSite(0.3f, 0.3f, 0.3f);
     head.siteFlags = SiteMixedHead;
     member.siteFlags = SiteMixedMember;
     earlier.siteFlags = SiteDuplicate;
-    CParm later = Site(-0.3f, 0.8f, 0.2f);
+    CParm later = OxygenSite(-0.3f, 0.8f, 0.2f);
     later.siteFlags = SiteDuplicate;
     later.duplicateOf = 2;
-    CParm undefined = Site(0.1f, -999, 0.3f);
+    CParm undefined = OxygenSite(0.1f, -999, 0.3f);
     for (const CParm& p : {head, member, earlier, later, undefined})
         parms.sites.Add(p);
     CAtomSites sites;
@@ -215,7 +215,7 @@ TEST(AtomSitesTest, MissingOrEmptyInputs)
     EXPECT_EQ(sites.Generate(nullptr, &symmetry), -1);
     EXPECT_EQ(sites.Generate(&parms, nullptr), -1);
     EXPECT_EQ(sites.GenerateWithoutSymmetry(nullptr), -1);
-    parms.sites.Add(Site(0.1f, 0.2f, 0.3f));
+    parms.sites.Add(OxygenSite(0.1f, 0.2f, 0.3f));
     CSymmetry empty;
     EXPECT_EQ(sites.Generate(&parms, &empty), 0);
 }
@@ -239,7 +239,7 @@ TEST(AtomSitesTest, SnapshotRoundTrip)
     CSymmetry symmetry;
     symmetry.SetCode(1400);
     CParms parms;
-    parms.sites.Add(Site(0.1f, 0.2f, 0.3f));
+    parms.sites.Add(OxygenSite(0.1f, 0.2f, 0.3f));
     CAtomSites sites;
     sites.Generate(&parms, &symmetry);
     const auto bytes = recordbytes::Store([&](CArchive& ar) { sites.SerializeBackup(ar); });

@@ -8,13 +8,15 @@
 
 #include "model/base/tests/recordbytes.h"
 
+#include "modelchecks.h"
+
 #include <gtest/gtest.h>
 
 using namespace recordbytes;
 
 namespace {
 
-constexpr float Undefined = -999.0f;
+using modelchecks::Undefined;
 
 class AtomTypeListTest : public testing::Test {
 protected:

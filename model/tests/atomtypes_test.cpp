@@ -376,8 +376,6 @@ TEST_F(AtomTypeTest, CopyTakesUsedComponentsAndAllScatteringBlocks)
     EXPECT_STREQ(target.description, "shared iron site");
 }
 
-}  // namespace
-
 TEST_F(AtomTypeTest, Record304ChargesBeyondAnyIonReadAsUndefined)
 {
     CAtomType written = FilledType();
@@ -393,3 +391,5 @@ TEST_F(AtomTypeTest, Record304ChargesBeyondAnyIonReadAsUndefined)
     EXPECT_EQ(FormatChargeText(-2.0f), "-2");
     EXPECT_EQ(FormatChargeText(1e20f), "+100000002004087734272");
 }
+
+}  // namespace

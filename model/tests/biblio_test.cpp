@@ -10,13 +10,6 @@ using namespace recordbytes;
 
 namespace {
 
-void PutField(Bytes& out, const char* text, size_t size)
-{
-    const size_t n = std::strlen(text);
-    PutText(out, text);
-    out.insert(out.end(), size - n, 0);
-}
-
 CBiblio Published()
 {
     CBiblio b;

@@ -9,13 +9,15 @@
 
 #include "model/base/tests/recordbytes.h"
 
+#include "modelchecks.h"
+
 #include <gtest/gtest.h>
 
 using namespace recordbytes;
 
 namespace {
 
-constexpr float Undefined = -999.0f;
+using modelchecks::Undefined;
 
 CAtomType Type(int element, float charge, float radius)
 {

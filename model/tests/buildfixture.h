@@ -21,6 +21,15 @@ inline CParm BuildSite(int element, float charge, float x, float y, float z)
     return site;
 }
 
+inline CParm CarbonSite(const char* label, float x, float y, float z)
+{
+    CParm site;
+    site.element = 6;
+    std::strcpy(site.label, label);
+    site.xyz[0] = x, site.xyz[1] = y, site.xyz[2] = z;
+    return site;
+}
+
 inline void PrepareStructure(CStructure& s, int groupCode, float a, float b, float c, float beta,
                              std::initializer_list<CParm> sites)
 {

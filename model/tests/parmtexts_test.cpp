@@ -8,7 +8,7 @@
 
 namespace {
 
-CParm Site(int element, const char* label, float x, float y, float z)
+CParm LabelledSite(int element, const char* label, float x, float y, float z)
 {
     CParm site;
     site.element = BYTE(element);
@@ -17,14 +17,14 @@ CParm Site(int element, const char* label, float x, float y, float z)
     return site;
 }
 
-struct WyckoffCase {
+struct WyckoffTextCase {
     const char* text;
     int multiplicity;
     char letter;
     BOOL valid;
 };
 
-class WyckoffTextTest : public testing::TestWithParam<WyckoffCase> {};
+class WyckoffTextTest : public testing::TestWithParam<WyckoffTextCase> {};
 
 TEST_P(WyckoffTextTest, MultiplicityAndLetter)
 {
@@ -35,14 +35,15 @@ TEST_P(WyckoffTextTest, MultiplicityAndLetter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, WyckoffTextTest,
-                         testing::Values(WyckoffCase{"4e", 4, 'e', TRUE}, WyckoffCase{"E", 0, 'e', TRUE},
-                                         WyckoffCase{"200b", 0, 'b', TRUE}, WyckoffCase{"4", 4, '?', FALSE},
-                                         WyckoffCase{"", 0, '?', FALSE}, WyckoffCase{"   ", 0, '?', FALSE},
-                                         WyckoffCase{" 16@  ", 16, '@', TRUE}, WyckoffCase{"192a", 192, 'a', TRUE}));
+                         testing::Values(WyckoffTextCase{"4e", 4, 'e', TRUE}, WyckoffTextCase{"E", 0, 'e', TRUE},
+                                         WyckoffTextCase{"200b", 0, 'b', TRUE}, WyckoffTextCase{"4", 4, '?', FALSE},
+                                         WyckoffTextCase{"", 0, '?', FALSE}, WyckoffTextCase{"   ", 0, '?', FALSE},
+                                         WyckoffTextCase{" 16@  ", 16, '@', TRUE},
+                                         WyckoffTextCase{"192a", 192, 'a', TRUE}));
 
 TEST(ParmTextTest, TypeChargeOccupancyAndListLine)
 {
-    CParm site = Site(8, "O1", 0.25f, 0.5f, -999.0f);
+    CParm site = LabelledSite(8, "O1", 0.25f, 0.5f, -999.0f);
     site.charge = -2.0f;
     site.hydrogens = 2;
     site.occupancy = 1.0f;
@@ -66,7 +67,7 @@ TEST(ParmTextTest, TypeChargeOccupancyAndListLine)
 
 TEST(ParmTextTest, DataSheetRowAndPosition)
 {
-    CParm site = Site(14, "Si1", 0.5f, 0.12345f, 0.25f);
+    CParm site = LabelledSite(14, "Si1", 0.5f, 0.12345f, 0.25f);
     site.esd[1] = 0.00012f;
     site.specialPosition = 1;
     site.charge = 4.0f;
@@ -94,7 +95,7 @@ class ParmsTextTest : public testing::Test {
 protected:
     void Add(int element, const char* label, char letter = 'a', float charge = -999.0f)
     {
-        CParm site = Site(element, label, 0, 0, 0);
+        CParm site = LabelledSite(element, label, 0, 0, 0);
         site.wyckoffLetter = letter;
         site.charge = charge;
         parms.sites.Add(site);

@@ -1,5 +1,7 @@
 #include "model/structure.h"
 
+#include "modelchecks.h"
+
 #include "model/base/conf.h"
 #include "model/base/matrix.h"
 
@@ -9,6 +11,8 @@
 #include <cstring>
 
 namespace {
+
+using modelchecks::ExpectPoint;
 
 void Prepare(CStructure& s, int code, float a, float b, float c, float alpha, float beta, float gamma)
 {
@@ -42,13 +46,6 @@ void ViewOfAxis(const CStructure& s, int axis, float* out)
     const float length = float(VecLength(out));
     for (int k = 0; k < 3; ++k)
         out[k] /= length;
-}
-
-void ExpectPoint(const float* p, float x, float y, float z, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(p[0], x, tolerance);
-    EXPECT_NEAR(p[1], y, tolerance);
-    EXPECT_NEAR(p[2], z, tolerance);
 }
 
 void ExpectIdentity(const float* m)

@@ -1,30 +1,23 @@
 #include "model/structure.h"
 
 #include "buildfixture.h"
+#include "modelchecks.h"
 
 #include "model/base/matrix.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 constexpr int CodeP21c = 1400;  // P 1 21/c 1: x,y,z; -x,y+1/2,-z+1/2; -x,-y,-z; x,-y+1/2,z+1/2
 constexpr int CodePm3m = 22100;
 
-CParm Site(const char* label, float x, float y, float z)
-{
-    CParm site;
-    site.element = 6;
-    std::strcpy(site.label, label);
-    site.xyz[0] = x, site.xyz[1] = y, site.xyz[2] = z;
-    return site;
-}
+using modelchecks::ExpectPoint;
 
 // The derived state positions rely on, built by hand: group, metric and generated sites.
-void Prepare(CStructure& s, int code, float a, float b, float c, float alpha, float beta, float gamma)
+void PrepareWithSites(CStructure& s, int code, float a, float b, float c, float alpha, float beta, float gamma)
 {
     s.symmetry.SetCode(code);
     s.cell.SetParameters(a, b, c, alpha, beta, gamma);
@@ -49,20 +42,13 @@ int OperatorIndex(const CSymmetry& symmetry, const float (&rows)[12])
     return index;
 }
 
-void ExpectPoint(const float* p, float x, float y, float z, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(p[0], x, tolerance);
-    EXPECT_NEAR(p[1], y, tolerance);
-    EXPECT_NEAR(p[2], z, tolerance);
-}
-
 class PositionsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        s.parms.sites.Add(Site("C1", 0.1f, 0.2f, 0.3f));
-        s.parms.sites.Add(Site("C2", 0.4f, 0.25f, 0.0f));
-        Prepare(s, CodeP21c, 5.0f, 6.0f, 7.0f, 90.0f, 100.0f, 90.0f);
+        s.parms.sites.Add(CarbonSite("C1", 0.1f, 0.2f, 0.3f));
+        s.parms.sites.Add(CarbonSite("C2", 0.4f, 0.25f, 0.0f));
+        PrepareWithSites(s, CodeP21c, 5.0f, 6.0f, 7.0f, 90.0f, 100.0f, 90.0f);
     }
     CStructure s;
 };
@@ -112,8 +98,8 @@ TEST_F(PositionsTest, FractionalPositionAppliesOperatorCentringAndTranslations)
 TEST_F(PositionsTest, CentringTranslationIsAdded)
 {
     CStructure c;
-    c.parms.sites.Add(Site("Na", 0.0f, 0.0f, 0.0f));
-    Prepare(c, 22500, 5.64f, 5.64f, 5.64f, 90, 90, 90);
+    c.parms.sites.Add(CarbonSite("Na", 0.0f, 0.0f, 0.0f));
+    PrepareWithSites(c, 22500, 5.64f, 5.64f, 5.64f, 90, 90, 90);
     ASSERT_EQ(c.symmetry.centringCount, 4);
     float p[3];
     ASSERT_TRUE(c.GetCartesianPosition(MakeCode(0, 0, 0, 1, 0, 2), p));
@@ -228,10 +214,10 @@ TEST_F(PositionsTest, UpdateAtomCoordinatesRecomputesPositionsAndViewPositions)
 TEST(PositionEsdTest, OrthogonalCellCombinesSiteAndSpreadTerms)
 {
     CStructure s;
-    CParm site = Site("C1", 0.1f, 0.2f, 0.3f);
+    CParm site = CarbonSite("C1", 0.1f, 0.2f, 0.3f);
     site.esd[0] = 0.001f, site.esd[1] = 0.002f, site.esd[2] = 0.003f;
     s.parms.sites.Add(site);
-    Prepare(s, CodePm3m, 5.0f, 5.0f, 5.0f, 90, 90, 90);
+    PrepareWithSites(s, CodePm3m, 5.0f, 5.0f, 5.0f, 90, 90, 90);
     s.cell.esdA = 0.01f, s.cell.esdB = 0.02f, s.cell.esdC = 0.03f;
     s.parms.spread[0] = 0.5f, s.parms.spread[1] = 0.25f, s.parms.spread[2] = 0.1f;
 
@@ -244,10 +230,10 @@ TEST(PositionEsdTest, OrthogonalCellCombinesSiteAndSpreadTerms)
 TEST(PositionEsdTest, TheOperatorTurnsTheSiteUncertainties)
 {
     CStructure s;
-    CParm site = Site("C1", 0.1f, 0.2f, 0.3f);
+    CParm site = CarbonSite("C1", 0.1f, 0.2f, 0.3f);
     site.esd[0] = 0.001f, site.esd[1] = 0.002f, site.esd[2] = 0.003f;
     s.parms.sites.Add(site);
-    Prepare(s, CodePm3m, 5.0f, 5.0f, 5.0f, 90, 90, 90);
+    PrepareWithSites(s, CodePm3m, 5.0f, 5.0f, 5.0f, 90, 90, 90);
     const float cyclic[12] = {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0};  // z, x, y
     const int op = OperatorIndex(s.symmetry, cyclic);
     ASSERT_GT(op, 0);
@@ -259,8 +245,8 @@ TEST(PositionEsdTest, TheOperatorTurnsTheSiteUncertainties)
 TEST(PositionEsdTest, CellUncertaintiesAloneSufficeAndNothingKnownFails)
 {
     CStructure s;
-    s.parms.sites.Add(Site("C1", 0.1f, 0.2f, 0.3f));
-    Prepare(s, CodeP21c, 5.0f, 6.0f, 7.0f, 90, 100, 90);
+    s.parms.sites.Add(CarbonSite("C1", 0.1f, 0.2f, 0.3f));
+    PrepareWithSites(s, CodeP21c, 5.0f, 6.0f, 7.0f, 90, 100, 90);
     float out[3] = {1, 1, 1};
     EXPECT_FALSE(s.GetPositionWithEsd(MakeCode(0), out));
     ExpectPoint(out, -999.0f, -999.0f, -999.0f);
@@ -341,8 +327,8 @@ TEST_F(PositionsTest, SymmetryCodeFromPositionFindsTheSiteAndItsTranslations)
 TEST(SymmetryCodeFromPositionTest, NoWrapAcrossTheCellEdge)
 {
     CStructure s;
-    s.parms.sites.Add(Site("C1", 0.0001f, 0.5f, 0.5f));
-    Prepare(s, 100, 5.0f, 5.0f, 5.0f, 90, 90, 90);
+    s.parms.sites.Add(CarbonSite("C1", 0.0001f, 0.5f, 0.5f));
+    PrepareWithSites(s, 100, 5.0f, 5.0f, 5.0f, 90, 90, 90);
     SymmetryCode code;
     const float edge[3] = {0.9999f, 0.5f, 0.5f};
     EXPECT_EQ(s.SymmetryCodeFromPosition(edge, code), -1);

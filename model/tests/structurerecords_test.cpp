@@ -29,12 +29,6 @@ void PutTextRecord(Bytes& out, int tag, const std::string& text)
     Put8(out, 0);
 }
 
-void PutField(Bytes& out, const std::string& text, size_t size)
-{
-    PutText(out, text);
-    out.insert(out.end(), size - text.size(), 0);
-}
-
 void PutCode(Bytes& out, int parm, int tx, int ty, int tz, int opCentring)
 {
     Put32(out, parm);

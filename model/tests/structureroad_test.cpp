@@ -19,7 +19,7 @@ namespace {
 
 using namespace recordbytes;
 
-CParm Atom(int element, float charge, const char* label, float x, float y, float z)
+CParm ChargedSite(int element, float charge, const char* label, float x, float y, float z)
 {
     CParm site = BuildSite(element, charge, x, y, z);
     std::strcpy(site.label, label);
@@ -50,8 +50,8 @@ TEST_F(RoadTest, RockSaltFromItsRecordStreamIsFilledAndConnected)
 {
     CStructure written;
     CArray<CParm> sites;
-    sites.Add(Atom(11, 1.0f, "Na1", 0.0f, 0.0f, 0.0f));
-    sites.Add(Atom(17, -1.0f, "Cl1", 0.5f, 0.5f, 0.5f));
+    sites.Add(ChargedSite(11, 1.0f, "Na1", 0.0f, 0.0f, 0.0f));
+    sites.Add(ChargedSite(17, -1.0f, "Cl1", 0.5f, 0.5f, 0.5f));
     const float cell[6] = {5.64f, 5.64f, 5.64f, 90.0f, 90.0f, 90.0f};
     ASSERT_TRUE(written.DefineStructure("F m -3 m", cell, sites));
     const Bytes stream = Store([&](CArchive& ar) { written.StoreToArchive(ar); });
@@ -107,9 +107,9 @@ TEST_F(RoadTest, MoleculesInP21cAreCompletedAcrossTheCellEdges)
 {
     CStructure s;
     CArray<CParm> sites;
-    sites.Add(Atom(6, 0.0f, "C1", 0.10f, 0.25f, 0.15f));
-    sites.Add(Atom(6, 0.0f, "C2", 0.88f, 0.25f, 0.15f));
-    sites.Add(Atom(8, 0.0f, "O1", 0.10f, 0.41f, 0.15f));
+    sites.Add(ChargedSite(6, 0.0f, "C1", 0.10f, 0.25f, 0.15f));
+    sites.Add(ChargedSite(6, 0.0f, "C2", 0.88f, 0.25f, 0.15f));
+    sites.Add(ChargedSite(8, 0.0f, "O1", 0.10f, 0.41f, 0.15f));
     const float cell[6] = {7.0f, 9.0f, 8.0f, 90.0f, 90.0f, 90.0f};
     ASSERT_TRUE(s.DefineStructure("P 1 21/c 1", cell, sites));
     ASSERT_EQ(s.symmetry.number, 14);

@@ -183,14 +183,14 @@ TEST_F(SelectionTest, SnapshotsAndRemapping)
         delete saved.RemoveHead();
 }
 
-struct LineCase {
+struct BondLineCase {
     LONG line[4];
     int tolerance;
     int x, y;
     BOOL hit;
 };
 
-class BondLineTest : public testing::TestWithParam<LineCase> {};
+class BondLineTest : public testing::TestWithParam<BondLineCase> {};
 
 TEST_P(BondLineTest, WithinTheThicknessAlongTheSegment)
 {
@@ -200,10 +200,10 @@ TEST_P(BondLineTest, WithinTheThicknessAlongTheSegment)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BondLineTest,
-    testing::Values(LineCase{{10, 10, 10, 10}, 2, 11, 11, TRUE}, LineCase{{10, 10, 10, 10}, 2, 12, 12, FALSE},
-                    LineCase{{0, 0, 20, 0}, 2, 10, 2, TRUE}, LineCase{{0, 0, 20, 0}, 2, 10, 3, FALSE},
-                    LineCase{{0, 0, 20, 0}, 2, 20, 0, TRUE}, LineCase{{0, 0, 20, 0}, 2, 21, 0, FALSE},
-                    LineCase{{0, 0, 20, 0}, 2, -1, 0, FALSE}, LineCase{{0, 0, 10, 10}, 1, 6, 5, TRUE}));
+    testing::Values(BondLineCase{{10, 10, 10, 10}, 2, 11, 11, TRUE}, BondLineCase{{10, 10, 10, 10}, 2, 12, 12, FALSE},
+                    BondLineCase{{0, 0, 20, 0}, 2, 10, 2, TRUE}, BondLineCase{{0, 0, 20, 0}, 2, 10, 3, FALSE},
+                    BondLineCase{{0, 0, 20, 0}, 2, 20, 0, TRUE}, BondLineCase{{0, 0, 20, 0}, 2, 21, 0, FALSE},
+                    BondLineCase{{0, 0, 20, 0}, 2, -1, 0, FALSE}, BondLineCase{{0, 0, 10, 10}, 1, 6, 5, TRUE}));
 
 TEST_F(SelectionTest, LabelsComeBeforeAtomsAndAtomsBeforeTexts)
 {

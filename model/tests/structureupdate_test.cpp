@@ -10,18 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
-
-CParm Site(const char* label, float x, float y, float z)
-{
-    CParm site;
-    site.element = 6;
-    std::strcpy(site.label, label);
-    site.xyz[0] = x, site.xyz[1] = y, site.xyz[2] = z;
-    return site;
-}
 
 class PictureTest : public testing::Test {
 protected:
@@ -31,7 +21,7 @@ protected:
         s.cell.SetParameters(5.0f, 6.0f, 7.0f, 90.0f, 90.0f, 90.0f);
         ASSERT_TRUE(s.cell.ComputeMetrics());
         for (int i = 0; i < 6; ++i)
-            s.parms.sites.Add(Site("C", 0.1f * float(i), 0.2f, 0.3f));
+            s.parms.sites.Add(CarbonSite("C", 0.1f * float(i), 0.2f, 0.3f));
         s.DestroyPicture();
     }
     void TearDown() override { theConf.SetDefaults(); }
@@ -314,7 +304,7 @@ protected:
     {
         const float points[5][3] = {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {-999, 0, 0}};
         for (const auto& p : points)
-            s.parms.sites.Add(Site("C", p[0], p[1], p[2]));
+            s.parms.sites.Add(CarbonSite("C", p[0], p[1], p[2]));
         s.cellValid = 0;
     }
     CStructure s;
@@ -398,7 +388,7 @@ namespace {
 
 CParm Ion(const char* label, int element, float charge, float x, float y, float z)
 {
-    CParm site = Site(label, x, y, z);
+    CParm site = CarbonSite(label, x, y, z);
     site.element = BYTE(element);
     site.charge = charge;
     return site;

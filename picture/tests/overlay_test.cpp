@@ -55,7 +55,7 @@ Bytes Record(int tag, const Bytes& payload)
     return b;
 }
 
-Bytes SamplePayload()
+Bytes SampleOverlayPayload()
 {
     return PayloadBytes(0x0103, 2, -0.25f, 0.75f, 0.3f, 0.45f, 0.02f, 0x00102030, "Courier New", 5);
 }
@@ -85,28 +85,28 @@ TEST(OverlayTest, RecordsAndRawPayloadsMatchTheLayout)
 {
     const CLegend legend = SampleLegend();
     CLegend copy = legend;
-    EXPECT_EQ(Store([&](CArchive& ar) { copy.Serialize(ar, FALSE); }), Record(325, SamplePayload()));
-    EXPECT_EQ(Store([&](CArchive& ar) { copy.Serialize(ar, TRUE); }), SamplePayload());
+    EXPECT_EQ(Store([&](CArchive& ar) { copy.Serialize(ar, FALSE); }), Record(325, SampleOverlayPayload()));
+    EXPECT_EQ(Store([&](CArchive& ar) { copy.Serialize(ar, TRUE); }), SampleOverlayPayload());
 
     CCoordSystem coords;
     coords.Copy(legend);
     EXPECT_EQ(coords.screenRect.right, 3);
-    EXPECT_EQ(Store([&](CArchive& ar) { coords.Serialize(ar, FALSE); }), Record(326, SamplePayload()));
+    EXPECT_EQ(Store([&](CArchive& ar) { coords.Serialize(ar, FALSE); }), Record(326, SampleOverlayPayload()));
 }
 
 TEST(OverlayTest, ReadingTakesThePayloadWhateverTheVersionAndKeepsTheScreenRectangle)
 {
-    Bytes stored = Record(326, SamplePayload());
+    Bytes stored = Record(326, SampleOverlayPayload());
     stored.erase(stored.begin(), stored.begin() + 8);
     stored[0] = 7;  // another version word
     CCoordSystem coords;
     coords.screenRect = {9, 9, 9, 9};
     Load(stored, [&](CArchive& ar) { coords.Serialize(ar, FALSE); });
-    EXPECT_EQ(Store([&](CArchive& ar) { coords.Serialize(ar, TRUE); }), SamplePayload());
+    EXPECT_EQ(Store([&](CArchive& ar) { coords.Serialize(ar, TRUE); }), SampleOverlayPayload());
     EXPECT_EQ(coords.screenRect.top, 9);
 
     CLegend fromRaw;
-    Load(SamplePayload(), [&](CArchive& ar) { fromRaw.Serialize(ar, TRUE); });
+    Load(SampleOverlayPayload(), [&](CArchive& ar) { fromRaw.Serialize(ar, TRUE); });
     EXPECT_STREQ(fromRaw.fontFace, "Courier New");
     EXPECT_EQ(fromRaw.alignment, 2);
     EXPECT_EQ(fromRaw.colour, 0x00102030u);

@@ -1,6 +1,8 @@
 #include "powder/diffractiondata.h"
 #include "powder/powder.h"
 
+#include "powderfixture.h"
+
 #include "model/base/cell.h"
 #include "model/base/symmetry.h"
 
@@ -19,7 +21,8 @@
 
 namespace {
 
-constexpr float CuKa1 = 1.540598f;
+using powdertest::CuKa1;
+using powdertest::UseGroup;
 
 // The lines of a fixture file.
 struct ReadLines : CStringArray {
@@ -52,11 +55,6 @@ struct Cubic {
         cell.ComputeMetrics();
     }
 };
-
-void UseGroup(CSymmetry& symmetry, const char* symbol)
-{
-    symmetry.SetCode(OrvixCodeFromSymbol(symbol, 0));
-}
 
 struct Outcome {
     CArray<CRefl> reflections;

@@ -18,7 +18,7 @@ std::vector<std::string> Lines(const CStringArray& lines)
     return out;
 }
 
-CRefl Reflection(int h, int k, int l, int multiplicity)
+CRefl ExportedReflection(int h, int k, int l, int multiplicity)
 {
     CRefl r;
     r.h = SHORT(h), r.k = SHORT(k), r.l = SHORT(l);
@@ -26,7 +26,7 @@ CRefl Reflection(int h, int k, int l, int multiplicity)
     return r;
 }
 
-CPeak Peak(float obs, float calc, float intensityObs, float intensityCalc)
+CPeak ExportedPeak(float obs, float calc, float intensityObs, float intensityCalc)
 {
     CPeak p;
     p.twoThetaObs = obs, p.twoThetaCalc = calc;
@@ -39,10 +39,10 @@ using Strings = std::vector<std::string>;
 TEST(DiffractionExport, CifReflectionLoopWritesOnlyColumnsThatHaveValues)
 {
     CPowder p;
-    CRefl a = Reflection(1, 0, 0, 2);
+    CRefl a = ExportedReflection(1, 0, 0, 2);
     a.fObs = 12;
-    CRefl b = Reflection(1, 1, 0, 0);
-    CRefl c = Reflection(2, 0, 0, 49);
+    CRefl b = ExportedReflection(1, 1, 0, 0);
+    CRefl c = ExportedReflection(2, 0, 0, 49);
     p.calcReflections.Add(a);
     p.calcReflections.Add(b);
     p.calcReflections.Add(c);
@@ -64,9 +64,9 @@ TEST(DiffractionExport, CifReflectionLoopWritesOnlyColumnsThatHaveValues)
 TEST(DiffractionExport, CifPeakLoopLeavesOutBlocks)
 {
     CPowder p;
-    p.assignedPeaks.Add(Peak(10.5f, 10.4f, 300, -999));
-    p.assignedPeaks.Add(Peak(-12.2f, 12.0f, 200, 150));
-    p.assignedPeaks.Add(Peak(14.0f, 14.1f, -999, 80));
+    p.assignedPeaks.Add(ExportedPeak(10.5f, 10.4f, 300, -999));
+    p.assignedPeaks.Add(ExportedPeak(-12.2f, 12.0f, 200, 150));
+    p.assignedPeaks.Add(ExportedPeak(14.0f, 14.1f, -999, 80));
     CStringArray lines, notes;
     EXPECT_EQ(p.WriteDiffractionData(1, 0, 0, 'A', lines, "", nullptr, notes), 6);
     EXPECT_EQ(Lines(lines), (Strings{"loop_", "_pd_peak_id", "_pd_peak_2theta_centroid", "_pd_peak_intensity",
@@ -81,9 +81,9 @@ TEST(DiffractionExport, TwoThetaListsOfReflectionsAndPeaks)
 {
     CPowder p;
     p.lambda1 = 1.540598f;
-    CRefl a = Reflection(1, 0, 0, 2);
+    CRefl a = ExportedReflection(1, 0, 0, 2);
     a.twoThetaObs = 20.1234, a.twoThetaCalc = 20.2, a.iObs = 512.34, a.iCalcRel = 1000, a.d = 4.41;
-    CRefl b = Reflection(1, 1, 0, 4);
+    CRefl b = ExportedReflection(1, 1, 0, 4);
     b.twoThetaCalc = 25.0, b.iCalcRel = 250;
     p.calcReflections.Add(a);
     p.calcReflections.Add(b);
@@ -96,8 +96,8 @@ TEST(DiffractionExport, TwoThetaListsOfReflectionsAndPeaks)
     EXPECT_EQ(Lines(lines), (Strings{" 4.41000          512.3"}));
 
     // A calculated block is written at its mean, with a note.
-    p.assignedPeaks.Add(Peak(-10.2f, 10.0f, 500, 400));
-    p.assignedPeaks.Add(Peak(30.0f, 30.0f, 100, 90));
+    p.assignedPeaks.Add(ExportedPeak(-10.2f, 10.0f, 500, 400));
+    p.assignedPeaks.Add(ExportedPeak(30.0f, 30.0f, 100, 90));
     p.WriteDiffractionData(1, 1, 0, '@', lines, "", nullptr, notes);
     EXPECT_EQ(Lines(lines), (Strings{"  10.100          400.0", "  30.000           90.0"}));
     EXPECT_EQ(Lines(notes), (Strings{"10.000 .. 10.200  ===>  10.100"}));
@@ -118,9 +118,9 @@ TEST(DiffractionExport, PeakListTextHasItsHeaderAndHklListsTheirLayouts)
 {
     CPowder p;
     p.lambda1 = 1.540598f;
-    CRefl a = Reflection(1, 0, 0, 2);
+    CRefl a = ExportedReflection(1, 0, 0, 2);
     a.d = 4.41, a.twoThetaObs = 20.12, a.iObsRel = 1000, a.iObs = 512.3, a.fwhm = 0.1, a.fObs = 3, a.fCalc = 4;
-    CRefl b = Reflection(1, 1, 0, 4);  // no value: no hkl line
+    CRefl b = ExportedReflection(1, 1, 0, 4);  // no value: no hkl line
     p.calcReflections.Add(a);
     p.calcReflections.Add(b);
     CCell cell;
@@ -151,16 +151,16 @@ TEST(DiffractionExport, PeakListTextHasItsHeaderAndHklListsTheirLayouts)
 TEST(EngineData, PeakAndReflectionFiles)
 {
     CPowder p;
-    p.peakList.Add(Peak(25.5f, 25.5f, 1000, -999));
-    p.peakList.Add(Peak(-10.2f, 10.0f, 250.5f, -999));
-    p.peakList.Add(Peak(30.0f, -999, 40, -999));  // no position: left out
+    p.peakList.Add(ExportedPeak(25.5f, 25.5f, 1000, -999));
+    p.peakList.Add(ExportedPeak(-10.2f, 10.0f, 250.5f, -999));
+    p.peakList.Add(ExportedPeak(30.0f, -999, 40, -999));  // no position: left out
     CStringArray lines;
     EXPECT_EQ(p.FormatPeakLines(lines), 2);
     EXPECT_EQ(Lines(lines), (Strings{"  25.500   25.500    1000.00", "  10.000   10.200     250.50"}));
 
-    CRefl a = Reflection(1, 0, 0, 2);
+    CRefl a = ExportedReflection(1, 0, 0, 2);
     a.iObs = 512.3, a.fObs = 22.6;
-    CRefl b = Reflection(1, 1, 0, 2);
+    CRefl b = ExportedReflection(1, 1, 0, 2);
     b.fObs = 3.5;  // no intensity
     p.dataReflections.Add(a);
     p.dataReflections.Add(b);
@@ -187,8 +187,8 @@ void Fill(CStringArray& lines, std::initializer_list<const char*> texts)
 TEST(EngineData, ReadsPeakComparisonAndProfile)
 {
     CPowder p;
-    p.peakList.Add(Peak(12.64f, 12.636f, 1000, -999));
-    p.peakList.Add(Peak(-20.6f, 20.5f, 500, -999));
+    p.peakList.Add(ExportedPeak(12.64f, 12.636f, 1000, -999));
+    p.peakList.Add(ExportedPeak(-20.6f, 20.5f, 500, -999));
     CStringArray comparison;
     Fill(comparison,
          {"  2theta(min)   2theta(max)     I(calc)   I(exp)", "     12.636         12.636      1002.3     1000.0",

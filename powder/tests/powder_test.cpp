@@ -62,7 +62,7 @@ Bytes SettingsBytes(const CPowder& p)
     return b;
 }
 
-CRefl Reflection(int h, int k, int l, double twoTheta)
+CRefl StoredReflection(int h, int k, int l, double twoTheta)
 {
     CRefl r;
     r.h = SHORT(h), r.k = SHORT(k), r.l = SHORT(l), r.multiplicity = 6;
@@ -72,7 +72,7 @@ CRefl Reflection(int h, int k, int l, double twoTheta)
     return r;
 }
 
-CPeak Peak(float calc, float obs, float iCalc, float iObs)
+CPeak StoredPeak(float calc, float obs, float iCalc, float iObs)
 {
     CPeak p;
     p.twoThetaCalc = calc, p.twoThetaObs = obs, p.intensityCalc = iCalc, p.intensityObs = iObs;
@@ -173,13 +173,13 @@ TEST(PowderRecordTest, ListRecordsFollowTheLayout)
     });
     EXPECT_TRUE(none.empty());
 
-    powder.dataReflections.Add(Reflection(1, 0, 0, 10.5));
-    powder.dataReflections.Add(Reflection(-1, 2, -3, 33.25));
+    powder.dataReflections.Add(StoredReflection(1, 0, 0, 10.5));
+    powder.dataReflections.Add(StoredReflection(-1, 2, -3, 33.25));
     CPeakObs obs;
     obs.twoTheta = 12.5f, obs.intensity = 340.0f;
     powder.observedPeaks.Add(obs);
-    powder.peakList.Add(Peak(20.0f, 20.05f, 50.0f, 55.0f));
-    powder.peakList.Add(Peak(30.0f, -31.5f, -999.0f, 80.0f));  // a 2Theta block from 30 to 31.5
+    powder.peakList.Add(StoredPeak(20.0f, 20.05f, 50.0f, 55.0f));
+    powder.peakList.Add(StoredPeak(30.0f, -31.5f, -999.0f, 80.0f));  // a 2Theta block from 30 to 31.5
 
     Bytes reflections;
     Put32(reflections, 369);
@@ -212,7 +212,7 @@ TEST(PowderRecordTest, ListRecordsFollowTheLayout)
     EXPECT_EQ(Store([&](CArchive& ar) { powder.SerializePeaksRecord(ar); }), peaks);
 
     CPowder read;
-    read.peakList.Add(Peak(1, 2, 3, 4));  // replaced by the record
+    read.peakList.Add(StoredPeak(1, 2, 3, 4));  // replaced by the record
     Load(WithoutHead(reflections), [&](CArchive& ar) { read.SerializeReflectionsRecord(ar); });
     Load(WithoutHead(observed), [&](CArchive& ar) { read.SerializeObservedPeaksRecord(ar); });
     Load(WithoutHead(peaks), [&](CArchive& ar) { read.SerializePeaksRecord(ar); });
@@ -274,11 +274,11 @@ TEST(PowderTest, ClearingKeepsObservedDataAndSettings)
 {
     CPowder powder;
     FillSettings(powder);
-    powder.dataReflections.Add(Reflection(1, 1, 1, 20));
-    powder.uniqueReflections.Add(Reflection(1, 1, 0, 15));
-    powder.calcReflections.Add(Reflection(1, 1, 0, 15));
-    powder.peakList.Add(Peak(1, 2, 3, 4));
-    powder.assignedPeaks.Add(Peak(1, 2, 3, 4));
+    powder.dataReflections.Add(StoredReflection(1, 1, 1, 20));
+    powder.uniqueReflections.Add(StoredReflection(1, 1, 0, 15));
+    powder.calcReflections.Add(StoredReflection(1, 1, 0, 15));
+    powder.peakList.Add(StoredPeak(1, 2, 3, 4));
+    powder.assignedPeaks.Add(StoredPeak(1, 2, 3, 4));
     powder.observedPeaks.Add(CPeakObs());
     powder.spareIntensities.Add(CIntens());
     powder.profilePoints.Add(CIntens());
@@ -311,11 +311,11 @@ TEST(PowderTest, SnapshotRestoresEveryField)
     CPeakObs obs;
     obs.twoTheta = 5.5f;
     powder.observedPeaks.Add(obs);
-    powder.peakList.Add(Peak(30.0f, -31.5f, -999.0f, 80.0f));
-    powder.assignedPeaks.Add(Peak(10, 10.1f, 5, 6));
-    powder.dataReflections.Add(Reflection(2, 0, 0, 21.125));
-    powder.uniqueReflections.Add(Reflection(1, 1, 0, 15.0000001));
-    powder.calcReflections.Add(Reflection(0, 0, 2, 40.5));
+    powder.peakList.Add(StoredPeak(30.0f, -31.5f, -999.0f, 80.0f));
+    powder.assignedPeaks.Add(StoredPeak(10, 10.1f, 5, 6));
+    powder.dataReflections.Add(StoredReflection(2, 0, 0, 21.125));
+    powder.uniqueReflections.Add(StoredReflection(1, 1, 0, 15.0000001));
+    powder.calcReflections.Add(StoredReflection(0, 0, 2, 40.5));
     CIntens point;
     point.twoTheta = 10.0f, point.iObs = 5, point.iCalc = 6, point.iObsRel = 7, point.iCalcRel = 8;
     powder.spareIntensities.Add(point);
@@ -324,7 +324,7 @@ TEST(PowderTest, SnapshotRestoresEveryField)
 
     const Bytes bytes = Store([&](CArchive& ar) { powder.SerializeObject(ar); });
     CPowder read;
-    read.dataReflections.Add(Reflection(9, 9, 9, 9));
+    read.dataReflections.Add(StoredReflection(9, 9, 9, 9));
     Load(bytes, [&](CArchive& ar) { read.SerializeObject(ar); });
     EXPECT_EQ(Store([&](CArchive& ar) { read.SerializeObject(ar); }), bytes);
     EXPECT_EQ(SettingsBytes(read), SettingsBytes(powder));
@@ -344,7 +344,7 @@ TEST(PowderTest, SnapshotRestoresEveryField)
 
 TEST(PowderElementTest, ReflectionAndPeakForms)
 {
-    CRefl r = Reflection(3, -2, 1, 25.5);
+    CRefl r = StoredReflection(3, -2, 1, 25.5);
     r.multiplicity = -12;  // merged into an equivalent of multiplicity 12
     Bytes expected;
     for (int v : {3, -2, 1, -12})
@@ -366,7 +366,7 @@ TEST(PowderElementTest, ReflectionAndPeakForms)
     EXPECT_EQ(fresh.lineEnd.y, -999);
     EXPECT_EQ(fresh.pairRect.right, 0);
     EXPECT_EQ(fresh.GetRuntimeClass(), RUNTIME_CLASS(CPeak));
-    const CAssignPeak copied(Peak(20, 21, 22, 23));
+    const CAssignPeak copied(StoredPeak(20, 21, 22, 23));
     EXPECT_EQ(copied.twoThetaCalc, 20.0f);
     EXPECT_EQ(copied.intensityObs, 23.0f);
     EXPECT_EQ(copied.lineStart.x, -999);

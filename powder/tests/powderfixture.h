@@ -1,7 +1,10 @@
 // Small structures and services the powder tests share.
 #pragma once
 
+#include "model/base/symmetry.h"
 #include "model/structure.h"
+
+#include "orvix/orvix.h"
 
 #include "platform/os/system.h"
 #include "platform/ui/progress.h"
@@ -21,6 +24,12 @@ inline CParm Atom(int element, float x, float y, float z, const char* label = "X
     p.xyz[0] = x, p.xyz[1] = y, p.xyz[2] = z;
     p.occupancy = 1.0f;
     return p;
+}
+
+// The symmetry of the space group written as symbol.
+inline void UseGroup(CSymmetry& symmetry, const char* symbol)
+{
+    symmetry.SetCode(OrvixCodeFromSymbol(symbol, 0));
 }
 
 // The structure with a plain X-ray stick pattern set up for Cu K-alpha1 over the window.

@@ -25,11 +25,6 @@ namespace {
 
 using Triplet = std::tuple<int, int, int>;
 
-void UseGroup(CSymmetry& symmetry, const char* symbol)
-{
-    symmetry.SetCode(OrvixCodeFromSymbol(symbol, 0));
-}
-
 std::vector<Triplet> Indices(const CArray<CRefl>& list)
 {
     std::vector<Triplet> out;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,16 +28,11 @@ int ImportAndExport(const std::string& text)
     return imported;
 }
 
-std::string Fixture(const std::string& name)
-{
-    return ReadFile(std::string(std::getenv("TESTDATA")) + "/" + name);
-}
-
 TEST(CifRobustness, CutFixturesImportOrReportNoStructure)
 {
     TempFolder temp;
     for (const char* name : {"refined.cif", "centred.cif"}) {
-        const std::string text = Fixture(name);
+        const std::string text = FixtureText(name);
         // Cut at every line end, inside every quote and text field, and every 13 bytes besides.
         std::vector<size_t> cuts;
         for (size_t i = 0; i < text.size(); ++i)

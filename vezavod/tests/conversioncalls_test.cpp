@@ -20,7 +20,7 @@ using namespace convertfiles;
 
 namespace {
 
-std::string TextOf(const CWnd& dialog, int id)
+std::string ItemTextOf(const CWnd& dialog, int id)
 {
     CString text;
     dialog.GetDlgItem(id)->GetWindowText(text);
@@ -43,7 +43,7 @@ TEST_F(ConversionCalls, CancelInTheProgressWindowStopsAfterTheStructure)
     dialog.m_onStep = [&](int i) {
         ASSERT_TRUE(dialog.GetSafeHwnd());
         EXPECT_TRUE(dialog.IsWindowVisible());
-        shown.push_back(TextOf(dialog, IDC_VEZAVOD_COUNT) + "/" + TextOf(dialog, IDC_VEZAVOD_NUMBER));
+        shown.push_back(ItemTextOf(dialog, IDC_VEZAVOD_COUNT) + "/" + ItemTextOf(dialog, IDC_VEZAVOD_NUMBER));
         CProgressCtrl* bar = dialog.GetBar();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetPos(), i);
@@ -52,7 +52,7 @@ TEST_F(ConversionCalls, CancelInTheProgressWindowStopsAfterTheStructure)
         bar->GetRange(lower, upper);
         EXPECT_EQ(lower, 0);
         EXPECT_EQ(upper, 10);
-        EXPECT_EQ(TextOf(dialog, IDC_VEZAVOD_FILE), "Reading data from file:\nten.z");
+        EXPECT_EQ(ItemTextOf(dialog, IDC_VEZAVOD_FILE), "Reading data from file:\nten.z");
         // Cancel is pressed while structure 5 is converted.
         if (i == 3)
             dialog.PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(dialog.GetDlgItem(IDCANCEL)));

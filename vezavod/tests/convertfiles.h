@@ -1,5 +1,6 @@
-// Files for the conversion tests: written from and read into strings, a temporary folder the
-// working copies go to, and a progress that records what the drivers show.
+// Files for the conversion tests: written from and read into strings, the test data's texts, the
+// results a conversion may end in, a temporary folder the working copies go to, and a progress that
+// records what the drivers show.
 #pragma once
 
 #include "vezavod/progress.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +36,19 @@ inline std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text of a file of the test data.
+inline std::string FixtureText(const std::string& name)
+{
+    return ReadFile(std::string(std::getenv("TESTDATA")) + "/" + name);
+}
+
+// A structure count, or one of the errors a conversion reports.
+inline bool Defined(int result)
+{
+    static const std::set<int> codes = {-1, -3, -16, -17, -18, -20, -21, -22, -23, -32};
+    return result >= 0 || codes.count(result) != 0;
 }
 
 inline recordbytes::Bytes ReadBytes(const std::string& path)

@@ -19,7 +19,7 @@ using namespace conversionrun;
 
 namespace {
 
-bool Defined(int result)
+bool DefinedDatabaseResult(int result)
 {
     static const std::set<int> codes = {-1, -3, -16, -20, -21, -22, -23};
     return result >= 0 || codes.count(result) != 0;
@@ -34,7 +34,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // The seed cut after each line and in the middle of each line, with LF line ends, with every
 // digit of a line a letter, and with a zero byte in each line.
-std::vector<std::string> Variants(const std::string& seed)
+std::vector<std::string> DatabaseVariants(const std::string& seed)
 {
     std::vector<std::string> variants = {Replaced(seed, "\r\n", "\n"),
                                          Replaced(Replaced(seed, "\r\n", "\n"), "\n", "\r\n")};
@@ -61,7 +61,7 @@ void ExpectDefined(int format, const std::string& content, const std::string& wh
     WriteFile("variant", content);
     int imported = 0;
     EXPECT_NO_THROW(imported = Convert(format, FormatContainer, "variant", "variant.vsf")) << what;
-    EXPECT_TRUE(Defined(imported)) << what << ": " << imported;
+    EXPECT_TRUE(DefinedDatabaseResult(imported)) << what << ": " << imported;
     if (imported <= 0)
         return;
     for (int to : {int(FormatCrystin), int(FormatFdat)}) {
@@ -82,7 +82,7 @@ TEST(DatabaseRobustness, DamagedExportsEndInDefinedResults)
         {FormatLpf, "entries.lpf"},         {FormatIdf, "entries.idf"},
     };
     for (const auto& seed : seeds) {
-        const std::vector<std::string> variants = Variants(ReadFile(Fixture(seed.fixture)));
+        const std::vector<std::string> variants = DatabaseVariants(ReadFile(Fixture(seed.fixture)));
         for (size_t i = 0; i < variants.size(); ++i)
             ExpectDefined(seed.format, variants[i], std::string(seed.fixture) + " variant " + std::to_string(i));
     }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,11 +16,6 @@ using namespace convertfiles;
 using namespace vezavodtest;
 
 namespace {
-
-std::string Fixture(const char* name)
-{
-    return ReadFile(std::string(std::getenv("TESTDATA")) + "/" + name);
-}
 
 // Opens the text as the converter's input and finds its molfiles.
 int CountMolfiles(CVezavoder& v, const std::string& text)
@@ -79,7 +73,7 @@ void ExpectAtoms(const CVezavoder& v, const std::vector<Atom>& atoms)
 TEST(MdlMolfile, SdFileGivesEachMoleculeWithItsBonds)
 {
     CVezavoder v(FormatMdlMol, FormatContainer, "", "");
-    ASSERT_EQ(CountMolfiles(v, Fixture("molecules.sdf")), 3);  // the final $$$$ adds none
+    ASSERT_EQ(CountMolfiles(v, FixtureText("molecules.sdf")), 3);  // the final $$$$ adds none
 
     ASSERT_EQ(ReadMolfile(v, 0), 1);
     EXPECT_EQ(std::string(v.m_strTitle), "Ethanol");
@@ -144,7 +138,7 @@ TEST(MdlMolfile, BadLinesAndBondBlocks)
 TEST(SybylMol, TypeCodesGiveElementsChargesAndBonds)
 {
     CVezavoder v(FormatSybylMol, FormatContainer, "", "");
-    ASSERT_EQ(ReadText(v, Fixture("handmade.mol"), &CVezavoder::ReadSybylMol), 1);
+    ASSERT_EQ(ReadText(v, FixtureText("handmade.mol"), &CVezavoder::ReadSybylMol), 1);
     EXPECT_EQ(std::string(v.m_strTitle), "handmade");
     ExpectAtoms(v, {{6, "C1", 0, 0, 0, 1},
                     {8, "O1", 1.2f, 0, 0, 0.5f},
@@ -181,7 +175,7 @@ TEST(SybylMol, TypeCodesGiveElementsChargesAndBonds)
 TEST(Mol2, CellMakesTheMoleculesFractionalAndEachBondBlockCountsInItsMolecule)
 {
     CVezavoder v(FormatSybylMol2, FormatContainer, "", "");
-    ASSERT_EQ(ReadText(v, Fixture("cell.mol2"), &CVezavoder::ReadMol2), 1);
+    ASSERT_EQ(ReadText(v, FixtureText("cell.mol2"), &CVezavoder::ReadMol2), 1);
     EXPECT_EQ(std::string(v.m_strTitle), "second");
     ExpectAtoms(v, {{6, "C1", 0.1f, 0.1f, 0.1f, 0},
                     {255, "LP1", 0.2f, 0.2f, 0.2f, 0},
@@ -230,7 +224,7 @@ TEST(Mol2, WithoutCellAndMalformedRecords)
 TEST(Cssr, OrthogonalCoordinatesBecomeFractionalWithTheConnectivityOnce)
 {
     CVezavoder v(FormatCssr, FormatContainer, "", "");
-    ASSERT_EQ(ReadText(v, Fixture("orthogonal.cssr"), &CVezavoder::ReadCssr), 1);
+    ASSERT_EQ(ReadText(v, FixtureText("orthogonal.cssr"), &CVezavoder::ReadCssr), 1);
     const float cell[6] = {5.43f, 5.43f, 5.43f, 90, 90, 90};
     EXPECT_EQ(std::memcmp(v.m_cell, cell, sizeof cell), 0);
     EXPECT_EQ(v.m_nSpaceGroupNumber, 1);

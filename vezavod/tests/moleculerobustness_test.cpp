@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,18 +17,7 @@ using namespace convertfiles;
 
 namespace {
 
-bool Defined(int result)
-{
-    static const std::set<int> codes = {-1, -3, -16, -17, -18, -20, -21, -22, -23, -32};
-    return result >= 0 || codes.count(result) != 0;
-}
-
-std::string Fixture(const char* name)
-{
-    return ReadFile(std::string(std::getenv("TESTDATA")) + "/" + name);
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
+std::string ReplacedOnce(std::string text, const std::string& from, const std::string& to)
 {
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -72,7 +59,7 @@ TEST(MoleculeRobustness, DamagedFilesEndInDefinedResults)
         std::vector<std::pair<std::string, std::string>> damages;  // one replacement each
     } cases[] = {
         {FormatMdlMol,
-         Fixture("molecules.sdf"),
+         FixtureText("molecules.sdf"),
          {{"  3  2  0", "  9  2  0"},
           {"  4  4  0", "  4 99  0"},
           {"  1  2  4", "  0  2  4"},
@@ -80,7 +67,7 @@ TEST(MoleculeRobustness, DamagedFilesEndInDefinedResults)
           {"R#", name},
           {"Ethanol", name}}},
         {FormatSybylMol,
-         Fixture("handmade.mol"),
+         FixtureText("handmade.mol"),
          {{"5 MOL", "50 MOL"},
           {"4 mol", "40 mol"},
           {"1 1 2 2", "1 0 2 2"},
@@ -89,7 +76,7 @@ TEST(MoleculeRobustness, DamagedFilesEndInDefinedResults)
           {"C1", name},
           {"handmade", name}}},
         {FormatSybylMol2,
-         Fixture("cell.mol2"),
+         FixtureText("cell.mol2"),
          {{" 2 1 0 0 0", " 20 10 0 0 0"},
           {" 3 3", " 3 30"},
           {" 1 1 2 AR", " 1 0 2 AR"},
@@ -100,7 +87,7 @@ TEST(MoleculeRobustness, DamagedFilesEndInDefinedResults)
           {"@<TRIPOS>ATOM\n 1", "@<TRIPOS>BOND\n 1"},
           {"@<TRIPOS>CRYSIN\n", "@<TRIPOS>CRYSIN\n1 1 1 0 0 0 1 1\n"}}},
         {FormatCssr,
-         Fixture("orthogonal.cssr"),
+         FixtureText("orthogonal.cssr"),
          {{"   3   1", "  30   1"},
           {"    2   0   3", "    0   0   3"},
           {"    1   0   0", "   -1   0   0"},
@@ -109,7 +96,7 @@ TEST(MoleculeRobustness, DamagedFilesEndInDefinedResults)
           {"Silicon", name},
           {"=  1 P 1         OPT = 1", "="}}},
         {FormatKPlot,
-         Fixture("dialogue.kpl"),
+         FixtureText("dialogue.kpl"),
          {{"'Tin chloride'", "'Tin chloride"},
           {"(   3)", "(   3"},
           {"'sn  '", "'sn  "},
@@ -120,7 +107,7 @@ TEST(MoleculeRobustness, DamagedFilesEndInDefinedResults)
     for (const auto& c : cases) {
         std::vector<std::string> seeds = {c.seed, WithLineEnds(c.seed, "\r\n"), WithLineEnds(c.seed, "\r"), ""};
         for (const auto& [from, to] : c.damages)
-            seeds.push_back(Replaced(c.seed, from, to));
+            seeds.push_back(ReplacedOnce(c.seed, from, to));
         for (const std::string& seed : seeds)
             for (const std::string& variant : Variants(seed))
                 ExpectDefinedImport(c.format, variant, std::to_string(c.format) + ": " + variant.substr(0, 40));

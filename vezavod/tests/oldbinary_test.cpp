@@ -706,7 +706,7 @@ TEST(OldBinaryWriter, WhatItWritesReadsBackTheSame)
 
 namespace {
 
-int Convert(int from, int to, const std::string& source, const std::string& destination)
+int ConvertFile(int from, int to, const std::string& source, const std::string& destination)
 {
     if (to == FormatContainer)
         WriteBytes(destination, {});
@@ -729,7 +729,7 @@ TEST(OldBinaryDrivers, ImportAndExportGoThroughTheTable)
     }
     WriteBytes("source.vs1", OldFile(blocks));
     EXPECT_EQ(RecognizeFileFormat("source.vs1"), FormatOldBinary);
-    ASSERT_EQ(Convert(FormatOldBinary, FormatContainer, "source.vs1", "first.vsf"), 3);
+    ASSERT_EQ(ConvertFile(FormatOldBinary, FormatContainer, "source.vs1", "first.vsf"), 3);
 
     // The container's second record holds the extension's overlays and display settings.
     CVezavoder read(FormatOldBinary, FormatContainer, "", "");
@@ -737,7 +737,7 @@ TEST(OldBinaryDrivers, ImportAndExportGoThroughTheTable)
     SetText(withExtension, 18, std::string("SECOND\0\0", 8));
     blocks[1] = withExtension;
     WriteBytes("extension.vs1", OldFile(blocks));
-    ASSERT_EQ(Convert(FormatOldBinary, FormatContainer, "extension.vs1", "extension.vsf"), 3);
+    ASSERT_EQ(ConvertFile(FormatOldBinary, FormatContainer, "extension.vs1", "extension.vsf"), 3);
     ASSERT_EQ(ReadOld(read, OldFile(blocks), 1), 1);
     CVezavoder record(FormatContainer, FormatOldBinary, "", "");
     ASSERT_TRUE(record.m_fileIn.Open("extension.vsf", CFile::modeRead | CFile::typeBinary));
@@ -751,7 +751,7 @@ TEST(OldBinaryDrivers, ImportAndExportGoThroughTheTable)
     EXPECT_FALSE(record.m_legend == reset.m_legend);
     record.m_fileIn.Close();
 
-    ASSERT_EQ(Convert(FormatContainer, FormatOldBinary, "first.vsf", "exported.vs1"), 3);
+    ASSERT_EQ(ConvertFile(FormatContainer, FormatOldBinary, "first.vsf", "exported.vs1"), 3);
     const Bytes exported = convertfiles::ReadBytes("exported.vs1");
     ASSERT_GE(exported.size(), 34u + 12);
     EXPECT_EQ(Get16(exported, 24), 256);
@@ -760,7 +760,7 @@ TEST(OldBinaryDrivers, ImportAndExportGoThroughTheTable)
     EXPECT_EQ(size_t(table) + 12, exported.size());
     EXPECT_EQ(Get32(exported, size_t(table)), 34);
     EXPECT_EQ(RecognizeFileFormat("exported.vs1"), FormatOldBinary);
-    ASSERT_EQ(Convert(FormatOldBinary, FormatContainer, "exported.vs1", "second.vsf"), 3);
+    ASSERT_EQ(ConvertFile(FormatOldBinary, FormatContainer, "exported.vs1", "second.vsf"), 3);
     for (int i = 0; i < 3; ++i) {
         CVezavoder before(FormatContainer, FormatOldBinary, "", ""), after(FormatContainer, FormatOldBinary, "", "");
         for (auto [v, path] : {std::pair{&before, "first.vsf"}, std::pair{&after, "second.vsf"}}) {
@@ -779,7 +779,7 @@ TEST(OldBinaryDrivers, TheSeedFileImports)
     TempFolder temp;
     const std::string seed = (std::filesystem::path(std::getenv("TESTDATA")) / "picture.vs1").string();
     EXPECT_EQ(RecognizeFileFormat(seed.c_str()), FormatOldBinary);
-    ASSERT_EQ(Convert(FormatOldBinary, FormatContainer, seed, "seed.vsf"), 3);
+    ASSERT_EQ(ConvertFile(FormatOldBinary, FormatContainer, seed, "seed.vsf"), 3);
     CVezavoder v(FormatContainer, FormatOldBinary, "", "");
     ASSERT_TRUE(v.m_fileIn.Open("seed.vsf", CFile::modeRead | CFile::typeBinary));
     ASSERT_EQ(v.CountStructures(), 3);
@@ -811,7 +811,7 @@ TEST(OldBinaryDrivers, ARefusedStructureStopsTheExport)
     WriteContainerHead(w.m_fileOut, 1, -1);
     w.WriteStructureRecord();
     w.m_fileOut.Close();
-    EXPECT_EQ(Convert(FormatContainer, FormatOldBinary, "many.vsf", "out.vs1"), ConvertWriteError);
+    EXPECT_EQ(ConvertFile(FormatContainer, FormatOldBinary, "many.vsf", "out.vs1"), ConvertWriteError);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ public:
     CVezavoder v;
 };
 
-std::string Written(CVezavoder& v)
+std::string WrittenPdb(CVezavoder& v)
 {
     EXPECT_TRUE(v.m_fileOut.Open("output.pdb", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
     EXPECT_EQ(v.WritePdb(), 1);
@@ -213,7 +213,7 @@ TEST(PdbWriter, RecordsOfEightyColumns)
                                     "HETATM    3  O1  UNK     3       0.400   0.500   0.600  0.50  0.00           O2-",
                                     "HETATM    4 FE1  UNK     4       0.700   0.800   0.900  1.00  0.00          Fe  ",
                                     "END                                                                             "};
-    const std::vector<std::string> lines = Lines(Written(v));
+    const std::vector<std::string> lines = Lines(WrittenPdb(v));
     ASSERT_EQ(lines.size(), std::size(expected));
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i], expected[i]) << i;
@@ -243,7 +243,7 @@ TEST(PdbWriter, JournalRevisionAndAnisotropicRecords)
     v.m_aParms[0].displacementKind = 1;
     v.m_aParms[0].sx = 0;
     v.m_aTherms.Add(tagTHERM{0, {0.01f, 0.02f, 0.03f, 0, 0.001f, Unset}, {0.001f, Unset, Unset, Unset, Unset, Unset}});
-    const std::vector<std::string> lines = Lines(Written(v));
+    const std::vector<std::string> lines = Lines(WrittenPdb(v));
     const std::string expected[] = {"HEADER                                            09-JAN-03   1XY               ",
                                     "AUTHOR    A.SMITH                                                               ",
                                     "REVDAT   1   10-FEB-04  1XY    0                                                ",
@@ -272,7 +272,7 @@ TEST(PdbWriter, SymbolsThatFitAndUndatedEntries)
     const float cell[12] = {5.64f, 5.64f, 5.64f, 90, 90, 90, Unset, Unset, Unset, Unset, Unset, Unset};
     std::memcpy(v.m_cell, cell, sizeof cell);
     v.m_nSpaceGroupCode = 22500;  // its full symbol "F 4/m -3 2/m" would not fit
-    const std::vector<std::string> lines = Lines(Written(v));
+    const std::vector<std::string> lines = Lines(WrittenPdb(v));
     EXPECT_EQ(lines[0], "HEADER" + std::string(74, ' '));
     EXPECT_EQ(lines[3], "CRYST1    5.640    5.640    5.640  90.00  90.00  90.00 F m -3 m      1          ");
     EXPECT_EQ(lines[8], "SCALE2      0.000000  0.177305  0.000000        0.00000                         ");
@@ -289,7 +289,7 @@ TEST(PdbRoundTrip, TriclinicTensorsComeBack)
     v.m_aParms.Add(Site(6, "C1", 0.1f, 0.2f, 0.3f));
     v.m_aParms[0].displacementKind = 1;
     v.m_aTherms.Add(tagTHERM{0, {0.0753f, 0.0462f, 0.0597f, 0.0044f, -0.0154f, 0.004f}, {}});
-    const std::string text = Written(v);
+    const std::string text = WrittenPdb(v);
     const std::string anisou = text.substr(text.find("ANISOU"), 80);
     long values[6];
     ASSERT_EQ(std::sscanf(anisou.c_str() + 28, "%ld %ld %ld %ld %ld %ld", &values[0], &values[1], &values[2],

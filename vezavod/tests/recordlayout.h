@@ -16,19 +16,19 @@ using recordbytes::Bytes;
 using recordbytes::Put16;
 using recordbytes::Put32;
 using recordbytes::Put8;
+using recordbytes::PutField;
 using recordbytes::PutFloat;
 using recordbytes::PutText;
+
+// The record stream the converter writes.
+inline Bytes WriteRecord(CVezavoder& v)
+{
+    return recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+}
 
 inline void Append(Bytes& out, const Bytes& more)
 {
     out.insert(out.end(), more.begin(), more.end());
-}
-
-inline void PutField(Bytes& out, const char* text, size_t size)
-{
-    const std::string s(text);
-    PutText(out, s);
-    out.insert(out.end(), size - s.size(), 0);
 }
 
 inline void PutCode(Bytes& out, const SymmetryCode& code)

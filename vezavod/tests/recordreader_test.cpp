@@ -17,11 +17,6 @@ using namespace vezavodtest;
 
 namespace {
 
-Bytes WriteRecord(CVezavoder& v)
-{
-    return Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
-}
-
 int ReadRecord(CVezavoder& v, const Bytes& bytes)
 {
     int result = 0;

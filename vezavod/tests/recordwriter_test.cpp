@@ -13,11 +13,6 @@ using namespace vezavodtest;
 
 namespace {
 
-Bytes WriteRecord(CVezavoder& v)
-{
-    return Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
-}
-
 template <typename T, typename Put>
 void PutArray(Bytes& out, int tag, int size, const CArray<T>& array, Put put)
 {

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,6 @@ using namespace convertfiles;
 using namespace std::string_literals;
 
 namespace {
-
-bool Defined(int result)
-{
-    static const std::set<int> codes = {-1, -3, -16, -17, -18, -20, -21, -22, -23, -32};
-    return result >= 0 || codes.count(result) != 0;
-}
 
 void ExpectDefinedEverywhere(const std::string& content, const std::string& what)
 {

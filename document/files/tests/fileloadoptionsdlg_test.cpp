@@ -23,7 +23,7 @@ protected:
     }
 };
 
-std::vector<std::string> Lines(CDialog& d, int id)
+std::vector<std::string> ListLines(CDialog& d, int id)
 {
     const auto* list = static_cast<CListBox*>(d.GetDlgItem(id));
     std::vector<std::string> lines;
@@ -36,7 +36,7 @@ std::vector<std::string> Lines(CDialog& d, int id)
 }
 
 // A click on a row, which toggles it in a box of several selections.
-void ClickRow(CDialog& d, int id, int row)
+void ClickListRow(CDialog& d, int id, int row)
 {
     CWnd* list = d.GetDlgItem(id);
     RECT rect;
@@ -60,8 +60,8 @@ TEST_F(LoadOptions, OpensOnTheSettings)
     HeadlessDialogs().Add(IDD_FILE_LOAD_OPTIONS, [](CDialog& d) {
         EXPECT_EQ((std::vector<std::string>{"Relative Entry Number", "Reference Code", "Formula (structural)",
                                             "Hermann-Mauguin symbol"}),
-                  Lines(d, IDC_LOAD_SHOWN));
-        const auto hidden = Lines(d, IDC_LOAD_HIDDEN);
+                  ListLines(d, IDC_LOAD_SHOWN));
+        const auto hidden = ListLines(d, IDC_LOAD_HIDDEN);
         EXPECT_EQ(30u, hidden.size());
         EXPECT_TRUE(std::is_sorted(hidden.begin(), hidden.end(), [](const std::string& a, const std::string& b) {
             return CString(a.c_str()).CompareNoCase(b.c_str()) < 0;
@@ -86,17 +86,17 @@ TEST_F(LoadOptions, ColumnsMoveBetweenTheListsAndOkStoresThem)
 {
     CFileLoadOptionsDlg dialog;
     HeadlessDialogs().Add(IDD_FILE_LOAD_OPTIONS, [](CDialog& d) {
-        const auto hidden = Lines(d, IDC_LOAD_HIDDEN);
-        ClickRow(d, IDC_LOAD_HIDDEN, 2);
+        const auto hidden = ListLines(d, IDC_LOAD_HIDDEN);
+        ClickListRow(d, IDC_LOAD_HIDDEN, 2);
         EXPECT_TRUE(d.GetDlgItem(IDC_LOAD_SHOW)->IsWindowEnabled());
-        ClickRow(d, IDC_LOAD_HIDDEN, 0);
+        ClickListRow(d, IDC_LOAD_HIDDEN, 0);
         ClickButton(d, IDC_LOAD_SHOW);
         // Appended in list order.
-        auto shown = Lines(d, IDC_LOAD_SHOWN);
+        auto shown = ListLines(d, IDC_LOAD_SHOWN);
         ASSERT_EQ(6u, shown.size());
         EXPECT_EQ(hidden[0], shown[4]);
         EXPECT_EQ(hidden[2], shown[5]);
-        EXPECT_EQ(28u, Lines(d, IDC_LOAD_HIDDEN).size());
+        EXPECT_EQ(28u, ListLines(d, IDC_LOAD_HIDDEN).size());
         EXPECT_FALSE(d.GetDlgItem(IDC_LOAD_SHOW)->IsWindowEnabled());
 
         // "Reference Code" goes back, sorted in among the others.
@@ -104,7 +104,7 @@ TEST_F(LoadOptions, ColumnsMoveBetweenTheListsAndOkStoresThem)
         EXPECT_TRUE(d.GetDlgItem(IDC_LOAD_HIDE)->IsWindowEnabled());
         ClickButton(d, IDC_LOAD_HIDE);
         EXPECT_FALSE(d.GetDlgItem(IDC_LOAD_HIDE)->IsWindowEnabled());
-        const auto back = Lines(d, IDC_LOAD_HIDDEN);
+        const auto back = ListLines(d, IDC_LOAD_HIDDEN);
         EXPECT_NE(back.end(), std::find(back.begin(), back.end(), "Reference Code"));
         EXPECT_TRUE(std::is_sorted(back.begin(), back.end(), [](const std::string& a, const std::string& b) {
             return CString(a.c_str()).CompareNoCase(b.c_str()) < 0;
@@ -129,11 +129,11 @@ TEST_F(LoadOptions, NoColumnShownAndNoSorting)
     theConf.FileLoadDlg.Sort = -3;
     CFileLoadOptionsDlg dialog;
     HeadlessDialogs().Add(IDD_FILE_LOAD_OPTIONS, [](CDialog& d) {
-        while (!Lines(d, IDC_LOAD_SHOWN).empty()) {
+        while (!ListLines(d, IDC_LOAD_SHOWN).empty()) {
             ChooseItem(d, IDC_LOAD_SHOWN, 0);
             ClickButton(d, IDC_LOAD_HIDE);
         }
-        EXPECT_EQ(size_t(StructureListColumnCount), Lines(d, IDC_LOAD_HIDDEN).size());
+        EXPECT_EQ(size_t(StructureListColumnCount), ListLines(d, IDC_LOAD_HIDDEN).size());
         ChooseItem(d, IDC_LOAD_SORT, 0);
         // Descending stays ticked but cannot be reached: it counts for nothing.
         EXPECT_EQ(BST_CHECKED, d.IsDlgButtonChecked(IDC_LOAD_DESCENDING));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -66,5 +67,13 @@ inline tagDIFF42RIGIDATOM RigidAtom(int element, float x, float y, float z)
 }
 
 using Strings = std::vector<std::string>;
+
+inline void WriteFile(const char* path, const char* text)
+{
+    std::FILE* file = std::fopen(path, "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text, file);
+    std::fclose(file);
+}
 
 }  // namespace jobtest

@@ -9,14 +9,6 @@ using namespace jobtest;
 
 namespace {
 
-void WriteFile(const char* path, const char* text)
-{
-    std::FILE* file = std::fopen(path, "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs(text, file);
-    std::fclose(file);
-}
-
 const char* const Header = "  2theta(min)   2theta(max)     I(calc)   I(exp)";
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "jobs/files/jobscriptreader.h"
 #include "jobs/files/tests/jobfixture.h"
 
-#include <cstdio>
-
 using namespace jobtest;
 
 namespace {
@@ -14,14 +12,6 @@ struct ScriptFiles {
 int Read(CStructure& s, ScriptFiles& f, const char* folder = "")
 {
     return ReadJobScript(s, f.script, f.cfg, f.data, f.potential, f.spaceGroup, folder);
-}
-
-void WriteFile(const char* path, const char* text)
-{
-    std::FILE* file = std::fopen(path, "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs(text, file);
-    std::fclose(file);
 }
 
 }  // namespace

@@ -202,14 +202,14 @@ namespace {
 
 using namespace recordbytes;
 
-Bytes Store(CCell& cell, int whole)
+Bytes StoreCell(CCell& cell, int whole)
 {
-    return recordbytes::Store([&](CArchive& ar) { cell.SerializeRecord(ar, whole); });
+    return Store([&](CArchive& ar) { cell.SerializeRecord(ar, whole); });
 }
 
-void Load(CCell& cell, Bytes bytes, int whole)
+void LoadCell(CCell& cell, Bytes bytes, int whole)
 {
-    recordbytes::Load(std::move(bytes), [&](CArchive& ar) { cell.SerializeRecord(ar, whole); });
+    Load(std::move(bytes), [&](CArchive& ar) { cell.SerializeRecord(ar, whole); });
 }
 
 CCell SampleCell()
@@ -230,16 +230,16 @@ TEST(CellRecordTest, Record256Layout)
     Put32(expected, 1);
     for (float v : {5.25f, 6.5f, 7.125f, 80.0f, 85.5f, 95.0f, 0.001f, 0.002f, -999.0f, 0.01f, 0.02f, 0.03f})
         PutFloat(expected, v);
-    EXPECT_EQ(Store(cell, 0), expected);
+    EXPECT_EQ(StoreCell(cell, 0), expected);
 }
 
 TEST(CellRecordTest, Record256ReadsFromVersionWordAndSetsConstantsOnly)
 {
     CCell written = SampleCell();
-    Bytes bytes = Store(written, 0);
+    Bytes bytes = StoreCell(written, 0);
     bytes.erase(bytes.begin(), bytes.begin() + 8);  // the stream reader takes tag and length
     CCell read;
-    Load(read, bytes, 0);
+    LoadCell(read, bytes, 0);
     EXPECT_EQ(read.a, 5.25f);
     EXPECT_EQ(read.gamma, 95.0f);
     EXPECT_EQ(read.esdC, -999.0f);
@@ -251,7 +251,7 @@ TEST(CellRecordTest, Record256ReadsFromVersionWordAndSetsConstantsOnly)
 TEST(CellRecordTest, WholeObjectFormIs241BytesAndRestoresEveryField)
 {
     CCell written = SampleCell();
-    Bytes bytes = Store(written, 1);
+    Bytes bytes = StoreCell(written, 1);
     ASSERT_EQ(bytes.size(), 241u);
     Bytes expected;
     for (float v : {written.a,
@@ -291,8 +291,8 @@ TEST(CellRecordTest, WholeObjectFormIs241BytesAndRestoresEveryField)
     EXPECT_EQ(bytes, expected);
 
     CCell read;
-    Load(read, bytes, 1);
-    EXPECT_EQ(Store(read, 1), bytes);
+    LoadCell(read, bytes, 1);
+    EXPECT_EQ(StoreCell(read, 1), bytes);
     EXPECT_EQ(read.nonOrthogonal, 1);
     EXPECT_EQ(read.volume, written.volume);
 }
@@ -300,7 +300,7 @@ TEST(CellRecordTest, WholeObjectFormIs241BytesAndRestoresEveryField)
 TEST(CellRecordTest, ShortRecordRaisesEndOfFile)
 {
     CCell cell = SampleCell();
-    Bytes bytes = Store(cell, 1);
+    Bytes bytes = StoreCell(cell, 1);
     bytes.resize(200);
     CCell read;
     EXPECT_EQ(LoadFailure(bytes, [&](CArchive& ar) { read.SerializeRecord(ar, 1); }), CArchiveException::endOfFile);

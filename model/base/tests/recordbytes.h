@@ -44,6 +44,12 @@ inline void PutText(Bytes& out, const std::string& text)
 {
     out.insert(out.end(), text.begin(), text.end());
 }
+// The text in a field of size bytes, padded with zeros.
+inline void PutField(Bytes& out, const std::string& text, size_t size)
+{
+    PutText(out, text);
+    out.insert(out.end(), size - text.size(), 0);
+}
 
 // The bytes that write(archive) stores.
 template <class Write>

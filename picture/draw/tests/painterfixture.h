@@ -19,6 +19,9 @@ constexpr COLORREF PaintRed = RGB(200, 0, 0);
 constexpr COLORREF PaintBlue = RGB(0, 0, 200);
 constexpr COLORREF PaintGreen = RGB(0, 160, 0);
 
+constexpr float Scale[2] = {40.0f, 40.0f};
+const RECT Target{0, 0, 400, 300};
+
 inline PictureOptions PlainOptions()
 {
     PictureOptions options{};

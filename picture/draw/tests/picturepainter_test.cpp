@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr float Scale[2] = {40.0f, 40.0f};
-const RECT Target{0, 0, 400, 300};
-
 TEST(PicturePainterSetUp, ConstructionTakesCentreScaleAndBackground)
 {
     PainterPicture p({SiteAt(0, 0, 0)});

@@ -17,9 +17,7 @@
 
 namespace {
 
-constexpr float Scale[2] = {40.0f, 40.0f};
-const RECT Target{0, 0, 400, 300};
-constexpr COLORREF Background = RGB(1, 1, 1);
+constexpr COLORREF NearBlack = RGB(1, 1, 1);
 
 struct PrimitiveCase {
     const char* what;
@@ -164,7 +162,7 @@ TEST(PicturePainterAtoms, PrimitivesOfEveryStyleCodeAndMode)
     for (const PrimitiveCase& c : PrimitiveCases()) {
         CRecordingDC dc;
         CPicturePainter painter(&p.s, &dc, Target, Scale, 0, PlainOptions());
-        painter.backgroundColour = Background;
+        painter.backgroundColour = NearBlack;
         EXPECT_EQ(c.draw(painter, dc), c.result) << c.what;
         EXPECT_EQ(DrawingCalls(dc), c.calls) << c.what;
         // Everything selected is put back.

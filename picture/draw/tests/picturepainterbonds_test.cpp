@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr float Scale[2] = {40.0f, 40.0f};
-const RECT Target{0, 0, 400, 300};
-
 // Atom a at the centre, b 2.5 Å to its right, both balls of 0.5 Å (20 pixels), bonded by a
 // green line of 0.5 mm (2 pixels).
 class BondPicture : public PainterPicture {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float Scale[2] = {40.0f, 40.0f};
-const RECT Target{0, 0, 400, 300};
 constexpr COLORREF EdgeColour = RGB(90, 90, 0);
 
 // The 10 Å cell with its twelve edges at a quarter of the size: 10 device units per Å.

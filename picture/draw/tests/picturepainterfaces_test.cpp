@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float Scale[2] = {40.0f, 40.0f};
-const RECT Target{0, 0, 400, 300};
 constexpr COLORREF Fill = RGB(200, 100, 50);
 constexpr COLORREF Edge = RGB(0, 0, 90);
 constexpr COLORREF Hatch = RGB(0, 70, 0);

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr float Scale[2] = {40.0f, 40.0f};
-const RECT Target{0, 0, 400, 300};
-
 // A carbon atom at the origin labelled with its element symbol, 0.5 high (20 device units,
 // the recording device's characters 12 wide), offset (0.25, 0.5).
 class LabelPicture : public testing::Test {

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr float Scale[2] = {40.0f, 40.0f};
-const RECT Target{0, 0, 400, 300};
-
 PictureOptions GridOptions(int unit, int origin, float step)
 {
     PictureOptions options = PlainOptions();

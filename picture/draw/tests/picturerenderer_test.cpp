@@ -18,7 +18,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-constexpr COLORREF Background = RGB(0, 0, 40);
+constexpr COLORREF FrameBackground = RGB(0, 0, 40);
 
 // One small red atom at the origin, seen along z; everything else off.
 class RendererFrame : public testing::Test {
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         RenderPlainly(p.s.displayData, options);
-        p.s.displayData.backgroundColour = Background;
+        p.s.displayData.backgroundColour = FrameBackground;
         p.Design(0).ballRadius = 0.1f;
     }
     POINT Where(int atom) { return target.Project(p.s, p.s.atoms.atoms[atom].viewPosition); }
@@ -100,20 +100,20 @@ TEST_F(RendererFrame, AZeroTargetIsDrawnAsOnePixel)
     EXPECT_EQ(1, int(Get(GL_VIEWPORT, 3)));
 }
 
-struct ProjectionCase {
+struct RendererProjectionCase {
     const char* name;
     BYTE central;
     float cameraDistance;
     float shift[2];
 };
 
-class RendererProjection : public RendererFrame, public testing::WithParamInterface<ProjectionCase> {};
+class RendererProjection : public RendererFrame, public testing::WithParamInterface<RendererProjectionCase> {};
 
 // The atom off the centre and 3 Å nearer the viewer lands where the painter projects it, the one
 // at the centre under the shift alone.
 TEST_P(RendererProjection, PutsAtomsWhereThePainterProjectsThem)
 {
-    const ProjectionCase& c = GetParam();
+    const RendererProjectionCase& c = GetParam();
     CDisplayData& d = p.s.displayData;
     d.centralProjection = c.central;
     d.cameraDistance = c.cameraDistance;
@@ -137,12 +137,12 @@ TEST_P(RendererProjection, PutsAtomsWhereThePainterProjectsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RendererProjection,
-                         testing::Values(ProjectionCase{"parallel", 0, 30, {0, 0}},
-                                         ProjectionCase{"shifted", 0, 30, {1.0f, 0.5f}},
-                                         ProjectionCase{"central", 1, 30, {0, 0}},
-                                         ProjectionCase{"central shifted", 1, 30, {-0.5f, -1.0f}},
+                         testing::Values(RendererProjectionCase{"parallel", 0, 30, {0, 0}},
+                                         RendererProjectionCase{"shifted", 0, 30, {1.0f, 0.5f}},
+                                         RendererProjectionCase{"central", 1, 30, {0, 0}},
+                                         RendererProjectionCase{"central shifted", 1, 30, {-0.5f, -1.0f}},
                                          // no camera distance: parallel instead of a degenerate view
-                                         ProjectionCase{"camera at the centre", 1, 0, {0, 0}}),
+                                         RendererProjectionCase{"camera at the centre", 1, 0, {0, 0}}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
@@ -188,7 +188,7 @@ TEST_F(RendererFrame, StereoDrawsTwoPicturesUnlessTheLeftOneIsBroken)
     target.Finish();
     EXPECT_EQ(PaintRed, target.Pixel(160 - half, 120));
     EXPECT_EQ(PaintRed, target.Pixel(160 + half, 120));
-    EXPECT_EQ(Background, target.Pixel(160, 120));
+    EXPECT_EQ(FrameBackground, target.Pixel(160, 120));
 
     RenderTarget broken(320, 240);
     {
@@ -198,7 +198,7 @@ TEST_F(RendererFrame, StereoDrawsTwoPicturesUnlessTheLeftOneIsBroken)
     }
     broken.Finish();
     EXPECT_EQ(PaintRed, broken.Pixel(160 - half, 120));
-    EXPECT_EQ(Background, broken.Pixel(160 + half, 120));
+    EXPECT_EQ(FrameBackground, broken.Pixel(160 + half, 120));
 }
 
 TEST_F(RendererFrame, AModelOutsideTheThreeDrawsNothingAndReportsZero)
@@ -207,7 +207,7 @@ TEST_F(RendererFrame, AModelOutsideTheThreeDrawsNothingAndReportsZero)
     p.s.displayData.model = 4;
     EXPECT_EQ(0, target.Render(p.s, options));
     target.Finish();
-    EXPECT_EQ(320 * 240, target.Count(Background));
+    EXPECT_EQ(320 * 240, target.Count(FrameBackground));
 }
 
 struct ProgressCase {

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr COLORREF Fill = RGB(240, 160, 0);
-constexpr COLORREF Edge = RGB(0, 90, 255);
+constexpr COLORREF OctahedronFill = RGB(240, 160, 0);
+constexpr COLORREF OctahedronEdge = RGB(0, 90, 255);
 
 class RendererFaces : public testing::Test {
 protected:
@@ -25,8 +25,8 @@ protected:
             p.Design(i).style = 0;
         CPolyhedron& o = Octahedron();
         o.Style = 2;
-        o.FillColor = LONG(Fill);
-        o.EdgeColor = LONG(Edge);
+        o.FillColor = LONG(OctahedronFill);
+        o.EdgeColor = LONG(OctahedronEdge);
         o.Edge = 0;
         o.EdgeThick = 0;
         o.Transparency = 1;
@@ -85,17 +85,17 @@ protected:
 TEST_F(RendererFaces, AreFilledFlatOrOutlinedByStyle)
 {
     const RenderTarget& filled = Rendered();
-    EXPECT_EQ(Fill, At(filled, 0.5f, 0.5f));
-    EXPECT_EQ(Fill, At(filled, -1.2f, -0.5f));
+    EXPECT_EQ(OctahedronFill, At(filled, 0.5f, 0.5f));
+    EXPECT_EQ(OctahedronFill, At(filled, -1.2f, -0.5f));
     EXPECT_EQ(RGB(0, 0, 0), At(filled, 1.5f, 1.5f));
 
     Octahedron().Style = 0;
     const RenderTarget& outlined = Rendered();
     EXPECT_EQ(RGB(0, 0, 0), At(outlined, 0.5f, 0.5f));
-    EXPECT_GT(outlined.Count(Fill), 100);
+    EXPECT_GT(outlined.Count(OctahedronFill), 100);
 
     options.hidePolyhedra = 1;
-    EXPECT_EQ(0, Rendered().Count(Fill));
+    EXPECT_EQ(0, Rendered().Count(OctahedronFill));
 }
 
 // Seen head-on, a face outlined shows the unlit back face behind it, lit only by OpenGL's global
@@ -104,10 +104,10 @@ TEST_F(RendererFaces, TheFrontAngleAndHiddenFrontFacesOutlineFacesLookingAtTheVi
 {
     TurnFaceHeadOn();
     LightFromTheViewer();
-    const int unlit = Brightness(Fill) / 5;
+    const int unlit = Brightness(OctahedronFill) / 5;
     const RenderTarget& filled = Rendered();
     const COLORREF headOn = At(filled, 0, 0);
-    EXPECT_GT(Brightness(headOn), Brightness(Fill) * 9 / 10);
+    EXPECT_GT(Brightness(headOn), Brightness(OctahedronFill) * 9 / 10);
     // A point of a face at 70.5 degrees: the face of normal (1, 1, -1), turned.
     float corner[3] = {2, 2, -2}, seen[3];
     for (float& c : corner)
@@ -148,13 +148,13 @@ TEST_F(RendererFaces, EdgesAreCylindersInTheEdgeOrBackgroundColour)
     o.Edge = 1;
     o.EdgeThick = 2.0f;  // a radius of 0.1 Å at an enlargement of 1
     // The front edge from (2, 0, 2) runs along the x axis inside the filled outline.
-    EXPECT_EQ(Edge, At(Rendered(), 1.0f, 0.05f));
+    EXPECT_EQ(OctahedronEdge, At(Rendered(), 1.0f, 0.05f));
     o.Edge = 2;
     p.s.displayData.backgroundColour = RGB(0, 0, 40);
     EXPECT_EQ(RGB(0, 0, 40), At(Rendered(), 1.0f, 0.05f));
     EXPECT_EQ(RGB(255, 255, 255), At(Rendered(1), 1.0f, 0.05f));
     o.EdgeThick = 0;
-    EXPECT_EQ(Fill, At(Rendered(), 1.0f, 0.05f));
+    EXPECT_EQ(OctahedronFill, At(Rendered(), 1.0f, 0.05f));
 }
 
 TEST_F(RendererFaces, AFaceOfFewerThanThreeCornersDrawsNothing)

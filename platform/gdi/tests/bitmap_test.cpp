@@ -1,5 +1,6 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/memdc.h"
+#include "colors.h"
 #include "dibsection.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF Red = RGB(255, 0, 0);
+using testcolors::Red;
+using testcolors::White;
 
 struct LayoutCase {
     int bitCount;

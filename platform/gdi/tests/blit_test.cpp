@@ -1,6 +1,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/memdc.h"
 #include "platform/gdi/recordingdc.h"
+#include "colors.h"
 #include "dibsection.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr COLORREF White = RGB(255, 255, 255);
+using testcolors::White;
 
 // A memory context on a 32-bit bitmap of its own.
 struct MemoryPicture {

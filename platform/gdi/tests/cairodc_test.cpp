@@ -1,4 +1,5 @@
 #include "platform/gdi/cairodc.h"
+#include "colors.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr COLORREF White = RGB(255, 255, 255);
+using testcolors::White;
 
 LOGFONTA Font(const char* face, LONG height, LONG weight = FW_NORMAL, BYTE charSet = ANSI_CHARSET)
 {
@@ -318,7 +319,7 @@ TEST(CairoDC, ReportsItsSizeAndResolution)
 
 namespace {
 
-constexpr COLORREF Red = RGB(255, 0, 0);
+using testcolors::Red;
 constexpr COLORREF Blue = RGB(0, 0, 255);
 
 TEST(CairoDC, ArcDrawsOnlyTheCounterClockwiseSweepFromStartToEnd)

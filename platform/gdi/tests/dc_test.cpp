@@ -8,7 +8,7 @@
 
 namespace {
 
-LOGFONTA Font(const char* face, LONG height)
+LOGFONTA LogFont(const char* face, LONG height)
 {
     LOGFONTA lf;
     lf.lfHeight = height;
@@ -46,7 +46,7 @@ TEST(Rect, HalfOpenTestsAndCombinations)
 
 TEST(GdiObjects, HandlesOwnedByWrappersAndStockObjectsShared)
 {
-    const LOGFONTA arial = Font("Arial", -12);
+    const LOGFONTA arial = LogFont("Arial", -12);
     CFont font;
     EXPECT_TRUE(font.CreateFontIndirect(&arial));
     EXPECT_FALSE(font.CreateFontIndirect(&arial));  // already holds one
@@ -99,7 +99,7 @@ TEST(DeviceContext, SelectingReturnsThePreviousObjectAndCopiesItsDescription)
     EXPECT_EQ(StockGdiObject(BLACK_PEN), dc.GetCurrentPen());
     EXPECT_EQ(StockGdiObject(WHITE_BRUSH), dc.GetCurrentBrush());
 
-    const LOGFONTA arial = Font("Arial", -14);
+    const LOGFONTA arial = LogFont("Arial", -14);
     CFont font;
     font.CreateFontIndirect(&arial);
     CFont* previous = dc.SelectObject(&font);

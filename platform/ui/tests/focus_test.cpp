@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string>* g_log = nullptr;
 
-void Log(const std::string& entry)
+void AddToLog(const std::string& entry)
 {
     if (g_log)
         g_log->push_back(entry);
@@ -24,12 +24,12 @@ public:
     explicit CLoggingWnd(std::string name) : m_name(std::move(name)) {}
 
 protected:
-    void OnSetFocus(CWnd* pOldWnd) { Log(m_name + " gets the focus from " + NameOf(pOldWnd)); }
-    void OnKillFocus(CWnd* pNewWnd) { Log(m_name + " loses the focus to " + NameOf(pNewWnd)); }
+    void OnSetFocus(CWnd* pOldWnd) { AddToLog(m_name + " gets the focus from " + NameOf(pOldWnd)); }
+    void OnKillFocus(CWnd* pNewWnd) { AddToLog(m_name + " loses the focus to " + NameOf(pNewWnd)); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
-        Log(m_name + " hears " + std::to_string(HIWORD(DWORD(wParam))) + " from " +
-            NameOf(reinterpret_cast<CWnd*>(lParam)));
+        AddToLog(m_name + " hears " + std::to_string(HIWORD(DWORD(wParam))) + " from " +
+                 NameOf(reinterpret_cast<CWnd*>(lParam)));
         return TRUE;
     }
     static std::string NameOf(const CWnd* window)

@@ -1,8 +1,9 @@
 // What the dialog tests share: a fixture that starts and ends with no scripts, runs or message
-// boxes left over, and the text of a dialog's control.
+// boxes left over, the text of a dialog's control and the style of a property page's template.
 #pragma once
 
 #include "platform/ui/dialogscript.h"
+#include "platform/ui/dialogtemplate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/wnd.h"
 
@@ -20,6 +21,8 @@ private:
         HeadlessPrompt().Clear();
     }
 };
+
+inline constexpr DWORD PageStyle = WS_CHILD | WS_CAPTION | DS_SETFONT;
 
 inline CString TextOf(const CWnd& dialog, int id)
 {

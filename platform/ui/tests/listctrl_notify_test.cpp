@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr UINT IDC_LIST = 1305;
+constexpr UINT IDC_ATOM_LIST = 1305;
 
 // A report list of atoms whose texts the parent gives: row data is the atom's index.
 class CallbackListTest : public ::testing::Test {
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 300, 200), &dialog,
-                                IDC_LIST));
+                                IDC_ATOM_LIST));
         list.InsertColumn(0, "Atom", LVCFMT_LEFT, 60);
         list.InsertColumn(1, "x", LVCFMT_RIGHT, 80);
         for (int i = 0; i < 3; ++i) {
@@ -114,7 +114,7 @@ TEST_F(CallbackListTest, EveryStateChangeIsTold)
     EXPECT_EQ(LVIS_SELECTED | LVIS_FOCUSED, changes[0].uNewState);
     EXPECT_EQ(LVIF_STATE, changes[0].uChanged);
     EXPECT_EQ(11, changes[0].lParam);
-    EXPECT_EQ(IDC_LIST, changes[0].hdr.idFrom);
+    EXPECT_EQ(IDC_ATOM_LIST, changes[0].hdr.idFrom);
     EXPECT_EQ(1, changes[1].iItem) << "the focus leaves first";
     EXPECT_EQ(LVIS_SELECTED, changes[1].uNewState);
     EXPECT_EQ(2, changes[2].iItem);

@@ -1,6 +1,7 @@
 #include "platform/os/tests/manualclock.h"
 #include "platform/ui/accel.h"
 #include "platform/ui/app.h"
+#include "platform/ui/commandids.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/progress.h"
@@ -235,13 +236,11 @@ TEST(MessageQueue, TheKeyboardStateFollowsTheKeysTaken)
 
 namespace {
 
-constexpr UINT ID_FILE_NEW = 57600;
-constexpr UINT ID_FILE_SAVE_AS = 57604;
 constexpr UINT ID_START = 33089;
 
-class Frame : public CWnd {
+class AcceleratorFrame : public CWnd {
 public:
-    explicit Frame(HACCEL accelerators) : m_accelerators(accelerators) {}
+    explicit AcceleratorFrame(HACCEL accelerators) : m_accelerators(accelerators) {}
     std::vector<UINT> commands;
     int idles = 0;
 
@@ -265,7 +264,7 @@ private:
     HACCEL m_accelerators;
 };
 
-BEGIN_MESSAGE_MAP(Frame, CWnd)
+BEGIN_MESSAGE_MAP(AcceleratorFrame, CWnd)
 ON_WM_ENTERIDLE()
 END_MESSAGE_MAP()
 
@@ -322,7 +321,7 @@ TEST(RunLoop, AcceleratorsTranslateKeysBeforeDispatchAndIdleTimeRunsWhenTheQueue
     ASSERT_NE(nullptr, accelerators);
     App app;
     app.clock = &clock;
-    Frame frame(accelerators);
+    AcceleratorFrame frame(accelerators);
     frame.Create("", "", WS_VISIBLE, CRect(), nullptr, 0);
     StopWindow field;
     field.Create("EDIT", "", WS_CHILD | WS_VISIBLE, CRect(), &frame, 1338);

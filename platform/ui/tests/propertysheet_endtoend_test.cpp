@@ -17,8 +17,6 @@ constexpr UINT IDC_SAMPLE = 1201;
 constexpr UINT IDC_STEPS = 1202;
 constexpr UINT IDC_SUMMARY = 1203;
 
-constexpr DWORD PageStyle = WS_CHILD | WS_CAPTION | DS_SETFONT;
-
 class SheetEndToEnd : public HeadlessDialogTest {
 protected:
     void SetUp() override

@@ -17,11 +17,9 @@ namespace {
 constexpr UINT IDD_NAME_PAGE = 400;
 constexpr UINT IDD_COUNT_PAGE = 401;
 constexpr UINT IDD_DONE_PAGE = 402;
-constexpr UINT IDC_NAME = 1001;
-constexpr UINT IDC_COUNT = 1002;
+constexpr UINT IDC_PAGE_NAME = 1001;
+constexpr UINT IDC_PAGE_COUNT = 1002;
 constexpr UINT IDC_SAVE_AND_QUIT = 2000;
-
-constexpr DWORD PageStyle = WS_CHILD | WS_CAPTION | DS_SETFONT;
 
 void InstallPageTemplates()
 {
@@ -35,7 +33,7 @@ void InstallPageTemplates()
          80,
          8,
          "MS Shell Dlg",
-         {{"EDIT", IDC_NAME, "", WS_VISIBLE | WS_TABSTOP, 7, 7, 100, 14}}},
+         {{"EDIT", IDC_PAGE_NAME, "", WS_VISIBLE | WS_TABSTOP, 7, 7, 100, 14}}},
         {IDD_COUNT_PAGE,
          "Count",
          PageStyle,
@@ -45,7 +43,7 @@ void InstallPageTemplates()
          100,
          8,
          "MS Shell Dlg",
-         {{"EDIT", IDC_COUNT, "", WS_VISIBLE | WS_TABSTOP, 7, 7, 40, 14}}},
+         {{"EDIT", IDC_PAGE_COUNT, "", WS_VISIBLE | WS_TABSTOP, 7, 7, 40, 14}}},
         {IDD_DONE_PAGE,
          "Done",
          PageStyle,
@@ -112,8 +110,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CLoggedPage, CPropertyPage)
-ON_EN_CHANGE(IDC_NAME, &CLoggedPage::OnFieldChange)
-ON_EN_CHANGE(IDC_COUNT, &CLoggedPage::OnFieldChange)
+ON_EN_CHANGE(IDC_PAGE_NAME, &CLoggedPage::OnFieldChange)
+ON_EN_CHANGE(IDC_PAGE_COUNT, &CLoggedPage::OnFieldChange)
 END_MESSAGE_MAP()
 
 class CNamePage : public CLoggedPage {
@@ -122,7 +120,7 @@ public:
     CString m_text = "Quartz";
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_NAME, m_text); }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_PAGE_NAME, m_text); }
 };
 
 class CCountPage : public CLoggedPage {
@@ -133,7 +131,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
-        DDX_Text(pDX, IDC_COUNT, m_count);
+        DDX_Text(pDX, IDC_PAGE_COUNT, m_count);
         DDV_MinMaxInt(pDX, m_count, 1, 10);
     }
 };
@@ -190,7 +188,7 @@ TEST_F(PropertySheetTest, PagesAreTabsAndMadeWhenFirstShown)
     EXPECT_TRUE(name.IsWindowVisible());
     EXPECT_EQ(nullptr, count.GetSafeHwnd());
     EXPECT_EQ(Log{"name set"}, log);
-    EXPECT_STREQ("Quartz", TextOf(name, IDC_NAME));
+    EXPECT_STREQ("Quartz", TextOf(name, IDC_PAGE_NAME));
     // Help is off, Apply grey until a page changes.
     EXPECT_EQ(nullptr, sheet.GetDlgItem(IDHELP));
     EXPECT_FALSE(sheet.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
@@ -211,12 +209,12 @@ TEST_F(PropertySheetTest, PagesAreTabsAndMadeWhenFirstShown)
     EXPECT_EQ((Log{"name kill", "count set"}), log);
     EXPECT_TRUE(count.IsWindowVisible());
     EXPECT_FALSE(name.IsWindowVisible());
-    EXPECT_STREQ("3", TextOf(count, IDC_COUNT));
+    EXPECT_STREQ("3", TextOf(count, IDC_PAGE_COUNT));
 
     // Shown again, a page is filled again from its members.
     name.m_text = "Calcite";
     EXPECT_TRUE(sheet.SetActivePage(&name));
-    EXPECT_STREQ("Calcite", TextOf(name, IDC_NAME));
+    EXPECT_STREQ("Calcite", TextOf(name, IDC_PAGE_NAME));
     EXPECT_EQ(1, tab->GetCurSel() + 1);
 }
 
@@ -228,7 +226,7 @@ TEST_F(PropertySheetTest, AFieldThatFailsItsCheckKeepsThePage)
     ASSERT_TRUE(sheet.Create());
     ASSERT_EQ(1, sheet.GetActiveIndex());
 
-    TypeText(count, IDC_COUNT, "42");
+    TypeText(count, IDC_PAGE_COUNT, "42");
     sheet.GetTabControl()->SetCurFocus(0);
     EXPECT_EQ(1, sheet.GetActiveIndex());
     EXPECT_EQ(1, sheet.GetTabControl()->GetCurSel());
@@ -239,7 +237,7 @@ TEST_F(PropertySheetTest, AFieldThatFailsItsCheckKeepsThePage)
     EXPECT_TRUE(sheet.IsWindowVisible());
     EXPECT_EQ(3u, HeadlessPrompt().Messages().size());
 
-    TypeText(count, IDC_COUNT, "7");
+    TypeText(count, IDC_PAGE_COUNT, "7");
     EXPECT_TRUE(sheet.SetActivePage(0));
     EXPECT_EQ(7, count.m_count);
 }
@@ -266,7 +264,7 @@ TEST_F(PropertySheetTest, ApplyAppliesTheChangedPagesAndOkAppliesEveryPageMade)
     HeadlessDialogs().Add([&](CDialog& dialog) {
         CPropertySheet& s = Sheet(dialog);
         s.SetActivePage(1);
-        TypeText(*s.GetActivePage(), IDC_COUNT, "5");
+        TypeText(*s.GetActivePage(), IDC_PAGE_COUNT, "5");
         EXPECT_TRUE(count.IsModified());
         EXPECT_TRUE(s.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
         log.clear();
@@ -420,14 +418,14 @@ TEST_F(PropertySheetTest, WizardWalksItsPagesWithBackNextAndFinish)
         EXPECT_THROW(ClickButton(w, ID_WIZFINISH), CInvalidArgException);
 
         // Back asks the page nothing.
-        TypeText(count, IDC_COUNT, "0");
+        TypeText(count, IDC_PAGE_COUNT, "0");
         ClickButton(w, ID_WIZBACK);
         EXPECT_EQ(&name, w.GetActivePage());
         EXPECT_TRUE(HeadlessPrompt().Messages().empty());
 
         // The page chooses where Next goes: stay, or a page by its template. Enter in a field
         // presses Next.
-        FocusControl(name, IDC_NAME);
+        FocusControl(name, IDC_PAGE_NAME);
         name.m_next = -1;
         PressKey(w, VK_RETURN);
         EXPECT_EQ(&name, w.GetActivePage());

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr UINT IDC_COUNT = 1015;
+constexpr UINT IDC_BUDDY = 1015;
 constexpr UINT IDC_SPIN = 1112;
 
 class SpinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &dialog, IDC_COUNT);
+        edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &dialog, IDC_BUDDY);
         ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT,
                                 CRect(60, 10, 76, 30), &dialog, IDC_SPIN));
         spin.SetRange(0, 99);
