@@ -68,6 +68,8 @@ DockSite::~DockSite()
         delete floating;
     }
     m_manager.UnInit();
+    // The panes' destroy handlers read this site's members: the children go while those still live.
+    DestroyChildren();
 }
 
 wxWindow* DockSite::AddPane(CDockablePane* pane)
