@@ -21,4 +21,6 @@ function(pelorin_check_headers)
   endforeach()
   add_library(header_check OBJECT ${sources})
   target_link_libraries(header_check PRIVATE ${ARGN})
+  # Only compiling counts: no code to optimise, no debugger to serve.
+  target_compile_options(header_check PRIVATE -O0 -g0)
 endfunction()
