@@ -236,6 +236,8 @@ CPelorinDoc* CPelorinApp::ImportIntoNewDocument(DocumentOrigin origin, int code)
         DiscardDocumentInFrame(frame, doc);
         return nullptr;
     }
+    if (!IsDiffractionFormat(code))
+        doc->BuildOpenedStructure();
     doc->SetPathName(WithoutExtension(path) + ".pld", FALSE);
     doc->GetDocTemplate()->InitialUpdateFrame(frame, doc, TRUE);
     AddToRecentFileList(path);
@@ -275,6 +277,9 @@ CPelorinDoc* CPelorinApp::OpenStructureOfContainer(DocumentOrigin origin, int in
         DeleteFile(record);
         return nullptr;
     }
+    // A container of the program's own keeps the picture it holds.
+    if (origin.formatCode != FormatContainer || doc->m_structure.atoms.CountVisibleAtoms() == 0)
+        doc->BuildOpenedStructure();
     doc->SetPathName(name, FALSE);
     doc->GetDocTemplate()->InitialUpdateFrame(frame, doc, TRUE);
     doc->m_origin = origin;

@@ -111,3 +111,15 @@ int CPelorinDoc::RunAutoBuild()
     SetModifiedFlag(TRUE);
     return count;
 }
+
+void CPelorinDoc::BuildOpenedStructure()
+{
+    CStructure& s = m_structure;
+    s.ResetAutoBuildSettings();
+    s.autoBuild.leading = 1;
+    // A molecule without a cell has no cell to fill: all of its atoms are shown.
+    if (!s.cellValid)
+        s.autoBuild.addAll = 1;
+    RunAutoBuild();
+    SetModifiedFlag(FALSE);
+}

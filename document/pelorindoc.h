@@ -135,6 +135,11 @@ public:
     // the centring. Sets the modified flag and leaves the views to the caller. Returns the count
     // of the last step (atoms or bonds) with the molecules' atoms added; 0 when nothing was done.
     int RunAutoBuild();
+    // A structure opened from another program's file, a job or a SIF text comes without a
+    // picture: its Auto-Builder is switched on with the program's automatic-build settings and
+    // builds one (all atoms of a molecule without a cell). The build is part of the opening, so
+    // the document stays unmodified.
+    void BuildOpenedStructure();
     // The status text of the picture's state: 0 the rotation angles (with the viewing direction
     // as Miller indices when the cell is valid), 1 the shift, 2 the enlargement, 3 the viewing
     // distance; any other kind leaves the text as it is.

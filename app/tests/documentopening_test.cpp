@@ -247,6 +247,50 @@ TEST_F(Opening, OneStructureBecomesADocumentNamedAfterItsFile)
     EXPECT_TRUE(TemporaryFiles().empty());
 }
 
+// Every structure opened from another program's file, a job or a SIF text shows its picture at
+// once: built by its Auto-Builder, which the opening switches on, without making the document
+// modified; the program's own document keeps the picture it was saved with.
+TEST_F(Opening, OpenedStructuresComeWithTheirPictureBuilt)
+{
+    fs::copy(ImportFixture("job"), m_temp.Path() / "job");
+    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "salt.cif", Path("salt.cif"));
+    fs::copy_file(ImportFixture("salt.sif"), Path("salt.sif"));
+    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "ethanol.xyz", Path("ethanol.xyz"));
+    struct Case {
+        std::string file;
+        int atoms;  // at least
+        int bonds;  // at least
+    };
+    const Case cases[] = {
+        {Path("salt.cif"), 14, 12},  // rock salt: the filled cell, bonded
+        {Path("salt.sif"), 8, 12},
+        {Path("job/Salt.inp"), 8, 12},
+        {Path("ethanol.xyz"), 9, 8},  // a molecule gets its bonds as well
+    };
+    for (const Case& c : cases) {
+        auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(c.file.c_str()));
+        ASSERT_NE(nullptr, doc) << c.file;
+        const CStructure& s = doc->m_structure;
+        EXPECT_TRUE(s.autoBuild.leading) << c.file;
+        EXPECT_GE(s.atoms.CountVisibleAtoms(), c.atoms) << c.file;
+        EXPECT_GE(s.bonds.CountVisibleBonds(), c.bonds) << c.file;
+        EXPECT_FALSE(doc->IsModified()) << c.file;
+        doc->OnCloseDocument();
+    }
+
+    // The program's own document is shown as it was saved: two cells across stay two cells.
+    const std::string file = Path("salt.pld");
+    rocksalt::WriteDocument(file, 2.0f);
+    CStructure saved;
+    rocksalt::Define(saved, 2.0f);
+    auto* own = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(file.c_str()));
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(saved.atoms.CountVisibleAtoms(), own->m_structure.atoms.CountVisibleAtoms());
+    EXPECT_EQ(0, own->m_structure.autoBuild.leading);
+    own->OnCloseDocument();
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
 TEST_F(Opening, TheUsersOwnContainerIsReadInPlaceAndNeverDeleted)
 {
     const std::string vsf = Path("three.vsf");

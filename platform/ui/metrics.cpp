@@ -1,12 +1,33 @@
 #include "metrics.h"
 
+namespace {
+
+RECT theScreen{0, 0, 1920, 1080};
+RECT theWorkArea = theScreen;
+
+}  // namespace
+
+void SetScreenArea(const RECT& screen, const RECT& workArea)
+{
+    theScreen = screen;
+    theWorkArea = workArea;
+}
+
+BOOL SystemParametersInfo(UINT action, UINT, void* param, UINT)
+{
+    if (action != SPI_GETWORKAREA || !param)
+        return FALSE;
+    *static_cast<RECT*>(param) = theWorkArea;
+    return TRUE;
+}
+
 int GetSystemMetrics(int index)
 {
     switch (index) {
     case SM_CXSCREEN:
-        return 1920;
+        return theScreen.right - theScreen.left;
     case SM_CYSCREEN:
-        return 1080;
+        return theScreen.bottom - theScreen.top;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
         return 17;

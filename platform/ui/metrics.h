@@ -1,6 +1,6 @@
 // GetSystemMetrics: sizes of the screen and of the system's window parts. With no screen the
-// program runs on a fixed screen of 1920 x 1080 pixels, so layouts come out the same on every
-// machine.
+// program runs on a fixed screen of 1920 x 1080 pixels whose work area is the whole screen, so
+// layouts come out the same on every machine; the on-screen backend sets the real display's.
 #pragma once
 
 #include "platform/core/types.h"
@@ -27,3 +27,10 @@ constexpr int SM_CMONITORS = 80;
 
 // 0 for an index the system does not know.
 int GetSystemMetrics(int index);
+
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+// SPI_GETWORKAREA: the part of the screen that the desktop's panels leave to windows, into the
+// RECT that param points at. FALSE for any other action.
+BOOL SystemParametersInfo(UINT action, UINT unused, void* param, UINT unusedFlags);
+// The display the program runs on: its size and its work area, in screen pixels.
+void SetScreenArea(const RECT& screen, const RECT& workArea);

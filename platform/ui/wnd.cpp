@@ -18,6 +18,18 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 
+// The rectangle moved into the work area, and shrunk where it is larger.
+CRect FittedIntoWorkArea(const CRect& rect)
+{
+    CRect area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    const int width = std::min(rect.Width(), area.Width());
+    const int height = std::min(rect.Height(), area.Height());
+    const int left = std::clamp(int(rect.left), int(area.left), int(area.right) - width);
+    const int top = std::clamp(int(rect.top), int(area.top), int(area.bottom) - height);
+    return CRect(left, top, left + width, top + height);
+}
+
 WindowDCFactory& DCFactory()
 {
     static WindowDCFactory factory;
@@ -215,9 +227,11 @@ BOOL CWnd::ShowWindow(int command)
         if (!IsIconic() && !IsZoomed())
             m_normalRect = m_rect;
         m_style = (m_style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-        CRect area(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        CRect area;
         if (m_parent)
             m_parent->GetClientRect(&area);
+        else
+            SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
         Place(area, SIZE_MAXIMIZED);
         break;
     }
@@ -265,6 +279,9 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement)
     if (!m_hWnd || !placement)
         return FALSE;
     m_normalRect = placement->rcNormalPosition;
+    // A placement stored on a larger display comes back whole on this one.
+    if (!m_parent)
+        m_normalRect = FittedIntoWorkArea(m_normalRect);
     if (!IsIconic() && !IsZoomed())
         Place(m_normalRect, SIZE_RESTORED);
     ShowWindow(int(placement->showCmd));

@@ -11,9 +11,11 @@
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/metrics.h"
 #include "platform/ui/msgqueue.h"
 
 #include <wx/clipbrd.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/wx.h>
 
@@ -206,6 +208,12 @@ bool OnScreenApp::OnInit()
     SetMenuService(&m_menu);
     SetShellService(&m_shell);
     SetDesktopClipboard(&m_clipboard);
+    // Windows are laid out on the real display, inside what the desktop's panels leave free.
+    const wxDisplay display(0u);
+    const wxRect screen = display.GetGeometry();
+    const wxRect work = display.GetClientArea();
+    SetScreenArea(RECT{screen.x, screen.y, screen.GetRight() + 1, screen.GetBottom() + 1},
+                  RECT{work.x, work.y, work.GetRight() + 1, work.GetBottom() + 1});
     // Pictures cross the desktop's clipboard as PNG.
     wxImage::AddHandler(new wxPNGHandler);
     // A message posted from any thread wakes the toolkit's loop, which then serves the queue.

@@ -300,6 +300,38 @@ TEST_F(DocAppTest, WindowPlacementKeepsTheNormalPlaceWhileMinimisedOrMaximised)
     EXPECT_TRUE(m_main->IsZoomed());
 }
 
+TEST_F(DocAppTest, APlacementThatDoesNotFitTheDisplayComesBackInsideItsWorkArea)
+{
+    // A display of 1600 x 1000 whose panel takes the top 24 pixels.
+    SetScreenArea(RECT{0, 0, 1600, 1000}, RECT{0, 24, 1600, 1000});
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(CRect(0, 24, 1600, 1000), CRect(work));
+    EXPECT_EQ(1600, GetSystemMetrics(SM_CXSCREEN));
+
+    struct Case {
+        CRect stored;
+        CRect shown;
+    };
+    const Case cases[] = {
+        {CRect(0, 0, 1900, 1016), CRect(0, 24, 1600, 1000)},  // larger than the display: shrunk
+        {CRect(1200, 700, 1800, 1100), CRect(1000, 600, 1600, 1000)},  // off the edges: moved
+        {CRect(-300, 10, 100, 410), CRect(0, 24, 400, 424)},
+        {CRect(40, 30, 1000, 750), CRect(40, 30, 1000, 750)},  // fits: kept
+    };
+    for (const Case& c : cases) {
+        WINDOWPLACEMENT placement;
+        placement.rcNormalPosition = c.stored;
+        placement.showCmd = SW_SHOWNORMAL;
+        ASSERT_TRUE(m_main->SetWindowPlacement(&placement));
+        EXPECT_EQ(c.shown, WindowRect(*m_main)) << c.stored.left << "," << c.stored.top;
+    }
+    // Maximised, the frame fills the work area, not the screen.
+    m_main->ShowWindow(SW_MAXIMIZE);
+    EXPECT_EQ(CRect(0, 24, 1600, 1000), WindowRect(*m_main));
+    SetScreenArea(RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1080});
+}
+
 TEST_F(DocAppTest, TheCustomiseCommandShowsHidesAndMakesToolbarsFromMenuCommands)
 {
     HeadlessCustomize().Clear();
