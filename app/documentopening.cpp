@@ -186,7 +186,7 @@ BOOL CPelorinApp::OpenStructuresOfFile(const DocumentOrigin& origin)
         const CString name = WithoutExtension(origin.sourcePath);
         for (int index : dialog.m_selection) {
             CString indexed;
-            indexed.Format("%s-%d.VSF", name.GetString(), index);
+            indexed.Format("%s-%d.pld", name.GetString(), index);
             OpenStructureOfContainer(origin, index, indexed);
         }
     }
@@ -269,6 +269,7 @@ CPelorinDoc* CPelorinApp::OpenStructureOfContainer(DocumentOrigin origin, int in
     BOOL opened = FALSE;
     if (doc) {
         CWaitCursor wait;
+        doc->SetPathName(name, FALSE);
         opened = doc->OnOpenDocument(record);
     }
     if (!opened) {
@@ -280,7 +281,6 @@ CPelorinDoc* CPelorinApp::OpenStructureOfContainer(DocumentOrigin origin, int in
     // A container of the program's own keeps the picture it holds.
     if (origin.formatCode != FormatContainer || doc->m_structure.atoms.CountVisibleAtoms() == 0)
         doc->BuildOpenedStructure();
-    doc->SetPathName(name, FALSE);
     doc->GetDocTemplate()->InitialUpdateFrame(frame, doc, TRUE);
     doc->m_origin = origin;
     return doc;

@@ -122,7 +122,9 @@ BOOL CPelorinApp::InitInstance()
         commandLine.m_nShellCommand = CCommandLineInfo::FileNothing;
     EnableShellOpen();
     RegisterShellFileTypes(TRUE);
-    if (!ProcessShellCommand(commandLine))
+    // A file named to open that does not become a document at once (refused after its message, or
+    // of several structures, whose list comes by a posted message) leaves the program running.
+    if (!ProcessShellCommand(commandLine) && commandLine.m_nShellCommand != CCommandLineInfo::FileOpen)
         return FALSE;
 
     mainFrame->RestoreWindowPlacement(m_nCmdShow);

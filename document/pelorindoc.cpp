@@ -88,9 +88,11 @@ void CPelorinDoc::Serialize(CArchive& ar)
     const CString path = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
     if (!ReadDocumentHead(ar))
         AfxThrowArchiveException(CArchiveException::badSchema, path);
-    ShowStatus(IDS_LOADING_DATA, path);
+    // A structure read from a temporary record is shown under the name it is opened as.
+    const CString shown = GetPathName().IsEmpty() ? path : GetPathName();
+    ShowStatus(IDS_LOADING_DATA, shown);
     m_structure.LoadFromArchive(ar);
-    ShowStatus(IDS_INITIALIZING, path);
+    ShowStatus(IDS_INITIALIZING, shown);
     m_structure.UpdateFromParameters();
 }
 

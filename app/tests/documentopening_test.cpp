@@ -53,16 +53,14 @@ void ClickRow(CDialog& d, int row, bool control)
                      CPoint(rect.left + 2, rect.top + 2));
 }
 
-class Opening : public AppTest {
+// The program before its start, with a temporary folder of its own.
+class OpeningBase : public AppTest {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
         fs::create_directory(m_temp.Path() / "tmp");
         StoreSettingsWithoutFileNew();
-        ASSERT_TRUE(Start());
-        // The structures in the file's order.
-        theConf.FileLoadDlg.Sort = 0;
     }
 
     // Hands the posted messages to their windows (the list of structures comes that way).
@@ -116,6 +114,51 @@ protected:
     ScopedEnv m_tmpdir{"TMPDIR", (m_temp.Path() / "tmp").c_str()};
 };
 
+class Opening : public OpeningBase {
+protected:
+    void SetUp() override
+    {
+        OpeningBase::SetUp();
+        ASSERT_TRUE(Start());
+        // The structures in the file's order.
+        theConf.FileLoadDlg.Sort = 0;
+    }
+};
+
+using CommandLineOpening = OpeningBase;
+
+// A file named on the command line that does not become a document at once never ends the
+// program: a refused file leaves it running with its empty frame after the messages, and a file
+// of several structures shows their list as File > Open does. Nothing temporary stays behind.
+TEST_F(CommandLineOpening, AFileThatDoesNotOpenAtOnceLeavesTheProgramRunning)
+{
+    std::ofstream(Path("other.dat")) << "Z Struct File   \n";
+    ASSERT_TRUE(Start({Path("other.dat")}));
+    ASSERT_NE(nullptr, Frame());
+    EXPECT_TRUE(Documents().empty());
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_EQ("Cannot read data from file " + Path("other.dat") + ".\rAn error occurred during conversion!",
+              MessageTexts().back());
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(CommandLineOpening, AFileOfSeveralStructuresShowsTheirList)
+{
+    theConf.FileLoadDlg.Sort = 0;
+    const std::string cif = Path("three.cif");
+    fs::copy_file(Fixture("three.cif"), cif);
+    int shown = 0;
+    ChooseRows({1}, &shown);
+    ASSERT_TRUE(Start({cif}));
+    Pump();
+    EXPECT_EQ(3, shown);
+    ASSERT_EQ(1u, Documents().size());
+    EXPECT_STREQ(Path("three-1.pld").c_str(), Documents()[0]->GetPathName());
+    Documents()[0]->OnCloseDocument();
+    EXPECT_TRUE(TemporaryFiles().empty());
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
 TEST_F(Opening, ChosenStructuresOfAFileOfThreeShareOneContainerUntilTheLastCloses)
 {
     const std::string cif = Path("three.cif");
@@ -128,8 +171,8 @@ TEST_F(Opening, ChosenStructuresOfAFileOfThreeShareOneContainerUntilTheLastClose
     EXPECT_EQ(3, shown);
     std::vector<CPelorinDoc*> docs = Documents();
     ASSERT_EQ(2u, docs.size());
-    EXPECT_STREQ(Path("three-0.VSF").c_str(), docs[0]->GetPathName());
-    EXPECT_STREQ(Path("three-2.VSF").c_str(), docs[1]->GetPathName());
+    EXPECT_STREQ(Path("three-0.pld").c_str(), docs[0]->GetPathName());
+    EXPECT_STREQ(Path("three-2.pld").c_str(), docs[1]->GetPathName());
     EXPECT_EQ(0, docs[0]->m_origin.structureIndex);
     EXPECT_EQ(2, docs[1]->m_origin.structureIndex);
     EXPECT_EQ(3, docs[1]->m_origin.structureCount);
@@ -159,7 +202,7 @@ TEST_F(Opening, ChosenStructuresOfAFileOfThreeShareOneContainerUntilTheLastClose
     Pump();
     docs = Documents();
     ASSERT_EQ(3u, docs.size());
-    EXPECT_STREQ(Path("three-1.VSF").c_str(), docs[2]->GetPathName());
+    EXPECT_STREQ(Path("three-1.pld").c_str(), docs[2]->GetPathName());
     EXPECT_EQ(container, docs[2]->m_origin.containerPath);
     EXPECT_EQ(4u, TemporaryFiles().size());
 
@@ -309,7 +352,7 @@ TEST_F(Opening, TheUsersOwnContainerIsReadInPlaceAndNeverDeleted)
     Pump();
     ASSERT_EQ(1u, Documents().size());
     CPelorinDoc* doc = Documents()[0];
-    EXPECT_STREQ(Path("three-2.VSF").c_str(), doc->GetPathName());
+    EXPECT_STREQ(Path("three-2.pld").c_str(), doc->GetPathName());
     EXPECT_EQ(CString(vsf.c_str()), doc->m_origin.containerPath);
     EXPECT_EQ(FormatContainer, doc->m_origin.formatCode);
     doc->OnCloseDocument();

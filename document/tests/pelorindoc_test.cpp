@@ -60,6 +60,13 @@ TEST_F(DocumentTest, OpensASavedStructureAndSavesItAgainByteForByte)
     const std::string copy = Path("copy.pld");
     ASSERT_TRUE(doc->OnSaveDocument(copy.c_str()));
     EXPECT_EQ(FileBytes(file), FileBytes(copy));
+
+    // Read from a temporary record, a document already named shows its name, not the record's.
+    auto* named = dynamic_cast<CPelorinDoc*>(m_template->OpenDocumentFile(nullptr));
+    ASSERT_NE(nullptr, named);
+    named->SetPathName(Path("quartz.pld").c_str(), FALSE);
+    ASSERT_TRUE(named->OnOpenDocument(copy.c_str()));
+    EXPECT_STREQ((Path("quartz.pld") + " :  Initializing...").c_str(), m_frame->MessageText());
 }
 
 TEST_F(DocumentTest, AFileWhoseHeadIsNotAcceptedFailsToOpenAndStaysAsItWas)
