@@ -30,7 +30,8 @@ BOOL CMFCMenuBar::OpenPopup(int nIndex)
         return FALSE;
     CRect rect;
     GetWindowRect(&rect);
-    return popup->TrackPopupMenu(TPM_LEFTALIGN, rect.left, rect.bottom, GetDockingFrame());
+    const int titleLeft = nIndex < int(m_titleLefts.size()) ? m_titleLefts[size_t(nIndex)] : 0;
+    return popup->TrackPopupMenu(TPM_LEFTALIGN, rect.left + titleLeft, rect.bottom, GetDockingFrame());
 }
 
 CSize CMFCMenuBar::CalcFixedLayout(BOOL, BOOL)

@@ -6,6 +6,9 @@
 
 #include "controlbar.h"
 
+#include <utility>
+#include <vector>
+
 class CMenu;
 
 class CMFCMenuBar : public CControlBar {
@@ -18,9 +21,16 @@ public:
     CMenu* GetMenu() const;
     // The number of pop-ups along the bar.
     int GetCount() const;
-    // Opens the pop-up at the position as a click does; FALSE when there is none.
+    // Opens the pop-up at the position as a click does, dropped under its title; FALSE when there
+    // is none.
     BOOL OpenPopup(int nIndex);
+    // Where the screen draws the titles: the left end of each, in the bar's client coordinates.
+    // A title without a place drops its pop-up from the bar's left end.
+    void SetTitlePlaces(std::vector<int> lefts) { m_titleLefts = std::move(lefts); }
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+
+private:
+    std::vector<int> m_titleLefts;
 };

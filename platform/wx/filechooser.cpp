@@ -8,6 +8,7 @@
 #include "platform/ui/userinput.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/wx.h>
 
 void ChooseFile(CFileDialog& dialog)
@@ -20,8 +21,12 @@ void ChooseFile(CFileDialog& dialog)
     dialog.GetDlgItemText(edt1, name);
     const long style = dialog.IsOpenFileDialog() ? wxFD_OPEN : wxFD_SAVE;
     ChooseUntilEnded(dialog, [&] {
-        wxFileDialog chooser(ActiveToolkitWindow(), ToolkitText(title), ToolkitText(dialog.GetFolderPath()),
-                             ToolkitText(name),
+        // The chooser takes the folder and the file's name apart: a name with a folder in it
+        // would start it with an assertion.
+        wxFileName start(ToolkitText(name));
+        if (!start.IsAbsolute())
+            start.MakeAbsolute(ToolkitText(dialog.GetFolderPath()));
+        wxFileDialog chooser(ActiveToolkitWindow(), ToolkitText(title), start.GetPath(), start.GetFullName(),
                              wildcard.IsEmpty() ? wxString(wxFileSelectorDefaultWildcardStr) : wildcard, style);
         chooser.SetFilterIndex(int(dialog.m_ofn.nFilterIndex) - 1);
         if (chooser.ShowModal() != wxID_OK)

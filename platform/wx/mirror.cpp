@@ -6,6 +6,7 @@
 #include "docksite.h"
 #include "input.h"
 #include "mditabstrip.h"
+#include "modaldialogs.h"
 #include "painted.h"
 #include "reportlistwindow.h"
 #include "tabwindow.h"
@@ -757,6 +758,11 @@ void WindowMirror::Apply(MirrorEntry& entry)
             shown->GetSizer()->Add(title, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
         }
         shown->Layout();
+        // The pop-ups drop under their titles as drawn here, from a click or the keyboard alike.
+        std::vector<int> lefts;
+        for (const wxWindow* title : shown->GetChildren())
+            lefts.push_back(title->GetPosition().x);
+        bar->SetTitlePlaces(std::move(lefts));
         break;
     }
     case MirrorKind::StatusBar: {
@@ -818,7 +824,20 @@ void WindowMirror::ApplyTopLevel(MirrorEntry& entry)
         top->Move(rect.left + 1, rect.top);
         top->Move(rect.left, rect.top);
         top->Raise();
+        RaiseModalDialogs(top);
     }
+}
+
+void WindowMirror::RaiseModalDialogs(const wxWindow* shown) const
+{
+    // A dialog the program runs, and then one of the toolkit's, stays above a window shown later.
+    for (const auto& [tree, entry] : m_entries) {
+        const auto* dialog = dynamic_cast<const CDialog*>(tree);
+        if (entry->toolkit != shown && entry->kind == MirrorKind::Dialog && dialog && dialog->IsRunningModal() &&
+            entry->toolkit->IsShown())
+            entry->toolkit->Raise();
+    }
+    ModalDialogs::Get().RaiseAll();
 }
 
 void WindowMirror::ApplyMenuBar(MirrorEntry& entry)

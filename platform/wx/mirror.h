@@ -35,6 +35,9 @@ private:
     MirrorEntry& Make(CWnd* window, MirrorEntry* parent);
     void Apply(MirrorEntry& entry);
     void ApplyTopLevel(MirrorEntry& entry);
+    // Raises the dialogs that run modal, the program's and then the toolkit's, above the window
+    // just shown.
+    void RaiseModalDialogs(const wxWindow* shown) const;
     void ApplyMenuBar(MirrorEntry& entry);
     void ApplyFocus();
     // The tree's current cursor over all the program's windows.

@@ -3,6 +3,7 @@
 #include "desktopclipboard.h"
 #include "desktopdialogs.h"
 #include "mirror.h"
+#include "modaldialogs.h"
 #include "toolkittext.h"
 #include "platform/os/shell.h"
 #include "platform/ui/app.h"
@@ -20,6 +21,7 @@
 #include <wx/wx.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -58,6 +60,10 @@ public:
     int OnExit() override;
     // The user's input may change what the idle work updates: it runs again after any.
     int FilterEvent(wxEvent& event) override;
+    // A failed check of the toolkit is a fault of ours: it is written to the error output, where
+    // the checks on the screen look for it, before the toolkit reports it.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* function, const wxChar* condition,
+                         const wxChar* message) override;
 
     // Serves the platform's queue, runs the idle work, brings the mirror in line and sets the
     // toolkit's timer to the platform's next timer.
@@ -81,6 +87,8 @@ private:
 
 void ScreenDialogs::RunModal(CDialog& dialog)
 {
+    // The owner is on the screen before the dialog, which then opens above it.
+    WindowMirror::Get().Sync();
     if (RunDesktopDialog(dialog))
         return;
     wxGUIEventLoop loop;
@@ -148,6 +156,9 @@ int ScreenPrompt::MessageBox(const CString& text, const CString& caption, UINT t
         style |= wxNO_DEFAULT;
     else if ((style & wxCANCEL) && defaultButton != MB_DEFBUTTON1)
         style |= wxCANCEL_DEFAULT;
+    // The windows the program has made are on the screen first, so that the box opens above its
+    // owner.
+    WindowMirror::Get().Sync();
     wxMessageDialog box(ActiveToolkitWindow(), ToolkitText(text), ToolkitText(caption), style);
     const int answer = box.ShowModal();
     const bool retry = (type & MB_TYPEMASK) == MB_RETRYCANCEL || (type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
@@ -208,6 +219,7 @@ bool OnScreenApp::OnInit()
     SetMenuService(&m_menu);
     SetShellService(&m_shell);
     SetDesktopClipboard(&m_clipboard);
+    ModalDialogs::Get().Register();
     // Windows are laid out on the real display, inside what the desktop's panels leave free.
     const wxDisplay display(0u);
     const wxRect screen = display.GetGeometry();
@@ -242,6 +254,7 @@ int OnScreenApp::OnExit()
     SetMenuService(nullptr);
     SetShellService(nullptr);
     SetDesktopClipboard(nullptr);
+    ModalDialogs::Get().Unregister();
     // What the program copied stays on the desktop's clipboard after it ends.
     wxTheClipboard->Flush();
     WindowMirror::Get().Forget();
@@ -255,6 +268,15 @@ int OnScreenApp::FilterEvent(wxEvent& event)
         m_idleCount = 0;
     }
     return Event_Skip;
+}
+
+void OnScreenApp::OnAssertFailure(const wxChar* file, int line, const wxChar* function, const wxChar* condition,
+                                  const wxChar* message)
+{
+    std::fprintf(stderr, "toolkit assertion: %s:%d %s: %s %s\n", wxString(file).utf8_str().data(), line,
+                 wxString(function).utf8_str().data(), wxString(condition).utf8_str().data(),
+                 wxString(message).utf8_str().data());
+    wxApp::OnAssertFailure(file, line, function, condition, message);
 }
 
 void OnScreenApp::Quit(int exitCode)

@@ -66,10 +66,16 @@ TEST_F(DocAppTest, BarsTakeTheirEdgesAndTheClientAreaTheRest)
 TEST_F(DocAppTest, ThePaneMenuListsTheBarsCheckedWhileTheyShow)
 {
     HeadlessMenu().Choose({0});
+    m_main->m_menuBar.SetTitlePlaces({0, 40});
     ASSERT_TRUE(m_main->m_menuBar.OpenPopup(1));
     EXPECT_EQ((std::vector<std::string>{"&Toolbars and Docking Windows", "Standard [x]", "Progress [x]", "",
                                         "Customize...", "&Status Bar [x]"}),
               Lines(HeadlessMenu().Menus().back()));
+    // It drops under its title.
+    CRect bar;
+    m_main->m_menuBar.GetWindowRect(&bar);
+    EXPECT_EQ(bar.left + 40, HeadlessMenu().Menus().back().x);
+    EXPECT_EQ(bar.bottom, HeadlessMenu().Menus().back().y);
 
     // Choosing a bar hides it; the next time the menu lists it unchecked, and a new toolbar too.
     HeadlessMenu().Choose({ID_VIEW_TOOLBAR});
