@@ -1,6 +1,7 @@
 // The Help menu's manuals, opened from the program's folder, the pages of the product on the
-// maker's web site, opened in the browser, and the help file's topic, index and search; each
-// failure is said in its own message.
+// maker's web site, opened in the browser, and the help's topic, index and search; each failure
+// is said in its own message. The help is a folder of HTML pages beside the program, and a manual
+// not installed is stood in for by the help page on its subject.
 #include "pelorinapp.h"
 
 #include "platform/os/shell.h"
@@ -16,23 +17,30 @@ constexpr UINT IDS_CANNOT_OPEN_MANUAL = 972;
 constexpr UINT IDS_CANNOT_OPEN_NEWS = 869;
 constexpr UINT IDS_CANNOT_OPEN_UPDATE = 954;
 constexpr UINT IDS_CANNOT_OPEN_SUPPORT = 870;
-// The help file beside the program, and the topic that explains the help.
-constexpr const char* HelpFileName = "Pelorin.chm";
+// The help's folder in the program's folder, its start page, and the topic that explains the help.
+constexpr const char* HelpFolder = "help/";
+constexpr const char* HelpStartPage = "index.html";
 constexpr DWORD_PTR UsingHelpTopic = 0x1E144;
 // A shell result above this one is a success.
 constexpr INT_PTR LastShellError = 32;
 
-struct HelpTarget {
+struct Manual {
     UINT command;
-    const char* target;  // a manual's file name, or a page's address
-    UINT failure;  // the message when it cannot be opened
+    const char* file;  // in the program's folder
+    const char* page;  // the help page on its subject
 };
 
-const HelpTarget Manuals[] = {
-    {ID_HELP_MANUAL_TUTORIAL, "Tutorial.pdf", IDS_CANNOT_OPEN_MANUAL},
-    {ID_HELP_MANUAL_QUICKSTART, "quickstart.pdf", IDS_CANNOT_OPEN_MANUAL},
-    {ID_HELP_MANUAL_SCRIPTING, "scripting_reference.pdf", IDS_CANNOT_OPEN_MANUAL},
-    {ID_HELP_MANUAL_FORMATS, "file_formats.pdf", IDS_CANNOT_OPEN_MANUAL},
+const Manual Manuals[] = {
+    {ID_HELP_MANUAL_TUTORIAL, "Tutorial.pdf", "solving.html"},
+    {ID_HELP_MANUAL_QUICKSTART, "quickstart.pdf", "solving.html"},
+    {ID_HELP_MANUAL_SCRIPTING, "scripting_reference.pdf", "jobscripts.html"},
+    {ID_HELP_MANUAL_FORMATS, "file_formats.pdf", "formats.html"},
+};
+
+struct HelpTarget {
+    UINT command;
+    const char* target;  // a page's address
+    UINT failure;  // the message when it cannot be opened
 };
 
 const HelpTarget WebPages[] = {
@@ -42,25 +50,33 @@ const HelpTarget WebPages[] = {
     {ID_HELP_SUPPORT, PelorinSupportPage, IDS_CANNOT_OPEN_SUPPORT},
 };
 
-template <size_t N>
-const HelpTarget* Find(const HelpTarget (&targets)[N], UINT command)
+template <typename Target, size_t N>
+const Target* Find(const Target (&targets)[N], UINT command)
 {
-    for (const HelpTarget& t : targets)
+    for (const Target& t : targets)
         if (t.command == command)
             return &t;
     return nullptr;
+}
+
+bool IsFile(const CString& path)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
 
 BOOL CPelorinApp::OnHelpManual(UINT nID)
 {
-    const HelpTarget* manual = Find(Manuals, nID);
+    const Manual* manual = Find(Manuals, nID);
     if (!manual)
         return FALSE;
-    const CString path = GetProgramFolder() + manual->target;
-    if (ShellOpen(nullptr, path, nullptr, nullptr, SW_SHOWNORMAL) <= LastShellError)
-        AfxMessageBox(FormatMessageText(manual->failure, path.GetString()), MB_ICONEXCLAMATION);
+    const CString file = m_programFolder + manual->file;
+    const CString page = m_programFolder + HelpFolder + manual->page;
+    const CString& path = IsFile(file) || !IsFile(page) ? file : page;
+    if (!IsFile(path) || ShellOpen(nullptr, path, nullptr, nullptr, SW_SHOWNORMAL) <= LastShellError)
+        AfxMessageBox(FormatMessageText(IDS_CANNOT_OPEN_MANUAL, path.GetString()), MB_ICONEXCLAMATION);
     return TRUE;
 }
 
@@ -76,7 +92,7 @@ BOOL CPelorinApp::OnHelpWebPage(UINT nID)
 
 void CPelorinApp::ShowHelp(UINT command, DWORD_PTR data)
 {
-    if (!HtmlHelp(m_pMainWnd, m_programFolder + HelpFileName, command, data))
+    if (!HtmlHelp(m_pMainWnd, m_programFolder + HelpFolder + HelpStartPage, command, data))
         AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_ICONEXCLAMATION);
 }
 

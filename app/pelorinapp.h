@@ -102,7 +102,8 @@ public:
     int m_engineRunsActive = 0;
     int m_highColourIcons = 0;
     HCURSOR m_trackingCursors[2 * TrackingCursorModes] = {};
-    // The program's folder, with its trailing separator; the update program lives there.
+    // The program's folder, with its trailing separator; the update program, the manuals and the
+    // help's folder live there.
     CString m_programFolder;
     CSplashWnd m_splash;
 
@@ -114,12 +115,13 @@ protected:
     void OnFilePrintSetup();
     void OnCloseAll();
     void OnAppExit();
-    // A manual from the program's folder; a page of the product in the browser.
+    // A manual from the program's folder (or the help page on its subject); a page of the product
+    // in the browser.
     BOOL OnHelpManual(UINT nID);
     BOOL OnHelpWebPage(UINT nID);
     void OnAppAbout();
     void OnOnlineUpdate();
-    // The help file: the topic on using help, its index, its full-text search.
+    // The help: the topic on using help, its index, its full-text search.
     void OnHelpUsing();
     void OnHelpIndex();
     void OnHelpSearch();
@@ -151,7 +153,7 @@ private:
     // Shows the splash window over the main frame unless the frame is minimised or the command
     // line says no splash.
     void ShowSplash(const CCommandLineInfo& commandLine);
-    // Shows the help file beside the program; says so when it cannot.
+    // Shows the help beside the program (its folder's start page); says so when it cannot.
     void ShowHelp(UINT command, DWORD_PTR data);
     // Moves a new copy of the update program over the old one and starts it.
     int StartUpdateProgram(int quiet);

@@ -1,14 +1,39 @@
-// The Help menu's manuals and web pages, opened through the shell, and what is said when they
-// cannot be.
+// The Help menu: its manuals, web pages and help pages, opened through the shell, what is said
+// when they cannot be, and the help pages installed beside the program.
 #include "appfixture.h"
 
 #include "platform/os/shell.h"
 #include "platform/os/system.h"
 #include "platform/ui/htmlhelp.h"
 
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
 using namespace apptest;
 
-TEST_F(AppTest, ManualsAndWebPagesOpenThroughTheShell)
+namespace {
+
+namespace fs = std::filesystem;
+
+// The help pages copied beside the test program, as beside the program itself.
+std::string InstalledHelp()
+{
+    return std::string(GetProgramFolder().GetString()) + "help/";
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST_F(AppTest, WebPagesOpenThroughTheShell)
 {
     StoreSettingsWithoutFileNew();
     ASSERT_TRUE(Start());
@@ -17,12 +42,7 @@ TEST_F(AppTest, ManualsAndWebPagesOpenThroughTheShell)
         std::string target;
         const char* failure;  // the message's beginning
     };
-    const std::string folder = GetProgramFolder().GetString();
     const Case cases[] = {
-        {ID_HELP_MANUAL_TUTORIAL, folder + "Tutorial.pdf", "Cannot open tutorial file \""},
-        {ID_HELP_MANUAL_QUICKSTART, folder + "quickstart.pdf", "Cannot open tutorial file \""},
-        {ID_HELP_MANUAL_SCRIPTING, folder + "scripting_reference.pdf", "Cannot open tutorial file \""},
-        {ID_HELP_MANUAL_FORMATS, folder + "file_formats.pdf", "Cannot open tutorial file \""},
         {ID_HELP_NEWS, PelorinNewsPage, "Cannot open Pelorin News Page\n"},
         {ID_HELP_UPDATE_PAGE, PelorinUpdatePage, "Cannot open Pelorin Update Page\n"},
         {ID_HELP_KNOWN_BUGS, PelorinKnownBugsPage, "Cannot open Pelorin Support Page\n"},
@@ -43,10 +63,71 @@ TEST_F(AppTest, ManualsAndWebPagesOpenThroughTheShell)
         EXPECT_EQ(UINT(MB_ICONEXCLAMATION), HeadlessPrompt().Messages()[0].type & 0xF0);
     }
     HeadlessShell().Clear();
+}
+
+TEST_F(AppTest, AManualOpensItsPdfOrElseTheHelpPageOnItsSubject)
+{
+    StoreSettingsWithoutFileNew();
+    ASSERT_TRUE(Start({"/nologo"}));
+    struct Case {
+        UINT command;
+        const char* manual;
+        const char* page;
+    };
+    const Case cases[] = {
+        {ID_HELP_MANUAL_TUTORIAL, "Tutorial.pdf", "solving.html"},
+        {ID_HELP_MANUAL_QUICKSTART, "quickstart.pdf", "solving.html"},
+        {ID_HELP_MANUAL_SCRIPTING, "scripting_reference.pdf", "jobscripts.html"},
+        {ID_HELP_MANUAL_FORMATS, "file_formats.pdf", "formats.html"},
+    };
+    // A program folder with the manuals; the test program's own, with the help pages only; one
+    // with neither.
+    const std::string withManuals = Path("manuals") + "/";
+    const std::string neither = Path("neither") + "/";
+    fs::create_directory(withManuals);
+    fs::create_directory(neither);
+    for (const Case& c : cases)
+        std::ofstream(withManuals + c.manual) << "%PDF-1.4\n";
+    const std::string pagesOnly = GetProgramFolder().GetString();
+    const auto failure = [](const std::string& path) { return "Cannot open tutorial file \"" + path + "\""; };
+    for (const Case& c : cases) {
+        HeadlessShell().Clear();
+        HeadlessPrompt().Clear();
+        // The manual, and the message naming it when the viewer cannot be started.
+        m_app->m_programFolder = withManuals.c_str();
+        HeadlessShell().Answer({SHELL_OPEN_DONE, SE_ERR_NOASSOC});
+        Frame()->SendMessage(WM_COMMAND, c.command, 0);
+        Frame()->SendMessage(WM_COMMAND, c.command, 0);
+        ASSERT_EQ(2u, HeadlessShell().Requests().size()) << c.manual;
+        EXPECT_EQ(withManuals + c.manual, HeadlessShell().Requests()[1].request.file.GetString());
+        EXPECT_EQ(SW_SHOWNORMAL, HeadlessShell().Requests()[0].request.showCommand);
+        ASSERT_EQ(1u, HeadlessPrompt().Messages().size()) << c.manual;
+        EXPECT_EQ(0, HeadlessPrompt().Messages()[0].text.Find(failure(withManuals + c.manual).c_str()))
+            << HeadlessPrompt().Messages()[0].text;
+        EXPECT_EQ(UINT(MB_ICONEXCLAMATION), HeadlessPrompt().Messages()[0].type & 0xF0);
+
+        // Not installed: the installed help page on its subject.
+        HeadlessShell().Clear();
+        HeadlessPrompt().Clear();
+        m_app->m_programFolder = pagesOnly.c_str();
+        Frame()->SendMessage(WM_COMMAND, c.command, 0);
+        ASSERT_EQ(1u, HeadlessShell().Requests().size()) << c.manual;
+        const std::string page = HeadlessShell().Requests()[0].request.file.GetString();
+        EXPECT_EQ(InstalledHelp() + c.page, page);
+        EXPECT_TRUE(fs::is_regular_file(page)) << page;
+        EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << c.manual;
+
+        // Neither: the message naming the manual, and nothing asked of the shell.
+        HeadlessShell().Clear();
+        m_app->m_programFolder = neither.c_str();
+        Frame()->SendMessage(WM_COMMAND, c.command, 0);
+        EXPECT_TRUE(HeadlessShell().Requests().empty()) << c.manual;
+        ASSERT_EQ(1u, HeadlessPrompt().Messages().size()) << c.manual;
+        EXPECT_EQ(0, HeadlessPrompt().Messages()[0].text.Find(failure(neither + c.manual).c_str()));
+    }
     HeadlessPrompt().Clear();
-    HeadlessShell().Answer({SE_ERR_FNF});
     Frame()->SendMessage(WM_COMMAND, ID_HELP_MANUAL_TUTORIAL, 0);
-    EXPECT_STREQ(("Cannot open tutorial file \"" + folder +
+    EXPECT_STREQ(("Cannot open tutorial file \"" + neither +
                   "Tutorial.pdf\".\n(Maybe Acrobat Reader has not been installed properly to read this file.\nOr "
                   "tutorial file has been deleted or moved to another location.)")
                      .c_str(),
@@ -69,7 +150,7 @@ TEST_F(AppTest, TheHelpFileShowsItsTopicIndexAndSearch)
     const auto& requests = HeadlessHelp().Requests();
     ASSERT_EQ(3u, requests.size());
     for (const HelpRequest& request : requests)
-        EXPECT_STREQ("/opt/pelorin/Pelorin.chm", request.file);
+        EXPECT_STREQ("/opt/pelorin/help/index.html", request.file);
     EXPECT_EQ(HH_HELP_CONTEXT, requests[0].command);
     EXPECT_EQ(DWORD_PTR(0x1E144), requests[0].data);
     EXPECT_EQ(HH_DISPLAY_INDEX, requests[1].command);
@@ -79,4 +160,97 @@ TEST_F(AppTest, TheHelpFileShowsItsTopicIndexAndSearch)
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
     EXPECT_STREQ("Failed to launch help.", HeadlessPrompt().Messages()[0].text);
     HeadlessHelp().Clear();
+}
+
+TEST_F(AppTest, TheHelpCommandsOpenTheInstalledPagesInTheBrowser)
+{
+    StoreSettingsWithoutFileNew();
+    ASSERT_TRUE(Start({"/nologo"}));
+    CDesktopHelp desktop;
+    CHelpService* headless = SetHelpService(&desktop);
+    struct Case {
+        UINT command;
+        const char* page;
+    };
+    const Case cases[] = {
+        {ID_HELP_USING, "usinghelp.html"},
+        {ID_HELP_INDEX, "index.html"},
+        {ID_HELP_SEARCH, "index.html"},
+    };
+    for (const Case& c : cases) {
+        HeadlessShell().Clear();
+        Frame()->SendMessage(WM_COMMAND, c.command, 0);
+        ASSERT_EQ(1u, HeadlessShell().Requests().size()) << c.page;
+        const std::string page = HeadlessShell().Requests()[0].request.file.GetString();
+        EXPECT_EQ(InstalledHelp() + c.page, page);
+        EXPECT_TRUE(fs::is_regular_file(page)) << page;
+    }
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+
+    // Without the pages the help cannot be shown, and says so.
+    m_app->m_programFolder = (Path("nohelp") + "/").c_str();
+    HeadlessShell().Clear();
+    for (const Case& c : cases) {
+        HeadlessPrompt().Clear();
+        Frame()->SendMessage(WM_COMMAND, c.command, 0);
+        ASSERT_EQ(1u, HeadlessPrompt().Messages().size()) << c.page;
+        EXPECT_STREQ("Failed to launch help.", HeadlessPrompt().Messages()[0].text);
+    }
+    EXPECT_TRUE(HeadlessShell().Requests().empty());
+    SetHelpService(headless);
+}
+
+// The pages are plain and self-contained: each uses the one style sheet, runs no script, loads
+// nothing from outside, and links only to pages and places of the help that exist; the start page
+// leads to every page, and the context map names pages that exist.
+TEST(HelpPages, ThePagesLinkOnlyToEachOther)
+{
+    const fs::path folder = InstalledHelp();
+    ASSERT_TRUE(fs::is_regular_file(folder / "index.html")) << folder;
+    std::map<std::string, std::string> pages;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".html")
+            pages[entry.path().filename().string()] = FileText(entry.path());
+    ASSERT_GE(pages.size(), 6u);
+
+    const std::regex reference(R"re((href|src)="([^"]*)")re");
+    std::set<std::string> linkedFromStart;
+    for (const auto& [name, text] : pages) {
+        EXPECT_NE(std::string::npos, text.find(R"(<link rel="stylesheet" href="help.css">)")) << name;
+        EXPECT_EQ(std::string::npos, text.find("<script")) << name;
+        EXPECT_NE(std::string::npos, text.find("<title>")) << name;
+        for (std::sregex_iterator r(text.begin(), text.end(), reference), end; r != end; ++r) {
+            const std::string target = (*r)[2];
+            const size_t hash = target.find('#');
+            const std::string file = target.substr(0, hash);
+            const std::string place = hash == std::string::npos ? "" : target.substr(hash + 1);
+            const std::string linked = file.empty() ? name : file;
+            EXPECT_FALSE(file.empty() && place.empty()) << name;
+            EXPECT_EQ(std::string::npos, file.find_first_of(":/")) << name << ": " << target;
+            EXPECT_TRUE(fs::is_regular_file(folder / linked)) << name << ": " << target;
+            if (!place.empty() && pages.count(linked)) {
+                EXPECT_NE(std::string::npos, pages.at(linked).find("id=\"" + place + "\"")) << name << ": " << target;
+            }
+            if (name == "index.html")
+                linkedFromStart.insert(file);
+        }
+    }
+    for (const auto& entry : pages) {
+        if (entry.first != "index.html") {
+            EXPECT_TRUE(linkedFromStart.count(entry.first)) << entry.first << " is not reached from the start page";
+        }
+    }
+
+    std::istringstream map(FileText(folder / HelpContextMap));
+    int mapped = 0;
+    for (std::string line; std::getline(map, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string number, page;
+        words >> number >> page;
+        EXPECT_TRUE(pages.count(page)) << line;
+        ++mapped;
+    }
+    EXPECT_GE(mapped, 1);
 }

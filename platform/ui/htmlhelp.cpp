@@ -1,6 +1,11 @@
 #include "htmlhelp.h"
 
+#include "platform/core/exceptions.h"
+#include "platform/core/file.h"
 #include "platform/os/shell.h"
+#include "platform/os/system.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -9,11 +14,56 @@ using HelpInForce = ServiceInForce<CHelpService, CScriptedHelp>;
 // A shell result above this one is a success.
 constexpr INT_PTR LastShellError = 32;
 
+bool IsFile(const CString& path)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The page the folder's map names for the context number; empty when it names none. The map is
+// outside input: a name that would leave the folder counts as none.
+CString MappedPage(const CString& folder, DWORD_PTR context)
+{
+    CStdioFile map;
+    if (!map.Open(folder + HelpContextMap, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText))
+        return CString();
+    try {
+        CString line;
+        while (map.ReadString(line)) {
+            line.Trim();
+            if (line.IsEmpty() || line[0] == '#')
+                continue;
+            char* end = nullptr;
+            const unsigned long long number = std::strtoull(line, &end, 0);
+            if (end == line.GetString() || number != context)
+                continue;
+            CString page = CString(end).Trim();
+            return page.Find('/') < 0 ? page : CString();
+        }
+    } catch (const CFileException&) {
+    }
+    return CString();
+}
+
 }  // namespace
+
+CString CDesktopHelp::Page(const HelpRequest& request)
+{
+    if (!IsFile(request.file))
+        return CString();
+    if (request.command == HH_HELP_CONTEXT) {
+        const CString folder = request.file.Left(request.file.ReverseFind('/') + 1);
+        const CString page = MappedPage(folder, request.data);
+        if (!page.IsEmpty() && IsFile(folder + page))
+            return folder + page;
+    }
+    return request.file;
+}
 
 bool CDesktopHelp::Show(const HelpRequest& request)
 {
-    return ShellOpen(nullptr, request.file, nullptr, nullptr, SW_SHOWNORMAL) > LastShellError;
+    const CString page = Page(request);
+    return !page.IsEmpty() && ShellOpen(nullptr, page, nullptr, nullptr, SW_SHOWNORMAL) > LastShellError;
 }
 
 bool CScriptedHelp::Show(const HelpRequest& request)

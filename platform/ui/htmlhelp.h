@@ -1,8 +1,11 @@
 // HTML Help: the program's help file shown at a topic, with its index or with its full-text
 // search. Every request goes to the help service in force: headless (the default) it is recorded
 // and answered from a script, so tests see what would have been shown; the program installs the
-// desktop one, which opens the help file with the desktop's viewer through the shell service (the
-// viewer then offers the index and the search itself).
+// desktop one. On the desktop the help file is the start page of a folder of HTML pages, opened
+// in the desktop's browser through the shell service: static pages hold no index or search
+// panes of their own, so the index, the search and any topic show the start page (which carries
+// the contents and the keyword index, and the browser's own search finds words), and a context
+// number shows the page that the folder's map (HelpContextMap) names for it.
 #pragma once
 
 #include "platform/core/cstring.h"
@@ -43,9 +46,17 @@ public:
     virtual bool Show(const HelpRequest& request) = 0;
 };
 
-// The desktop: the help file opened with the desktop's viewer; false when it cannot be.
+// The map beside the start page: lines "<context number> <page>", the number decimal or "0x"
+// hexadecimal, the page a file of the same folder; lines starting with '#' are comments.
+constexpr const char* HelpContextMap = "contexts.txt";
+
+// The desktop: the page that shows the request, opened in the desktop's browser; false when the
+// start page is missing or the browser cannot be started.
 class CDesktopHelp : public CHelpService {
 public:
+    // The start page, or for HH_HELP_CONTEXT the page the map names for the number when that page
+    // exists; empty when the start page does not exist.
+    static CString Page(const HelpRequest& request);
     bool Show(const HelpRequest& request) override;
 };
 
