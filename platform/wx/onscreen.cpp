@@ -2,6 +2,7 @@
 
 #include "desktopclipboard.h"
 #include "desktopdialogs.h"
+#include "dialoglook.h"
 #include "mirror.h"
 #include "toolkittext.h"
 #include "platform/os/shell.h"
@@ -206,6 +207,7 @@ bool OnScreenApp::OnInit()
     SetMenuService(&m_menu);
     SetShellService(&m_shell);
     SetDesktopClipboard(&m_clipboard);
+    SetDialogFontMeasure(&MeasureToolkitDialogFont);
     // Pictures cross the desktop's clipboard as PNG.
     wxImage::AddHandler(new wxPNGHandler);
     // A message posted from any thread wakes the toolkit's loop, which then serves the queue.
@@ -234,6 +236,7 @@ int OnScreenApp::OnExit()
     SetMenuService(nullptr);
     SetShellService(nullptr);
     SetDesktopClipboard(nullptr);
+    SetDialogFontMeasure({});
     // What the program copied stays on the desktop's clipboard after it ends.
     wxTheClipboard->Flush();
     WindowMirror::Get().Forget();
