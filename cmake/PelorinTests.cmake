@@ -36,3 +36,17 @@ function(pelorin_add_tests name)
     "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
+
+# pelorin_add_onscreen_check(<name> <script> <arguments...>)
+# A check on a virtual screen of 1600 x 1000 (label onscreen): xvfb-run runs the folder's
+# tests/onscreen/<script> with the arguments and then the check's work folder, <name>.work in the
+# build tree, which also holds the private profile store. The time limit leaves room for a busy
+# machine running the sanitized build.
+function(pelorin_add_onscreen_check name script)
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/${name}.work")
+  add_test(NAME ${name}
+           COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" ${CMAKE_CURRENT_SOURCE_DIR}/tests/onscreen/${script}
+                   ${ARGN} ${work})
+  set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT 400
+                       ENVIRONMENT "PELORIN_PROFILE=${work}/profile.ini")
+endfunction()

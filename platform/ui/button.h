@@ -14,6 +14,7 @@ constexpr DWORD BS_AUTO3STATE = 0x0006;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 constexpr DWORD BS_GROUPBOX = 0x0007;
 constexpr DWORD BS_TYPEMASK = 0x000F;
+constexpr DWORD BS_MULTILINE = 0x2000;  // the text wraps at the button's width
 
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;

@@ -50,7 +50,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* pPa
     const LOGFONTA font = DialogFont(dialogTemplate);
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&font);
-    m_baseUnits = DialogBaseUnits(font);
+    m_fontMetrics = MeasureDialogFont(font);
     m_defId = 0;
     m_ended = false;
     m_nModalResult = -1;
@@ -85,8 +85,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* pPa
     SetFont(&m_font);
     for (const DialogItem& item : dialogTemplate.items) {
         std::unique_ptr<CWnd> control = MakeControl(item.className);
-        CRect itemRect(item.x, item.y, item.x + item.cx, item.y + item.cy);
-        MapDialogRect(&itemRect);
+        const CRect itemRect = DialogItemRect(item, m_fontMetrics);
         if (!control || !control->Create(item.className, item.text, item.style | WS_CHILD, itemRect, this, item.id)) {
             DestroyDialog();
             return FALSE;
@@ -204,7 +203,7 @@ void CDialog::EndDialog(int nResult)
 
 void CDialog::MapDialogRect(LPRECT lpRect) const
 {
-    MapDialogUnits(lpRect, m_baseUnits);
+    MapDialogUnits(lpRect, m_fontMetrics.baseUnits);
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)

@@ -40,7 +40,7 @@ public:
 
     // Dialog units to pixels in the template's font.
     void MapDialogRect(LPRECT lpRect) const;
-    CSize GetBaseUnits() const { return m_baseUnits; }
+    CSize GetBaseUnits() const { return m_fontMetrics.baseUnits; }
 
     // The focus to the control, its text selected when it is an edit.
     void GotoDlgCtrl(CWnd* pWndCtrl);
@@ -88,7 +88,7 @@ private:
     bool OwnsWindow(const CWnd* window) const;
 
     CFont m_font;
-    CSize m_baseUnits;
+    DialogFontMetrics m_fontMetrics;
     std::vector<std::unique_ptr<CWnd>> m_controls;
     UINT m_defId = 0;
     int m_nModalResult = -1;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <strings.h>
 
 namespace {
@@ -49,6 +50,12 @@ std::map<std::string, ControlFactory, NoCase>& Factories()
     return factories;
 }
 
+DialogFontMeasure& FontMeasure()
+{
+    static DialogFontMeasure measure;
+    return measure;
+}
+
 // value * numerator / denominator, rounded half away from zero.
 LONG Scale(LONG value, LONG numerator, LONG denominator)
 {
@@ -77,6 +84,14 @@ const DialogTemplate* FindDialogTemplate(UINT id)
     return it == table.end() ? nullptr : &it->second;
 }
 
+std::vector<UINT> InstalledDialogTemplates()
+{
+    std::vector<UINT> ids;
+    for (const auto& [id, dialogTemplate] : Templates())
+        ids.push_back(id);
+    return ids;
+}
+
 void RegisterControlClass(const char* className, ControlFactory factory)
 {
     Factories()[className] = factory;
@@ -100,11 +115,23 @@ LOGFONTA DialogFont(const DialogTemplate& dialogTemplate)
     return font;
 }
 
-CSize DialogBaseUnits(const LOGFONTA& font)
+DialogFontMeasure SetDialogFontMeasure(DialogFontMeasure measure)
 {
+    return std::exchange(FontMeasure(), std::move(measure));
+}
+
+DialogFontMetrics MeasureDialogFont(const LOGFONTA& font)
+{
+    if (const DialogFontMeasure& measure = FontMeasure())
+        return measure(font);
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const CSize extent = CairoTextExtent(font, letters);
-    return CSize((extent.cx / 26 + 1) / 2, CairoTextMetrics(font).tmHeight);
+    const int height = CairoTextMetrics(font).tmHeight;
+    return {DialogBaseUnitsOf(CairoTextExtent(font, letters).cx, height), height + 8};
+}
+
+CSize DialogBaseUnitsOf(int lettersWidth, int height)
+{
+    return CSize((lettersWidth / 26 + 1) / 2, height);
 }
 
 void MapDialogUnits(LPRECT rect, CSize baseUnits)
@@ -113,4 +140,15 @@ void MapDialogUnits(LPRECT rect, CSize baseUnits)
     rect->right = Scale(rect->right, baseUnits.cx, 4);
     rect->top = Scale(rect->top, baseUnits.cy, 8);
     rect->bottom = Scale(rect->bottom, baseUnits.cy, 8);
+}
+
+CRect DialogItemRect(const DialogItem& item, const DialogFontMetrics& metrics)
+{
+    CRect rect(item.x, item.y, item.x + item.cx, item.y + item.cy);
+    MapDialogUnits(&rect, metrics.baseUnits);
+    const DWORD type = item.style & 0x3;
+    const bool combo = item.className && strcasecmp(item.className, "COMBOBOX") == 0;
+    if (combo && (type == CBS_DROPDOWN || type == CBS_DROPDOWNLIST))
+        rect.bottom = rect.top + metrics.comboHeight;
+    return rect;
 }

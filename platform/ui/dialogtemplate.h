@@ -7,6 +7,7 @@
 #include "platform/core/rect.h"
 #include "wnd.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -47,6 +48,8 @@ inline void InstallDialogTemplates(std::initializer_list<DialogTemplate> templat
 void InstallDialogTemplate(const DialogTemplate& dialogTemplate);
 // Null when no template has that number.
 const DialogTemplate* FindDialogTemplate(UINT id);
+// The numbers of the installed templates, in increasing order.
+std::vector<UINT> InstalledDialogTemplates();
 
 // The window classes a template may name, made by a factory each. The framework's controls are
 // known from the start; others register theirs. A class registered again gets the new factory.
@@ -58,9 +61,28 @@ std::unique_ptr<CWnd> MakeControl(const char* className);
 // The face and size of a template's font, as a font description for the screen (96 pixels per
 // inch).
 LOGFONTA DialogFont(const DialogTemplate& dialogTemplate);
-// The dialog base units of a font: its average character width over the Latin letters and its
-// height, in pixels, measured with the installed stand-in of its face (platform/gdi/fontmap.h),
-// as the on-screen backend measures too.
-CSize DialogBaseUnits(const LOGFONTA& font);
+
+// What a dialog's layout takes from its font on the screen that shows it: the dialog base units
+// (the average width of the letters "A".."Z" and "a".."z" and the font's height, in pixels) and
+// the height of a closed drop-down combo box.
+struct DialogFontMetrics {
+    CSize baseUnits;
+    int comboHeight = 0;
+};
+// How dialog fonts are measured. Headless, the installed stand-in of the face
+// (platform/gdi/fontmap.h) is measured with Cairo, and a closed combo box is the font's height
+// and 8 pixels, as on the system's own screen. The on-screen backend installs the toolkit's
+// measure, so that templates scale to the font the toolkit draws with and combo boxes close to the
+// toolkit's single-line height.
+using DialogFontMeasure = std::function<DialogFontMetrics(const LOGFONTA& font)>;
+// Returns the measure replaced; an empty one puts the headless measure back.
+DialogFontMeasure SetDialogFontMeasure(DialogFontMeasure measure);
+DialogFontMetrics MeasureDialogFont(const LOGFONTA& font);
+// The base units of a font whose 52 letters measure lettersWidth pixels and whose height is
+// height pixels: the average width rounded as the system rounds it.
+CSize DialogBaseUnitsOf(int lettersWidth, int height);
 // Dialog units to pixels with those base units, each coordinate rounded.
 void MapDialogUnits(LPRECT rect, CSize baseUnits);
+// A control's rectangle in pixels: its template rectangle, but a drop-down combo box, whose
+// template height is the height of its dropped-down list, only as tall as it is closed.
+CRect DialogItemRect(const DialogItem& item, const DialogFontMetrics& metrics);

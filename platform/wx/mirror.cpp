@@ -3,6 +3,7 @@
 #include "toolkittext.h"
 
 #include "desktopdialogs.h"
+#include "dialoglook.h"
 #include "docksite.h"
 #include "input.h"
 #include "mditabstrip.h"
@@ -14,7 +15,6 @@
 #include "treewindow.h"
 #include "platform/core/exceptions.h"
 #include "platform/gdi/bitmap.h"
-#include "platform/gdi/fontmap.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
@@ -81,6 +81,7 @@ struct MirrorEntry {
     std::map<wxMenu*, HMENU> menus;  // the menu bar's menus and the tree's
     std::vector<UINT> commands;  // the command of the menu bar's item with toolkit id n + 1
     MdiTabStrip* tabs = nullptr;  // the MDI client's row of tabs
+    std::string making;  // what the toolkit window was made from (MakingOf)
 };
 
 namespace {
@@ -150,6 +151,36 @@ MirrorKind KindOf(CWnd* window)
     if (dynamic_cast<CDockablePane*>(window) && dynamic_cast<CFrameWnd*>(window->GetParent()))
         return MirrorKind::DockPane;
     return MirrorKind::Painted;
+}
+
+// What the toolkit's own control for a common control is made from besides the kind: the style
+// (but the states the backend applies as they change) and the font. Other windows follow their
+// tree window as it changes.
+std::string MakingOf(CWnd* window)
+{
+    switch (KindOf(window)) {
+    case MirrorKind::PushButton:
+    case MirrorKind::CheckBox:
+    case MirrorKind::RadioButton:
+    case MirrorKind::GroupBox:
+    case MirrorKind::Edit:
+    case MirrorKind::Static:
+    case MirrorKind::ComboBox:
+    case MirrorKind::ListBox:
+    case MirrorKind::Slider:
+    case MirrorKind::Spin:
+    case MirrorKind::Progress:
+        break;
+    default:
+        return {};
+    }
+    std::string making = std::to_string(window->GetStyle() & ~(WS_VISIBLE | WS_DISABLED));
+    LOGFONTA font{};
+    if (window->GetFont() && window->GetFont()->GetLogFont(&font))
+        making += ' ' + std::string(font.lfFaceName) + ' ' + std::to_string(font.lfHeight) + ' ' +
+                  std::to_string(font.lfWeight) + ' ' + std::to_string(font.lfItalic) + ' ' +
+                  std::to_string(font.lfCharSet);
+    return making;
 }
 
 // The window's rectangle in its parent's client coordinates (the screen's for a top-level one).
@@ -320,8 +351,10 @@ void WindowMirror::Sync()
 void WindowMirror::SyncWindow(CWnd* window, MirrorEntry* parent)
 {
     auto it = m_entries.find(window);
-    // A handle is an address a new window may get: a window of another kind is made anew.
-    if (it != m_entries.end() && (it->second->kind != KindOf(window) || it->second->parent != parent)) {
+    // A handle is an address a new window may get: a window of another kind, or one that asks for
+    // a toolkit window made otherwise, is made anew.
+    if (it != m_entries.end() && (it->second->kind != KindOf(window) || it->second->parent != parent ||
+                                  it->second->making != MakingOf(window))) {
         Drop(it->second);
         it = m_entries.end();
     }
@@ -340,6 +373,7 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
     entry->window = window;
     entry->kind = KindOf(window);
     entry->parent = parent;
+    entry->making = MakingOf(window);
     wxWindow* into = parent ? parent->container : nullptr;
     const CRect place = PlaceOf(window);
     const wxPoint at(place.left, place.top);
@@ -376,6 +410,9 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
         // A frame's client area shows what the window paints; a dialog's is the desktop's.
         wxWindow* client = entry->kind == MirrorKind::Frame ? static_cast<wxWindow*>(new PaintedWindow(top, window))
                                                             : new wxPanel(top, wxID_ANY, wxDefaultPosition, size);
+        // The dialog was laid out for compact controls.
+        if (entry->kind == MirrorKind::Dialog)
+            UseDialogLook(client);
         client->SetClientSize(size);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(client, 1, wxEXPAND);
@@ -572,13 +609,12 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
                          entry->kind != MirrorKind::Painted && entry->kind != MirrorKind::MdiClient &&
                          entry->kind != MirrorKind::DockPane;
     LOGFONTA font{};
-    if (control && window->GetFont() && window->GetFont()->GetLogFont(&font)) {
-        // The tree's pixels are at 96 per inch.
-        wxFontInfo info(std::max(std::abs(int(font.lfHeight)), 1) * 72.0 / 96.0);
-        info.FaceName(wxString::FromUTF8(InstalledFontFamily(font.lfFaceName, font.lfCharSet)));
-        info.Bold(font.lfWeight >= 600).Italic(font.lfItalic != 0);
-        entry->toolkit->SetFont(wxFont(info));
-    }
+    if (control && window->GetFont() && window->GetFont()->GetLogFont(&font))
+        entry->toolkit->SetFont(ToolkitFont(font));
+    const bool button = entry->kind == MirrorKind::PushButton || entry->kind == MirrorKind::CheckBox ||
+                        entry->kind == MirrorKind::RadioButton;
+    if (button && (style & BS_MULTILINE))
+        WrapButtonText(entry->toolkit);
     if (control)
         entry->toolkit->Bind(wxEVT_SET_FOCUS, [tree](wxFocusEvent& event) {
             event.Skip();
@@ -832,9 +868,12 @@ void WindowMirror::RaiseModalDialogs(const wxWindow* shown) const
 {
     // A dialog the program runs, and then one of the toolkit's, stays above a window shown later.
     for (const auto& [tree, entry] : m_entries) {
+        // A window destroyed since the last pass is still listed until the pass forgets it.
+        if (entry->kind != MirrorKind::Dialog || entry->toolkit == shown || !entry->toolkit ||
+            !IsWindow(const_cast<CWnd*>(tree)))
+            continue;
         const auto* dialog = dynamic_cast<const CDialog*>(tree);
-        if (entry->toolkit != shown && entry->kind == MirrorKind::Dialog && dialog && dialog->IsRunningModal() &&
-            entry->toolkit->IsShown())
+        if (dialog && dialog->IsRunningModal() && entry->toolkit->IsShown())
             entry->toolkit->Raise();
     }
     ModalDialogs::Get().RaiseAll();

@@ -2,6 +2,7 @@
 
 #include "desktopclipboard.h"
 #include "desktopdialogs.h"
+#include "dialoglook.h"
 #include "mirror.h"
 #include "modaldialogs.h"
 #include "toolkittext.h"
@@ -19,6 +20,8 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/wx.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -220,6 +223,7 @@ bool OnScreenApp::OnInit()
     SetShellService(&m_shell);
     SetDesktopClipboard(&m_clipboard);
     ModalDialogs::Get().Register();
+    SetDialogFontMeasure(&MeasureToolkitDialogFont);
     // Windows are laid out on the real display, inside what the desktop's panels leave free.
     const wxDisplay display(0u);
     const wxRect screen = display.GetGeometry();
@@ -255,6 +259,7 @@ int OnScreenApp::OnExit()
     SetShellService(nullptr);
     SetDesktopClipboard(nullptr);
     ModalDialogs::Get().Unregister();
+    SetDialogFontMeasure({});
     // What the program copied stays on the desktop's clipboard after it ends.
     wxTheClipboard->Flush();
     WindowMirror::Get().Forget();
@@ -338,5 +343,39 @@ bool ScreenOriginOf(const CWnd* window, int& x, int& y)
     const wxPoint origin = shown->GetClientAreaOrigin() + shown->GetScreenPosition();
     x = origin.x;
     y = origin.y;
+    return true;
+}
+
+bool ShownRectOf(const CWnd* window, RECT& rect, SIZE* needed)
+{
+    const CWnd* top = window;
+    while (top && top->GetParent())
+        top = top->GetParent();
+    const wxWindow* shown = WindowMirror::Get().Find(window);
+    const wxWindow* topShown = WindowMirror::Get().Find(top);
+    if (!shown || !topShown || !shown->IsShownOnScreen())
+        return false;
+    // The toolkit's own allocation, not the size the backend asked for.
+    GtkWidget* widget = shown->m_widget;
+    GtkWidget* client = topShown->m_wxwindow ? topShown->m_wxwindow : topShown->m_widget;
+    if (!gtk_widget_get_mapped(widget) || !gtk_widget_get_mapped(client))
+        return false;
+    if (window == top) {
+        rect = RECT{0, 0, gtk_widget_get_allocated_width(client), gtk_widget_get_allocated_height(client)};
+        widget = client;
+    } else {
+        int x = 0, y = 0;
+        if (!gtk_widget_translate_coordinates(widget, client, 0, 0, &x, &y))
+            return false;
+        rect = RECT{x, y, x + gtk_widget_get_allocated_width(widget), y + gtk_widget_get_allocated_height(widget)};
+    }
+    if (needed) {
+        // A text that wraps needs its height at the width it got.
+        int width = 0, height = 0;
+        gtk_widget_get_preferred_width(widget, &width, nullptr);
+        gtk_widget_get_preferred_height_for_width(widget, std::max(width, int(rect.right - rect.left)), &height,
+                                                  nullptr);
+        *needed = SIZE{width, height};
+    }
     return true;
 }

@@ -531,7 +531,7 @@ TEST_F(DialogTest, SizesComeFromTheTemplateFontInDialogUnits)
         // A larger font gives larger units.
         DialogTemplate big = InnerTemplate();
         big.pointSize = 12;
-        const CSize bigUnits = DialogBaseUnits(DialogFont(big));
+        const CSize bigUnits = MeasureDialogFont(DialogFont(big)).baseUnits;
         EXPECT_GT(bigUnits.cx, units.cx);
         EXPECT_GT(bigUnits.cy, units.cy);
         // The font is the template's.
