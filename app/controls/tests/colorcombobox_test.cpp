@@ -1,4 +1,4 @@
-#include "app/colorcombobox.h"
+#include "app/controls/colorcombobox.h"
 #include "model/base/conf.h"
 #include "platform/gdi/recordingdc.h"
 #include "platform/ui/colordialog.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/userinput.h"
-#include "colorstrings.h"
+#include "resources/resourceareas.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ class ColorComboBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallColorStrings();
+        InstallStringTable(resources::ShellStrings());
         theConf.SetDefaults();
         HeadlessDialogs().Clear();
         parent.Create("", "", WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0);
@@ -68,7 +68,7 @@ CString NameOf(COLORREF colour)
 
 TEST(ColorName, NamesTheStandardColoursAndSpellsOutTheOthers)
 {
-    InstallColorStrings();
+    InstallStringTable(resources::ShellStrings());
     const struct {
         COLORREF colour;
         const char* text;
