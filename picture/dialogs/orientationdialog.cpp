@@ -18,11 +18,11 @@ COrientationDialog::COrientationDialog(CWnd* pParentWnd) : CDialog(IDD_ORIENTATI
 void COrientationDialog::SetOrientation(const CDisplayData& display)
 {
     MatToEulerAngles(display.orientation, m_angles);
-    // Adding 0 turns a negative zero into the 0 the user expects to see.
+    // Negative zeros are shown as the 0 the user expects.
     for (float& angle : m_angles)
         angle += 0.0f;
     m_centre[0] = display.shift[0];
-    m_centre[1] = -display.shift[1];
+    m_centre[1] = 0.0f - display.shift[1];
 }
 
 void COrientationDialog::ApplyOrientation(CStructure& structure) const

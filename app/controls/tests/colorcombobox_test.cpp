@@ -133,6 +133,25 @@ TEST_F(ColorComboBoxTest, SelectsColoursAndInsertsNewOnesAfterTheStandardColours
     EXPECT_EQ(kNoColorChoice, COLORREF(combo.GetItemData(3)));
 }
 
+// A box that keeps strings names its items, so that a display showing only texts shows them.
+TEST_F(ColorComboBoxTest, ABoxWithStringsKeepsTheColoursNames)
+{
+    CColorComboBox named;
+    ASSERT_TRUE(named.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(10, 10, 160, 200), &parent, IDC_COLOR + 1));
+    named.FillColors(theConf.Colors.CustomColorCount, theConf.Colors.CustomColor);
+    named.SelectColor(0x123456);
+    const char* expected[] = {"Auto",   "Black",     "White",       "Red",        "Blue",       "Green",    "Yellow",
+                              "Cyan",   "Purple",    "Dark grey",   "Medium grey", "Light grey", "(86,52,18)",
+                              "New color"};
+    ASSERT_EQ(14, named.GetCount());
+    for (int i = 0; i < 14; ++i) {
+        CString text;
+        named.GetLBText(i, text);
+        EXPECT_STREQ(expected[i], text) << i;
+    }
+}
+
 TEST_F(ColorComboBoxTest, RemembersTheUsersNewColoursNewestFirst)
 {
     FillFromSettings();

@@ -222,6 +222,13 @@ TEST_F(ToolDialogTest, TheOrientationDialogShowsTheShiftUpwardsAndResets)
     dialog.ApplyOrientation(s);
     EXPECT_FLOAT_EQ(0.0f, display.shift[0]);
     EXPECT_FLOAT_EQ(-1.0f, display.shift[1]) << "a positive Y moves the centre up";
+
+    // No shift shows as 0, never as -0.
+    display.shift[1] = 0;
+    COrientationDialog again;
+    again.SetOrientation(display);
+    HeadlessDialogs().Add(IDD_ORIENTATION, [](CDialog& d) { EXPECT_STREQ("0", TextOf(d, IDC_ORIENTATION_CENTER_Y)); });
+    EXPECT_EQ(IDCANCEL, again.DoModal());
 }
 
 // The angles are absolute: whatever the picture's orientation, applying the angles it shows
