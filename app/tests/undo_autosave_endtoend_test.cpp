@@ -4,7 +4,7 @@
 // never ended.
 #include "appfixture.h"
 
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "document/tests/rocksalt.h"
 #include "platform/os/tests/manualclock.h"
 #include "platform/ui/commandids.h"

@@ -1,6 +1,6 @@
 #include "rotatedialog.h"
 
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 
 #include "platform/ui/thread.h"
 #include "platform/ui/ddx.h"

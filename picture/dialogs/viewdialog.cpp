@@ -1,6 +1,6 @@
 #include "viewdialog.h"
 
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "model/base/conf.h"
 #include "model/structure.h"
 

@@ -4,7 +4,7 @@
 // the numbers they point to.
 #pragma once
 
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "model/base/conf.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogscript.h"
