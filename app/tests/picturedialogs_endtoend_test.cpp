@@ -88,9 +88,10 @@ TEST_F(PictureDialogEndToEnd, ApplyOfTheShiftDialogMovesThePictureAndSaysWhereIt
     EXPECT_FLOAT_EQ(-2.0f, display.shift[1]);
     EXPECT_EQ(1, doc->GetUndoCount());
     EXPECT_STREQ("&Undo: Shift structure\tCtrl+Z", UndoItem());
-    EXPECT_STREQ("Current position of center of rotation relative to window center: 1.750 cm (hor.), -2.000 cm "
-                 "(vert.)",
-                 StatusText());
+    EXPECT_STREQ(
+        "Current position of center of rotation relative to window center: 1.750 cm (hor.), -2.000 cm "
+        "(vert.)",
+        StatusText());
 }
 
 // The Picture menu's Viewing Direction: each button turns the active picture at once and the

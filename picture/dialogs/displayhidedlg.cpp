@@ -16,8 +16,9 @@ constexpr UINT SwitchIds[CDisplayHideDlg::SwitchCount] = {
 template <class Options>
 auto SwitchesOf(Options& o)
 {
-    return std::array{&o.hideAtoms,         &o.hideBonds,      &o.hideCellEdges,  &o.hidePolyhedra,
-                      &o.hidePolyhedronFrontFaces, &o.hideAtomLabels, &o.hideBondLabels, &o.hideUserTexts};
+    return std::array{
+        &o.hideAtoms,      &o.hideBonds,      &o.hideCellEdges, &o.hidePolyhedra, &o.hidePolyhedronFrontFaces,
+        &o.hideAtomLabels, &o.hideBondLabels, &o.hideUserTexts};
 }
 
 }  // namespace

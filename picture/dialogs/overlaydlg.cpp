@@ -36,8 +36,7 @@ ON_BN_CLICKED(IDC_OVERLAY_FONT, &COverlayDlg::OnFont)
 ON_BN_CLICKED(IDC_OVERLAY_SHOW, &COverlayDlg::OnShow)
 END_MESSAGE_MAP()
 
-COverlayDlg::COverlayDlg(UINT templateId, float maxFontSize, UINT thicknessId, float maxThickness,
-                         CWnd* pParentWnd)
+COverlayDlg::COverlayDlg(UINT templateId, float maxFontSize, UINT thicknessId, float maxThickness, CWnd* pParentWnd)
     : CDialog(templateId, pParentWnd), m_maxFontSize(maxFontSize), m_thicknessId(thicknessId),
       m_maxThickness(maxThickness)
 {

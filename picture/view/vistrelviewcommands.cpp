@@ -28,8 +28,8 @@ constexpr float MaxEnlargement = 5.0f;
 constexpr float MillisecondsPerSecond = 1000.0f;
 
 // The tracking modes 1 to 5 by their commands; ending the tracking mode is mode 0.
-constexpr UINT TrackingCommands[] = {ID_TRACK_NONE, ID_TRACK_ROTATE_XY, ID_TRACK_ROTATE_Z, ID_TRACK_SHIFT,
-                                     ID_TRACK_ENLARGEMENT, ID_TRACK_DISTANCE};
+constexpr UINT TrackingCommands[] = {ID_TRACK_NONE,  ID_TRACK_ROTATE_XY,   ID_TRACK_ROTATE_Z,
+                                     ID_TRACK_SHIFT, ID_TRACK_ENLARGEMENT, ID_TRACK_DISTANCE};
 
 int TrackingModeOf(UINT command)
 {
@@ -57,7 +57,8 @@ BOOL CVistrelView::CancelModes()
 {
     if (m_tracking)
         return FALSE;
-    const BOOL active = theConf.Tracking.LastMode != 0 || m_fillArea || m_zoomRect || m_defineViewingAxis || m_insertBond;
+    const BOOL active =
+        theConf.Tracking.LastMode != 0 || m_fillArea || m_zoomRect || m_defineViewingAxis || m_insertBond;
     theConf.Tracking.LastMode = 0;
     m_fillArea = m_zoomRect = m_defineViewingAxis = m_insertBond = 0;
     SetCursor(LoadCursor(nullptr, IDC_ARROW));

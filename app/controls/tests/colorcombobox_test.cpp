@@ -141,9 +141,8 @@ TEST_F(ColorComboBoxTest, ABoxWithStringsKeepsTheColoursNames)
                              CRect(10, 10, 160, 200), &parent, IDC_COLOR + 1));
     named.FillColors(theConf.Colors.CustomColorCount, theConf.Colors.CustomColor);
     named.SelectColor(0x123456);
-    const char* expected[] = {"Auto",   "Black",     "White",       "Red",        "Blue",       "Green",    "Yellow",
-                              "Cyan",   "Purple",    "Dark grey",   "Medium grey", "Light grey", "(86,52,18)",
-                              "New color"};
+    const char* expected[] = {"Auto", "Black",  "White",     "Red",         "Blue",       "Green",      "Yellow",
+                              "Cyan", "Purple", "Dark grey", "Medium grey", "Light grey", "(86,52,18)", "New color"};
     ASSERT_EQ(14, named.GetCount());
     for (int i = 0; i < 14; ++i) {
         CString text;

@@ -29,13 +29,20 @@ TEST_F(DisplayDialogTest, TheHideSwitchesGoBothWaysInTheirOrder)
         InitPictureOptions(&options);
         CDisplayHideDlg dialog;
         EXPECT_EQ(0, std::count(dialog.m_hide, dialog.m_hide + 8, 1)) << "a new dialog hides nothing";
-        HeadlessDialogs().Add(IDD_DISPLAY_HIDE, [&](CDialog& d) { ClickButton(d, HideIds[which]); ClickButton(d, IDOK); });
+        HeadlessDialogs().Add(IDD_DISPLAY_HIDE, [&](CDialog& d) {
+            ClickButton(d, HideIds[which]);
+            ClickButton(d, IDOK);
+        });
         ASSERT_EQ(IDOK, dialog.DoModal());
         dialog.GetSwitches(options);
-        const int switches[8] = {options.hideAtoms,        options.hideBonds,
-                                 options.hideCellEdges,    options.hidePolyhedra,
-                                 options.hidePolyhedronFrontFaces, options.hideAtomLabels,
-                                 options.hideBondLabels,   options.hideUserTexts};
+        const int switches[8] = {options.hideAtoms,
+                                 options.hideBonds,
+                                 options.hideCellEdges,
+                                 options.hidePolyhedra,
+                                 options.hidePolyhedronFrontFaces,
+                                 options.hideAtomLabels,
+                                 options.hideBondLabels,
+                                 options.hideUserTexts};
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(i == which ? 1 : 0, switches[i]) << which << " " << i;
 

@@ -65,7 +65,8 @@ TEST_F(OverlayDialogTest, AHiddenCoordinateSystemKeepsItsFields)
     dialog.SetCoordSystem(coordSystem, TRUE);
     HeadlessDialogs().Add(IDD_COORD_SYSTEM, [](CDialog& d) {
         EXPECT_STREQ("top left", TextOf(d, IDC_OVERLAY_ALIGNMENT));
-        EXPECT_EQ(COLORREF(RGB(255, 0, 0)), static_cast<CColorComboBox*>(d.GetDlgItem(IDC_OVERLAY_COLOR))->GetSelectedColor());
+        EXPECT_EQ(COLORREF(RGB(255, 0, 0)),
+                  static_cast<CColorComboBox*>(d.GetDlgItem(IDC_OVERLAY_COLOR))->GetSelectedColor());
         TypeText(d, IDC_OVERLAY_X, "-2.5");
         TypeText(d, IDC_OVERLAY_Y, "3");
         ChooseItem(d, IDC_OVERLAY_ALIGNMENT, 4);
@@ -76,7 +77,8 @@ TEST_F(OverlayDialogTest, AHiddenCoordinateSystemKeepsItsFields)
         ClickButton(d, IDC_OVERLAY_SHOW);
         for (const CWnd* control : d.Children()) {
             const int id = control->GetDlgCtrlID();
-            const bool stays = id == int(IDC_OVERLAY_SHOW) || id == IDOK || id == IDCANCEL || id == int(IDC_OVERLAY_APPLY);
+            const bool stays =
+                id == int(IDC_OVERLAY_SHOW) || id == IDOK || id == IDCANCEL || id == int(IDC_OVERLAY_APPLY);
             EXPECT_EQ(stays, control->IsWindowEnabled() != FALSE) << id;
         }
         ClickButton(d, IDOK);
@@ -272,7 +274,7 @@ TEST_F(OverlayDialogTest, TheLegendsTypeBits)
         int radii, hide, symbols;
         WORD written;
     } cases[] = {
-        {0, 0, 0, 0, 0}, {1, 0, 1, 0, 1}, {2, 1, 0, 0, 2}, {16, 0, 0, 1, 16},
+        {0, 0, 0, 0, 0},           {1, 0, 1, 0, 1},  {2, 1, 0, 0, 2},       {16, 0, 0, 1, 16},
         {32 | 2 | 1, 1, 1, 2, 35}, {48, 0, 0, 0, 0}, {64 | 16, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -293,7 +295,7 @@ TEST_F(OverlayDialogTest, TheLegendsTypeBits)
 
 TEST_F(OverlayDialogTest, TheLegendsFieldsFollowShowColourDifferentiationAndRadii)
 {
-    const int always[] = {IDC_OVERLAY_X, IDC_OVERLAY_Y, IDC_OVERLAY_ALIGNMENT, IDC_OVERLAY_FONT_SIZE,
+    const int always[] = {IDC_OVERLAY_X,     IDC_OVERLAY_Y,     IDC_OVERLAY_ALIGNMENT, IDC_OVERLAY_FONT_SIZE,
                           IDC_LEGEND_BORDER, IDC_OVERLAY_COLOR, IDC_OVERLAY_FONT};
     const int byType[] = {IDC_LEGEND_RADII, IDC_LEGEND_SYMBOLS, IDC_LEGEND_SELECT};
     for (const int differentiation : {0, 1}) {

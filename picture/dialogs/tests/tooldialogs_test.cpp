@@ -90,15 +90,14 @@ TEST_P(RefusedFieldTest, TheDialogStaysOpenUntilTheFieldIsRight)
 
 INSTANTIATE_TEST_SUITE_P(
     PictureToolDialogs, RefusedFieldTest,
-    ::testing::Values(RefusedField{IDD_GRID, IDC_GRID_STEP_ANGSTROEM, "0.09", "Enter a number between 0.1 and 50.", "0.1"},
-                      RefusedField{IDD_GRID, IDC_GRID_STEP_CM, "0.19", "Enter a number between 0.2 and 50.", "0.2"},
-                      RefusedField{IDD_GRID, IDC_GRID_STEP_CM, "50.5", "Enter a number between 0.2 and 50.", "50"},
-                      RefusedField{IDD_GRID, IDC_GRID_STEP_ANGSTROEM, "fine", "Enter a number.", "1"},
-                      RefusedField{IDD_ROCKNROLL, IDC_ROCKNROLL_LOWER, "-361", "Enter a number between -360 and 360.",
-                                   "-360"},
-                      RefusedField{IDD_ROCKNROLL, IDC_ROCKNROLL_UPPER, "400", "Enter a number between -360 and 360.",
-                                   "360"},
-                      RefusedField{IDD_ROTATE, IDC_ROTATE_Z, "ninety", "Enter a number.", "-725.5"}));
+    ::testing::Values(
+        RefusedField{IDD_GRID, IDC_GRID_STEP_ANGSTROEM, "0.09", "Enter a number between 0.1 and 50.", "0.1"},
+        RefusedField{IDD_GRID, IDC_GRID_STEP_CM, "0.19", "Enter a number between 0.2 and 50.", "0.2"},
+        RefusedField{IDD_GRID, IDC_GRID_STEP_CM, "50.5", "Enter a number between 0.2 and 50.", "50"},
+        RefusedField{IDD_GRID, IDC_GRID_STEP_ANGSTROEM, "fine", "Enter a number.", "1"},
+        RefusedField{IDD_ROCKNROLL, IDC_ROCKNROLL_LOWER, "-361", "Enter a number between -360 and 360.", "-360"},
+        RefusedField{IDD_ROCKNROLL, IDC_ROCKNROLL_UPPER, "400", "Enter a number between -360 and 360.", "360"},
+        RefusedField{IDD_ROTATE, IDC_ROTATE_Z, "ninety", "Enter a number.", "-725.5"}));
 
 // Apply sends the values to the main window at once and notes that it did; OK alone sends
 // nothing, a refused value nothing either.
@@ -141,18 +140,17 @@ TEST_P(ApplyTest, ApplySendsTheValuesAndOkLeavesThemToTheOpener)
     EXPECT_EQ(1, c.dialog == IDD_ROTATE ? rotate.m_applied : shift.m_applied);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PictureToolDialogs, ApplyTest,
-    ::testing::Values(ApplyCase{IDD_ROTATE,
-                                {IDC_ROTATE_X, IDC_ROTATE_Y, IDC_ROTATE_Z},
-                                {"90", "-12.5", "400"},
-                                WM_ROTATESTRUCTURE,
-                                {90.0f, -12.5f, 400.0f}},
-                      ApplyCase{IDD_SHIFT,
-                                {IDC_SHIFT_HORIZONTAL, IDC_SHIFT_VERTICAL},
-                                {"1.5", "-2"},
-                                WM_SHIFTSTRUCTURE,
-                                {1.5f, -2.0f}}));
+INSTANTIATE_TEST_SUITE_P(PictureToolDialogs, ApplyTest,
+                         ::testing::Values(ApplyCase{IDD_ROTATE,
+                                                     {IDC_ROTATE_X, IDC_ROTATE_Y, IDC_ROTATE_Z},
+                                                     {"90", "-12.5", "400"},
+                                                     WM_ROTATESTRUCTURE,
+                                                     {90.0f, -12.5f, 400.0f}},
+                                           ApplyCase{IDD_SHIFT,
+                                                     {IDC_SHIFT_HORIZONTAL, IDC_SHIFT_VERTICAL},
+                                                     {"1.5", "-2"},
+                                                     WM_SHIFTSTRUCTURE,
+                                                     {1.5f, -2.0f}}));
 
 TEST_F(ToolDialogTest, CancelWithoutApplyNotesNothingApplied)
 {
@@ -172,8 +170,8 @@ TEST_F(ToolDialogTest, TheRockAndRollAxesAreTheSpeedsThatAreNotZero)
         const char* speeds[3];
         int axes;
     } cases[] = {
-        {{"0", "0", "0"}, 0}, {{"10", "0", "0"}, 1}, {{"0", "-5", "0"}, 2},
-        {{"0", "0", "0.001"}, 4}, {{"1", "1", "1"}, 7}, {{"-3", "0", "2"}, 5},
+        {{"0", "0", "0"}, 0},     {{"10", "0", "0"}, 1}, {{"0", "-5", "0"}, 2},
+        {{"0", "0", "0.001"}, 4}, {{"1", "1", "1"}, 7},  {{"-3", "0", "2"}, 5},
     };
     for (const auto& c : cases) {
         CRocknRollDialog dialog;
@@ -181,7 +179,8 @@ TEST_F(ToolDialogTest, TheRockAndRollAxesAreTheSpeedsThatAreNotZero)
         dialog.m_borders[0] = -20;
         dialog.m_borders[1] = 20;
         HeadlessDialogs().Add(IDD_ROCKNROLL, [&](CDialog& d) {
-            EXPECT_EQ(int(IDC_ROCKNROLL_ROCK_Y), d.GetCheckedRadioButton(IDC_ROCKNROLL_NO_ROCKING, IDC_ROCKNROLL_ROCK_Z));
+            EXPECT_EQ(int(IDC_ROCKNROLL_ROCK_Y),
+                      d.GetCheckedRadioButton(IDC_ROCKNROLL_NO_ROCKING, IDC_ROCKNROLL_ROCK_Z));
             EXPECT_STREQ("-20", TextOf(d, IDC_ROCKNROLL_LOWER));
             for (int i = 0; i < 3; ++i)
                 TypeText(d, int(IDC_ROCKNROLL_SPEED_X) + i, c.speeds[i]);

@@ -58,7 +58,10 @@ TEST_F(ViewDialogTest, TheCurrentDirectionIsWholeWhereIndicesFit)
         float hkl[3];
         const char* text;
     } planes[] = {
-        {{0, 0, 1}, "0, 0, 1"}, {{1, 1, 0}, "1, 1, 0"}, {{1, -1, 2}, "1, -1, 2"}, {{0, 3, 0}, "0, 1, 0"},
+        {{0, 0, 1}, "0, 0, 1"},
+        {{1, 1, 0}, "1, 1, 0"},
+        {{1, -1, 2}, "1, -1, 2"},
+        {{0, 3, 0}, "0, 1, 0"},
     };
     for (const auto& c : planes) {
         salt.SetViewNormalToPlane(c.hkl[0], c.hkl[1], c.hkl[2]);

@@ -229,8 +229,8 @@ TEST_F(ViewCommandTest, TheRockAndRollSettingsStartTheAnimation)
 // Each tracking command ends the other modes and sets its mode, which its item shows checked.
 TEST_F(ViewCommandTest, TheTrackingCommandsSetTheProgramsTrackingMode)
 {
-    const UINT commands[] = {ID_TRACK_NONE, ID_TRACK_ROTATE_XY, ID_TRACK_ROTATE_Z, ID_TRACK_SHIFT,
-                             ID_TRACK_ENLARGEMENT, ID_TRACK_DISTANCE};
+    const UINT commands[] = {ID_TRACK_NONE,  ID_TRACK_ROTATE_XY,   ID_TRACK_ROTATE_Z,
+                             ID_TRACK_SHIFT, ID_TRACK_ENLARGEMENT, ID_TRACK_DISTANCE};
     for (int mode : {3, 1, 5, 2, 4, 0}) {
         view->m_insertBond = 1;
         view->m_zoomRect = 1;
