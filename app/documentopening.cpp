@@ -7,7 +7,7 @@
 #include "document/files/fileloaddlg.h"
 #include "document/files/filekind.h"
 #include "document/pelorindoc.h"
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "model/filehelpers.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"

@@ -3,7 +3,7 @@
 #include "pelorinapp.h"
 
 #include "document/pelorindoc.h"
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "model/base/conf.h"
 #include "model/resources.h"
 #include "platform/gdi/dc.h"

@@ -5,7 +5,7 @@
 #include "pelorinapp.h"
 #include "programversion.h"
 
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "platform/os/internet.h"
 #include "platform/os/shell.h"
 #include "platform/os/system.h"

@@ -1,7 +1,7 @@
 // Load Structure: back to the list of structures of the file a document came from.
 #include "pelorindoc.h"
 
-#include "programmessages.h"
+#include "model/base/programmessages.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 

@@ -2,9 +2,9 @@
 
 #include "backup.h"
 #include "document/files/documenthead.h"
-#include "programmessages.h"
 
 #include "model/base/conf.h"
+#include "model/base/programmessages.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/os/system.h"

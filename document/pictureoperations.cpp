@@ -1,9 +1,9 @@
 #include "pelorindoc.h"
 
 #include "documentcommand.h"
-#include "programmessages.h"
 
 #include "model/base/matrix.h"
+#include "model/base/programmessages.h"
 #include "platform/ui/stringtable.h"
 
 #include <cmath>

@@ -30,6 +30,19 @@ void OverlaySettings::LoadDefaults(const CoordSystemSettings& d)
     screenRect = RECT();
 }
 
+void OverlaySettings::StoreDefaults(CoordSystemSettings& d, BOOL shown) const
+{
+    d.Show = shown ? 1 : 0;
+    d.Type = short(type);
+    d.Align = short(alignment);
+    std::copy(std::begin(position), std::end(position), d.Position);
+    std::copy(std::begin(size), std::end(size), d.Size);
+    d.Thickness = thickness;
+    d.Color = colour;
+    d.FontName = CString(fontFace, int(strnlen(fontFace, sizeof fontFace)));
+    d.FontAttributes = short(fontAttributes);
+}
+
 void OverlaySettings::SerializeOverlay(CArchive& ar, LONG tag, BOOL raw)
 {
     if (!raw) {

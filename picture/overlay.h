@@ -20,6 +20,8 @@ struct OverlaySettings {
 
     // The store's defaults of one overlay, with an empty screen rectangle.
     void LoadDefaults(const CoordSystemSettings& defaults);
+    // The overlay and whether it is shown become the store's defaults of new pictures.
+    void StoreDefaults(CoordSystemSettings& defaults, BOOL shown) const;
     // With raw 0 the record (tag, length, version, payload; on loading the caller has taken tag
     // and length), with raw set the payload alone.
     void SerializeOverlay(CArchive& ar, LONG tag, BOOL raw);

@@ -1,5 +1,5 @@
-// The structure picture: the bitmap settings dialog, the texts of the picture export and the
-// status icons.
+// The structure picture: the bitmap settings dialog, the texts of the picture export and of the
+// small dialogs, and the status icons.
 #include "resourceareas.h"
 
 #include "pixelart.h"
@@ -17,8 +17,13 @@ namespace resources {
 namespace {
 
 const StringResource strings[] = {
+    {145,
+     "The point size given in the Choose Font dialog box will be ignored!\nInstead, the font will be scaled "
+     "automatically from the size\ngiven in Centimeters in the Text Size field."},
     {168, "Structure picture will be saved as %s in file %s."},
     {584, "[%d x %d pixels; %d bytes]"},
+    {678, "Current settings for hkl = "},
+    {685, "Viewing Direction"},
 };
 
 constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -126,6 +131,8 @@ std::span<const StringResource> PictureStrings()
 void InstallPictureTables()
 {
     for (const DialogTemplate& dialog : dialogs)
+        InstallDialogTemplate(dialog);
+    for (const DialogTemplate& dialog : PictureToolDialogs())
         InstallDialogTemplate(dialog);
     for (const StatusIcon& icon : StatusIcons)
         InstallPixelArt(icon.id, StatusIconWidth, StatusIconHeight, icon.rows, RGB(212, 208, 200));

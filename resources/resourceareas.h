@@ -47,8 +47,11 @@ void InstallAboutTables();
 // The progress pane of the engine runs: its hint and the status lines of a run.
 std::span<const StringResource> ProgressPaneStrings();
 
-// The structure picture: the bitmap settings dialog and the texts of the picture's export.
+// The structure picture: the bitmap settings dialog, the texts of the picture's export, the
+// picture's small dialogs (installed with the others; PictureToolDialogs lists them alone) and
+// their texts.
 std::span<const StringResource> PictureStrings();
+std::span<const DialogTemplate> PictureToolDialogs();
 void InstallPictureTables();
 
 // Structure editing: the space-group dialog and its messages.

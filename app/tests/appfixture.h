@@ -10,6 +10,7 @@
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 #include "platform/os/profile.h"
+#include "platform/ui/commandids.h"
 #include "platform/ui/commandline.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/menu.h"
@@ -79,6 +80,15 @@ protected:
         return m_app->InitInstance();
     }
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app->m_pMainWnd); }
+    // The Edit menu's Undo item as the frame shows it when the menu opens.
+    CString UndoItem() const
+    {
+        CMenu* edit = Frame()->GetMenu()->GetSubMenu(1);
+        Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit->GetSafeHmenu()), 1);
+        CString text;
+        edit->GetMenuString(ID_EDIT_UNDO, text, MF_BYCOMMAND);
+        return text;
+    }
     CPelorinDoc* ActiveDoc() const { return Frame() ? Frame()->GetActivePelorinDoc() : nullptr; }
     std::string Path(const char* name) const { return (m_temp.Path() / name).string(); }
     // The INI file of an older version in the profile's folder.

@@ -2,7 +2,7 @@
 // placement written when it closes.
 #include "appfixture.h"
 
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "platform/os/system.h"
 #include "platform/ui/accel.h"
 #include "platform/ui/resources.h"

@@ -4,7 +4,7 @@
 // never ended.
 #include "appfixture.h"
 
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "document/tests/rocksalt.h"
 #include "platform/os/tests/manualclock.h"
 #include "platform/ui/commandids.h"
@@ -15,15 +15,6 @@ namespace {
 
 class UndoAutoSaveTest : public AppTest {
 protected:
-    // The Edit menu's Undo item as the frame shows it when the menu opens.
-    CString UndoItem() const
-    {
-        CMenu* edit = Frame()->GetMenu()->GetSubMenu(1);
-        Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit->GetSafeHmenu()), 1);
-        CString text;
-        edit->GetMenuString(ID_EDIT_UNDO, text, MF_BYCOMMAND);
-        return text;
-    }
     std::vector<float> Orientation() const
     {
         const float* m = ActiveDoc()->m_structure.displayData.orientation;

@@ -4,7 +4,7 @@
 
 #include "document/pelorindoc.h"
 #include "document/pelorinview.h"
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 #include "platform/ui/app.h"

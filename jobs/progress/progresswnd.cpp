@@ -1,6 +1,6 @@
 #include "progresswnd.h"
 
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cursor.h"

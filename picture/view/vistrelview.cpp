@@ -58,6 +58,31 @@ ON_COMMAND(ID_FILE_SAVE_STRUCTURE, &CVistrelView::OnFileSaveStructure)
 ON_COMMAND(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnFileSaveMolecules)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnUpdateFileSaveMolecules)
 ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
+ON_COMMAND(ID_VIEW_ADJUST_SETTINGS, &CVistrelView::OnViewAdjustSettings)
+ON_COMMAND(ID_VIEW_GRID_SETTINGS, &CVistrelView::OnViewGridSettings)
+ON_UPDATE_COMMAND_UI(ID_VIEW_GRID_SETTINGS, &CVistrelView::OnUpdateNotRendered)
+ON_COMMAND(ID_VIEW_ROCKNROLL_SETTINGS, &CVistrelView::OnViewRocknRollSettings)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ROCKNROLL_SETTINGS, &CVistrelView::OnUpdateViewRocknRollSettings)
+ON_COMMAND(ID_VIEW_DIRECTION, &CVistrelView::OnViewDirection)
+ON_COMMAND(ID_VIEW_HIDE, &CVistrelView::OnViewHide)
+ON_COMMAND(ID_BUILD_FILL_AREA, &CVistrelView::OnBuildFillArea)
+ON_UPDATE_COMMAND_UI(ID_BUILD_FILL_AREA, &CVistrelView::OnUpdateBuildFillArea)
+ON_COMMAND(ID_VIEW_ZOOM, &CVistrelView::OnViewZoom)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM, &CVistrelView::OnUpdateViewZoom)
+ON_COMMAND_RANGE(ID_TRACK_ROTATE_XY, ID_TRACK_ROTATE_XY, &CVistrelView::OnTrackingMode)
+ON_COMMAND_RANGE(ID_TRACK_ROTATE_Z, ID_TRACK_NONE, &CVistrelView::OnTrackingMode)
+ON_UPDATE_COMMAND_UI(ID_TRACK_ROTATE_XY, &CVistrelView::OnUpdateTrackingMode)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TRACK_ROTATE_Z, ID_TRACK_NONE, &CVistrelView::OnUpdateTrackingMode)
+ON_COMMAND(ID_VIEW_ROCKNROLL, &CVistrelView::OnViewRocknRoll)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ROCKNROLL, &CVistrelView::OnUpdateViewRocknRoll)
+ON_COMMAND(ID_BUILD_INSERT_BOND, &CVistrelView::OnBuildInsertBond)
+ON_UPDATE_COMMAND_UI(ID_BUILD_INSERT_BOND, &CVistrelView::OnUpdateBuildInsertBond)
+ON_COMMAND(ID_EDIT_CLEAR, &CVistrelView::OnEditClear)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, &CVistrelView::OnUpdateEditClear)
+ON_COMMAND(ID_EDIT_SELECT_ALL, &CVistrelView::OnEditSelectAll)
+ON_COMMAND(ID_EDIT_INVERT_SELECTION, &CVistrelView::OnEditInvertSelection)
+ON_COMMAND(ID_EDIT_SELECT_MOLECULES, &CVistrelView::OnEditSelectMolecules)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_MOLECULES, &CVistrelView::OnUpdateFileSaveMolecules)
 END_MESSAGE_MAP()
 
 namespace {
@@ -96,6 +121,11 @@ CVistrelView::CVistrelView()
 {
     InitPictureOptions(&m_options);
     m_pageView = theConf.Display.PageView;
+    const auto& rocknRoll = theConf.RocknRoll;
+    std::copy_n(rocknRoll.RollingDeltas, 3, m_rollSpeeds);
+    m_rollAxes = rocknRoll.RollingAxes;
+    m_rockingAxis = rocknRoll.RockingAxis;
+    std::copy_n(rocknRoll.RockingAngles, 2, m_rockingBorders);
 }
 
 CVistrelView::~CVistrelView()
@@ -201,16 +231,7 @@ void CVistrelView::DrawSelectionFrames(CDC* dc, const POINT* offset)
 
 void CVistrelView::SelectWholeMolecules()
 {
-    CStructure* s = Structure();
-    if (!s)
-        return;
-    // The frames are drawn inverting: once to take the old ones off, once for the new ones.
-    if (m_windowDC)
-        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
-    s->SelectMolecules();
-    if (m_windowDC)
-        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
-    GetDocument()->UpdateAllViews(this, 2);
+    ChangeSelection([](CStructure& s) { return int(s.SelectMolecules()); });
 }
 
 void CVistrelView::DeleteDibSection()

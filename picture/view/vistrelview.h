@@ -37,6 +37,27 @@ constexpr UINT ID_EDIT_ATOM_PARAMETERS = 32959;
 constexpr UINT ID_FILE_SAVE_STRUCTURE = 33077;
 constexpr UINT ID_FILE_SAVE_MOLECULES = 33078;
 constexpr UINT ID_FILE_SAVE_GRAPHICS = 33079;
+// The commands that open the picture's dialogs, the mode commands and the selection commands.
+constexpr UINT ID_EDIT_DELETE_SELECTED = 32785;
+constexpr UINT ID_BUILD_FILL_AREA = 32796;
+constexpr UINT ID_VIEW_ADJUST_SETTINGS = 32813;
+constexpr UINT ID_VIEW_GRID_SETTINGS = 32819;
+constexpr UINT ID_VIEW_ROCKNROLL_SETTINGS = 32833;
+constexpr UINT ID_VIEW_DIRECTION = 32864;
+constexpr UINT ID_VIEW_ZOOM = 32871;
+constexpr UINT ID_TRACK_ROTATE_XY = 32894;
+constexpr UINT ID_VIEW_ROCKNROLL = 32902;
+constexpr UINT ID_TRACK_ROTATE_Z = 32905;
+constexpr UINT ID_TRACK_SHIFT = 32906;
+constexpr UINT ID_TRACK_ENLARGEMENT = 32907;
+constexpr UINT ID_TRACK_DISTANCE = 32908;
+constexpr UINT ID_TRACK_NONE = 32909;
+constexpr UINT ID_BUILD_INSERT_BOND = 32913;
+constexpr UINT ID_VIEW_HIDE = 32937;
+constexpr UINT ID_EDIT_INVERT_SELECTION = 32994;
+constexpr UINT ID_EDIT_SELECT_MOLECULES = 32996;
+constexpr UINT ID_EDIT_CLEAR = 57632;
+constexpr UINT ID_EDIT_SELECT_ALL = 57642;
 
 // How a paint reaches the window.
 enum class PaintRoad { PageView, Straight, BufferedGdi, RenderedBuffered };
@@ -88,6 +109,12 @@ public:
     BOOL CanAdjust() const;
     // Marks the picture dirty, then invalidates, erases and updates the window at once.
     void Redraw();
+    // Ends the tracking mode and the special modes; whether any was on. Nothing ends while a
+    // mouse button is held in a tracking mode.
+    BOOL CancelModes();
+    // Rock'n'Roll on: an undo step, the document modified, the clock started and the picture
+    // drawn anew at once.
+    void StartRocknRoll();
 
     // Save Structure As: the document's export in the chosen format; 0 when cancelled.
     int SaveStructureAs();
@@ -125,6 +152,20 @@ public:
     CRect m_iconRects[4];
     CRect m_pictureRect;
 
+    // The special modes of the mouse, each ended by CancelModes.
+    int m_fillArea = 0;
+    int m_zoomRect = 0;
+    int m_defineViewingAxis = 0;
+    int m_insertBond = 0;
+    // Rock'n'Roll: the speeds in degrees per millisecond, the turning axes (bits 1 x, 2 y, 4 z),
+    // the rocking axis (0 none, 1 x, 2 y, 3 z) with its borders in degrees, and the program
+    // clock's time of the last step.
+    float m_rollSpeeds[3] = {};
+    int m_rollAxes = 0;
+    int m_rockingAxis = 0;
+    float m_rockingBorders[2] = {};
+    DWORD m_lastStepTime = 0;
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
@@ -149,6 +190,31 @@ protected:
     void OnFileSaveMolecules();
     void OnUpdateFileSaveMolecules(CCmdUI* pCmdUI);
     void OnEditCopy();
+    // The dialogs' commands (vistrelviewcommands.cpp).
+    void OnViewAdjustSettings();
+    void OnViewGridSettings();
+    void OnUpdateNotRendered(CCmdUI* pCmdUI);
+    void OnViewRocknRollSettings();
+    void OnUpdateViewRocknRollSettings(CCmdUI* pCmdUI);
+    void OnViewDirection();
+    void OnViewHide();
+    // The mode commands.
+    void OnBuildFillArea();
+    void OnUpdateBuildFillArea(CCmdUI* pCmdUI);
+    void OnViewZoom();
+    void OnUpdateViewZoom(CCmdUI* pCmdUI);
+    void OnTrackingMode(UINT id);
+    void OnUpdateTrackingMode(CCmdUI* pCmdUI);
+    void OnViewRocknRoll();
+    void OnUpdateViewRocknRoll(CCmdUI* pCmdUI);
+    void OnBuildInsertBond();
+    void OnUpdateBuildInsertBond(CCmdUI* pCmdUI);
+    // The selection commands.
+    void OnEditClear();
+    void OnUpdateEditClear(CCmdUI* pCmdUI);
+    void OnEditSelectAll();
+    void OnEditInvertSelection();
+    void OnEditSelectMolecules();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -166,6 +232,10 @@ private:
     // The whole molecules of the selected atoms and bonds become the selection; its frames are
     // drawn anew and the other views told.
     void SelectWholeMolecules();
+    // The same for any change of the selection by the structure.
+    void ChangeSelection(int (*change)(CStructure&));
+    // Takes the frames off, empties the selection and tells the other views.
+    void EraseSelection();
     // Drops the cached DIB section.
     void DeleteDibSection();
     // The fitted picture and the drawing with overlays on the device; adjust fits first.

@@ -2,7 +2,7 @@
 // their buttons, driven headless in a frame of its own.
 #include "jobs/progress/progressdockwnd.h"
 
-#include "document/programmessages.h"
+#include "model/base/programmessages.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 #include "platform/gdi/dc.h"

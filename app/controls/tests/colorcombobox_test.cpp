@@ -1,4 +1,4 @@
-#include "app/colorcombobox.h"
+#include "app/controls/colorcombobox.h"
 #include "model/base/conf.h"
 #include "platform/gdi/recordingdc.h"
 #include "platform/ui/colordialog.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/userinput.h"
-#include "colorstrings.h"
+#include "resources/resourceareas.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ class ColorComboBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallColorStrings();
+        InstallStringTable(resources::ShellStrings());
         theConf.SetDefaults();
         HeadlessDialogs().Clear();
         parent.Create("", "", WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0);
@@ -68,7 +68,7 @@ CString NameOf(COLORREF colour)
 
 TEST(ColorName, NamesTheStandardColoursAndSpellsOutTheOthers)
 {
-    InstallColorStrings();
+    InstallStringTable(resources::ShellStrings());
     const struct {
         COLORREF colour;
         const char* text;
@@ -131,6 +131,24 @@ TEST_F(ColorComboBoxTest, SelectsColoursAndInsertsNewOnesAfterTheStandardColours
     combo.FillColors(2, two);
     EXPECT_EQ(2, combo.SelectColor(0x123456));
     EXPECT_EQ(kNoColorChoice, COLORREF(combo.GetItemData(3)));
+}
+
+// A box that keeps strings names its items, so that a display showing only texts shows them.
+TEST_F(ColorComboBoxTest, ABoxWithStringsKeepsTheColoursNames)
+{
+    CColorComboBox named;
+    ASSERT_TRUE(named.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(10, 10, 160, 200), &parent, IDC_COLOR + 1));
+    named.FillColors(theConf.Colors.CustomColorCount, theConf.Colors.CustomColor);
+    named.SelectColor(0x123456);
+    const char* expected[] = {"Auto", "Black",  "White",     "Red",         "Blue",       "Green",      "Yellow",
+                              "Cyan", "Purple", "Dark grey", "Medium grey", "Light grey", "(86,52,18)", "New color"};
+    ASSERT_EQ(14, named.GetCount());
+    for (int i = 0; i < 14; ++i) {
+        CString text;
+        named.GetLBText(i, text);
+        EXPECT_STREQ(expected[i], text) << i;
+    }
 }
 
 TEST_F(ColorComboBoxTest, RemembersTheUsersNewColoursNewestFirst)

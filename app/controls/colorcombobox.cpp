@@ -64,8 +64,14 @@ BOOL CColorComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id
 
 int CColorComboBox::InsertColor(int index, COLORREF colour)
 {
-    // The box may keep strings or not: the colour is the item's data either way.
-    const int at = InsertString(index, "");
+    // The colour is the item's data; a box that keeps strings also keeps the colour's name, for
+    // a display that shows the texts rather than drawing the items.
+    CString name;
+    if (colour == kNoColorChoice)
+        name.LoadString(IDS_NEW_COLOR);
+    else
+        ColorName(name, colour);
+    const int at = InsertString(index, name);
     if (at != CB_ERR)
         SetItemData(at, colour);
     return at;

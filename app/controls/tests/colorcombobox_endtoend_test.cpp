@@ -1,6 +1,6 @@
 // A dialog with a colour combo box, played by the user: "New color" chosen, a colour answered in
 // the colour dialog, the dialog accepted, and the colour kept in the settings.
-#include "app/colorcombobox.h"
+#include "app/controls/colorcombobox.h"
 #include "model/base/conf.h"
 #include "platform/gdi/recordingdc.h"
 #include "platform/ui/app.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/userinput.h"
-#include "colorstrings.h"
+#include "resources/resourceareas.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ protected:
         setenv("PELORIN_PROFILE", (std::filesystem::current_path() / "profile.ini").c_str(), 0);
         app.SetRegistryKey("Ostrand");
         std::filesystem::remove(app.GetProfileStore().Path());
-        InstallColorStrings();
+        InstallStringTable(resources::ShellStrings());
         InstallDialogTemplates({{IDD_ATOM_COLOR,
                                  "Atom color",
                                  WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,

@@ -3,7 +3,8 @@
 // its red, green and blue values; the last item, "New color", opens the colour dialog and adds
 // the colour chosen. Dialogs fill the box from the program-wide list of the settings
 // (theConf.Colors: twelve standard colours, then up to eight of the user's, newest first) and,
-// when they accept their values, put the user's new colours back into it.
+// when they accept their values, put the user's new colours back into it. A box with
+// CBS_HASSTRINGS keeps each colour's name as its item's text as well.
 #pragma once
 
 #include "platform/ui/combobox.h"
