@@ -82,6 +82,9 @@ struct MirrorEntry {
     std::vector<UINT> commands;  // the command of the menu bar's item with toolkit id n + 1
     MdiTabStrip* tabs = nullptr;  // the MDI client's row of tabs
     std::string making;  // what the toolkit window was made from (MakingOf)
+    // A radio button's hidden partner in a group of two: the toolkit unchecks a radio button only
+    // by checking another of its group.
+    wxRadioButton* unchecked = nullptr;
 };
 
 namespace {
@@ -487,8 +490,11 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
         break;
     }
     case MirrorKind::RadioButton:
-        // The tree keeps the groups; each toolkit button stands alone.
-        entry->toolkit = new wxRadioButton(into, wxID_ANY, text, at, size, wxRB_SINGLE);
+        // The tree keeps the groups; each toolkit button stands in a group of its own with its
+        // hidden partner.
+        entry->toolkit = new wxRadioButton(into, wxID_ANY, text, at, size, wxRB_GROUP);
+        entry->unchecked = new wxRadioButton(into, wxID_ANY, wxEmptyString, at, wxSize(1, 1));
+        entry->unchecked->Hide();
         entry->toolkit->Bind(wxEVT_RADIOBUTTON, input([](CWnd& p, int id) { ClickButton(p, id); }));
         break;
     case MirrorKind::GroupBox:
@@ -691,7 +697,7 @@ void WindowMirror::Apply(MirrorEntry& entry)
             radio->SetLabel(ToolkitText(text));
         const bool checked = static_cast<CButton*>(window)->GetCheck() == BST_CHECKED;
         if (radio->GetValue() != checked)
-            radio->SetValue(checked);
+            (checked ? radio : entry.unchecked)->SetValue(true);
         break;
     }
     case MirrorKind::Edit:
@@ -949,6 +955,8 @@ void WindowMirror::Drop(MirrorEntry* gone)
                 break;
             }
     gone->toolkit->Destroy();
+    if (gone->unchecked)
+        gone->unchecked->Destroy();
     for (const CWnd* tree : trees) {
         MirrorEntry* entry = m_entries[tree];
         m_byToolkit.erase(entry->toolkit);
