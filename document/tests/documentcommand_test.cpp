@@ -228,4 +228,75 @@ TEST_F(CommandTest, AddingAtomsAndFillingSpheres)
     EXPECT_EQ(3, m_doc->GetUndoCount());
 }
 
+// Labels move by the shift over the enlargement, texts and overlays by the shift itself; the
+// overlays' new places become the defaults; -999 leaves a direction alone; one undo step puts all
+// back.
+TEST_F(CommandTest, MovingAndCopyingObjectsOnThePicture)
+{
+    CStructure& s = m_doc->m_structure;
+    s.displayData.enlargement = 0.5f;
+    s.atomLabels.labels.Add(CLabel());
+    s.bondLabels.labels.Add(CLabel());
+    CUserText text;
+    text.position[0] = 1.0f;
+    text.position[1] = 2.0f;
+    text.text = "NaCl";
+    s.userTexts.userTexts.Add(text);
+    s.legend.position[0] = s.legend.position[1] = 0.0f;
+    s.coordSystem.position[0] = s.coordSystem.position[1] = 0.0f;
+
+    CTypedPtrList<CPtrList, CObjectInfo*> list;
+    for (const LONG kind : {ObjectAtomLabel, ObjectBondLabel, ObjectUserText, ObjectLegend, ObjectCoordinateSystem,
+                            ObjectAtom})
+        list.AddTail(new CObjectInfo(kind, 0));
+    list.AddTail(new CObjectInfo(ObjectAtomLabel, 5));  // no such label: passed over
+    const float shift[2] = {1.0f, -0.5f};
+    m_doc->ShiftObjects(list, shift);
+    EXPECT_EQ(88, m_doc->LastUndoCode());
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_EQ(0, m_view.hints.back());
+    struct Case {
+        const char* what;
+        const float* position;
+        float x, y;
+    };
+    for (const Case& c : {Case{"atom label", s.atomLabels.labels[0].offset, 2.0f, -1.0f},
+                          Case{"bond label", s.bondLabels.labels[0].offset, 2.0f, -1.0f},
+                          Case{"text", s.userTexts.userTexts[0].position, 2.0f, 1.5f},
+                          Case{"legend", s.legend.position, 1.0f, -0.5f},
+                          Case{"coordinate system", s.coordSystem.position, 1.0f, -0.5f},
+                          Case{"legend default", theConf.Legend.Position, 1.0f, -0.5f},
+                          Case{"coordinate system default", theConf.CoordSystem.Position, 1.0f, -0.5f}}) {
+        EXPECT_FLOAT_EQ(c.x, c.position[0]) << c.what;
+        EXPECT_FLOAT_EQ(c.y, c.position[1]) << c.what;
+    }
+
+    const float across[2] = {-999.0f, 1.0f};
+    m_doc->ShiftObjects(list, across);
+    EXPECT_FLOAT_EQ(2.0f, s.atomLabels.labels[0].offset[0]);
+    EXPECT_FLOAT_EQ(1.0f, s.atomLabels.labels[0].offset[1]);
+    EXPECT_FLOAT_EQ(2.0f, s.userTexts.userTexts[0].position[0]);
+
+    // Copies of the texts alone, moved; the original stays.
+    m_doc->DuplicateObjects(list, shift);
+    EXPECT_EQ(89, m_doc->LastUndoCode());
+    ASSERT_EQ(2, s.userTexts.userTexts.GetSize());
+    EXPECT_STREQ("NaCl", s.userTexts.userTexts[1].text);
+    EXPECT_FLOAT_EQ(3.0f, s.userTexts.userTexts[1].position[0]);
+    EXPECT_FLOAT_EQ(2.0f, s.userTexts.userTexts[1].position[1]);
+    EXPECT_FLOAT_EQ(2.0f, s.userTexts.userTexts[0].position[0]);
+    EXPECT_EQ(1, s.atomLabels.labels.GetSize());
+
+    // Undone, step by step.
+    m_doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(1, s.userTexts.userTexts.GetSize());
+    m_doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    m_doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(0.0f, s.atomLabels.labels[0].offset[0]);
+    EXPECT_FLOAT_EQ(1.0f, s.userTexts.userTexts[0].position[0]);
+    EXPECT_FLOAT_EQ(0.0f, s.legend.position[0]);
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
 }  // namespace
