@@ -50,6 +50,8 @@ std::span<const StringResource> ProgressPaneStrings();
 // The structure picture: the bitmap settings dialog and the texts of the picture's export.
 std::span<const StringResource> PictureStrings();
 void InstallPictureTables();
+// Its context menus (211, 238, 995, 996, 997) and the cursors of its modes and tools.
+void InstallPictureMenus();
 
 // Structure editing: the space-group dialog and its messages.
 std::span<const StringResource> EditingStrings();

@@ -246,8 +246,8 @@ TEST_F(CommandTest, MovingAndCopyingObjectsOnThePicture)
     s.coordSystem.position[0] = s.coordSystem.position[1] = 0.0f;
 
     CTypedPtrList<CPtrList, CObjectInfo*> list;
-    for (const LONG kind : {ObjectAtomLabel, ObjectBondLabel, ObjectUserText, ObjectLegend, ObjectCoordinateSystem,
-                            ObjectAtom})
+    for (const LONG kind :
+         {ObjectAtomLabel, ObjectBondLabel, ObjectUserText, ObjectLegend, ObjectCoordinateSystem, ObjectAtom})
         list.AddTail(new CObjectInfo(kind, 0));
     list.AddTail(new CObjectInfo(ObjectAtomLabel, 5));  // no such label: passed over
     const float shift[2] = {1.0f, -0.5f};
@@ -260,13 +260,13 @@ TEST_F(CommandTest, MovingAndCopyingObjectsOnThePicture)
         const float* position;
         float x, y;
     };
-    for (const Case& c : {Case{"atom label", s.atomLabels.labels[0].offset, 2.0f, -1.0f},
-                          Case{"bond label", s.bondLabels.labels[0].offset, 2.0f, -1.0f},
-                          Case{"text", s.userTexts.userTexts[0].position, 2.0f, 1.5f},
-                          Case{"legend", s.legend.position, 1.0f, -0.5f},
-                          Case{"coordinate system", s.coordSystem.position, 1.0f, -0.5f},
-                          Case{"legend default", theConf.Legend.Position, 1.0f, -0.5f},
-                          Case{"coordinate system default", theConf.CoordSystem.Position, 1.0f, -0.5f}}) {
+    for (const Case& c :
+         {Case{"atom label", s.atomLabels.labels[0].offset, 2.0f, -1.0f},
+          Case{"bond label", s.bondLabels.labels[0].offset, 2.0f, -1.0f},
+          Case{"text", s.userTexts.userTexts[0].position, 2.0f, 1.5f}, Case{"legend", s.legend.position, 1.0f, -0.5f},
+          Case{"coordinate system", s.coordSystem.position, 1.0f, -0.5f},
+          Case{"legend default", theConf.Legend.Position, 1.0f, -0.5f},
+          Case{"coordinate system default", theConf.CoordSystem.Position, 1.0f, -0.5f}}) {
         EXPECT_FLOAT_EQ(c.x, c.position[0]) << c.what;
         EXPECT_FLOAT_EQ(c.y, c.position[1]) << c.what;
     }

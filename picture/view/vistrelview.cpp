@@ -4,6 +4,7 @@
 #include "picture/draw/picturerenderer.h"
 
 #include "document/pelorindoc.h"
+#include "document/programmessages.h"
 #include "model/base/conf.h"
 #include "model/displaygeometry.h"
 #include "model/structure.h"
@@ -58,6 +59,26 @@ ON_COMMAND(ID_FILE_SAVE_STRUCTURE, &CVistrelView::OnFileSaveStructure)
 ON_COMMAND(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnFileSaveMolecules)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnUpdateFileSaveMolecules)
 ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_KEYDOWN()
+ON_WM_SETCURSOR()
+ON_WM_CONTEXTMENU()
+ON_MESSAGE(WM_OBJECTINFOCLOSED, &CVistrelView::OnObjectInfoClosed)
+ON_COMMAND_RANGE(ID_TRACKING_ROTATE_Z, ID_TRACKING_NONE, &CVistrelView::OnTrackingMode)
+ON_COMMAND_RANGE(ID_TRACKING_ROTATE_XY, ID_TRACKING_ROTATE_XY, &CVistrelView::OnTrackingMode)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TRACKING_ROTATE_Z, ID_TRACKING_NONE, &CVistrelView::OnUpdateTrackingMode)
+ON_UPDATE_COMMAND_UI(ID_TRACKING_ROTATE_XY, &CVistrelView::OnUpdateTrackingMode)
+ON_COMMAND(ID_VIEW_ZOOM, &CVistrelView::OnViewZoom)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM, &CVistrelView::OnUpdateViewZoom)
+ON_COMMAND(ID_INSERT_BONDS, &CVistrelView::OnInsertBonds)
+ON_UPDATE_COMMAND_UI(ID_INSERT_BONDS, &CVistrelView::OnUpdateInsertBonds)
+ON_COMMAND(ID_VIEW_ROCKNROLL, &CVistrelView::OnRocknRoll)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ROCKNROLL, &CVistrelView::OnUpdateRocknRoll)
 END_MESSAGE_MAP()
 
 namespace {
@@ -96,11 +117,18 @@ CVistrelView::CVistrelView()
 {
     InitPictureOptions(&m_options);
     m_pageView = theConf.Display.PageView;
+    const auto& roll = theConf.RocknRoll;
+    std::copy_n(roll.RollingDeltas, 3, m_rollSpeeds);
+    m_rollAxes = roll.RollingAxes;
+    m_rockingAxis = roll.RockingAxis;
+    std::copy_n(roll.RockingAngles, 2, m_rockingBorders);
 }
 
 CVistrelView::~CVistrelView()
 {
     DeleteDibSection();
+    while (!m_drag.objects.IsEmpty())
+        delete m_drag.objects.RemoveHead();
 }
 
 CPelorinDoc* CVistrelView::GetDocument() const
@@ -173,19 +201,21 @@ void CVistrelView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
         Invalidate(FALSE);
         return;
     }
-    if (!s || !m_windowDC)
+    if (!s)
         return;
     if (lHint == 3 && pHint) {
         if (const auto* entry = dynamic_cast<const CObjectInfo*>(pHint))
-            s->DrawSelectionFrame(m_windowDC, *entry, &m_cacheOffset, FALSE);
+            DrawFrame(*entry);
     } else if (lHint == 4) {
         s->GetSelectionRect();
-        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
+        ToggleFrames(nullptr, &m_cacheOffset, FALSE);
     }
 }
 
 void CVistrelView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
+    if (!bActivate)
+        CancelModes();
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     if (bActivate)
         if (CFrameWnd* frame = GetParentFrame())
@@ -199,17 +229,35 @@ void CVistrelView::DrawSelectionFrames(CDC* dc, const POINT* offset)
         s->DrawSelectionFrames(dc, &s->selection, offset, FALSE);
 }
 
+void CVistrelView::ToggleFrames(const CTypedPtrList<CPtrList, CObjectInfo*>* list, const POINT* offset, BOOL dotted)
+{
+    CStructure* s = Structure();
+    CDC* dc = s ? GetDC() : nullptr;
+    if (!dc)
+        return;
+    s->DrawSelectionFrames(dc, list, offset, dotted);
+    ReleaseDC(dc);
+}
+
+void CVistrelView::DrawFrame(const CObjectInfo& entry)
+{
+    CStructure* s = Structure();
+    CDC* dc = s ? GetDC() : nullptr;
+    if (!dc)
+        return;
+    s->DrawSelectionFrame(dc, entry, &m_cacheOffset, FALSE);
+    ReleaseDC(dc);
+}
+
 void CVistrelView::SelectWholeMolecules()
 {
     CStructure* s = Structure();
     if (!s)
         return;
     // The frames are drawn inverting: once to take the old ones off, once for the new ones.
-    if (m_windowDC)
-        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
+    ToggleFrames(nullptr, &m_cacheOffset, FALSE);
     s->SelectMolecules();
-    if (m_windowDC)
-        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
+    ToggleFrames(nullptr, &m_cacheOffset, FALSE);
     GetDocument()->UpdateAllViews(this, 2);
 }
 
