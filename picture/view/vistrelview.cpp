@@ -28,6 +28,8 @@ namespace {
 // Undo action codes of the view's picture commands.
 constexpr int UndoAdjust = 28;
 constexpr int UndoCentreAdjust = 29;
+// The document's command that deletes the selected objects.
+constexpr UINT ID_DELETE_OBJECTS = 32785;
 
 }  // namespace
 
@@ -57,8 +59,14 @@ ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CVistrelView::OnFilePrintPreviewAndRedraw)
 ON_COMMAND(ID_FILE_SAVE_GRAPHICS, &CVistrelView::OnFileSaveGraphics)
 ON_COMMAND(ID_FILE_SAVE_STRUCTURE, &CVistrelView::OnFileSaveStructure)
 ON_COMMAND(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnFileSaveMolecules)
-ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnUpdateFileSaveMolecules)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnUpdateAtomOrBondSelected)
 ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
+ON_COMMAND(ID_EDIT_SELECT_ALL, &CVistrelView::OnEditSelectAll)
+ON_COMMAND(ID_INVERT_SELECTION, &CVistrelView::OnInvertSelection)
+ON_COMMAND(ID_SELECT_MOLECULES, &CVistrelView::OnSelectMolecules)
+ON_UPDATE_COMMAND_UI(ID_SELECT_MOLECULES, &CVistrelView::OnUpdateAtomOrBondSelected)
+ON_COMMAND(ID_EDIT_CLEAR, &CVistrelView::OnEditClear)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, &CVistrelView::OnUpdateEditClear)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONDOWN()
@@ -249,16 +257,48 @@ void CVistrelView::DrawFrame(const CObjectInfo& entry)
     ReleaseDC(dc);
 }
 
-void CVistrelView::SelectWholeMolecules()
+template <class Change>
+void CVistrelView::ChangeSelection(Change change)
 {
     CStructure* s = Structure();
     if (!s)
         return;
     // The frames are drawn inverting: once to take the old ones off, once for the new ones.
     ToggleFrames(nullptr, &m_cacheOffset, FALSE);
-    s->SelectMolecules();
+    change(*s);
     ToggleFrames(nullptr, &m_cacheOffset, FALSE);
     GetDocument()->UpdateAllViews(this, 2);
+}
+
+void CVistrelView::SelectWholeMolecules()
+{
+    ChangeSelection([](CStructure& s) { s.SelectMolecules(); });
+}
+
+void CVistrelView::OnEditSelectAll()
+{
+    ChangeSelection([](CStructure& s) { s.SelectAll(); });
+}
+
+void CVistrelView::OnInvertSelection()
+{
+    ChangeSelection([](CStructure& s) { s.InvertSelection(); });
+}
+
+void CVistrelView::OnSelectMolecules()
+{
+    SelectWholeMolecules();
+}
+
+void CVistrelView::OnEditClear()
+{
+    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_DELETE_OBJECTS);
+}
+
+void CVistrelView::OnUpdateEditClear(CCmdUI* pCmdUI)
+{
+    const CStructure* s = Structure();
+    pCmdUI->Enable(s && !s->selection.IsEmpty());
 }
 
 void CVistrelView::DeleteDibSection()

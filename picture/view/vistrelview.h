@@ -55,6 +55,8 @@ constexpr UINT ID_TRACKING_ENLARGEMENT = 32907;
 constexpr UINT ID_TRACKING_DISTANCE = 32908;
 constexpr UINT ID_TRACKING_NONE = 32909;
 constexpr UINT ID_INSERT_BONDS = 32913;
+constexpr UINT ID_INVERT_SELECTION = 32994;
+constexpr UINT ID_SELECT_MOLECULES = 32996;
 // Posted to the view: the measure tool adds the selected atoms' value; the object-information
 // tool shows the selected object.
 constexpr UINT ID_ADD_MEASURED_VALUE = 32987;
@@ -241,8 +243,14 @@ protected:
     void OnFileSaveGraphics();
     void OnFileSaveStructure();
     void OnFileSaveMolecules();
-    void OnUpdateFileSaveMolecules(CCmdUI* pCmdUI);
+    void OnUpdateAtomOrBondSelected(CCmdUI* pCmdUI);
     void OnEditCopy();
+    // The selection commands.
+    void OnEditSelectAll();
+    void OnInvertSelection();
+    void OnSelectMolecules();
+    void OnEditClear();
+    void OnUpdateEditClear(CCmdUI* pCmdUI);
     // The mouse, the keys and the cursor.
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
@@ -277,8 +285,11 @@ private:
     // The page's white frame on the application workspace colour.
     void DrawPageFrame(CDC* dc, const CRect& page);
     void DrawSelectionFrames(CDC* dc, const POINT* offset);
-    // The whole molecules of the selected atoms and bonds become the selection; its frames are
-    // drawn anew and the other views told.
+    // The selection changes as a whole: its frames are taken off, the change made, the new
+    // frames drawn and the other views told. SelectWholeMolecules: the whole molecules of the
+    // selected atoms and bonds become the selection.
+    template <class Change>
+    void ChangeSelection(Change change);
     void SelectWholeMolecules();
     // Drops the cached DIB section.
     void DeleteDibSection();

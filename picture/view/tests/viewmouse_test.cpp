@@ -507,4 +507,43 @@ TEST_F(MouseTest, TheCursorShowsTheModeOverThePicture)
     EXPECT_EQ(nullptr, GetCursor()) << "without a mode the cursor is left as it is";
 }
 
+// The selection commands change the selection as a whole, frames and all, and tell the other
+// views.
+TEST_F(MouseTest, TheSelectionCommandsSelectAllInvertAndGrowToWholeMolecules)
+{
+    CStructure& s = doc->m_structure;
+    const int atom = FrontAtom();
+    ASSERT_GE(atom, 0);
+    const CRect box = s.atoms.atoms[atom].GetScreenRect();
+    const COLORREF corner = WindowPixel(box.left, box.top);
+    view->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
+    const INT_PTR all = s.selection.GetCount();
+    EXPECT_GT(all, 1);
+    EXPECT_TRUE(s.IsObjectSelected(CObjectInfo(ObjectAtom, atom)));
+    EXPECT_NE(corner, WindowPixel(box.left, box.top));
+    EXPECT_EQ(2, recorder.hints.back().hint);
+
+    view->SendMessage(WM_COMMAND, ID_INVERT_SELECTION);
+    EXPECT_TRUE(s.selection.IsEmpty());
+    EXPECT_EQ(corner, WindowPixel(box.left, box.top));
+
+    // One atom grows to its molecule: the whole crystal, which is bonded throughout.
+    Click(AtomPoint(atom));
+    view->SendMessage(WM_COMMAND, ID_SELECT_MOLECULES);
+    EXPECT_GT(s.selection.GetCount(), 1);
+
+    // Erase hands the selection to the document's delete command, while anything is selected.
+    class EraseState : public CCmdUI {
+    public:
+        void Enable(BOOL bOn) override { enabled = bOn; }
+        BOOL enabled = -1;
+    } erase;
+    erase.m_nID = ID_EDIT_CLEAR;
+    erase.DoUpdate(view, FALSE);
+    EXPECT_TRUE(erase.enabled);
+    s.ClearSelection();
+    erase.DoUpdate(view, FALSE);
+    EXPECT_FALSE(erase.enabled);
+}
+
 }  // namespace
