@@ -36,6 +36,27 @@ namespace viewtest {
 constexpr COLORREF Sodium = RockSaltSodium;
 constexpr COLORREF Background = RGB(0, 0, 60);
 
+// The main frame, which keeps the program's messages sent to it.
+class CMessageFrame : public CMDIFrameWnd {
+public:
+    struct Received {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Received> received;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_USER && message < WM_APP) {
+            received.push_back({message, wParam, lParam});
+            return 0;
+        }
+        return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,7 +67,7 @@ protected:
         m_template = new CMultiDocTemplate(130, RUNTIME_CLASS(CPelorinDoc), RUNTIME_CLASS(CMDIChildWnd),
                                            RUNTIME_CLASS(CVistrelView));
         m_app->AddDocTemplate(m_template);
-        m_frame = new CMDIFrameWnd;
+        m_frame = new CMessageFrame;
         ASSERT_TRUE(m_frame->Create(nullptr, "Pelorin"));
         m_app->m_pMainWnd = m_frame;
         HeadlessPrompt().Clear();
@@ -115,7 +136,7 @@ protected:
     ScopedEnv m_profile{"PELORIN_PROFILE", (m_temp.Path() / "profile.ini").c_str()};
     std::unique_ptr<CWinApp> m_app;
     CMultiDocTemplate* m_template = nullptr;
-    CMDIFrameWnd* m_frame = nullptr;
+    CMessageFrame* m_frame = nullptr;
     CPelorinDoc* doc = nullptr;
     CVistrelView* view = nullptr;
 };

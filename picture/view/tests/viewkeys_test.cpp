@@ -5,7 +5,7 @@
 #include "platform/os/system.h"
 #include "platform/ui/cmdui.h"
 
-#include <cmath>
+#include <algorithm>
 
 using namespace viewtest;
 

@@ -2,9 +2,7 @@
 // the rubber band, tracking, zooming, inserting bonds, double clicks and context menus.
 #include "viewfixture.h"
 
-#include "model/base/matrix.h"
-
-#include <cmath>
+#include "document/programmessages.h"
 
 using namespace viewtest;
 
@@ -544,6 +542,67 @@ TEST_F(MouseTest, TheSelectionCommandsSelectAllInvertAndGrowToWholeMolecules)
     s.ClearSelection();
     erase.DoUpdate(view, FALSE);
     EXPECT_FALSE(erase.enabled);
+}
+
+// Two atoms picked define the viewing axis, which the main frame sets; picked atoms and objects
+// go to the open measure and object-information tools, whose cursors show over the picture.
+TEST_F(MouseTest, PickingForTheViewingAxisAndTheTools)
+{
+    FrontAtom();
+    CStructure& s = doc->m_structure;
+    const std::vector<int> sodium = PickableAtoms(0);
+    ASSERT_GE(sodium.size(), 3u);
+    view->StartDefiningViewAxis();
+    Click(AtomPoint(sodium[0]));
+    EXPECT_TRUE(m_frame->received.empty());
+    Click(AtomPoint(sodium[1]));
+    ASSERT_EQ(1u, m_frame->received.size());
+    EXPECT_EQ(WM_SETVIEWDIRECTION, m_frame->received[0].message);
+    EXPECT_EQ(7u, m_frame->received[0].wParam);
+    EXPECT_EQ(0, view->m_defineAxis);
+    EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
+
+    // The measure tool for angles: three atoms give a value.
+    view->m_measureTool = std::make_unique<CWnd>();
+    ASSERT_TRUE(view->m_measureTool->Create("", "Measure", 0, CRect(0, 0, 10, 10), nullptr, 0));
+    view->m_measureKind = 2;
+    s.ClearSelection();
+    SetCursor(nullptr);
+    SendMouseMessage(view, WM_MOUSEMOVE, 0, CPoint(50, 50));
+    EXPECT_EQ(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(227)), GetCursor());
+    const auto measured = [this] {
+        int count = 0;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            count += msg.hwnd == view && msg.message == WM_COMMAND && msg.wParam == ID_ADD_MEASURED_VALUE;
+        return count;
+    };
+    Click(AtomPoint(sodium[0]));
+    Click(AtomPoint(sodium[1]));
+    EXPECT_EQ(0, measured());
+    Click(AtomPoint(sodium[2]));
+    EXPECT_EQ(1, measured());
+    EXPECT_EQ(3, s.selection.GetCount());
+
+    // Ending the modes closes the tool; the object-information tool shows the object clicked alone.
+    EXPECT_EQ(1, view->CancelModes());
+    EXPECT_EQ(nullptr, view->m_measureTool);
+    view->m_objectInfoTool = std::make_unique<CWnd>();
+    ASSERT_TRUE(view->m_objectInfoTool->Create("", "Object", 0, CRect(0, 0, 10, 10), nullptr, 0));
+    Click(AtomPoint(sodium[1]));
+    ASSERT_EQ(1, s.selection.GetCount());
+    EXPECT_EQ(sodium[1], s.selection.GetHead()->index);
+    EXPECT_EQ(1, recorder.hints.back().hint);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(view, msg.hwnd);
+    EXPECT_EQ(WPARAM(ID_SHOW_OBJECT_INFO), msg.wParam);
+    Click(CPoint(3, 3));
+    EXPECT_TRUE(s.selection.IsEmpty());
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(WPARAM(ID_SHOW_OBJECT_INFO), msg.wParam) << "shown for nothing as well";
+    SendMouseMessage(view, WM_MOUSEMOVE, 0, CPoint(50, 50));
+    EXPECT_EQ(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(229)), GetCursor());
 }
 
 }  // namespace
