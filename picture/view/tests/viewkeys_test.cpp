@@ -4,6 +4,7 @@
 
 #include "platform/os/system.h"
 #include "platform/ui/cmdui.h"
+#include "platform/ui/progress.h"
 
 #include <algorithm>
 
@@ -287,6 +288,24 @@ TEST_F(KeysTest, TheAnimationRollsByTheElapsedTimeAndRocksWithinItsBorders)
     EXPECT_FLOAT_EQ(turned, view->m_rockingAngle);
     SetTickSource(previous);
     TakePosted(ID_VIEW_REDRAW);
+}
+
+// A drawing broken off with Ctrl+Break stops the animation: the picture stays as it was left.
+TEST_F(KeysTest, ABrokenDrawingStopsTheAnimation)
+{
+    view->SendMessage(WM_COMMAND, ID_VIEW_ROCKNROLL);
+    ASSERT_EQ(1, view->m_animationOn);
+    ASSERT_EQ(0, view->m_pictureIncomplete);
+    DWORD now = 0;
+    const TickSource previous = SetTickSource([&now] { return now += 1000; });
+    CProgressService breaking;
+    breaking.SetBreakKeyTest([] { return true; });
+    SetCurrentProgress(&breaking);
+    PaintView();
+    SetCurrentProgress(nullptr);
+    SetTickSource(previous);
+    EXPECT_EQ(1, view->m_pictureIncomplete);
+    EXPECT_EQ(0, view->m_animationOn);
 }
 
 }  // namespace
