@@ -133,6 +133,11 @@ public:
     // moved copies of the listed user texts and passes over the rest.
     void ShiftObjects(const CTypedPtrList<CPtrList, CObjectInfo*>& list, const float* shift);
     void DuplicateObjects(const CTypedPtrList<CPtrList, CObjectInfo*>& list, const float* shift);
+    // Fills an area dragged in the picture: box holds two corners (x, y, z each, view coordinates
+    // in Å about the rotation centre's projection), whose x and y the range dialog starts from,
+    // with the structure's depth range for z. After OK: the undo step, the depth range and the
+    // cell-edge switch kept, the fill. Returns the atoms created; 0 when cancelled.
+    int FillArea(const float* box);
     int SetViewDirection(int mode, LPARAM argument);
     int AddAtoms(const AddAtomsRequest& request);
     int FillSpheres(const FillSpheresRequest& request);

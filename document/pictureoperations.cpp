@@ -3,6 +3,7 @@
 #include "documentcommand.h"
 #include "programmessages.h"
 
+#include "editing/fillrangedlg.h"
 #include "model/base/conf.h"
 #include "model/base/matrix.h"
 #include "platform/ui/stringtable.h"
@@ -17,6 +18,7 @@ constexpr UINT IDS_VIEW_SHIFT = 344;
 constexpr UINT IDS_VIEW_ENLARGEMENT = 345;
 constexpr UINT IDS_VIEW_DISTANCE = 346;
 constexpr UINT IDS_SUCCESS_ATOMS = 310;  // "Success. %d atoms created."
+constexpr UINT IDS_FILLING_AREA = 317;
 constexpr UINT IDS_ADDING_ATOMS = 319;
 constexpr UINT IDS_FILLING_SPHERES = 320;
 constexpr UINT IDS_USER_BREAK_ATOMS = 329;
@@ -24,6 +26,7 @@ constexpr UINT IDS_USER_BREAK_ATOMS = 329;
 constexpr int UndoRotate = 11;
 constexpr int UndoShift = 12;
 constexpr int UndoView = 16;
+constexpr int UndoFillArea = 56;
 constexpr int UndoShiftObjects = 88;
 constexpr int UndoDuplicateObjects = 89;
 // A shift component that leaves its direction alone.
@@ -151,6 +154,33 @@ void CPelorinDoc::ShiftObjects(const CTypedPtrList<CPtrList, CObjectInfo*>& list
         return 1;
     };
     RunCommand(command);
+}
+
+int CPelorinDoc::FillArea(const float* box)
+{
+    constexpr int ViewCoordinates = 2;
+    constexpr int ViewRange = 3;
+    CFillRangeDlg dialog;
+    dialog.m_areaMode = 1;
+    dialog.m_coordType = ViewCoordinates;
+    dialog.m_autoCell = theConf.Build.AutoCell;
+    const float* depth = m_structure.build.fillAreaZ;
+    const float range[6] = {box[0], box[1], depth[0], box[3], box[4], depth[1]};
+    std::copy_n(range, 6, dialog.m_range);
+    DocumentCommand command;
+    command.dialog = [&dialog] { return dialog.DoModal() == IDOK; };
+    command.undoCode = UndoFillArea;
+    command.store = [&] {
+        float* kept = m_structure.build.fillAreaZ;
+        kept[0] = theConf.Build.FillAreaZ[0] = dialog.m_range[2];
+        kept[1] = theConf.Build.FillAreaZ[1] = dialog.m_range[5];
+        theConf.Build.AutoCell = dialog.m_autoCell;
+    };
+    command.progressText = IDS_FILLING_AREA;
+    command.resultText = IDS_SUCCESS_ATOMS;
+    command.operation = [&](CommandResult&) { return m_structure.FillStructure(ViewRange, dialog.m_range, 0); };
+    command.centring = 1;
+    return std::max(RunCommand(command), 0);
 }
 
 void CPelorinDoc::DuplicateObjects(const CTypedPtrList<CPtrList, CObjectInfo*>& list, const float* shift)

@@ -3,8 +3,14 @@
 #include "rocksaltdocument.h"
 
 #include "document/documentcommand.h"
+#include "editing/fillrangedlg.h"
 #include "model/base/conf.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/userinput.h"
+#include "resources/resourceareas.h"
 
+#include <string>
 #include <vector>
 
 using namespace documenttest;
@@ -297,6 +303,51 @@ TEST_F(CommandTest, MovingAndCopyingObjectsOnThePicture)
     EXPECT_FLOAT_EQ(0.0f, s.legend.position[0]);
     while (!list.IsEmpty())
         delete list.RemoveHead();
+}
+
+// An area dragged in the picture opens the range dialog in view coordinates, which the user
+// cannot change, with the structure's depth range; OK keeps the depth range and fills.
+TEST_F(CommandTest, FillingAnAreaAsksForItsRangeInViewCoordinates)
+{
+    resources::InstallEditingTables();
+    HeadlessDialogs().Clear();
+    CStructure& s = m_doc->m_structure;
+    s.build.fillAreaZ[0] = -1.0f;
+    s.build.fillAreaZ[1] = 1.0f;
+    theConf.Build.AutoCell = 0;
+    const float box[6] = {-6.0f, -6.5f, 0.0f, 6.0f, 6.5f, 0.0f};
+    const int before = s.atoms.CountVisibleAtoms();
+
+    HeadlessDialogs().Add(IDD_FILL_RANGE, [](CDialog& d) {
+        EXPECT_EQ(BST_CHECKED, d.IsDlgButtonChecked(IDC_RANGE_VIEW));
+        for (const int id : {IDC_RANGE_CRYSTAL, IDC_RANGE_REFERENCE, IDC_RANGE_VIEW})
+            EXPECT_FALSE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
+        const char* shown[6] = {"-6", "-6.5", "-1", "6", "6.5", "1"};
+        for (int i = 0; i < 6; ++i) {
+            CString text;
+            d.GetDlgItemText(IDC_RANGE_XMIN + i, text);
+            EXPECT_EQ(std::stod(shown[i]), std::stod(text.GetString())) << i;
+        }
+        TypeText(d, IDC_RANGE_XMIN + 5, "6");
+        ClickButton(d, IDC_RANGE_CELL_EDGES);
+        ClickButton(d, IDOK);
+    });
+    const int created = m_doc->FillArea(box);
+    EXPECT_GT(created, 0);
+    EXPECT_EQ(before + created, s.atoms.CountVisibleAtoms());
+    EXPECT_EQ(56, m_doc->LastUndoCode());
+    EXPECT_FLOAT_EQ(-1.0f, s.build.fillAreaZ[0]);
+    EXPECT_FLOAT_EQ(6.0f, s.build.fillAreaZ[1]);
+    EXPECT_FLOAT_EQ(6.0f, theConf.Build.FillAreaZ[1]);
+    EXPECT_EQ(1, theConf.Build.AutoCell);
+    EXPECT_TRUE(m_doc->IsModified());
+
+    // Cancelled, nothing changes.
+    const int steps = m_doc->GetUndoCount();
+    HeadlessDialogs().Add(IDD_FILL_RANGE, [](CDialog& d) { ClickButton(d, IDCANCEL); });
+    EXPECT_EQ(0, m_doc->FillArea(box));
+    EXPECT_EQ(steps, m_doc->GetUndoCount());
+    HeadlessDialogs().Clear();
 }
 
 }  // namespace

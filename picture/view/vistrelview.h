@@ -46,6 +46,7 @@ constexpr UINT ID_EDIT_ATOM_PARAMETERS = 32959;
 constexpr UINT ID_FILE_SAVE_STRUCTURE = 33077;
 constexpr UINT ID_FILE_SAVE_MOLECULES = 33078;
 constexpr UINT ID_FILE_SAVE_GRAPHICS = 33079;
+constexpr UINT ID_FILL_AREA = 32796;
 constexpr UINT ID_VIEW_ZOOM = 32871;
 constexpr UINT ID_TRACKING_ROTATE_XY = 32894;
 constexpr UINT ID_VIEW_ROCKNROLL = 32902;
@@ -84,6 +85,7 @@ constexpr std::array<UINT, 10> TrackingCursorIds = {152, 155, 151, 157, 104, 158
 // The cursor of the tracking mode (1 to 5), 0 over the picture or 1 pressed; null for another.
 HCURSOR TrackingCursor(int mode, int pressed);
 // The cursors of the view's special modes and tools.
+constexpr UINT IDC_FILL_AREA = 105;
 constexpr UINT IDC_ZOOM_RECTANGLE = 161;
 constexpr UINT IDC_DEFINE_AXIS = 244;
 constexpr UINT IDC_INSERT_BOND = 245;
@@ -160,6 +162,9 @@ public:
     // Enlarges the client rectangle's part to the picture's area and centres it: 1, -1 when the
     // enlargement stopped at its maximum, -2 for an empty rectangle.
     int ZoomToRect(const CRect& rect);
+    // The client rectangle (normalised) as a box of two corners (x, y, z each): in Å about the
+    // projection of the rotation centre, x to the right and y upwards, z 0.
+    void ClientRectToPictureBox(const CRect& rect, float* box) const;
     // The next pair of atoms picked gives the viewing axis.
     void StartDefiningViewAxis();
     // One step of the animation, by the time since the last: the rolled axes turn by their
@@ -199,6 +204,7 @@ public:
     int m_tracking = 0;
     CPoint m_pressPoint{0, 0};
     // The special modes.
+    int m_fillArea = 0;
     int m_zoomRectangle = 0;
     int m_defineAxis = 0;
     int m_insertBond = 0;
@@ -265,6 +271,8 @@ protected:
     // The mode commands.
     void OnTrackingMode(UINT nID);
     void OnUpdateTrackingMode(CCmdUI* pCmdUI);
+    void OnFillArea();
+    void OnUpdateFillArea(CCmdUI* pCmdUI);
     void OnViewZoom();
     void OnUpdateViewZoom(CCmdUI* pCmdUI);
     void OnInsertBonds();
@@ -339,7 +347,7 @@ private:
     bool ObjectInfoToolOpen() const;
 
     // What the rubber band under way chooses.
-    enum class BandUse { Zoom, Select, Toggle };
+    enum class BandUse { FillArea, Zoom, Select, Toggle };
     CRubberBand m_band;
     BandUse m_bandUse = BandUse::Select;
     bool m_selectedBeforeBand = false;

@@ -2,6 +2,7 @@
 // the commands that switch the view's modes.
 #include "vistrelview.h"
 
+#include "document/documentcommand.h"
 #include "document/pelorindoc.h"
 #include "model/base/conf.h"
 #include "model/structure.h"
@@ -165,10 +166,10 @@ int CVistrelView::CancelModes()
 {
     if (m_tracking)
         return 0;
-    const int active = theConf.Tracking.LastMode != TrackingNone || m_zoomRectangle || m_defineAxis || m_insertBond ||
-                       MeasureToolOpen() || ObjectInfoToolOpen();
+    const int active = theConf.Tracking.LastMode != TrackingNone || m_fillArea || m_zoomRectangle || m_defineAxis ||
+                       m_insertBond || MeasureToolOpen() || ObjectInfoToolOpen();
     theConf.Tracking.LastMode = TrackingNone;
-    m_zoomRectangle = m_defineAxis = m_insertBond = 0;
+    m_fillArea = m_zoomRectangle = m_defineAxis = m_insertBond = 0;
     m_measureTool.reset();
     m_measureKind = 0;
     m_objectInfoTool.reset();
@@ -185,6 +186,29 @@ void CVistrelView::OnTrackingMode(UINT nID)
 void CVistrelView::OnUpdateTrackingMode(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(theConf.Tracking.LastMode == ModeOf(pCmdUI->m_nID));
+}
+
+void CVistrelView::OnFillArea()
+{
+    if (m_fillArea) {
+        m_fillArea = 0;
+        return;
+    }
+    AutoBuildSettings& builder = Structure()->autoBuild;
+    if (builder.leading) {
+        if (AfxMessageBox(IDS_SWITCH_OFF_AUTOBUILDER, MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return;
+        builder.leading = 0;
+    }
+    CancelModes();
+    m_fillArea = 1;
+}
+
+void CVistrelView::OnUpdateFillArea(CCmdUI* pCmdUI)
+{
+    const CStructure* s = Structure();
+    pCmdUI->Enable(s && s->parms.sites.GetSize() > 0);
+    pCmdUI->SetCheck(m_fillArea);
 }
 
 void CVistrelView::OnViewZoom()

@@ -115,9 +115,9 @@ void CVistrelView::ButtonDown(UINT flags, CPoint point, bool rightButton)
             ShowCursor(FALSE);
         return;
     }
-    if (m_zoomRectangle) {
+    if (m_fillArea || m_zoomRectangle) {
         if (!rightButton) {
-            m_bandUse = BandUse::Zoom;
+            m_bandUse = m_fillArea ? BandUse::FillArea : BandUse::Zoom;
             m_band.Begin(this, point);
         }
     } else if (m_defineAxis) {
@@ -238,6 +238,15 @@ void CVistrelView::EndRubberBand(CPoint point)
     CRect rect;
     const BOOL chosen = m_band.End(point, rect);
     CStructure* s = Structure();
+    if (m_bandUse == BandUse::FillArea) {
+        if (!chosen)
+            return;
+        float box[6];
+        ClientRectToPictureBox(rect, box);
+        m_fillArea = 0;
+        GetDocument()->FillArea(box);
+        return;
+    }
     if (m_bandUse == BandUse::Zoom) {
         if (!chosen)
             return;
@@ -435,6 +444,20 @@ int CVistrelView::ZoomToRect(const CRect& rect)
     return result;
 }
 
+void CVistrelView::ClientRectToPictureBox(const CRect& rect, float* box) const
+{
+    CRect client;
+    GetClientRect(&client);
+    const float sx = m_scale[0], sy = m_scale[1];
+    const CDisplayData& d = Structure()->displayData;
+    const int cx = int(std::floor(d.shift[0] * sx + 0.5f)) + (client.left + client.right) / 2;
+    const int cy = int(std::floor(d.shift[1] * sy + 0.5f)) + (client.top + client.bottom) / 2;
+    const float e = d.enlargement;
+    const float corners[6] = {float(rect.left - cx) / (sx * e),  float(rect.bottom - cy) / (-sy * e), 0.0f,
+                              float(rect.right - cx) / (sx * e), float(rect.top - cy) / (-sy * e),    0.0f};
+    std::copy_n(corners, 6, box);
+}
+
 void CVistrelView::StartDefiningViewAxis()
 {
     CancelModes();
@@ -445,7 +468,7 @@ void CVistrelView::OnLButtonDblClk(UINT, CPoint point)
 {
     if (CFrameWnd* frame = GetParentFrame())
         frame->ActivateFrame();
-    if (theConf.Tracking.LastMode != TrackingNone || m_zoomRectangle || m_defineAxis)
+    if (theConf.Tracking.LastMode != TrackingNone || m_fillArea || m_zoomRectangle || m_defineAxis)
         return;
     static constexpr UINT IconCommands[4] = {ID_FILTER_OFF, ID_CAGE_OFF, ID_VIEW_REDRAW, ID_VIEW_SHOW_ALL};
     UINT command = ID_DISPLAY_SETTINGS;
@@ -504,7 +527,9 @@ void CVistrelView::OnContextMenu(CWnd*, CPoint point)
 BOOL CVistrelView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     UINT id = 0;
-    if (m_zoomRectangle)
+    if (m_fillArea)
+        id = IDC_FILL_AREA;
+    else if (m_zoomRectangle)
         id = IDC_ZOOM_RECTANGLE;
     else if (m_defineAxis)
         id = IDC_DEFINE_AXIS;

@@ -3,6 +3,10 @@
 #include "viewfixture.h"
 
 #include "document/programmessages.h"
+#include "editing/fillrangedlg.h"
+#include "platform/ui/button.h"
+
+#include <string>
 
 using namespace viewtest;
 
@@ -603,6 +607,72 @@ TEST_F(MouseTest, PickingForTheViewingAxisAndTheTools)
     EXPECT_EQ(WPARAM(ID_SHOW_OBJECT_INFO), msg.wParam) << "shown for nothing as well";
     SendMouseMessage(view, WM_MOUSEMOVE, 0, CPoint(50, 50));
     EXPECT_EQ(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(229)), GetCursor());
+}
+
+// A client rectangle becomes a box in Å about the rotation centre's projection, y upwards.
+TEST_F(MouseTest, AClientRectangleBecomesABoxAboutTheRotationCentre)
+{
+    CDisplayData& d = doc->m_structure.displayData;
+    view->m_scale[0] = view->m_scale[1] = 38.0f;
+    d.enlargement = 0.5f;
+    struct Case {
+        float shift[2];
+        CRect rect;
+        float box[6];
+    };
+    // 19 units a Å; the centre of 320 x 240 at (160, 120), shifted by whole centimetres.
+    const Case cases[] = {
+        {{0, 0}, {120, 80, 200, 160}, {-40 / 19.0f, -40 / 19.0f, 0, 40 / 19.0f, 40 / 19.0f, 0}},
+        {{1, -1}, {198, 82, 236, 120}, {0, -2, 0, 2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        d.shift[0] = c.shift[0];
+        d.shift[1] = c.shift[1];
+        float box[6];
+        view->ClientRectToPictureBox(c.rect, box);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FLOAT_EQ(c.box[i], box[i]) << c.shift[0] << " " << i;
+    }
+}
+
+// Filling an area: the Auto-Builder is switched off first; the rectangle dragged goes to the
+// document's range dialog and the mode ends.
+TEST_F(MouseTest, FillingAnAreaHandsTheDraggedRectangleToTheDocument)
+{
+    resources::InstallEditingTables();
+    HeadlessDialogs().Clear();
+    CStructure& s = doc->m_structure;
+    s.autoBuild.leading = 1;
+    HeadlessPrompt().Answer({IDNO, IDYES});
+    view->SendMessage(WM_COMMAND, ID_FILL_AREA);
+    EXPECT_EQ(0, view->m_fillArea);
+    EXPECT_EQ(1, s.autoBuild.leading);
+    view->SendMessage(WM_COMMAND, ID_FILL_AREA);
+    EXPECT_EQ(1, view->m_fillArea);
+    EXPECT_EQ(0, s.autoBuild.leading);
+
+    view->m_scale[0] = view->m_scale[1] = 38.0f;
+    s.displayData.enlargement = 0.5f;
+    s.displayData.shift[0] = s.displayData.shift[1] = 0.0f;
+    s.build.fillAreaZ[0] = -3.0f;
+    s.build.fillAreaZ[1] = 3.0f;
+    CString xmin, ymax;
+    HeadlessDialogs().Add(IDD_FILL_RANGE, [&](CDialog& dialog) {
+        dialog.GetDlgItemText(IDC_RANGE_XMIN, xmin);
+        dialog.GetDlgItemText(IDC_RANGE_XMIN + 4, ymax);
+        ClickButton(dialog, IDOK);
+    });
+    const int before = s.atoms.CountVisibleAtoms();
+    Press(CPoint(65, 25));
+    MoveTo(CPoint(255, 215));
+    Release(CPoint(255, 215));
+    ASSERT_EQ(1u, HeadlessDialogs().Runs().size());
+    EXPECT_DOUBLE_EQ(-5.0, std::stod(xmin.GetString()));
+    EXPECT_DOUBLE_EQ(5.0, std::stod(ymax.GetString()));
+    EXPECT_EQ(56, doc->LastUndoCode());
+    EXPECT_GT(s.atoms.CountVisibleAtoms(), before);
+    EXPECT_EQ(0, view->m_fillArea);
+    HeadlessDialogs().Clear();
 }
 
 }  // namespace
