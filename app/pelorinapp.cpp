@@ -52,10 +52,6 @@ constexpr int MaxAutoSaveText = 254;
 // A restored document is the program's own document.
 constexpr int FormatDocument = 33;
 
-// The tracking cursors, a pair for each mode.
-constexpr std::array<UINT, 2 * TrackingCursorModes> TrackingCursorIds = {152, 155, 151, 157, 104,
-                                                                         158, 153, 159, 154, 160};
-
 bool IniSectionHasValues(const CString& path)
 {
     return !CProfileStore::At(CProfileStore::IniPath(path), CProfileStore::Ini).EnumValues("Application").empty();
@@ -284,6 +280,17 @@ BOOL CPelorinApp::PreTranslateMessage(MSG* pMsg)
         }
     }
     return result;
+}
+
+BOOL CPelorinApp::OnIdle(LONG lCount)
+{
+    const BOOL more = CWinApp::OnIdle(lCount);
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
+    CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+    auto* doc = child ? dynamic_cast<CPelorinDoc*>(child->GetActiveDocument()) : nullptr;
+    if (auto* view = doc ? dynamic_cast<CVistrelView*>(doc->GetStructureView()) : nullptr)
+        view->StepRocknRoll();
+    return more;
 }
 
 void CPelorinApp::PreLoadState()

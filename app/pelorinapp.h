@@ -62,6 +62,9 @@ public:
     void PreLoadState();
     // A key or mouse-button press closes the splash window; the message goes on as ever.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The structure view of the active document takes its animation step; the redraw it posts
+    // keeps the idle time coming while the animation runs.
+    BOOL OnIdle(LONG lCount) override;
 
     // Compares the running version with the version file on the update server and offers a newer
     // one; quiet (after the splash) says nothing when there is none. The update program's start

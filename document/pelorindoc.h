@@ -126,6 +126,18 @@ public:
     // adding atoms and filling coordination spheres (both return the atoms created).
     int RotateStructure(const float* angles);
     int ShiftStructure(const float* shift);
+    // Moving objects on the picture by a shift in cm (x to the right, y upwards; -999 leaves that
+    // direction alone), each with its undo step: atom and bond labels (their offsets by the shift
+    // over the enlargement), user texts, and the legend and the coordinate system, whose new
+    // places become the program's defaults; other kinds are passed over. DuplicateObjects appends
+    // moved copies of the listed user texts and passes over the rest.
+    void ShiftObjects(const CTypedPtrList<CPtrList, CObjectInfo*>& list, const float* shift);
+    void DuplicateObjects(const CTypedPtrList<CPtrList, CObjectInfo*>& list, const float* shift);
+    // Fills an area dragged in the picture: box holds two corners (x, y, z each, view coordinates
+    // in Å about the rotation centre's projection), whose x and y the range dialog starts from,
+    // with the structure's depth range for z. After OK: the undo step, the depth range and the
+    // cell-edge switch kept, the fill. Returns the atoms created; 0 when cancelled.
+    int FillArea(const float* box);
     int SetViewDirection(int mode, LPARAM argument);
     int AddAtoms(const AddAtomsRequest& request);
     int FillSpheres(const FillSpheresRequest& request);
@@ -146,6 +158,8 @@ public:
     void FormatViewState(CString& text, int kind) const;
 
     int GetUndoCount() const { return int(m_undoList.size()); }
+    // The action code of the newest undo step; 0 when there is none.
+    int LastUndoCode() const;
     int GetRedoCount() const { return int(m_redoList.size()); }
     BOOL IsUndoGroupOpen() const { return m_undoGroup != 0; }
 

@@ -2,10 +2,13 @@
 
 #include "documentcommand.h"
 
+#include "editing/fillrangedlg.h"
+#include "model/base/conf.h"
 #include "model/base/matrix.h"
 #include "model/base/programmessages.h"
 #include "platform/ui/stringtable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +18,7 @@ constexpr UINT IDS_VIEW_SHIFT = 344;
 constexpr UINT IDS_VIEW_ENLARGEMENT = 345;
 constexpr UINT IDS_VIEW_DISTANCE = 346;
 constexpr UINT IDS_SUCCESS_ATOMS = 310;  // "Success. %d atoms created."
+constexpr UINT IDS_FILLING_AREA = 317;
 constexpr UINT IDS_ADDING_ATOMS = 319;
 constexpr UINT IDS_FILLING_SPHERES = 320;
 constexpr UINT IDS_USER_BREAK_ATOMS = 329;
@@ -22,6 +26,11 @@ constexpr UINT IDS_USER_BREAK_ATOMS = 329;
 constexpr int UndoRotate = 11;
 constexpr int UndoShift = 12;
 constexpr int UndoView = 16;
+constexpr int UndoFillArea = 56;
+constexpr int UndoShiftObjects = 88;
+constexpr int UndoDuplicateObjects = 89;
+// A shift component that leaves its direction alone.
+constexpr float NoShift = -999.0f;
 constexpr int UndoAddAtoms = 57;
 constexpr int UndoFillSpheres = 60;
 
@@ -35,6 +44,13 @@ CString LoadText(UINT id)
     CString text;
     text.LoadString(id);
     return text;
+}
+
+void MoveBy(float* position, const float* shift, float divisor)
+{
+    for (int i = 0; i < 2; ++i)
+        if (shift[i] != NoShift)
+            position[i] += shift[i] / divisor;
 }
 
 bool IsIntegral(const float* v)
@@ -108,6 +124,84 @@ int CPelorinDoc::ShiftStructure(const float* shift)
         return 1;
     };
     return RunCommand(command);
+}
+
+void CPelorinDoc::ShiftObjects(const CTypedPtrList<CPtrList, CObjectInfo*>& list, const float* shift)
+{
+    DocumentCommand command;
+    command.undoCode = UndoShiftObjects;
+    command.operation = [&](CommandResult&) {
+        CStructure& s = m_structure;
+        POSITION pos = list.GetHeadPosition();
+        while (pos) {
+            const CObjectInfo& entry = *list.GetNext(pos);
+            CLabels* labels = entry.kind == ObjectAtomLabel   ? &s.atomLabels
+                              : entry.kind == ObjectBondLabel ? &s.bondLabels
+                                                              : nullptr;
+            if (labels && entry.index >= 0 && entry.index < labels->labels.GetSize()) {
+                MoveBy(labels->labels[entry.index].offset, shift, s.displayData.enlargement);
+            } else if (entry.kind == ObjectUserText && entry.index >= 0 &&
+                       entry.index < s.userTexts.userTexts.GetSize()) {
+                MoveBy(s.userTexts.userTexts[entry.index].position, shift, 1);
+            } else if (entry.kind == ObjectLegend || entry.kind == ObjectCoordinateSystem) {
+                OverlaySettings& overlay = entry.kind == ObjectLegend ? static_cast<OverlaySettings&>(s.legend)
+                                                                      : static_cast<OverlaySettings&>(s.coordSystem);
+                CoordSystemSettings& defaults = entry.kind == ObjectLegend ? theConf.Legend : theConf.CoordSystem;
+                MoveBy(overlay.position, shift, 1);
+                std::copy_n(overlay.position, 2, defaults.Position);
+            }
+        }
+        return 1;
+    };
+    RunCommand(command);
+}
+
+int CPelorinDoc::FillArea(const float* box)
+{
+    constexpr int ViewCoordinates = 2;
+    constexpr int ViewRange = 3;
+    CFillRangeDlg dialog;
+    dialog.m_areaMode = 1;
+    dialog.m_coordType = ViewCoordinates;
+    dialog.m_autoCell = theConf.Build.AutoCell;
+    const float* depth = m_structure.build.fillAreaZ;
+    const float range[6] = {box[0], box[1], depth[0], box[3], box[4], depth[1]};
+    std::copy_n(range, 6, dialog.m_range);
+    DocumentCommand command;
+    command.dialog = [&dialog] { return dialog.DoModal() == IDOK; };
+    command.undoCode = UndoFillArea;
+    command.store = [&] {
+        float* kept = m_structure.build.fillAreaZ;
+        kept[0] = theConf.Build.FillAreaZ[0] = dialog.m_range[2];
+        kept[1] = theConf.Build.FillAreaZ[1] = dialog.m_range[5];
+        theConf.Build.AutoCell = dialog.m_autoCell;
+    };
+    command.progressText = IDS_FILLING_AREA;
+    command.resultText = IDS_SUCCESS_ATOMS;
+    command.operation = [&](CommandResult&) { return m_structure.FillStructure(ViewRange, dialog.m_range, 0); };
+    command.centring = 1;
+    return std::max(RunCommand(command), 0);
+}
+
+void CPelorinDoc::DuplicateObjects(const CTypedPtrList<CPtrList, CObjectInfo*>& list, const float* shift)
+{
+    DocumentCommand command;
+    command.undoCode = UndoDuplicateObjects;
+    command.operation = [&](CommandResult&) {
+        CArray<CUserText>& texts = m_structure.userTexts.userTexts;
+        const INT_PTR count = texts.GetSize();
+        POSITION pos = list.GetHeadPosition();
+        while (pos) {
+            const CObjectInfo& entry = *list.GetNext(pos);
+            if (entry.kind != ObjectUserText || entry.index < 0 || entry.index >= count)
+                continue;
+            CUserText copy = texts[entry.index];
+            MoveBy(copy.position, shift, 1);
+            texts.Add(copy);
+        }
+        return 1;
+    };
+    RunCommand(command);
 }
 
 int CPelorinDoc::SetViewDirection(int mode, LPARAM argument)

@@ -58,6 +58,11 @@ void CPelorinDoc::OnEditRedo()
         StepBack(m_redoList, m_undoList);
 }
 
+int CPelorinDoc::LastUndoCode() const
+{
+    return m_undoList.empty() ? 0 : m_undoList.back()->m_code;
+}
+
 void CPelorinDoc::UpdateUndoItem(CCmdUI* pCmdUI, const BackupList& list, UINT enabledFormat, UINT disabledText) const
 {
     const bool enabled = !list.empty() && !m_undoGroup;

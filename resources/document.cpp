@@ -115,6 +115,7 @@ const StringResource Strings[] = {
     {311, "Connecting atoms. %d (of %d) atoms checked. %d bonds created."},
     {312, "Success. %d bonds created."},
     {313, "Adding all atoms from parameter list..."},
+    {317, "Filling area. %d (of %d) atoms checked. %d atoms created."},
     {321, "Filling coordination spheres. %d (of %d) atoms checked. %d atoms created."},
     {323, "Success. %d molecules, %d atoms created."},
     {324, "Completing fragments. %d (of %d) atoms checked. %d molecules, %d atoms created."},

@@ -1,4 +1,4 @@
-// Structure editing: the space-group dialog (198) and its messages.
+// Structure editing: the space-group dialog (198) with its messages, and the fill range (158).
 #include "platform/ui/button.h"
 #include "platform/ui/dialogtemplate.h"
 #include "platform/ui/edit.h"
@@ -37,6 +37,41 @@ const DialogTemplate Symmetry = {
     },
 };
 
+// The range of a fill: the coordinates it is given in, its limits, and the cell edges.
+const DialogTemplate FillRange = {
+    158,
+    "Fill cell range",
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    0,
+    0,
+    230,
+    162,
+    8,
+    "MS Shell Dlg",
+    {
+        {"BUTTON", IDC_STATIC, "Coordinates", WS_VISIBLE | BS_GROUPBOX, 7, 7, 216, 52},
+        {"BUTTON", 1097, "&Crystal coordinates", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 14, 18, 200,
+         12},
+        {"BUTTON", 1011, "&Reference coordinates (\xc5)", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 31, 200, 12},
+        {"BUTTON", 1015, "&View coordinates (\xc5)", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 44, 200, 12},
+        {"STATIC", IDC_STATIC, "Minimum", WS_VISIBLE | WS_GROUP, 40, 66, 60, 8},
+        {"STATIC", IDC_STATIC, "Maximum", WS_VISIBLE, 110, 66, 60, 8},
+        {"STATIC", IDC_STATIC, "&X:", WS_VISIBLE, 14, 80, 20, 8},
+        {"EDIT", 1091, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 40, 78, 60, 12},
+        {"EDIT", 1094, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 110, 78, 60, 12},
+        {"STATIC", IDC_STATIC, "&Y:", WS_VISIBLE, 14, 96, 20, 8},
+        {"EDIT", 1092, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 40, 94, 60, 12},
+        {"EDIT", 1095, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 110, 94, 60, 12},
+        {"STATIC", IDC_STATIC, "&Z:", WS_VISIBLE, 14, 112, 20, 8},
+        {"EDIT", 1093, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 40, 110, 60, 12},
+        {"EDIT", 1096, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 110, 110, 60, 12},
+        {"BUTTON", 1098, "Create cell &edges automatically", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 14, 126, 150,
+         12},
+        {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 118, 142, 50, 14},
+        {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 173, 142, 50, 14},
+    },
+};
+
 }  // namespace
 
 std::span<const StringResource> EditingStrings()
@@ -47,6 +82,7 @@ std::span<const StringResource> EditingStrings()
 void InstallEditingTables()
 {
     InstallDialogTemplate(Symmetry);
+    InstallDialogTemplate(FillRange);
 }
 
 }  // namespace resources

@@ -32,6 +32,7 @@ void InstallProgramResources()
     InstallDocumentFilesTables();
     InstallAboutTables();
     InstallPictureTables();
+    InstallPictureMenus();
     InstallEditingTables();
 }
 

@@ -53,8 +53,10 @@ std::span<const StringResource> ProgressPaneStrings();
 std::span<const StringResource> PictureStrings();
 std::span<const DialogTemplate> PictureToolDialogs();
 void InstallPictureTables();
+// Its context menus (211, 238, 995, 996, 997) and the cursors of its modes and tools.
+void InstallPictureMenus();
 
-// Structure editing: the space-group dialog and its messages.
+// Structure editing: the space-group dialog and its messages, the fill range.
 std::span<const StringResource> EditingStrings();
 void InstallEditingTables();
 

@@ -3,8 +3,14 @@
 #include "rocksaltdocument.h"
 
 #include "document/documentcommand.h"
+#include "editing/fillrangedlg.h"
 #include "model/base/conf.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/userinput.h"
+#include "resources/resourceareas.h"
 
+#include <string>
 #include <vector>
 
 using namespace documenttest;
@@ -226,6 +232,122 @@ TEST_F(CommandTest, AddingAtomsAndFillingSpheres)
     EXPECT_GT(m_doc->FillSpheres(spheres), 0);
     EXPECT_LT(before + 1, s.atoms.CountVisibleAtoms());
     EXPECT_EQ(3, m_doc->GetUndoCount());
+}
+
+// Labels move by the shift over the enlargement, texts and overlays by the shift itself; the
+// overlays' new places become the defaults; -999 leaves a direction alone; one undo step puts all
+// back.
+TEST_F(CommandTest, MovingAndCopyingObjectsOnThePicture)
+{
+    CStructure& s = m_doc->m_structure;
+    s.displayData.enlargement = 0.5f;
+    s.atomLabels.labels.Add(CLabel());
+    s.bondLabels.labels.Add(CLabel());
+    CUserText text;
+    text.position[0] = 1.0f;
+    text.position[1] = 2.0f;
+    text.text = "NaCl";
+    s.userTexts.userTexts.Add(text);
+    s.legend.position[0] = s.legend.position[1] = 0.0f;
+    s.coordSystem.position[0] = s.coordSystem.position[1] = 0.0f;
+
+    CTypedPtrList<CPtrList, CObjectInfo*> list;
+    for (const LONG kind :
+         {ObjectAtomLabel, ObjectBondLabel, ObjectUserText, ObjectLegend, ObjectCoordinateSystem, ObjectAtom})
+        list.AddTail(new CObjectInfo(kind, 0));
+    list.AddTail(new CObjectInfo(ObjectAtomLabel, 5));  // no such label: passed over
+    const float shift[2] = {1.0f, -0.5f};
+    m_doc->ShiftObjects(list, shift);
+    EXPECT_EQ(88, m_doc->LastUndoCode());
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_EQ(0, m_view.hints.back());
+    struct Case {
+        const char* what;
+        const float* position;
+        float x, y;
+    };
+    for (const Case& c :
+         {Case{"atom label", s.atomLabels.labels[0].offset, 2.0f, -1.0f},
+          Case{"bond label", s.bondLabels.labels[0].offset, 2.0f, -1.0f},
+          Case{"text", s.userTexts.userTexts[0].position, 2.0f, 1.5f}, Case{"legend", s.legend.position, 1.0f, -0.5f},
+          Case{"coordinate system", s.coordSystem.position, 1.0f, -0.5f},
+          Case{"legend default", theConf.Legend.Position, 1.0f, -0.5f},
+          Case{"coordinate system default", theConf.CoordSystem.Position, 1.0f, -0.5f}}) {
+        EXPECT_FLOAT_EQ(c.x, c.position[0]) << c.what;
+        EXPECT_FLOAT_EQ(c.y, c.position[1]) << c.what;
+    }
+
+    const float across[2] = {-999.0f, 1.0f};
+    m_doc->ShiftObjects(list, across);
+    EXPECT_FLOAT_EQ(2.0f, s.atomLabels.labels[0].offset[0]);
+    EXPECT_FLOAT_EQ(1.0f, s.atomLabels.labels[0].offset[1]);
+    EXPECT_FLOAT_EQ(2.0f, s.userTexts.userTexts[0].position[0]);
+
+    // Copies of the texts alone, moved; the original stays.
+    m_doc->DuplicateObjects(list, shift);
+    EXPECT_EQ(89, m_doc->LastUndoCode());
+    ASSERT_EQ(2, s.userTexts.userTexts.GetSize());
+    EXPECT_STREQ("NaCl", s.userTexts.userTexts[1].text);
+    EXPECT_FLOAT_EQ(3.0f, s.userTexts.userTexts[1].position[0]);
+    EXPECT_FLOAT_EQ(2.0f, s.userTexts.userTexts[1].position[1]);
+    EXPECT_FLOAT_EQ(2.0f, s.userTexts.userTexts[0].position[0]);
+    EXPECT_EQ(1, s.atomLabels.labels.GetSize());
+
+    // Undone, step by step.
+    m_doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(1, s.userTexts.userTexts.GetSize());
+    m_doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    m_doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(0.0f, s.atomLabels.labels[0].offset[0]);
+    EXPECT_FLOAT_EQ(1.0f, s.userTexts.userTexts[0].position[0]);
+    EXPECT_FLOAT_EQ(0.0f, s.legend.position[0]);
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
+// An area dragged in the picture opens the range dialog in view coordinates, which the user
+// cannot change, with the structure's depth range; OK keeps the depth range and fills.
+TEST_F(CommandTest, FillingAnAreaAsksForItsRangeInViewCoordinates)
+{
+    resources::InstallEditingTables();
+    HeadlessDialogs().Clear();
+    CStructure& s = m_doc->m_structure;
+    s.build.fillAreaZ[0] = -1.0f;
+    s.build.fillAreaZ[1] = 1.0f;
+    theConf.Build.AutoCell = 0;
+    const float box[6] = {-6.0f, -6.5f, 0.0f, 6.0f, 6.5f, 0.0f};
+    const int before = s.atoms.CountVisibleAtoms();
+
+    HeadlessDialogs().Add(IDD_FILL_RANGE, [](CDialog& d) {
+        EXPECT_EQ(BST_CHECKED, d.IsDlgButtonChecked(IDC_RANGE_VIEW));
+        for (const int id : {IDC_RANGE_CRYSTAL, IDC_RANGE_REFERENCE, IDC_RANGE_VIEW})
+            EXPECT_FALSE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
+        const char* shown[6] = {"-6", "-6.5", "-1", "6", "6.5", "1"};
+        for (int i = 0; i < 6; ++i) {
+            CString text;
+            d.GetDlgItemText(IDC_RANGE_XMIN + i, text);
+            EXPECT_EQ(std::stod(shown[i]), std::stod(text.GetString())) << i;
+        }
+        TypeText(d, IDC_RANGE_XMIN + 5, "6");
+        ClickButton(d, IDC_RANGE_CELL_EDGES);
+        ClickButton(d, IDOK);
+    });
+    const int created = m_doc->FillArea(box);
+    EXPECT_GT(created, 0);
+    EXPECT_EQ(before + created, s.atoms.CountVisibleAtoms());
+    EXPECT_EQ(56, m_doc->LastUndoCode());
+    EXPECT_FLOAT_EQ(-1.0f, s.build.fillAreaZ[0]);
+    EXPECT_FLOAT_EQ(6.0f, s.build.fillAreaZ[1]);
+    EXPECT_FLOAT_EQ(6.0f, theConf.Build.FillAreaZ[1]);
+    EXPECT_EQ(1, theConf.Build.AutoCell);
+    EXPECT_TRUE(m_doc->IsModified());
+
+    // Cancelled, nothing changes.
+    const int steps = m_doc->GetUndoCount();
+    HeadlessDialogs().Add(IDD_FILL_RANGE, [](CDialog& d) { ClickButton(d, IDCANCEL); });
+    EXPECT_EQ(0, m_doc->FillArea(box));
+    EXPECT_EQ(steps, m_doc->GetUndoCount());
+    HeadlessDialogs().Clear();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "document/pelorindoc.h"
 #include "model/base/conf.h"
+#include "model/base/programmessages.h"
 #include "model/displaygeometry.h"
 #include "model/structure.h"
 
@@ -56,7 +57,7 @@ ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CVistrelView::OnFilePrintPreviewAndRedraw)
 ON_COMMAND(ID_FILE_SAVE_GRAPHICS, &CVistrelView::OnFileSaveGraphics)
 ON_COMMAND(ID_FILE_SAVE_STRUCTURE, &CVistrelView::OnFileSaveStructure)
 ON_COMMAND(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnFileSaveMolecules)
-ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnUpdateFileSaveMolecules)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnUpdateAtomOrBondSelected)
 ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
 ON_COMMAND(ID_VIEW_ADJUST_SETTINGS, &CVistrelView::OnViewAdjustSettings)
 ON_COMMAND(ID_VIEW_GRID_SETTINGS, &CVistrelView::OnViewGridSettings)
@@ -65,24 +66,34 @@ ON_COMMAND(ID_VIEW_ROCKNROLL_SETTINGS, &CVistrelView::OnViewRocknRollSettings)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ROCKNROLL_SETTINGS, &CVistrelView::OnUpdateViewRocknRollSettings)
 ON_COMMAND(ID_VIEW_DIRECTION, &CVistrelView::OnViewDirection)
 ON_COMMAND(ID_VIEW_HIDE, &CVistrelView::OnViewHide)
+ON_COMMAND(ID_EDIT_SELECT_ALL, &CVistrelView::OnEditSelectAll)
+ON_COMMAND(ID_EDIT_INVERT_SELECTION, &CVistrelView::OnEditInvertSelection)
+ON_COMMAND(ID_EDIT_SELECT_MOLECULES, &CVistrelView::OnEditSelectMolecules)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_MOLECULES, &CVistrelView::OnUpdateAtomOrBondSelected)
+ON_COMMAND(ID_EDIT_CLEAR, &CVistrelView::OnEditClear)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, &CVistrelView::OnUpdateEditClear)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_KEYDOWN()
+ON_WM_SETCURSOR()
+ON_WM_CONTEXTMENU()
+ON_MESSAGE(WM_OBJECTINFOCLOSED, &CVistrelView::OnObjectInfoClosed)
+ON_COMMAND_RANGE(ID_TRACKING_ROTATE_Z, ID_TRACKING_NONE, &CVistrelView::OnTrackingMode)
+ON_COMMAND_RANGE(ID_TRACKING_ROTATE_XY, ID_TRACKING_ROTATE_XY, &CVistrelView::OnTrackingMode)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TRACKING_ROTATE_Z, ID_TRACKING_NONE, &CVistrelView::OnUpdateTrackingMode)
+ON_UPDATE_COMMAND_UI(ID_TRACKING_ROTATE_XY, &CVistrelView::OnUpdateTrackingMode)
 ON_COMMAND(ID_BUILD_FILL_AREA, &CVistrelView::OnBuildFillArea)
 ON_UPDATE_COMMAND_UI(ID_BUILD_FILL_AREA, &CVistrelView::OnUpdateBuildFillArea)
 ON_COMMAND(ID_VIEW_ZOOM, &CVistrelView::OnViewZoom)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM, &CVistrelView::OnUpdateViewZoom)
-ON_COMMAND_RANGE(ID_TRACK_ROTATE_XY, ID_TRACK_ROTATE_XY, &CVistrelView::OnTrackingMode)
-ON_COMMAND_RANGE(ID_TRACK_ROTATE_Z, ID_TRACK_NONE, &CVistrelView::OnTrackingMode)
-ON_UPDATE_COMMAND_UI(ID_TRACK_ROTATE_XY, &CVistrelView::OnUpdateTrackingMode)
-ON_UPDATE_COMMAND_UI_RANGE(ID_TRACK_ROTATE_Z, ID_TRACK_NONE, &CVistrelView::OnUpdateTrackingMode)
-ON_COMMAND(ID_VIEW_ROCKNROLL, &CVistrelView::OnViewRocknRoll)
-ON_UPDATE_COMMAND_UI(ID_VIEW_ROCKNROLL, &CVistrelView::OnUpdateViewRocknRoll)
-ON_COMMAND(ID_BUILD_INSERT_BOND, &CVistrelView::OnBuildInsertBond)
-ON_UPDATE_COMMAND_UI(ID_BUILD_INSERT_BOND, &CVistrelView::OnUpdateBuildInsertBond)
-ON_COMMAND(ID_EDIT_CLEAR, &CVistrelView::OnEditClear)
-ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, &CVistrelView::OnUpdateEditClear)
-ON_COMMAND(ID_EDIT_SELECT_ALL, &CVistrelView::OnEditSelectAll)
-ON_COMMAND(ID_EDIT_INVERT_SELECTION, &CVistrelView::OnEditInvertSelection)
-ON_COMMAND(ID_EDIT_SELECT_MOLECULES, &CVistrelView::OnEditSelectMolecules)
-ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_MOLECULES, &CVistrelView::OnUpdateFileSaveMolecules)
+ON_COMMAND(ID_BUILD_INSERT_BONDS, &CVistrelView::OnBuildInsertBonds)
+ON_UPDATE_COMMAND_UI(ID_BUILD_INSERT_BONDS, &CVistrelView::OnUpdateBuildInsertBonds)
+ON_COMMAND(ID_VIEW_ROCKNROLL, &CVistrelView::OnRocknRoll)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ROCKNROLL, &CVistrelView::OnUpdateRocknRoll)
 END_MESSAGE_MAP()
 
 namespace {
@@ -121,16 +132,18 @@ CVistrelView::CVistrelView()
 {
     InitPictureOptions(&m_options);
     m_pageView = theConf.Display.PageView;
-    const auto& rocknRoll = theConf.RocknRoll;
-    std::copy_n(rocknRoll.RollingDeltas, 3, m_rollSpeeds);
-    m_rollAxes = rocknRoll.RollingAxes;
-    m_rockingAxis = rocknRoll.RockingAxis;
-    std::copy_n(rocknRoll.RockingAngles, 2, m_rockingBorders);
+    const auto& roll = theConf.RocknRoll;
+    std::copy_n(roll.RollingDeltas, 3, m_rollSpeeds);
+    m_rollAxes = roll.RollingAxes;
+    m_rockingAxis = roll.RockingAxis;
+    std::copy_n(roll.RockingAngles, 2, m_rockingBorders);
 }
 
 CVistrelView::~CVistrelView()
 {
     DeleteDibSection();
+    while (!m_drag.objects.IsEmpty())
+        delete m_drag.objects.RemoveHead();
 }
 
 CPelorinDoc* CVistrelView::GetDocument() const
@@ -203,19 +216,21 @@ void CVistrelView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
         Invalidate(FALSE);
         return;
     }
-    if (!s || !m_windowDC)
+    if (!s)
         return;
     if (lHint == 3 && pHint) {
         if (const auto* entry = dynamic_cast<const CObjectInfo*>(pHint))
-            s->DrawSelectionFrame(m_windowDC, *entry, &m_cacheOffset, FALSE);
+            DrawFrame(*entry);
     } else if (lHint == 4) {
         s->GetSelectionRect();
-        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
+        ToggleFrames(nullptr, &m_cacheOffset, FALSE);
     }
 }
 
 void CVistrelView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
+    if (!bActivate)
+        CancelModes();
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     if (bActivate)
         if (CFrameWnd* frame = GetParentFrame())
@@ -229,9 +244,68 @@ void CVistrelView::DrawSelectionFrames(CDC* dc, const POINT* offset)
         s->DrawSelectionFrames(dc, &s->selection, offset, FALSE);
 }
 
+void CVistrelView::ToggleFrames(const CTypedPtrList<CPtrList, CObjectInfo*>* list, const POINT* offset, BOOL dotted)
+{
+    CStructure* s = Structure();
+    CDC* dc = s ? GetDC() : nullptr;
+    if (!dc)
+        return;
+    s->DrawSelectionFrames(dc, list, offset, dotted);
+    ReleaseDC(dc);
+}
+
+void CVistrelView::DrawFrame(const CObjectInfo& entry)
+{
+    CStructure* s = Structure();
+    CDC* dc = s ? GetDC() : nullptr;
+    if (!dc)
+        return;
+    s->DrawSelectionFrame(dc, entry, &m_cacheOffset, FALSE);
+    ReleaseDC(dc);
+}
+
+template <class Change>
+void CVistrelView::ChangeSelection(Change change)
+{
+    CStructure* s = Structure();
+    if (!s)
+        return;
+    // The frames are drawn inverting: once to take the old ones off, once for the new ones.
+    ToggleFrames(nullptr, &m_cacheOffset, FALSE);
+    change(*s);
+    ToggleFrames(nullptr, &m_cacheOffset, FALSE);
+    GetDocument()->UpdateAllViews(this, 2);
+}
+
 void CVistrelView::SelectWholeMolecules()
 {
-    ChangeSelection([](CStructure& s) { return int(s.SelectMolecules()); });
+    ChangeSelection([](CStructure& s) { s.SelectMolecules(); });
+}
+
+void CVistrelView::OnEditSelectAll()
+{
+    ChangeSelection([](CStructure& s) { s.SelectAll(); });
+}
+
+void CVistrelView::OnEditInvertSelection()
+{
+    ChangeSelection([](CStructure& s) { s.InvertSelection(); });
+}
+
+void CVistrelView::OnEditSelectMolecules()
+{
+    SelectWholeMolecules();
+}
+
+void CVistrelView::OnEditClear()
+{
+    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_EDIT_DELETE_SELECTED);
+}
+
+void CVistrelView::OnUpdateEditClear(CCmdUI* pCmdUI)
+{
+    const CStructure* s = Structure();
+    pCmdUI->Enable(s && !s->selection.IsEmpty());
 }
 
 void CVistrelView::DeleteDibSection()

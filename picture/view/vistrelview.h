@@ -2,16 +2,25 @@
 // the drawing layer and the renderer with OpenGL, and the view chooses how each paint reaches the
 // window (page view; straight onto the window; buffered through a cached screen-sized bitmap;
 // rendered into a cached DIB section), keeps those caches between paints, prints in bands,
-// previews at a quarter of the resolution, and exports the picture.
+// previews at a quarter of the resolution, and exports the picture. The user handles the picture
+// through it: selects, toggles and drags objects, draws rubber bands, turns, shifts, enlarges and
+// changes the viewing distance with the mouse or the keys, inserts bonds, picks atoms for the
+// tools, and lets the picture turn and rock by itself in idle time.
 #pragma once
 
 #include "picture/pictureoptions.h"
 
+#include "model/objectinfo.h"
+
+#include "platform/core/lists.h"
 #include "platform/core/rect.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gl/wgl.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/rubberband.h"
 #include "platform/ui/view.h"
 
+#include <array>
 #include <memory>
 
 class CPelorinDoc;
@@ -45,19 +54,59 @@ constexpr UINT ID_VIEW_GRID_SETTINGS = 32819;
 constexpr UINT ID_VIEW_ROCKNROLL_SETTINGS = 32833;
 constexpr UINT ID_VIEW_DIRECTION = 32864;
 constexpr UINT ID_VIEW_ZOOM = 32871;
-constexpr UINT ID_TRACK_ROTATE_XY = 32894;
+constexpr UINT ID_TRACKING_ROTATE_XY = 32894;
 constexpr UINT ID_VIEW_ROCKNROLL = 32902;
-constexpr UINT ID_TRACK_ROTATE_Z = 32905;
-constexpr UINT ID_TRACK_SHIFT = 32906;
-constexpr UINT ID_TRACK_ENLARGEMENT = 32907;
-constexpr UINT ID_TRACK_DISTANCE = 32908;
-constexpr UINT ID_TRACK_NONE = 32909;
-constexpr UINT ID_BUILD_INSERT_BOND = 32913;
+constexpr UINT ID_TRACKING_ROTATE_Z = 32905;
+constexpr UINT ID_TRACKING_SHIFT = 32906;
+constexpr UINT ID_TRACKING_ENLARGEMENT = 32907;
+constexpr UINT ID_TRACKING_DISTANCE = 32908;
+constexpr UINT ID_TRACKING_NONE = 32909;
+constexpr UINT ID_BUILD_INSERT_BONDS = 32913;
 constexpr UINT ID_VIEW_HIDE = 32937;
 constexpr UINT ID_EDIT_INVERT_SELECTION = 32994;
 constexpr UINT ID_EDIT_SELECT_MOLECULES = 32996;
-constexpr UINT ID_EDIT_CLEAR = 57632;
-constexpr UINT ID_EDIT_SELECT_ALL = 57642;
+// Posted to the view: the measure tool adds the selected atoms' value; the object-information
+// tool shows the selected object.
+constexpr UINT ID_ADD_MEASURED_VALUE = 32987;
+constexpr UINT ID_SHOW_OBJECT_INFO = 32989;
+
+// The limits the mouse and the keys keep: the enlargement (cm/Å) and the camera distance (cm).
+constexpr float MaxEnlargement = 5.0f;
+constexpr float MinEnlargement = 0.01f;
+constexpr float MinCameraDistance = 25.0f;
+
+// What dragging the mouse does to the picture: one mode for all views, the settings store's
+// "Tracking"/"LastMode".
+enum TrackingMode : int {
+    TrackingNone = 0,
+    TrackingRotateXY = 1,
+    TrackingRotateZ = 2,
+    TrackingShift = 3,
+    TrackingEnlargement = 4,
+    TrackingDistance = 5,
+};
+
+// The tracking cursors' resources, a pair for each tracking mode 1 to 5: the cursor shown over
+// the picture, then the one while the button is held.
+constexpr std::array<UINT, 10> TrackingCursorIds = {152, 155, 151, 157, 104, 158, 153, 159, 154, 160};
+// The cursor of the tracking mode (1 to 5), 0 over the picture or 1 pressed; null for another.
+HCURSOR TrackingCursor(int mode, int pressed);
+// The cursors of the view's special modes and tools.
+constexpr UINT IDC_FILL_AREA = 105;
+constexpr UINT IDC_ZOOM_RECTANGLE = 161;
+constexpr UINT IDC_DEFINE_AXIS = 244;
+constexpr UINT IDC_INSERT_BOND = 245;
+constexpr UINT IDC_MEASURE_DISTANCES = 226;  // 227 angles, 228 torsions
+constexpr UINT IDC_OBJECT_INFO = 229;
+
+// The context menus of the picture: the building restrictions (on the status icons), nothing
+// selected, objects selected, the coordinate system, the legend. The menus for nothing or objects
+// selected hold a pop-up for a structure with a cell, then one for a structure without.
+constexpr UINT IDR_POPUP_RESTRICTIONS = 211;
+constexpr UINT IDR_POPUP_PICTURE = 238;
+constexpr UINT IDR_POPUP_SELECTION = 995;
+constexpr UINT IDR_POPUP_COORDSYSTEM = 996;
+constexpr UINT IDR_POPUP_LEGEND = 997;
 
 // How a paint reaches the window.
 enum class PaintRoad { PageView, Straight, BufferedGdi, RenderedBuffered };
@@ -84,6 +133,10 @@ public:
     CVistrelView();
     ~CVistrelView() override;
 
+    // Esc ends the modes, else empties the selection (a beep when it was empty already); a rubber
+    // band or drag under way is cancelled and takes the key.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     CPelorinDoc* GetDocument() const;
     CStructure* Structure() const;
 
@@ -109,12 +162,24 @@ public:
     BOOL CanAdjust() const;
     // Marks the picture dirty, then invalidates, erases and updates the window at once.
     void Redraw();
-    // Ends the tracking mode and the special modes; whether any was on. Nothing ends while a
-    // mouse button is held in a tracking mode.
-    BOOL CancelModes();
+
+    // Ends the tracking mode, the special modes and the tools (the arrow cursor comes back);
+    // whether any was on. While a button is held in a tracking mode nothing ends: 0.
+    int CancelModes();
+    // Enlarges the client rectangle's part to the picture's area and centres it: 1, -1 when the
+    // enlargement stopped at its maximum, -2 for an empty rectangle.
+    int ZoomToRect(const CRect& rect);
+    // The client rectangle (normalised) as a box of two corners (x, y, z each): in Å about the
+    // projection of the rotation centre, x to the right and y upwards, z 0.
+    void ClientRectToPictureBox(const CRect& rect, float* box) const;
+    // The next pair of atoms picked gives the viewing axis.
+    void StartDefiningViewAxis();
     // Rock'n'Roll on: an undo step, the document modified, the clock started and the picture
     // drawn anew at once.
     void StartRocknRoll();
+    // One step of the animation, by the time since the last: the rolled axes turn by their
+    // speeds, the rocking axis turns back while it lies outside its borders. Returns 0.
+    int StepRocknRoll();
 
     // Save Structure As: the document's export in the chosen format; 0 when cancelled.
     int SaveStructureAs();
@@ -147,24 +212,30 @@ public:
     int m_adjustOnce = 0;
     int m_animationOn = 0;
     int m_tracking = 0;
-    float m_scale[2] = {1, 1};
-    CPoint m_cacheOffset{0, 0};
-    CRect m_iconRects[4];
-    CRect m_pictureRect;
-
-    // The special modes of the mouse, each ended by CancelModes.
+    CPoint m_pressPoint{0, 0};
+    // The special modes.
     int m_fillArea = 0;
-    int m_zoomRect = 0;
-    int m_defineViewingAxis = 0;
+    int m_zoomRectangle = 0;
+    int m_defineAxis = 0;
     int m_insertBond = 0;
-    // Rock'n'Roll: the speeds in degrees per millisecond, the turning axes (bits 1 x, 2 y, 4 z),
-    // the rocking axis (0 none, 1 x, 2 y, 3 z) with its borders in degrees, and the program
-    // clock's time of the last step.
+    // The animation: the tick count of its last step, the roll speeds (degrees per millisecond)
+    // of the axes rolled (bits 1 x, 2 y, 4 z), the rocking axis (0 none, 1 x, 2 y, 3 z) with its
+    // borders in degrees and the angle rocked so far.
+    DWORD m_lastStepTime = 0;
     float m_rollSpeeds[3] = {};
     int m_rollAxes = 0;
     int m_rockingAxis = 0;
     float m_rockingBorders[2] = {};
-    DWORD m_lastStepTime = 0;
+    float m_rockingAngle = 0;
+    // The modeless tools the picture picks for while they are open: the measure tool in its kind
+    // (1 distances, 2 angles, 3 torsions) and the object-information tool.
+    std::unique_ptr<CWnd> m_measureTool;
+    int m_measureKind = 0;
+    std::unique_ptr<CWnd> m_objectInfoTool;
+    float m_scale[2] = {1, 1};
+    CPoint m_cacheOffset{0, 0};
+    CRect m_iconRects[4];
+    CRect m_pictureRect;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -188,7 +259,7 @@ protected:
     void OnFileSaveGraphics();
     void OnFileSaveStructure();
     void OnFileSaveMolecules();
-    void OnUpdateFileSaveMolecules(CCmdUI* pCmdUI);
+    void OnUpdateAtomOrBondSelected(CCmdUI* pCmdUI);
     void OnEditCopy();
     // The dialogs' commands (vistrelviewcommands.cpp).
     void OnViewAdjustSettings();
@@ -198,23 +269,34 @@ protected:
     void OnUpdateViewRocknRollSettings(CCmdUI* pCmdUI);
     void OnViewDirection();
     void OnViewHide();
+    // The selection commands.
+    void OnEditSelectAll();
+    void OnEditInvertSelection();
+    void OnEditSelectMolecules();
+    void OnEditClear();
+    void OnUpdateEditClear(CCmdUI* pCmdUI);
+    // The mouse, the keys and the cursor.
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    LRESULT OnObjectInfoClosed(WPARAM wParam, LPARAM lParam);
     // The mode commands.
+    void OnTrackingMode(UINT nID);
+    void OnUpdateTrackingMode(CCmdUI* pCmdUI);
     void OnBuildFillArea();
     void OnUpdateBuildFillArea(CCmdUI* pCmdUI);
     void OnViewZoom();
     void OnUpdateViewZoom(CCmdUI* pCmdUI);
-    void OnTrackingMode(UINT id);
-    void OnUpdateTrackingMode(CCmdUI* pCmdUI);
-    void OnViewRocknRoll();
-    void OnUpdateViewRocknRoll(CCmdUI* pCmdUI);
-    void OnBuildInsertBond();
-    void OnUpdateBuildInsertBond(CCmdUI* pCmdUI);
-    // The selection commands.
-    void OnEditClear();
-    void OnUpdateEditClear(CCmdUI* pCmdUI);
-    void OnEditSelectAll();
-    void OnEditInvertSelection();
-    void OnEditSelectMolecules();
+    void OnBuildInsertBonds();
+    void OnUpdateBuildInsertBonds(CCmdUI* pCmdUI);
+    void OnRocknRoll();
+    void OnUpdateRocknRoll(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -229,13 +311,12 @@ private:
     // The page's white frame on the application workspace colour.
     void DrawPageFrame(CDC* dc, const CRect& page);
     void DrawSelectionFrames(CDC* dc, const POINT* offset);
-    // The whole molecules of the selected atoms and bonds become the selection; its frames are
-    // drawn anew and the other views told.
+    // The selection changes as a whole: its frames are taken off, the change made, the new
+    // frames drawn and the other views told. SelectWholeMolecules: the whole molecules of the
+    // selected atoms and bonds become the selection.
+    template <class Change>
+    void ChangeSelection(Change change);
     void SelectWholeMolecules();
-    // The same for any change of the selection by the structure.
-    void ChangeSelection(int (*change)(CStructure&));
-    // Takes the frames off, empties the selection and tells the other views.
-    void EraseSelection();
     // Drops the cached DIB section.
     void DeleteDibSection();
     // The fitted picture and the drawing with overlays on the device; adjust fits first.
@@ -246,6 +327,58 @@ private:
     int RenderIntoBitmap(CDC* memory, int bits, int width, int height, const float* scale, int white,
                          int viewportOffset, bool reportFailure);
     void SetupPixelFormat();
+
+    // The mouse. A button went down, the right one when rightButton (it selects without rubber
+    // band or drag).
+    void ButtonDown(UINT flags, CPoint point, bool rightButton);
+    void TrackMouse(CPoint point);
+    void EndTracking();
+    // The selection's frames off, the selection emptied, the other views told (hint 2).
+    void EraseSelection();
+    // A client point where the picture's objects keep their rectangles.
+    CPoint InCache(CPoint point) const;
+    // Toggle XOR frames on a client context of the window: the frames of the list (the
+    // selection's when null), or the one object's at the cache offset. The context is made for
+    // the window's present size, which the kept window context may no longer have.
+    void ToggleFrames(const CTypedPtrList<CPtrList, CObjectInfo*>* list, const POINT* offset, BOOL dotted);
+    void DrawFrame(const CObjectInfo& entry);
+    // Adds the atom under the point to the selection for a mode or a tool; FALSE when none was
+    // added.
+    BOOL PickAtom(CPoint point);
+    void PickForInsertBond(CPoint point);
+    void PickForViewAxis(CPoint point);
+    void PickForObjectInfo(CPoint point);
+    void SelectAt(UINT flags, CPoint point, bool rightButton);
+    // Dragging the selected objects of a kind, by moving them or copying them.
+    void BeginObjectDrag(LONG kind, bool copy, CPoint point);
+    void DragObjects(CPoint point);
+    void EndObjectDrag(CPoint point);
+    void DrawDragFrames();
+    void EndRubberBand(CPoint point);
+    // The keys.
+    void MoveSelectedLabels(UINT key, UINT repeat);
+    void StepByKey(UINT key, UINT repeat);
+    // The status text of the view state (FormatViewState's kinds) and the redraw command.
+    void ShowViewState(int kind);
+    void PostRedraw();
+    bool MeasureToolOpen() const;
+    bool ObjectInfoToolOpen() const;
+
+    // What the rubber band under way chooses.
+    enum class BandUse { FillArea, Zoom, Select, Toggle };
+    CRubberBand m_band;
+    BandUse m_bandUse = BandUse::Select;
+    bool m_selectedBeforeBand = false;
+    // The drag of labels, texts or overlays under way: the objects, whether they are copied, the
+    // press point, whether the pointer has left it yet and the displacement their frames show.
+    struct ObjectDrag {
+        bool active = false;
+        bool copy = false;
+        bool moving = false;
+        CPoint start{0, 0};
+        CSize shown{0, 0};
+        CTypedPtrList<CPtrList, CObjectInfo*> objects{10};
+    } m_drag;
 
     std::unique_ptr<CBitmap> m_cachedPicture;
     CRect m_cacheRect;

@@ -1,5 +1,4 @@
-// The structure view's commands that open the picture's dialogs, its mode commands and its
-// selection commands.
+// The structure view's commands that open the picture's dialogs.
 #include "vistrelview.h"
 
 #include "picture/dialogs/displayadjustdlg.h"
@@ -12,30 +11,14 @@
 #include "model/base/conf.h"
 #include "model/structure.h"
 
-#include "platform/os/system.h"
 #include "platform/ui/cmdui.h"
-#include "platform/ui/cursor.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/thread.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
-constexpr int UndoRocknRoll = 112;
-constexpr float MaxEnlargement = 5.0f;
 constexpr float MillisecondsPerSecond = 1000.0f;
-
-// The tracking modes 1 to 5 by their commands; ending the tracking mode is mode 0.
-constexpr UINT TrackingCommands[] = {ID_TRACK_NONE,  ID_TRACK_ROTATE_XY,   ID_TRACK_ROTATE_Z,
-                                     ID_TRACK_SHIFT, ID_TRACK_ENLARGEMENT, ID_TRACK_DISTANCE};
-
-int TrackingModeOf(UINT command)
-{
-    const auto* at = std::find(std::begin(TrackingCommands), std::end(TrackingCommands), command);
-    return at == std::end(TrackingCommands) ? -1 : int(at - std::begin(TrackingCommands));
-}
 
 // What the viewing-direction dialog keeps for its next opening while the program runs.
 struct KeptViewDirection {
@@ -52,47 +35,6 @@ void PostToMainWindow(UINT command)
 }
 
 }  // namespace
-
-BOOL CVistrelView::CancelModes()
-{
-    if (m_tracking)
-        return FALSE;
-    const BOOL active =
-        theConf.Tracking.LastMode != 0 || m_fillArea || m_zoomRect || m_defineViewingAxis || m_insertBond;
-    theConf.Tracking.LastMode = 0;
-    m_fillArea = m_zoomRect = m_defineViewingAxis = m_insertBond = 0;
-    SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    return active;
-}
-
-void CVistrelView::StartRocknRoll()
-{
-    CPelorinDoc* doc = GetDocument();
-    doc->SaveUndoStep(UndoRocknRoll);
-    doc->SetModifiedFlag(TRUE);
-    m_lastStepTime = GetTickCount();
-    m_animationOn = 1;
-    Redraw();
-}
-
-void CVistrelView::ChangeSelection(int (*change)(CStructure&))
-{
-    CStructure* s = Structure();
-    if (!s)
-        return;
-    // The frames are drawn inverting: once to take the old ones off, once for the new ones.
-    if (m_windowDC)
-        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
-    change(*s);
-    if (m_windowDC)
-        DrawSelectionFrames(m_windowDC, &m_cacheOffset);
-    GetDocument()->UpdateAllViews(this, 2);
-}
-
-void CVistrelView::EraseSelection()
-{
-    ChangeSelection([](CStructure& s) { return s.ClearSelection(); });
-}
 
 void CVistrelView::OnViewAdjustSettings()
 {
@@ -167,10 +109,8 @@ void CVistrelView::OnViewDirection()
     std::copy_n(dialog.m_hkl, 3, keptViewDirection.hkl);
     keptViewDirection.opposite = dialog.m_opposite;
     theConf.Display.View[0] = dialog.m_saveStandard;
-    if (dialog.m_defineAxis) {
-        CancelModes();
-        m_defineViewingAxis = 1;
-    }
+    if (dialog.m_defineAxis)
+        StartDefiningViewAxis();
 }
 
 void CVistrelView::OnViewHide()
@@ -181,119 +121,4 @@ void CVistrelView::OnViewHide()
         return;
     dialog.GetSwitches(m_options);
     Redraw();
-}
-
-void CVistrelView::OnBuildFillArea()
-{
-    if (m_fillArea) {
-        m_fillArea = 0;
-        return;
-    }
-    CancelModes();
-    m_fillArea = 1;
-}
-
-void CVistrelView::OnUpdateBuildFillArea(CCmdUI* pCmdUI)
-{
-    const CStructure* s = Structure();
-    pCmdUI->Enable(s && s->parms.sites.GetSize() > 0);
-    pCmdUI->SetCheck(m_fillArea);
-}
-
-void CVistrelView::OnViewZoom()
-{
-    if (m_zoomRect) {
-        m_zoomRect = 0;
-        return;
-    }
-    const CStructure* s = Structure();
-    if (s && s->displayData.enlargement >= MaxEnlargement) {
-        AfxMessageBox("Cannot process this operation because the maximum enlargement factor has still been reached!");
-        return;
-    }
-    if (theConf.Display.AutoAdjust) {
-        if (AfxMessageBox("For this operation, automatic adjustment must be switched off!\nContinue?",
-                          MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        theConf.Display.AutoAdjust = 0;
-    }
-    CancelModes();
-    m_zoomRect = 1;
-}
-
-void CVistrelView::OnUpdateViewZoom(CCmdUI* pCmdUI)
-{
-    pCmdUI->SetCheck(m_zoomRect);
-}
-
-void CVistrelView::OnTrackingMode(UINT id)
-{
-    const int mode = TrackingModeOf(id);
-    if (mode < 0)
-        return;
-    CancelModes();
-    theConf.Tracking.LastMode = mode;
-}
-
-void CVistrelView::OnUpdateTrackingMode(CCmdUI* pCmdUI)
-{
-    pCmdUI->SetCheck(TrackingModeOf(pCmdUI->m_nID) == theConf.Tracking.LastMode);
-}
-
-void CVistrelView::OnViewRocknRoll()
-{
-    if (m_animationOn)
-        m_animationOn = 0;
-    else
-        StartRocknRoll();
-}
-
-void CVistrelView::OnUpdateViewRocknRoll(CCmdUI* pCmdUI)
-{
-    pCmdUI->SetCheck(m_animationOn);
-}
-
-void CVistrelView::OnBuildInsertBond()
-{
-    if (m_insertBond) {
-        m_insertBond = 0;
-        return;
-    }
-    CancelModes();
-    EraseSelection();
-    m_insertBond = 1;
-}
-
-void CVistrelView::OnUpdateBuildInsertBond(CCmdUI* pCmdUI)
-{
-    const CStructure* s = Structure();
-    pCmdUI->Enable(s && s->atoms.CountVisibleAtoms() > 1);
-    pCmdUI->SetCheck(m_insertBond);
-}
-
-void CVistrelView::OnEditClear()
-{
-    if (CWnd* main = AfxGetMainWnd())
-        main->SendMessage(WM_COMMAND, ID_EDIT_DELETE_SELECTED);
-}
-
-void CVistrelView::OnUpdateEditClear(CCmdUI* pCmdUI)
-{
-    const CStructure* s = Structure();
-    pCmdUI->Enable(s && !s->selection.IsEmpty());
-}
-
-void CVistrelView::OnEditSelectAll()
-{
-    ChangeSelection([](CStructure& s) { return s.SelectAll(); });
-}
-
-void CVistrelView::OnEditInvertSelection()
-{
-    ChangeSelection([](CStructure& s) { return s.InvertSelection(); });
-}
-
-void CVistrelView::OnEditSelectMolecules()
-{
-    SelectWholeMolecules();
 }

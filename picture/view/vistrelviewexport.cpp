@@ -95,7 +95,7 @@ void CVistrelView::OnFileSaveMolecules()
     SaveMoleculesAs();
 }
 
-void CVistrelView::OnUpdateFileSaveMolecules(CCmdUI* pCmdUI)
+void CVistrelView::OnUpdateAtomOrBondSelected(CCmdUI* pCmdUI)
 {
     const CStructure* s = Structure();
     pCmdUI->Enable(s && (s->IsTypeSelected(ObjectAtom) || s->IsTypeSelected(ObjectBond)));

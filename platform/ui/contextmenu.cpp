@@ -21,13 +21,13 @@ UINT CContextMenuManager::GetMenuByName(LPCTSTR lpszName) const
 
 BOOL CContextMenuManager::ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner)
 {
-    if (!pWndOwner)
-        return FALSE;
     CMenu menu;
-    if (!menu.LoadMenu(uiMenuResId))
-        return FALSE;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup)
+    return menu.LoadMenu(uiMenuResId) && ShowPopupMenu(menu.GetSubMenu(0), x, y, pWndOwner);
+}
+
+BOOL CContextMenuManager::ShowPopupMenu(CMenu* popup, int x, int y, CWnd* pWndOwner)
+{
+    if (!pWndOwner || !popup)
         return FALSE;
     CWnd* owner = pWndOwner;
     if (CView* view = dynamic_cast<CView*>(pWndOwner))

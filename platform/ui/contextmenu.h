@@ -8,6 +8,7 @@
 
 #include <map>
 
+class CMenu;
 class CWnd;
 
 class CContextMenuManager {
@@ -17,8 +18,11 @@ public:
     BOOL AddMenu(LPCTSTR lpszName, UINT uiMenuResId);
     // The menu resource registered under the name; 0 for none.
     UINT GetMenuByName(LPCTSTR lpszName) const;
-    // Shows the menu through the menu service; FALSE when it cannot be shown.
+    // Shows the menu resource's first pop-up through the menu service; FALSE when it cannot be
+    // shown.
     BOOL ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner);
+    // Shows the pop-up menu (a loaded menu's sub-menu, for one that is not the first).
+    BOOL ShowPopupMenu(CMenu* popup, int x, int y, CWnd* pWndOwner);
 
 private:
     std::map<CString, UINT> m_menus;

@@ -4,10 +4,19 @@
 #include "resources.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
 HCURSOR g_current = nullptr;
+int g_showCount = 0;
+POINT g_pointer{0, 0};
+
+PointerMover& Mover()
+{
+    static PointerMover mover;
+    return mover;
+}
 
 HCURSOR Shared(UINT id, bool standard)
 {
@@ -67,6 +76,42 @@ HCURSOR SetCursor(HCURSOR cursor)
 HCURSOR GetCursor()
 {
     return g_current;
+}
+
+int ShowCursor(BOOL show)
+{
+    return g_showCount += show ? 1 : -1;
+}
+
+BOOL IsCursorShown()
+{
+    return g_showCount >= 0;
+}
+
+BOOL GetCursorPos(POINT* point)
+{
+    if (!point)
+        return FALSE;
+    *point = g_pointer;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    g_pointer = POINT{x, y};
+    if (Mover())
+        Mover()(x, y);
+    return TRUE;
+}
+
+void NotePointerPosition(const POINT& screen)
+{
+    g_pointer = screen;
+}
+
+PointerMover SetPointerMover(PointerMover mover)
+{
+    return std::exchange(Mover(), std::move(mover));
 }
 
 CWaitCursor::CWaitCursor()

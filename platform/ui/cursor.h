@@ -1,10 +1,15 @@
 // Cursors: the system's standard shapes and the program's own cursor resources, each one shared
-// object addressed by its number, and the current cursor. The headless program only records which
-// cursor is current; the on-screen backend shows it. The wait cursor nests: every begin needs its
-// end, and the cursor before the first begin comes back with the last end.
+// object addressed by its number, and the current cursor with its display count; and the
+// pointer's place on the screen. The headless program only records which cursor is current,
+// whether it is shown and where the pointer is; the on-screen backend shows the cursor and moves
+// the desktop's pointer. The wait cursor nests: every begin needs its end, and the cursor before
+// the first begin comes back with the last end.
 #pragma once
 
+#include "platform/core/rect.h"
 #include "platform/core/types.h"
+
+#include <functional>
 
 struct CursorData {
     UINT id;
@@ -38,6 +43,23 @@ HINSTANCE AfxGetResourceHandle();
 // Makes the cursor current; returns the one that was. Null hides the cursor.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// Counts the cursor's showing up (TRUE) or down; it is shown while the count is at least 0.
+// Returns the new count.
+int ShowCursor(BOOL show);
+// Whether the display count lets the cursor show.
+BOOL IsCursorShown();
+
+// The pointer's place in screen coordinates: where the last mouse message (SendMouseMessage) or
+// SetCursorPos put it.
+BOOL GetCursorPos(POINT* point);
+// Puts the pointer there; the pointer mover (the on-screen backend's) moves the desktop's.
+BOOL SetCursorPos(int x, int y);
+// Our own: the mouse messages say where the pointer is, without moving it.
+void NotePointerPosition(const POINT& screen);
+// Moves the desktop's pointer to a screen point; empty for none (headless). Returns the mover
+// replaced.
+using PointerMover = std::function<void(int x, int y)>;
+PointerMover SetPointerMover(PointerMover mover);
 
 // The application's wait cursor for the object's lifetime.
 class CWaitCursor {

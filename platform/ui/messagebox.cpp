@@ -45,6 +45,12 @@ int CScriptedPrompt::MessageBox(const CString& text, const CString& caption, UIN
     return message.answer;
 }
 
+BOOL MessageBeep(UINT type)
+{
+    GetPromptService().Beep(type);
+    return TRUE;
+}
+
 CScriptedPrompt& HeadlessPrompt()
 {
     return PromptInForce::HeadlessService();

@@ -1,6 +1,7 @@
-// Message boxes. Every box goes to the prompt service in force: headless (the default) it is
-// recorded and answered from a script, so tests see what the user would have seen and choose
-// the answer; the on-screen backend installs a service that shows the box.
+// Message boxes and beeps. Every box goes to the prompt service in force: headless (the default)
+// it is recorded and answered from a script, so tests see what the user would have seen and
+// choose the answer; the on-screen backend installs a service that shows the box. Beeps go the
+// same way: recorded headless, sounded on the desktop.
 #pragma once
 
 #include "platform/core/cstring.h"
@@ -52,6 +53,8 @@ public:
     virtual ~CPromptService() = default;
     // Shows the box and returns the answer (IDOK, IDYES ...).
     virtual int MessageBox(const CString& text, const CString& caption, UINT type) = 0;
+    // Sounds the beep of the icon type (MB_OK for the plain one).
+    virtual void Beep(UINT type) = 0;
 };
 
 // The headless service: records every box and answers from the script; with the script used up
@@ -71,17 +74,22 @@ public:
     void Answer(std::initializer_list<int> answers) { m_script.Add(answers); }
     size_t PendingAnswers() const { return m_script.Pending(); }
     const std::vector<Message>& Messages() const { return m_messages; }
+    // The types of the beeps sounded, in order.
+    const std::vector<UINT>& Beeps() const { return m_beeps; }
     void Clear()
     {
         m_script.Clear();
         m_messages.clear();
+        m_beeps.clear();
     }
 
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
+    void Beep(UINT type) override { m_beeps.push_back(type); }
 
 private:
     Script<int> m_script;
     std::vector<Message> m_messages;
+    std::vector<UINT> m_beeps;
 };
 
 // The service in force (the process's headless one until another is installed). Installing
@@ -90,6 +98,9 @@ CPromptService* SetPromptService(CPromptService* service);
 CPromptService& GetPromptService();
 // The headless service of the process, for tests to script and read.
 CScriptedPrompt& HeadlessPrompt();
+
+// A beep through the prompt service; always TRUE.
+BOOL MessageBeep(UINT type);
 
 // The framework's message boxes, captioned with the application's name. On the main window's
 // thread the main window gets WM_ENTERIDLE (MSGF_DIALOGBOX) as the box waits.

@@ -22,6 +22,9 @@ constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
+// Asks the window under the pointer for its cursor before each mouse message while no window
+// holds the capture: wParam the window, lParam the hit-test code (low word) and the mouse
+// message (high word); TRUE when the cursor was set.
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
@@ -65,6 +68,9 @@ constexpr UINT WM_INITIALUPDATE = 0x0364;
 // The program's own messages start here (WM_USER for one window class, WM_APP program-wide).
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
+
+// Hit-test codes (WM_SETCURSOR): the pointer is in the client area.
+constexpr UINT HTCLIENT = 1;
 
 // WM_SIZING (wParam): the border or corner the user drags.
 constexpr WPARAM WMSZ_LEFT = 1;
@@ -163,6 +169,17 @@ constexpr WPARAM VK_RIGHT = 0x27;
 constexpr WPARAM VK_DOWN = 0x28;
 constexpr WPARAM VK_INSERT = 0x2D;
 constexpr WPARAM VK_DELETE = 0x2E;
+// The digits of the numeric keypad (with Num Lock on).
+constexpr WPARAM VK_NUMPAD0 = 0x60;
+constexpr WPARAM VK_NUMPAD1 = 0x61;
+constexpr WPARAM VK_NUMPAD2 = 0x62;
+constexpr WPARAM VK_NUMPAD3 = 0x63;
+constexpr WPARAM VK_NUMPAD4 = 0x64;
+constexpr WPARAM VK_NUMPAD5 = 0x65;
+constexpr WPARAM VK_NUMPAD6 = 0x66;
+constexpr WPARAM VK_NUMPAD7 = 0x67;
+constexpr WPARAM VK_NUMPAD8 = 0x68;
+constexpr WPARAM VK_NUMPAD9 = 0x69;
 constexpr WPARAM VK_ADD = 0x6B;
 constexpr WPARAM VK_SUBTRACT = 0x6D;
 constexpr WPARAM VK_F1 = 0x70;

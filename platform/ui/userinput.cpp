@@ -120,12 +120,14 @@ void PressKey(CWnd& window, WPARAM key)
         inWindow = w == &window;
     if (!inWindow)
         target = &window;
+    // Pressed once: a repeat count of 1.
     MSG msg;
     msg.hwnd = target;
     msg.message = WM_KEYDOWN;
     msg.wParam = key;
+    msg.lParam = 1;
     if (!CWnd::WalkPreTranslateTree(nullptr, &msg))
-        target->SendMessage(WM_KEYDOWN, key, 0);
+        target->SendMessage(WM_KEYDOWN, key, msg.lParam);
 }
 
 void DragBorder(CWnd& window, UINT side, const RECT& rect)

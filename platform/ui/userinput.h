@@ -22,7 +22,7 @@ void ChooseItem(CWnd& parent, int id, int index);
 void FocusControl(CWnd& parent, int id);
 // A key pressed in the window with the focus (the window given when the focus lies elsewhere):
 // its windows up to the top see it in PreTranslateMessage (a dialog takes Enter, Escape and
-// Tab), else the window with the focus gets WM_KEYDOWN.
+// Tab), else the window with the focus gets WM_KEYDOWN, with a repeat count of 1.
 void PressKey(CWnd& window, WPARAM key);
 // The user drags a border (WMSZ_LEFT ...) of the top-level window to the rectangle: the window
 // may correct it in WM_SIZING, is moved there and gets WM_SIZE.

@@ -3,6 +3,7 @@
 #include "platform/gdi/cairodc.h"
 #include "platform/gdi/memdc.h"
 #include "clipboard.h"
+#include "cursor.h"
 #include "menu.h"
 #include "metrics.h"
 #include "msgqueue.h"
@@ -389,6 +390,15 @@ LRESULT SendMouseMessage(CWnd* window, UINT message, UINT flags, CPoint point)
     CWnd* target = Capture() ? Capture() : window;
     if (!target)
         return 0;
+    if (window) {
+        POINT screen = point;
+        window->ClientToScreen(&screen);
+        NotePointerPosition(screen);
+    }
+    if (!Capture())
+        target->SendMessage(WM_SETCURSOR, WPARAM(target), LPARAM(MAKELONG(WORD(HTCLIENT), WORD(message))));
+    if (!IsWindow(target))
+        return 0;
     if (target != window && window) {
         window->ClientToScreen(&point);
         target->ScreenToClient(&point);
@@ -636,7 +646,14 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             SendMessage(scroll, SB_ENDSCROLL, 0);
         return TRUE;
     }
+    case WM_SETCURSOR:
+        return m_parent ? m_parent->SendMessage(message, wParam, lParam) : FALSE;
     default:
         return 0;
     }
+}
+
+BOOL CWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    return BOOL(DefWindowProc(WM_SETCURSOR, WPARAM(pWnd), LPARAM(MAKELONG(WORD(nHitTest), WORD(message)))));
 }

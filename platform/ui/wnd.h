@@ -113,6 +113,8 @@ struct WINDOWPLACEMENT {
 #define ON_WM_MOUSEWHEEL() {WM_MOUSEWHEEL, 0, 0, 0, &msgmap::MouseWheel<ThisClass, &ThisClass::OnMouseWheel>},
 // void OnContextMenu(CWnd* window, CPoint screenPoint)
 #define ON_WM_CONTEXTMENU() {WM_CONTEXTMENU, 0, 0, 0, &msgmap::ContextMenu<ThisClass, &ThisClass::OnContextMenu>},
+// BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message): TRUE when it set the cursor
+#define ON_WM_SETCURSOR() {WM_SETCURSOR, 0, 0, 0, &msgmap::SetCursorMessage<ThisClass, &ThisClass::OnSetCursor>},
 // void OnSetFocus(CWnd* pOldWnd), void OnKillFocus(CWnd* pNewWnd)
 #define ON_WM_SETFOCUS() {WM_SETFOCUS, 0, 0, 0, &msgmap::Focus<ThisClass, &ThisClass::OnSetFocus>},
 #define ON_WM_KILLFOCUS() {WM_KILLFOCUS, 0, 0, 0, &msgmap::Focus<ThisClass, &ThisClass::OnKillFocus>},
@@ -287,7 +289,8 @@ protected:
     // buffer size, lParam the buffer; the bytes copied) and WM_GETTEXTLENGTH; WM_MOUSEWHEEL
     // scrolls a window with a scroll bar (WS_VSCROLL, else WS_HSCROLL) by WHEEL_SCROLL_LINES
     // lines a notch through WM_VSCROLL or WM_HSCROLL and answers TRUE, and any other window hands
-    // it on to its parent; 0 to the rest.
+    // it on to its parent; WM_SETCURSOR goes to the parent, whose answer it gives (FALSE at the
+    // top: the cursor stays as it is); 0 to the rest.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The last call for a destroyed window; windows that live on the heap delete themselves here.
     virtual void PostNcDestroy() {}
@@ -312,6 +315,8 @@ protected:
     void OnRButtonDown(UINT /*nFlags*/, CPoint /*point*/) {}
     void OnRButtonUp(UINT /*nFlags*/, CPoint /*point*/) {}
     void OnContextMenu(CWnd* /*pWnd*/, CPoint /*pos*/) {}
+    // What DefWindowProc does: the parent's answer.
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     void OnSetFocus(CWnd* /*pOldWnd*/) {}
     void OnKillFocus(CWnd* /*pNewWnd*/) {}
     void OnSizing(UINT /*fwSide*/, LPRECT /*pRect*/) {}
@@ -345,7 +350,9 @@ private:
 // Ends the mouse capture.
 BOOL ReleaseCapture();
 // Delivers a mouse message as the user's mouse would: to the window under the pointer, or to the
-// capturing window with the point turned into its client coordinates.
+// capturing window with the point turned into its client coordinates. Without a capture the
+// window is first asked for its cursor (WM_SETCURSOR); the pointer's place (GetCursorPos) follows
+// the point.
 LRESULT SendMouseMessage(CWnd* window, UINT message, UINT flags, CPoint point);
 
 namespace msgmap {
@@ -423,6 +430,13 @@ LRESULT MouseWheel(CCmdTarget& target, const AfxMessageCall& call)
 {
     return (static_cast<T&>(target).*F)(GET_KEYSTATE_WPARAM(call.wParam), GET_WHEEL_DELTA_WPARAM(call.wParam),
                                         PointOf(call.lParam));
+}
+
+template <class T, auto F>
+LRESULT SetCursorMessage(CCmdTarget& target, const AfxMessageCall& call)
+{
+    return (static_cast<T&>(target).*F)(reinterpret_cast<CWnd*>(call.wParam), LOWORD(DWORD(call.lParam)),
+                                        HIWORD(DWORD(call.lParam)));
 }
 
 template <class T, auto F>

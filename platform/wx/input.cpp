@@ -23,6 +23,8 @@ WPARAM VirtualKeyOf(int keyCode)
         return WPARAM(keyCode - 'a' + 'A');
     if (keyCode >= WXK_F1 && keyCode <= WXK_F12)
         return VK_F1 + WPARAM(keyCode - WXK_F1);
+    if (keyCode >= WXK_NUMPAD0 && keyCode <= WXK_NUMPAD9)
+        return VK_NUMPAD0 + WPARAM(keyCode - WXK_NUMPAD0);
     switch (keyCode) {
     case WXK_BACK:
         return VK_BACK;
@@ -36,20 +38,28 @@ WPARAM VirtualKeyOf(int keyCode)
     case WXK_SPACE:
         return VK_SPACE;
     case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
         return VK_PRIOR;
     case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
         return VK_NEXT;
     case WXK_END:
+    case WXK_NUMPAD_END:
         return VK_END;
     case WXK_HOME:
+    case WXK_NUMPAD_HOME:
         return VK_HOME;
     case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
         return VK_LEFT;
     case WXK_UP:
+    case WXK_NUMPAD_UP:
         return VK_UP;
     case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
         return VK_RIGHT;
     case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
         return VK_DOWN;
     case WXK_INSERT:
         return VK_INSERT;

@@ -926,7 +926,8 @@ void WindowMirror::ApplyFocus()
 
 void WindowMirror::ApplyCursor()
 {
-    const HCURSOR cursor = GetCursor();
+    // A hidden cursor shows as none.
+    const HCURSOR cursor = IsCursorShown() ? GetCursor() : nullptr;
     if (cursor == m_cursor)
         return;
     m_cursor = cursor;

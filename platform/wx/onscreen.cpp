@@ -9,6 +9,7 @@
 #include "platform/os/shell.h"
 #include "platform/ui/app.h"
 #include "platform/ui/commandline.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/menu.h"
@@ -49,6 +50,8 @@ private:
 class ScreenPrompt : public CPromptService {
 public:
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
+    // The desktop has one sound for every kind.
+    void Beep(UINT) override { wxBell(); }
 };
 
 class ScreenMenu : public CMenuService {
@@ -234,6 +237,13 @@ bool OnScreenApp::OnInit()
     wxImage::AddHandler(new wxPNGHandler);
     // A message posted from any thread wakes the toolkit's loop, which then serves the queue.
     msgqueue::SetWakeHandler([] { wxWakeUpIdle(); });
+    // The tree's screen coordinates are the display's.
+    SetPointerMover([](int x, int y) {
+        if (wxWindow* top = wxTheApp->GetTopWindow()) {
+            const wxPoint client = top->ScreenToClient(wxPoint(x, y));
+            top->WarpPointer(client.x, client.y);
+        }
+    });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { Serve(&event); });
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Serve(nullptr); });
     if (!app->InitInstance()) {
@@ -253,6 +263,7 @@ int OnScreenApp::OnRun()
 int OnScreenApp::OnExit()
 {
     msgqueue::SetWakeHandler({});
+    SetPointerMover({});
     SetPromptService(nullptr);
     SetDialogService(nullptr);
     SetMenuService(nullptr);

@@ -92,6 +92,22 @@ void PaintedWindow::OnMouse(wxMouseEvent& event)
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
         SetFocus();
     const CPoint point(event.GetX(), event.GetY());
+    // The toolkit drops motions that a button event follows closely; the window learns of the
+    // pointer's last move first, as from the desktop it always does.
+    if (message != WM_MOUSEMOVE && !(point == m_lastPoint)) {
+        // The buttons as they were before this event.
+        WPARAM held = MouseKeyFlags(event);
+        const WPARAM button = (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK)
+                                  ? MK_LBUTTON
+                              : (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) ? MK_RBUTTON
+                                                                                       : MK_MBUTTON;
+        const bool released = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+        held = released ? held | button : held & ~button;
+        SendMouseMessage(m_window, WM_MOUSEMOVE, UINT(held), point);
+        if (!IsWindow(m_window))
+            return;
+    }
+    m_lastPoint = point;
     SendMouseMessage(m_window, message, UINT(MouseKeyFlags(event)), point);
     // The context menu follows the right button's release, at the pointer in screen coordinates.
     if (message == WM_RBUTTONUP && IsWindow(m_window)) {

@@ -27,6 +27,8 @@ private:
     void OnFocus(wxFocusEvent& event);
 
     CWnd* m_window;
+    // Where the last mouse message put the pointer, in client coordinates.
+    CPoint m_lastPoint{-1, -1};
     std::vector<std::uint32_t> m_pixels;
     int m_width = 0;
     int m_height = 0;

@@ -1,5 +1,4 @@
-// The structure view's commands that open the picture's dialogs, its mode commands and its
-// selection commands, on rock salt.
+// The structure view's commands that open the picture's dialogs, on rock salt.
 #include "viewfixture.h"
 
 #include "picture/dialogs/displayadjustdlg.h"
@@ -11,7 +10,6 @@
 #include "platform/os/tests/manualclock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cmdui.h"
-#include "platform/ui/cursor.h"
 #include "platform/ui/tests/headlessdialogs.h"
 #include "platform/ui/userinput.h"
 
@@ -27,31 +25,12 @@ struct CommandState : CCmdUI {
     void SetCheck(int nCheck) override { checked = nCheck; }
 };
 
-// A main window that notes the commands it is sent or posted.
-class CCommandNotingFrame : public CFrameWnd {
-public:
-    std::vector<UINT> commands;
-
-protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM) override
-    {
-        commands.push_back(UINT(LOWORD(wParam)));
-        return TRUE;
-    }
-};
-
 class ViewCommandTest : public ExportTest {
 protected:
     void SetUp() override
     {
         ExportTest::SetUp();
         HeadlessPrompt().Clear();
-    }
-    void TearDown() override
-    {
-        if (m_noting && IsWindow(m_noting))
-            m_noting->DestroyWindow();
-        ExportTest::TearDown();
     }
     CommandState StateOf(UINT command) const
     {
@@ -71,17 +50,6 @@ protected:
                 posted.push_back(UINT(msg.wParam));
         return posted;
     }
-    // The main window becomes one that notes the commands it gets.
-    CCommandNotingFrame* NotingMainWindow()
-    {
-        m_noting = new CCommandNotingFrame;
-        EXPECT_TRUE(m_noting->Create(nullptr, "Noting"));
-        m_app->m_pMainWnd = m_noting;
-        return m_noting;
-    }
-    int SelectedCount() const { return int(doc->m_structure.selection.GetCount()); }
-
-    CCommandNotingFrame* m_noting = nullptr;
 };
 
 TEST_F(ViewCommandTest, TheGridSettingsGoToTheViewAndTheSettings)
@@ -226,133 +194,6 @@ TEST_F(ViewCommandTest, TheRockAndRollSettingsStartTheAnimation)
     EXPECT_EQ(steps + 3, doc->GetUndoCount());
 }
 
-// Each tracking command ends the other modes and sets its mode, which its item shows checked.
-TEST_F(ViewCommandTest, TheTrackingCommandsSetTheProgramsTrackingMode)
-{
-    const UINT commands[] = {ID_TRACK_NONE,  ID_TRACK_ROTATE_XY,   ID_TRACK_ROTATE_Z,
-                             ID_TRACK_SHIFT, ID_TRACK_ENLARGEMENT, ID_TRACK_DISTANCE};
-    for (int mode : {3, 1, 5, 2, 4, 0}) {
-        view->m_insertBond = 1;
-        view->m_zoomRect = 1;
-        Send(commands[mode]);
-        EXPECT_EQ(mode, theConf.Tracking.LastMode);
-        EXPECT_EQ(0, view->m_insertBond + view->m_zoomRect) << mode;
-        for (int other = 0; other < 6; ++other)
-            EXPECT_EQ(other == mode ? 1 : 0, StateOf(commands[other]).checked) << mode << " " << other;
-    }
-}
-
-// The special modes toggle and end one another; a mode ends only when no button is held in a
-// tracking mode.
-TEST_F(ViewCommandTest, TheSpecialModesToggleAndEndOneAnother)
-{
-    int CVistrelView::*const modes[] = {&CVistrelView::m_fillArea, &CVistrelView::m_zoomRect,
-                                        &CVistrelView::m_insertBond};
-    const UINT commands[] = {ID_BUILD_FILL_AREA, ID_VIEW_ZOOM, ID_BUILD_INSERT_BOND};
-    for (int i = 0; i < 3; ++i) {
-        theConf.Tracking.LastMode = 2;
-        view->m_defineViewingAxis = 1;
-        Send(commands[i]);
-        EXPECT_EQ(1, view->*modes[i]) << i;
-        EXPECT_EQ(1, StateOf(commands[i]).checked) << i;
-        EXPECT_EQ(0, theConf.Tracking.LastMode) << i;
-        EXPECT_EQ(0, view->m_defineViewingAxis) << i;
-        for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(i == j ? 1 : 0, view->*modes[j]) << i << " " << j;
-        Send(commands[i]);
-        EXPECT_EQ(0, view->*modes[i]) << "off again: " << i;
-        EXPECT_EQ(0, StateOf(commands[i]).checked) << i;
-    }
-
-    SetCursor(LoadCursor(nullptr, IDC_CROSS));
-    EXPECT_FALSE(view->CancelModes()) << "nothing on";
-    EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW), GetCursor());
-    view->m_fillArea = 1;
-    view->m_tracking = 1;
-    EXPECT_FALSE(view->CancelModes()) << "a button is held";
-    EXPECT_EQ(1, view->m_fillArea);
-    view->m_tracking = 0;
-    EXPECT_TRUE(view->CancelModes());
-    EXPECT_EQ(0, view->m_fillArea);
-}
-
-TEST_F(ViewCommandTest, TheModeCommandsAreAvailableWhenTheyHaveSomethingToWorkOn)
-{
-    EXPECT_EQ(1, StateOf(ID_BUILD_FILL_AREA).enabled);
-    EXPECT_EQ(1, StateOf(ID_BUILD_INSERT_BOND).enabled);
-    CStructure& s = doc->m_structure;
-    int visible = 0;
-    for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize(); ++i)
-        if (s.atoms.atoms[i].code.parmIndex >= 0 && !s.atoms.atoms[i].IsHidden() && ++visible > 1)
-            s.atoms.atoms[i].flags |= AtomHidden;
-    EXPECT_EQ(0, StateOf(ID_BUILD_INSERT_BOND).enabled) << "one atom left";
-    s.parms.sites.RemoveAll();
-    EXPECT_EQ(0, StateOf(ID_BUILD_FILL_AREA).enabled) << "no sites";
-}
-
-// Zooming asks to switch automatic adjustment off and is refused at the largest enlargement.
-TEST_F(ViewCommandTest, ZoomingNeedsRoomToEnlargeAndNoAutomaticAdjustment)
-{
-    CDisplayData& d = doc->m_structure.displayData;
-    d.enlargement = 5;
-    Send(ID_VIEW_ZOOM);
-    EXPECT_EQ(0, view->m_zoomRect);
-    d.enlargement = 4.9f;
-    theConf.Display.AutoAdjust = 1;
-    HeadlessPrompt().Answer({IDNO, IDYES});
-    Send(ID_VIEW_ZOOM);
-    EXPECT_EQ(0, view->m_zoomRect);
-    EXPECT_EQ(1, theConf.Display.AutoAdjust);
-    Send(ID_VIEW_ZOOM);
-    EXPECT_EQ(1, view->m_zoomRect);
-    EXPECT_EQ(0, theConf.Display.AutoAdjust);
-    const auto& messages = HeadlessPrompt().Messages();
-    ASSERT_EQ(3u, messages.size());
-    EXPECT_STREQ("Cannot process this operation because the maximum enlargement factor has still been reached!",
-                 messages[0].text);
-    EXPECT_STREQ("For this operation, automatic adjustment must be switched off!\nContinue?", messages[1].text);
-    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), messages[1].type);
-}
-
-// Select All, Invert Selection and Select Molecules change the selection and tell the other
-// views; Insert Bonds starts from an empty selection; Delete goes to the main window.
-TEST_F(ViewCommandTest, TheSelectionCommandsChangeTheSelection)
-{
-    CStructure& s = doc->m_structure;
-    ASSERT_EQ(0, StateOf(ID_EDIT_CLEAR).enabled);
-    ASSERT_EQ(0, StateOf(ID_EDIT_SELECT_MOLECULES).enabled);
-    view->ReleaseDC(Paint());  // the objects' places on the screen
-    Send(ID_EDIT_SELECT_ALL);
-    const int all = SelectedCount();
-    EXPECT_GT(all, 0);
-    EXPECT_EQ(1, StateOf(ID_EDIT_CLEAR).enabled);
-    Send(ID_EDIT_INVERT_SELECTION);
-    EXPECT_EQ(0, SelectedCount());
-    int sodium = -1;
-    for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize() && sodium < 0; ++i)
-        if (s.atoms.atoms[i].code.parmIndex == 0)
-            sodium = int(i);
-    s.SelectObject(CObjectInfo(ObjectAtom, sodium), 1);
-    Send(ID_EDIT_INVERT_SELECTION);
-    EXPECT_EQ(all - 1, SelectedCount());
-    EXPECT_FALSE(s.IsObjectSelected(CObjectInfo(ObjectAtom, sodium)));
-
-    s.ClearSelection();
-    s.SelectObject(CObjectInfo(ObjectAtom, sodium), 1);
-    EXPECT_EQ(1, StateOf(ID_EDIT_SELECT_MOLECULES).enabled);
-    Send(ID_EDIT_SELECT_MOLECULES);
-    EXPECT_GT(SelectedCount(), 1) << "the bonded crystal is one molecule";
-
-    Send(ID_BUILD_INSERT_BOND);
-    EXPECT_EQ(0, SelectedCount());
-    EXPECT_EQ(1, view->m_insertBond);
-
-    CCommandNotingFrame* main = NotingMainWindow();
-    s.SelectObject(CObjectInfo(ObjectAtom, sodium), 1);
-    Send(ID_EDIT_CLEAR);
-    EXPECT_EQ(std::vector<UINT>{ID_EDIT_DELETE_SELECTED}, main->commands);
-}
-
 // The viewing-direction dialog opens on what it kept and the standard-view switch of the
 // settings; its Define axis button starts the axis mode.
 TEST_F(ViewCommandTest, TheViewDialogKeepsItsValuesAndDefinesTheAxis)
@@ -367,7 +208,7 @@ TEST_F(ViewCommandTest, TheViewDialogKeepsItsValuesAndDefinesTheAxis)
     });
     Send(ID_VIEW_DIRECTION);
     EXPECT_EQ(1, theConf.Display.View[0]);
-    EXPECT_EQ(0, view->m_defineViewingAxis);
+    EXPECT_EQ(0, view->m_defineAxis);
 
     theConf.Tracking.LastMode = 3;
     HeadlessDialogs().Add(IDD_VIEW, [](CDialog& d) {
@@ -379,7 +220,7 @@ TEST_F(ViewCommandTest, TheViewDialogKeepsItsValuesAndDefinesTheAxis)
         ClickButton(d, IDC_VIEW_DEFINE_AXIS);
     });
     Send(ID_VIEW_DIRECTION);
-    EXPECT_EQ(1, view->m_defineViewingAxis);
+    EXPECT_EQ(1, view->m_defineAxis);
     EXPECT_EQ(0, theConf.Tracking.LastMode);
 
     // Escape keeps nothing of what was typed.

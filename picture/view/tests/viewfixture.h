@@ -14,6 +14,11 @@
 #include "platform/ui/app.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/stringtable.h"
+#include "platform/ui/userinput.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/msgqueue.h"
@@ -21,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +35,27 @@ namespace viewtest {
 
 constexpr COLORREF Sodium = RockSaltSodium;
 constexpr COLORREF Background = RGB(0, 0, 60);
+
+// The main frame, which keeps the program's messages sent to it.
+class CMessageFrame : public CMDIFrameWnd {
+public:
+    struct Received {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Received> received;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_USER && message < WM_APP) {
+            received.push_back({message, wParam, lParam});
+            return 0;
+        }
+        return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -40,7 +67,7 @@ protected:
         m_template = new CMultiDocTemplate(130, RUNTIME_CLASS(CPelorinDoc), RUNTIME_CLASS(CMDIChildWnd),
                                            RUNTIME_CLASS(CVistrelView));
         m_app->AddDocTemplate(m_template);
-        m_frame = new CMDIFrameWnd;
+        m_frame = new CMessageFrame;
         ASSERT_TRUE(m_frame->Create(nullptr, "Pelorin"));
         m_app->m_pMainWnd = m_frame;
         HeadlessPrompt().Clear();
@@ -109,7 +136,7 @@ protected:
     ScopedEnv m_profile{"PELORIN_PROFILE", (m_temp.Path() / "profile.ini").c_str()};
     std::unique_ptr<CWinApp> m_app;
     CMultiDocTemplate* m_template = nullptr;
-    CMDIFrameWnd* m_frame = nullptr;
+    CMessageFrame* m_frame = nullptr;
     CPelorinDoc* doc = nullptr;
     CVistrelView* view = nullptr;
 };
@@ -133,6 +160,118 @@ protected:
         InstallStringTable({});
         ViewTest::TearDown();
     }
+};
+
+// Keeps the hints of the document's updates, with the kind and index of an object sent along.
+class CHintRecorder : public CView {
+public:
+    struct Hint {
+        LPARAM hint;
+        LONG kind;
+        LONG index;
+    };
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM lHint, CObject* pHint) override
+    {
+        const auto* entry = dynamic_cast<const CObjectInfo*>(pHint);
+        hints.push_back({lHint, entry ? entry->kind : 0, entry ? entry->index : -1});
+    }
+    std::vector<Hint> hints;
+};
+
+// The user at the picture: the mouse, the keys and the tools, with the document's and the shell's
+// strings, the picture's menus and cursors, a status bar on the main frame and a second view of
+// the document that records its hints. The picture goes the buffered road, where the objects keep
+// their rectangles in the cached picture, away from the client area's origin.
+class InputTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        std::vector<StringResource> strings(resources::DocumentStrings().begin(), resources::DocumentStrings().end());
+        strings.insert(strings.end(), resources::ShellStrings().begin(), resources::ShellStrings().end());
+        InstallStringTable(strings);
+        resources::InstallPictureMenus();
+        InstallCursorResources({152, 155, 151, 157, 104, 158, 153, 159, 154, 160});
+        static const UINT indicators[] = {ID_SEPARATOR};
+        ASSERT_TRUE(m_statusBar.Create(m_frame));
+        m_statusBar.SetIndicators(indicators, 1);
+        doc->AddView(&recorder);
+        theConf.Display.DoubleBuffering = 1;
+        doc->m_structure.displayData.rendered = 0;
+        HeadlessMenu().Clear();
+    }
+    void TearDown() override
+    {
+        ReleaseCapture();
+        doc->RemoveView(&recorder);
+        HeadlessMenu().Clear();
+        InstallStringTable({});
+        ViewTest::TearDown();
+    }
+
+    // Paints the picture anew.
+    void PaintView()
+    {
+        view->m_pictureDirty = 1;
+        view->ReleaseDC(Paint());
+    }
+    // The mouse as the user moves it over the view (client coordinates).
+    void Press(CPoint p, UINT keys = 0) { SendMouseMessage(view, WM_LBUTTONDOWN, MK_LBUTTON | keys, p); }
+    void MoveTo(CPoint p, UINT keys = 0) { SendMouseMessage(view, WM_MOUSEMOVE, MK_LBUTTON | keys, p); }
+    void Release(CPoint p, UINT keys = 0) { SendMouseMessage(view, WM_LBUTTONUP, keys, p); }
+    void Click(CPoint p, UINT keys = 0)
+    {
+        Press(p, keys);
+        Release(p, keys);
+    }
+    // Holds a key down or lets it go, as the thread's keyboard state sees it.
+    static void HoldKey(WPARAM key, bool down)
+    {
+        ::PostMessage(nullptr, down ? WM_KEYDOWN : WM_KEYUP, key, 1);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        }
+    }
+    // Empties the queue; returns how often the command was posted to the main window.
+    int TakePosted(UINT command)
+    {
+        int count = 0;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            count += msg.hwnd == m_frame && msg.message == WM_COMMAND && msg.wParam == command;
+        return count;
+    }
+    // The centre of a rectangle of the cached picture in the client area.
+    CPoint ClientCentre(const RECT& r) const
+    {
+        return CPoint((r.left + r.right) / 2 - view->m_cacheOffset.x, (r.top + r.bottom) / 2 - view->m_cacheOffset.y);
+    }
+    // Where the painted atom stands in the client area.
+    CPoint AtomPoint(int atom) const
+    {
+        const CAtom& a = doc->m_structure.atoms.atoms[atom];
+        return CPoint(a.screenCentre[0] - view->m_cacheOffset.x, a.screenCentre[1] - view->m_cacheOffset.y);
+    }
+    // The atoms of the site that a click at their centre picks, front-most first.
+    std::vector<int> PickableAtoms(LONG site) const
+    {
+        const CStructure& s = doc->m_structure;
+        std::vector<int> atoms;
+        for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize(); ++i) {
+            const CAtom& a = s.atoms.atoms[i];
+            BOOL bond = FALSE;
+            const POINT centre{a.screenCentre[0], a.screenCentre[1]};
+            if (a.code.parmIndex == site && !a.IsHidden() && s.HitTestAtomsAndBonds(centre, bond) == int(i) && !bond)
+                atoms.push_back(int(i));
+        }
+        std::sort(atoms.begin(), atoms.end(),
+                  [&s](int a, int b) { return s.atoms.atoms[a].viewPosition[2] > s.atoms.atoms[b].viewPosition[2]; });
+        return atoms;
+    }
+
+    CHintRecorder recorder;
+    CMFCStatusBar m_statusBar;
 };
 
 }  // namespace viewtest

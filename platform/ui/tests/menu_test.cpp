@@ -1,5 +1,7 @@
 #include "platform/core/exceptions.h"
+#include "platform/ui/contextmenu.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,36 @@ TEST(Menu, AnInstalledServiceShowsTheMenus)
     EXPECT_EQ(7, menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr));
     SetMenuService(nullptr);
     EXPECT_EQ(&HeadlessMenu(), &GetMenuService());
+}
+
+// A context menu resource may hold one pop-up for each situation: the manager shows the first
+// by the resource's number, or any pop-up of the loaded menu.
+TEST(ContextMenus, TheManagerShowsTheFirstPopupOfAResourceOrAnyPopupGiven)
+{
+    constexpr UINT ContextMenuResource = 4001;
+    InstallMenuResource(ContextMenuResource, {{0, MF_POPUP, 0, "With cell"},
+                                              {1, 0, ID_COPY, "&Copy"},
+                                              {0, MF_POPUP, 0, "Without cell"},
+                                              {1, 0, ID_BONDS, "&Bonds"}});
+    Owner owner;
+    owner.Create("", "", WS_VISIBLE, CRect(), nullptr, 0);
+    HeadlessMenu().Clear();
+    HeadlessMenu().Choose({0, ID_BONDS});
+    CContextMenuManager manager;
+    EXPECT_TRUE(manager.ShowPopupMenu(ContextMenuResource, 10, 20, &owner));
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(ContextMenuResource));
+    EXPECT_TRUE(manager.ShowPopupMenu(menu.GetSubMenu(1), 30, 40, &owner));
+    EXPECT_FALSE(manager.ShowPopupMenu(menu.GetSubMenu(2), 30, 40, &owner));
+    const auto& seen = HeadlessMenu().Menus();
+    ASSERT_EQ(2u, seen.size());
+    ASSERT_EQ(1u, seen[0].lines.size());
+    EXPECT_STREQ("&Copy", seen[0].lines[0].text);
+    ASSERT_EQ(1u, seen[1].lines.size());
+    EXPECT_STREQ("&Bonds", seen[1].lines[0].text);
+    EXPECT_EQ(30, seen[1].x);
+    EXPECT_EQ((std::vector<UINT>{ID_BONDS}), owner.commands);
+    HeadlessMenu().Clear();
 }
 
 }  // namespace

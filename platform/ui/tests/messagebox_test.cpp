@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class MessageBoxTest : public ::testing::Test {
@@ -74,13 +76,18 @@ TEST_F(MessageBoxTest, AnInstalledServiceTakesOverUntilRemoved)
             last = text;
             return IDRETRY;
         }
+        void Beep(UINT type) override { beeps.push_back(type); }
         CString last;
+        std::vector<UINT> beeps;
     } screen;
     CPromptService* previous = SetPromptService(&screen);
     EXPECT_EQ(&HeadlessPrompt(), previous);
     EXPECT_EQ(IDRETRY, AfxMessageBox("Disk full", MB_RETRYCANCEL));
     EXPECT_STREQ("Disk full", screen.last);
+    MessageBeep(MB_ICONHAND);
+    EXPECT_EQ(std::vector<UINT>{MB_ICONHAND}, screen.beeps);
     EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+    EXPECT_TRUE(HeadlessPrompt().Beeps().empty());
     EXPECT_EQ(&screen, SetPromptService(nullptr));
     EXPECT_EQ(IDOK, AfxMessageBox("back to headless"));
     EXPECT_EQ(1u, HeadlessPrompt().Messages().size());
