@@ -79,6 +79,9 @@ CBackup::CBackup(int code, CStructure* structure, BOOL modified)
         m_displayData.Copy(structure->displayData);
         m_coordSystem.Copy(structure->coordSystem);
         m_legend.Copy(structure->legend);
+        const CArray<CAtomType>& types = structure->atomTypes.types;
+        for (int i = 0; i < types.GetSize(); ++i)
+            m_legendExclusions.push_back(types[i].options & AtomTypeNotInLegend);
         return;
     }
     CMemFile file(MemFileGrowth);
@@ -104,6 +107,10 @@ BOOL CBackup::Restore(CStructure* structure)
         structure->displayData.Copy(m_displayData);
         structure->coordSystem.Copy(m_coordSystem);
         structure->legend.Copy(m_legend);
+        CArray<CAtomType>& types = structure->atomTypes.types;
+        if (size_t(types.GetSize()) == m_legendExclusions.size())
+            for (int i = 0; i < types.GetSize(); ++i)
+                types[i].options = (types[i].options & ~AtomTypeNotInLegend) | m_legendExclusions[size_t(i)];
         structure->atoms.TransformView(structure->displayData.orientation, structure->displayData.rotationCentre);
     } else {
         CMemFile file(m_snapshot.data(), UINT(m_snapshot.size()), MemFileGrowth);

@@ -39,6 +39,8 @@ public:
     CLegend m_legend;
     CCoordSystem m_coordSystem;
     CDisplayData m_displayData;
+    // Which atom types the legend leaves out, which a picture-only step changes too.
+    std::vector<LONG> m_legendExclusions;
     CTypedPtrList<CPtrList, CObjectInfo*> m_selection{10};
     BuildSettings m_build;
     // What the structure keeps beside its automatic-build settings.

@@ -11,11 +11,13 @@
 #include "platform/ui/document.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CBackup;
 class CCmdUI;
+class COverlayDlg;
 class CDocInfo;
 struct AddAtomsRequest;
 struct DocumentCommand;
@@ -23,6 +25,25 @@ struct FillSpheresRequest;
 class CView;
 
 constexpr UINT ID_FILE_LOAD_STRUCTURE = 32936;
+// The picture's commands.
+constexpr UINT ID_COORDINATE_SYSTEM = 32810;
+constexpr UINT ID_LEGEND = 32811;
+constexpr UINT ID_ORIENTATION = 32814;
+constexpr UINT ID_ROTATE_STRUCTURE = 32816;
+constexpr UINT ID_SHIFT_STRUCTURE = 32817;
+constexpr UINT ID_CENTER_OF_ROTATION = 32865;
+constexpr UINT ID_PICTURE_WIRE_MODEL = 32872;
+constexpr UINT ID_PICTURE_BALL_AND_STICK = 32874;
+constexpr UINT ID_PICTURE_SPACE_FILLING = 32875;
+constexpr UINT ID_PICTURE_PERSPECTIVE = 32876;
+constexpr UINT ID_PICTURE_DEPTH_CUEING = 32877;
+constexpr UINT ID_PICTURE_LIGHTING = 32878;
+constexpr UINT ID_PICTURE_STEREO = 32880;
+constexpr UINT ID_PICTURE_ELLIPSOIDS = 32886;
+constexpr UINT ID_PICTURE_RENDERING = 32892;
+constexpr UINT ID_RESET_ORIENTATION = 32903;
+constexpr UINT ID_CENTER_OF_ROTATION_NOW = 32993;
+constexpr UINT ID_PICTURE_AXES = 33035;
 
 // A new unique file in the temporary folder with the prefix; empty when none can be made.
 CString NewTemporaryFile(const char* prefix);
@@ -177,6 +198,28 @@ protected:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnEditRedo();
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // The picture's commands, each one undo step. Orientation sets the turn and shift absolutely,
+    // Reset Orientation goes back to the unturned picture; Rotate and Shift turn and move by what
+    // the dialog was last given (by OK, or by Apply and then Cancel). The centre of rotation comes
+    // from its dialog, or at once from the selected atoms (else the centre of gravity). Choosing the
+    // present model does nothing; a model or a switch also becomes the default of new pictures.
+    // The coordinate system's and the legend's Apply is a step of its own; OK after it takes no
+    // second one unless something changed since.
+    void OnOrientation();
+    void OnResetOrientation();
+    void OnCenterOfRotation();
+    void OnCenterOfRotationNow();
+    void OnRotateStructure();
+    void OnShiftStructure();
+    void OnModel(UINT id);
+    void OnUpdateModel(CCmdUI* pCmdUI);
+    void OnDisplaySwitch(UINT id);
+    // Ellipsoids are drawn in the ball-and-stick model only.
+    void OnUpdateDisplaySwitch(CCmdUI* pCmdUI);
+    void OnCoordinateSystem();
+    void OnLegend();
+    // The legend lists atom types: without any there is nothing to set up.
+    void OnUpdateLegend(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -197,6 +240,21 @@ private:
     BOOL ExportConfiguration(const CString& path);
     BOOL ExportThroughConversion(int code, const CString& path);
     void ShowViewState(int kind) const;
+    // A display switch of the picture, its default for new pictures and its undo code.
+    struct DisplaySwitch {
+        BYTE* value;
+        BYTE* setting;
+        int undoCode;
+    };
+    DisplaySwitch SwitchOf(UINT id);
+    void SetRotationCentre(DocumentCommand& command, const std::function<void(float*)>& newCentre);
+    // What the legend's OK hands back besides the overlay: whether it differs, and taking it.
+    struct OverlaySelection {
+        std::function<bool()> pending;
+        std::function<void()> take;
+    };
+    void RunOverlayCommand(COverlayDlg& dialog, int undoCode, const std::function<void()>& take,
+                           const OverlaySelection& selection = {});
     // The main frame's status-bar text.
     static void ShowStatusText(const CString& text);
     // The status text of the format with the file's path.

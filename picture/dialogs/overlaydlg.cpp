@@ -134,6 +134,9 @@ void COverlayDlg::EnableWithLabel(UINT id, BOOL enable)
 
 void COverlayDlg::EnableApply(BOOL enable)
 {
+    // Apply available again: what it took is no longer what the dialog shows.
+    if (enable)
+        m_applied = 0;
     if (CWnd* apply = GetDlgItem(IDC_OVERLAY_APPLY))
         apply->EnableWindow(enable);
 }

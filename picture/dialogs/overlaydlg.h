@@ -32,6 +32,7 @@ public:
     // Apply's change of the active document, once the values have been taken: the opener takes
     // its undo step and writes the values into its overlay.
     std::function<void()> m_apply;
+    // Apply took the values as the dialog shows them: set by Apply, cleared by a later change.
     int m_applied = 0;
 
     int m_show = 0;

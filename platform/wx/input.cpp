@@ -142,6 +142,8 @@ void ForwardKey(wxKeyEvent& event)
         held.push_back(VK_CONTROL);
     if (event.ShiftDown())
         held.push_back(VK_SHIFT);
+    if (event.AltDown())
+        held.push_back(VK_MENU);
     for (const WPARAM modifier : held)
         ::PostMessage(focus, down, modifier, 1);
     ::PostMessage(focus, down, key, 1);
