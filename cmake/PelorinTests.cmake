@@ -14,11 +14,10 @@ function(pelorin_add_tests name)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   # The tests' own code is assertions and fixtures, expanded from the test framework's macros:
   # optimising it costs most of a test program's build and gains its run nothing. The libraries it
-  # tests keep their optimisation. Its sources compile in batches (a unity build), so the test
-  # framework's and the libraries' headers are read once a batch instead of once a file: names
-  # local to a test file must be unique among its folder's tests.
+  # tests keep their optimisation. Its sources compile in batches (cmake/PelorinUnity.cmake), so
+  # the test framework's and the libraries' headers are read once a batch instead of once a file.
   target_compile_options(${name} PRIVATE -O1)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${PELORIN_UNITY_TESTS})
+  pelorin_unity_build(${name})
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()

@@ -15,6 +15,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/view.h"
+#include "vezavod/convert.h"
 
 #include <cstring>
 
@@ -25,7 +26,6 @@ constexpr UINT IDS_INITIALIZING = 603;  // "%s :  Initializing..."
 
 // Origins whose files are the user's own or none at all.
 constexpr int FormatNewDocument = -1;
-constexpr int FormatContainer = 32;
 constexpr int FormatDocument = 33;
 constexpr int FormatJobScript = 34;
 

@@ -7,8 +7,8 @@
 namespace {
 
 // Row and column of the six tensor values.
-constexpr int Rows[6] = {0, 1, 2, 0, 0, 1};
-constexpr int Columns[6] = {0, 1, 2, 1, 2, 2};
+constexpr int RowOf[6] = {0, 1, 2, 0, 0, 1};
+constexpr int ColumnOf[6] = {0, 1, 2, 1, 2, 2};
 
 double RowLength(const double (&row)[3])
 {
@@ -18,8 +18,8 @@ double RowLength(const double (&row)[3])
 // The coefficient of the independent value k in element (i, j) of B U B^T.
 double Coefficient(const TensorBasis& basis, int i, int j, int k)
 {
-    const int r = Rows[k];
-    const int c = Columns[k];
+    const int r = RowOf[k];
+    const int c = ColumnOf[k];
     const double direct = basis.b[i][r] * basis.b[j][c];
     return r == c ? direct : direct + basis.b[i][c] * basis.b[j][r];
 }
@@ -60,7 +60,7 @@ void TransformTensor(const TensorBasis& basis, const float (&in)[6], float (&out
     for (int e = 0; e < 6; ++e) {
         double sum = 0;
         for (int k = 0; k < 6; ++k)
-            sum += Coefficient(basis, Rows[e], Columns[e], k) * values[k];
+            sum += Coefficient(basis, RowOf[e], ColumnOf[e], k) * values[k];
         out[e] = float(sum);
     }
 }
@@ -73,7 +73,7 @@ void TransformTensorEsds(const TensorBasis& basis, const float (&in)[6], float (
     for (int e = 0; e < 6; ++e) {
         double sum = 0;
         for (int k = 0; k < 6; ++k) {
-            const double c = Coefficient(basis, Rows[e], Columns[e], k);
+            const double c = Coefficient(basis, RowOf[e], ColumnOf[e], k);
             sum += c * c * variances[k];
         }
         out[e] = float(std::sqrt(sum));

@@ -5,6 +5,7 @@
 #include "editing/fillrangedlg.h"
 #include "model/base/programmessages.h"
 #include "platform/ui/button.h"
+#include "platform/ui/cmdui.h"
 
 #include <string>
 
