@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int ShelxFormat = 7;
+constexpr int PdbFormat = 12;
 
 double Fraction(double v)
 {
@@ -103,6 +104,13 @@ void ApplyOperatorToPoint(const float* point, float* result, const float* matrix
     }
 }
 
+bool RhombohedralCell(const float* cell)
+{
+    const auto same = [](float a, float b) { return std::fabs(a - b) <= 0.01f; };
+    return cell[0] > 0 && same(cell[0], cell[1]) && same(cell[0], cell[2]) && same(cell[3], cell[4]) &&
+           same(cell[3], cell[5]) && !same(cell[3], 90.0f);
+}
+
 int UniqueAxisOfCell(const float* cell)
 {
     auto differs = [&](int i) { return std::fabs(cell[i] - 90.0f) > 0.01f; };
@@ -159,13 +167,21 @@ int CVezavoder::ResolveSpaceGroup()
     m_crystalData.volume = CellVolume(m_cell);
 
     const int uniqueAxis = UniqueAxisOfCell(m_cell);
-    const int origin = OriginChoiceOfSymbol(m_strHmSymbol);
+    // A PDB file's bare symbol names origin choice 1, as PDB readers take it.
+    const int origin = m_nFromFormat == PdbFormat && m_strHmSymbol.Find(':') < 0 ? 1 : OriginChoiceOfSymbol(m_strHmSymbol);
     const int operators = std::clamp(m_nOperators, 0, int(MaxOperators));
     const int centro = CentrosymmetryOfOperators(m_aOperators, operators);
 
     int code = std::max(m_nSpaceGroupCode, 0);
-    if (code == 0 && !m_strHmSymbol.IsEmpty())
+    if (code == 0 && !m_strHmSymbol.IsEmpty()) {
         code = OrvixCodeFromSymbolEx(m_strHmSymbol.GetString(), uniqueAxis, centro, origin);
+        // An R symbol that names no axes takes those of its cell.
+        OrvixRecord record, next;
+        const std::string symbol = CString(m_strHmSymbol).Trim().MakeUpper().GetString();
+        if (code > 0 && symbol.starts_with("R") && symbol.find(':') == std::string::npos && RhombohedralCell(m_cell) &&
+            record.Fill(code) && record.SettingText() == "H" && next.Fill(code + 1) && next.SettingText() == "R")
+            code += 1;
+    }
     if (code == 0 && operators > 0)
         code = OrvixCodeFromOperators(&m_aOperators[0][0], operators, m_nCentringType);
     if (code == 0 && m_nSpaceGroupNumber > 0)

@@ -59,6 +59,36 @@ TEST(VezavodResolution, RockSaltFromItsSymbol)
     EXPECT_EQ(std::string(v.m_strAnxFormula), "AX");
 }
 
+TEST(VezavodResolution, PdbSymbolsAsPdbReadersTakeThem)
+{
+    const float hexagonal[6] = {9, 9, 11, 90, 90, 120};
+    const float rhombohedral[6] = {9, 9, 9, 77, 77, 77};
+    const float cubic[6] = {9, 9, 9, 90, 90, 90};
+    const struct {
+        int format;
+        const char* symbol;
+        const float* cell;
+        int code;
+    } cases[] = {
+        {12, "F d -3 m", cubic, 22700},  // a bare symbol is origin choice 1 in a PDB file
+        {11, "F d -3 m", cubic, 22701},
+        {12, "R 3", rhombohedral, 14601},
+        {12, "R 3", hexagonal, 14600},
+        {12, "H 3", hexagonal, 14600},
+        {12, "H -3 2/m", hexagonal, 16600},
+        {12, "R -3 m", rhombohedral, 16601},
+        {11, "R -3 m :H", rhombohedral, 16600},
+        {12, "P 21 21 21", cubic, 1900},
+    };
+    for (const auto& c : cases) {
+        CVezavoder v(c.format, 32, "", "");
+        SetCell(v, c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
+        v.m_strHmSymbol = c.symbol;
+        v.ResolveSpaceGroup();
+        EXPECT_EQ(v.m_nSpaceGroupCode, c.code) << c.format << " " << c.symbol;
+    }
+}
+
 TEST(VezavodResolution, WyckoffPositionsFollowTheStructureModelsRule)
 {
     const struct {
