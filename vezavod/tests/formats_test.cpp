@@ -1,4 +1,5 @@
 #include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
 #include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
@@ -95,6 +96,26 @@ TEST(XyzFormat, MoleculeFarFromTheOriginTravelsWithEveryAtom)
         EXPECT_NEAR(r.m_aParms[i].x, coordinates[i][0], 1e-5 * std::max(1.0f, std::fabs(coordinates[i][0]))) << i;
         EXPECT_NEAR(r.m_aParms[i].y, coordinates[i][1], 1e-5 * std::max(1.0f, std::fabs(coordinates[i][1]))) << i;
         EXPECT_NEAR(r.m_aParms[i].z, coordinates[i][2], 1e-5 * std::max(1.0f, std::fabs(coordinates[i][2]))) << i;
+    }
+}
+
+TEST(XyzFormat, FileFarFromTheOriginComesBackThroughTheLibraryWithEveryAtom)
+{
+    TempFolder temp;
+    const std::string source = Fixture("faraway.xyz");
+    WriteFile("out.vsf", "");
+    WriteFile("back.xyz", "");
+    ASSERT_EQ(convertentry::VezavodFile(FormatXyz, FormatContainer, source.c_str(), "out.vsf"), 1);
+    ASSERT_EQ(convertentry::VezavodFile(FormatContainer, FormatXyz, "out.vsf", "back.xyz"), 1);
+    CVezavoder given(FormatXyz, FormatContainer, "", "");
+    CVezavoder back(FormatXyz, FormatContainer, "", "");
+    ASSERT_EQ(ReadText(given, ReadFile(source), &CVezavoder::ReadXyz), 5);
+    ASSERT_EQ(ReadText(back, ReadFile("back.xyz"), &CVezavoder::ReadXyz), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(back.m_aParms[i].element, given.m_aParms[i].element) << i;
+        EXPECT_FLOAT_EQ(back.m_aParms[i].x, given.m_aParms[i].x) << i;
+        EXPECT_FLOAT_EQ(back.m_aParms[i].y, given.m_aParms[i].y) << i;
+        EXPECT_FLOAT_EQ(back.m_aParms[i].z, given.m_aParms[i].z) << i;
     }
 }
 
