@@ -43,7 +43,7 @@ struct TableSetting {
     std::vector<std::string> keys;
 };
 
-void AddGlideNames(std::vector<std::string>& keys, const std::string& shortKey)
+void AddGlideNames(std::vector<std::string>& keys, std::string shortKey)
 {
     if (shortKey.size() != 4)
         return;
