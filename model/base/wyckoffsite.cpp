@@ -21,12 +21,24 @@ float AxisDistance(float u1, float u2, float shift)
     return std::fabs((a - std::floor(a)) - (b - std::floor(b)));
 }
 
-// Half a hundredth for a coordinate that is a whole number of hundredths (as the file gave it to
-// two decimals or fewer), else 0.
+// Half a hundredth for a coordinate given to two decimals (or fewer) as the rounding of a fraction
+// of the tables that two decimals cannot write (0.33 for 1/3, 0.17 for 1/6, 0.12 or 0.13 for
+// 1/8), else 0: other coordinates of two decimals are taken as they are, so that a general site
+// does not fall onto a position its rounding merely reaches.
 float RoundingOfDigits(float coordinate)
 {
     const double hundredths = double(coordinate) * 100;
-    return std::fabs(hundredths - std::round(hundredths)) < 1e-3 ? TwoDecimalRounding : 0.0f;
+    if (std::fabs(hundredths - std::round(hundredths)) >= 1e-3)
+        return 0.0f;
+    const double twentyFourths = std::round(double(coordinate) * 24);
+    const int n = int(std::fmod(std::fmod(twentyFourths, 24.0) + 24.0, 24.0));
+    const double fraction = twentyFourths / 24;
+    const double fractionHundredths = fraction * 100;
+    const bool tableFraction = n % 2 == 0 || n % 3 == 0;
+    const bool writable = std::fabs(fractionHundredths - std::round(fractionHundredths)) < 1e-6;
+    return tableFraction && !writable && std::fabs(double(coordinate) - fraction) <= TwoDecimalRounding + 1e-6
+               ? TwoDecimalRounding
+               : 0.0f;
 }
 
 }  // namespace

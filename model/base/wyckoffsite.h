@@ -45,9 +45,9 @@ private:
 // The Wyckoff position of a site among the positions of its space group (general position first):
 // the last-listed position that an image op(x) + t of the site lies on, equal with wrap within
 // the rotated coordinate esds (at least 0.0005 an axis), within 0.01 Angstrom of the position's
-// nearest point, or, for coordinates given to two decimals or fewer (0.33, 0.67 for 1/3, 2/3),
-// within their rounding of half a hundredth carried through the operator and the position's
-// expressions. onPosition receives the site moved onto that position (the stored coordinates
+// nearest point, or, for coordinates given to two decimals as the rounding of a fraction of the
+// tables (0.33, 0.67, 0.17, 0.83 for thirds and sixths, 0.12 or 0.13 for eighths), within that
+// rounding of half a hundredth carried through the operator and the position's expressions. onPosition receives the site moved onto that position (the stored coordinates
 // stay as they are). -1, with onPosition the site itself, when no position matches.
 int FindWyckoffPosition(const CSymmetry& symmetry, const SiteMetric& metric,
                         const std::vector<PositionTriplet>& positions, const float* xyz, const float* esd,
