@@ -96,14 +96,6 @@ std::vector<SymmetryCode*> ConnCodes(tagCONN& conn)
 
 }  // namespace
 
-void ApplyOperatorToPoint(const float* point, float* result, const float* matrix)
-{
-    for (int r = 0; r < 3; ++r) {
-        const float* row = matrix + 4 * r;
-        result[r] = row[0] * point[0] + row[1] * point[1] + row[2] * point[2] + row[3];
-    }
-}
-
 bool RhombohedralCell(const float* cell)
 {
     const auto same = [](float a, float b) { return std::fabs(a - b) <= 0.01f; };

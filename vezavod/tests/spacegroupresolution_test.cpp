@@ -380,16 +380,4 @@ TEST(VezavodResolution, NoAnxFormulaBeyondAThousandSites)
     }
 }
 
-TEST(VezavodResolution, ApplyOperatorToPoint)
-{
-    float op[12];
-    ASSERT_EQ(ParseOperatorText("-y+1/2, x-y, z+1/4", op), 1);
-    const float point[3] = {0.1f, 0.2f, 0.3f};
-    float result[3];
-    ApplyOperatorToPoint(point, result, op);
-    EXPECT_FLOAT_EQ(result[0], 0.3f);
-    EXPECT_FLOAT_EQ(result[1], -0.1f);
-    EXPECT_FLOAT_EQ(result[2], 0.55f);
-}
-
 }  // namespace
