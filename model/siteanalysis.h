@@ -8,4 +8,3 @@ class CCell;
 
 // 0.01 Angstrom along each axis in fractional units when the cell is complete, else 0.01.
 void LengthTolerances(const CCell& cell, float* tolerance);
-

@@ -1,9 +1,9 @@
 // Symbols to codes. Hermann-Mauguin symbols are compared in a compact form that ignores
 // blanks, subscript underscores, the case of letters and the side of the digit a '-' is
 // written on; Hall symbols, where blanks matter, only have their blanks tidied. Old PDB entries
-// name a rhombohedral group on hexagonal axes with the lattice letter H ("H 3", "H -3 2/m"). A symbol that
-// fits several settings (a short monoclinic symbol, a group with two origins or two axes
-// systems) is settled by the caller's preferences and then by the default code. The older
+// name a rhombohedral group on hexagonal axes with the lattice letter H ("H 3", "H -3 2/m"). A
+// symbol that fits several settings (a short monoclinic symbol, a group with two origins or two
+// axes systems) is settled by the caller's preferences and then by the default code. The older
 // names of groups with a double glide plane are understood too.
 #include <algorithm>
 #include <cctype>

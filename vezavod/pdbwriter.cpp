@@ -204,8 +204,8 @@ int CVezavoder::WritePdb()
         for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
             const tagPARM& parm = m_aParms[i];
             if (HasPosition(parm))
-                atoms.push_back({i, {parm.x - origin[0], parm.y - origin[1], parm.z - origin[2]},
-                                 {1, 0, 0, 0, 1, 0, 0, 0, 1}});
+                atoms.push_back(
+                    {i, {parm.x - origin[0], parm.y - origin[1], parm.z - origin[2]}, {1, 0, 0, 0, 1, 0, 0, 0, 1}});
         }
     };
     if (hasCell) {

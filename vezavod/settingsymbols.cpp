@@ -68,7 +68,9 @@ const std::vector<TableSetting>& Table()
         for (int number = 1; number <= 230; ++number)
             for (int code = 100 * number; record.Fill(code) && record.Code() == code; ++code) {
                 const std::string extended = record.ExtendedSymbol();
-                TableSetting setting{code, number, record.SettingText(),
+                TableSetting setting{code,
+                                     number,
+                                     record.SettingText(),
                                      {Compact(record.FullSymbol()), Compact(record.ShortSymbol()),
                                       Compact(extended.substr(0, extended.find(':')))}};
                 AddGlideNames(setting.keys, setting.keys[1]);

@@ -160,7 +160,8 @@ int CVezavoder::ResolveSpaceGroup()
 
     const int uniqueAxis = UniqueAxisOfCell(m_cell);
     // A PDB file's bare symbol names origin choice 1, as PDB readers take it.
-    const int origin = m_nFromFormat == PdbFormat && m_strHmSymbol.Find(':') < 0 ? 1 : OriginChoiceOfSymbol(m_strHmSymbol);
+    const int origin =
+        m_nFromFormat == PdbFormat && m_strHmSymbol.Find(':') < 0 ? 1 : OriginChoiceOfSymbol(m_strHmSymbol);
     const int operators = std::clamp(m_nOperators, 0, int(MaxOperators));
     const int centro = CentrosymmetryOfOperators(m_aOperators, operators);
 

@@ -348,8 +348,9 @@ TEST(CifReader, StrayValueShowsTheMessageAndKeepsTheBlock)
 
 TEST(CifReader, FileCutShortIsReportedAndKeepsItsCompleteRows)
 {
-    const std::string sites = "data_cut\n_cell_length_a 5\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
-                              "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\nCl1 0.5 0.5 0.5\n";
+    const std::string sites =
+        "data_cut\n_cell_length_a 5\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+        "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\nCl1 0.5 0.5 0.5\n";
     const struct {
         std::string text;
         bool warned;

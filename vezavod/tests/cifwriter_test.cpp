@@ -119,9 +119,8 @@ TEST(CifWriter, SymbolNamesTheSetting)
         const float* cell;
         const char* symbol;
     } cases[] = {
-        {22701, cubic, "'F d -3 m :2'"}, {22700, cubic, "'F d -3 m'"},
-        {1400, cubic, "'P 1 21/c 1'"},   {16600, hexagonal, "'R -3 m'"},
-        {16600, none, "'R -3 m :H'"},    {16601, rhombohedral, "'R -3 m'"},
+        {22701, cubic, "'F d -3 m :2'"}, {22700, cubic, "'F d -3 m'"}, {1400, cubic, "'P 1 21/c 1'"},
+        {16600, hexagonal, "'R -3 m'"},  {16600, none, "'R -3 m :H'"}, {16601, rhombohedral, "'R -3 m'"},
         {4901, cubic, "'P m a a'"},      {6803, cubic, nullptr},
     };
     for (const auto& c : cases) {

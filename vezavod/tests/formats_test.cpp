@@ -30,12 +30,8 @@ TEST(XyzFormat, ReadsNamesElementsAndCoordinates)
         int element;
         const char* label;
         float x, y, z;
-    } expected[] = {{17, "Cl1", 1.5f, -2.25f, 3},
-                    {6, "C12", 0, 0, 0},
-                    {0, "Xx", 1, 1, 1},
-                    {0, "LongNam", 4, 5, 6},
-                    {108, "D", 7, 8, 9},
-                    {6, "C", -10.3876f, -123.45678f, 100}};
+    } expected[] = {{17, "Cl1", 1.5f, -2.25f, 3}, {6, "C12", 0, 0, 0}, {0, "Xx", 1, 1, 1},
+                    {0, "LongNam", 4, 5, 6},      {108, "D", 7, 8, 9}, {6, "C", -10.3876f, -123.45678f, 100}};
     for (int i = 0; i < 6; ++i) {
         const tagPARM& parm = v.m_aParms[i];
         EXPECT_EQ(parm.element, expected[i].element) << i;
@@ -85,8 +81,11 @@ TEST(XyzFormat, WritesPlacedSitesLineByLine)
 TEST(XyzFormat, MoleculeFarFromTheOriginTravelsWithEveryAtom)
 {
     CVezavoder w(32, 13, "", "");
-    const float coordinates[][3] = {{-150.25f, 99.5f, 0.125f}, {-9.99999f, -10.0f, 100.0f}, {250.5f, -999.5f, 1.5f},
-                                    {0, 0, 0}, {12345.125f, -12345.125f, 7}};
+    const float coordinates[][3] = {{-150.25f, 99.5f, 0.125f},
+                                    {-9.99999f, -10.0f, 100.0f},
+                                    {250.5f, -999.5f, 1.5f},
+                                    {0, 0, 0},
+                                    {12345.125f, -12345.125f, 7}};
     for (const auto& c : coordinates)
         w.m_aParms.Add(Site(8, "O", c[0], c[1], c[2]));
     CVezavoder r(13, 32, "", "");

@@ -71,14 +71,9 @@ TEST(VezavodResolution, PdbSymbolsAsPdbReadersTakeThem)
         int code;
     } cases[] = {
         {12, "F d -3 m", cubic, 22700},  // a bare symbol is origin choice 1 in a PDB file
-        {11, "F d -3 m", cubic, 22701},
-        {12, "R 3", rhombohedral, 14601},
-        {12, "R 3", hexagonal, 14600},
-        {12, "H 3", hexagonal, 14600},
-        {12, "H -3 2/m", hexagonal, 16600},
-        {12, "R -3 m", rhombohedral, 16601},
-        {11, "R -3 m :H", rhombohedral, 16600},
-        {12, "P 21 21 21", cubic, 1900},
+        {11, "F d -3 m", cubic, 22701},         {12, "R 3", rhombohedral, 14601},   {12, "R 3", hexagonal, 14600},
+        {12, "H 3", hexagonal, 14600},          {12, "H -3 2/m", hexagonal, 16600}, {12, "R -3 m", rhombohedral, 16601},
+        {11, "R -3 m :H", rhombohedral, 16600}, {12, "P 21 21 21", cubic, 1900},
     };
     for (const auto& c : cases) {
         CVezavoder v(c.format, 32, "", "");
@@ -98,12 +93,9 @@ TEST(VezavodResolution, WyckoffPositionsFollowTheStructureModelsRule)
     } cases[] = {
         {19400, 10, 16, 0.167f, 0.333f, 0.25f, Unset, 'h'},  // within 0.01 Angstrom of (x, 2x, 1/4)
         {19400, 10, 16, 0.17f, 0.33f, 0.25f, Unset, 'h'},  // two decimals: within their rounding
-        {19400, 10, 16, 0.33f, 0.67f, 0.25f, Unset, 'c'},
-        {19400, 10, 16, 0.33f, 0.67f, 0.5625f, Unset, 'f'},
-        {19400, 10, 16, 0.331f, 0.667f, 0.25f, Unset, 'j'},
-        {19400, 10, 16, 0.1234f, 0.3456f, 0.5678f, Unset, 'l'},
-        {19400, 10, 16, 0.3343f, 0.6667f, 0.25f, 0.002f, 'c'},
-        {22500, 5.64f, 5.64f, 0.25f, 0.25f, 0.25f, Unset, 'c'},
+        {19400, 10, 16, 0.33f, 0.67f, 0.25f, Unset, 'c'},       {19400, 10, 16, 0.33f, 0.67f, 0.5625f, Unset, 'f'},
+        {19400, 10, 16, 0.331f, 0.667f, 0.25f, Unset, 'j'},     {19400, 10, 16, 0.1234f, 0.3456f, 0.5678f, Unset, 'l'},
+        {19400, 10, 16, 0.3343f, 0.6667f, 0.25f, 0.002f, 'c'},  {22500, 5.64f, 5.64f, 0.25f, 0.25f, 0.25f, Unset, 'c'},
         {22500, 5.64f, 5.64f, 0.11f, 0.23f, 0.37f, Unset, 'l'},
     };
     for (const auto& c : cases) {
