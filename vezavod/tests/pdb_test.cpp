@@ -376,6 +376,32 @@ TEST(PdbWriter, UnknownSettingBecomesTheWholeCellInP1)
                                                "HETATM    3  O1  UNK     3       0.750   3.500   0.000"}));
 }
 
+// The image of a site in P 1 carries its displacement tensor turned by the operator: a two-fold
+// screw axis along b, away from where orvix's settings put it, changes the signs of U12 and U23.
+TEST(PdbWriter, ImagesInP1TurnTheirTensors)
+{
+    TempFolder temp;
+    CVezavoder w(FormatContainer, FormatPdb, "", "output.pdb");
+    w.Reset();
+    const float cell[6] = {6, 7, 8, 90, 90, 90};
+    std::copy(cell, cell + 6, w.m_cell);
+    w.m_nOperators = 2;
+    ASSERT_EQ(ParseOperatorText("x, y, z", w.m_aOperators[0]), 1);
+    ASSERT_EQ(ParseOperatorText("1/4-x, 1/2+y, -z", w.m_aOperators[1]), 1);
+    w.m_nCentrings = 1;
+    std::fill(&w.m_aCentrings[0][0], &w.m_aCentrings[0][0] + 3, 0.0f);
+    tagPARM site = Site(26, "FE1", 0.3f, 0.2f, 0.1f);
+    site.displacementKind = 1;
+    w.m_aParms.Add(site);
+    w.m_aTherms.Add(tagTHERM{0, {0.01f, 0.02f, 0.03f, 0.004f, 0.005f, 0.006f}, {}});
+    std::vector<std::string> anisotropic;
+    for (const std::string& line : Lines(WrittenPdb(w)))
+        if (line.starts_with("ANISOU"))
+            anisotropic.push_back(line.substr(28, 42));
+    EXPECT_EQ(anisotropic, (std::vector<std::string>{"    100    200    300     40     50     60",
+                                                     "    100    200    300    -40     50    -60"}));
+}
+
 TEST(PdbRoundTrip, TriclinicTensorsComeBack)
 {
     TempFolder temp;
