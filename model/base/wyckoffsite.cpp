@@ -28,7 +28,7 @@ float AxisDistance(float u1, float u2, float shift)
 float RoundingOfDigits(float coordinate)
 {
     const double hundredths = double(coordinate) * 100;
-    if (std::fabs(hundredths - std::round(hundredths)) >= 1e-3)
+    if (!std::isfinite(hundredths) || !(std::fabs(hundredths - std::round(hundredths)) < 1e-3))
         return 0.0f;
     const double twentyFourths = std::round(double(coordinate) * 24);
     const int n = int(std::fmod(std::fmod(twentyFourths, 24.0) + 24.0, 24.0));
