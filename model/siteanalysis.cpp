@@ -16,18 +16,6 @@
 
 namespace {
 
-constexpr float Undefined = -999.0f;
-constexpr float MinimumTolerance = 0.0005f;
-// Rounded coordinates of a special position stay this close to it.
-constexpr double CloseLength = 0.01;
-
-float AxisDistance(float u1, float u2, float shift)
-{
-    const float a = u1 + shift;
-    const float b = u2 + shift;
-    return std::fabs((a - std::floor(a)) - (b - std::floor(b)));
-}
-
 float ChargeOrZero(const CParm& site)
 {
     return site.charge < -900.0f ? 0.0f : site.charge;
@@ -35,36 +23,12 @@ float ChargeOrZero(const CParm& site)
 
 }  // namespace
 
-bool SamePositionWithWrap(const float* p, const float* q, const float* tolerance, float shift)
-{
-    for (int axis = 0; axis < 3; ++axis) {
-        const float d = AxisDistance(p[axis], q[axis], shift);
-        if (d > tolerance[axis] && d < 1.0f - tolerance[axis])
-            return false;
-    }
-    return true;
-}
-
-bool SamePositionWithoutWrap(const float* p, const float* q, const float* tolerance, float shift)
-{
-    for (int axis = 0; axis < 3; ++axis)
-        if (!(AxisDistance(p[axis], q[axis], shift) < tolerance[axis]))
-            return false;
-    return true;
-}
-
 void LengthTolerances(const CCell& cell, float* tolerance)
 {
     const bool complete = cell.IsComplete();
     const float lengths[3] = {cell.a, cell.b, cell.c};
     for (int axis = 0; axis < 3; ++axis)
         tolerance[axis] = complete ? 0.01f / lengths[axis] : 0.01f;
-}
-
-void EsdTolerances(const float* esd, float* tolerance)
-{
-    for (int axis = 0; axis < 3; ++axis)
-        tolerance[axis] = std::max(esd[axis], MinimumTolerance);
 }
 
 int CParms::MarkSymmetryDuplicates(const CSymmetry& symmetry, const CCell& cell)
@@ -205,154 +169,6 @@ void CParms::FindMixedSites(const CCell& cell)
                 break;
             }
     }
-}
-
-SiteMetric::SiteMetric(const CCell* cell)
-{
-    if (!cell || !cell->IsComplete())
-        return;
-    const double edges[3] = {cell->a, cell->b, cell->c};
-    const double cosines[3] = {std::cos(cell->alpha * DegToRad), std::cos(cell->beta * DegToRad),
-                               std::cos(cell->gamma * DegToRad)};
-    double g[3][3];
-    for (int i = 0; i < 3; ++i)
-        g[i][i] = edges[i] * edges[i];
-    g[1][2] = g[2][1] = edges[1] * edges[2] * cosines[0];
-    g[0][2] = g[2][0] = edges[0] * edges[2] * cosines[1];
-    g[0][1] = g[1][0] = edges[0] * edges[1] * cosines[2];
-    // The squared volume: a cell spanning none measures nothing.
-    const double volume2 = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
-                           g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
-                           g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
-    if (!(edges[0] > 0 && edges[1] > 0 && edges[2] > 0 && volume2 > 0))
-        return;
-    std::copy(&g[0][0], &g[0][0] + 9, &metric[0][0]);
-    measuresLengths = true;
-}
-
-double SiteMetric::Dot(const double* u, const double* v) const
-{
-    double sum = 0;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            sum += u[i] * metric[i][j] * v[j];
-    return sum;
-}
-
-bool SiteMetric::IsClose(const float* p, const float* q) const
-{
-    if (!measuresLengths)
-        return false;
-    double d[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        d[axis] = double(p[axis]) - double(q[axis]);
-        d[axis] -= std::round(d[axis]);
-    }
-    return Dot(d, d) <= CloseLength * CloseLength;
-}
-
-PositionTriplet SiteMetric::FittingTriplet(const PositionTriplet& position) const
-{
-    // An orthonormal basis of the directions the free parameters move the position along.
-    double basis[3][3];
-    int free = 0;
-    for (int column = 0; column < 3; ++column) {
-        double v[3] = {position[column], position[4 + column], position[8 + column]};
-        const double length2 = Dot(v, v);
-        for (int b = 0; b < free; ++b) {
-            const double along = Dot(v, basis[b]);
-            for (int axis = 0; axis < 3; ++axis)
-                v[axis] -= along * basis[b][axis];
-        }
-        const double rest2 = Dot(v, v);
-        if (!(rest2 > 1e-9 * length2))
-            continue;
-        const double norm = std::sqrt(rest2);
-        for (int axis = 0; axis < 3; ++axis)
-            basis[free][axis] = v[axis] / norm;
-        ++free;
-    }
-    // Point t + P (x - t), P projecting onto those directions: P v = sum of e <e, v>.
-    double projector[3][3] = {};
-    for (int b = 0; b < free; ++b)
-        for (int j = 0; j < 3; ++j) {
-            const double metricRow =
-                metric[j][0] * basis[b][0] + metric[j][1] * basis[b][1] + metric[j][2] * basis[b][2];
-            for (int i = 0; i < 3; ++i)
-                projector[i][j] += basis[b][i] * metricRow;
-        }
-    PositionTriplet fit;
-    for (int i = 0; i < 3; ++i) {
-        double offset = position[4 * i + 3];
-        for (int j = 0; j < 3; ++j) {
-            fit[4 * i + j] = float(projector[i][j]);
-            offset -= projector[i][j] * position[4 * j + 3];
-        }
-        fit[4 * i + 3] = float(offset);
-    }
-    return fit;
-}
-
-void ApplyTriplet(const PositionTriplet& triplet, const float* point, float* out)
-{
-    for (int r = 0; r < 3; ++r)
-        out[r] = triplet[4 * r] * point[0] + triplet[4 * r + 1] * point[1] + triplet[4 * r + 2] * point[2] +
-                 triplet[4 * r + 3];
-}
-
-int FindWyckoffPosition(const CSymmetry& symmetry, const SiteMetric& metric,
-                        const std::vector<PositionTriplet>& positions, const float* xyz, const float* esd,
-                        float* onPosition)
-{
-    std::copy(xyz, xyz + 3, onPosition);
-    float esdTolerance[3];
-    EsdTolerances(esd, esdTolerance);
-    // The images op_k(x) + t_c, centring by centring, with their axis tolerances.
-    struct Image {
-        int k, c;
-        float p[3], tolerance[3];
-    };
-    std::vector<Image> images;
-    for (int c = 0; c < symmetry.centringCount && c < CSymmetry::MaxCentrings; ++c)
-        for (int k = 0; k < symmetry.operatorCount; ++k) {
-            Image image{k, c, {}, {}};
-            float m[16];
-            symmetry.GetSymmetryMatrix(k, c, 0, 0, 0, m);
-            TransformPoint(m, xyz, image.p);
-            for (int r = 0; r < 3; ++r) {
-                const float* row = symmetry.operators[k] + 4 * r;
-                image.tolerance[r] =
-                    std::max(std::fabs(row[0] * esdTolerance[0] + row[1] * esdTolerance[1] + row[2] * esdTolerance[2]),
-                             MinimumTolerance);
-            }
-            images.push_back(image);
-        }
-
-    for (int w = int(positions.size()) - 1; w >= 0; --w) {
-        const PositionTriplet fit = metric.FittingTriplet(positions[w]);
-        for (const Image& image : images) {
-            float q[3];
-            ApplyTriplet(positions[w], image.p, q);
-            // The position is fitted next to the image, the lattice translation between them
-            // taken out and put back.
-            float shift[3], near[3], fitted[3];
-            for (int r = 0; r < 3; ++r) {
-                shift[r] = std::round(image.p[r] - q[r]);
-                near[r] = image.p[r] - shift[r];
-            }
-            ApplyTriplet(fit, near, fitted);
-            for (int r = 0; r < 3; ++r)
-                fitted[r] += shift[r];
-            if (!SamePositionWithWrap(image.p, q, image.tolerance, 1000.0f) && !metric.IsClose(image.p, fitted))
-                continue;
-            float m[16], inverse[16];
-            symmetry.GetSymmetryMatrix(image.k, image.c, 0, 0, 0, m);
-            if (MatInvert(m, inverse))
-                TransformPoint(inverse, fitted, onPosition);
-            return w;
-        }
-    }
-    return -1;
 }
 
 int CParms::AssignWyckoffPositions(const CSymmetry& symmetry, const CCell* cell)

@@ -1,55 +1,10 @@
-// How the site analysis and the atom sites compare fractional positions: per axis on the
-// fractional part of the shifted coordinate, d = |frac(u1 + shift) - frac(u2 + shift)|. Equal
-// with wrap when d <= t or d >= 1 - t (so 0.0002 and 0.9998 meet across the cell edge), equal
-// without wrap when d < t.
+// How the site analysis and the atom sites compare fractional positions (the comparisons and the
+// Wyckoff rule are those of model/base/wyckoffsite.h, which the conversion library shares).
 #pragma once
 
-#include <array>
-#include <vector>
+#include "model/base/wyckoffsite.h"
 
 class CCell;
-class CSymmetry;
-
-bool SamePositionWithWrap(const float* p, const float* q, const float* tolerance, float shift);
-bool SamePositionWithoutWrap(const float* p, const float* q, const float* tolerance, float shift);
 
 // 0.01 Angstrom along each axis in fractional units when the cell is complete, else 0.01.
 void LengthTolerances(const CCell& cell, float* tolerance);
-
-// Each coordinate esd, raised to 0.0005 when smaller (the undefined -999 among them).
-void EsdTolerances(const float* esd, float* tolerance);
-
-// A coordinate triplet in the operator layout: 3 rows of (r0, r1, r2, t).
-using PositionTriplet = std::array<float, 12>;
-
-void ApplyTriplet(const PositionTriplet& triplet, const float* point, float* out);
-
-// Distances of fractional positions in the metric of the cell. Only a complete cell that spans a
-// volume measures lengths; without one the fractional axes serve for fitting and no two points
-// are close by length.
-class SiteMetric {
-public:
-    explicit SiteMetric(const CCell* cell);
-
-    // Within 0.01 Angstrom of each other, across the lattice translation that brings them closest.
-    bool IsClose(const float* p, const float* q) const;
-    // The triplet that sends a point to the nearest point of a position (given as its triplet):
-    // the position's free parameters fitted by least squares in the metric, its coordinate
-    // expressions evaluated from them.
-    PositionTriplet FittingTriplet(const PositionTriplet& position) const;
-
-private:
-    double Dot(const double* u, const double* v) const;
-
-    bool measuresLengths = false;
-    double metric[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-};
-
-// The Wyckoff position of a site among the positions of its space group (general position first):
-// the last-listed position that an image op(x) + t of the site lies on, equal with wrap within
-// the rotated coordinate esds (at least 0.0005 an axis) or within 0.01 Angstrom of the position's
-// nearest point. onPosition receives the site moved onto that position (the stored coordinates
-// stay as they are). -1, with onPosition the site itself, when no position matches.
-int FindWyckoffPosition(const CSymmetry& symmetry, const SiteMetric& metric,
-                        const std::vector<PositionTriplet>& positions, const float* xyz, const float* esd,
-                        float* onPosition);

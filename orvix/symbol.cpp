@@ -1,8 +1,9 @@
 // Symbols to codes. Hermann-Mauguin symbols are compared in a compact form that ignores
 // blanks, subscript underscores, the case of letters and the side of the digit a '-' is
-// written on; Hall symbols, where blanks matter, only have their blanks tidied. A symbol that
-// fits several settings (a short monoclinic symbol, a group with two origins or two axes
-// systems) is settled by the caller's preferences and then by the default code. The older
+// written on; Hall symbols, where blanks matter, only have their blanks tidied. Old PDB entries
+// name a rhombohedral group on hexagonal axes with the lattice letter H ("H 3", "H -3 2/m"). A
+// symbol that fits several settings (a short monoclinic symbol, a group with two origins or two
+// axes systems) is settled by the caller's preferences and then by the default code. The older
 // names of groups with a double glide plane are understood too.
 #include <algorithm>
 #include <cctype>
@@ -118,6 +119,11 @@ int Resolve(const std::string& text, const Preferences& p) {
   std::string compact = CompactSymbol(body);
   std::string hall = HallKey(body);
   if (compact.empty()) return 0;
+  // No Hall symbol begins with H, so the letter only ever means R on hexagonal axes.
+  if (compact[0] == 'H' && (suffix.empty() || suffix == "H")) {
+    compact[0] = 'R';
+    suffix = "H";
+  }
 
   const std::vector<SettingKeys>& keys = Keys();
   enum Match { kHermannMauguin, kOldGlide, kHall };

@@ -126,9 +126,11 @@ int CifLexer::ReadTextField(std::string& value, bool lineBreakBefore)
         previousEndedWithSemicolon = true;
     }
     bool full = false;
+    bool closed = false;
     while (m_pos < m_text.size()) {
         const size_t lineStart = m_pos;
         const std::string line = ReadLine();
+        closed = true;
         if (line == ";")
             break;
         if (line.size() >= 3 && line[0] == ';' && IsSpace(line[1])) {
@@ -143,6 +145,7 @@ int CifLexer::ReadTextField(std::string& value, bool lineBreakBefore)
             m_pos = lineStart;
             break;
         }
+        closed = false;
         previousEndedWithSemicolon = !line.empty() && line.back() == ';';
         if (full || (line.empty() && value.empty()))
             continue;
@@ -154,5 +157,6 @@ int CifLexer::ReadTextField(std::string& value, bool lineBreakBefore)
         value += line;
         value += "\r\n";
     }
+    m_textFieldUnclosed = m_textFieldUnclosed || !closed;
     return value.empty() ? Empty : Value;
 }

@@ -24,6 +24,8 @@ public:
     int ReadToken(std::string& name);
     // The next value.
     int ReadValue(std::string& value);
+    // Whether a text field ran to the end of the text without its closing ';' line.
+    bool TextFieldUnclosed() const { return m_textFieldUnclosed; }
 
 private:
     // Skips white space and comments; true when a line break was passed.
@@ -37,4 +39,5 @@ private:
 
     std::string m_text;
     size_t m_pos;
+    bool m_textFieldUnclosed = false;
 };

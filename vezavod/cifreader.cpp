@@ -283,6 +283,7 @@ void CifBlockReader::Read(CifLexer& lexer, const std::string& blockName)
     std::string name;
     std::string value;
     std::vector<int> columns;
+    bool incompleteRow = false;
     for (;;) {
         const int token = lexer.ReadToken(name);
         if (token == CifLexer::End)
@@ -312,22 +313,32 @@ void CifBlockReader::Read(CifLexer& lexer, const std::string& blockName)
         if (columns.empty())
             continue;
         const bool sitesLoop = columns[0] == N("_atom_site_label") || columns[0] == N("_atom_site_type_symbol");
-        size_t column = 0;
+        // A row counts once it is whole: the last row of a file cut short is left out.
+        std::vector<std::pair<int, std::string>> row;
         for (;;) {
             result = lexer.ReadValue(value);
             if (result != CifLexer::Value && result != CifLexer::Empty)
                 break;
-            if (result == CifLexer::Value) {
-                if (column == 0 && sitesLoop)
-                    StartSite();
-                Process(columns[column], value, true, int(column));
-            }
-            column = (column + 1) % columns.size();
+            row.emplace_back(result, std::move(value));
+            if (row.size() < columns.size())
+                continue;
+            if (sitesLoop && row[0].first == CifLexer::Value)
+                StartSite();
+            for (size_t column = 0; column < row.size(); ++column)
+                if (row[column].first == CifLexer::Value)
+                    Process(columns[column], row[column].second, true, int(column));
+            row.clear();
         }
+        incompleteRow = incompleteRow || !row.empty();
         if (result == CifLexer::End)
             break;
     }
     Finish();
+    if (incompleteRow || lexer.TextFieldUnclosed()) {
+        CString text;
+        text.Format(ConvertString(15), m_v.m_strSource.GetString(), m_index + 1, blockName.c_str());
+        GetPromptService().MessageBox(text, "convert", MB_OK | MB_ICONWARNING);
+    }
 }
 
 void CifBlockReader::StartSite()

@@ -4,7 +4,7 @@
 #include "elementtable.h"
 #include "numerictext.h"
 #include "operatortext.h"
-#include "spacegroupcode.h"
+#include "settingsymbols.h"
 #include "vezavoder.h"
 
 #include "orvix/orvix_record.h"
@@ -189,7 +189,9 @@ int CVezavoder::WriteCif()
     OrvixRecord record;
     if (record.Fill(m_nSpaceGroupCode) && record.Code() == m_nSpaceGroupCode) {
         m_nSpaceGroupNumber = record.Number() != -1 ? record.Number() : record.EquivalentNumber();
-        m_strHmSymbol = DisplaySymbol(record).c_str();
+        // A symbol that readers take for this setting, or none: the Hall symbol and the operators
+        // below name it whatever a symbol would.
+        m_strHmSymbol = CifSettingSymbol(m_nSpaceGroupCode, m_cell).c_str();
         if (!record.HallSymbol().empty())
             m_strHallSymbol = record.HallSymbol().c_str();
         // A record with a code stores no operators: the code's own are listed, in the numbering

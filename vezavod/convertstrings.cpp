@@ -25,6 +25,9 @@ constexpr Entry Strings[] = {
     {12, "Reading data from file:\n%s"},
     {13, "Writing data to file:\n%s"},
     {14, "Cannot convert %1.\rNo structure data found (probably caused by syntax errors)!"},
+    {15,
+     "The CIF file\r%s (structure #%d: data_%s)\rends inside a loop row or a text field: it seems to be cut "
+     "short.\rOnly the complete rows are read."},
 };
 
 }  // namespace

@@ -41,8 +41,9 @@ int CVezavoder::ReadCssr()
         return -22;
     char count[5];
     int kind = 0;
-    char title[61];
-    if (std::sscanf(line, "%4[ 0-9] %d %60[^\r\n]", count, &kind, title) != 3)
+    // Many files end the line after the coordinate kind: the title is optional.
+    char title[61] = "";
+    if (std::sscanf(line, "%4[ 0-9] %d %60[^\r\n]", count, &kind, title) < 2)
         return -22;
     m_strTitle = title;
     m_strTitle.Trim();

@@ -1,16 +1,21 @@
 #include "displacementtensor.h"
+#include "settingsymbols.h"
 #include "elementtable.h"
 #include "numerictext.h"
 #include "vezavoder.h"
 
-#include "orvix/orvix_record.h"
+#include "model/base/cell.h"
+#include "model/base/symmetry.h"
+#include "model/base/wyckoffsite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +86,71 @@ void WritePdbRemark(int number, const CString& text, std::string& out)
         out += Record("REMARK %3d %-69s", number, flat.substr(start, 69).c_str());
 }
 
+// One atom as the file gives it: a site, or in P 1 an image of a site, with the operator that
+// made it (the identity for a site) for its displacement tensor.
+struct WrittenAtom {
+    INT_PTR site;
+    float xyz[3];
+    float rotation[9];
+};
+
+// The images of every placed site under the operators and centrings of symmetry, in the cell; the
+// images of a site that fall on one another (judged at the site's point on its Wyckoff position,
+// as the structure model generates them) are written once.
+std::vector<WrittenAtom> AtomsOfTheCell(const CArray<tagPARM>& parms, const CSymmetry& symmetry, const float* cell)
+{
+    CCell metricCell;
+    metricCell.SetParameters(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+    const SiteMetric metric(&metricCell);
+    std::vector<PositionTriplet> positions;
+    for (int w = 0; w < symmetry.wyckoffCount; ++w)
+        positions.push_back(std::to_array(symmetry.wyckoff[w].matrix));
+    std::vector<WrittenAtom> atoms;
+    for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
+        const tagPARM& parm = parms[i];
+        if (!HasPosition(parm))
+            continue;
+        const float xyz[3] = {parm.x, parm.y, parm.z};
+        const float esd[3] = {parm.sx, parm.sy, parm.sz};
+        float tolerance[3], onPosition[3];
+        EsdTolerances(esd, tolerance);
+        FindWyckoffPosition(symmetry, metric, positions, xyz, esd, onPosition);
+        std::vector<std::array<float, 3>> kept;
+        for (int k = 0; k < symmetry.operatorCount; ++k)
+            for (int c = 0; c < symmetry.centringCount; ++c) {
+                float p[3], onP[3], image[3], onImage[3];
+                symmetry.ApplyOperator(k, xyz, p);
+                symmetry.ApplyOperator(k, onPosition, onP);
+                symmetry.AddCentringTranslation(c, p, image);
+                symmetry.AddCentringTranslation(c, onP, onImage);
+                if (std::any_of(kept.begin(), kept.end(), [&](const std::array<float, 3>& other) {
+                        return SamePositionWithWrap(onImage, other.data(), tolerance, 10.0f);
+                    }))
+                    continue;
+                kept.push_back({onImage[0], onImage[1], onImage[2]});
+                WrittenAtom atom{i, {}, {}};
+                for (int r = 0; r < 3; ++r) {
+                    atom.xyz[r] = image[r] - std::floor(image[r]);
+                    for (int j = 0; j < 3; ++j)
+                        atom.rotation[3 * r + j] = symmetry.operators[k][4 * r + j];
+                }
+                atoms.push_back(atom);
+            }
+    }
+    return atoms;
+}
+
+// The basis that turns a displacement tensor of the cell frame into that of an image: the
+// operator's rotation R between the reciprocal lengths N, N^-1 R N.
+TensorBasis ImageBasis(const float* rotation, const float* reciprocal)
+{
+    TensorBasis basis{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            basis.b[i][j] = reciprocal[i] > 0 ? double(rotation[3 * i + j]) * reciprocal[j] / reciprocal[i] : 0.0;
+    return basis;
+}
+
 }  // namespace
 
 int CVezavoder::WritePdb()
@@ -122,30 +192,60 @@ int CVezavoder::WritePdb()
     WritePdbRemark(6, m_strPublComment, out);
     WritePdbRemark(7, m_strText515, out);
 
-    int placed = 0;
-    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i)
-        placed += HasPosition(m_aParms[i]) ? 1 : 0;
-    if (placed > 0) {
-        out += Record("HET    UNK  A   1   %5d", placed);
-        const CString& formula = m_strFormulaStructural.IsEmpty() ? m_strFormulaSum : m_strFormulaStructural;
-        out += Record("FORMUL   1  UNK    %-51s", Flattened(formula).substr(0, 51).c_str());
-    }
-
     const bool hasCell = m_cell[0] != Unset;
     float cell[6] = {1, 1, 1, 90, 90, 90};
     std::string symbol = "P 1";
     long z = 1;
-    if (hasCell) {
-        OrvixRecord record;
-        if (m_nSpaceGroupCode > 0 && m_strHmSymbol.IsEmpty() && record.Fill(m_nSpaceGroupCode) &&
-            record.Code() == m_nSpaceGroupCode) {
-            // A full symbol that the field would cut ("F 4/m -3 2/m") gives way to the extended one.
-            const std::string full = record.FullSymbol();
-            m_strHmSymbol = (full.empty() || full.size() > 11 ? record.ExtendedSymbol() : full).c_str();
+    // The atoms as written: the sites, moved to the written setting's origin, or in P 1 every atom
+    // of the cell.
+    std::vector<WrittenAtom> atoms;
+    bool expanded = false;
+    const auto asListed = [this, &atoms](const float* origin) {
+        for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+            const tagPARM& parm = m_aParms[i];
+            if (HasPosition(parm))
+                atoms.push_back(
+                    {i, {parm.x - origin[0], parm.y - origin[1], parm.z - origin[2]}, {1, 0, 0, 0, 1, 0, 0, 0, 1}});
         }
+    };
+    if (hasCell) {
         std::copy(m_cell, m_cell + 6, cell);
-        symbol = std::string(m_strHmSymbol.GetString()).substr(0, 11);
         z = m_crystalData.Z > 0 ? long(m_crystalData.Z) : 1;
+        CSymmetry symmetry;
+        PdbSetting setting;
+        if (m_nSpaceGroupCode > 0) {
+            symmetry.SetCode(m_nSpaceGroupCode);
+            setting = PdbSettingOfCode(m_nSpaceGroupCode, cell);
+        } else if (m_nOperators > 0) {
+            // A setting orvix does not know, given by its operators.
+            symmetry.operatorCount = std::min(m_nOperators, int(CSymmetry::MaxOperators));
+            for (int k = 0; k < symmetry.operatorCount; ++k)
+                std::copy(m_aOperators[k], m_aOperators[k] + 12, symmetry.operators[k]);
+            symmetry.centringCount = std::clamp(m_nCentrings, 1, int(CSymmetry::MaxCentrings));
+            for (int c = 0; c < symmetry.centringCount; ++c)
+                for (int r = 0; r < 3; ++r)
+                    symmetry.centrings[c][r] = c < m_nCentrings ? m_aCentrings[c][r] : 0.0f;
+        } else if (!m_strHmSymbol.IsEmpty() && m_strHmSymbol.GetLength() <= 11) {
+            // Nothing but the file's own symbol is known of the group.
+            setting.symbol = m_strHmSymbol.GetString();
+        }
+        if (setting.symbol.empty() && symmetry.operatorCount * symmetry.centringCount > 1) {
+            atoms = AtomsOfTheCell(m_aParms, symmetry, cell);
+            expanded = true;
+            z *= symmetry.operatorCount * symmetry.centringCount;
+        } else {
+            symbol = setting.symbol.empty() ? symbol : setting.symbol;
+            asListed(setting.origin);
+        }
+    } else {
+        const float origin[3] = {0, 0, 0};
+        asListed(origin);
+    }
+
+    if (!atoms.empty()) {
+        out += Record("HET    UNK  A   1   %5d", int(atoms.size()));
+        const CString& formula = m_strFormulaStructural.IsEmpty() ? m_strFormulaSum : m_strFormulaStructural;
+        out += Record("FORMUL   1  UNK    %-51s", Flattened(formula).substr(0, 51).c_str());
     }
     out += Record("CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s%4ld", double(cell[0]), double(cell[1]), double(cell[2]),
                   double(cell[3]), double(cell[4]), double(cell[5]), symbol.c_str(), z);
@@ -165,12 +265,16 @@ int CVezavoder::WritePdb()
             out += Record("SCALE%d    %10.6f%10.6f%10.6f     %10.5f", n, n == 1 ? 1.0 : 0.0, n == 2 ? 1.0 : 0.0,
                           n == 3 ? 1.0 : 0.0, 0.0);
     const TensorBasis basis = BasisFromCellMatrix(m);
+    float reciprocal[3];
+    for (int j = 0; j < 3; ++j)
+        reciprocal[j] = std::hypot(inverse[j], inverse[4 + j], inverse[8 + j]);
 
-    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+    for (size_t a = 0; a < atoms.size(); ++a) {
+        const WrittenAtom& atom = atoms[a];
+        const INT_PTR i = atom.site;
         const tagPARM& parm = m_aParms[i];
-        if (!HasPosition(parm))
-            continue;
-        const unsigned serial = unsigned(i + 1);
+        // A site keeps its place in the list as its number; the atoms of a cell are counted.
+        const unsigned serial = unsigned(expanded ? INT_PTR(a) + 1 : i + 1);
         char element[3];
         ElementSymbolOf(element, parm.element);
         std::string label(parm.label, strnlen(parm.label, sizeof parm.label));
@@ -183,7 +287,7 @@ int CVezavoder::WritePdb()
             charge = std::to_string(std::abs(rounded)) + (parm.charge >= 0 ? "+" : "-");
         }
 
-        float point[4] = {parm.x, parm.y, parm.z, 1};
+        float point[4] = {atom.xyz[0], atom.xyz[1], atom.xyz[2], 1};
         TransformPoint(point, point, m);
         const double occupancy = parm.occupancy >= 0 && parm.occupancy < 1 ? double(parm.occupancy) : 1.0;
         const double bFactor = parm.displacementKind == 4 ? UToB : 1.0;
@@ -214,6 +318,9 @@ int CVezavoder::WritePdb()
             values[k] = therm->values[k] == Unset ? 0.0f : therm->values[k] * unit;
             esds[k] = therm->esds[k] > 0 ? therm->esds[k] * unit : 0.0f;
         }
+        const TensorBasis image = ImageBasis(atom.rotation, reciprocal);
+        TransformTensor(image, values, values);
+        TransformTensorEsds(image, esds, esds);
         TransformTensor(basis, values, values);
         out += Record("ANISOU%5u %-4s UNK  %4u  %7ld%7ld%7ld%7ld%7ld%7ld      %2s%2s", serial, name.c_str(), serial,
                       TenThousandths(values[0]), TenThousandths(values[1]), TenThousandths(values[2]),

@@ -4,9 +4,13 @@
 #include "descriptors.h"
 #include "vezavoder.h"
 
+#include "model/base/cell.h"
+#include "model/base/symmetry.h"
+#include "model/base/wyckoffsite.h"
 #include "orvix/orvix_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +20,7 @@
 namespace {
 
 constexpr int ShelxFormat = 7;
+constexpr int PdbFormat = 12;
 
 double Fraction(double v)
 {
@@ -91,12 +96,11 @@ std::vector<SymmetryCode*> ConnCodes(tagCONN& conn)
 
 }  // namespace
 
-void ApplyOperatorToPoint(const float* point, float* result, const float* matrix)
+bool RhombohedralCell(const float* cell)
 {
-    for (int r = 0; r < 3; ++r) {
-        const float* row = matrix + 4 * r;
-        result[r] = row[0] * point[0] + row[1] * point[1] + row[2] * point[2] + row[3];
-    }
+    const auto same = [](float a, float b) { return std::fabs(a - b) <= 0.01f; };
+    return cell[0] > 0 && same(cell[0], cell[1]) && same(cell[0], cell[2]) && same(cell[3], cell[4]) &&
+           same(cell[3], cell[5]) && !same(cell[3], 90.0f);
 }
 
 int UniqueAxisOfCell(const float* cell)
@@ -155,13 +159,22 @@ int CVezavoder::ResolveSpaceGroup()
     m_crystalData.volume = CellVolume(m_cell);
 
     const int uniqueAxis = UniqueAxisOfCell(m_cell);
-    const int origin = OriginChoiceOfSymbol(m_strHmSymbol);
+    // A PDB file's bare symbol names origin choice 1, as PDB readers take it.
+    const int origin =
+        m_nFromFormat == PdbFormat && m_strHmSymbol.Find(':') < 0 ? 1 : OriginChoiceOfSymbol(m_strHmSymbol);
     const int operators = std::clamp(m_nOperators, 0, int(MaxOperators));
     const int centro = CentrosymmetryOfOperators(m_aOperators, operators);
 
     int code = std::max(m_nSpaceGroupCode, 0);
-    if (code == 0 && !m_strHmSymbol.IsEmpty())
+    if (code == 0 && !m_strHmSymbol.IsEmpty()) {
         code = OrvixCodeFromSymbolEx(m_strHmSymbol.GetString(), uniqueAxis, centro, origin);
+        // An R symbol that names no axes takes those of its cell.
+        OrvixRecord record, next;
+        const std::string symbol = CString(m_strHmSymbol).Trim().MakeUpper().GetString();
+        if (code > 0 && symbol.starts_with("R") && symbol.find(':') == std::string::npos && RhombohedralCell(m_cell) &&
+            record.Fill(code) && record.SettingText() == "H" && next.Fill(code + 1) && next.SettingText() == "R")
+            code += 1;
+    }
     if (code == 0 && operators > 0)
         code = OrvixCodeFromOperators(&m_aOperators[0][0], operators, m_nCentringType);
     if (code == 0 && m_nSpaceGroupNumber > 0)
@@ -220,42 +233,29 @@ int CVezavoder::AssignWyckoffPositions()
     OrvixRecord record;
     if (!record.Fill(m_nSpaceGroupCode) || record.WyckoffCount() < 1)
         return -1;
-    float centrings[MaxCentringTranslations][3];
-    const int centringCount = CentringTranslations(record.LatticeType(), centrings);
+    CSymmetry symmetry;
+    symmetry.SetCode(m_nSpaceGroupCode);
+    // The structure model's rule, so that the file and the program give a site one position.
+    std::vector<PositionTriplet> positions;
+    for (int w = 0; w < symmetry.wyckoffCount; ++w)
+        positions.push_back(std::to_array(symmetry.wyckoff[w].matrix));
+    CCell cell;
+    cell.SetParameters(m_cell[0], m_cell[1], m_cell[2], m_cell[3], m_cell[4], m_cell[5]);
+    const SiteMetric metric(&cell);
     int placed = 0;
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
         tagPARM& p = m_aParms[i];
         if (!HasPosition(p))
             continue;
         const float point[3] = {p.x, p.y, p.z};
-        const float esd[3] = {std::max(p.sx, 0.0005f), std::max(p.sy, 0.0005f), std::max(p.sz, 0.0005f)};
-        bool found = false;
-        for (int w = record.WyckoffCount() - 1; w >= 0 && !found; --w) {
-            const OrvixRecord::Matrix wyckoff = record.WyckoffMatrix(w);
-            for (int c = 0; c < centringCount && !found; ++c) {
-                for (int o = 0; o < record.OperatorCount() && !found; ++o) {
-                    OrvixRecord::Matrix op = record.Operator(o);
-                    for (int r = 0; r < 3; ++r)
-                        op[size_t(4 * r + 3)] += centrings[c][r];
-                    float moved[3], mapped[3];
-                    ApplyOperatorToPoint(point, moved, op.data());
-                    ApplyOperatorToPoint(moved, mapped, wyckoff.data());
-                    bool all = true;
-                    for (int r = 0; r < 3 && all; ++r) {
-                        const float* row = op.data() + 4 * r;
-                        const double tolerance =
-                            std::max(std::fabs(row[0] * esd[0] + row[1] * esd[1] + row[2] * esd[2]), 0.0005f);
-                        all = SameFraction(mapped[r], moved[r], tolerance);
-                    }
-                    if (all) {
-                        p.wyckoff = char(record.WyckoffLetter(w) | 0x20);
-                        p.multiplicity = BYTE(record.WyckoffMultiplicity(w));
-                        found = true;
-                    }
-                }
-            }
-        }
-        placed += found;
+        const float esd[3] = {p.sx, p.sy, p.sz};
+        float onPosition[3];
+        const int w = FindWyckoffPosition(symmetry, metric, positions, point, esd, onPosition);
+        if (w < 0)
+            continue;
+        p.wyckoff = char(std::tolower(static_cast<unsigned char>(symmetry.wyckoff[w].letter)));
+        p.multiplicity = symmetry.wyckoff[w].multiplicity;
+        ++placed;
     }
     return placed;
 }

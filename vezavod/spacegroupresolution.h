@@ -3,8 +3,8 @@
 
 #include "platform/core/cstring.h"
 
-// result = the 3 x 4 operator (rows of x, y, z coefficients and translation) applied to point.
-void ApplyOperatorToPoint(const float* point, float* result, const float* matrix);
+// Whether a cell has three equal edges and three equal angles other than 90 degrees (within 0.01).
+bool RhombohedralCell(const float* cell);
 // The unique axis a cell's angles suggest: 1 a when only alpha, 3 c when only gamma differs
 // from 90 degrees by more than 0.01; 2 b otherwise, an unset cell included.
 int UniqueAxisOfCell(const float* cell);

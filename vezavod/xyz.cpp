@@ -3,9 +3,11 @@
 
 #include "model/base/cell.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -37,10 +39,23 @@ int CVezavoder::ReadXyz()
             continue;
         tagPARM parm;
         InitParm(parm);
-        std::vector<char> name(size_t(line.GetLength()) + 1);
-        std::sscanf(line, "%s %f %f %f", name.data(), &parm.x, &parm.y, &parm.z);
-        parm.element = ElementOfName(name.data());
-        std::strncpy(parm.label, name.data(), sizeof parm.label - 1);
+        // The name ends at a blank or at a sign: writers whose fixed fields run full glue the
+        // first coordinate to it ("C-10.38760").
+        const char* text = line.GetString();
+        const size_t nameLength = std::strcspn(text, " \t+-");
+        const std::string name(text, nameLength);
+        const char* at = text + nameLength;
+        float* coordinates[3] = {&parm.x, &parm.y, &parm.z};
+        for (float* coordinate : coordinates) {
+            char* end = nullptr;
+            const double value = std::strtod(at, &end);
+            if (end == at || !std::isfinite(value) || std::fabs(value) > 1e30)
+                return -22;
+            *coordinate = float(value);
+            at = end;
+        }
+        parm.element = ElementOfName(name.c_str());
+        std::strncpy(parm.label, name.c_str(), sizeof parm.label - 1);
         m_aParms.Add(parm);
     }
     for (int i = 0; i < 6; ++i)
@@ -76,8 +91,15 @@ int CVezavoder::WriteXyz()
             cell.VezavodCoordinates(point, point, 1);
         char symbol[3];
         CString atom;
-        atom.Format("%2s%9.5f%9.5f%9.5f\n", ElementSymbolOf(symbol, parm.element), point[0], point[1], point[2]);
-        text += atom;
+        atom.Format("%2s", ElementSymbolOf(symbol, parm.element));
+        // The columns of nine characters stay, but a number that fills its field gets a blank before it.
+        for (const float value : point) {
+            CString number;
+            number.Format("%9.5f", double(value));
+            atom += (number[0] == ' ' ? "" : " ");
+            atom += number;
+        }
+        text += atom + "\n";
     }
     m_fileOut.WriteString(text);
     return 1;

@@ -111,7 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundedCase{"NearAMirror", 19400, 5, 8, 0.1f, 0.3f, 0.2525f, 'l', 24},
                     // A split atom 0.2 Angstrom off the mirror: both halves stay.
                     RoundedCase{"SplitAcrossAMirror", 19400, 5, 8, 0.1f, 0.3f, 0.275f, 'l', 24},
-                    RoundedCase{"OnTheMirror", 19400, 5, 8, 0.1f, 0.3f, 0.25f, 'j', 12}),
+                    RoundedCase{"OnTheMirror", 19400, 5, 8, 0.1f, 0.3f, 0.25f, 'j', 12},
+                    // Two decimals: within the rounding of the digits given, whatever the cell.
+                    RoundedCase{"ThreeFoldAxisTwoDecimals", 19400, 15, 8, 0.33f, 0.67f, 0.06f, 'f', 4},
+                    RoundedCase{"DoubledXTwoDecimals", 19400, 15, 8, 0.17f, 0.33f, 0.25f, 'h', 6},
+                    RoundedCase{"DoubledXTwoDecimalsOtherImage", 19400, 15, 8, 0.83f, 0.67f, 0.75f, 'h', 6},
+                    RoundedCase{"TwoDecimalsOffTheAxis", 19400, 15, 8, 0.31f, 0.67f, 0.25f, 'j', 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AtomSitesTest, WithoutACellRoundedPositionsCompareOnTheAxes)

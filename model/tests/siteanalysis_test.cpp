@@ -231,7 +231,15 @@ INSTANTIATE_TEST_SUITE_P(Groups, WyckoffTest,
                                          WyckoffCase{22500, 0, 0, 0, -999, 'a', 4, 1, "m-3m"},
                                          WyckoffCase{22500, 0.75f, 0.75f, 0.75f, -999, 'c', 8, 1, "-43m"},
                                          WyckoffCase{22500, 0, 0.2f, 0, -999, 'e', 24, 1, "4m.m"},
-                                         WyckoffCase{22500, 0.11f, 0.23f, 0.37f, -999, 'l', 192, 0, "1"}));
+                                         WyckoffCase{22500, 0.11f, 0.23f, 0.37f, -999, 'l', 192, 0, "1"},
+                                         // Two decimals: the rounding of the digits given.
+                                         WyckoffCase{19400, 0.33f, 0.67f, 0.25f, -999, 'c', 2, 1, "-6m2"},
+                                         WyckoffCase{19400, 0.67f, 0.33f, 0.75f, -999, 'c', 2, 1, "-6m2"},
+                                         WyckoffCase{19400, 0.33f, 0.67f, 0.62f, -999, 'f', 4, 1, "3m."},
+                                         WyckoffCase{19400, 0.17f, 0.33f, 0.25f, -999, 'h', 6, 1, "mm2"},
+                                         WyckoffCase{19400, 0.83f, 0.67f, 0.25f, -999, 'h', 6, 1, "mm2"},
+                                         WyckoffCase{19400, 0.31f, 0.67f, 0.25f, -999, 'j', 12, 1, "m.."},
+                                         WyckoffCase{19400, 0.331f, 0.667f, 0.25f, -999, 'j', 12, 1, "m.."}));
 
 TEST(SiteAnalysisTest, WyckoffKeepsAKnownSiteSymmetryAndFailsForAnUnknownGroup)
 {

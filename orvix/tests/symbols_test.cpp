@@ -36,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{"I 41/a m d :1", 0, 14100}, Spelling{"R-3m", 0, 16600},
         Spelling{"R -3 m :R", 0, 16601}, Spelling{"R-3m:h", 0, 16600},
         Spelling{"C c c e :1ba-c", 0, 6802}, Spelling{"Ccce", 0, 6801},
+        // Old PDB entries: H for a rhombohedral lattice on hexagonal axes.
+        Spelling{"H 3", 0, 14600}, Spelling{"H -3", 0, 14800}, Spelling{"H 3 2", 0, 15500},
+        Spelling{"H 32", 0, 15500}, Spelling{"H -3 2/m", 0, 16600}, Spelling{"h -3 m :H", 0, 16600},
+        Spelling{"H 3 :R", 0, 0}, Spelling{"H 2 2 2", 0, 0},
         // Older names of double glide planes.
         Spelling{"Cmca", 0, 6400}, Spelling{"C m c b", 0, 6400}, Spelling{"Abm2", 0, 3900},
         Spelling{"Aba2", 0, 4100}, Spelling{"Cmma", 0, 6700}, Spelling{"Ccca", 0, 6801},

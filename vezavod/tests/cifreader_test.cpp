@@ -346,6 +346,41 @@ TEST(CifReader, StrayValueShowsTheMessageAndKeepsTheBlock)
     EXPECT_EQ(prompt.Messages().size(), 1u);
 }
 
+TEST(CifReader, FileCutShortIsReportedAndKeepsItsCompleteRows)
+{
+    const std::string sites =
+        "data_cut\n_cell_length_a 5\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+        "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\nCl1 0.5 0.5 0.5\n";
+    const struct {
+        std::string text;
+        bool warned;
+        INT_PTR sites;
+    } cases[] = {
+        {sites, false, 2},
+        {sites + "O1 0.25 0.25", true, 2},
+        {sites + "O1", true, 2},
+        {sites + "_publ_section_title\n;\nA title cut", true, 2},
+        {sites + "_publ_section_title\n;\nA whole title\n;\n", false, 2},
+        {"data_cut\nloop_\n_symmetry_equiv_pos_as_xyz\n_symmetry_equiv_pos_site_id\nx,y,z 1\n-x,-y,-z", true, 0},
+    };
+    for (const auto& c : cases) {
+        CScriptedPrompt prompt;
+        CPromptService* old = SetPromptService(&prompt);
+        CifInput input(c.text);
+        CVezavoder& v = input.Block(0);
+        SetPromptService(old);
+        EXPECT_EQ(v.m_aParms.GetSize(), c.sites) << c.text;
+        for (INT_PTR i = 0; i < v.m_aParms.GetSize(); ++i)
+            EXPECT_NE(v.m_aParms[i].z, Unset) << c.text;
+        ASSERT_EQ(prompt.Messages().size(), c.warned ? 1u : 0u) << c.text;
+        if (c.warned)
+            EXPECT_EQ(std::string(prompt.Messages()[0].text),
+                      "The CIF file\rinput.cif (structure #1: data_cut)\rends inside a loop row or a text field: it "
+                      "seems to be cut short.\rOnly the complete rows are read.")
+                << c.text;
+    }
+}
+
 TEST(CifLexer, QuotesAndTextFields)
 {
     EXPECT_EQ(Values("'O'Brien' \"a b\" '' x"), (std::vector<std::string>{"O'Brien", "a b", "", "x"}));

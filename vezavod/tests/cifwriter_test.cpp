@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -102,6 +104,39 @@ TEST(CifWriter, StructureIsWrittenByteForByte)
                   "\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_site_symmetry_1\n"
                   "_geom_bond_site_symmetry_2\n_geom_bond_distance\n_geom_bond_publ_flag\n"
                   "Fe1 O2 . 4_566  1.90(1) yes\n");
+}
+
+// The Hermann-Mauguin symbol names the setting for readers that take a bare symbol as origin
+// choice 1 and as the axes of its cell; a setting no such symbol names has none.
+TEST(CifWriter, SymbolNamesTheSetting)
+{
+    const float cubic[6] = {9, 9, 9, 90, 90, 90};
+    const float hexagonal[6] = {6, 6, 9, 90, 90, 120};
+    const float rhombohedral[6] = {6, 6, 6, 70, 70, 70};
+    const float none[6] = {Unset, Unset, Unset, Unset, Unset, Unset};
+    const struct {
+        int code;
+        const float* cell;
+        const char* symbol;
+    } cases[] = {
+        {22701, cubic, "'F d -3 m :2'"}, {22700, cubic, "'F d -3 m'"}, {1400, cubic, "'P 1 21/c 1'"},
+        {16600, hexagonal, "'R -3 m'"},  {16600, none, "'R -3 m :H'"}, {16601, rhombohedral, "'R -3 m'"},
+        {4901, cubic, "'P m a a'"},      {6803, cubic, nullptr},
+    };
+    for (const auto& c : cases) {
+        CVezavoder v(FormatContainer, FormatCif, "", "");
+        std::copy(c.cell, c.cell + 6, v.m_cell);
+        v.m_nSpaceGroupCode = c.code;
+        const std::string text = WrittenCif(v);
+        const size_t at = text.find("_symmetry_space_group_name_H-M\t");
+        if (!c.symbol) {
+            EXPECT_EQ(at, std::string::npos) << c.code;
+            EXPECT_NE(text.find("_symmetry_space_group_name_Hall"), std::string::npos) << c.code;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << c.code;
+        EXPECT_EQ(text.substr(at + 31, text.find('\n', at) - at - 31), c.symbol) << c.code;
+    }
 }
 
 TEST(CifWriter, BlockNamesFormulasAndAuthors)

@@ -1,4 +1,5 @@
 #include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
 #include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -19,19 +22,17 @@ TEST(XyzFormat, ReadsNamesElementsAndCoordinates)
     CVezavoder v(13, 32, "", "");
     const std::string text =
         "99 a wrong count\r\n  Water and more  \r\n"
-        "Cl1 1.5 -2.25 3\n\n   C12 0 0 0\nXx 1 1 1\nLongName99 4 5 6\nD 7 8\n";
-    ASSERT_EQ(ReadText(v, text, &CVezavoder::ReadXyz), 5);
+        "Cl1 1.5 -2.25 3\n\n   C12 0 0 0\nXx 1 1 1\nLongName99 4 5 6\nD 7 8 9 0.5 charge\n"
+        "C-10.38760-123.45678 1e2\n";
+    ASSERT_EQ(ReadText(v, text, &CVezavoder::ReadXyz), 6);
     EXPECT_EQ(std::string(v.m_strTitle), "Water and more");
     const struct {
         int element;
         const char* label;
         float x, y, z;
-    } expected[] = {{17, "Cl1", 1.5f, -2.25f, 3},
-                    {6, "C12", 0, 0, 0},
-                    {0, "Xx", 1, 1, 1},
-                    {0, "LongNam", 4, 5, 6},
-                    {108, "D", 7, 8, Unset}};
-    for (int i = 0; i < 5; ++i) {
+    } expected[] = {{17, "Cl1", 1.5f, -2.25f, 3}, {6, "C12", 0, 0, 0}, {0, "Xx", 1, 1, 1},
+                    {0, "LongNam", 4, 5, 6},      {108, "D", 7, 8, 9}, {6, "C", -10.3876f, -123.45678f, 100}};
+    for (int i = 0; i < 6; ++i) {
         const tagPARM& parm = v.m_aParms[i];
         EXPECT_EQ(parm.element, expected[i].element) << i;
         EXPECT_STREQ(parm.label, expected[i].label) << i;
@@ -48,6 +49,9 @@ TEST(XyzFormat, ReadsNamesElementsAndCoordinates)
     EXPECT_EQ(ReadText(v, "1\n", &CVezavoder::ReadXyz), -22);
     EXPECT_EQ(ReadText(v, "", &CVezavoder::ReadXyz), -22);
     EXPECT_EQ(ReadText(v, "1\nx\n" + std::string(100000, 'N') + " 1 2 3\n", &CVezavoder::ReadXyz), 1);
+    // A line without three coordinates is no atom the reader may leave out.
+    for (const char* line : {"D 7 8", "C 1 2 x", "C", "C 1 2 1e99", "C 1 nan 3"})
+        EXPECT_EQ(ReadText(v, std::string("2\nt\nO 0 0 0\n") + line + "\n", &CVezavoder::ReadXyz), -22) << line;
 }
 
 TEST(XyzFormat, WritesPlacedSitesLineByLine)
@@ -67,6 +71,51 @@ TEST(XyzFormat, WritesPlacedSitesLineByLine)
     v.m_szRefCode[0] = 0;
     v.m_aParms.SetSize(1);
     EXPECT_EQ(WrittenText(v, &CVezavoder::WriteXyz), "1\n\nSi  1.00000  4.00000 -1.50000\n");
+
+    // Numbers that fill the nine columns keep a blank before them.
+    std::fill(v.m_cell, v.m_cell + 6, Unset);
+    v.m_aParms[0] = Site(6, "C1", -10.3876f, 123.45678f, -1234.5f);
+    EXPECT_EQ(WrittenText(v, &CVezavoder::WriteXyz), "1\n\n C -10.38760 123.45678 -1234.50000\n");
+}
+
+TEST(XyzFormat, MoleculeFarFromTheOriginTravelsWithEveryAtom)
+{
+    CVezavoder w(32, 13, "", "");
+    const float coordinates[][3] = {{-150.25f, 99.5f, 0.125f},
+                                    {-9.99999f, -10.0f, 100.0f},
+                                    {250.5f, -999.5f, 1.5f},
+                                    {0, 0, 0},
+                                    {12345.125f, -12345.125f, 7}};
+    for (const auto& c : coordinates)
+        w.m_aParms.Add(Site(8, "O", c[0], c[1], c[2]));
+    CVezavoder r(13, 32, "", "");
+    ASSERT_EQ(ReadText(r, WrittenText(w, &CVezavoder::WriteXyz), &CVezavoder::ReadXyz), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.m_aParms[i].element, 8) << i;
+        EXPECT_NEAR(r.m_aParms[i].x, coordinates[i][0], 1e-5 * std::max(1.0f, std::fabs(coordinates[i][0]))) << i;
+        EXPECT_NEAR(r.m_aParms[i].y, coordinates[i][1], 1e-5 * std::max(1.0f, std::fabs(coordinates[i][1]))) << i;
+        EXPECT_NEAR(r.m_aParms[i].z, coordinates[i][2], 1e-5 * std::max(1.0f, std::fabs(coordinates[i][2]))) << i;
+    }
+}
+
+TEST(XyzFormat, FileFarFromTheOriginComesBackThroughTheLibraryWithEveryAtom)
+{
+    TempFolder temp;
+    const std::string source = Fixture("faraway.xyz");
+    WriteFile("out.vsf", "");
+    WriteFile("back.xyz", "");
+    ASSERT_EQ(convertentry::VezavodFile(FormatXyz, FormatContainer, source.c_str(), "out.vsf"), 1);
+    ASSERT_EQ(convertentry::VezavodFile(FormatContainer, FormatXyz, "out.vsf", "back.xyz"), 1);
+    CVezavoder given(FormatXyz, FormatContainer, "", "");
+    CVezavoder back(FormatXyz, FormatContainer, "", "");
+    ASSERT_EQ(ReadText(given, ReadFile(source), &CVezavoder::ReadXyz), 5);
+    ASSERT_EQ(ReadText(back, ReadFile("back.xyz"), &CVezavoder::ReadXyz), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(back.m_aParms[i].element, given.m_aParms[i].element) << i;
+        EXPECT_FLOAT_EQ(back.m_aParms[i].x, given.m_aParms[i].x) << i;
+        EXPECT_FLOAT_EQ(back.m_aParms[i].y, given.m_aParms[i].y) << i;
+        EXPECT_FLOAT_EQ(back.m_aParms[i].z, given.m_aParms[i].z) << i;
+    }
 }
 
 const char* const Configuration =

@@ -239,6 +239,18 @@ TEST(Cssr, OrthogonalCoordinatesBecomeFractionalWithTheConnectivityOnce)
     EXPECT_EQ(v.m_nSpaceGroupCode, 100);
 }
 
+TEST(Cssr, FileWithoutTitleReadsItsCellGroupAndAtoms)
+{
+    CVezavoder v(FormatCssr, FormatContainer, "", "");
+    ASSERT_EQ(ReadText(v, FixtureText("notitle.cssr"), &CVezavoder::ReadCssr), 1);
+    EXPECT_TRUE(v.m_strTitle.IsEmpty());
+    EXPECT_EQ(v.m_cell[0], 5.6402f);
+    EXPECT_EQ(v.m_nSpaceGroupNumber, 225);
+    ExpectAtoms(v, {{11, "Na1", 0, 0, 0, 0}, {17, "Cl1", 0.5f, 0.5f, 0.5f, 0}});
+    v.ResolveSpaceGroup();
+    EXPECT_EQ(v.m_nSpaceGroupCode, 22500);
+}
+
 TEST(Cssr, HeaderVariants)
 {
     CVezavoder v(FormatCssr, FormatContainer, "", "");
@@ -268,7 +280,8 @@ TEST(Cssr, HeaderVariants)
         int result;
         int atoms;
     } cases[] = {
-        {cellLines + "   1   1\n\n" + atom, -22, 0},  // no title
+        {cellLines + "   1   1\n\n" + atom, 1, 1},  // no title
+        {cellLines + "   1\n\n" + atom, -22, 0},  // no coordinate kind
         {cellLines, -22, 0},
         {cellLines + "   2   1 t\n\n" + atom, -22, 1},
         {cellLines + "   1   1 t\n\n   1 C1 1 2 3 0 0 0 0 0 0 0 0\n", -22, 0},

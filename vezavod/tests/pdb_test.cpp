@@ -1,6 +1,7 @@
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 #include "vezavod/numerictext.h"
+#include "vezavod/operatortext.h"
 #include "vezavod/vezavoder.h"
 
 #include "conversionrun.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -53,6 +55,14 @@ std::vector<std::string> Lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::string FirstRecord(const std::string& text, const std::string& name)
+{
+    for (const std::string& line : Lines(text))
+        if (line.starts_with(name))
+            return line;
+    return {};
 }
 
 // U_eq of a tensor along the reciprocal axes: a third of sum U^ij a*_i a*_j (a_i . a_j).
@@ -276,6 +286,120 @@ TEST(PdbWriter, SymbolsThatFitAndUndatedEntries)
     EXPECT_EQ(lines[0], "HEADER" + std::string(74, ' '));
     EXPECT_EQ(lines[3], "CRYST1    5.640    5.640    5.640  90.00  90.00  90.00 F m -3 m      1          ");
     EXPECT_EQ(lines[8], "SCALE2      0.000000  0.177305  0.000000        0.00000                         ");
+}
+
+TEST(PdbReader, HexagonalLatticeSymbolOfAnOldEntry)
+{
+    PdbInput input(Fixture("hlattice.pdb"));
+    CVezavoder& v = input.Entry(0);
+    EXPECT_EQ(std::string(v.m_strHmSymbol), "H 3");
+    EXPECT_EQ(v.ResolveSpaceGroup(), 1);
+    EXPECT_EQ(v.m_nSpaceGroupCode, 14600);
+    ASSERT_EQ(v.m_aParms.GetSize(), 3);
+    EXPECT_NEAR(v.m_aParms[1].z, 0.1f, 1e-4f);
+    EXPECT_EQ(v.m_aParms[0].multiplicity, 9);
+    EXPECT_EQ(v.m_aParms[1].multiplicity, 3);
+}
+
+// A structure written in a setting whose symbol PDB readers would take for another comes back,
+// read as they read it, with its sites on the same Wyckoff positions.
+TEST(PdbWriter, SettingsComeBackAsWritten)
+{
+    TempFolder temp;
+    const struct {
+        int code;
+        float cell[6];
+        float x, y, z;
+        const char* symbol;
+        int read;
+    } cases[] = {
+        {22701, {9, 9, 9, 90, 90, 90}, 0.125f, 0.125f, 0.125f, "F d -3 m", 22700},
+        {14101, {6, 6, 9, 90, 90, 90}, 0, 0.75f, 0.125f, "I 41/a m d", 14100},
+        {6701, {6, 7, 8, 90, 90, 90}, 0.25f, 0, 0.3f, "C m m e", 6700},
+        {16600, {6, 6, 9, 90, 90, 120}, 0, 0, 0.5f, "H -3 m", 16600},
+        {16601, {6, 6, 6, 70, 70, 70}, 0.5f, 0.5f, 0.5f, "R -3 m", 16601},
+        {1400, {6, 7, 8, 90, 101, 90}, 0.5f, 0, 0.5f, "P 1 21/c 1", 1400},
+        {4901, {6, 7, 8, 90, 90, 90}, 0, 0.5f, 0.25f, "P m a a", 4901},
+    };
+    for (const auto& c : cases) {
+        CVezavoder w(FormatContainer, FormatPdb, "", "output.pdb");
+        w.Reset();
+        std::copy(c.cell, c.cell + 6, w.m_cell);
+        w.m_nSpaceGroupCode = c.code;
+        w.m_aParms.Add(Site(8, "O1", c.x, c.y, c.z));
+        w.m_aParms.Add(Site(6, "C1", 0.1234f, 0.2345f, 0.3456f));
+        ASSERT_EQ(w.AssignWyckoffPositions(), 2) << c.code;
+        EXPECT_EQ(FirstRecord(WrittenPdb(w), "CRYST1").substr(55, 11),
+                  (std::string(c.symbol) + "           ").substr(0, 11))
+            << c.code;
+
+        PdbInput input("output.pdb");
+        CVezavoder& r = input.Entry(0);
+        EXPECT_EQ(r.ResolveSpaceGroup(), 1) << c.code;
+        EXPECT_EQ(r.m_nSpaceGroupCode, c.read) << c.code;
+        ASSERT_EQ(r.m_aParms.GetSize(), 2) << c.code;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(r.m_aParms[i].wyckoff, w.m_aParms[i].wyckoff) << c.code << " " << i;
+            EXPECT_EQ(r.m_aParms[i].multiplicity, w.m_aParms[i].multiplicity) << c.code << " " << i;
+        }
+    }
+}
+
+// A group orvix does not know, given by its operators, is written in P 1 with every atom of the
+// cell: an inversion centre away from the origin.
+TEST(PdbWriter, UnknownSettingBecomesTheWholeCellInP1)
+{
+    TempFolder temp;
+    CVezavoder w(FormatContainer, FormatPdb, "", "output.pdb");
+    w.Reset();
+    const float cell[6] = {6, 7, 8, 90, 90, 90};
+    std::copy(cell, cell + 6, w.m_cell);
+    w.m_crystalData.Z = 2;
+    w.m_nSpaceGroupCode = 0;
+    w.m_nOperators = 2;
+    ASSERT_EQ(ParseOperatorText("x, y, z", w.m_aOperators[0]), 1);
+    ASSERT_EQ(ParseOperatorText("1/4-x, -y, -z", w.m_aOperators[1]), 1);
+    w.m_nCentrings = 1;
+    std::fill(&w.m_aCentrings[0][0], &w.m_aCentrings[0][0] + 3, 0.0f);
+    w.m_aParms.Add(Site(6, "C1", 0.3f, 0.2f, 0.1f));
+    w.m_aParms.Add(Site(8, "O1", 0.125f, 0.5f, 0));  // on the centre
+    const std::string text = WrittenPdb(w);
+    EXPECT_EQ(FirstRecord(text, "CRYST1"),
+              "CRYST1    6.000    7.000    8.000  90.00  90.00  90.00 P 1           4          ");
+    EXPECT_EQ(FirstRecord(text, "HET "), "HET    UNK  A   1       3" + std::string(55, ' '));
+    std::vector<std::string> atoms;
+    for (const std::string& line : Lines(text))
+        if (line.starts_with("HETATM"))
+            atoms.push_back(line.substr(0, 54));
+    EXPECT_EQ(atoms, (std::vector<std::string>{"HETATM    1  C1  UNK     1       1.800   1.400   0.800",
+                                               "HETATM    2  C1  UNK     2       5.700   5.600   7.200",
+                                               "HETATM    3  O1  UNK     3       0.750   3.500   0.000"}));
+}
+
+// The image of a site in P 1 carries its displacement tensor turned by the operator: a two-fold
+// screw axis along b, away from where orvix's settings put it, changes the signs of U12 and U23.
+TEST(PdbWriter, ImagesInP1TurnTheirTensors)
+{
+    TempFolder temp;
+    CVezavoder w(FormatContainer, FormatPdb, "", "output.pdb");
+    w.Reset();
+    const float cell[6] = {6, 7, 8, 90, 90, 90};
+    std::copy(cell, cell + 6, w.m_cell);
+    w.m_nOperators = 2;
+    ASSERT_EQ(ParseOperatorText("x, y, z", w.m_aOperators[0]), 1);
+    ASSERT_EQ(ParseOperatorText("1/4-x, 1/2+y, -z", w.m_aOperators[1]), 1);
+    w.m_nCentrings = 1;
+    std::fill(&w.m_aCentrings[0][0], &w.m_aCentrings[0][0] + 3, 0.0f);
+    tagPARM site = Site(26, "FE1", 0.3f, 0.2f, 0.1f);
+    site.displacementKind = 1;
+    w.m_aParms.Add(site);
+    w.m_aTherms.Add(tagTHERM{0, {0.01f, 0.02f, 0.03f, 0.004f, 0.005f, 0.006f}, {}});
+    std::vector<std::string> anisotropic;
+    for (const std::string& line : Lines(WrittenPdb(w)))
+        if (line.starts_with("ANISOU"))
+            anisotropic.push_back(line.substr(28, 42));
+    EXPECT_EQ(anisotropic, (std::vector<std::string>{"    100    200    300     40     50     60",
+                                                     "    100    200    300    -40     50    -60"}));
 }
 
 TEST(PdbRoundTrip, TriclinicTensorsComeBack)

@@ -4,10 +4,14 @@
 
 #include "vezavodfixture.h"
 
+#include "model/base/cell.h"
+#include "model/base/symmetry.h"
+#include "model/parms.h"
 #include "orvix/orvix_record.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,6 +57,74 @@ TEST(VezavodResolution, RockSaltFromItsSymbol)
     EXPECT_EQ(std::string(v.m_strPearsonSymbol), "cF8");
     EXPECT_EQ(std::string(v.m_strWyckoffSequence), "ba");
     EXPECT_EQ(std::string(v.m_strAnxFormula), "AX");
+}
+
+TEST(VezavodResolution, PdbSymbolsAsPdbReadersTakeThem)
+{
+    const float hexagonal[6] = {9, 9, 11, 90, 90, 120};
+    const float rhombohedral[6] = {9, 9, 9, 77, 77, 77};
+    const float cubic[6] = {9, 9, 9, 90, 90, 90};
+    const struct {
+        int format;
+        const char* symbol;
+        const float* cell;
+        int code;
+    } cases[] = {
+        {12, "F d -3 m", cubic, 22700},  // a bare symbol is origin choice 1 in a PDB file
+        {11, "F d -3 m", cubic, 22701},         {12, "R 3", rhombohedral, 14601},   {12, "R 3", hexagonal, 14600},
+        {12, "H 3", hexagonal, 14600},          {12, "H -3 2/m", hexagonal, 16600}, {12, "R -3 m", rhombohedral, 16601},
+        {11, "R -3 m :H", rhombohedral, 16600}, {12, "P 21 21 21", cubic, 1900},
+    };
+    for (const auto& c : cases) {
+        CVezavoder v(c.format, 32, "", "");
+        SetCell(v, c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
+        v.m_strHmSymbol = c.symbol;
+        v.ResolveSpaceGroup();
+        EXPECT_EQ(v.m_nSpaceGroupCode, c.code) << c.format << " " << c.symbol;
+    }
+}
+
+TEST(VezavodResolution, WyckoffPositionsFollowTheStructureModelsRule)
+{
+    const struct {
+        int code;
+        float a, c, x, y, z, esd;
+        char letter;
+    } cases[] = {
+        {19400, 10, 16, 0.167f, 0.333f, 0.25f, Unset, 'h'},  // within 0.01 Angstrom of (x, 2x, 1/4)
+        {19400, 10, 16, 0.17f, 0.33f, 0.25f, Unset, 'h'},  // two decimals: within their rounding
+        {19400, 10, 16, 0.33f, 0.67f, 0.25f, Unset, 'c'},       {19400, 10, 16, 0.33f, 0.67f, 0.5625f, Unset, 'f'},
+        {19400, 10, 16, 0.331f, 0.667f, 0.25f, Unset, 'j'},     {19400, 10, 16, 0.1234f, 0.3456f, 0.5678f, Unset, 'l'},
+        {19400, 10, 16, 0.3343f, 0.6667f, 0.25f, 0.002f, 'c'},  {22500, 5.64f, 5.64f, 0.25f, 0.25f, 0.25f, Unset, 'c'},
+        {22500, 5.64f, 5.64f, 0.11f, 0.23f, 0.37f, Unset, 'l'},
+    };
+    for (const auto& c : cases) {
+        const bool hexagonal = c.code / 100 >= 143 && c.code / 100 <= 194;
+        CVezavoder v(11, 32, "", "");
+        SetCell(v, c.a, c.a, c.c, 90, 90, hexagonal ? 120 : 90);
+        tagPARM site = Site(8, "O1", c.x, c.y, c.z);
+        site.sx = site.sy = site.sz = c.esd;
+        v.m_aParms.Add(site);
+        v.m_nSpaceGroupCode = c.code;
+        ASSERT_EQ(v.AssignWyckoffPositions(), 1);
+        EXPECT_EQ(v.m_aParms[0].wyckoff, c.letter) << c.x << " " << c.y << " " << c.z;
+
+        CSymmetry symmetry;
+        symmetry.SetCode(c.code);
+        CCell cell;
+        cell.SetParameters(c.a, c.a, c.c, 90, 90, hexagonal ? 120 : 90);
+        cell.ComputeMetrics();
+        CParms model;
+        CParm parm;
+        parm.xyz[0] = c.x;
+        parm.xyz[1] = c.y;
+        parm.xyz[2] = c.z;
+        std::fill(parm.esd, parm.esd + 3, c.esd);
+        model.sites.Add(parm);
+        ASSERT_EQ(model.AssignWyckoffPositions(symmetry, &cell), 1);
+        EXPECT_EQ(model.sites[0].wyckoffLetter, v.m_aParms[0].wyckoff) << c.x << " " << c.y << " " << c.z;
+        EXPECT_EQ(model.sites[0].multiplicity, v.m_aParms[0].multiplicity) << c.x << " " << c.y << " " << c.z;
+    }
 }
 
 TEST(VezavodResolution, GivenValuesWin)
@@ -298,18 +370,6 @@ TEST(VezavodResolution, NoAnxFormulaBeyondAThousandSites)
         v.ResolveSpaceGroup();
         EXPECT_EQ(v.m_strAnxFormula.IsEmpty(), sites > 1000) << sites;
     }
-}
-
-TEST(VezavodResolution, ApplyOperatorToPoint)
-{
-    float op[12];
-    ASSERT_EQ(ParseOperatorText("-y+1/2, x-y, z+1/4", op), 1);
-    const float point[3] = {0.1f, 0.2f, 0.3f};
-    float result[3];
-    ApplyOperatorToPoint(point, result, op);
-    EXPECT_FLOAT_EQ(result[0], 0.3f);
-    EXPECT_FLOAT_EQ(result[1], -0.1f);
-    EXPECT_FLOAT_EQ(result[2], 0.55f);
 }
 
 }  // namespace
