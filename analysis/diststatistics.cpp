@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr const char* Symbols[97] = {
-    "Ac", "Ag", "Al", "Am", "Ar", "As", "Au", "B ", "Ba", "Be", "Bi", "Bk", "Br", "C ", "Ca", "Cd", "Ce",
-    "Cf", "Cl", "Cm", "Co", "Cr", "Cs", "Cu", "D ", "Dy", "Er", "Es", "Eu", "F ", "Fe", "Ga", "Gd", "Ge",
-    "H ", "He", "Hf", "Hg", "Ho", "I ", "In", "Ir", "K ", "Kr", "La", "Li", "Lu", "Mg", "Mn", "Mo", "N ",
-    "Na", "Nb", "Nd", "Ne", "Ni", "Np", "O ", "Os", "P ", "Pa", "Pb", "Pd", "Pm", "Po", "Pr", "Pt", "Pu",
-    "Ra", "Rb", "Re", "Rh", "Ru", "S ", "Sb", "Sc", "Se", "Si", "Sm", "Sn", "Sr", "Ta", "Tb", "Tc", "Te",
-    "Th", "Ti", "Tl", "Tm", "U ", "V ", "W ", "Xe", "Y ", "Yb", "Zn", "Zr"};
+constexpr const char* Symbols[97] = {"Ac", "Ag", "Al", "Am", "Ar", "As", "Au", "B ", "Ba", "Be", "Bi", "Bk", "Br", "C ",
+                                     "Ca", "Cd", "Ce", "Cf", "Cl", "Cm", "Co", "Cr", "Cs", "Cu", "D ", "Dy", "Er", "Es",
+                                     "Eu", "F ", "Fe", "Ga", "Gd", "Ge", "H ", "He", "Hf", "Hg", "Ho", "I ", "In", "Ir",
+                                     "K ", "Kr", "La", "Li", "Lu", "Mg", "Mn", "Mo", "N ", "Na", "Nb", "Nd", "Ne", "Ni",
+                                     "Np", "O ", "Os", "P ", "Pa", "Pb", "Pd", "Pm", "Po", "Pr", "Pt", "Pu", "Ra", "Rb",
+                                     "Re", "Rh", "Ru", "S ", "Sb", "Sc", "Se", "Si", "Sm", "Sn", "Sr", "Ta", "Tb", "Tc",
+                                     "Te", "Th", "Ti", "Tl", "Tm", "U ", "V ", "W ", "Xe", "Y ", "Yb", "Zn", "Zr"};
 
 struct LowestCharge {
     const char* symbol;
@@ -150,8 +150,8 @@ int DistanceStatisticsChargeClass(int element, float charge)
     return 1 + int((charge - q0 + 0.125f) * 4.0f);
 }
 
-int ReadDistanceStatisticsBytes(const BYTE* data, size_t size, const char* symbol1, float charge1,
-                                const char* symbol2, float charge2, SHORT* bins)
+int ReadDistanceStatisticsBytes(const BYTE* data, size_t size, const char* symbol1, float charge1, const char* symbol2,
+                                float charge2, SHORT* bins)
 {
     int e1 = DistanceStatisticsElement(symbol1);
     int e2 = DistanceStatisticsElement(symbol2);

@@ -25,8 +25,8 @@ int DistanceStatisticsChargeClass(int element, float charge);
 int ReadDistanceStatistics(const char* path, const char* symbol1, float charge1, const char* symbol2, float charge2,
                            SHORT* bins);
 // The same from the file's bytes.
-int ReadDistanceStatisticsBytes(const BYTE* data, size_t size, const char* symbol1, float charge1,
-                                const char* symbol2, float charge2, SHORT* bins);
+int ReadDistanceStatisticsBytes(const BYTE* data, size_t size, const char* symbol1, float charge1, const char* symbol2,
+                                float charge2, SHORT* bins);
 // TRUE when the file opens and starts with "DIST" in any case.
 BOOL IsDistanceStatisticsFile(const char* path);
 // The setting's path, or the program folder's "vistrel.dst" when the setting is empty.

@@ -149,8 +149,8 @@ int CStructure::CollectNeighbourDistances(CArray<CDist>& list, int centre, float
     return appended;
 }
 
-int CStructure::CollectAllNeighbourDistances(CArray<CDist>& list, float min, float max, int typeCount,
-                                             const int* types, BOOL withEsd) const
+int CStructure::CollectAllNeighbourDistances(CArray<CDist>& list, float min, float max, int typeCount, const int* types,
+                                             BOOL withEsd) const
 {
     const INT_PTR parmCount = parms.sites.GetSize();
     float reach[6] = {-max, -max, -max, max, max, max};
@@ -174,7 +174,7 @@ int CStructure::CollectAllNeighbourDistances(CArray<CDist>& list, float min, flo
     CSpatialGrid grid(max);
     // A little more than the reach, so that rounding at its edge loses no neighbour.
     constexpr float Margin = 1e-4f;
-    const float widened[6] = {pad[0] - Margin, pad[1] - Margin, pad[2] - Margin,
+    const float widened[6] = {pad[0] - Margin,        pad[1] - Margin,        pad[2] - Margin,
                               1.0f + pad[3] + Margin, 1.0f + pad[4] + Margin, 1.0f + pad[5] + Margin};
     for (INT_PTR i = 0; i < atomSites.sites.GetSize(); ++i) {
         const CAtomSite& site = atomSites.sites[i];
@@ -251,8 +251,8 @@ int CStructure::FindNeighboursInRange(CArray<CDist>& list, const float* centre, 
     return int(list.GetSize());
 }
 
-int CStructure::CollectDistancesAround(CArray<float>* out, const float* centre, float min, float max,
-                                       const int* types, BOOL stopAtFirst) const
+int CStructure::CollectDistancesAround(CArray<float>* out, const float* centre, float min, float max, const int* types,
+                                       BOOL stopAtFirst) const
 {
     if (types == nullptr || !(max > min))
         return 0;

@@ -37,12 +37,21 @@ struct KindTexts {
 const KindTexts& TextsOf(int kind)
 {
     static const KindTexts kinds[3] = {
-        {"Distances", "Measured or reported interatomic distances (in Angstroem)", 3,
-         {"Atom #1", "Atom #2", "SymmCode", "Dist. [\xc5]"}, 3},
-        {"Angles", "Measured or reported angles (in degrees)", 2,
-         {"Atom #1", "SymmCode", "Atom #2", "Atom #3", "SymmCode", "Angle [\xb0]"}, 5},
-        {"Torsion angles", "Measured or reported torsion angles (in degrees)", 2,
-         {"Atom #1", "Atom #2", "Atom #3", "Atom #4", "Angle [\xb0]"}, 4},
+        {"Distances",
+         "Measured or reported interatomic distances (in Angstroem)",
+         3,
+         {"Atom #1", "Atom #2", "SymmCode", "Dist. [\xc5]"},
+         3},
+        {"Angles",
+         "Measured or reported angles (in degrees)",
+         2,
+         {"Atom #1", "SymmCode", "Atom #2", "Atom #3", "SymmCode", "Angle [\xb0]"},
+         5},
+        {"Torsion angles",
+         "Measured or reported torsion angles (in degrees)",
+         2,
+         {"Atom #1", "Atom #2", "Atom #3", "Atom #4", "Angle [\xb0]"},
+         4},
     };
     return kinds[std::clamp(kind, 1, 3) - 1];
 }
@@ -50,7 +59,7 @@ const KindTexts& TextsOf(int kind)
 int* StoredWidths(int kind)
 {
     auto& settings = theConf.MeasureDlg;
-    return kind == MeasureAngles ? settings.ColumnWidths2
+    return kind == MeasureAngles     ? settings.ColumnWidths2
            : kind == MeasureTorsions ? settings.ColumnWidths3
                                      : settings.ColumnWidths1;
 }
@@ -101,8 +110,8 @@ std::vector<CString> CMeasureDlg::RowTexts(int index) const
     case MeasureAngles: {
         const CGeomAngle& e = s.geomInfos.angles[index];
         FormatValueEsd(value, decimals, e.angle, e.esd);
-        return {label(e.codes[0]), operation(e.codes[0]), label(e.codes[1]), label(e.codes[2]),
-                operation(e.codes[2]), value};
+        return {label(e.codes[0]), operation(e.codes[0]), label(e.codes[1]),
+                label(e.codes[2]), operation(e.codes[2]), value};
     }
     case MeasureTorsions: {
         const CGeomTorsion& e = s.geomInfos.torsions[index];

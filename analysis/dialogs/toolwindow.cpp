@@ -33,4 +33,3 @@ POINT ToolWindowPosition(const CWnd* tool)
         main->ScreenToClient(&p);
     return p;
 }
-

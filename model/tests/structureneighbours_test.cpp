@@ -38,19 +38,19 @@ TEST_F(SiteSearchTest, NeighboursOfAnAtomLeaveItOutButNotItsTranslates)
         int chlorine;
     };
     const Case cases[] = {
-        {0.0f, 2.9f, 0, -1, 6, 6},     // the octahedron of chlorine
-        {0.0f, 4.0f, 0, -1, 18, 6},    // and the twelve sodium atoms at a/√2
-        {0.0f, 4.0f, 1, 0, 12, 0},     // sodium only
-        {0.0f, 4.0f, 1, 1, 6, 6},      // chlorine only
-        {5.6f, 5.7f, 1, 0, 6, 0},      // the centre's own translates along the axes
-        {2.9f, 2.81f, 0, -1, 0, 0},    // an empty window
+        {0.0f, 2.9f, 0, -1, 6, 6},  // the octahedron of chlorine
+        {0.0f, 4.0f, 0, -1, 18, 6},  // and the twelve sodium atoms at a/√2
+        {0.0f, 4.0f, 1, 0, 12, 0},  // sodium only
+        {0.0f, 4.0f, 1, 1, 6, 6},  // chlorine only
+        {5.6f, 5.7f, 1, 0, 6, 0},  // the centre's own translates along the axes
+        {2.9f, 2.81f, 0, -1, 0, 0},  // an empty window
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " type of " << c.typeOf);
         CArray<CDist> list;
         const int types[1] = {c.typeOf >= 0 ? int(TypeOf(c.typeOf)) : -1};
-        const int n = s.CollectNeighbourDistances(list, 0, c.min, c.max, c.typeCount, c.typeOf >= 0 ? types : nullptr,
-                                                  FALSE);
+        const int n =
+            s.CollectNeighbourDistances(list, 0, c.min, c.max, c.typeCount, c.typeOf >= 0 ? types : nullptr, FALSE);
         EXPECT_EQ(c.found, n);
         ASSERT_EQ(c.found, list.GetSize());
         int chlorine = 0;
@@ -208,7 +208,8 @@ TEST_F(SiteSearchTest, APolyhedronsRangeRunsFromItsNearestToItsFarthestVertex)
         TransformPoint(s.cell.matrix, fractional, cartesian);
         for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize(); ++i) {
             const float* p = s.atoms.atoms[i].position;
-            if (std::fabs(p[0] - cartesian[0]) + std::fabs(p[1] - cartesian[1]) + std::fabs(p[2] - cartesian[2]) < 1e-3f)
+            if (std::fabs(p[0] - cartesian[0]) + std::fabs(p[1] - cartesian[1]) + std::fabs(p[2] - cartesian[2]) <
+                1e-3f)
                 return int(i);
         }
         return -1;

@@ -160,9 +160,15 @@ TEST_F(MeasureTools, EachKindShowsItsColumnsAndItsReportedValues)
     CString opText;
     s.GetSymmetryOperatorText(a.codes[2], opText);
     const std::vector<Case> cases = {
-        {1, "Distances", {"Atom #1", "Atom #2", "SymmCode", "Dist. [\xc5]"}, 3,
+        {1,
+         "Distances",
+         {"Atom #1", "Atom #2", "SymmCode", "Dist. [\xc5]"},
+         3,
          {{"Na1", "Cl1", "-1+x, y, z", "2.820(1)"}, {"Na1", "Cl1", "x, y, z", "?"}}},
-        {2, "Angles", {"Atom #1", "SymmCode", "Atom #2", "Atom #3", "SymmCode", "Angle [\xb0]"}, 5,
+        {2,
+         "Angles",
+         {"Atom #1", "SymmCode", "Atom #2", "Atom #3", "SymmCode", "Angle [\xb0]"},
+         5,
          {{"Cl1", "x, y, z", "Na1", "Cl1", opText.GetString(), "90.00(1)"}}},
         {3, "Torsion angles", {"Atom #1", "Atom #2", "Atom #3", "Atom #4", "Angle [\xb0]"}, 4, {}},
     };
@@ -314,9 +320,15 @@ TEST_F(MeasureTools, ObjectInfoListsEveryKindOfPickedObject)
     auto rows = InfoRows(tool, &picked, result);
     EXPECT_EQ(1, result);
     ASSERT_EQ(9u, rows.size());
-    const std::vector<std::string> names = {"Atom no.", "Symbol", "Chemical composition", "Atom type",
-                                            "Original coordinates", "Atom code (no., symmetry)", "Crystal coordinates",
-                                            "Reference coordinates", "View coordinates"};
+    const std::vector<std::string> names = {"Atom no.",
+                                            "Symbol",
+                                            "Chemical composition",
+                                            "Atom type",
+                                            "Original coordinates",
+                                            "Atom code (no., symmetry)",
+                                            "Crystal coordinates",
+                                            "Reference coordinates",
+                                            "View coordinates"};
     for (size_t r = 0; r < names.size(); ++r)
         EXPECT_EQ(names[r], rows[r].first);
     EXPECT_EQ("#" + std::to_string(image), rows[0].second);
@@ -361,11 +373,11 @@ TEST_F(MeasureTools, ObjectInfoListsEveryKindOfPickedObject)
     rows = InfoRows(tool, &pickedLabel, result);
     ASSERT_EQ(6u, rows.size());
     EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"Atom label no.", "#0"},
-                                                                 {"Label text", "Salt"},
-                                                                 {"Label size", "0.50 \xc5"},
-                                                                 {"Label position (x, y, z)", "1.25, 0.00, 0.00 [\xc5]"},
-                                                                 {"Atom no.", "#" + std::to_string(image)},
-                                                                 {"Symbol", "Cl1"}}),
+                                                                {"Label text", "Salt"},
+                                                                {"Label size", "0.50 \xc5"},
+                                                                {"Label position (x, y, z)", "1.25, 0.00, 0.00 [\xc5]"},
+                                                                {"Atom no.", "#" + std::to_string(image)},
+                                                                {"Symbol", "Cl1"}}),
               rows);
     s.atoms.atoms[image].labelIndex = -1;
     EXPECT_TRUE(InfoRows(tool, &pickedLabel, result).empty()) << "its atom is gone";
@@ -391,9 +403,9 @@ TEST_F(MeasureTools, ObjectInfoListsEveryKindOfPickedObject)
     s.userTexts.userTexts.Add(note);
     CObjectInfo pickedText(ObjectUserText, 0);
     EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"User-defined text no.", "#0"},
-                                                                 {"Content", "NaCl"},
-                                                                 {"Text size", "0.80 cm"},
-                                                                 {"Text position", "1.50, -2.00 [cm]"}}),
+                                                                {"Content", "NaCl"},
+                                                                {"Text size", "0.80 cm"},
+                                                                {"Text position", "1.50, -2.00 [cm]"}}),
               InfoRows(tool, &pickedText, result));
 
     // The overlays, each by its own anchor.
