@@ -870,6 +870,15 @@ void WindowMirror::ApplyTopLevel(MirrorEntry& entry)
     }
 }
 
+void WindowMirror::RaiseDialogs() const
+{
+    for (const auto& [tree, entry] : m_entries)
+        if (entry->kind == MirrorKind::Dialog && entry->toolkit && entry->toolkit->IsShown() &&
+            IsWindow(const_cast<CWnd*>(tree)))
+            entry->toolkit->Raise();
+    RaiseModalDialogs(nullptr);
+}
+
 void WindowMirror::RaiseModalDialogs(const wxWindow* shown) const
 {
     // A dialog the program runs, and then one of the toolkit's, stays above a window shown later.
