@@ -928,9 +928,13 @@ void WindowMirror::ApplyFocus()
     if (focus == m_treeFocus)
         return;
     m_treeFocus = focus;
-    if (wxWindow* shown = IsWindow(focus) ? Find(focus) : nullptr)
-        if (wxWindow::FindFocus() != shown && shown->IsShownOnScreen())
-            shown->SetFocus();
+    wxWindow* shown = IsWindow(focus) ? Find(focus) : nullptr;
+    if (!shown || wxWindow::FindFocus() == shown || !shown->IsShownOnScreen())
+        return;
+    shown->SetFocus();
+    // Focusing a frame's window brings the frame to the front; the dialogs stay above it.
+    if (!dynamic_cast<wxDialog*>(wxGetTopLevelParent(shown)))
+        RaiseDialogs();
 }
 
 void WindowMirror::ApplyCursor()

@@ -93,9 +93,9 @@ void PaintedWindow::OnMouse(wxMouseEvent& event)
         message = WM_MBUTTONUP;
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
         // Focusing brings the frame to the front; the dialogs open over it, such as a tool
-        // beside the picture, stay above.
+        // beside the picture, stay above once the toolkit has done so.
         SetFocus();
-        WindowMirror::Get().RaiseDialogs();
+        CallAfter([] { WindowMirror::Get().RaiseDialogs(); });
     }
     const CPoint point(event.GetX(), event.GetY());
     // The toolkit drops motions that a button event follows closely; the window learns of the
