@@ -21,6 +21,7 @@
 #include "model/base/symmetry.h"
 #include "usertexts.h"
 
+#include "analysis/dist.h"
 #include "analysis/geominfos.h"
 #include "editing/polyhedra.h"
 #include "jobs/diff42.h"
@@ -348,6 +349,40 @@ public:
     // Recomputes the reported distances, angles and torsions, dropping those whose atoms are gone;
     // returns how many are left.
     int UpdateGeometryInfos();
+    // The picked atoms (indices of created atoms in pick order) as a reported distance (kind 2),
+    // angle (3) or torsion (any other kind), its codes taken about the reference atom (the
+    // first, the vertex, the second) so that every image of one group gives the same entry.
+    // TRUE when it was appended; FALSE when an equal entry existed. index receives its index.
+    BOOL AddGeometryFromSelection(int kind, const int* atomIndices, int& index);
+    // Moves the created atoms connected to the atom (bonds marked hidden are not crossed) by the
+    // Cartesian shift: each parameter atom of the fragment once, through its image's operator,
+    // then the sites and atoms follow. 0, nothing moved, when two images of one parameter atom
+    // would need different shifts. Returns the atoms of the fragment.
+    int ShiftFragment(int atom, const float* shift);
+    // The picked object described in name and value rows appended to the list; FALSE, no rows,
+    // for a label whose atom or bond is gone and for an unknown kind.
+    BOOL GetObjectInfoText(const CObjectInfo& object, CListCtrl* list) const;
+
+    // Neighbour searches over the lattice images of the generated sites; ranges are inclusive.
+    // Around a parameter atom (its own image left out), of the types listed (all without a
+    // list), appended in site and translation order: the count, -1 when the atom has no position.
+    int CollectNeighbourDistances(CArray<CDist>& list, int centre, float min, float max, int typeCount,
+                                  const int* types, BOOL withEsd) const;
+    // The same around every parameter atom in turn, through a spatial grid of the images.
+    int CollectAllNeighbourDistances(CArray<CDist>& list, float min, float max, int typeCount, const int* types,
+                                     BOOL withEsd) const;
+    // Around a Cartesian point, every site, sorted by distance; the list is replaced.
+    int FindNeighboursInRange(CArray<CDist>& list, const float* centre, float min, float max) const;
+    // Around a Cartesian point, the sites of the type types[0]; 1 at the first when stopAtFirst.
+    int CollectDistancesAround(CArray<float>* out, const float* centre, float min, float max, const int* types,
+                               BOOL stopAtFirst) const;
+    // Around each parameter atom of the rule's first type, the rule's second type in its window.
+    int CollectPairDistances(CArray<float>* out, const CBondType& rule, BOOL stopAtFirst) const;
+    // Each pair's distances up to max into its own values; pairsUsed counts the pairs whose two
+    // types the structure has. Returns all distances appended.
+    int CollectReferenceDistances(float max, CArray<CDiff42AtomTypePair>& pairs, int& pairsUsed) const;
+    // Shortest and longest distance of the vertices from the centre (999999 and -999999 without).
+    void GetPolyhedronDistanceRange(const CPolyhedron& polyhedron, float* range) const;
 
     // The record stream: reading appends to what the structure holds, so it reads into a new or
     // cleared structure. Both return 0; reading stops at the end record.
@@ -502,6 +537,13 @@ private:
     void CollectSelectedAtoms(std::vector<int>& out, bool sorted) const;
     // Through the cell's matrix, or unchanged without a valid cell.
     void FractionalToCartesian(const float* fractional, float* out) const;
+    // Calls take(site index, fractional image, translation) for every image of every generated
+    // site in the box of reach about the Cartesian centre; without a cell, every site once.
+    template <class Take>
+    void ForEachSiteImageAround(const float* centre, float reach, Take take) const;
+    bool IsCentreImage(const CAtomSite& site, int centre, const int* t) const;
+    // The length between two fractional points (plain without a cell).
+    float FractionalDistance(const float* a, const float* b) const;
 };
 
 // The operation of a code without its site: operator and centring byte, then the three

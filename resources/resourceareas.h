@@ -60,4 +60,9 @@ void InstallPictureMenus();
 std::span<const StringResource> EditingStrings();
 void InstallEditingTables();
 
+// Measuring the structure: the measure and object-information tools, the object information's
+// property names and the distance histogram's drag cursor.
+std::span<const StringResource> MeasureStrings();
+void InstallMeasureTables();
+
 }  // namespace resources

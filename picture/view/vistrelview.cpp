@@ -82,6 +82,14 @@ ON_WM_KEYDOWN()
 ON_WM_SETCURSOR()
 ON_WM_CONTEXTMENU()
 ON_MESSAGE(WM_OBJECTINFOCLOSED, &CVistrelView::OnObjectInfoClosed)
+ON_MESSAGE(WM_MEASUREDLGNOTIFY, &CVistrelView::OnMeasureDlgNotify)
+ON_COMMAND(ID_TOOL_OBJECT_INFO, &CVistrelView::OnToolObjectInfo)
+ON_UPDATE_COMMAND_UI(ID_TOOL_OBJECT_INFO, &CVistrelView::OnUpdateToolObjectInfo)
+ON_COMMAND_RANGE(ID_TOOL_MEASURE_DISTANCES, ID_TOOL_MEASURE_TORSIONS, &CVistrelView::OnToolMeasure)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_MEASURE_DISTANCES, ID_TOOL_MEASURE_TORSIONS, &CVistrelView::OnUpdateToolMeasure)
+ON_COMMAND(ID_ADD_MEASURED_VALUE, &CVistrelView::OnAddMeasuredValue)
+ON_UPDATE_COMMAND_UI(ID_ADD_MEASURED_VALUE, &CVistrelView::OnUpdateAddMeasuredValue)
+ON_COMMAND(ID_SHOW_OBJECT_INFO, &CVistrelView::OnShowObjectInfo)
 ON_COMMAND_RANGE(ID_TRACKING_ROTATE_Z, ID_TRACKING_NONE, &CVistrelView::OnTrackingMode)
 ON_COMMAND_RANGE(ID_TRACKING_ROTATE_XY, ID_TRACKING_ROTATE_XY, &CVistrelView::OnTrackingMode)
 ON_UPDATE_COMMAND_UI_RANGE(ID_TRACKING_ROTATE_Z, ID_TRACKING_NONE, &CVistrelView::OnUpdateTrackingMode)
@@ -186,6 +194,7 @@ void CVistrelView::SetupPixelFormat()
 
 void CVistrelView::OnDestroy()
 {
+    CloseTools();
     if (m_glContext) {
         if (wglGetCurrentContext() == m_glContext)
             wglMakeCurrent(nullptr, nullptr);
@@ -214,6 +223,12 @@ void CVistrelView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
     if ((lHint & 0xFFFF) == 0 || (lHint & 0x100000) != 0) {
         m_pictureDirty = 1;
         Invalidate(FALSE);
+        if (MeasureToolOpen()) {
+            m_measureTool->m_list.DeleteAllItems();
+            m_measureTool->FillList();
+        }
+        if (ObjectInfoToolOpen())
+            PostMessage(WM_COMMAND, ID_SHOW_OBJECT_INFO);
         return;
     }
     if (!s)

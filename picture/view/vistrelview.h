@@ -10,6 +10,9 @@
 
 #include "picture/pictureoptions.h"
 
+#include "analysis/dialogs/measuredlg.h"
+#include "analysis/dialogs/objectinfodlg.h"
+
 #include "model/objectinfo.h"
 
 #include "platform/core/lists.h"
@@ -65,6 +68,11 @@ constexpr UINT ID_BUILD_INSERT_BONDS = 32913;
 constexpr UINT ID_VIEW_HIDE = 32937;
 constexpr UINT ID_EDIT_INVERT_SELECTION = 32994;
 constexpr UINT ID_EDIT_SELECT_MOLECULES = 32996;
+// The tools: object information, and measuring distances, angles and torsion angles.
+constexpr UINT ID_TOOL_OBJECT_INFO = 32828;
+constexpr UINT ID_TOOL_MEASURE_DISTANCES = 32829;
+constexpr UINT ID_TOOL_MEASURE_ANGLES = 32830;
+constexpr UINT ID_TOOL_MEASURE_TORSIONS = 32831;
 // Posted to the view: the measure tool adds the selected atoms' value; the object-information
 // tool shows the selected object.
 constexpr UINT ID_ADD_MEASURED_VALUE = 32987;
@@ -227,11 +235,12 @@ public:
     int m_rockingAxis = 0;
     float m_rockingBorders[2] = {};
     float m_rockingAngle = 0;
-    // The modeless tools the picture picks for while they are open: the measure tool in its kind
-    // (1 distances, 2 angles, 3 torsions) and the object-information tool.
-    std::unique_ptr<CWnd> m_measureTool;
+    // The modeless tools the picture picks for while their windows are open: the measure tool in
+    // its kind (1 distances, 2 angles, 3 torsions) and the object-information tool. Made with the
+    // view's window; their windows come and go as the user switches tools.
+    std::unique_ptr<CMeasureDlg> m_measureTool;
     int m_measureKind = 0;
-    std::unique_ptr<CWnd> m_objectInfoTool;
+    std::unique_ptr<CObjectInfoDlg> m_objectInfoTool;
     float m_scale[2] = {1, 1};
     CPoint m_cacheOffset{0, 0};
     CRect m_iconRects[4];
@@ -286,6 +295,16 @@ protected:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     void OnContextMenu(CWnd* pWnd, CPoint point);
     LRESULT OnObjectInfoClosed(WPARAM wParam, LPARAM lParam);
+    // The measure tool closes (0) or asks to delete its selected rows (1): the rows deleted.
+    LRESULT OnMeasureDlgNotify(WPARAM wParam, LPARAM lParam);
+    // The tools (vistrelviewtools.cpp).
+    void OnToolObjectInfo();
+    void OnUpdateToolObjectInfo(CCmdUI* pCmdUI);
+    void OnToolMeasure(UINT nID);
+    void OnUpdateToolMeasure(CCmdUI* pCmdUI);
+    void OnAddMeasuredValue();
+    void OnUpdateAddMeasuredValue(CCmdUI* pCmdUI);
+    void OnShowObjectInfo();
     // The mode commands.
     void OnTrackingMode(UINT nID);
     void OnUpdateTrackingMode(CCmdUI* pCmdUI);
@@ -363,6 +382,8 @@ private:
     void PostRedraw();
     bool MeasureToolOpen() const;
     bool ObjectInfoToolOpen() const;
+    // Destroys the tools' windows that are open.
+    void CloseTools();
 
     // What the rubber band under way chooses.
     enum class BandUse { FillArea, Zoom, Select, Toggle };

@@ -170,9 +170,7 @@ int CVistrelView::CancelModes()
                        m_insertBond || MeasureToolOpen() || ObjectInfoToolOpen();
     theConf.Tracking.LastMode = TrackingNone;
     m_fillArea = m_zoomRectangle = m_defineAxis = m_insertBond = 0;
-    m_measureTool.reset();
-    m_measureKind = 0;
-    m_objectInfoTool.reset();
+    CloseTools();
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     return active;
 }

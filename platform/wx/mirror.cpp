@@ -870,6 +870,15 @@ void WindowMirror::ApplyTopLevel(MirrorEntry& entry)
     }
 }
 
+void WindowMirror::RaiseDialogs() const
+{
+    for (const auto& [tree, entry] : m_entries)
+        if (entry->kind == MirrorKind::Dialog && entry->toolkit && entry->toolkit->IsShown() &&
+            IsWindow(const_cast<CWnd*>(tree)))
+            entry->toolkit->Raise();
+    RaiseModalDialogs(nullptr);
+}
+
 void WindowMirror::RaiseModalDialogs(const wxWindow* shown) const
 {
     // A dialog the program runs, and then one of the toolkit's, stays above a window shown later.
@@ -919,9 +928,13 @@ void WindowMirror::ApplyFocus()
     if (focus == m_treeFocus)
         return;
     m_treeFocus = focus;
-    if (wxWindow* shown = IsWindow(focus) ? Find(focus) : nullptr)
-        if (wxWindow::FindFocus() != shown && shown->IsShownOnScreen())
-            shown->SetFocus();
+    wxWindow* shown = IsWindow(focus) ? Find(focus) : nullptr;
+    if (!shown || wxWindow::FindFocus() == shown || !shown->IsShownOnScreen())
+        return;
+    shown->SetFocus();
+    // Focusing a frame's window brings the frame to the front; the dialogs stay above it.
+    if (!dynamic_cast<wxDialog*>(wxGetTopLevelParent(shown)))
+        RaiseDialogs();
 }
 
 void WindowMirror::ApplyCursor()

@@ -29,6 +29,9 @@ public:
     bool Syncing() const { return m_syncing; }
     // Forgets every window as the program ends; the toolkit destroys its own.
     void Forget();
+    // Raises the dialogs on the screen above a frame that came to the front, the modal ones
+    // last, as windows owned by the frame stay above it on the system.
+    void RaiseDialogs() const;
 
 private:
     void SyncWindow(CWnd* window, MirrorEntry* parent);

@@ -1,5 +1,7 @@
 #include "painted.h"
 
+#include "mirror.h"
+
 #include "platform/gdi/bitmap.h"
 #include "platform/ui/msgqueue.h"
 
@@ -89,8 +91,12 @@ void PaintedWindow::OnMouse(wxMouseEvent& event)
         message = WM_MBUTTONDOWN;
     else if (type == wxEVT_MIDDLE_UP)
         message = WM_MBUTTONUP;
-    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+        // Focusing brings the frame to the front; the dialogs open over it, such as a tool
+        // beside the picture, stay above once the toolkit has done so.
         SetFocus();
+        CallAfter([] { WindowMirror::Get().RaiseDialogs(); });
+    }
     const CPoint point(event.GetX(), event.GetY());
     // The toolkit drops motions that a button event follows closely; the window learns of the
     // pointer's last move first, as from the desktop it always does.

@@ -610,9 +610,9 @@ TEST_F(MouseTest, PickingForTheViewingAxisAndTheTools)
     EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
 
     // The measure tool for angles: three atoms give a value.
-    view->m_measureTool = std::make_unique<CWnd>();
-    ASSERT_TRUE(view->m_measureTool->Create("", "Measure", 0, CRect(0, 0, 10, 10), nullptr, 0));
-    view->m_measureKind = 2;
+    resources::InstallMeasureTables();
+    view->SendMessage(WM_COMMAND, ID_TOOL_MEASURE_ANGLES);
+    ASSERT_EQ(2, view->m_measureKind);
     s.ClearSelection();
     SetCursor(nullptr);
     SendMouseMessage(view, WM_MOUSEMOVE, 0, CPoint(50, 50));
@@ -633,9 +633,9 @@ TEST_F(MouseTest, PickingForTheViewingAxisAndTheTools)
 
     // Ending the modes closes the tool; the object-information tool shows the object clicked alone.
     EXPECT_EQ(1, view->CancelModes());
-    EXPECT_EQ(nullptr, view->m_measureTool);
-    view->m_objectInfoTool = std::make_unique<CWnd>();
-    ASSERT_TRUE(view->m_objectInfoTool->Create("", "Object", 0, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_FALSE(IsWindow(view->m_measureTool.get()));
+    view->SendMessage(WM_COMMAND, ID_TOOL_OBJECT_INFO);
+    TakePosted(0);
     Click(AtomPoint(sodium[1]));
     ASSERT_EQ(1, s.selection.GetCount());
     EXPECT_EQ(sodium[1], s.selection.GetHead()->index);
