@@ -56,7 +56,8 @@ void InstallPictureTables();
 // Its context menus (211, 238, 995, 996, 997) and the cursors of its modes and tools.
 void InstallPictureMenus();
 
-// Structure editing: the space-group dialog and its messages, the fill range.
+// Structure editing: the space-group dialog with its description texts and messages, the fill
+// range.
 std::span<const StringResource> EditingStrings();
 void InstallEditingTables();
 
