@@ -61,4 +61,8 @@ void InstallPictureMenus();
 std::span<const StringResource> EditingStrings();
 void InstallEditingTables();
 
+// Find Symmetry: the wizard's pages, its messages and the texts of the tolerance scan.
+std::span<const StringResource> FindSymmetryStrings();
+void InstallFindSymmetryTables();
+
 }  // namespace resources
