@@ -46,7 +46,7 @@ const DialogTemplate Parameters = {
     {
         {"STATIC", IDC_STATIC, "Tolerances of the search, from high to low:", Label, 7, 7, 306, 8},
         {"STATIC", IDC_STATIC, "High", Label, 7, 23, 24, 8},
-        {"msctls_trackbar32", 1171, "", WS_VISIBLE | WS_TABSTOP | TBS_AUTOTICKS, 33, 19, 250, 18},
+        {"msctls_trackbar32", 1171, "", WS_VISIBLE | WS_TABSTOP | TBS_AUTOTICKS, 33, 17, 250, 22},
         {"STATIC", IDC_STATIC, "Low", SS_RIGHT | Label, 285, 23, 28, 8},
         {"STATIC", IDC_STATIC,
          "Tolerance &factor used in the search for 2-, 3-, 4-, and 6-fold axes matching the lattice:", Label, 7, 46,

@@ -20,6 +20,7 @@ void InstallProgramResources()
         PictureStrings(),
         EditingStrings(),
         FindSymmetryStrings(),
+        EditingSitesStrings(),
     };
     // clang-format on
     std::vector<StringResource> strings;
@@ -36,6 +37,7 @@ void InstallProgramResources()
     InstallPictureMenus();
     InstallEditingTables();
     InstallFindSymmetryTables();
+    InstallEditingSitesTables();
 }
 
 }  // namespace resources

@@ -65,4 +65,9 @@ void InstallEditingTables();
 std::span<const StringResource> FindSymmetryStrings();
 void InstallFindSymmetryTables();
 
+// Structure editing by hand: the atomic parameter sheet's pages and caption, the cell parameter
+// dialog and the questions after a cell or space group that do not fit.
+std::span<const StringResource> EditingSitesStrings();
+void InstallEditingSitesTables();
+
 }  // namespace resources

@@ -1,0 +1,208 @@
+// The atomic parameter sheet played by the user on rock salt, and its arrays applied as the
+// document's command applies them: undo step 93 and CStructure::ApplyAtomParameters.
+#include "editing/dialogs/atomparmsheet.h"
+
+#include "document/tests/rocksaltdocument.h"
+#include "resources/resourceareas.h"
+
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/userinput.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class AtomParmSheetTest : public documenttest::RockSaltDocumentTest {
+protected:
+    void SetUp() override
+    {
+        RockSaltDocumentTest::SetUp();
+        std::vector<StringResource> strings(resources::EditingSitesStrings().begin(),
+                                            resources::EditingSitesStrings().end());
+        strings.insert(strings.end(), resources::DocumentStrings().begin(), resources::DocumentStrings().end());
+        InstallStringTable(strings);
+        resources::InstallEditingSitesTables();
+        HeadlessDialogs().Clear();
+        HeadlessPrompt().Clear();
+    }
+    // The sheet as the command fills it.
+    void Fill(CAtomParmSheet& sheet, int current)
+    {
+        const CStructure& s = m_doc->m_structure;
+        sheet.m_structure = &m_doc->m_structure;
+        for (int i = 0; i < s.parms.sites.GetSize(); ++i) {
+            CParm site;
+            site.Copy(s.parms.sites[i]);
+            site.previousIndex = i;
+            sheet.m_parms.Add(site);
+            CTherm therm;
+            therm.siteIndex = -1;
+            sheet.m_therms.Add(therm);
+        }
+        sheet.m_definition.m_spaceGroupCode = s.symmetry.code;
+        sheet.m_current = current;
+    }
+    INT_PTR Run(CAtomParmSheet& sheet, const std::function<void(CDialog&)>& script)
+    {
+        HeadlessDialogs().Add(script);
+        return sheet.DoModal();
+    }
+    static CString Text(const CWnd& page, int id)
+    {
+        CString text;
+        page.GetDlgItemText(id, text);
+        return text;
+    }
+};
+
+TEST_F(AtomParmSheetTest, AnAppendedSiteReachesTheStructureWithItsUndoStep)
+{
+    CAtomParmSheet sheet;
+    Fill(sheet, 0);
+    const INT_PTR result = Run(sheet, [&](CDialog&) {
+        CWnd& page = sheet.m_definition;
+        EXPECT_EQ(2, sheet.m_list.GetCount());
+        EXPECT_EQ(0, sheet.m_list.GetCurSel());
+        EXPECT_EQ(CString("Na"), Text(page, IDC_PARM_ELEMENT));
+        ClickButton(sheet, IDC_PARM_APPEND);
+        EXPECT_EQ(3, sheet.m_list.GetCount());
+        EXPECT_EQ(2, sheet.m_current);
+        EXPECT_EQ(DWORD(IDC_PARM_APPEND), sheet.GetDefID());
+        TypeText(page, IDC_PARM_ELEMENT, "O");
+        TypeText(page, IDC_PARM_LABEL, "O1");
+        TypeText(page, IDC_PARM_X, "1/3");
+        TypeText(page, IDC_PARM_Y, "0.1234(5)");
+        TypeText(page, IDC_PARM_Z, "abc");
+        ClickButton(sheet, IDOK);
+        // The unreadable coordinate keeps the sheet open with the range message.
+        ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+        EXPECT_EQ(CString("Enter a number between -900 and 900."), HeadlessPrompt().Messages()[0].text);
+        TypeText(page, IDC_PARM_Z, "0.25");
+        TypeText(page, IDC_PARM_OCCUPANCY, "2");
+        ClickButton(sheet, IDOK);
+        ASSERT_EQ(2u, HeadlessPrompt().Messages().size());
+        EXPECT_EQ(CString("Enter a number between 0 and 1.1."), HeadlessPrompt().Messages()[1].text);
+        TypeText(page, IDC_PARM_OCCUPANCY, "");
+        ClickButton(sheet, IDOK);
+    });
+    ASSERT_EQ(IDOK, result);
+    ASSERT_EQ(3, sheet.m_parms.GetSize());
+    const CParm& added = sheet.m_parms[2];
+    EXPECT_EQ(-1, added.previousIndex);
+    EXPECT_EQ(8, added.element);
+    EXPECT_STREQ("O1", added.label);
+    EXPECT_NEAR(0.3333f, added.xyz[0], 1e-4f);
+    EXPECT_EQ(-999.0f, added.esd[0]);
+    EXPECT_FLOAT_EQ(0.1234f, added.xyz[1]);
+    EXPECT_FLOAT_EQ(0.0005f, added.esd[1]);
+    EXPECT_EQ(-999.0f, added.occupancy);
+
+    // The command's part after OK.
+    m_doc->SaveUndoStep(93);
+    m_doc->m_structure.ApplyAtomParameters(sheet.m_parms, sheet.m_therms);
+    EXPECT_EQ(3, m_doc->m_structure.parms.sites.GetSize());
+    m_doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(2, m_doc->m_structure.parms.sites.GetSize());
+}
+
+TEST_F(AtomParmSheetTest, DeleteRestoreAndDraggingKeepTheFormerSitesApart)
+{
+    CAtomParmSheet sheet;
+    Fill(sheet, 7);  // a remembered entry outside the list is clamped
+    const INT_PTR result = Run(sheet, [&](CDialog&) {
+        EXPECT_EQ(1, sheet.m_current);
+        // Delete then Restore gives the same site back with its former index.
+        ClickButton(sheet, IDC_PARM_DELETE);
+        EXPECT_EQ(1, sheet.m_list.GetCount());
+        EXPECT_TRUE(sheet.HasRestoreEntry());
+        EXPECT_TRUE(sheet.GetDlgItem(IDC_PARM_RESTORE)->IsWindowEnabled());
+        ClickButton(sheet, IDC_PARM_RESTORE);
+        EXPECT_FALSE(sheet.HasRestoreEntry());
+        EXPECT_EQ(1, sheet.m_parms[1].previousIndex);
+        // Insert with "Copy from actual atom": a new site with the current one's values.
+        ClickButton(sheet, IDC_PARM_COPY);
+        sheet.m_list.SetCurSel(0);
+        sheet.SendMessage(WM_COMMAND, MAKELONG(IDC_PARM_LIST, LBN_SELCHANGE), LPARAM(&sheet.m_list));
+        ClickButton(sheet, IDC_PARM_INSERT);
+        ASSERT_EQ(3, sheet.m_parms.GetSize());
+        EXPECT_EQ(-1, sheet.m_parms[0].previousIndex);
+        EXPECT_STREQ("Na1", sheet.m_parms[0].label);
+        EXPECT_EQ(0, sheet.m_parms[1].previousIndex);
+        // A row dragged with Ctrl below the last is a new site too; one dragged without it moves.
+        CListBox& list = sheet.m_list;
+        list.SendMessage(WM_LBUTTONDOWN, MK_CONTROL, MAKELONG(5, 2 * 16 + 4));
+        list.SendMessage(WM_MOUSEMOVE, MK_CONTROL | MK_LBUTTON, MAKELONG(5, 3 * 16 + 4));
+        EXPECT_EQ(UINT(DL_COPYCURSOR), sheet.m_list.GetDragCursor());
+        list.SendMessage(WM_LBUTTONUP, MK_CONTROL, MAKELONG(5, 3 * 16 + 4));
+        ASSERT_EQ(4, sheet.m_parms.GetSize());
+        ASSERT_EQ(4, list.GetCount());
+        EXPECT_EQ(1, sheet.m_parms[2].previousIndex);
+        EXPECT_EQ(-1, sheet.m_parms[3].previousIndex);
+        list.SendMessage(WM_LBUTTONDOWN, 0, MAKELONG(5, 2 * 16 + 4));
+        list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(5, 4));
+        EXPECT_EQ(UINT(DL_MOVECURSOR), sheet.m_list.GetDragCursor());
+        list.SendMessage(WM_LBUTTONUP, 0, MAKELONG(5, 4));
+        ASSERT_EQ(4, sheet.m_parms.GetSize());
+        for (int i = 0; i < 4; ++i) {
+            CString shown, expected;
+            list.GetText(i, shown);
+            EXPECT_EQ(sheet.m_parms[i].FormatListLine(expected, 1), shown) << i;
+        }
+        EXPECT_EQ(1, sheet.m_parms[0].previousIndex);
+        EXPECT_STREQ("Cl1", sheet.m_parms[0].label);
+        EXPECT_EQ(0, sheet.GetWorkingIndex());  // the dropped row, selected
+        ClickButton(sheet, IDOK);
+    });
+    ASSERT_EQ(IDOK, result);
+    EXPECT_EQ(4, sheet.m_parms.GetSize());
+    m_doc->SaveUndoStep(93);
+    EXPECT_NO_THROW(m_doc->m_structure.ApplyAtomParameters(sheet.m_parms, sheet.m_therms));
+    EXPECT_EQ(4, m_doc->m_structure.parms.sites.GetSize());
+}
+
+TEST_F(AtomParmSheetTest, AnEmptyStructureOpensWithoutEntryAndAppendMakesTheFirst)
+{
+    CAtomParmSheet sheet;
+    sheet.m_structure = &m_doc->m_structure;
+    sheet.m_current = -1;
+    Run(sheet, [&](CDialog&) {
+        EXPECT_EQ(-1, sheet.GetWorkingIndex());
+        EXPECT_FALSE(sheet.GetTabControl()->IsWindowEnabled());
+        EXPECT_FALSE(sheet.m_definition.GetDlgItem(IDC_PARM_X)->IsWindowEnabled());
+        EXPECT_FALSE(sheet.GetDlgItem(IDC_PARM_DELETE)->IsWindowEnabled());
+        EXPECT_EQ(DWORD(IDC_PARM_APPEND), sheet.GetDefID());
+        ClickButton(sheet, IDC_PARM_APPEND);
+        EXPECT_EQ(0, sheet.GetWorkingIndex());
+        EXPECT_TRUE(sheet.m_definition.GetDlgItem(IDC_PARM_X)->IsWindowEnabled());
+        EXPECT_TRUE(sheet.GetTabControl()->IsWindowEnabled());
+        ClickButton(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(1, sheet.m_parms.GetSize());
+}
+
+TEST_F(AtomParmSheetTest, AWyckoffPositionFillsTheCoordinatesItFixes)
+{
+    CAtomParmSheet sheet;
+    Fill(sheet, 1);
+    Run(sheet, [&](CDialog&) {
+        CWnd& page = sheet.m_definition;
+        EXPECT_GT(sheet.m_definition.m_position.GetCount(), 0);
+        TypeText(page, IDC_PARM_POSITION, "24d");
+        FocusControl(page, IDC_PARM_X);
+        // F m -3 m, 24d: 0, 1/4, 1/4.
+        EXPECT_EQ(0.0f, sheet.m_parms[1].xyz[0]);
+        EXPECT_EQ(0.25f, sheet.m_parms[1].xyz[1]);
+        EXPECT_EQ(0.25f, sheet.m_parms[1].xyz[2]);
+        EXPECT_EQ('d', sheet.m_parms[1].wyckoffLetter);
+        EXPECT_EQ(24, sheet.m_parms[1].multiplicity);
+        CString line;
+        sheet.m_list.GetText(1, line);
+        EXPECT_EQ(sheet.m_parms[1].FormatListLine(line, 1), line);
+        ClickButton(sheet, IDCANCEL);
+    });
+}
+
+}  // namespace
