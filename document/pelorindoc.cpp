@@ -54,6 +54,12 @@ void CPelorinDoc::ShowStatus(UINT formatId, const CString& path)
     ShowStatusText(text);
 }
 
+namespace {
+
+constexpr UINT ID_EDIT_SPACE_GROUP = 32778;
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CPelorinDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CPelorinDoc, CDocument)
@@ -63,6 +69,7 @@ ON_COMMAND(ID_EDIT_UNDO, &CPelorinDoc::OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &CPelorinDoc::OnUpdateEditUndo)
 ON_COMMAND(ID_EDIT_REDO, &CPelorinDoc::OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, &CPelorinDoc::OnUpdateEditRedo)
+ON_COMMAND(ID_EDIT_SPACE_GROUP, &CPelorinDoc::OnEditSpaceGroup)
 END_MESSAGE_MAP()
 
 CPelorinDoc::CPelorinDoc()
