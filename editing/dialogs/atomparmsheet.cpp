@@ -213,10 +213,11 @@ void CAtomThermDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CAtomThermDlg::OnInitDialog()
 {
-    if (auto* type = static_cast<CComboBox*>(GetDlgItem(IDC_PARM_DISPLACEMENT_TYPE)))
-        for (const char* text : DisplacementTypes)
-            type->AddString(text);
     CPropertyPage::OnInitDialog();
+    // The list of the control this page's combo box took over; then the fields again.
+    for (const char* text : DisplacementTypes)
+        m_type.AddString(text);
+    UpdateData(FALSE);
     EnableFields(Sheet().GetWorkingIndex() >= 0);
     return TRUE;
 }

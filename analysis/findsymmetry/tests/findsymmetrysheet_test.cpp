@@ -361,6 +361,32 @@ TEST_F(FindSymmetry, WithTheProgramsMissingTheWizardStaysOnItsPageWithTheStepsNu
     }
 }
 
+TEST_F(FindSymmetry, AnAssignmentWithoutGroupKeepsTheWizardOnItsPage)
+{
+    WritePrograms();
+    // The assignment program answers without any assignment line.
+    WriteProgram("rgs", "cat > /dev/null\nprintf ' Assignment\\n no group fits\\n END\\n' > rgs.out\n");
+    CFindSymmetrySheet sheet;
+    sheet.SetWizardMode();
+    Prepare(sheet);
+    HeadlessDialogs().Add([&](CDialog&) {
+        ClickButton(sheet, ID_WIZNEXT);
+        ASSERT_EQ(&sheet.m_listPage, sheet.GetActivePage());
+        ClickButton(sheet, ID_WIZNEXT);
+        EXPECT_EQ(&sheet.m_listPage, sheet.GetActivePage());
+        ClickButton(sheet, ID_WIZFINISH);
+        EXPECT_TRUE(sheet.IsRunningModal());
+        ClickButton(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    ASSERT_EQ(2u, HeadlessPrompt().Messages().size());
+    for (const auto& message : HeadlessPrompt().Messages()) {
+        EXPECT_EQ(0, message.text.Find("Cannot assign space-group to the previously found symmetry elements!"));
+        EXPECT_NE(-1, message.text.Find("(Error number -6)")) << message.text.GetString();
+    }
+    EXPECT_EQ(0, sheet.m_newParms.GetSize());
+}
+
 TEST_F(FindSymmetry, TheScanKeepsEachDistinctSetOfElementsWithItsGroup)
 {
     // The stand-in finds the elements of kp.out from a symmetry-check tolerance of 0.5 on, and

@@ -1,6 +1,7 @@
 // The atomic parameter sheet played by the user on rock salt, and its arrays applied as the
 // document's command applies them: undo step 93 and CStructure::ApplyAtomParameters.
 #include "editing/dialogs/atomparmsheet.h"
+#include "editing/dialogs/celldlg.h"
 
 #include "document/tests/rocksaltdocument.h"
 #include "resources/resourceareas.h"
@@ -203,6 +204,162 @@ TEST_F(AtomParmSheetTest, AWyckoffPositionFillsTheCoordinatesItFixes)
         EXPECT_EQ(sheet.m_parms[1].FormatListLine(line, 1), line);
         ClickButton(sheet, IDCANCEL);
     });
+}
+
+// A child's rectangle in the sheet's client coordinates.
+CRect Placed(const CWnd& sheet, const CWnd& child)
+{
+    CRect rect;
+    child.GetWindowRect(&rect);
+    CPoint corners[2] = {CPoint(rect.left, rect.top), CPoint(rect.right, rect.bottom)};
+    for (CPoint& corner : corners)
+        sheet.ScreenToClient(&corner);
+    return CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+}
+
+TEST_F(AtomParmSheetTest, TheListAndItsButtonsStandLeftOfThePages)
+{
+    CAtomParmSheet sheet;
+    Fill(sheet, 0);
+    Run(sheet, [&](CDialog&) {
+        const CRect list = Placed(sheet, sheet.m_list);
+        const CRect tab = Placed(sheet, *sheet.GetTabControl());
+        const CRect page = Placed(sheet, sheet.m_definition);
+        CRect client;
+        sheet.GetClientRect(&client);
+        EXPECT_EQ(8, list.left);
+        EXPECT_GE(tab.left, list.right + 8);
+        EXPECT_EQ(page.top, list.top);
+        EXPECT_EQ(sheet.m_pageOrigin.x, page.left);
+        const CRect insert = Placed(sheet, sheet.m_insert), append = Placed(sheet, sheet.m_append);
+        const CRect copy = Placed(sheet, sheet.m_copyBox), remove = Placed(sheet, sheet.m_delete);
+        const CRect restore = Placed(sheet, sheet.m_restore);
+        EXPECT_EQ(list.bottom + 4, insert.top);
+        EXPECT_EQ(insert.top, append.top);
+        EXPECT_EQ(8, append.left - insert.right);
+        EXPECT_EQ(list.right, append.right);
+        EXPECT_EQ(insert.bottom + 4, copy.top);
+        EXPECT_EQ(copy.bottom + 12, remove.top);
+        EXPECT_EQ(remove.top, restore.top);
+        EXPECT_LE(restore.bottom, client.bottom);
+        EXPECT_LE(Placed(sheet, *sheet.GetDlgItem(IDCANCEL)).right, client.right);
+        // The Displacement page comes at the same place.
+        sheet.GetTabControl()->SetCurFocus(1);
+        ASSERT_EQ(&sheet.m_displacement, sheet.GetActivePage());
+        EXPECT_EQ(page.TopLeft(), Placed(sheet, sheet.m_displacement).TopLeft());
+        ClickButton(sheet, IDCANCEL);
+    });
+}
+
+TEST_F(AtomParmSheetTest, ALeftFieldReachesTheEntryAndTheListAtOnceAndBadValuesAreRefused)
+{
+    CAtomParmSheet sheet;
+    Fill(sheet, 0);
+    const INT_PTR result = Run(sheet, [&](CDialog&) {
+        CWnd& page = sheet.m_definition;
+        TypeText(page, IDC_PARM_ELEMENT, "K");
+        FocusControl(page, IDC_PARM_LABEL);
+        EXPECT_EQ(19, sheet.m_parms[0].element);
+        TypeText(page, IDC_PARM_LABEL, "K1");
+        FocusControl(page, IDC_PARM_CHARGE);
+        EXPECT_STREQ("K1", sheet.m_parms[0].label);
+        CString line, expected;
+        sheet.m_list.GetText(0, line);
+        EXPECT_EQ(sheet.m_parms[0].FormatListLine(expected, 1), line);
+        EXPECT_EQ(0, sheet.m_list.GetCurSel());
+        const std::pair<int, const char*> refused[] = {
+            {IDC_PARM_CHARGE, "Enter a number."},
+            {IDC_PARM_HYDROGENS, "Enter an integer between 0 and 4."},
+        };
+        TypeText(page, IDC_PARM_CHARGE, "x");
+        ClickButton(sheet, IDOK);
+        TypeText(page, IDC_PARM_CHARGE, "2");
+        TypeText(page, IDC_PARM_HYDROGENS, "5");
+        ClickButton(sheet, IDOK);
+        ASSERT_EQ(2u, HeadlessPrompt().Messages().size());
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(CString(refused[i].second), HeadlessPrompt().Messages()[i].text);
+        // A refused field keeps the selection where it was.
+        sheet.m_list.SetCurSel(1);
+        sheet.SendMessage(WM_COMMAND, MAKELONG(IDC_PARM_LIST, LBN_SELCHANGE), LPARAM(&sheet.m_list));
+        EXPECT_EQ(0, sheet.m_list.GetCurSel());
+        TypeText(page, IDC_PARM_HYDROGENS, "3");
+        // The keys of the list: Insert adds before the row, Delete removes it; the default
+        // button stays.
+        const DWORD before = sheet.GetDefID();
+        FocusControl(sheet, IDC_PARM_LIST);
+        PressKey(sheet.m_list, VK_INSERT);
+        EXPECT_EQ(3, sheet.m_list.GetCount());
+        EXPECT_EQ(0, sheet.m_current);
+        EXPECT_EQ(-1, sheet.m_parms[0].previousIndex);
+        EXPECT_EQ(before, sheet.GetDefID());
+        FocusControl(sheet, IDC_PARM_LIST);
+        PressKey(sheet.m_list, VK_DELETE);
+        EXPECT_EQ(2, sheet.m_list.GetCount());
+        EXPECT_EQ(before, sheet.GetDefID());
+        ClickButton(sheet, IDOK);
+    });
+    ASSERT_EQ(IDOK, result);
+    EXPECT_EQ(2.0f, sheet.m_parms[0].charge);
+    EXPECT_EQ(3, sheet.m_parms[0].hydrogens);
+    EXPECT_EQ(0, sheet.m_parms[0].previousIndex);
+}
+
+TEST_F(AtomParmSheetTest, TheDisplacementTypeEnablesItsFields)
+{
+    CAtomParmSheet sheet;
+    Fill(sheet, 1);
+    const INT_PTR result = Run(sheet, [&](CDialog&) {
+        sheet.GetTabControl()->SetCurFocus(1);
+        CWnd& page = sheet.m_displacement;
+        ASSERT_EQ(&sheet.m_displacement, sheet.GetActivePage());
+        ASSERT_TRUE(page.GetDlgItem(IDC_PARM_DISPLACEMENT_TYPE)->IsWindowVisible());
+        ASSERT_TRUE(page.GetDlgItem(IDC_PARM_DISPLACEMENT_TYPE)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_PARM_ISOTROPIC)->IsWindowEnabled());
+        ChooseItem(page, IDC_PARM_DISPLACEMENT_TYPE, 4);  // U (isotropic)
+        EXPECT_TRUE(page.GetDlgItem(IDC_PARM_ISOTROPIC)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_PARM_U[0])->IsWindowEnabled());
+        TypeText(page, IDC_PARM_ISOTROPIC, "0.025(3)");
+        ChooseItem(page, IDC_PARM_DISPLACEMENT_TYPE, 6);  // anisotropic, unknown type
+        for (UINT id : IDC_PARM_U)
+            EXPECT_TRUE(page.GetDlgItem(id)->IsWindowEnabled());
+        TypeText(page, IDC_PARM_U[3], "-100");
+        ClickButton(sheet, IDOK);
+        ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+        EXPECT_EQ(CString("Enter a number between -99 and 99."), HeadlessPrompt().Messages()[0].text);
+        TypeText(page, IDC_PARM_U[3], "-0.01");
+        ChooseItem(page, IDC_PARM_DISPLACEMENT_TYPE, 4);
+        ClickButton(sheet, IDOK);
+    });
+    ASSERT_EQ(IDOK, result);
+    EXPECT_EQ(4, sheet.m_parms[1].displacementKind);
+    EXPECT_FLOAT_EQ(0.025f, sheet.m_parms[1].isoDisplacement);
+    EXPECT_FLOAT_EQ(0.003f, sheet.m_parms[1].isoDisplacementEsd);
+    EXPECT_FLOAT_EQ(-0.01f, sheet.m_therms[1].values[3]);
+}
+
+// The cell dialog on rock salt, applied as the cell command applies it (undo step 94).
+TEST_F(AtomParmSheetTest, ACubicCellTypedInTheCellDialogReachesTheStructureAndUndoTakesItBack)
+{
+    CStructure& s = m_doc->m_structure;
+    CCellDlg dialog;
+    dialog.m_structure = &s;
+    dialog.m_restrict = 1;
+    const float values[6] = {s.cell.a, s.cell.b, s.cell.c, s.cell.alpha, s.cell.beta, s.cell.gamma};
+    std::copy_n(values, 6, dialog.m_values);
+    HeadlessDialogs().Add(IDD_CELL, [](CDialog& d) {
+        TypeText(d, IDC_CELL_A, "5.431(2)");
+        ClickButton(d, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    m_doc->SaveUndoStep(94);
+    s.cell.SetParameters(dialog.m_values[0], dialog.m_values[1], dialog.m_values[2], dialog.m_values[3],
+                         dialog.m_values[4], dialog.m_values[5]);
+    s.UpdateAfterCellChange();
+    EXPECT_FLOAT_EQ(5.431f, s.cell.c);
+    EXPECT_EQ(90.0f, s.cell.gamma);
+    m_doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(5.64f, m_doc->m_structure.cell.c);
 }
 
 }  // namespace
