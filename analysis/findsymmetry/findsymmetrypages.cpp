@@ -218,8 +218,7 @@ LRESULT CFindSymmetryListDlg::OnWizardNext()
 
 BOOL CFindSymmetryListDlg::OnWizardFinish()
 {
-    return OnWizardNext() == 0 &&
-           Succeeded(Sheet().ReadTransformedStructure(), IDS_FINDSYMMETRY_TRANSFORMATION_FAILED);
+    return OnWizardNext() == 0 && Succeeded(Sheet().ReadTransformedStructure(), IDS_FINDSYMMETRY_TRANSFORMATION_FAILED);
 }
 
 // The transformation page.

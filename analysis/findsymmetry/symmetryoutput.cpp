@@ -72,8 +72,8 @@ int ReadBasisTransformation(const CStringArray& lines, float* matrix)
         if (i + 1 >= count)
             return 0;
         float v[9];
-        const int read = std::sscanf(lines[i + 1].GetString(), "%f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2],
-                                     &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
+        const int read = std::sscanf(lines[i + 1].GetString(), "%f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3],
+                                     &v[4], &v[5], &v[6], &v[7], &v[8]);
         for (int k = 0; k < read; ++k)
             matrix[4 * (k / 3) + k % 3] = v[k];
         return 1;

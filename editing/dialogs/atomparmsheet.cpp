@@ -365,8 +365,8 @@ BOOL CAtomParmSheet::OnInitDialog()
     int y = list.bottom + 4;
     m_insert.Create("&Insert", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(8, y, 8 + half, y + height), this,
                     IDC_PARM_INSERT);
-    m_append.Create("&Append", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                    CRect(list.right - half, y, list.right, y + height), this, IDC_PARM_APPEND);
+    m_append.Create("&Append", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(list.right - half, y, list.right, y + height),
+                    this, IDC_PARM_APPEND);
     y += height + 4;
     m_copyBox.Create("&Copy from actual atom", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                      CRect(8, y, list.right, y + height), this, IDC_PARM_COPY);
@@ -375,9 +375,8 @@ BOOL CAtomParmSheet::OnInitDialog()
                     IDC_PARM_DELETE);
     m_restore.Create("&Restore", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                      CRect(list.right - half, y, list.right, y + height), this, IDC_PARM_RESTORE);
-    for (CWnd* control : {static_cast<CWnd*>(&m_listLabel), static_cast<CWnd*>(&m_list),
-                          static_cast<CWnd*>(&m_insert), static_cast<CWnd*>(&m_append),
-                          static_cast<CWnd*>(&m_copyBox), static_cast<CWnd*>(&m_delete),
+    for (CWnd* control : {static_cast<CWnd*>(&m_listLabel), static_cast<CWnd*>(&m_list), static_cast<CWnd*>(&m_insert),
+                          static_cast<CWnd*>(&m_append), static_cast<CWnd*>(&m_copyBox), static_cast<CWnd*>(&m_delete),
                           static_cast<CWnd*>(&m_restore)})
         control->SetFont(font);
     // Tall enough for the buttons below the list.
@@ -514,9 +513,9 @@ int CAtomParmSheet::OnFieldLeft(int id)
         const char letter = char(std::tolower(static_cast<unsigned char>(site.wyckoffLetter)));
         const int code = m_definition.m_spaceGroupCode;
         OrvixRecord record;
-        if (text.CompareNoCase(before) != 0 && code > 0 && (std::isalpha(static_cast<unsigned char>(letter)) ||
-                                                             letter == '@') &&
-            record.Fill(code) && record.Code() == code) {
+        if (text.CompareNoCase(before) != 0 && code > 0 &&
+            (std::isalpha(static_cast<unsigned char>(letter)) || letter == '@') && record.Fill(code) &&
+            record.Code() == code) {
             for (int i = 0; i < record.WyckoffCount(); ++i) {
                 if (record.WyckoffLetter(i) != letter)
                     continue;

@@ -52,9 +52,9 @@ TEST_F(SymmetryDialog, TheTreeHoldsEverySettingTheLibraryKnowsUnderTheFirstSetti
     dialog.m_code = 22500;
     Run(dialog, [](CSymmetryDlg& d) {
         // The library knows the numbers 1..230 only; each of them has its first setting at the root.
-        const int known = int(std::count_if(CSymmetryDlg::CandidateCodes().begin(),
-                                            CSymmetryDlg::CandidateCodes().end(),
-                                            [](int code) { return !CSymmetryDlg::GroupText(code).IsEmpty(); }));
+        const int known =
+            int(std::count_if(CSymmetryDlg::CandidateCodes().begin(), CSymmetryDlg::CandidateCodes().end(),
+                              [](int code) { return !CSymmetryDlg::GroupText(code).IsEmpty(); }));
         ASSERT_EQ(known, d.GetEntryCount());
         int roots = 0;
         for (HTREEITEM item = d.Tree().GetRootItem(); item; item = d.Tree().GetNextSiblingItem(item))
@@ -92,11 +92,8 @@ TEST_F(SymmetryDialog, ATypedSymbolOrCodeChoosesItsEntryAndTheEntrysTextReplaces
         int code;
     };
     const Case cases[] = {
-        {"1401", 0, 1401},
-        {"F m -3 m", 0, 22500},
-        {"Fm-3m (225)", 0, 22500},
-        {"P 21/c", 0, 1400},
-        {"P 2/m", 3, -1},  // the short symbol with unique axis c: another setting of 10
+        {"1401", 0, 1401},    {"F m -3 m", 0, 22500}, {"Fm-3m (225)", 0, 22500},
+        {"P 21/c", 0, 1400},  {"P 2/m", 3, -1},  // the short symbol with unique axis c: another setting of 10
         {"  P -1  ", 0, 200},
     };
     for (const Case& c : cases) {

@@ -74,8 +74,8 @@ protected:
                                   "if grep -q '^OTM,' kplot.$n; then\n  cp '" + data + "/otm.out' OTM.OUT\n  cp '" +
                                   data + "/trafo.out' TRAFO.OUT\nelse\n  cp '" + data + "/kp.out' kp.out\n  cp '" +
                                   data + "/rgs.in' rgs.in\nfi\n");
-        WriteProgram("rgs", "n=$(ls rgs.[0-9]* 2>/dev/null | wc -l)\ncat > rgs.$n\ncp '" + data +
-                                "/rgs.out' rgs.out\n");
+        WriteProgram("rgs",
+                     "n=$(ls rgs.[0-9]* 2>/dev/null | wc -l)\ncat > rgs.$n\ncp '" + data + "/rgs.out' rgs.out\n");
     }
     void WriteProgram(const char* name, const std::string& body)
     {
@@ -391,8 +391,9 @@ TEST_F(FindSymmetry, TheScanKeepsEachDistinctSetOfElementsWithItsGroup)
 {
     // The stand-in finds the elements of kp.out from a symmetry-check tolerance of 0.5 on, and
     // nothing below it.
-    WritePrograms("if grep -q '^SSI 0.[0-4]' kplot.$n; then printf 'Tolg: 0 Tols: 0 Tolt: 0 Ref: none\\n' > kp.out; "
-                  "printf 'RGS nothing\\n' > rgs.in; exit 0; fi\n");
+    WritePrograms(
+        "if grep -q '^SSI 0.[0-4]' kplot.$n; then printf 'Tolg: 0 Tols: 0 Tolt: 0 Ref: none\\n' > kp.out; "
+        "printf 'RGS nothing\\n' > rgs.in; exit 0; fi\n");
     CFindSymmetrySheet sheet(&m_structure);
     sheet.m_programFolder = (m_programs.string() + "/").c_str();
     ASSERT_EQ(1, sheet.PrepareWorkFolder());

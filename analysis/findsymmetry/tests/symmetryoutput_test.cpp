@@ -23,8 +23,8 @@ TEST(SymmetryOutput, TheBasisIsReadByColumnsFromTheLineAfterTheLastMarker)
 {
     float m[16];
     SetIdentityMatrix(m);
-    const Lines lines({"Transformed old basis", "9 9 9 9 9 9 9 9 9", "x", " Transformed old basis:",
-                                      " 1 2 3 4 5 6 7 8 9", "end"});
+    const Lines lines(
+        {"Transformed old basis", "9 9 9 9 9 9 9 9 9", "x", " Transformed old basis:", " 1 2 3 4 5 6 7 8 9", "end"});
     EXPECT_EQ(1, ReadBasisTransformation(lines, m));
     const float expected[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 1};
     for (int i = 0; i < 16; ++i)
@@ -78,7 +78,8 @@ TEST(SymmetryOutput, TheCellTransformationFillsItsRowsAndAShortFileChangesNothin
     float shift[3] = {7, 7, 7};
     float elements[9] = {};
     float m[16] = {};
-    EXPECT_EQ(1, ReadCellTransformation(Lines({"OTM", "  TZUR 0.25 0.5 0", " TZ 1 2 3 4 5 6 7 8 9"}), shift, elements, m));
+    EXPECT_EQ(1,
+              ReadCellTransformation(Lines({"OTM", "  TZUR 0.25 0.5 0", " TZ 1 2 3 4 5 6 7 8 9"}), shift, elements, m));
     EXPECT_EQ(0.25f, shift[0]);
     EXPECT_EQ(0.5f, shift[1]);
     EXPECT_EQ(0.0f, shift[2]);
@@ -106,9 +107,8 @@ TEST(SymmetryOutput, TheTransformedStructureTakesCellSymbolAndSitesFromTheThirdA
     float cell[6] = {};
     CArray<CParm> sites;
     const Lines lines({" Z 5.64 5.64 5.64 90 90 90", " HMS  ' p -3 m 1 '  end'", "ATOM (1) 'A1' 'x' 0 0 0",
-                                      "ATOM (2) 'A2' 'y' 0 0 0", "  ATOM (3) 'A2' 'long_label' 0.5 0.25 z",
-                                      "ATOM (3) 'A2' '12345678' 0.5 0.25 0.125", "ATOM (4) 'A1' 'a' 0.1 0.2 0.3",
-                                      "Z 1 2 3"});
+                       "ATOM (2) 'A2' 'y' 0 0 0", "  ATOM (3) 'A2' 'long_label' 0.5 0.25 z",
+                       "ATOM (3) 'A2' '12345678' 0.5 0.25 0.125", "ATOM (4) 'A1' 'a' 0.1 0.2 0.3", "Z 1 2 3"});
     ASSERT_EQ(1, ReadTransformedStructure(lines, types, symbol, cell, sites));
     EXPECT_EQ(CString("P 3- M 1 '  END"), symbol);
     EXPECT_EQ(5.64f, cell[0]);
@@ -137,8 +137,8 @@ TEST(SymmetryOutput, TheTransformedStructureTakesCellSymbolAndSitesFromTheThirdA
 
 TEST(SymmetryOutput, TheSymbolsBarMovesBehindItsDigit)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"p -1", "P 1-"}, {"Fm-3m", "FM3-M"}, {"P 21/c", "P 21/C"}, {"P -", "P -"}, {"R-", "R-"}, {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"p -1", "P 1-"}, {"Fm-3m", "FM3-M"}, {"P 21/c", "P 21/C"},
+                                                         {"P -", "P -"},   {"R-", "R-"},       {"", ""}};
     for (const auto& [given, expected] : cases) {
         CString symbol = given;
         NormaliseTransformedSymbol(symbol);
@@ -149,11 +149,11 @@ TEST(SymmetryOutput, TheSymbolsBarMovesBehindItsDigit)
 TEST(SymmetryOutput, TheElementListsShowTheBlockAfterTheLastToleranceLine)
 {
     const Lines lines({"Tolg: 1 Tols: 1 Tolt: 1", "A: 6 R: 555 P: 0 0 0 G: 0 0 0 (0)", "Z 9 0 0 0 (0)",
-                                      "Tolg: 0.1 Tols: 0.5 Tolt: 0.3", "other", "  A: 1 R: 555 P: 0 0 0 G: 0 0 0 (0)",
-                                      "A: 4 R: 556 P: 0.1 0.2 0.3 G: 0 0 1 (0.0012)", "A: -1 R: 555 P: 0 0 0 G: 0 0 0 (0)",
-                                      "A: -2 R: 655 P: 0 0 0 G: 1 0 0 (0)", "A: -6 R: 455 P: 0 0 0 G: 1 0 0 (0)",
-                                      "A: 0 R: 555 P: 0 0 0 G: 0 0 0 (0)", " Z 1 0.5 0.5 0.5 (0.001)",
-                                      "T 2 0.5 0.5 0 (0)", "end", "Z 3 0 0 0 (0)"});
+                       "Tolg: 0.1 Tols: 0.5 Tolt: 0.3", "other", "  A: 1 R: 555 P: 0 0 0 G: 0 0 0 (0)",
+                       "A: 4 R: 556 P: 0.1 0.2 0.3 G: 0 0 1 (0.0012)", "A: -1 R: 555 P: 0 0 0 G: 0 0 0 (0)",
+                       "A: -2 R: 655 P: 0 0 0 G: 1 0 0 (0)", "A: -6 R: 455 P: 0 0 0 G: 1 0 0 (0)",
+                       "A: 0 R: 555 P: 0 0 0 G: 0 0 0 (0)", " Z 1 0.5 0.5 0.5 (0.001)", "T 2 0.5 0.5 0 (0)", "end",
+                       "Z 3 0 0 0 (0)"});
     std::vector<SymmetryElementRow> elements;
     std::vector<CentreRow> centres;
     ReadSymmetryElements(lines, elements, centres);
