@@ -346,8 +346,11 @@ BOOL CAtomParmSheet::OnInitDialog()
         button.OffsetRect(shift, 0);
         GetDlgItem(id)->MoveWindow(&button);
     }
-    const CRect page = ChildRect(*this, *GetActivePage());
-    m_pageOrigin = CPoint(page.left + shift, page.top);
+    // The pages lie in the tab control's display area.
+    CRect page(0, 0, tab.Width(), tab.Height());
+    GetTabControl()->AdjustRect(FALSE, &page);
+    page.OffsetRect(tab.left, tab.top);
+    m_pageOrigin = page.TopLeft();
     PlacePage(*GetActivePage());
 
     CWnd* ok = GetDlgItem(IDOK);

@@ -230,7 +230,11 @@ TEST_F(AtomParmSheetTest, TheListAndItsButtonsStandLeftOfThePages)
         EXPECT_EQ(8, list.left);
         EXPECT_GE(tab.left, list.right + 8);
         EXPECT_EQ(page.top, list.top);
-        EXPECT_EQ(sheet.m_pageOrigin.x, page.left);
+        EXPECT_EQ(sheet.m_pageOrigin, page.TopLeft());
+        // The page lies in the tab control, below its tabs.
+        EXPECT_GT(page.left, tab.left);
+        EXPECT_GT(page.top, tab.top + 10);
+        EXPECT_LT(page.right, tab.right);
         const CRect insert = Placed(sheet, sheet.m_insert), append = Placed(sheet, sheet.m_append);
         const CRect copy = Placed(sheet, sheet.m_copyBox), remove = Placed(sheet, sheet.m_delete);
         const CRect restore = Placed(sheet, sheet.m_restore);
