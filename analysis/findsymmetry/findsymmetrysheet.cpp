@@ -182,7 +182,7 @@ CString CFindSymmetrySheet::ToleranceLine() const
     return Line("SSI %5.3f %5.3f %5.3f *", t.m_tolS, t.m_tolT, t.m_tolG);
 }
 
-BOOL CFindSymmetrySheet::RunProgram(const CString& program, const char* commandFile) const
+CFindSymmetrySheet::ProgramRun CFindSymmetrySheet::RunProgram(const CString& program, const char* commandFile) const
 {
     ChildProcessStart start;
     start.arguments = {program};
@@ -190,14 +190,14 @@ BOOL CFindSymmetrySheet::RunProgram(const CString& program, const char* commandF
     start.inputFile = m_workFolder + commandFile;
     CChildProcess child;
     if (m_workFolder.IsEmpty() || !child.Start(start))
-        return FALSE;
+        return ProgramRun::NotStarted;
     while (child.Wait(PollMilliseconds) == WAIT_TIMEOUT) {
         if (CurrentProgress().StepProgressQuiet(0, 1)) {
             child.Terminate(1);
-            return FALSE;
+            return ProgramRun::BrokenOff;
         }
     }
-    return TRUE;
+    return ProgramRun::Ended;
 }
 
 int CFindSymmetrySheet::RunSymmetrySearch()
@@ -212,7 +212,7 @@ int CFindSymmetrySheet::RunSymmetrySearch()
         lines.Add(line);
     if (!WriteLines(m_workFolder + "kp.in", lines))
         return -1;
-    if (!RunProgram(m_kplotPath, "kp.in"))
+    if (RunProgram(m_kplotPath, "kp.in") != ProgramRun::Ended)
         return -2;
     if (!ReadLines(WorkFile("kp.out"), m_kpOut))
         return -3;
@@ -230,8 +230,9 @@ int CFindSymmetrySheet::RunSpaceGroupAssignment()
         lines.Add(line);
     if (!WriteLines(input, lines))
         return -2;
-    if (!RunProgram(m_rgsPath, input.Mid(m_workFolder.GetLength()))) {
-        AfxMessageBox("Fatal Error:\nCannot execute RGS.EXE", MB_OK);
+    if (const ProgramRun run = RunProgram(m_rgsPath, input.Mid(m_workFolder.GetLength())); run != ProgramRun::Ended) {
+        if (run == ProgramRun::NotStarted)
+            AfxMessageBox("Fatal Error:\nCannot execute RGS.EXE", MB_OK);
         return -3;
     }
     if (!ReadLines(WorkFile("rgs.out"), m_rgsOut))
@@ -252,8 +253,9 @@ int CFindSymmetrySheet::RunCellTransformation()
         lines.Add(line);
     if (!WriteLines(m_workFolder + "trafo.in", lines))
         return -1;
-    if (!RunProgram(m_kplotPath, "trafo.in")) {
-        AfxMessageBox("Fatal Error:\nCannot execute KPLOT.EXE", MB_OK);
+    if (const ProgramRun run = RunProgram(m_kplotPath, "trafo.in"); run != ProgramRun::Ended) {
+        if (run == ProgramRun::NotStarted)
+            AfxMessageBox("Fatal Error:\nCannot execute KPLOT.EXE", MB_OK);
         return -2;
     }
     CStringArray otm;

@@ -80,9 +80,11 @@ private:
     // Head and atom lines of kp.in and trafo.in; FALSE for a site without atom type.
     BOOL AppendStructureLines(CStringArray& lines) const;
     CString ToleranceLine() const;
-    // Runs the program on the command file in the work folder and waits; FALSE when it did not
-    // start or the user broke off (the program then ended).
-    BOOL RunProgram(const CString& program, const char* commandFile) const;
+    // How a run of a program went.
+    enum class ProgramRun { Ended, NotStarted, BrokenOff };
+    // Runs the program on the command file in the work folder and waits; a user break ends the
+    // program.
+    ProgramRun RunProgram(const CString& program, const char* commandFile) const;
     // The work folder's file of that name in any case; the name as given when there is none.
     CString WorkFile(const char* name) const;
     void RemoveWorkFolder();

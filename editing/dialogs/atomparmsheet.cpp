@@ -312,6 +312,30 @@ CAtomParmSheet::CAtomParmSheet(CWnd* pParentWnd) : CPropertySheet(IDS_ATOM_PARAM
 
 CAtomParmSheet::~CAtomParmSheet() = default;
 
+void CAtomParmSheet::LoadStructure(CStructure* structure, int remembered)
+{
+    m_structure = structure;
+    m_parms.RemoveAll();
+    m_therms.RemoveAll();
+    const CArray<CParm>& sites = structure->parms.sites;
+    const int count = int(sites.GetSize());
+    for (int i = 0; i < count; ++i) {
+        CParm site;
+        site.Copy(sites[i]);
+        site.previousIndex = i;
+        m_parms.Add(site);
+        CTherm undefined;
+        undefined.siteIndex = -1;
+        m_therms.Add(undefined);
+    }
+    const CArray<CTherm>& therms = structure->parms.therms;
+    for (int i = 0; i < therms.GetSize(); ++i)
+        if (therms[i].siteIndex >= 0 && therms[i].siteIndex < count)
+            m_therms[therms[i].siteIndex] = therms[i];
+    m_definition.m_spaceGroupCode = structure->symmetry.code;
+    m_current = std::clamp(remembered, -1, count - 1);
+}
+
 CString CAtomParmSheet::ListLine(int index) const
 {
     CString line;

@@ -142,6 +142,10 @@ public:
     int m_current = 0;  // the selected row, -1 for none
     int m_copyFlag = 0;
 
+    // Copies of the structure's list as the command hands them: every site with its former
+    // index, each displacement entry at the site it names (one naming no site is dropped), the
+    // group's Wyckoff positions, and the remembered entry pulled into -1..count-1.
+    void LoadStructure(CStructure* structure, int remembered);
     // The pages' fields from one entry and back; nothing without an entry.
     void LoadPagesFromEntry(const CParm* site, const CTherm* therm);
     void StorePagesToEntry(CParm* site, CTherm* therm);

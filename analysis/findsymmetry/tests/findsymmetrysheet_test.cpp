@@ -221,22 +221,37 @@ TEST_F(FindSymmetry, ASiteWithoutAtomTypeStopsTheSearchBeforeAnythingRuns)
 
 TEST_F(FindSymmetry, AUserBreakEndsTheProgramAndFailsItsStep)
 {
-    // The stand-in tells its process number and then waits for ever.
-    WriteProgram("kplot", "echo $$ > pid\nexec tail -f /dev/null\n");
-    CFindSymmetrySheet sheet(&m_structure);
-    sheet.m_programFolder = (m_programs.string() + "/").c_str();
-    ASSERT_EQ(1, sheet.PrepareWorkFolder());
-    const fs::path pidFile = fs::path(sheet.m_workFolder.GetString()) / "pid";
-    CProgressService breaking;
-    // The break comes once the program is known to run.
-    breaking.SetBreakKeyTest([&] { return !ReadAll(pidFile).empty(); });
-    SetCurrentProgress(&breaking);
-    const int result = sheet.RunSymmetrySearch();
-    SetCurrentProgress(nullptr);
-    EXPECT_EQ(-2, result);
-    const int pid = std::atoi(ReadAll(pidFile).c_str());
-    ASSERT_GT(pid, 0);
-    EXPECT_NE(0, kill(pid, 0));  // ended and reaped
+    struct Case {
+        const char* program;
+        int (CFindSymmetrySheet::*step)();
+        int result;
+    };
+    const Case cases[] = {{"kplot", &CFindSymmetrySheet::RunSymmetrySearch, -2},
+                          {"rgs", &CFindSymmetrySheet::RunSpaceGroupAssignment, -3},
+                          {"kplot", &CFindSymmetrySheet::RunCellTransformation, -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        HeadlessPrompt().Clear();
+        // The stand-in tells its process number and then waits for ever.
+        WriteProgram(c.program, "echo $$ > pid\nexec tail -f /dev/null\n");
+        CFindSymmetrySheet sheet(&m_structure);
+        sheet.m_programFolder = (m_programs.string() + "/").c_str();
+        ASSERT_EQ(1, sheet.PrepareWorkFolder());
+        const fs::path work = sheet.m_workFolder.GetString();
+        std::ofstream(work / "rgs.in") << "RGS input\n";
+        CProgressService breaking;
+        // The break comes once the program is known to run.
+        breaking.SetBreakKeyTest([&] { return !ReadAll(work / "pid").empty(); });
+        SetCurrentProgress(&breaking);
+        const int result = (sheet.*c.step)();
+        SetCurrentProgress(nullptr);
+        EXPECT_EQ(c.result, result);
+        const int pid = std::atoi(ReadAll(work / "pid").c_str());
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(0, kill(pid, 0));  // ended and reaped
+        // A program broken off by the user is no program that cannot be run.
+        EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+    }
 }
 
 TEST_F(FindSymmetry, TheWizardFinishesFromItsFirstPageWithTheNewStructure)

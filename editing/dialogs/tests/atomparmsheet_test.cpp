@@ -30,22 +30,7 @@ protected:
         HeadlessPrompt().Clear();
     }
     // The sheet as the command fills it.
-    void Fill(CAtomParmSheet& sheet, int current)
-    {
-        const CStructure& s = m_doc->m_structure;
-        sheet.m_structure = &m_doc->m_structure;
-        for (int i = 0; i < s.parms.sites.GetSize(); ++i) {
-            CParm site;
-            site.Copy(s.parms.sites[i]);
-            site.previousIndex = i;
-            sheet.m_parms.Add(site);
-            CTherm therm;
-            therm.siteIndex = -1;
-            sheet.m_therms.Add(therm);
-        }
-        sheet.m_definition.m_spaceGroupCode = s.symmetry.code;
-        sheet.m_current = current;
-    }
+    void Fill(CAtomParmSheet& sheet, int current) { sheet.LoadStructure(&m_doc->m_structure, current); }
     INT_PTR Run(CAtomParmSheet& sheet, const std::function<void(CDialog&)>& script)
     {
         HeadlessDialogs().Add(script);
@@ -204,6 +189,29 @@ TEST_F(AtomParmSheetTest, AWyckoffPositionFillsTheCoordinatesItFixes)
         EXPECT_EQ(sheet.m_parms[1].FormatListLine(line, 1), line);
         ClickButton(sheet, IDCANCEL);
     });
+}
+
+TEST_F(AtomParmSheetTest, TheCopiesKeepEachDisplacementEntryWithItsSiteAndDropTheOthers)
+{
+    CArray<CTherm>& therms = m_doc->m_structure.parms.therms;
+    therms.RemoveAll();
+    for (int site : {1, 5, -1}) {
+        CTherm therm;
+        therm.siteIndex = site;
+        therm.values[0] = float(site);
+        therms.Add(therm);
+    }
+    CAtomParmSheet sheet;
+    sheet.LoadStructure(&m_doc->m_structure, 7);
+    EXPECT_EQ(1, sheet.m_current);
+    ASSERT_EQ(2, sheet.m_therms.GetSize());
+    EXPECT_EQ(-1, sheet.m_therms[0].siteIndex);
+    EXPECT_EQ(1, sheet.m_therms[1].siteIndex);
+    EXPECT_EQ(1.0f, sheet.m_therms[1].values[0]);
+    EXPECT_EQ(1, sheet.m_parms[1].previousIndex);
+    EXPECT_EQ(22500, sheet.m_definition.m_spaceGroupCode);
+    sheet.LoadStructure(&m_doc->m_structure, -5);
+    EXPECT_EQ(-1, sheet.m_current);
 }
 
 // A child's rectangle in the sheet's client coordinates.

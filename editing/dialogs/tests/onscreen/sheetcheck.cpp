@@ -29,18 +29,7 @@ public:
         resources::InstallProgramResources();
         DefineRockSalt(m_structure);
         m_structure.UpdateFromParameters();
-        m_sheet.m_structure = &m_structure;
-        for (int i = 0; i < m_structure.parms.sites.GetSize(); ++i) {
-            CParm site;
-            site.Copy(m_structure.parms.sites[i]);
-            site.previousIndex = i;
-            m_sheet.m_parms.Add(site);
-            CTherm therm;
-            therm.siteIndex = -1;
-            m_sheet.m_therms.Add(therm);
-        }
-        m_sheet.m_definition.m_spaceGroupCode = m_structure.symmetry.code;
-        m_sheet.m_current = 1;
+        m_sheet.LoadStructure(&m_structure, 1);
         // A window of no size that nobody sees keeps the steps' timer.
         if (!m_clock.Create("", "", 0, CRect(0, 0, 1, 1), nullptr, 0))
             return FALSE;
