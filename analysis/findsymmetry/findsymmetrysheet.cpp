@@ -118,7 +118,8 @@ int CFindSymmetrySheet::PrepareWorkFolder()
         DeleteFilesInFolder(m_workFolder);
     } else {
         CString base = theConf.FindSymmetry.TempDir;
-        if (base.IsEmpty() || GetFileAttributes(base) != FILE_ATTRIBUTE_DIRECTORY) {
+        const DWORD attributes = base.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributes(base);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             char temp[MAX_PATH] = {};
             GetTempPath(MAX_PATH, temp);
             base = temp;
