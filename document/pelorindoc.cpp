@@ -54,6 +54,12 @@ void CPelorinDoc::ShowStatus(UINT formatId, const CString& path)
     ShowStatusText(text);
 }
 
+namespace {
+
+constexpr UINT ID_EDIT_SPACE_GROUP = 32778;
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CPelorinDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CPelorinDoc, CDocument)
@@ -92,6 +98,7 @@ ON_UPDATE_COMMAND_UI(ID_PICTURE_AXES, &CPelorinDoc::OnUpdateDisplaySwitch)
 ON_COMMAND(ID_COORDINATE_SYSTEM, &CPelorinDoc::OnCoordinateSystem)
 ON_COMMAND(ID_LEGEND, &CPelorinDoc::OnLegend)
 ON_UPDATE_COMMAND_UI(ID_LEGEND, &CPelorinDoc::OnUpdateLegend)
+ON_COMMAND(ID_EDIT_SPACE_GROUP, &CPelorinDoc::OnEditSpaceGroup)
 END_MESSAGE_MAP()
 
 CPelorinDoc::CPelorinDoc()

@@ -128,6 +128,11 @@ public:
     void OnLoadStructure();
     void OnUpdateLoadStructure(CCmdUI* pCmdUI);
 
+    // Space-group: the group chosen in the space-group dialog with an undo step; a cell that no
+    // longer fits may be changed at once (the cell command is posted). The command's result.
+    int EditSpaceGroup();
+    void OnEditSpaceGroup();
+
     // Records the structure as it is before a change, under the undo action code; empties the
     // redo list. Code 145 opens a group in which nothing more is recorded, code 146 closes it.
     // Returns the number of undo steps, 0 when nothing was recorded.

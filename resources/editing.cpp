@@ -1,9 +1,11 @@
-// Structure editing: the space-group dialog (198) with its messages, and the fill range (158).
+// Structure editing: the space-group dialog (198) with its description texts and messages, and the
+// fill range (158).
 #include "platform/ui/button.h"
 #include "platform/ui/dialogtemplate.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/static.h"
+#include "platform/ui/treectrl.h"
 #include "resources/resourceareas.h"
 
 namespace resources {
@@ -11,6 +13,29 @@ namespace resources {
 namespace {
 
 const StringResource Strings[] = {
+    {171, "No info available for this space group"},
+    {172,
+     "Internal Space Group Number:\t%d\r\nInt.Tables or Equivalent No.:\t%s\r\nHermann-Mauguin Symbol:\t%s\r\nHall "
+     "Symbol:\t%s\r\nSchoenflies Symbol:\t%s\r\nPoint Group:\t%s\r\nLaue Group:\t%s\r\nCrystal "
+     "System:\t%s\r\nCentrosymmetric:\t%s\r\nCentering:\t%s\r\n"},
+    {173, "Triclinic"},
+    {174, "Monoclinic"},
+    {175, "Orthorhombic"},
+    {176, "Tetragonal"},
+    {177, "Hexagonal"},
+    {178, "Cubic"},
+    {179, "Symmetry Matrices:\r\n"},
+    {180, "Positions:\r\n"},
+    {181, "Primitive (P)"},
+    {182, "All-face-centered (F)"},
+    {183, "Face-centered (A)"},
+    {184, "Face-centered (B)"},
+    {185, "Face-centered (C)"},
+    {186, "Body-centered (I)"},
+    {187, "Hexagonal obverse (R)"},
+    {188, "Hexagonal reverse (R)"},
+    {189, "Monoclinic axis:\t%c\r\nMonoclinic Cell Choice:\t%d\r\nMonoclinic Setting:\t%s\r\n"},
+    {190, "Trigonal"},
     {586, "%1:\nInvalid space group!"},
     {1064,
      "Please note: There are no special site informations (Wyckoff positions, multiplicities)\navailable for space "
@@ -18,22 +43,31 @@ const StringResource Strings[] = {
      "group setting?"},
 };
 
-// The symbol or code of the space group.
+// The symbol or code of the space group, the tree of every setting and the chosen group's
+// description.
 const DialogTemplate Symmetry = {
     198,
     "Symmetry",
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
     0,
     0,
-    220,
-    70,
+    420,
+    222,
     8,
     "MS Shell Dlg",
     {
-        {"STATIC", IDC_STATIC, "Space-group &symbol (Hermann-Mauguin) or code:", WS_VISIBLE, 7, 9, 206, 8},
-        {"EDIT", 1260, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 7, 21, 206, 14},
-        {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 108, 49, 50, 14},
-        {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 163, 49, 50, 14},
+        {"STATIC", IDC_STATIC, "Space-group s&ymbol (Hermann-Mauguin) or code:", WS_VISIBLE, 7, 7, 170, 8},
+        {"EDIT", 1260, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 7, 18, 170, 14},
+        {"STATIC", IDC_STATIC, "Space &groups and settings:", WS_VISIBLE, 7, 38, 170, 8},
+        {"SysTreeView32", 1291, "",
+         WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS |
+             TVS_DISABLEDRAGDROP,
+         7, 49, 170, 146},
+        {"BUTTON", 1292, "&Sort alphabetically", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 7, 201, 110, 12},
+        {"STATIC", IDC_STATIC, "&Description:", WS_VISIBLE, 186, 7, 227, 8},
+        {"EDIT", 1276, "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 186, 18, 227, 177},
+        {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 308, 201, 50, 14},
+        {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 363, 201, 50, 14},
     },
 };
 

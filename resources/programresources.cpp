@@ -20,6 +20,8 @@ void InstallProgramResources()
         PictureStrings(),
         EditingStrings(),
         MeasureStrings(),
+        FindSymmetryStrings(),
+        EditingSitesStrings(),
     };
     // clang-format on
     std::vector<StringResource> strings;
@@ -36,6 +38,8 @@ void InstallProgramResources()
     InstallPictureMenus();
     InstallEditingTables();
     InstallMeasureTables();
+    InstallFindSymmetryTables();
+    InstallEditingSitesTables();
 }
 
 }  // namespace resources

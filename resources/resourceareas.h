@@ -56,7 +56,8 @@ void InstallPictureTables();
 // Its context menus (211, 238, 995, 996, 997) and the cursors of its modes and tools.
 void InstallPictureMenus();
 
-// Structure editing: the space-group dialog and its messages, the fill range.
+// Structure editing: the space-group dialog with its description texts and messages, the fill
+// range.
 std::span<const StringResource> EditingStrings();
 void InstallEditingTables();
 
@@ -64,5 +65,14 @@ void InstallEditingTables();
 // property names and the distance histogram's drag cursor.
 std::span<const StringResource> MeasureStrings();
 void InstallMeasureTables();
+
+// Find Symmetry: the wizard's pages, its messages and the texts of the tolerance scan.
+std::span<const StringResource> FindSymmetryStrings();
+void InstallFindSymmetryTables();
+
+// Structure editing by hand: the atomic parameter sheet's pages and caption, the cell parameter
+// dialog and the questions after a cell or space group that do not fit.
+std::span<const StringResource> EditingSitesStrings();
+void InstallEditingSitesTables();
 
 }  // namespace resources

@@ -7,7 +7,10 @@
 #include "listctrl.h"
 #include "progressctrl.h"
 #include "richedit.h"
+#include "slider.h"
+#include "spinbutton.h"
 #include "static.h"
+#include "treectrl.h"
 #include "platform/gdi/cairodc.h"
 
 #include <cmath>
@@ -46,6 +49,9 @@ std::map<std::string, ControlFactory, NoCase>& Factories()
         {"SysListView32", &Make<CListCtrl>},
         {"RichEdit20A", &Make<CRichEditCtrl>},
         {"msctls_progress32", &Make<CProgressCtrl>},
+        {"msctls_trackbar32", &Make<CSliderCtrl>},
+        {"msctls_updown32", &Make<CSpinButtonCtrl>},
+        {"SysTreeView32", &Make<CTreeCtrl>},
     };
     return factories;
 }

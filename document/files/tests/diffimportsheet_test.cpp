@@ -454,7 +454,8 @@ TEST_F(DiffImportWizard, ChangeChoosesTheSpaceGroupByItsSymbolOrCode)
     EXPECT_EQ(22500, sheet.m_cell.m_spaceGroupCode);
     EXPECT_EQ(rockSalt, sheet.m_cell.m_symbol);
     ASSERT_EQ(2u, shownSymbols.size());
-    EXPECT_EQ("P1", shownSymbols[0]);
+    // The dialog shows the tree's entry of the group it was given.
+    EXPECT_EQ(CSymmetryDlg::GroupText(100), shownSymbols[0]);
     EXPECT_EQ(rockSalt, shownSymbols[1]);
     ASSERT_FALSE(HeadlessPrompt().Messages().empty());
     EXPECT_EQ("Q 9 9:\nInvalid space group!", HeadlessPrompt().Messages()[0].text);
