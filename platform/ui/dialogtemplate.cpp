@@ -7,6 +7,8 @@
 #include "listctrl.h"
 #include "progressctrl.h"
 #include "richedit.h"
+#include "slider.h"
+#include "spinbutton.h"
 #include "static.h"
 #include "platform/gdi/cairodc.h"
 
@@ -46,6 +48,8 @@ std::map<std::string, ControlFactory, NoCase>& Factories()
         {"SysListView32", &Make<CListCtrl>},
         {"RichEdit20A", &Make<CRichEditCtrl>},
         {"msctls_progress32", &Make<CProgressCtrl>},
+        {"msctls_trackbar32", &Make<CSliderCtrl>},
+        {"msctls_updown32", &Make<CSpinButtonCtrl>},
     };
     return factories;
 }
