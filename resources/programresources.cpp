@@ -19,6 +19,7 @@ void InstallProgramResources()
         ProgressPaneStrings(),
         PictureStrings(),
         EditingStrings(),
+        DesignSheetStrings(),
     };
     // clang-format on
     std::vector<StringResource> strings;
@@ -34,6 +35,7 @@ void InstallProgramResources()
     InstallPictureTables();
     InstallPictureMenus();
     InstallEditingTables();
+    InstallDesignSheetTables();
 }
 
 }  // namespace resources

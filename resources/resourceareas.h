@@ -60,4 +60,9 @@ void InstallPictureMenus();
 std::span<const StringResource> EditingStrings();
 void InstallEditingTables();
 
+// The representation sheet, its colour-list dialogs and the auto-format dialog; the design sheets
+// of atoms, bonds and polyhedra with their pages.
+std::span<const StringResource> DesignSheetStrings();
+void InstallDesignSheetTables();
+
 }  // namespace resources
