@@ -51,6 +51,7 @@ constexpr DWORD List = WS_VISIBLE | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST | W
 constexpr DWORD ColorList = List | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
 constexpr DWORD Slider = WS_VISIBLE | WS_TABSTOP | TBS_AUTOTICKS;
 constexpr DWORD Spin = WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
+constexpr DWORD BuddySpin = Spin | UDS_SETBUDDYINT;
 constexpr DWORD Choices = WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | LBS_NOTIFY;
 constexpr const char* Face = "MS Shell Dlg";
 
@@ -138,12 +139,12 @@ DialogTemplate RenderingPage()
                 {"BUTTON", 1069, "Automatic, lo&w", Radio, 14, 116, 100, 10},
                 {"BUTTON", 1070, "&Fixed:", Radio, 14, 132, 40, 10},
                 {"EDIT", 1071, "", Field, 56, 130, 36, 14},
-                {"msctls_updown32", 1072, "", Spin, 92, 130, 10, 14},
+                {"msctls_updown32", 1072, "", BuddySpin, 92, 130, 10, 14},
                 {"BUTTON", 1073, "Automatic, hi&gh", FirstRadio, 157, 102, 100, 10},
                 {"BUTTON", 1074, "Automatic, l&ow", Radio, 157, 116, 100, 10},
                 {"BUTTON", 1075, "F&ixed:", Radio, 157, 132, 40, 10},
                 {"EDIT", 1076, "", Field, 199, 130, 36, 14},
-                {"msctls_updown32", 1077, "", Spin, 235, 130, 10, 14},
+                {"msctls_updown32", 1077, "", BuddySpin, 235, 130, 10, 14},
                 {"BUTTON", IDC_STATIC, "Wire model", Group | WS_GROUP, 7, 24, 135, 62},
                 {"BUTTON", IDC_STATIC, "Superimposing", Group, 150, 24, 133, 62},
                 {"BUTTON", IDC_STATIC, "Resolution of atoms", Group, 7, 90, 135, 62},
@@ -294,7 +295,7 @@ DialogTemplate CellColoursDialog()
         for (int axis = 0; axis < 3; ++axis) {
             const short x = short(44 + 48 * axis);
             dialog.items.push_back({"EDIT", UINT(1091 + 3 * row + axis), "", Field, x, y, 30, 14});
-            dialog.items.push_back({"msctls_updown32", UINT(1112 + 3 * row + axis), "", Spin, short(x + 30), y, 10, 14});
+            dialog.items.push_back({"msctls_updown32", UINT(1112 + 3 * row + axis), "", BuddySpin, short(x + 30), y, 10, 14});
         }
     }
     dialog.items.push_back({"BUTTON", IDOK, "OK", DefaultButton, 111, 125, 50, 14});
