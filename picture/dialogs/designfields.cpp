@@ -66,7 +66,8 @@ void DDX_OptionalFloat(CDataExchange* pDX, int id, float& value, float min, floa
         return;
     }
     DDX_Text(pDX, id, value);
-    DDV_MinMaxFloat(pDX, value, min, max);
+    if (min <= max)
+        DDV_MinMaxFloat(pDX, value, min, max);
 }
 
 void DDX_OptionalInt(CDataExchange* pDX, int id, int& value, int min, int max, int marker)

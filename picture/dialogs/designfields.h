@@ -32,7 +32,7 @@ extern const char* const BondStyleNames[3];
 void FillList(CWnd* dialog, int id, std::span<const char* const> lines);
 
 // A float field that may be empty: empty reads as the mixed value -999, anything else must be a
-// number within min..max; -999 shows as an empty field.
+// number within min..max (any number when min is above max); -999 shows as an empty field.
 void DDX_OptionalFloat(CDataExchange* pDX, int id, float& value, float min, float max);
 // An integer field that may be empty: empty reads as marker, anything else an integer within
 // min..max; marker shows empty.
