@@ -245,6 +245,36 @@ TEST_F(DesignSheetTest, ARenderedPreviewIsALitSphereOnTheBackground)
     EXPECT_EQ(RGB(0, 0, 64), PixelAt(dib, size, size, 1, 1));
 }
 
+// Painted with the first hatching, the atom's disc shows horizontal lines of its edge colour on
+// its interior colour.
+TEST_F(DesignSheetTest, APaintedPreviewShowsItsHatchLines)
+{
+    constexpr int size = 80;
+    DibSection dib(size, size, 24);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&dib.bitmap);
+    CAtomPreviewWnd preview;
+    preview.m_design.style = 1;
+    preview.m_design.brush = 3;
+    preview.m_design.interiorColour = Red;
+    preview.m_design.edgeColour = LONG(RGB(0, 0, 255));
+    preview.m_design.patternColour = LONG(RGB(0, 0, 255));
+    preview.m_background = RGB(0, 0, 0);
+    preview.Draw(&dc, CRect(0, 0, size, size));
+    dc.SelectObject(static_cast<CBitmap*>(nullptr));
+    int lineRows = 0;
+    int interiorRows = 0;
+    for (int y = 20; y < 60; ++y) {
+        const COLORREF c = PixelAt(dib, size, size, size / 2, y);
+        lineRows += c == RGB(0, 0, 255);
+        interiorRows += c == RGB(255, 0, 0);
+    }
+    EXPECT_GE(lineRows, 3);
+    EXPECT_GE(interiorRows, 10);
+    EXPECT_EQ(RGB(0, 0, 0), PixelAt(dib, size, size, 1, 1));
+}
+
 TEST_F(DesignSheetTest, PaintedPreviewsDrawTheirPiecesOrATextInstead)
 {
     CRecordingDC dc(100, 100);
