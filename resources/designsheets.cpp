@@ -138,13 +138,13 @@ DialogTemplate RenderingPage()
                 {"BUTTON", 1068, "Automatic, &high", FirstRadio, 14, 102, 100, 10},
                 {"BUTTON", 1069, "Automatic, lo&w", Radio, 14, 116, 100, 10},
                 {"BUTTON", 1070, "&Fixed:", Radio, 14, 132, 40, 10},
-                {"EDIT", 1071, "", Field, 56, 130, 36, 14},
-                {"msctls_updown32", 1072, "", BuddySpin, 92, 130, 10, 14},
+                {"EDIT", 1071, "", Field, 56, 130, 28, 14},
+                {"msctls_updown32", 1072, "", BuddySpin, 84, 130, 22, 14},
                 {"BUTTON", 1073, "Automatic, hi&gh", FirstRadio, 157, 102, 100, 10},
                 {"BUTTON", 1074, "Automatic, l&ow", Radio, 157, 116, 100, 10},
                 {"BUTTON", 1075, "F&ixed:", Radio, 157, 132, 40, 10},
-                {"EDIT", 1076, "", Field, 199, 130, 36, 14},
-                {"msctls_updown32", 1077, "", BuddySpin, 235, 130, 10, 14},
+                {"EDIT", 1076, "", Field, 199, 130, 28, 14},
+                {"msctls_updown32", 1077, "", BuddySpin, 227, 130, 22, 14},
                 {"BUTTON", IDC_STATIC, "Wire model", Group | WS_GROUP, 7, 24, 135, 62},
                 {"BUTTON", IDC_STATIC, "Superimposing", Group, 150, 24, 133, 62},
                 {"BUTTON", IDC_STATIC, "Resolution of atoms", Group, 7, 90, 135, 62},
@@ -294,8 +294,8 @@ DialogTemplate CellColoursDialog()
         dialog.items.push_back({"STATIC", IDC_STATIC, rows[row], Label, 14, short(y + 2), 26, 8});
         for (int axis = 0; axis < 3; ++axis) {
             const short x = short(44 + 48 * axis);
-            dialog.items.push_back({"EDIT", UINT(1091 + 3 * row + axis), "", Field, x, y, 30, 14});
-            dialog.items.push_back({"msctls_updown32", UINT(1112 + 3 * row + axis), "", BuddySpin, short(x + 30), y, 10, 14});
+            dialog.items.push_back({"EDIT", UINT(1091 + 3 * row + axis), "", Field, x, y, 24, 14});
+            dialog.items.push_back({"msctls_updown32", UINT(1112 + 3 * row + axis), "", BuddySpin, short(x + 24), y, 22, 14});
         }
     }
     dialog.items.push_back({"BUTTON", IDOK, "OK", DefaultButton, 111, 125, 50, 14});
@@ -432,8 +432,8 @@ DialogTemplate BondDesignPage()
                 {"STATIC", IDC_STATIC, "&Radius [\xC5]:", Label, 7, 30, 50, 8},
                 {"EDIT", 1192, "", Field, 60, 28, 40, 14},
                 {"STATIC", IDC_STATIC, "&Fragmentation:", Label, 110, 30, 56, 8},
-                {"EDIT", 1340, "", Field, 168, 28, 30, 14},
-                {"msctls_updown32", 1112, "", Spin, 198, 28, 10, 14},
+                {"EDIT", 1340, "", Field, 168, 28, 26, 14},
+                {"msctls_updown32", 1112, "", Spin, 194, 28, 22, 14},
                 {"COMBOBOX", 1173, "", ColorList, 14, 62, 100, 120},
                 {"STATIC", IDC_STATIC, "&Brush:", Label, 120, 64, 26, 8},
                 {"COMBOBOX", 1182, "", List, 148, 62, 68, 120},
