@@ -1,5 +1,7 @@
 #include "designfields.h"
 
+#include "app/controls/colorcombobox.h"
+#include "model/base/conf.h"
 #include "model/designs.h"
 
 #include "platform/ui/combobox.h"
@@ -40,6 +42,26 @@ void FillList(CWnd* dialog, int id, std::span<const char* const> lines)
     list->ResetContent();
     for (const char* line : lines)
         list->AddString(line);
+}
+
+int ListSelection(CWnd* dialog, UINT id)
+{
+    auto* list = dynamic_cast<CComboBox*>(dialog->GetDlgItem(int(id)));
+    return list ? list->GetCurSel() : -1;
+}
+
+void PrepareColourBox(CColorComboBox& box, CWnd* dialog, UINT id)
+{
+    box.SubclassDlgItem(int(id), dialog);
+    box.FillColors(theConf.Colors.CustomColorCount, theConf.Colors.CustomColor);
+}
+
+void ExchangeColour(CDataExchange* pDX, CColorComboBox& box, LONG& colour)
+{
+    if (pDX->m_bSaveAndValidate)
+        colour = LONG(box.GetSelectedColor());
+    else
+        box.SelectColor(COLORREF(colour));
 }
 
 namespace {

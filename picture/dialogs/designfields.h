@@ -7,6 +7,7 @@
 
 #include <span>
 
+class CColorComboBox;
 class CDataExchange;
 class CWnd;
 
@@ -30,6 +31,12 @@ extern const char* const BondStyleNames[3];
 
 // Fills the drop-down list of the dialog with the lines.
 void FillList(CWnd* dialog, int id, std::span<const char* const> lines);
+// The position chosen in the dialog's drop-down list, -1 for none.
+int ListSelection(CWnd* dialog, UINT id);
+// The dialog's control as a colour box with the standard colours and the user's.
+void PrepareColourBox(CColorComboBox& box, CWnd* dialog, UINT id);
+// A colour box's choice exchanged with the colour (no colour: the mixed marker).
+void ExchangeColour(CDataExchange* pDX, CColorComboBox& box, LONG& colour);
 
 // A float field that may be empty: empty reads as the mixed value -999, anything else must be a
 // number within min..max (any number when min is above max); -999 shows as an empty field.

@@ -14,42 +14,20 @@
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CDesignPage, CPropertyPage)
-IMPLEMENT_DYNAMIC(CAtomDesignDlg, CDesignPage)
+IMPLEMENT_DYNAMIC(CShapeDesignPage, CDesignPage)
+IMPLEMENT_DYNAMIC(CAtomDesignDlg, CShapeDesignPage)
 IMPLEMENT_DYNAMIC(CAtomRadiiDlg, CDesignPage)
 IMPLEMENT_DYNAMIC(CAtomMaterialDlg, CDesignPage)
-IMPLEMENT_DYNAMIC(CBondDesignDlg, CDesignPage)
+IMPLEMENT_DYNAMIC(CBondDesignDlg, CShapeDesignPage)
 
 BEGIN_MESSAGE_MAP(CAtomMaterialDlg, CDesignPage)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-BEGIN_MESSAGE_MAP(CBondDesignDlg, CDesignPage)
+BEGIN_MESSAGE_MAP(CBondDesignDlg, CShapeDesignPage)
 ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
-namespace {
-
-void FillColourBox(CColorComboBox& box, CWnd* page, UINT id)
-{
-    box.SubclassDlgItem(int(id), page);
-    box.FillColors(theConf.Colors.CustomColorCount, theConf.Colors.CustomColor);
-}
-
-void ExchangeColour(CDataExchange* pDX, CColorComboBox& box, LONG& colour)
-{
-    if (pDX->m_bSaveAndValidate)
-        colour = LONG(box.GetSelectedColor());
-    else
-        box.SelectColor(COLORREF(colour));
-}
-
-int Selection(CWnd* page, UINT id)
-{
-    auto* list = dynamic_cast<CComboBox*>(page->GetDlgItem(int(id)));
-    return list ? list->GetCurSel() : -1;
-}
-
-}  // namespace
 
 BOOL CDesignPage::OnSetActive()
 {
@@ -73,14 +51,73 @@ BOOL CDesignPage::OnCommand(WPARAM wParam, LPARAM lParam)
     return handled;
 }
 
-BOOL CAtomDesignDlg::OnInitDialog()
+void CShapeDesignPage::InitShape(std::span<const char* const> styles, int colourCount)
 {
-    FillList(this, IDC_DESIGN_STYLE, AtomStyleNames);
+    FillList(this, IDC_DESIGN_STYLE, styles);
     FillList(this, IDC_DESIGN_BRUSH, BrushNames);
     FillList(this, IDC_DESIGN_PEN, PenNames);
-    for (int i = 0; i < 3; ++i)
-        FillColourBox(m_colours[i], this, IDC_DESIGN_INTERIOR + UINT(i));
-    CDesignPage::OnInitDialog();
+    m_colourCount = colourCount;
+    for (int i = 0; i < colourCount; ++i)
+        PrepareColourBox(m_colours[i], this, IDC_DESIGN_INTERIOR + UINT(i));
+}
+
+void CShapeDesignPage::ExchangeShape(CDataExchange* pDX)
+{
+    DDX_CBIndex(pDX, IDC_DESIGN_STYLE, m_style);
+    DDX_CBIndex(pDX, IDC_DESIGN_BRUSH, m_brush);
+    DDX_CBIndex(pDX, IDC_DESIGN_PEN, m_pen);
+    ExchangeNumber(pDX, IDC_DESIGN_EDGE_THICKNESS, m_edgeThickness, 5);
+    ExchangeColour(pDX, m_colours[0], m_interior);
+    ExchangeColour(pDX, m_colours[1], m_edge);
+}
+
+void CShapeDesignPage::ExchangeNumber(CDataExchange* pDX, UINT id, float& value, float max)
+{
+    if (m_allowMixed) {
+        DDX_OptionalFloat(pDX, int(id), value, 0, max);
+        return;
+    }
+    DDX_Text(pDX, int(id), value);
+    DDV_MinMaxFloat(pDX, value, 0, max);
+}
+
+bool CShapeDesignPage::TakeShapeValue(UINT id)
+{
+    switch (id) {
+    case IDC_DESIGN_INTERIOR:
+        m_interior = LONG(m_colours[0].GetSelectedColor());
+        return true;
+    case IDC_DESIGN_EDGE:
+        m_edge = LONG(m_colours[1].GetSelectedColor());
+        return true;
+    case IDC_DESIGN_STYLE:
+        m_style = ListSelection(this, id);
+        return true;
+    case IDC_DESIGN_BRUSH:
+        m_brush = ListSelection(this, id);
+        return true;
+    case IDC_DESIGN_PEN:
+        m_pen = ListSelection(this, id);
+        return true;
+    case IDC_DESIGN_EDGE_THICKNESS:
+        m_edgeThickness = FieldValue(this, int(id));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CShapeDesignPage::OnOK()
+{
+    CDesignPage::OnOK();
+    for (int i = 0; i < m_colourCount; ++i)
+        m_colours[i].RememberCustomColors();
+}
+
+BOOL CAtomDesignDlg::OnInitDialog()
+{
+    InitShape(AtomStyleNames, 3);
+    CShapeDesignPage::OnInitDialog();
     if (CWnd* unify = GetDlgItem(IDC_DESIGN_UNIFY))
         unify->ShowWindow(m_showUnify ? SW_SHOW : SW_HIDE);
     m_filled = true;
@@ -89,61 +126,20 @@ BOOL CAtomDesignDlg::OnInitDialog()
 
 void CAtomDesignDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDesignPage::DoDataExchange(pDX);
-    DDX_CBIndex(pDX, IDC_DESIGN_STYLE, m_style);
-    DDX_CBIndex(pDX, IDC_DESIGN_BRUSH, m_brush);
-    DDX_CBIndex(pDX, IDC_DESIGN_PEN, m_pen);
-    if (m_allowMixed) {
-        DDX_OptionalFloat(pDX, IDC_DESIGN_EDGE_THICKNESS, m_edgeThickness, 0, 5);
-        DDX_OptionalFloat(pDX, IDC_DESIGN_PATTERN_THICKNESS, m_patternThickness, 0, 5);
-    } else {
-        DDX_Text(pDX, IDC_DESIGN_EDGE_THICKNESS, m_edgeThickness);
-        DDV_MinMaxFloat(pDX, m_edgeThickness, 0, 5);
-        DDX_Text(pDX, IDC_DESIGN_PATTERN_THICKNESS, m_patternThickness);
-        DDV_MinMaxFloat(pDX, m_patternThickness, 0, 5);
-    }
-    ExchangeColour(pDX, m_colours[0], m_interior);
-    ExchangeColour(pDX, m_colours[1], m_edge);
+    CShapeDesignPage::DoDataExchange(pDX);
+    ExchangeShape(pDX);
+    ExchangeNumber(pDX, IDC_DESIGN_PATTERN_THICKNESS, m_patternThickness, 5);
     ExchangeColour(pDX, m_colours[2], m_pattern);
 }
 
 void CAtomDesignDlg::TakeValue(UINT id)
 {
-    switch (id) {
-    case IDC_DESIGN_INTERIOR:
-        m_interior = LONG(m_colours[0].GetSelectedColor());
-        break;
-    case IDC_DESIGN_EDGE:
-        m_edge = LONG(m_colours[1].GetSelectedColor());
-        break;
-    case IDC_DESIGN_PATTERN:
+    if (TakeShapeValue(id))
+        return;
+    if (id == IDC_DESIGN_PATTERN)
         m_pattern = LONG(m_colours[2].GetSelectedColor());
-        break;
-    case IDC_DESIGN_STYLE:
-        m_style = Selection(this, id);
-        break;
-    case IDC_DESIGN_BRUSH:
-        m_brush = Selection(this, id);
-        break;
-    case IDC_DESIGN_PEN:
-        m_pen = Selection(this, id);
-        break;
-    case IDC_DESIGN_EDGE_THICKNESS:
-        m_edgeThickness = FieldValue(this, int(id));
-        break;
-    case IDC_DESIGN_PATTERN_THICKNESS:
+    else if (id == IDC_DESIGN_PATTERN_THICKNESS)
         m_patternThickness = FieldValue(this, int(id));
-        break;
-    default:
-        break;
-    }
-}
-
-void CAtomDesignDlg::OnOK()
-{
-    CDesignPage::OnOK();
-    for (const CColorComboBox& box : m_colours)
-        box.RememberCustomColors();
 }
 
 BOOL CAtomRadiiDlg::OnInitDialog()
@@ -214,17 +210,13 @@ void CAtomMaterialDlg::OnHScroll(UINT, UINT, CScrollBar* control)
 
 BOOL CBondDesignDlg::OnInitDialog()
 {
-    FillList(this, IDC_DESIGN_STYLE, BondStyleNames);
-    FillList(this, IDC_DESIGN_BRUSH, BrushNames);
-    FillList(this, IDC_DESIGN_PEN, PenNames);
-    for (int i = 0; i < 2; ++i)
-        FillColourBox(m_colours[i], this, IDC_DESIGN_INTERIOR + UINT(i));
+    InitShape(BondStyleNames, 2);
     if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_BOND_FRAGMENTATION_SPIN))) {
         spin->SetBuddy(GetDlgItem(IDC_BOND_FRAGMENTATION));
         spin->SetRange32(0, 99);
         spin->SetPos32(m_fragmentation);
     }
-    CDesignPage::OnInitDialog();
+    CShapeDesignPage::OnInitDialog();
     if (CWnd* unify = GetDlgItem(IDC_DESIGN_UNIFY))
         unify->ShowWindow(m_showUnify ? SW_SHOW : SW_HIDE);
     EnableThickFields();
@@ -234,60 +226,31 @@ BOOL CBondDesignDlg::OnInitDialog()
 
 void CBondDesignDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDesignPage::DoDataExchange(pDX);
-    DDX_CBIndex(pDX, IDC_DESIGN_STYLE, m_style);
-    DDX_CBIndex(pDX, IDC_DESIGN_PEN, m_pen);
-    DDX_CBIndex(pDX, IDC_DESIGN_BRUSH, m_brush);
+    CShapeDesignPage::DoDataExchange(pDX);
+    ExchangeShape(pDX);
+    ExchangeNumber(pDX, IDC_BOND_RADIUS, m_radius, 2.5f);
     if (m_allowMixed) {
-        DDX_OptionalFloat(pDX, IDC_DESIGN_EDGE_THICKNESS, m_edgeThickness, 0, 5);
-        DDX_OptionalFloat(pDX, IDC_BOND_RADIUS, m_radius, 0, 2.5f);
         DDX_OptionalInt(pDX, IDC_BOND_FRAGMENTATION, m_fragmentation, 0, 99, -1);
     } else {
-        DDX_Text(pDX, IDC_DESIGN_EDGE_THICKNESS, m_edgeThickness);
-        DDV_MinMaxFloat(pDX, m_edgeThickness, 0, 5);
-        DDX_Text(pDX, IDC_BOND_RADIUS, m_radius);
-        DDV_MinMaxFloat(pDX, m_radius, 0, 2.5f);
         DDX_Text(pDX, IDC_BOND_FRAGMENTATION, m_fragmentation);
         DDV_MinMaxInt(pDX, m_fragmentation, 0, 99);
     }
-    ExchangeColour(pDX, m_colours[0], m_interior);
-    ExchangeColour(pDX, m_colours[1], m_edge);
 }
 
 void CBondDesignDlg::TakeValue(UINT id)
 {
-    switch (id) {
-    case IDC_DESIGN_INTERIOR:
-        m_interior = LONG(m_colours[0].GetSelectedColor());
-        break;
-    case IDC_DESIGN_EDGE:
-        m_edge = LONG(m_colours[1].GetSelectedColor());
-        break;
-    case IDC_DESIGN_STYLE:
-        m_style = Selection(this, id);
-        EnableThickFields();
-        break;
-    case IDC_DESIGN_BRUSH:
-        m_brush = Selection(this, id);
-        break;
-    case IDC_DESIGN_PEN:
-        m_pen = Selection(this, id);
-        break;
-    case IDC_DESIGN_EDGE_THICKNESS:
-        m_edgeThickness = FieldValue(this, int(id));
-        break;
-    case IDC_BOND_RADIUS:
+    if (TakeShapeValue(id)) {
+        if (id == IDC_DESIGN_STYLE)
+            EnableThickFields();
+        return;
+    }
+    if (id == IDC_BOND_RADIUS) {
         m_radius = FieldValue(this, int(id));
-        break;
-    case IDC_BOND_FRAGMENTATION: {
+    } else if (id == IDC_BOND_FRAGMENTATION) {
         CString text;
         GetDlgItem(int(id))->GetWindowText(text);
         unsigned value = 0;
         m_fragmentation = std::sscanf(text.GetString(), "%u", &value) == 1 ? int(value) : -1;
-        break;
-    }
-    default:
-        break;
     }
 }
 
@@ -306,11 +269,4 @@ void CBondDesignDlg::EnableThickFields()
     for (const UINT id : {IDC_BOND_RADIUS, IDC_DESIGN_EDGE, IDC_DESIGN_BRUSH})
         if (CWnd* field = GetDlgItem(int(id)))
             field->EnableWindow(thick);
-}
-
-void CBondDesignDlg::OnOK()
-{
-    CDesignPage::OnOK();
-    for (const CColorComboBox& box : m_colours)
-        box.RememberCustomColors();
 }

@@ -11,6 +11,8 @@
 #include "platform/ui/propertypage.h"
 #include "platform/ui/scrollbar.h"
 
+#include <span>
+
 constexpr UINT IDD_ATOM_DESIGN = 171;
 constexpr UINT IDD_ATOM_RADII = 173;
 constexpr UINT IDD_MATERIAL = 174;
@@ -58,30 +60,49 @@ protected:
     bool m_filled = false;
 };
 
-class CAtomDesignDlg : public CDesignPage {
-    DECLARE_DYNAMIC(CAtomDesignDlg)
+// What the atom and bond design pages share: style, brush and pen lists, the edge thickness and
+// the interior and edge colours (and the atom's pattern colour).
+class CShapeDesignPage : public CDesignPage {
+    DECLARE_DYNAMIC(CShapeDesignPage)
 public:
-    CAtomDesignDlg() : CDesignPage(IDD_ATOM_DESIGN) {}
+    explicit CShapeDesignPage(UINT id) : CDesignPage(id) {}
 
     int m_style = -1;
     int m_brush = -1;
     int m_pen = -1;
     float m_edgeThickness = 0;
-    float m_patternThickness = 0;
     LONG m_interior = MixedColour;
     LONG m_edge = MixedColour;
-    LONG m_pattern = MixedColour;
-    // Empty thickness fields are mixed; off where every value must be given.
+    // Empty fields are mixed; off where every value must be given.
     BOOL m_allowMixed = TRUE;
     BOOL m_showUnify = FALSE;
 
 protected:
-    BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
+    // Fills the lists and the first colourCount colour boxes; then the page's own start.
+    void InitShape(std::span<const char* const> styles, int colourCount);
+    void ExchangeShape(CDataExchange* pDX);
+    // A number field that may be left empty when mixed values are allowed.
+    void ExchangeNumber(CDataExchange* pDX, UINT id, float& value, float max);
+    // The shared fields' changes; false for other ids.
+    bool TakeShapeValue(UINT id);
     void OnOK() override;
-    void TakeValue(UINT id) override;
 
     CColorComboBox m_colours[3];
+    int m_colourCount = 0;
+};
+
+class CAtomDesignDlg : public CShapeDesignPage {
+    DECLARE_DYNAMIC(CAtomDesignDlg)
+public:
+    CAtomDesignDlg() : CShapeDesignPage(IDD_ATOM_DESIGN) {}
+
+    float m_patternThickness = 0;
+    LONG m_pattern = MixedColour;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void TakeValue(UINT id) override;
 };
 
 class CAtomRadiiDlg : public CDesignPage {
@@ -117,26 +138,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CBondDesignDlg : public CDesignPage {
+class CBondDesignDlg : public CShapeDesignPage {
     DECLARE_DYNAMIC(CBondDesignDlg)
 public:
-    CBondDesignDlg() : CDesignPage(IDD_BOND_DESIGN) {}
+    CBondDesignDlg() : CShapeDesignPage(IDD_BOND_DESIGN) {}
 
-    int m_style = -1;
-    int m_pen = -1;
-    int m_brush = -1;
-    float m_edgeThickness = 0;
     float m_radius = 0;
     int m_fragmentation = 0;  // -1: mixed
-    LONG m_interior = MixedColour;
-    LONG m_edge = MixedColour;
-    BOOL m_allowMixed = TRUE;
-    BOOL m_showUnify = FALSE;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
     void TakeValue(UINT id) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* control);
     DECLARE_MESSAGE_MAP()
@@ -144,5 +156,4 @@ protected:
 private:
     // Radius, edge colour and brush only for thick bonds (or no style chosen).
     void EnableThickFields();
-    CColorComboBox m_colours[2];
 };

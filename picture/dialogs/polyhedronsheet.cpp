@@ -26,26 +26,6 @@ const char* const HatchPenNames[3] = {"Solid", "Dash", "Dot"};
 constexpr UINT HatchFields[8] = {IDC_HATCH_DISTANCE, IDC_HATCH_X,     IDC_HATCH_Y,   IDC_HATCH_Z,
                                  IDC_HATCH_LENGTH,   IDC_HATCH_COLOR, IDC_HATCH_PEN, IDC_HATCH_THICKNESS};
 
-int ListSelection(CWnd* page, UINT id)
-{
-    auto* list = dynamic_cast<CComboBox*>(page->GetDlgItem(int(id)));
-    return list ? list->GetCurSel() : -1;
-}
-
-void PrepareColourBox(CColorComboBox& box, CWnd* page, UINT id)
-{
-    box.SubclassDlgItem(int(id), page);
-    box.FillColors(theConf.Colors.CustomColorCount, theConf.Colors.CustomColor);
-}
-
-void ExchangeColour(CDataExchange* pDX, CColorComboBox& box, LONG& colour)
-{
-    if (pDX->m_bSaveAndValidate)
-        colour = LONG(box.GetSelectedColor());
-    else
-        box.SelectColor(COLORREF(colour));
-}
-
 }  // namespace
 
 BOOL CPolyhedronDesignDlg::OnInitDialog()

@@ -17,18 +17,7 @@ namespace {
 
 constexpr LONG Red = LONG(RGB(255, 0, 0));
 
-class DesignSheetTest : public picturedialogtest::PictureDialogTest {
-protected:
-    void SetUp() override
-    {
-        PictureDialogTest::SetUp();
-        std::vector<StringResource> strings;
-        for (auto area : {resources::PictureStrings(), resources::ShellStrings(), resources::DesignSheetStrings()})
-            strings.insert(strings.end(), area.begin(), area.end());
-        InstallStringTable(strings);
-        resources::InstallDesignSheetTables();
-    }
-};
+using DesignSheetTest = picturedialogtest::DesignSheetDialogTest;
 
 // The index of the named colour in a colour box.
 int ColourIndex(CWnd& page, int id, const char* name)

@@ -17,17 +17,8 @@
 
 namespace {
 
-class DisplaySheetTest : public picturedialogtest::PictureDialogTest {
+class DisplaySheetTest : public picturedialogtest::DesignSheetDialogTest {
 protected:
-    void SetUp() override
-    {
-        PictureDialogTest::SetUp();
-        std::vector<StringResource> strings;
-        for (auto area : {resources::PictureStrings(), resources::ShellStrings(), resources::DesignSheetStrings()})
-            strings.insert(strings.end(), area.begin(), area.end());
-        InstallStringTable(strings);
-        resources::InstallDesignSheetTables();
-    }
     int AppliedCount() const
     {
         return int(std::count_if(m_frame->sent.begin(), m_frame->sent.end(),

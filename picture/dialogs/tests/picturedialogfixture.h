@@ -106,4 +106,18 @@ protected:
     CNotingFrame* m_frame = nullptr;
 };
 
+// With the sheets' strings and templates as well.
+class DesignSheetDialogTest : public PictureDialogTest {
+protected:
+    void SetUp() override
+    {
+        PictureDialogTest::SetUp();
+        std::vector<StringResource> strings;
+        for (auto area : {resources::PictureStrings(), resources::ShellStrings(), resources::DesignSheetStrings()})
+            strings.insert(strings.end(), area.begin(), area.end());
+        InstallStringTable(strings);
+        resources::InstallDesignSheetTables();
+    }
+};
+
 }  // namespace picturedialogtest

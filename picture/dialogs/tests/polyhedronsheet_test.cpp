@@ -11,18 +11,7 @@
 
 namespace {
 
-class PolyhedronSheetTest : public picturedialogtest::PictureDialogTest {
-protected:
-    void SetUp() override
-    {
-        PictureDialogTest::SetUp();
-        std::vector<StringResource> strings;
-        for (auto area : {resources::PictureStrings(), resources::ShellStrings(), resources::DesignSheetStrings()})
-            strings.insert(strings.end(), area.begin(), area.end());
-        InstallStringTable(strings);
-        resources::InstallDesignSheetTables();
-    }
-};
+using PolyhedronSheetTest = picturedialogtest::DesignSheetDialogTest;
 
 CPolyhedron HatchedDesign()
 {
