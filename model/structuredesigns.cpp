@@ -296,8 +296,8 @@ int CStructure::ApplyDefaultDesignToAllPolyhedra()
     design.LoadDefaultDesign();
     for (INT_PTR i = 0; i < polyhedra.polyhedra.GetSize(); ++i) {
         CPolyhedron& polyhedron = polyhedra.polyhedra[i];
-        polyhedron.ApplyDefined(design,
-                                theConf.Polyhedra.UseAtomColor ? CentralAtomColour(*this, polyhedron) : design.FillColor);
+        polyhedron.ApplyDefined(
+            design, theConf.Polyhedra.UseAtomColor ? CentralAtomColour(*this, polyhedron) : design.FillColor);
     }
     return int(polyhedra.polyhedra.GetSize());
 }

@@ -295,7 +295,8 @@ DialogTemplate CellColoursDialog()
         for (int axis = 0; axis < 3; ++axis) {
             const short x = short(44 + 48 * axis);
             dialog.items.push_back({"EDIT", UINT(1091 + 3 * row + axis), "", Field, x, y, 24, 14});
-            dialog.items.push_back({"msctls_updown32", UINT(1112 + 3 * row + axis), "", BuddySpin, short(x + 24), y, 22, 14});
+            dialog.items.push_back(
+                {"msctls_updown32", UINT(1112 + 3 * row + axis), "", BuddySpin, short(x + 24), y, 22, 14});
         }
     }
     dialog.items.push_back({"BUTTON", IDOK, "OK", DefaultButton, 111, 125, 50, 14});
@@ -319,8 +320,7 @@ DialogTemplate AutoFormatDialog()
                 {"BUTTON", 1357, "&Rendered representation (highest quality)", FirstRadio, 14, 19, 260, 10},
                 {"BUTTON", 1011, "&Light bulb representation on dark background", Radio, 14, 31, 260, 10},
                 {"BUTTON", 1015, "&Flat colored objects on dark background", Radio, 14, 43, 260, 10},
-                {"BUTTON", 1016, "Flat colored objects with black edges on &white background", Radio, 14, 55, 260,
-                 10},
+                {"BUTTON", 1016, "Flat colored objects with black edges on &white background", Radio, 14, 55, 260, 10},
                 {"BUTTON", 1012, "&Gray-scaled objects on white background", Radio, 14, 67, 260, 10},
                 {"BUTTON", 1013, "&Pure black-and-white representation on white background", Radio, 14, 79, 260, 10},
                 {"BUTTON", 1354, "&Update atom type designs", Check, 14, 114, 200, 10},
@@ -391,16 +391,7 @@ DialogTemplate AtomRadiiPage()
 
 DialogTemplate MaterialPage()
 {
-    DialogTemplate page{174,
-                        "Material",
-                        PageStyle,
-                        0,
-                        0,
-                        230,
-                        172,
-                        8,
-                        Face,
-                        {}};
+    DialogTemplate page{174, "Material", PageStyle, 0, 0, 230, 172, 8, Face, {}};
     static const UINT specular[2][3] = {{1184, 1185, 1186}, {1171, 1172, 1173}};
     static const UINT emissive[2][3] = {{1187, 1188, 1189}, {1177, 1178, 1179}};
     AddColourRows(page.items, 14, 19, 202, specular[0], specular[1]);
@@ -546,8 +537,7 @@ void InstallDesignSheetTables()
     for (const DialogTemplate& dialog :
          {StandardPage(), RenderingPage(), LightingPage(), EllipsoidsPage(), ColourDifferentiationPage(),
           ColourListDialog(), CellColoursDialog(), AutoFormatDialog(), AtomDesignPage(), AtomRadiiPage(),
-          MaterialPage(), BondDesignPage(), PolyhedronDesignPage(), PolyhedronHatchingPage(),
-          PolyhedraOptionsDialog()})
+          MaterialPage(), BondDesignPage(), PolyhedronDesignPage(), PolyhedronHatchingPage(), PolyhedraOptionsDialog()})
         InstallDialogTemplate(dialog);
 }
 

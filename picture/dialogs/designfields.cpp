@@ -16,8 +16,8 @@ const BYTE PenCodes[5] = {1, 3, 4, 0, 2};
 const BYTE BrushCodes[9] = {1, 0, 2, 3, 4, 5, 6, 7, 8};
 const BYTE BondStyleCodes[3] = {1, 2, 0};
 const BYTE HatchPenCodes[3] = {1, 3, 4};
-const char* const AtomStyleNames[8] = {"Solid/Empty", "Cross 1", "Cross 2", "Octand",
-                                       "Shadow",      "Crescent", "Globe", "Invisible"};
+const char* const AtomStyleNames[8] = {"Solid/Empty", "Cross 1",  "Cross 2", "Octand",
+                                       "Shadow",      "Crescent", "Globe",   "Invisible"};
 const char* const PenNames[5] = {"Solid", "Dash", "Dot", "No edge", "Background"};
 const char* const BrushNames[9] = {"Solid",      "Transparent", "Background", "Hatching 1", "Hatching 2",
                                    "Hatching 3", "Hatching 4",  "Hatching 5", "Hatching 6"};

@@ -28,7 +28,6 @@ BEGIN_MESSAGE_MAP(CBondDesignDlg, CShapeDesignPage)
 ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
-
 BOOL CDesignPage::OnSetActive()
 {
     const bool filled = std::exchange(m_filled, false);

@@ -278,14 +278,13 @@ void CBondPreviewWnd::DrawPainted(CDC* dc, const CRect& client, const float* sca
             dc->SetBkMode(OPAQUE);
         } else if (m_design.brush != 0)
             brush.CreateSolidBrush(background);
-        CBrush* oldBrush = brush.GetSafeHandle() ? dc->SelectObject(&brush)
-                                                 : static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+        CBrush* oldBrush =
+            brush.GetSafeHandle() ? dc->SelectObject(&brush) : static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
         const int height = int(std::floor(m_design.radius * perMm * 20 + 0.5f));
         const double piece = (w + 4) / double(pieces);
         for (int i = 0; i < pieces; i += 2)
             dc->Rectangle(client.left + int(std::floor(i * piece + 0.5)) - 2, client.top + (h - height) / 2,
-                          client.left + int(std::floor((i + 1) * piece + 0.5)) - 2,
-                          client.top + (h + height) / 2 + 1);
+                          client.left + int(std::floor((i + 1) * piece + 0.5)) - 2, client.top + (h + height) / 2 + 1);
         dc->SelectObject(oldBrush);
     } else {
         const double piece = double(w) / pieces;

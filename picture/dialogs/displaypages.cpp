@@ -317,7 +317,8 @@ void CColorDiffDlgPlrn::OnEditColours(UINT id)
                             {IDC_COLOR_DIFF_OPERATORS, ColorListOperators, 158, m_symmetry, 48},
                             {IDC_COLOR_DIFF_CENTRINGS, ColorListCentrings, 159, m_bravais, 4},
                             {IDC_COLOR_DIFF_WYCKOFF, ColorListWyckoff, 690, m_wyckoff, 27}};
-    const auto table = std::find_if(std::begin(tables), std::end(tables), [id](const Table& t) { return t.button == id; });
+    const auto table =
+        std::find_if(std::begin(tables), std::end(tables), [id](const Table& t) { return t.button == id; });
     if (table == std::end(tables))
         return;
     CColorDiffColorsDlg dialog;

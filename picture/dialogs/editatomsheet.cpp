@@ -24,8 +24,7 @@ void SetMaterialValues(CAtomMaterialDlg& page, const float* specular, const floa
     page.m_transparency = Transparency(opacity);
 }
 
-void GetMaterialValues(const CAtomMaterialDlg& page, float* specular, float* emissive, BYTE& shininess,
-                       float& opacity)
+void GetMaterialValues(const CAtomMaterialDlg& page, float* specular, float* emissive, BYTE& shininess, float& opacity)
 {
     std::copy(page.m_specular, page.m_specular + 3, specular);
     std::copy(page.m_emissive, page.m_emissive + 3, emissive);

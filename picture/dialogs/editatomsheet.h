@@ -32,5 +32,4 @@ protected:
 // -999 both ways, any other opacity is shown as its transparency 1 - opacity.
 void SetMaterialValues(CAtomMaterialDlg& page, const float* specular, const float* emissive, BYTE shininess,
                        float opacity);
-void GetMaterialValues(const CAtomMaterialDlg& page, float* specular, float* emissive, BYTE& shininess,
-                       float& opacity);
+void GetMaterialValues(const CAtomMaterialDlg& page, float* specular, float* emissive, BYTE& shininess, float& opacity);

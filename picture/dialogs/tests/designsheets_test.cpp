@@ -87,8 +87,8 @@ TEST_F(DesignSheetTest, CodeTablesMatchTheirLists)
     const struct {
         std::span<const BYTE> codes;
         int code, position;
-    } cases[] = {{AtomStyleCodes, 0, 7}, {AtomStyleCodes, 1, 0}, {AtomStyleCodes, 7, 6}, {PenCodes, 2, 4},
-                 {PenCodes, 0, 3},       {BrushCodes, 0, 1},     {BrushCodes, 8, 8},     {BondStyleCodes, 0, 2},
+    } cases[] = {{AtomStyleCodes, 0, 7}, {AtomStyleCodes, 1, 0}, {AtomStyleCodes, 7, 6},   {PenCodes, 2, 4},
+                 {PenCodes, 0, 3},       {BrushCodes, 0, 1},     {BrushCodes, 8, 8},       {BondStyleCodes, 0, 2},
                  {BondStyleCodes, 2, 1}, {HatchPenCodes, 4, 2},  {AtomStyleCodes, 255, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.position, PositionOfCode(c.codes, c.code)) << c.code;

@@ -47,8 +47,8 @@ TEST_F(PolyhedronSheetTest, DesignsGoToThePagesAndBack)
     back.CentralAtom = 17;
     sheet.GetPolyhedron(back);
     EXPECT_EQ(17, back.CentralAtom);
-    for (auto [a, b] : {std::pair{int(back.Style), 1}, {back.Fill, 4}, {back.Edge, 2}, {back.HatchWhat, 3},
-                        {back.HatchPen, 3}})
+    for (auto [a, b] :
+         {std::pair{int(back.Style), 1}, {back.Fill, 4}, {back.Edge, 2}, {back.HatchWhat, 3}, {back.HatchPen, 3}})
         EXPECT_EQ(b, a);
     EXPECT_FLOAT_EQ(0.75f, back.Transparency);
 
