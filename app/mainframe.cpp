@@ -2,6 +2,7 @@
 
 #include "pelorinapp.h"
 
+#include "document/documentcommand.h"
 #include "document/pelorindoc.h"
 #include "model/base/programmessages.h"
 #include "model/base/conf.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr UINT IDS_TOOLBAR_STANDARD = 101;
+// The undo step of changes to the picture's display settings.
+constexpr int UndoDisplaySettings = 15;
 constexpr UINT IDS_NO_PARMS = 300;
 constexpr UINT IDS_COUNT_PARMS = 299;
 constexpr UINT IDS_NO_ATOMS = 302;
@@ -87,6 +90,7 @@ ON_MESSAGE(WM_SHIFTSTRUCTURE, &CMainFrame::OnShiftStructure)
 ON_MESSAGE(WM_SETVIEWDIRECTION, &CMainFrame::OnSetViewDirection)
 ON_MESSAGE(WM_ADDATOMS, &CMainFrame::OnAddAtoms)
 ON_MESSAGE(WM_FILLSPHERES, &CMainFrame::OnFillSpheres)
+ON_MESSAGE(WM_POLYHEDRAOPTIONS, &CMainFrame::OnPolyhedraOptions)
 ON_MESSAGE(WM_DOCUMENTNOTIFY, &CMainFrame::OnDocumentNotify)
 ON_MESSAGE(WM_DOCUMENTCLOSING, &CMainFrame::OnDocumentClosing)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PARMS, &CMainFrame::OnUpdateParms)
@@ -385,6 +389,26 @@ LRESULT CMainFrame::OnFillSpheres(WPARAM, LPARAM lParam)
 {
     CPelorinDoc* doc = GetActivePelorinDoc();
     return doc && lParam ? doc->FillSpheres(*reinterpret_cast<const FillSpheresRequest*>(lParam)) : 0;
+}
+
+LRESULT CMainFrame::OnPolyhedraOptions(WPARAM, LPARAM lParam)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    const auto* options = reinterpret_cast<const PolyhedraOptionsRequest*>(lParam);
+    if (!doc || !options)
+        return 0;
+    DocumentCommand command;
+    command.undoCode = UndoDisplaySettings;
+    command.store = [&] {
+        CDisplayData& display = doc->m_structure.displayData;
+        display.polyhedronBondsShown = options->showBonds ? 1 : 0;
+        display.backFaceDarkening = options->darkenBackFaces ? 1 : 0;
+        display.ligandFactor = options->ligandFactor;
+        theConf.Polyhedra.ShowBonds = display.polyhedronBondsShown;
+        theConf.Polyhedra.BackFaceDarkening = display.backFaceDarkening;
+        theConf.Polyhedra.LigandFactor = display.ligandFactor;
+    };
+    return doc->RunCommand(command);
 }
 
 CPelorinDoc* CMainFrame::GetActivePelorinDoc()

@@ -120,6 +120,9 @@ protected:
     // Deletes the request on every path.
     LRESULT OnAddAtoms(WPARAM wParam, LPARAM lParam);
     LRESULT OnFillSpheres(WPARAM wParam, LPARAM lParam);
+    // The polyhedra's global settings (PolyhedraOptionsRequest) into the active document's
+    // picture and the program's defaults, after an undo step; 1 when applied.
+    LRESULT OnPolyhedraOptions(WPARAM wParam, LPARAM lParam);
     // A document's child frame became active (1, 2) or its name changed (3): the progress pane
     // follows. A closing document's progress entries go.
     LRESULT OnDocumentNotify(WPARAM wParam, LPARAM lParam);

@@ -323,6 +323,39 @@ public:
     int CompactAtomLabels();
     int CompactBondLabels();
 
+    // Designs, labels and texts of the selection. A get merges the values of the selected objects
+    // of one kind, in ascending index order, into one whose differing fields are mixed; a set
+    // writes the defined fields of a value into every selected object of that kind, equal designs
+    // staying shared. Each returns the number of selected objects of its kind (0 at once when the
+    // structure has no object of that kind); an index outside its list raises the
+    // invalid-argument exception.
+    int GetSelectedAtomsDesign(CAtomDesign& out) const;
+    int SetSelectedAtomsDesign(const CAtomDesign& design);
+    int GetSelectedBondsDesign(CBondDesign& out) const;
+    int SetSelectedBondsDesign(const CBondDesign& design);
+    // The three axis bonds and every cell edge take the design whole; returns their number.
+    int SetCellEdgesDesign(const CBondDesign& design);
+    int GetSelectedAtomLabels(CLabel& out) const;
+    int SetSelectedAtomLabels(const CLabel& label);
+    int GetSelectedBondLabels(CLabel& out) const;
+    int SetSelectedBondLabels(const CLabel& label);
+    int GetSelectedTexts(CUserText& out) const;
+    int SetSelectedTexts(const CUserText& text);
+    // The polyhedra around the selected atoms; with none, the default design and 0.
+    int GetSelectedPolyhedraDesign(CPolyhedron& out) const;
+    // The fill colour is the central atom's main colour with useAtomColour, else the design's;
+    // returns the polyhedra changed.
+    int SetSelectedPolyhedraDesign(const CPolyhedron& design, BOOL useAtomColour);
+    int ApplyDefaultDesignToAllPolyhedra();
+    // Each ordinary bond takes the design of the first bond type of its atoms' types, then the
+    // bond designs are compacted; returns the bonds changed.
+    int ResetBondDesignsToTypes();
+    // A copy of the template for each selected atom (bond), coloured as its design with
+    // colourFromObject; an existing label is overwritten only with replace. Returns the labels
+    // added or replaced.
+    int AddAtomLabels(const CLabel& templ, BOOL colourFromObject, BOOL replace);
+    int AddBondLabels(const CLabel& templ, BOOL colourFromObject, BOOL replace);
+
     // Services on created atoms and bonds.
     int UpdateAtomEllipsoidFlags();
     // Hides the atom and its bonds; 0 when it was hidden already.
@@ -535,6 +568,9 @@ private:
     void TransformAtomsToView();
     // Atom indices of the selection in list order, or ascending.
     void CollectSelectedAtoms(std::vector<int>& out, bool sorted) const;
+    // The merge and the apply of the selected labels of one kind (atom or bond labels).
+    int GetSelectedLabels(LONG kind, const CLabels& list, CLabel& out) const;
+    int SetSelectedLabels(LONG kind, CLabels& list, const CLabel& label);
     // Through the cell's matrix, or unchanged without a valid cell.
     void FractionalToCartesian(const float* fractional, float* out) const;
     // Calls take(site index, fractional image, translation) for every image of every generated

@@ -22,6 +22,7 @@ void InstallProgramResources()
         MeasureStrings(),
         FindSymmetryStrings(),
         EditingSitesStrings(),
+        DesignSheetStrings(),
     };
     // clang-format on
     std::vector<StringResource> strings;
@@ -40,6 +41,7 @@ void InstallProgramResources()
     InstallMeasureTables();
     InstallFindSymmetryTables();
     InstallEditingSitesTables();
+    InstallDesignSheetTables();
 }
 
 }  // namespace resources

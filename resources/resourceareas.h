@@ -75,4 +75,9 @@ void InstallFindSymmetryTables();
 std::span<const StringResource> EditingSitesStrings();
 void InstallEditingSitesTables();
 
+// The representation sheet, its colour-list dialogs and the auto-format dialog; the design sheets
+// of atoms, bonds and polyhedra with their pages.
+std::span<const StringResource> DesignSheetStrings();
+void InstallDesignSheetTables();
+
 }  // namespace resources

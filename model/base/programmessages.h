@@ -65,3 +65,10 @@ struct FillSpheresRequest {
     int cycles = 0;
     int brokenOff = 0;
 };
+
+// The values of WM_POLYHEDRAOPTIONS, on the sender's stack, in the order the message carries them.
+struct PolyhedraOptionsRequest {
+    LONG showBonds = 0;  // bonds inside polyhedra
+    LONG darkenBackFaces = 0;
+    float ligandFactor = 0;  // how much smaller the ligand atoms are drawn
+};

@@ -36,6 +36,8 @@ constexpr UINT IDB_STATUS_INCOMPLETE = 212;
 constexpr UINT IDB_STATUS_HIDDEN = 213;
 
 // The commands the view handles.
+constexpr UINT ID_EDIT_ATOM_DESIGNS = 32914;
+constexpr UINT ID_EDIT_BOND_DESIGNS = 32915;
 constexpr UINT ID_VIEW_PAGEVIEW = 32820;
 constexpr UINT ID_EDIT_PARAMETERS = 32779;
 constexpr UINT ID_VIEW_CENTER_ADJUST = 32868;
@@ -278,6 +280,10 @@ protected:
     void OnUpdateViewRocknRollSettings(CCmdUI* pCmdUI);
     void OnViewDirection();
     void OnViewHide();
+    // The design sheets of the selected atoms and bonds (vistrelviewdesigns.cpp): Apply and OK
+    // each set the design on the selection after their own undo step.
+    void OnEditAtomDesigns();
+    void OnEditBondDesigns();
     // The selection commands.
     void OnEditSelectAll();
     void OnEditInvertSelection();

@@ -15,7 +15,9 @@ namespace {
 constexpr const char* kDialogClient = "pelorin-dialog";
 
 // The theme's least heights and inner spacing of buttons, fields and combo boxes, trimmed to what
-// the text needs; the frames and colours stay the theme's.
+// the text needs, sliders no taller than their knob, and spin controls little more than their two buttons
+// (the toolkit's spin button keeps a field of its own, which the tree's spin does not use); the
+// frames and colours stay the theme's.
 constexpr const char* kDialogStyle = R"(
 #pelorin-dialog button, #pelorin-dialog entry {
     min-height: 0;
@@ -42,6 +44,29 @@ constexpr const char* kDialogStyle = R"(
 #pelorin-dialog check, #pelorin-dialog radio {
     margin-top: 0;
     margin-bottom: 0;
+}
+#pelorin-dialog scale {
+    min-height: 0;
+    padding: 0;
+}
+#pelorin-dialog scale slider {
+    min-height: 12px;
+    min-width: 12px;
+    margin: -5px;
+}
+#pelorin-dialog spinbutton {
+    min-height: 0;
+    min-width: 0;
+}
+#pelorin-dialog spinbutton button {
+    min-height: 0;
+    min-width: 0;
+    padding: 0;
+}
+#pelorin-dialog spinbutton entry {
+    min-width: 0;
+    min-height: 0;
+    padding: 0;
 }
 )";
 

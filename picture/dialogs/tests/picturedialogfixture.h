@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,12 +36,16 @@ struct SentMessage {
 class CNotingFrame : public CFrameWnd {
 public:
     std::vector<SentMessage> sent;
+    // Sees each program message while the sender's record is still valid.
+    std::function<void(UINT message, LPARAM lParam)> onMessage;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message < WM_USER || message >= WM_APP)
             return CFrameWnd::WindowProc(message, wParam, lParam);
+        if (onMessage)
+            onMessage(message, lParam);
         SentMessage m{message, wParam, lParam, {}};
         int count = 0;
         if (message == WM_ROTATESTRUCTURE)
@@ -99,6 +104,20 @@ protected:
 
     std::unique_ptr<CWinApp> m_app;
     CNotingFrame* m_frame = nullptr;
+};
+
+// With the sheets' strings and templates as well.
+class DesignSheetDialogTest : public PictureDialogTest {
+protected:
+    void SetUp() override
+    {
+        PictureDialogTest::SetUp();
+        std::vector<StringResource> strings;
+        for (auto area : {resources::PictureStrings(), resources::ShellStrings(), resources::DesignSheetStrings()})
+            strings.insert(strings.end(), area.begin(), area.end());
+        InstallStringTable(strings);
+        resources::InstallDesignSheetTables();
+    }
 };
 
 }  // namespace picturedialogtest

@@ -8,6 +8,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/spinbutton.h"
 #include "platform/ui/static.h"
 #include "platform/ui/userinput.h"
 
@@ -695,6 +697,29 @@ TEST_F(DialogTest, UnknownControlClassesMakeNoDialog)
     EXPECT_EQ(-1, dialog.DoModal());
     RegisterControlClass("NoSuchClass", [] { return std::unique_ptr<CWnd>(new CStatic); });
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
+}
+
+TEST_F(DialogTest, SlidersAndSpinsComeFromTemplates)
+{
+    DialogTemplate withBars = InnerTemplate();
+    withBars.items.push_back({"msctls_trackbar32", 21, "", WS_VISIBLE, 0, 0, 60, 12});
+    withBars.items.push_back({"msctls_updown32", 22, "", WS_VISIBLE, 0, 20, 10, 14});
+    InstallDialogTemplates({withBars});
+    CDialog dialog(IDD_INNER);
+    HeadlessDialogs().Add([](CDialog& d) {
+        auto* slider = dynamic_cast<CSliderCtrl*>(d.GetDlgItem(21));
+        ASSERT_NE(nullptr, slider);
+        EXPECT_EQ(100, slider->GetRangeMax());
+        slider->SetPos(140);
+        EXPECT_EQ(100, slider->GetPos());
+        auto* spin = dynamic_cast<CSpinButtonCtrl*>(d.GetDlgItem(22));
+        ASSERT_NE(nullptr, spin);
+        spin->SetRange32(-99, 99);
+        spin->SetPos32(-150);
+        EXPECT_EQ(-99, spin->GetPos32());
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
 }
 
 TEST_F(DialogTest, PathLabelsShortenWithAnEllipsis)
