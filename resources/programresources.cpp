@@ -19,6 +19,7 @@ void InstallProgramResources()
         ProgressPaneStrings(),
         PictureStrings(),
         EditingStrings(),
+        SolutionJobsStrings(),
     };
     // clang-format on
     std::vector<StringResource> strings;
@@ -34,6 +35,7 @@ void InstallProgramResources()
     InstallPictureTables();
     InstallPictureMenus();
     InstallEditingTables();
+    InstallSolutionJobsTables();
 }
 
 }  // namespace resources

@@ -60,4 +60,9 @@ void InstallPictureMenus();
 std::span<const StringResource> EditingStrings();
 void InstallEditingTables();
 
+// Solution jobs: the messages of the job files and the short engine runs, and the dialog of a
+// result configuration's comment.
+std::span<const StringResource> SolutionJobsStrings();
+void InstallSolutionJobsTables();
+
 }  // namespace resources
