@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr UINT IDS_PREPARING = 2450;
-constexpr UINT IDS_FINISHING = 2451;
-constexpr UINT IDS_STOPPED = 2452;
-constexpr UINT IDS_FINISHED = 2453;
-constexpr UINT IDS_FAILED = 2454;
 constexpr INT_PTR StepGrowth = 32;
 constexpr COLORREF GridGreen = RGB(0, 128, 0);
 constexpr COLORREF CurveYellow = RGB(255, 255, 0);
@@ -155,22 +150,9 @@ void CDiff42ProgressWnd::Paint(CDC* dc, const CRect& client)
         dc->TextOut(left + 2, top, line);
 
     if (!costMode) {
-        UINT status = 0;
-        bool emptyLine = false;
-        if (m_state == RUN_FINISH_REQUESTED)
-            status = IDS_FINISHING;
-        else if (m_state == RUN_STOPPED)
-            status = IDS_STOPPED;
-        else if (m_state == RUN_ENDED)
-            status = IDS_FINISHED;
-        else if (m_state >= RUN_FAILED)
-            status = IDS_FAILED;
-        else if (m_state == RUN_RUNNING && (count == 0 || m_steps[count - 1].percentFinished < 0.01f)) {
-            status = IDS_PREPARING;
-            emptyLine = m_quietStart != 0;
-        }
+        const float percent = count > 0 ? m_steps[count - 1].percentFinished : 0.0f;
         CString text;
-        if (status && !emptyLine && text.LoadString(status))
+        if (const UINT status = RunStatusText(m_state, percent, m_quietStart != 0); status && text.LoadString(status))
             dc->TextOut(left + 1, 2 * t, text);
     }
     dc->RestoreDC(saved);
