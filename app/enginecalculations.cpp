@@ -156,8 +156,9 @@ int ReadCalculationResults(CStructure& s, const CString& folder, const CString& 
                            int kind)
 {
     float rFactor = NoValue;
+    // The engine writes its last progress line as "end" + job name + ".dat" for every run.
     if (calculation == Calculation::Candidate) {
-        if (!ReadProgressRFactor(folder + jobName + ".dat", rFactor))
+        if (!ReadProgressRFactor(folder + "end" + jobName + ".dat", rFactor))
             return -1;
         s.powder.rFactor = rFactor;
         s.diff42.rFactor = rFactor;

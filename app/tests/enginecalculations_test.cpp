@@ -134,6 +134,32 @@ TEST_F(EngineCalculations, TheCostFunctionAddsARankedResultWithItsReport)
     EXPECT_EQ(job.results[0].rank + job.results[1].rank, 1);
 }
 
+TEST_F(EngineCalculations, ACandidateIsComparedWithTheDocumentsCalculatedPeaks)
+{
+    CPelorinDoc* doc = OpenKnownSalt();
+    CPelorinDoc* other = OpenKnownSalt();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(other, nullptr);
+    CStructure& s = doc->m_structure;
+    ASSERT_EQ(s.CalcPowderPattern(), 1);
+    ASSERT_GT(s.powder.BuildPeakAssignment(), 40);
+    CStructure& candidate = other->m_structure;
+    const auto candidateRFactor = [&] {
+        return Send(WM_CALCCANDIDATERFACTOR, reinterpret_cast<WPARAM>(&candidate), reinterpret_cast<LPARAM>(doc));
+    };
+
+    ASSERT_EQ(candidateRFactor(), 1) << testing::PrintToString(MessageTexts());
+    EXPECT_GE(candidate.powder.rFactor, 0.0f);
+    EXPECT_LT(candidate.powder.rFactor, 2.0f);
+    EXPECT_FLOAT_EQ(candidate.diff42.rFactor, candidate.powder.rFactor);
+    candidate.parms.sites[2].xyz[0] += 0.1f;
+    ASSERT_EQ(candidateRFactor(), 1);
+    EXPECT_GT(candidate.powder.rFactor, 10.0f);
+    // The document's own values stay as they were.
+    EXPECT_FLOAT_EQ(s.powder.rFactor, -999.0f);
+    EXPECT_EQ(Send(WM_CALCCANDIDATERFACTOR, 0, reinterpret_cast<LPARAM>(doc)), -1);
+}
+
 TEST_F(EngineCalculations, TheVersionLineComesFromTheEngineAndNothingStaysBehind)
 {
     char* line = nullptr;
