@@ -63,7 +63,9 @@ int PreparePeakList(CStructure& s, const UINT messages[3])
     const float window[2] = {pattern.twoThetaMin, pattern.twoThetaMax};
     const float cell[6] = {s.cell.a, s.cell.b, s.cell.c, s.cell.alpha, s.cell.beta, s.cell.gamma};
     CArray<CPeak> positions;
-    const int found = BuildReflectionList(window, cell, s.symmetry.code, pattern.lambda1, positions);
+    // A window the pattern has not set yet holds no reflection.
+    const bool windowSet = window[0] >= 0 && window[1] > window[0] && window[1] < 180 && pattern.lambda1 > 0;
+    const int found = windowSet ? BuildReflectionList(window, cell, s.symmetry.code, pattern.lambda1, positions) : 0;
     CurrentProgress().EndProgress(0);
     if (found == -8) {
         AfxMessageBox(messages[0], MB_ICONINFORMATION);

@@ -158,6 +158,76 @@ TEST_F(EngineCalculations, ACandidateIsComparedWithTheDocumentsCalculatedPeaks)
     // The document's own values stay as they were.
     EXPECT_FLOAT_EQ(s.powder.rFactor, -999.0f);
     EXPECT_EQ(Send(WM_CALCCANDIDATERFACTOR, 0, reinterpret_cast<LPARAM>(doc)), -1);
+
+    // With reflections as data the file written holds |F|, and the script says so.
+    s.diff42.dataKind = 1;
+    candidateRFactor();
+    std::ifstream script(m_temp.Path() / "tmp" / ("pelorin-" + std::to_string(geteuid())) / "plkcc" / "known.inp");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(script, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "loadcfg(known.cfg)");
+    EXPECT_EQ(lines[2], "loadfhklexp(known.hkl,0)");
+    EXPECT_EQ(lines[4], "calccost");
+}
+
+TEST_F(EngineCalculations, EachMissingInputHasItsResultAndMessage)
+{
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM kind;
+        void (*change)(CStructure&);
+        LRESULT result;
+        const char* text;  // the start of the one message, or none
+    };
+    const Case cases[] = {
+        {"neither pairs nor data", WM_CALCCOSTFUNCTION, 2, [](CStructure& s) { s.diff42.dataKind = -1; }, -5,
+         "Please note:\nThe resulting configuration will not be added"},
+        {"no atom site", WM_CALCCOSTFUNCTION, 2, [](CStructure& s) { s.parms.sites.RemoveAll(); }, 0, nullptr},
+        {"no atom site for the R-factor", WM_CALCRFACTOR, 0, [](CStructure& s) { s.parms.sites.RemoveAll(); }, 0,
+         nullptr},
+        {"no observed peak", WM_CALCRFACTOR, 0, [](CStructure& s) { s.powder.observedPeaks.RemoveAll(); }, 0, nullptr},
+        {"no reflection in the window", WM_CALCRFACTOR, 0,
+         [](CStructure& s) {
+             s.powder.twoThetaMin = 1.0f;
+             s.powder.twoThetaMax = 2.0f;
+         },
+         -7, "The R-factor cannot be calculated: there are no reflections"},
+        {"no reflection for the cost", WM_CALCCOSTFUNCTION, 2, [](CStructure& s) { s.powder.twoThetaMax = -999.0f; },
+         -7, "The cost function cannot be calculated: there are no reflections"},
+        {"no peak assigned", WM_CALCRFACTOR, 0,
+         [](CStructure& s) {
+             // All below the first reflection, at 12.6 degrees.
+             for (INT_PTR i = 0; i < s.powder.observedPeaks.GetSize(); ++i)
+                 s.powder.observedPeaks[i].twoTheta = 3.0f + 0.01f * float(i);
+         },
+         -6, "The R-factor cannot be calculated: no observed peak could be assigned"},
+    };
+    for (const Case& c : cases) {
+        HeadlessPrompt().Clear();
+        CPelorinDoc* doc = OpenKnownSalt();
+        ASSERT_NE(doc, nullptr) << c.name;
+        c.change(doc->m_structure);
+        EXPECT_EQ(Send(c.message, c.kind, reinterpret_cast<LPARAM>(doc)), c.result) << c.name;
+        ASSERT_EQ(MessageTexts().size(), c.text ? 1u : 0u) << c.name << testing::PrintToString(MessageTexts());
+        if (c.text)
+            EXPECT_EQ(MessageTexts()[0].rfind(c.text, 0), 0u) << c.name << ": " << MessageTexts()[0];
+        EXPECT_TRUE(doc->m_structure.diff42.results.IsEmpty()) << c.name;
+        doc->OnCloseDocument();
+        theConf.SetDefaults();
+    }
+
+    // An engine that leaves no progress line.
+    HeadlessPrompt().Clear();
+    CPelorinDoc* doc = OpenKnownSalt();
+    ASSERT_NE(doc, nullptr);
+    Frame()->m_engineFolder = StandInEngine("echo 'no error' > \"${1%.inp}.pro\"\n");
+    EXPECT_EQ(Send(WM_CALCCOSTFUNCTION, 2), -1);
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind("Cannot read R-factor result from calculation with Pelorin Kernel", 0), 0u);
+    EXPECT_TRUE(doc->m_structure.diff42.results.IsEmpty());
 }
 
 TEST_F(EngineCalculations, TheVersionLineComesFromTheEngineAndNothingStaysBehind)
