@@ -114,9 +114,14 @@ BOOL ReadProgressRFactor(const CString& path, float& rFactor)
     return TRUE;
 }
 
+// A file that cannot be written is reported with its message, and the run goes on.
 void WriteLines(const CStringArray& lines, const CString& folder, const CString& job, const char* extension, UINT error)
 {
-    WriteTextLinesToFile(lines, folder, job, extension, error);
+    try {
+        WriteTextLinesToFile(lines, folder, job, extension, error);
+    } catch (const CFileException&) {
+        AfxMessageBox(FormatMessageText(error, (folder + job + extension).GetString()));
+    }
 }
 
 // The job script of the kind and the structure's configuration; what WriteJobConfig returns.
@@ -375,10 +380,14 @@ LRESULT CMainFrame::OnGetEngineVersion(WPARAM, LPARAM lParam)
     if (CopyFile(GetEngineProgram(), engine, FALSE)) {
         CStdioFile file;
         bool written = false;
-        if (file.Open(folder + script, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-            file.WriteString("set(optspeed,10)\n");
-            file.Close();
-            written = true;
+        try {
+            if (file.Open(folder + script, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+                file.WriteString("set(optspeed,10)\n");
+                file.Close();
+                written = true;
+            }
+        } catch (const CFileException&) {
+            file.Abort();
         }
         if (written && RunEngineAndWait(engine, folder, script, error) == EngineRunEnded) {
             CStringArray lines;
