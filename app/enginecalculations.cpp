@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -370,9 +371,14 @@ LRESULT CMainFrame::OnCalcCandidateRFactor(WPARAM wParam, LPARAM lParam)
 LRESULT CMainFrame::OnGetEngineVersion(WPARAM, LPARAM lParam)
 {
     CString error;
-    const CString folder = GetJobBaseFolder(error);
-    if (folder.IsEmpty())
+    const CString base = GetJobBaseFolder(error);
+    if (base.IsEmpty())
         return 0;
+    // A folder of its own, so that two programs asking at once do not share their files.
+    std::string unique = std::string(base.GetString()) + "version.XXXXXX";
+    if (!mkdtemp(unique.data()))
+        return 0;
+    const CString folder = CString(unique.c_str()) + "/";
     const CString engine = folder + EngineProgramName;
     const CString script = CString(VersionScriptName) + ".inp";
     const CString protocolPath = folder + VersionScriptName + ".pro";
@@ -399,8 +405,7 @@ LRESULT CMainFrame::OnGetEngineVersion(WPARAM, LPARAM lParam)
             }
         }
     }
-    DeleteFile(protocolPath);
-    DeleteFile(folder + script);
-    DeleteFile(engine);
+    DeleteFilesInFolder(folder);
+    RemoveDirectory(unique.c_str());
     return found;
 }
