@@ -278,6 +278,9 @@ LRESULT CMainFrame::OnCalcCostFunction(WPARAM wParam, LPARAM lParam)
         return -1;
     if (started == EngineNotStarted)
         AfxMessageBox(FormatMessageText(IDS_CANNOT_RUN_COST, error.GetString()), MB_ICONEXCLAMATION);
+    // Without a calculation folder there is nothing of this run to read.
+    if (folder.IsEmpty())
+        return -1;
     return ReadCalculationResults(s, folder, jobName, Calculation::Cost, int(wParam));
 }
 
