@@ -5,6 +5,7 @@
 #include "jobs/progress/progressgraph.h"
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/memdc.h"
 #include "platform/gdi/recordingdc.h"
 #include "platform/ui/messages.h"
 #include "resources/programresources.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -295,6 +297,56 @@ TEST_F(ProgressChart, GlyphsAreDrawnInsideTheirSquare)
         CRecordingDC dc(200, 200, dpi);
         DrawProgressGlyph(&dc, 5, true, false, square);
         EXPECT_EQ(dc.CallsNamed("LineTo").size(), size_t(2 * m2)) << dpi;
+    }
+}
+
+// An expanded entry painted into a bitmap at both resolutions: its title, curves, glyphs and
+// button labels show where the layout put them.
+TEST_F(ProgressChart, EntriesPaintTheirPartsAtEitherResolution)
+{
+    const auto near = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) < 60 && std::abs(GetGValue(a) - GetGValue(b)) < 60 &&
+               std::abs(GetBValue(a) - GetBValue(b)) < 60;
+    };
+    for (const int dpi : {96, 192}) {
+        const int scale = dpi / 96;
+        auto image = std::make_shared<BitmapData>(600 * scale, 700 * scale, 32, true, 600 * scale * 4);
+        CBitmapDC dc(image, dpi);
+        const auto count = [&](const CRect& r, COLORREF color) {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    n += near(dc.GetPixel(x, y), color) ? 1 : 0;
+            return n;
+        };
+        CDiff42ProgressGraph graph;
+        graph.m_state = RUN_RUNNING;
+        graph.m_seed = 4;
+        CArray<tagDIFF42STEPINFO> steps;
+        steps.Add(Step(100, 10, 60, 90));
+        steps.Add(Step(200, 60, 30, 45));
+        graph.AppendNewSteps(steps);
+        CRect rest(0, 0, 600 * scale, 700 * scale);
+        ASSERT_TRUE(graph.Layout(&dc, rest, true, nullptr)) << dpi;
+        ASSERT_TRUE(graph.Draw(&dc)) << dpi;
+        // Title and labels in the text colour, both curves in their colours inside diagram 1.
+        EXPECT_GT(count(graph.m_titleRect, RGB(255, 255, 255)), 20 * scale) << dpi;
+        EXPECT_GT(count(graph.m_diagram1Rect, RGB(255, 255, 0)), 100 * scale) << dpi;
+        EXPECT_GT(count(graph.m_diagram1Rect, RGB(0, 255, 255)), 100 * scale) << dpi;
+        // The stop glyph is a filled light grey square inside its button; Remove is disabled
+        // while the run goes on.
+        const CRect stop(graph.m_button2Rect.left, graph.m_button2Rect.top,
+                         graph.m_button2Rect.left + graph.m_buttonRowRect.Height(), graph.m_button2Rect.bottom);
+        // The square of the row's height, less m2 on every side, filled.
+        const int side = graph.m_buttonRowRect.Height() - 2 * (2 * dpi / 96);
+        ASSERT_GT(side, 0) << dpi;
+        EXPECT_EQ(count(stop, RGB(192, 192, 192)), side * side) << dpi;
+        const CRect remove(graph.m_button3Rect.left, graph.m_button3Rect.top,
+                           graph.m_button3Rect.left + graph.m_buttonRowRect.Height(), graph.m_button3Rect.bottom);
+        EXPECT_GT(count(remove, RGB(128, 128, 128)), 0) << dpi;
+        EXPECT_EQ(count(remove, RGB(192, 192, 192)), 0) << dpi;
+        EXPECT_GT(count(CRect(stop.right, stop.top, graph.m_button3Rect.left, stop.bottom), RGB(255, 255, 255)), 5)
+            << dpi << ": the Stop label";
     }
 }
 
