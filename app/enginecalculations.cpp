@@ -125,17 +125,28 @@ void WriteLines(const CStringArray& lines, const CString& folder, const CString&
     }
 }
 
-// The job script of the kind and the structure's configuration; what WriteJobConfig returns.
-int WriteScriptAndConfiguration(const CStructure& s, const CString& folder, const CString& jobName, int kind,
-                                BOOL withOccupancy)
+// The job script of the kind and the structure's configuration.
+void WriteScriptAndConfiguration(const CStructure& s, const CString& folder, const CString& jobName, int kind,
+                                 BOOL withOccupancy)
 {
     CStringArray lines;
     WriteJobScript(s, jobName, lines, kind);
     WriteLines(lines, folder, jobName, ".inp", IDS_SCRIPT_FILE);
     lines.RemoveAll();
-    const int written = WriteJobConfig(s, jobName, lines, withOccupancy);
+    WriteJobConfig(s, jobName, lines, withOccupancy);
     WriteLines(lines, folder, jobName, ".cfg", IDS_CONFIGURATION_FILE);
-    return written;
+}
+
+// A placed site of the parameter list with an occupancy of at least 0 and below 0.999.
+bool HasPartialSite(const CStructure& s)
+{
+    for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i) {
+        const CParm& p = s.parms.sites[i];
+        const bool placed = p.xyz[0] != NoValue && p.xyz[1] != NoValue && p.xyz[2] != NoValue;
+        if (placed && p.occupancy != NoValue && p.occupancy >= 0 && p.occupancy < 0.999f)
+            return true;
+    }
+    return false;
 }
 
 void AppendSymmetryLines(const CSymmetry& symmetry, CStringArray& lines)
@@ -262,7 +273,9 @@ LRESULT CMainFrame::OnCalcCostFunction(WPARAM wParam, LPARAM lParam)
     const CString jobName = MakeCalculationJobName(doc->GetTitle());
     int started = EngineNotStarted;
     if (PrepareCalculationFolder(folder, error)) {
-        if (WriteScriptAndConfiguration(s, folder, jobName, int(wParam), FALSE) == 2)
+        WriteScriptAndConfiguration(s, folder, jobName, int(wParam), FALSE);
+        // The configuration is written with whole sites; the user learns of those that are not.
+        if (HasPartialSite(s))
             AfxMessageBox(IDS_OCCUPANCY_IGNORED, MB_ICONINFORMATION);
         CStringArray lines;
         if (!job.typePairs.IsEmpty() && job.FormatPotentialFile(lines) > 0)

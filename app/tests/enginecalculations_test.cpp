@@ -127,8 +127,12 @@ TEST_F(EngineCalculations, TheCostFunctionAddsARankedResultWithItsReport)
     EXPECT_GE(protocol.Find("PELORIN Kernel Version"), 0);
     EXPECT_GE(protocol.Find("Final configuration:\\par"), 0);
 
-    // A second run ranks both.
+    // A second run ranks both; a partly occupied site is noted and taken as whole.
+    doc->m_structure.parms.sites[0].occupancy = 0.5f;
     ASSERT_EQ(Send(WM_CALCCOSTFUNCTION, 2), 1);
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind("Warning!\nAt least one atom in the parameter list has site occupation", 0), 0u);
+    EXPECT_EQ(HeadlessPrompt().Messages()[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
     ASSERT_EQ(job.results.GetSize(), 2);
     EXPECT_EQ(job.results[1].startRun, job.results[0].runNumber);
     EXPECT_EQ(job.results[0].rank + job.results[1].rank, 1);
