@@ -99,6 +99,8 @@ public:
     UINT_PTR m_startupTimer = 0;
     UINT_PTR m_wizardTimer = 0;
     UINT_PTR m_pollTimer = 0;
+    // The folder the engine is copied from ("/" ended); empty: the program's own folder.
+    CString m_engineFolder;
     // Set whenever a menu or a modal box waits for the user, so that the wizard does not start
     // over it; cleared when the wizard is scheduled.
     int m_wizardSuppressed = 0;
@@ -127,6 +129,14 @@ protected:
     // follows. A closing document's progress entries go.
     LRESULT OnDocumentNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnDocumentClosing(WPARAM wParam, LPARAM lParam);
+    // The short engine runs (enginecalculations.cpp): the cost function (kind 2 or 3) and the
+    // R-factor of a document's structure (lParam, else the active document's), the R-factor of a
+    // candidate structure (wParam), and the engine's version line into the text pointer at
+    // lParam (made with malloc; the caller frees it).
+    LRESULT OnCalcCostFunction(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCalcRFactor(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCalcCandidateRFactor(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetEngineVersion(WPARAM wParam, LPARAM lParam);
     void OnUpdateParms(CCmdUI* pCmdUI);
     void OnUpdateAtoms(CCmdUI* pCmdUI);
     void OnUpdateBonds(CCmdUI* pCmdUI);
@@ -142,6 +152,12 @@ private:
     void RunAutoSave();
     void ShowStartupMessage();
     void LaunchWizardWhenSettled();
+    CString GetEngineProgram() const;
+    CPelorinDoc* CalculationDocument(LPARAM lParam);
+    // The emptied calculation folder ("/" ended) below the job base, with the engine copied
+    // into it; FALSE with the reason.
+    int PrepareCalculationFolder(CString& folder, CString& error) const;
+    int RunCalculationEngine(const CString& folder, const CString& job, CString& error);
 
     CProgressService m_progress;
     CFont m_statusFont;

@@ -56,6 +56,20 @@ public:
     // -1, text emptied, when it cannot be opened.
     int LoadRestartText(const char* path, int runNumber);
 
+    // Appends a result read from the lines of an engine protocol, with the given kind, and makes
+    // it the shown configuration; returns its index, -1 (nothing changed) for no lines.
+    int ReadProtocol(const CStringArray& lines, int kind);
+    // Appends the reports of the results (all for a negative filter, else those of that run
+    // number), formatted or as protocol text, and the line of a run in progress; returns the
+    // number of results.
+    int AppendResultsRtf(CString& text, int runFilter, BOOL formatted) const;
+    // Ranks the results by their final R-factor, undefined ones after every defined one;
+    // returns the number of results.
+    int RankResults();
+    // The result with the lowest defined total cost among first..last (the earlier on ties; first
+    // when none is defined).
+    int FindLowestCostResult(int first, int last) const;
+
     // The ".pdt" section of the job's own potential (repulsion or Lennard-Jones); nothing for
     // another potential. Returns the line count, 0 when nothing was appended.
     int FormatPotentialFile(CStringArray& lines) const;

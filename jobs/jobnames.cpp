@@ -17,6 +17,12 @@ CString MakeJobName(const char* title)
     return MakeEngineName(title, MaxJobNameLength, "job");
 }
 
+CString MakeCalculationJobName(const CString& title)
+{
+    const int dot = title.ReverseFind('.');
+    return MakeEngineName(dot > 0 ? title.Left(dot) : title, MaxJobNameLength, "untitled");
+}
+
 int GetMoleculeFileNames(const CArray<CDiff42Rigid>& bodies, CStringArray& names)
 {
     names.RemoveAll();

@@ -15,6 +15,9 @@ constexpr int MaxJobNameLength = 40;
 CString MakeEngineName(const char* text, int maxLength, const char* fallback);
 // The job name of a document title, bounded; "job" for an empty title.
 CString MakeJobName(const char* title);
+// The job name of a short calculation for a document title: the title up to its last '.' unless
+// that is its first character, made safe and bounded; "untitled" for an empty title.
+CString MakeCalculationJobName(const CString& title);
 // The molecule-file names of the rigid bodies in order: "name.pmo" from each body's name made
 // safe, or "name_n.pmo" (n the body's index + 1) for all of them when two names coincide
 // without regard to case. Returns the count.

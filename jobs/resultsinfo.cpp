@@ -3,6 +3,7 @@
 #include "model/base/recordfields.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CDiff42ResultsInfo, CObject, 0)
@@ -236,4 +237,64 @@ int CDiff42ResultsInfo::GetStoredSize() const
         size += rigidBodies[i].GetStoredSize();
     size += 4 + ReflectionBytes * int(reflections.GetSize());
     return size;
+}
+
+namespace {
+
+// Days from 1 March of year 0 style civil counting (proleptic Gregorian) to 1970-01-01 = 0.
+long long DaysFromCivil(long long y, int m, int d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(long long z, int& year, int& month, int& day)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+const long long OleEpoch = DaysFromCivil(1899, 12, 30);
+
+}  // namespace
+
+RunDateTime MakeRunDateTime(int year, int month, int day, int hour, int minute, int second)
+{
+    RunDateTime time;
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+        minute < 0 || minute > 59 || second < 0 || second > 59) {
+        time.status = RunDateTime::invalid;
+        return time;
+    }
+    time.date = double(DaysFromCivil(year, month, day) - OleEpoch) + (hour * 3600 + minute * 60 + second) / 86400.0;
+    return time;
+}
+
+void SplitRunDateTime(const RunDateTime& time, int parts[6])
+{
+    // Whole days, then the time of day counted forwards, as MakeRunDateTime adds them; a date
+    // far outside the years it makes is taken as the epoch.
+    const double date = std::isfinite(time.date) && std::fabs(time.date) < 4.0e6 ? time.date : 0.0;
+    const long long seconds = std::llround(date * 86400.0);
+    long long days = seconds / 86400;
+    long long rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    CivilFromDays(days + OleEpoch, parts[0], parts[1], parts[2]);
+    parts[3] = int(rest / 3600);
+    parts[4] = int(rest / 60 % 60);
+    parts[5] = int(rest % 60);
 }

@@ -24,6 +24,14 @@ struct RunDateTime {
     LONG status = valid;
 };
 
+// The date of the six numbers (year 100..9999); invalid, date 0, for numbers out of range.
+RunDateTime MakeRunDateTime(int year, int month, int day, int hour, int minute, int second);
+// Year, month, day, hour, minute and second of the date, to the nearest second.
+void SplitRunDateTime(const RunDateTime& time, int parts[6]);
+
+// Values at or below this are undefined (-999 marks them).
+constexpr float UndefinedValueLimit = -900.0f;
+
 // One row of a run's step table, 20 bytes when stored.
 struct tagDIFF42STEPINFO {
     LONG stepNumber = 0;
@@ -65,6 +73,11 @@ public:
     void SerializeData(CArchive& ar, BOOL wholeObject);
     // The bytes SerializeData(ar, FALSE) stores.
     int GetStoredSize() const;
+
+    // The formatted report of the run as rich text.
+    void AppendReportRtf(CString& text) const;
+    // The protocol lines as rich text, one paragraph each.
+    void AppendProtocolRtf(CString& text) const;
 
     CStringArray protocolLines;
     RunDateTime startTime;

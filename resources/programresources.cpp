@@ -23,6 +23,7 @@ void InstallProgramResources()
         FindSymmetryStrings(),
         EditingSitesStrings(),
         DesignSheetStrings(),
+        SolutionJobsStrings(),
     };
     // clang-format on
     std::vector<StringResource> strings;
@@ -42,6 +43,7 @@ void InstallProgramResources()
     InstallFindSymmetryTables();
     InstallEditingSitesTables();
     InstallDesignSheetTables();
+    InstallSolutionJobsTables();
 }
 
 }  // namespace resources

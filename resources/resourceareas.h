@@ -80,4 +80,9 @@ void InstallEditingSitesTables();
 std::span<const StringResource> DesignSheetStrings();
 void InstallDesignSheetTables();
 
+// Solution jobs: the messages of the job files and the short engine runs, and the dialog of a
+// result configuration's comment.
+std::span<const StringResource> SolutionJobsStrings();
+void InstallSolutionJobsTables();
+
 }  // namespace resources

@@ -249,7 +249,21 @@ TEST_F(UpdateTest, TheHelpMenuRunsTheCheckAndTheAboutBoxShowsTheBuilds)
     EXPECT_STREQ("Pelorin Version 1.8a", version);
     const std::string created = std::string("Created   ") + __DATE__ + "  ---  ";
     EXPECT_STREQ(created.c_str(), build.Left(int(created.size())));
-    // No engine answered.
+    // The engine beside the program answered with its version and build.
+    EXPECT_EQ(0, engineVersion.Find("Kernel Version ")) << engineVersion.GetString();
+    EXPECT_EQ(-1, engineVersion.Find('?')) << engineVersion.GetString();
+    EXPECT_EQ(-1, engineBuild.Find('?')) << engineBuild.GetString();
+
+    // Without it the box says it does not know them.
+    const std::filesystem::path empty = m_temp.Path() / "noengine";
+    std::filesystem::create_directories(empty);
+    Frame()->m_engineFolder = (empty.string() + "/").c_str();
+    HeadlessDialogs().Add(IDD_ABOUTBOX, [&](CDialog& dialog) {
+        dialog.GetDlgItemText(int(IDC_ABOUT_ENGINE_VERSION), engineVersion);
+        dialog.GetDlgItemText(int(IDC_ABOUT_ENGINE_BUILD), engineBuild);
+        ClickButton(dialog, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
     EXPECT_STREQ("Kernel Version ?, Build ?", engineVersion);
     EXPECT_STREQ("Created   ? ? ?  ---  ?", engineBuild);
 }

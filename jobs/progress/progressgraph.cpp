@@ -12,7 +12,7 @@
 
 namespace {
 
-// The status texts of a run in its diagram.
+// The status texts of a run.
 constexpr UINT IDS_PREPARING = 2450;
 constexpr UINT IDS_FINISHING = 2451;
 constexpr UINT IDS_STOPPED = 2452;
@@ -56,6 +56,19 @@ CString LoadText(UINT id)
 }
 
 }  // namespace
+
+UINT RunStatusText(int state, float percent, bool quietStart)
+{
+    if (state == RUN_RUNNING)
+        return percent < 0.01f && !quietStart ? IDS_PREPARING : 0;
+    if (state == RUN_FINISH_REQUESTED)
+        return IDS_FINISHING;
+    if (state == RUN_STOPPED)
+        return IDS_STOPPED;
+    if (state == RUN_ENDED)
+        return IDS_FINISHED;
+    return state >= RUN_FAILED ? IDS_FAILED : 0;
+}
 
 void DrawProgressGlyph(CDC* dc, int kind, bool enabled, bool hot, const CRect& rect)
 {
@@ -422,18 +435,7 @@ void CDiff42ProgressGraph::DrawDiagram(CDC* dc, int curves, bool labels, const C
             dc->TextOut(right - dc->GetTextExtent(rFactor).cx, T + 2, rFactor);
         }
     }
-    UINT status = 0;
-    if (m_state == RUN_RUNNING && p < 0.01f && !m_local)
-        status = IDS_PREPARING;
-    else if (m_state == RUN_FINISH_REQUESTED)
-        status = IDS_FINISHING;
-    else if (m_state == RUN_STOPPED)
-        status = IDS_STOPPED;
-    else if (m_state == RUN_ENDED)
-        status = IDS_FINISHED;
-    else if (m_state >= RUN_FAILED)
-        status = IDS_FAILED;
-    if (status) {
+    if (const UINT status = RunStatusText(m_state, p, m_local != 0)) {
         dc->SetTextColor(curves == 1 ? m_rFactorColor : curves == 2 ? m_costColor : m_textColor);
         dc->TextOut(L + 1, T + 2, LoadText(status));
     }

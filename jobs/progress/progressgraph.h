@@ -29,6 +29,9 @@ constexpr int HIT_RESUME = 4;
 constexpr int HIT_REMOVE = 5;
 constexpr int HIT_CLOSE = 6;
 
+// The string of a run's status line: preparation while a run is below 0.01 % (none for a quiet
+// start), the finishing, stopped, finished and error texts; 0 for none.
+UINT RunStatusText(int state, float percent, bool quietStart);
 // The symbols of the buttons: 1 expand, 2 collapse, 3 stop, 4 resume, 5 remove (also the title's
 // close button).
 void DrawProgressGlyph(CDC* dc, int kind, bool enabled, bool hot, const CRect& rect);

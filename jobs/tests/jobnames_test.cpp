@@ -16,6 +16,17 @@ TEST(JobNamesTest, JobNamesKeepToSafeCharacters)
     EXPECT_EQ(MakeJobName(std::string(100, 'a').c_str()).GetLength(), MaxJobNameLength);
 }
 
+TEST(JobNamesTest, CalculationsAreNamedAfterTheTitleWithoutItsExtension)
+{
+    struct Case {
+        const char* title;
+        const char* name;
+    };
+    for (const Case& c : {Case{"salt.pld", "salt"}, Case{"salt.v2.pld", "salt_v2"}, Case{".pld", "_pld"},
+                          Case{"", "untitled"}, Case{"../up.pld", "___up"}, Case{"quartz", "quartz"}})
+        EXPECT_EQ(std::string(MakeCalculationJobName(c.title).GetString()), c.name) << c.title;
+}
+
 TEST(JobNamesTest, MoleculeFilesGetSuffixesOnlyWhenNamesClash)
 {
     CArray<CDiff42Rigid> bodies;
