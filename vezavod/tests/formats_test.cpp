@@ -2,6 +2,7 @@
 #include "vezavod/entrypoints.h"
 #include "vezavod/vezavoder.h"
 
+#include "conversionrun.h"
 #include "convertfiles.h"
 #include "vezavodfixture.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+using namespace conversionrun;
 using namespace convertfiles;
 using namespace vezavodtest;
 
