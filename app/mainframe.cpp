@@ -91,6 +91,7 @@ ON_MESSAGE(WM_SETVIEWDIRECTION, &CMainFrame::OnSetViewDirection)
 ON_MESSAGE(WM_ADDATOMS, &CMainFrame::OnAddAtoms)
 ON_MESSAGE(WM_FILLSPHERES, &CMainFrame::OnFillSpheres)
 ON_MESSAGE(WM_POLYHEDRAOPTIONS, &CMainFrame::OnPolyhedraOptions)
+ON_MESSAGE(WM_APPLYDISPLAYSETTINGS, &CMainFrame::OnApplyDisplaySettings)
 ON_MESSAGE(WM_DOCUMENTNOTIFY, &CMainFrame::OnDocumentNotify)
 ON_MESSAGE(WM_DOCUMENTCLOSING, &CMainFrame::OnDocumentClosing)
 ON_MESSAGE(WM_CALCCOSTFUNCTION, &CMainFrame::OnCalcCostFunction)
@@ -393,6 +394,20 @@ LRESULT CMainFrame::OnFillSpheres(WPARAM, LPARAM lParam)
 {
     CPelorinDoc* doc = GetActivePelorinDoc();
     return doc && lParam ? doc->FillSpheres(*reinterpret_cast<const FillSpheresRequest*>(lParam)) : 0;
+}
+
+LRESULT CMainFrame::OnApplyDisplaySettings(WPARAM, LPARAM)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    if (!doc || !doc->m_displaySheet)
+        return 0;
+    DocumentCommand command;
+    command.undoCode = UndoDisplaySettings;
+    command.operation = [doc](CommandResult&) {
+        doc->ApplyDisplaySettings();
+        return 1;
+    };
+    return doc->RunCommand(command);
 }
 
 LRESULT CMainFrame::OnPolyhedraOptions(WPARAM, LPARAM lParam)

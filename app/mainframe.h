@@ -125,6 +125,9 @@ protected:
     // The polyhedra's global settings (PolyhedraOptionsRequest) into the active document's
     // picture and the program's defaults, after an undo step; 1 when applied.
     LRESULT OnPolyhedraOptions(WPARAM wParam, LPARAM lParam);
+    // Apply and OK of the display settings sheet on the active document: undo step 15, its values
+    // into the picture and the defaults, the views updated.
+    LRESULT OnApplyDisplaySettings(WPARAM wParam, LPARAM lParam);
     // A document's child frame became active (1, 2) or its name changed (3): the progress pane
     // follows. A closing document's progress entries go.
     LRESULT OnDocumentNotify(WPARAM wParam, LPARAM lParam);

@@ -17,6 +17,7 @@
 
 class CBackup;
 class CCmdUI;
+class CDisplayStructureSheet;
 class COverlayDlg;
 class CDocInfo;
 struct AddAtomsRequest;
@@ -29,6 +30,7 @@ constexpr UINT ID_FILE_LOAD_STRUCTURE = 32936;
 constexpr UINT ID_COORDINATE_SYSTEM = 32810;
 constexpr UINT ID_LEGEND = 32811;
 constexpr UINT ID_ORIENTATION = 32814;
+constexpr UINT ID_REPRESENTATION = 32812;
 constexpr UINT ID_ROTATE_STRUCTURE = 32816;
 constexpr UINT ID_SHIFT_STRUCTURE = 32817;
 constexpr UINT ID_CENTER_OF_ROTATION = 32865;
@@ -178,6 +180,12 @@ public:
     // builds one (all atoms of a molecule without a cell). The build is part of the opening, so
     // the document stays unmodified.
     void BuildOpenedStructure();
+    // The values of the display settings sheet that runs on this document into the picture's
+    // display data, and as the defaults of new pictures; nothing without a sheet. The caller takes
+    // the undo step and updates the views.
+    void ApplyDisplaySettings();
+    // The display settings sheet while it runs on this document, else null.
+    CDisplayStructureSheet* m_displaySheet = nullptr;
     // The status text of the picture's state: 0 the rotation angles (with the viewing direction
     // as Miller indices when the cell is valid), 1 the shift, 2 the enlargement, 3 the viewing
     // distance; any other kind leaves the text as it is.
@@ -225,6 +233,9 @@ protected:
     void OnLegend();
     // The legend lists atom types: without any there is nothing to set up.
     void OnUpdateLegend(CCmdUI* pCmdUI);
+    // Representation: the display settings sheet, whose Apply and OK the main window hands to
+    // ApplyDisplaySettings with the undo step.
+    void OnRepresentation();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -8,6 +8,7 @@
 #include "model/base/conf.h"
 #include "picture/dialogs/coordsystemdlg.h"
 #include "picture/dialogs/displayrotcenterdlg.h"
+#include "picture/dialogs/displaystructuresheet.h"
 #include "picture/dialogs/legenddlg.h"
 #include "picture/dialogs/orientationdialog.h"
 #include "picture/dialogs/rotatedialog.h"
@@ -280,4 +281,65 @@ void CPelorinDoc::RunOverlayCommand(COverlayDlg& dialog, int undoCode, const std
         return 1;
     };
     RunCommand(command);
+}
+
+void CPelorinDoc::OnRepresentation()
+{
+    CDisplayStructureSheet sheet;
+    sheet.SetDisplayData(m_structure.displayData, &m_structure,
+                         m_structure.parms.GetAnisotropicDisplacementKind() != 0);
+    // Its Apply and OK reach the document through the main window, which finds the sheet here.
+    m_displaySheet = &sheet;
+    sheet.DoModal();
+    m_displaySheet = nullptr;
+}
+
+void CPelorinDoc::ApplyDisplaySettings()
+{
+    if (!m_displaySheet)
+        return;
+    CDisplayData& d = m_structure.displayData;
+    m_displaySheet->GetDisplayData(d);
+    auto& display = theConf.Display;
+    display.Model = d.model;
+    display.ColorDifferentiation.Criterion = d.colourCriterion;
+    display.ColorDifferentiation.MixedSites = d.mixedSiteStyle;
+    display.BackgroundColor = d.backgroundColour;
+    display.OverallRadiusFactor = d.radiusFactor;
+    display.DepthCueing.On = d.depthCueing;
+    display.DepthCueing.Intensity = d.depthCueingIntensity;
+    display.FrontEmphasizing = d.frontEmphasizing;
+    display.BondTapering = d.bondTapering;
+    display.ShadingEdge = d.shadingEdge;
+    display.Stereo.On = d.stereo;
+    display.Stereo.Distance = d.stereoDistance;
+    display.Stereo.Angle = d.stereoAngle;
+    display.Lighting.On = d.lighting;
+    display.Lighting.Intensity = d.lightIntensity;
+    std::copy_n(d.lightVector, 3, display.Lighting.Source);
+    std::copy_n(d.ambientLight, 3, display.AmbientLight);
+    std::copy_n(d.diffuseLight, 3, display.DiffuseLight);
+    std::copy_n(d.specularLight, 3, display.SpecularLight);
+    display.Sticks.On = d.sticks;
+    display.Sticks.Radius = d.stickRadius;
+    display.SuperImpose.Mode = d.superimposeMode;
+    display.SuperImpose.Factor = d.superimposeFactor;
+    display.Resolutions.AtomMode = d.resolutions[0];
+    display.Resolutions.AtomValue = d.resolutions[1];
+    display.Resolutions.BondMode = d.resolutions[2];
+    display.Resolutions.BondValue = d.resolutions[3];
+    display.Ellipsoids.On = d.ellipsoidsShown;
+    display.Ellipsoids.Probability = d.ellipsoidProbability;
+    display.Ellipsoids.Options = d.ellipsoidFlags;
+    display.Ellipsoids.HatchLines = d.ellipsoidHatchNumber;
+    display.Ellipsoids.HatchDistance = d.ellipsoidHatchDistance;
+    display.Rendering = d.rendered;
+    std::copy_n(d.oxidationColours, 13, display.ColorDiffOx);
+    std::copy_n(d.occupationColours, 11, display.ColorDiffOcc);
+    std::copy_n(d.symmetryColours, 48, display.ColorDiffSym);
+    std::copy_n(d.bravaisColours, 4, display.ColorDiffBrav);
+    std::copy_n(d.cellColours, 2, display.ColorDiffCell);
+    std::copy_n(d.wyckoffColours, 27, display.ColorDiffWyck);
+    for (int i = 0; i < 6; ++i)
+        display.ColorDiffCellRange[i] = BYTE(d.cellRange[i]);
 }
