@@ -271,7 +271,8 @@ public:
     // toSelection: the selection becomes copies of list; else copies of the selection are
     // appended to list. Returns the count of the list written.
     int SetSelection(CTypedPtrList<CPtrList, CObjectInfo*>& list, BOOL toSelection);
-    // Sets the entry's rectangle from its object's screen data; FALSE for an unknown kind.
+    // Sets the entry's rectangle from its object's screen data; FALSE for an unknown kind or an index
+    // its list does not hold.
     BOOL GetObjectScreenRect(CObjectInfo& entry) const;
     int GetSelectionRect();
 

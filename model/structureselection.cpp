@@ -313,20 +313,31 @@ int CStructure::SetSelection(CTypedPtrList<CPtrList, CObjectInfo*>& list, BOOL t
 
 BOOL CStructure::GetObjectScreenRect(CObjectInfo& entry) const
 {
+    const auto within = [&entry](const auto& list) { return entry.index >= 0 && entry.index < list.GetSize(); };
     switch (entry.kind) {
     case ObjectAtom:
+        if (!within(atoms.atoms))
+            return FALSE;
         entry.rect = atoms.atoms[entry.index].GetScreenRect();
         return TRUE;
     case ObjectBond:
+        if (!within(bonds.bonds))
+            return FALSE;
         entry.rect = bonds.bonds[entry.index].hitRect;
         return TRUE;
     case ObjectAtomLabel:
+        if (!within(atomLabels.labels))
+            return FALSE;
         entry.rect = atomLabels.labels[entry.index].rect;
         return TRUE;
     case ObjectBondLabel:
+        if (!within(bondLabels.labels))
+            return FALSE;
         entry.rect = bondLabels.labels[entry.index].rect;
         return TRUE;
     case ObjectUserText:
+        if (!within(userTexts.userTexts))
+            return FALSE;
         entry.rect = userTexts.userTexts[entry.index].rect;
         return TRUE;
     case ObjectLegend:

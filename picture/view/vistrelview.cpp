@@ -257,8 +257,11 @@ void CVistrelView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* p
 void CVistrelView::DrawSelectionFrames(CDC* dc, const POINT* offset)
 {
     CStructure* s = Structure();
-    if (s && !s->selection.IsEmpty())
+    if (s && !s->selection.IsEmpty()) {
+        // The picture just drawn placed the objects anew: a moved label's frame follows it.
+        s->GetSelectionRect();
         s->DrawSelectionFrames(dc, &s->selection, offset, FALSE);
+    }
 }
 
 void CVistrelView::ToggleFrames(const CTypedPtrList<CPtrList, CObjectInfo*>* list, const POINT* offset, BOOL dotted)

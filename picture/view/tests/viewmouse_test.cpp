@@ -178,6 +178,11 @@ TEST_F(MouseTest, DraggingAnAtomLabelMovesItByTheDisplacementAndUndoPutsItBack)
     EXPECT_FLOAT_EQ(2.0f, s.atomLabels.labels[0].offset[0]);
     EXPECT_FLOAT_EQ(2.0f, s.atomLabels.labels[0].offset[1]);
     EXPECT_TRUE(doc->IsModified());
+    // The selection's frame follows the label to where the picture draws it now.
+    PaintView();
+    ASSERT_EQ(1, s.selection.GetCount());
+    EXPECT_NE(rect, s.atomLabels.labels[0].rect);
+    EXPECT_EQ(s.atomLabels.labels[0].rect, CRect(s.selection.GetHead()->rect));
 
     view->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
     EXPECT_FLOAT_EQ(0.0f, s.atomLabels.labels[0].offset[0]);
