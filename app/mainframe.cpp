@@ -1,9 +1,11 @@
 #include "mainframe.h"
+#include "optionspages.h"
 
 #include "pelorinapp.h"
 
 #include "document/documentcommand.h"
 #include "document/pelorindoc.h"
+#include "powder/view/diffview.h"
 #include "model/base/programmessages.h"
 #include "model/base/conf.h"
 #include "model/resources.h"
@@ -83,21 +85,36 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_ENTERIDLE()
 ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnCustomize)
+ON_COMMAND(ID_TOOLS_OPTIONS, &CMainFrame::OnOptions)
 ON_MESSAGE(WM_SCHEDULEWIZARD, &CMainFrame::OnScheduleWizard)
 ON_MESSAGE(WM_OPENSTRUCTURELIST, &CMainFrame::OnOpenStructureList)
 ON_MESSAGE(WM_ROTATESTRUCTURE, &CMainFrame::OnRotateStructure)
 ON_MESSAGE(WM_SHIFTSTRUCTURE, &CMainFrame::OnShiftStructure)
 ON_MESSAGE(WM_SETVIEWDIRECTION, &CMainFrame::OnSetViewDirection)
+ON_MESSAGE(WM_FILLSUPERCELL, &CMainFrame::OnFillSuperCell)
+ON_MESSAGE(WM_CONNECTATOMS, &CMainFrame::OnConnectAtoms)
 ON_MESSAGE(WM_ADDATOMS, &CMainFrame::OnAddAtoms)
 ON_MESSAGE(WM_FILLSPHERES, &CMainFrame::OnFillSpheres)
 ON_MESSAGE(WM_POLYHEDRAOPTIONS, &CMainFrame::OnPolyhedraOptions)
 ON_MESSAGE(WM_APPLYDISPLAYSETTINGS, &CMainFrame::OnApplyDisplaySettings)
+ON_MESSAGE(WM_REDRAWDIAGRAM, &CMainFrame::OnRedrawDiagram)
+ON_MESSAGE(WM_RESETDIAGRAMRANGE, &CMainFrame::OnResetDiagramRange)
 ON_MESSAGE(WM_DOCUMENTNOTIFY, &CMainFrame::OnDocumentNotify)
 ON_MESSAGE(WM_DOCUMENTCLOSING, &CMainFrame::OnDocumentClosing)
 ON_MESSAGE(WM_CALCCOSTFUNCTION, &CMainFrame::OnCalcCostFunction)
 ON_MESSAGE(WM_CALCRFACTOR, &CMainFrame::OnCalcRFactor)
 ON_MESSAGE(WM_CALCCANDIDATERFACTOR, &CMainFrame::OnCalcCandidateRFactor)
 ON_MESSAGE(WM_GETENGINEVERSION, &CMainFrame::OnGetEngineVersion)
+ON_COMMAND(ID_SOLVE_WITH_WIZARD, &CMainFrame::OnSolveWithWizard)
+ON_COMMAND(ID_REFINE_STRUCTURE, &CMainFrame::OnRefineStructure)
+ON_COMMAND(ID_POTENTIAL_PARAMETERS, &CMainFrame::OnPotentialParameters)
+ON_COMMAND(ID_SHOW_PROGRESS, &CMainFrame::OnShowProgress)
+ON_UPDATE_COMMAND_UI(ID_SHOW_PROGRESS, &CMainFrame::OnUpdateShowProgress)
+ON_MESSAGE(WM_RESUMEJOB, &CMainFrame::OnResumeJob)
+ON_MESSAGE(WM_LOADINTERMEDIATERESULT, &CMainFrame::OnLoadIntermediateResult)
+ON_MESSAGE(WM_LOADRUNRESULT, &CMainFrame::OnLoadRunResult)
+ON_MESSAGE(WM_JOBPROGRESS, &CMainFrame::OnJobProgress)
+ON_MESSAGE(WM_STOPJOB, &CMainFrame::OnStopJob)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PARMS, &CMainFrame::OnUpdateParms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_ATOMS, &CMainFrame::OnUpdateAtoms)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_BONDS, &CMainFrame::OnUpdateBonds)
@@ -138,6 +155,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    m_runList.SetMessageWindow(this);
     if (!m_wndMenuBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS | CBRS_FLYBY))
         return -1;
     m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
@@ -265,6 +283,9 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     case IDT_LAUNCHWIZARD:
         LaunchWizardWhenSettled();
         break;
+    case IDT_POLLJOBS:
+        PollJobs();
+        break;
     default:
         DefWindowProc(WM_TIMER, nIDEvent, 0);
         break;
@@ -349,6 +370,9 @@ LRESULT CMainFrame::OnDocumentNotify(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnDocumentClosing(WPARAM, LPARAM lParam)
 {
+    // Each document has at most one row, so none refers to the closed document afterwards.
+    if (lParam)
+        m_runList.RemoveProcess(m_runList.FindProcess(reinterpret_cast<CDocument*>(lParam)));
     if (lParam && m_wndProgressPane.GetSafeHwnd())
         m_wndProgressPane.RemoveDocument(reinterpret_cast<CDocument*>(lParam));
     return 1;
@@ -383,6 +407,21 @@ LRESULT CMainFrame::OnSetViewDirection(WPARAM wParam, LPARAM lParam)
     return doc ? doc->SetViewDirection(int(wParam), lParam) : 0;
 }
 
+LRESULT CMainFrame::OnFillSuperCell(WPARAM wParam, LPARAM lParam)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    if (!doc || wParam > 7)
+        return 0;
+    const auto* epsilon = reinterpret_cast<const float*>(lParam);
+    return doc->FillSuperCell(int(wParam), epsilon ? *epsilon : doc->m_structure.build.fillEpsilon);
+}
+
+LRESULT CMainFrame::OnConnectAtoms(WPARAM, LPARAM lParam)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    return doc && lParam ? doc->ConnectAtoms(reinterpret_cast<CArray<CBondType>*>(lParam)) : 0;
+}
+
 LRESULT CMainFrame::OnAddAtoms(WPARAM, LPARAM lParam)
 {
     const std::unique_ptr<AddAtomsRequest> request(reinterpret_cast<AddAtomsRequest*>(lParam));
@@ -408,6 +447,28 @@ LRESULT CMainFrame::OnApplyDisplaySettings(WPARAM, LPARAM)
         return 1;
     };
     return doc->RunCommand(command);
+}
+
+LRESULT CMainFrame::OnRedrawDiagram(WPARAM, LPARAM)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    if (!doc)
+        return 0;
+    doc->SetModifiedFlag(TRUE);
+    for (POSITION at = doc->GetFirstViewPosition(); at;)
+        if (auto* diagram = dynamic_cast<CDiffView*>(doc->GetNextView(at)))
+            diagram->Redraw();
+    return 1;
+}
+
+LRESULT CMainFrame::OnResetDiagramRange(WPARAM wParam, LPARAM)
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    if (!doc)
+        return 0;
+    doc->m_diagramReset = wParam != 0 ? 1 : 0;
+    doc->UpdateAllViews(nullptr, 0, nullptr);
+    return 1;
 }
 
 LRESULT CMainFrame::OnPolyhedraOptions(WPARAM, LPARAM lParam)

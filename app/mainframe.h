@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jobs/progress/progressdockwnd.h"
+#include "jobs/progress/runlist.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menubar.h"
 #include "platform/ui/progress.h"
@@ -17,6 +18,7 @@
 
 class CCmdUI;
 class CPelorinDoc;
+class CStructure;
 
 // The main frame's timers.
 constexpr UINT_PTR IDT_AUTOSAVE = 2;
@@ -32,6 +34,10 @@ constexpr UINT ID_TOOLBAR_MEASURE = 59645;
 constexpr UINT ID_VIEW_PROGRESSPANE = 33067;
 constexpr UINT ID_VIEW_CUSTOMIZE = 2126;
 constexpr UINT ID_START_STRUCTURE_SOLUTION = 33089;
+constexpr UINT ID_SOLVE_WITH_WIZARD = 33049;
+constexpr UINT ID_REFINE_STRUCTURE = 33076;
+constexpr UINT ID_POTENTIAL_PARAMETERS = 33065;
+constexpr UINT ID_SHOW_PROGRESS = 33068;
 constexpr UINT ID_INDICATOR_PARMS = 32945;
 constexpr UINT ID_INDICATOR_ATOMS = 32946;
 constexpr UINT ID_INDICATOR_BONDS = 32947;
@@ -89,6 +95,8 @@ public:
     CMFCToolBar m_wndMeasureBar;
     CMFCStatusBar m_wndStatusBar;
     CProgressDockWnd m_wndProgressPane;
+    // The engine runs of the open documents, polled on IDT_POLLJOBS while any runs.
+    CDiff42ProgressDlg m_runList;
     CProgressCtrl m_progressBar;
     CStatic m_progressText;
 
@@ -112,6 +120,10 @@ protected:
     void OnTimer(UINT_PTR nIDEvent);
     void OnEnterIdle(UINT nWhy, CWnd* pWho);
     void OnCustomize();
+    // Tools > Options: the desktop, tracking and stepping pages on the settings; after OK the
+    // picture is redrawn when double buffering changed and the auto-save timer follows its
+    // switch and interval.
+    void OnOptions();
     LRESULT OnScheduleWizard(WPARAM wParam, LPARAM lParam);
     // Opens the chosen structures of the file of the heap origin, which it then deletes.
     LRESULT OnOpenStructureList(WPARAM wParam, LPARAM lParam);
@@ -119,6 +131,10 @@ protected:
     LRESULT OnRotateStructure(WPARAM wParam, LPARAM lParam);
     LRESULT OnShiftStructure(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetViewDirection(WPARAM wParam, LPARAM lParam);
+    // The super-cell dialog's Apply fills a kind 0..7 with the epsilon it carries (else the
+    // document's); the connectivity dialog's Connect bonds by the rules it carries.
+    LRESULT OnFillSuperCell(WPARAM wParam, LPARAM lParam);
+    LRESULT OnConnectAtoms(WPARAM wParam, LPARAM lParam);
     // Deletes the request on every path.
     LRESULT OnAddAtoms(WPARAM wParam, LPARAM lParam);
     LRESULT OnFillSpheres(WPARAM wParam, LPARAM lParam);
@@ -128,10 +144,35 @@ protected:
     // Apply and OK of the display settings sheet on the active document: undo step 15, its values
     // into the picture and the defaults, the views updated.
     LRESULT OnApplyDisplaySettings(WPARAM wParam, LPARAM lParam);
+    // The diagram settings were applied: the active document's diagram panes paint again.
+    LRESULT OnRedrawDiagram(WPARAM wParam, LPARAM lParam);
+    // The diagram's ranges taken anew at each update while wParam is not 0.
+    LRESULT OnResetDiagramRange(WPARAM wParam, LPARAM lParam);
     // A document's child frame became active (1, 2) or its name changed (3): the progress pane
     // follows. A closing document's progress entries go.
     LRESULT OnDocumentNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnDocumentClosing(WPARAM wParam, LPARAM lParam);
+    // The engine runs that go on while the user works (enginejobs.cpp). Solve runs the wizard and
+    // starts the engine (or asks the document's running job to finish), Refine the refinement
+    // dialog; each returns 1 when an engine started, 0 when nothing was to be done, -1 after a
+    // failure's message.
+    int SolveWithWizard(CPelorinDoc& doc);
+    int RefineStructure(CPelorinDoc& doc);
+    void OnSolveWithWizard();
+    void OnRefineStructure();
+    // The Lennard-Jones parameters of the active document's job, as one undo step.
+    void OnPotentialParameters();
+    // wParam a row of the run list or -1, lParam a document or 0: 1 started, -1 a file could
+    // not be written or the engine not started, -2 no restart text.
+    LRESULT OnResumeJob(WPARAM wParam, LPARAM lParam);
+    // The run list's messages: results into the run's document, events to the progress pane.
+    LRESULT OnLoadIntermediateResult(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLoadRunResult(WPARAM wParam, LPARAM lParam);
+    LRESULT OnJobProgress(WPARAM wParam, LPARAM lParam);
+    // Asks the document's (lParam) run to finish: 1, -2 without a run.
+    LRESULT OnStopJob(WPARAM wParam, LPARAM lParam);
+    void OnShowProgress();
+    void OnUpdateShowProgress(CCmdUI* pCmdUI);
     // The short engine runs (enginecalculations.cpp): the cost function (kind 2 or 3) and the
     // R-factor of a document's structure (lParam, else the active document's), the R-factor of a
     // candidate structure (wParam), and the engine's version line into the text pointer at
@@ -161,6 +202,20 @@ private:
     // into it; FALSE with the reason.
     int PrepareCalculationFolder(CString& folder, CString& error) const;
     int RunCalculationEngine(const CString& folder, const CString& job, CString& error);
+    // The engine copy of the row's folder started with the script; FALSE after the message.
+    BOOL StartEngine(CDiff42ProcessInfo& row, const CString& script);
+    // The row in place of index (appended for -1) and selected; its index.
+    int RegisterRun(int index, const CDiff42ProcessInfo& row);
+    void MarkRunsActive();
+    // The run list's viewer when "ShowProgressDialog" asks for it.
+    void ShowRunListWhenWanted();
+    // The document's row and the job number of its next run; false, after asking the document's
+    // running job to finish, when it runs.
+    bool FindLaunchRow(CPelorinDoc& doc, int& existing, int& jobNumber);
+    // A launch that failed before its engine ran closes the undo group it opened; -1.
+    int CloseLaunchGroup(CPelorinDoc& doc, int undoSteps);
+    void PollJobs();
+    void ShowRunRFactor(CStructure& s, const CDiff42ProcessInfo& row);
 
     CProgressService m_progress;
     CFont m_statusFont;

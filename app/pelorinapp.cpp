@@ -1,5 +1,6 @@
 #include "pelorinapp.h"
 
+#include "childframe.h"
 #include "mainframe.h"
 #include "oldversion.h"
 
@@ -80,6 +81,7 @@ ON_COMMAND(ID_HELP_ONLINE_UPDATE, &CPelorinApp::OnOnlineUpdate)
 ON_COMMAND(ID_HELP_USING, &CPelorinApp::OnHelpUsing)
 ON_COMMAND(ID_HELP_INDEX, &CPelorinApp::OnHelpIndex)
 ON_COMMAND(ID_HELP_SEARCH, &CPelorinApp::OnHelpSearch)
+ON_COMMAND(ID_FILE_SEARCH, &CPelorinApp::OnFileSearch)
 END_MESSAGE_MAP()
 
 CPelorinApp::CPelorinApp() : CWinApp("Pelorin"), m_programFolder(GetProgramFolder()) {}
@@ -103,8 +105,9 @@ BOOL CPelorinApp::InitInstance()
         theConf.AutoSave.AutoSaveInterval = AutoSaveIntervalMinutes;
     }
 
-    AddDocTemplate(new CMultiDocTemplate(IDR_PELORINTYPE, RUNTIME_CLASS(CPelorinDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                         RUNTIME_CLASS(CVistrelView)));
+    // The child frame makes the panes itself; the plain view only fills the template's slot.
+    AddDocTemplate(new CMultiDocTemplate(IDR_PELORINTYPE, RUNTIME_CLASS(CPelorinDoc), RUNTIME_CLASS(CChildFrame),
+                                         RUNTIME_CLASS(CPelorinView)));
     auto* mainFrame = new CMainFrame;
     // A frame that cannot be made deletes itself.
     if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
@@ -316,11 +319,19 @@ HCURSOR CPelorinApp::GetTrackingCursor(int mode, int index) const
 int CPelorinApp::ExitInstance()
 {
     BeginWaitCursor();
+    // A search still running ends before the settings it keeps are saved.
+    if (m_fileSearch.GetSafeHwnd())
+        m_fileSearch.DestroyWindow();
     theConf.SaveToProfile();
     WriteProfileInt("Application", "Version", int(kProgramVersion));
     const int code = CWinApp::ExitInstance();
     EndWaitCursor();
     return code;
+}
+
+void CPelorinApp::OnFileSearch()
+{
+    m_fileSearch.ShowSearch(m_pMainWnd);
 }
 
 void CPelorinApp::DoWaitCursor(int nCode)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "document/documentorigin.h"
+#include "document/files/filesearchdlg.h"
 #include "splashwnd.h"
 
 #include "platform/ui/app.h"
@@ -39,12 +40,11 @@ constexpr const char* PelorinNewsPage = "https://pelorin.example.org/news";
 constexpr const char* PelorinUpdatePage = "https://pelorin.example.org/update";
 constexpr const char* PelorinKnownBugsPage = "https://pelorin.example.org/known-bugs";
 constexpr const char* PelorinSupportPage = "https://pelorin.example.org/support";
-// The online update: the maker's web site, the version file on its server, the product's home
-// page, and the update program in the program's folder with the new copy it may leave there.
+// The online update: the product's home page, and the update program in the program's folder
+// with the new copy it may leave there. The version file's address is the setting
+// "Upwell"/"VersionFile".
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_HELP_ONLINE_UPDATE = 33118;
-constexpr const char* PelorinWebSite = "https://pelorin.example.org/";
-constexpr const char* PelorinVersionFile = "https://pelorin.example.org/version.txt";
 constexpr const char* PelorinHomePage = "https://pelorin.example.org/";
 constexpr const char* UpdateProgram = "Upwell";
 constexpr const char* NewUpdateProgram = "Upwell_new";
@@ -68,8 +68,9 @@ public:
 
     // Compares the running version with the version file on the update server and offers a newer
     // one; quiet (after the splash) says nothing when there is none. The update program's start
-    // result, or -1 no connection or no version file, -2 program file not writable, -3 the new
-    // update program read-only, -4 declined, -5 a new major release, -16 up to date.
+    // result, or -1 no connection or no version file (also when no address is set), -2 program
+    // file not writable, -3 the new update program read-only or not the one the version file
+    // names, -4 declined, -5 a new major release, -16 up to date.
     int CheckForUpdate(int quiet);
     // Whether the splash window is up.
     BOOL IsSplashVisible() const { return m_splash.GetSafeHwnd() != nullptr; }
@@ -109,6 +110,8 @@ public:
     // help's folder live there.
     CString m_programFolder;
     CSplashWnd m_splash;
+    // Search files: one modeless dialog, its window made by the Search command.
+    CFileSearchDlg m_fileSearch;
 
 protected:
     void OnFileNewStructure();
@@ -124,6 +127,7 @@ protected:
     BOOL OnHelpWebPage(UINT nID);
     void OnAppAbout();
     void OnOnlineUpdate();
+    void OnFileSearch();
     // The help: the topic on using help, its index, its full-text search.
     void OnHelpUsing();
     void OnHelpIndex();
@@ -158,8 +162,9 @@ private:
     void ShowSplash(const CCommandLineInfo& commandLine);
     // Shows the help beside the program (its folder's start page); says so when it cannot.
     void ShowHelp(UINT command, DWORD_PTR data);
-    // Moves a new copy of the update program over the old one and starts it.
-    int StartUpdateProgram(int quiet);
+    // Moves a new copy of the update program over the old one, when its SHA-256 is the digest the
+    // version file named, and starts the update program.
+    int StartUpdateProgram(int quiet, const CString& digest);
 
     int m_waitCursorCount = 0;
     HCURSOR m_waitCursorRestore = nullptr;

@@ -1,5 +1,6 @@
 #include "programversion.h"
 
+#include <cctype>
 #include <cstdio>
 #include <strings.h>
 
@@ -13,6 +14,21 @@ CString Trimmed(CString text)
     text.TrimRight();
     text.TrimLeft();
     return text;
+}
+
+// The digest of a line "SHA256 <64 hexadecimal digits>" in lower case; empty for any other line.
+CString DigestOfLine(const CString& line)
+{
+    constexpr int DigestDigits = 64;
+    const CString keyword = "SHA256 ";
+    if (line.GetLength() != keyword.GetLength() + DigestDigits ||
+        line.Left(keyword.GetLength()).CompareNoCase(keyword) != 0)
+        return CString();
+    CString digest = line.Mid(keyword.GetLength());
+    for (int i = 0; i < digest.GetLength(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(digest[i])))
+            return CString();
+    return digest.MakeLower();
 }
 
 }  // namespace
@@ -52,8 +68,13 @@ ProgramVersion ReadVersionFile(const CString& runningProduct, const std::functio
     int count = 0;
     if (!readLine(line) || std::sscanf(line.GetString(), "%d", &count) != 1)
         return server;
-    for (int i = 0; i < count && readLine(line); ++i)
+    for (int i = 0; i < count; ++i) {
+        if (!readLine(line))
+            return server;
         server.changes += line + "\n";
+    }
+    if (readLine(line))
+        server.updateDigest = DigestOfLine(Trimmed(line));
     return server;
 }
 

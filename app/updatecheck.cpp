@@ -4,7 +4,9 @@
 #include "aboutplrndlg.h"
 #include "pelorinapp.h"
 #include "programversion.h"
+#include "sha256.h"
 
+#include "model/base/conf.h"
 #include "model/base/programmessages.h"
 #include "platform/os/internet.h"
 #include "platform/os/shell.h"
@@ -24,6 +26,7 @@ constexpr UINT IDS_ABOUT_BUILD = 613;
 constexpr UINT IDS_ABOUT_ENGINE_VERSION = 947;
 constexpr UINT IDS_ABOUT_ENGINE_BUILD = 948;
 constexpr UINT IDS_UPDATE_NOT_STARTED = 975;
+constexpr UINT IDS_UPDATE_NOT_VERIFIED = 973;
 constexpr UINT IDS_UPDATE_NO_VERSION_FILE = 1125;
 constexpr UINT IDS_UPDATE_CANNOT_START = 1126;
 constexpr UINT IDS_UPDATE_CHECKING = 1127;
@@ -82,7 +85,9 @@ int CPelorinApp::CheckForUpdate(int quiet)
         return -2;
     m_updateCheckRunning = 1;
     const ProgramVersion running = ParseVersionText(PelorinVersionText);
-    if (!quiet && !InternetCheckConnection(PelorinWebSite, FLAG_ICC_FORCE_CONNECTION, 0)) {
+    CString address = theConf.Upwell.VersionFile;
+    address.Trim();
+    if (!quiet && !address.IsEmpty() && !InternetCheckConnection(address, FLAG_ICC_FORCE_CONNECTION, 0)) {
         AfxMessageBox(IDS_UPDATE_NO_CONNECTION, MB_ICONEXCLAMATION);
         m_updateCheckRunning = 0;
         return -1;
@@ -91,8 +96,11 @@ int CPelorinApp::CheckForUpdate(int quiet)
 
     ProgramVersion server;
     try {
+        // Without an address there is no version file to read.
+        if (address.IsEmpty())
+            throw CInternetException(CString());
         CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS);
-        auto file = session.OpenURL(PelorinVersionFile, 1, INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD);
+        auto file = session.OpenURL(address, 1, INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD);
         server = ReadVersionFile(running.product, [&file](CString& line) { return file->ReadString(line); });
         file->Close();
         session.Close();
@@ -142,10 +150,10 @@ int CPelorinApp::CheckForUpdate(int quiet)
         m_updateCheckRunning = 0;
         return -4;
     }
-    return StartUpdateProgram(quiet);
+    return StartUpdateProgram(quiet, server.updateDigest);
 }
 
-int CPelorinApp::StartUpdateProgram(int quiet)
+int CPelorinApp::StartUpdateProgram(int quiet, const CString& digest)
 {
     CString folder = m_programFolder;
     if (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/')
@@ -161,8 +169,19 @@ int CPelorinApp::StartUpdateProgram(int quiet)
             m_updateCheckRunning = 0;
             return -3;
         }
-        std::error_code ignored;
-        std::filesystem::rename(newProgram.GetString(), program.GetString(), ignored);
+        // A new copy is installed only as the very program the version file vouches for.
+        if (digest.IsEmpty() || Sha256HexOfFile(newProgram) != digest.GetString()) {
+            AfxMessageBox(FormatMessageText(IDS_UPDATE_NOT_VERIFIED, newProgram.GetString()), MB_ICONEXCLAMATION);
+            m_updateCheckRunning = 0;
+            return -3;
+        }
+        std::error_code error;
+        std::filesystem::rename(newProgram.GetString(), program.GetString(), error);
+        if (error) {
+            AfxMessageBox(FormatMessageText(IDS_UPDATE_NOT_STARTED, newProgram.GetString()), MB_ICONEXCLAMATION);
+            m_updateCheckRunning = 0;
+            return -3;
+        }
     }
     // The update program takes over: the check still counts as running once it has started.
     const INT_PTR result =

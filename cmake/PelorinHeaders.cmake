@@ -8,7 +8,10 @@ function(pelorin_check_headers)
   foreach(header IN LISTS headers)
     string(MAKE_C_IDENTIFIER "${header}" name)
     set(source "${CMAKE_BINARY_DIR}/headercheck/${name}.cpp")
-    set(content "#include \"${PROJECT_SOURCE_DIR}/${header}\"\n")
+    # Included by a path relative to the generated source, so that a clone elsewhere compiles the
+    # same text and hits the compiler cache.
+    cmake_path(RELATIVE_PATH PROJECT_SOURCE_DIR BASE_DIRECTORY "${CMAKE_BINARY_DIR}/headercheck" OUTPUT_VARIABLE top)
+    set(content "#include \"${top}/${header}\"\n")
     if(EXISTS "${source}")
       file(READ "${source}" old)
     else()

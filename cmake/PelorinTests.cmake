@@ -17,6 +17,11 @@ function(pelorin_add_tests name)
   # tests keep their optimisation. Its sources compile in batches (cmake/PelorinUnity.cmake), so
   # the test framework's and the libraries' headers are read once a batch instead of once a file.
   target_compile_options(${name} PRIVATE -O1)
+  # Nor does a test's own code need the fuzzers' coverage counters, which cost the sanitized tree
+  # about a seventh of a test batch's build; the libraries it links keep them for the fuzz targets.
+  if(PELORIN_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   pelorin_unity_build(${name})
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
@@ -43,8 +48,17 @@ endfunction()
 # machine running the sanitized build.
 function(pelorin_add_onscreen_check name script)
   set(work "${CMAKE_CURRENT_BINARY_DIR}/${name}.work")
+  # Each check looks for a free X server number from one of its own: checks that ctest starts
+  # together would otherwise race for the same first free number, and the loser gets no screen.
+  get_property(checks GLOBAL PROPERTY PELORIN_ONSCREEN_CHECKS)
+  if(NOT checks)
+    set(checks 0)
+  endif()
+  math(EXPR server "100 + 10 * ${checks}")
+  math(EXPR checks "${checks} + 1")
+  set_property(GLOBAL PROPERTY PELORIN_ONSCREEN_CHECKS ${checks})
   add_test(NAME ${name}
-           COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" ${CMAKE_CURRENT_SOURCE_DIR}/tests/onscreen/${script}
+           COMMAND xvfb-run -a -n ${server} -s "-screen 0 1600x1000x24" ${CMAKE_CURRENT_SOURCE_DIR}/tests/onscreen/${script}
                    ${ARGN} ${work})
   set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT 400
                        ENVIRONMENT "PELORIN_PROFILE=${work}/profile.ini")

@@ -2,6 +2,7 @@
 
 #include "pelorindoc.h"
 
+#include "platform/ui/cmdui.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progress.h"
 
@@ -9,16 +10,45 @@
 
 namespace {
 
-// Job states of a run that is active: a structure solution and a refinement.
-constexpr SHORT JobSolutionRunning = 1;
-constexpr SHORT JobRefinementRunning = 5;
+// The commands on the selected objects of one kind.
+struct SelectedKindCommand {
+    UINT id;
+    ObjectKind kind;
+};
+constexpr SelectedKindCommand SelectedKindCommands[] = {
+    {ID_EDIT_ATOM_DESIGNS, ObjectAtom}, {ID_EDIT_BOND_DESIGNS, ObjectBond},     {ID_ADD_ATOM_LABELS, ObjectAtom},
+    {ID_ADD_BOND_LABELS, ObjectBond},   {ID_EDIT_ATOM_LABELS, ObjectAtomLabel}, {ID_EDIT_BOND_LABELS, ObjectBondLabel},
+    {ID_EDIT_TEXT, ObjectUserText},
+};
 
 }  // namespace
+
+DocumentCommand OneStep(int undoCode, std::function<void()> change, LPARAM hint)
+{
+    DocumentCommand command;
+    command.undoCode = undoCode;
+    command.operation = [change = std::move(change)](CommandResult&) {
+        change();
+        return 1;
+    };
+    command.hint = hint;
+    return command;
+}
 
 BOOL CPelorinDoc::IsCalculationRunning() const
 {
     const SHORT state = m_structure.diff42.jobState;
     return state == JobSolutionRunning || state == JobRefinementRunning;
+}
+
+BOOL CPelorinDoc::MayBuildByHand()
+{
+    if (!m_structure.autoBuild.leading)
+        return TRUE;
+    if (AfxMessageBox(IDS_SWITCH_OFF_AUTOBUILDER, MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return FALSE;
+    m_structure.autoBuild.leading = 0;
+    return TRUE;
 }
 
 int CPelorinDoc::RunCommand(const DocumentCommand& command)
@@ -27,11 +57,8 @@ int CPelorinDoc::RunCommand(const DocumentCommand& command)
         AfxMessageBox(command.runningGuard, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
-    if (command.manualBuilding && m_structure.autoBuild.leading) {
-        if (AfxMessageBox(IDS_SWITCH_OFF_AUTOBUILDER, MB_YESNO | MB_ICONINFORMATION) != IDYES)
-            return 0;
-        m_structure.autoBuild.leading = 0;
-    }
+    if (command.manualBuilding && !MayBuildByHand())
+        return 0;
     if (command.precondition && !command.precondition())
         return 0;
     if (command.dialog && !command.dialog())
@@ -52,7 +79,12 @@ int CPelorinDoc::RunCommand(const DocumentCommand& command)
             if (count <= 0)
                 return count;
         } else {
-            command.operation(result);
+            const int changed = command.operation(result);
+            if (command.countsChanges) {
+                count = changed;
+                if (count <= 0)
+                    return count;
+            }
         }
     }
     if (command.centring >= 0)
@@ -74,4 +106,13 @@ std::vector<int> CPelorinDoc::SelectedAtomsElseAll() const
         std::iota(indices.begin(), indices.end(), 0);
     }
     return indices;
+}
+
+void CPelorinDoc::OnUpdateSelectedKind(CCmdUI* pCmdUI)
+{
+    for (const SelectedKindCommand& command : SelectedKindCommands)
+        if (command.id == pCmdUI->m_nID) {
+            pCmdUI->Enable(m_structure.IsTypeSelected(command.kind));
+            return;
+        }
 }

@@ -30,14 +30,27 @@ struct DocumentCommand {
     // The dialog's values into the structure and the settings store.
     std::function<void()> store;
     // With a progress text the operation runs under the progress and reports its count: 0 or
-    // fewer ends the command there, without the modified flag and the update.
+    // fewer ends the command there, without the modified flag and the update. Without one, the
+    // count ends the command so only when the command counts the objects it changed.
     int progressText = 0;
+    bool countsChanges = false;
     int resultText = 0;
     std::function<int(CommandResult&)> operation;
     // The picture's update afterwards (CStructure::UpdateAfterChange): -1 none.
     int centring = -1;
     LPARAM hint = 0;
 };
+
+// A command of one change without a dialog: its undo step, the change, the modified flag and the
+// update of the views, as the Apply buttons of dialogs take them.
+DocumentCommand OneStep(int undoCode, std::function<void()> change, LPARAM hint = 0);
+
+// The job states of a structure's engine runs (its diff42 data): a solution or a refinement
+// running, or stopped early and resumable.
+constexpr SHORT JobSolutionRunning = 1;
+constexpr SHORT JobSolutionStopped = 2;
+constexpr SHORT JobRefinementRunning = 5;
+constexpr SHORT JobRefinementStopped = 6;
 
 // Ids of the guards' messages.
 constexpr UINT IDS_GUARD_DIFFRACTION_DATA = 950;

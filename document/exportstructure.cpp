@@ -10,9 +10,12 @@
 #include "vezavod/entrypoints.h"
 
 #include "platform/core/file.h"
+#include "platform/os/replacefile.h"
 #include "platform/os/system.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
+
+#include <vector>
 
 namespace {
 
@@ -56,16 +59,25 @@ CString BareName(const CString& path)
     return dot >= 0 ? name.Left(dot - NameStart(path)) : name;
 }
 
+// The lines replace the file whole once they are on the disk.
 BOOL WriteLines(const CString& path, const CStringArray& lines)
 {
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+    CString text;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        text += lines[i] + "\n";
+    return ReplaceFileContent(path, text.GetString(), size_t(text.GetLength()));
+}
+
+// The bytes of the file; FALSE when it cannot be read.
+BOOL ReadWholeFile(const CString& path, std::vector<char>& bytes)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead))
         return FALSE;
     try {
-        for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-            file.WriteString(lines[i]);
-            file.WriteString("\n");
-        }
+        bytes.resize(size_t(file.GetLength()));
+        if (file.Read(bytes.data(), UINT(bytes.size())) != bytes.size())
+            return FALSE;
         file.Close();
     } catch (const CFileException&) {
         file.Abort();
@@ -87,8 +99,11 @@ BOOL CPelorinDoc::ExportStructure(int code, const CString& path, BOOL selectedOn
 
 BOOL CPelorinDoc::ExportTextFormat(int code, const CString& path, BOOL selectedOnly)
 {
+    // The structure writes into a file of its own beside the target, whose text then replaces the
+    // target whole: a failed write leaves the old file.
+    const CString partial = path + ".partial";
     CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+    if (!file.Open(partial, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return FALSE;
     const CString name = code == FormatEngineMolecule ? NameBeforeFirstDot(path) : CString();
     int written = 0;
@@ -97,9 +112,12 @@ BOOL CPelorinDoc::ExportTextFormat(int code, const CString& path, BOOL selectedO
         file.Close();
     } catch (const CFileException&) {
         file.Abort();
-        return FALSE;
+        written = 0;
     }
-    return written;
+    std::vector<char> text;
+    const BOOL complete = written > 0 && ReadWholeFile(partial, text);
+    DeleteFile(partial);
+    return complete && ReplaceFileContent(path, text.data(), text.size()) ? written : 0;
 }
 
 BOOL CPelorinDoc::ExportConfiguration(const CString& path)

@@ -259,15 +259,7 @@ void CPelorinDoc::RunOverlayCommand(COverlayDlg& dialog, int undoCode, const std
                                     const OverlaySelection& selection)
 {
     // Apply changes the picture at once, as a step of its own.
-    dialog.m_apply = [&] {
-        DocumentCommand apply;
-        apply.undoCode = undoCode;
-        apply.operation = [&](CommandResult&) {
-            take();
-            return 1;
-        };
-        RunCommand(apply);
-    };
+    dialog.m_apply = [&] { RunCommand(OneStep(undoCode, take)); };
     DocumentCommand command;
     command.dialog = [&] { return dialog.DoModal() == IDOK; };
     // Values applied and not changed since leave OK nothing to take but what Apply never takes.

@@ -35,6 +35,12 @@ int CPelorinDoc::SaveUndoStep(int code)
     return int(m_undoList.size());
 }
 
+void CPelorinDoc::DropNewestUndoStep()
+{
+    if (!m_undoList.empty())
+        m_undoList.pop_back();
+}
+
 void CPelorinDoc::StepBack(BackupList& from, BackupList& to)
 {
     CWaitCursor wait;

@@ -14,8 +14,25 @@
 #include "platform/core/types.h"
 
 #include <memory>
+#include <span>
+
+class CPeakObs;
 
 constexpr int JobSpareBlockSize = 60;
+
+// One single-atom entry of a composition as the automatic settings see it: the number of such
+// atoms in the cell and their charge (-999 unset).
+struct AutomaticSettingsAtom {
+    float count = 0;
+    float charge = -999.0f;
+};
+
+// Results of CDiff42::SetAutomaticSettings.
+constexpr int AutomaticSettingsMade = 0;
+constexpr int AutomaticNoPeakRange = 1;
+constexpr int AutomaticNoCalculatedPeak = 2;
+constexpr int AutomaticUncorrelatedPeaks = 3;
+constexpr int AutomaticNoIntensities = 4;
 
 class CDiff42 : public CObject {
     DECLARE_SERIAL(CDiff42)
@@ -69,6 +86,15 @@ public:
     // The result with the lowest defined total cost among first..last (the earlier on ties; first
     // when none is defined).
     int FindLowestCostResult(int first, int last) const;
+
+    // Chooses potential, speed, seeds, cost balance and a few expert parameters from the problem
+    // (cell a, b, c, alpha, beta, gamma; the general position's operations counting centring
+    // translations), and checks that every observed peak has a calculated one within 0.3 degrees
+    // and that the intensities are usable. Appends what it finds to messages; returns one of the
+    // Automatic... results (settings only partly made for 1, 2 and 4).
+    int SetAutomaticSettings(const double* cell, int spaceGroupCode, int generalOperations,
+                             const CArray<CDiff42Rigid>& molecules, std::span<const AutomaticSettingsAtom> atoms,
+                             const CArray<CPeakObs>& observed, double wavelength, BOOL local, CStringArray& messages);
 
     // The ".pdt" section of the job's own potential (repulsion or Lennard-Jones); nothing for
     // another potential. Returns the line count, 0 when nothing was appended.

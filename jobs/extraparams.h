@@ -5,9 +5,6 @@
 #include "platform/core/array.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
-#include "platform/ui/stringtable.h"
-
-#include <span>
 
 class CDiff42ExtraParams : public CObject {
     DECLARE_SERIAL(CDiff42ExtraParams)
@@ -90,7 +87,3 @@ public:
     double tlimit;
     LONG equilsteps;
 };
-
-// The description strings the listing of changed settings loads (985, 991, 1158, 992, 993, 1110,
-// 994, 995), for the program's string table.
-std::span<const StringResource> GetExtraParamsDescriptionStrings();

@@ -18,7 +18,6 @@ constexpr float Undefined = -999.0f;
 constexpr LONG AtomsTag = 306;
 constexpr LONG AtomsVersion = 1;
 constexpr LONG AtomBytes = 20;
-constexpr INT_PTR GrowBy = 1024;
 
 char TranslationChar(int t)
 {
@@ -101,8 +100,8 @@ CAtoms::CAtoms() : depthMin(0), depthMax(0)
 
 void CAtoms::RemoveAll()
 {
-    atoms.SetSize(0, GrowBy);
-    faceCentres.SetSize(0, GrowBy);
+    atoms.RemoveAll();
+    faceCentres.RemoveAll();
     depthOrder.clear();
     depthOrder.shrink_to_fit();
     depthMin = 0;
@@ -285,7 +284,7 @@ void CAtoms::Serialize(CArchive& ar)
         atoms.Add(atom);
     }
     if (atoms.GetSize() > count)
-        atoms.SetSize(count, GrowBy);
+        atoms.SetSize(count);
 }
 
 int CAtoms::ValidateIndices(int designCount, int labelCount)

@@ -16,7 +16,6 @@ namespace {
 constexpr LONG BondsTag = 307;
 constexpr LONG BondsVersion = 1;
 constexpr LONG BondBytes = 32;
-constexpr INT_PTR GrowBy = 1024;
 
 }  // namespace
 
@@ -71,7 +70,7 @@ CBonds::CBonds()
 
 void CBonds::RemoveAll()
 {
-    bonds.SetSize(0, GrowBy);
+    bonds.RemoveAll();
 }
 
 template <class Visit>
@@ -227,7 +226,7 @@ void CBonds::Serialize(CArchive& ar)
         bonds.Add(bond);
     }
     if (bonds.GetSize() > count)
-        bonds.SetSize(count, GrowBy);
+        bonds.SetSize(count);
 }
 
 int CBonds::ValidateIndices(int atomCount, int ruleCount, int designCount, int labelCount)

@@ -13,7 +13,6 @@ namespace {
 constexpr LONG ConnsTag = 292;
 constexpr LONG ConnsVersion = 1;
 constexpr LONG ConnBytes = 24;
-constexpr INT_PTR GrowBy = 256;
 
 }  // namespace
 
@@ -46,7 +45,7 @@ CConns::CConns()
 
 void CConns::RemoveAll()
 {
-    conns.SetSize(0, GrowBy);
+    conns.RemoveAll();
 }
 
 int CConns::FindRule(const SymmetryCode& a, const SymmetryCode& b) const

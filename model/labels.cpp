@@ -107,7 +107,10 @@ void CLabel::ApplyDefined(const CLabel& templ)
     fontAttributes = templ.fontAttributes;
     TakeIfDefined(alignment, templ.alignment, MixedShort);
     flags = templ.flags;
-    if (text != templ.text)
+    // An empty text is the mixed one, except beside a content of the template's own other than
+    // the individual text: then it is cleared, so that the content shows.
+    const SHORT individual = templ.kind == AtomLabelKind ? LabelAtomIndividual : LabelBondIndividual;
+    if (!templ.text.IsEmpty() || (templ.content != MixedShort && templ.content != individual))
         text = templ.text;
 }
 

@@ -24,9 +24,6 @@ constexpr LONG DescriptionTag = 290;
 constexpr LONG AetInfosTag = 291;
 constexpr LONG RigidBodiesTag = 293;
 constexpr LONG RecordVersion = 1;
-constexpr INT_PTR SitesGrowBy = 1024;
-constexpr INT_PTR ThermsGrowBy = 256;
-constexpr INT_PTR AetInfosGrowBy = 1024;
 
 // An int field that travels as one unsigned byte.
 void TransferByte(CArchive& ar, int& v)
@@ -225,18 +222,13 @@ void CAetInfo::Serialize(CArchive& ar)
 
 // CParms
 
-CParms::CParms() : hasDisplacement(0), spread{}
-{
-    sites.SetSize(0, SitesGrowBy);
-    therms.SetSize(0, ThermsGrowBy);
-    aetInfos.SetSize(0, AetInfosGrowBy);
-}
+CParms::CParms() : hasDisplacement(0), spread{} {}
 
 void CParms::RemoveAll()
 {
-    sites.SetSize(0, SitesGrowBy);
-    therms.SetSize(0, ThermsGrowBy);
-    aetInfos.SetSize(0, AetInfosGrowBy);
+    sites.RemoveAll();
+    therms.RemoveAll();
+    aetInfos.RemoveAll();
     hasDisplacement = 0;
     std::fill(std::begin(spread), std::end(spread), 0.0f);
 }
@@ -270,7 +262,6 @@ void CParms::SerializeTherms(CArchive& ar)
     }
     LONG version;
     ar >> version;
-    therms.SetSize(therms.GetSize(), ThermsGrowBy);
     LoadElements(therms, ReadRecordCount(ar), [&](CTherm& therm) { therm.Serialize(ar); });
 }
 
@@ -307,7 +298,6 @@ void CParms::SerializeAetInfos(CArchive& ar)
     }
     LONG version;
     ar >> version;
-    aetInfos.SetSize(aetInfos.GetSize(), AetInfosGrowBy);
     LoadElements(aetInfos, ReadRecordCount(ar), [&](CAetInfo& info) { info.Serialize(ar); });
 }
 
@@ -353,8 +343,8 @@ void CParms::SerializeBackup(CArchive& ar)
     hasDisplacement = flag;
     for (float& v : spread)
         ar >> v;
-    sites.SetSize(0, SitesGrowBy);
-    therms.SetSize(0, ThermsGrowBy);
+    sites.RemoveAll();
+    therms.RemoveAll();
     LoadElements(sites, n, [&](CParm& site) { site.SerializeFields(ar, 1); });
     LoadElements(therms, m, [&](CTherm& therm) { therm.Serialize(ar); });
 }

@@ -3,6 +3,7 @@
 #include "model/base/elements.h"
 #include "filehelpers.h"
 #include "model/base/profilefields.h"
+#include "model/base/profilevalues.h"
 #include "resources.h"
 
 #include "platform/ui/app.h"
@@ -215,7 +216,7 @@ int CResources::GetPotentialParameters(CDiff42AtomTypePair& pair) const
 void CResources::LoadPotentialParameters()
 {
     CWinApp* app = AfxGetApp();
-    const int count = int(app->GetProfileInt(PotentialSection, "PotParmCount", 0));
+    const int count = GetProfileCount(PotentialSection, "PotParmCount", GetProfileValueCount(PotentialSection));
     for (int i = 0; i < count; ++i) {
         CString key;
         key.Format("PotParm#%3.3d", i);

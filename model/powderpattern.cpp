@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr INT_PTR ReflectionsGrowBy = 256;
 constexpr int MaxEquivalents = 48;
 constexpr double UDamping = 78.95683960306314;  // 8 pi^2
 constexpr double MottBethe = 0.023934;
@@ -191,7 +190,7 @@ int CStructure::CalcPowderPattern(int* missingElement)
     const float window[2] = {p.twoThetaMin, p.twoThetaMax};
     const float cellValues[6] = {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma};
     CArray<CRefl> list;
-    list.SetSize(0, ReflectionsGrowBy);
+    list.RemoveAll();
     if (GenerateReflections(window, cellValues, lambda, list, TRUE) == -8)
         return -8;
     SortReflections(list, CompareReflectionsByDAndIndex);

@@ -1,6 +1,7 @@
 #include "resources.h"
 
 #include "model/base/profilefields.h"
+#include "model/base/profilevalues.h"
 
 #include "platform/ui/app.h"
 #include "platform/core/file.h"
@@ -247,7 +248,7 @@ void CResources::Load(const char* potentialFile)
 void CResources::LoadAtomTypes()
 {
     CWinApp* app = AfxGetApp();
-    const int count = int(app->GetProfileInt(AtomTypesSection, "AtomTypeCount", 0));
+    const int count = GetProfileCount(AtomTypesSection, "AtomTypeCount", GetProfileValueCount(AtomTypesSection));
     for (int i = 0; i < count; ++i) {
         const CString value = app->GetProfileString(AtomTypesSection, NumberedKey("AtomType", i));
         int element = -1;
@@ -266,7 +267,7 @@ void CResources::LoadAtomTypes()
 void CResources::LoadBondLengths()
 {
     CWinApp* app = AfxGetApp();
-    const int count = int(app->GetProfileInt(BondLengthsSection, "BondLengthCount", 0));
+    const int count = GetProfileCount(BondLengthsSection, "BondLengthCount", GetProfileValueCount(BondLengthsSection));
     for (int i = 0; i < count; ++i) {
         const CString value = app->GetProfileString(BondLengthsSection, NumberedKey("BondLength", i));
         int a = 0, b = 0;

@@ -1,16 +1,25 @@
 #include "rigidbodies.h"
 
 #include "model/base/profilefields.h"
+#include "model/base/profilevalues.h"
 #include "resources.h"
 
 #include "platform/ui/app.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
 
 const char SummarySection[] = "RBSummary";
+
+CString MoleculeSection(int index)
+{
+    CString section;
+    section.Format("%s#%d", "RBMolecule", index);
+    return section;
+}
 
 bool ParseAtom(const CString& value, tagDIFF42RIGIDATOM& atom)
 {
@@ -75,8 +84,9 @@ void ReadRigidBodySection(const char* section, CDiff42Rigid& body)
     body.copies = SHORT(app->GetProfileInt(section, "Count", 0));
     body.anchorAtom = LONG(app->GetProfileInt(section, "RefAtom", -1));
     body.placeFlags = WORD(app->GetProfileInt(section, "Flag", 0));
-    const int atomCount = int(app->GetProfileInt(section, "AtomCount", 0));
-    const int bondCount = int(app->GetProfileInt(section, "BondCount", 0));
+    const int stored = GetProfileValueCount(section);
+    const int atomCount = GetProfileCount(section, "AtomCount", stored);
+    const int bondCount = GetProfileCount(section, "BondCount", stored);
     const std::vector<std::string> position = SplitFields(app->GetProfileString(section, "Position"), ',');
     float xyz[3];
     if (position.size() == 3 && ParseFloatField(position[0], xyz[0]) && ParseFloatField(position[1], xyz[1]) &&
@@ -140,16 +150,16 @@ const CDiff42Rigid* CResources::FindRigidBody(const char* identifier, int templa
 
 void CResources::LoadRigidBodies()
 {
-    CWinApp* app = AfxGetApp();
-    const int molecules = std::max(0, int(app->GetProfileInt(SummarySection, "RBMoleculeCount", 0)));
-    const int templates = std::max(0, int(app->GetProfileInt(SummarySection, "RBTemplateCount", 0)));
+    int storedMolecules = 0;
+    while (GetProfileValueCount(MoleculeSection(storedMolecules)) > 0)
+        ++storedMolecules;
+    const int molecules = GetProfileCount(SummarySection, "RBMoleculeCount", storedMolecules);
+    // Templates are never stored; their count is bounded by the 16-bit rigid-body index.
+    const int templates = GetProfileCount(SummarySection, "RBTemplateCount", std::numeric_limits<SHORT>::max());
     RigidMolecules.SetSize(molecules);
     RigidTemplates.SetSize(templates);
-    for (int i = 0; i < molecules; ++i) {
-        CString section;
-        section.Format("%s#%d", "RBMolecule", i);
-        ReadRigidBodySection(section, RigidMolecules[i]);
-    }
+    for (int i = 0; i < molecules; ++i)
+        ReadRigidBodySection(MoleculeSection(i), RigidMolecules[i]);
 }
 
 void CResources::SaveRigidBodies()
@@ -157,9 +167,6 @@ void CResources::SaveRigidBodies()
     CWinApp* app = AfxGetApp();
     app->WriteProfileInt(SummarySection, "RBMoleculeCount", int(RigidMolecules.GetSize()));
     app->WriteProfileInt(SummarySection, "RBTemplateCount", int(RigidTemplates.GetSize()));
-    for (INT_PTR i = 0; i < RigidMolecules.GetSize(); ++i) {
-        CString section;
-        section.Format("%s#%d", "RBMolecule", int(i));
-        WriteRigidBodySection(section, RigidMolecules[i]);
-    }
+    for (INT_PTR i = 0; i < RigidMolecules.GetSize(); ++i)
+        WriteRigidBodySection(MoleculeSection(int(i)), RigidMolecules[i]);
 }

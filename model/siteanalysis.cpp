@@ -9,8 +9,12 @@
 #include "orvix/orvix_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +24,94 @@ float ChargeOrZero(const CParm& site)
 {
     return site.charge < -900.0f ? 0.0f : site.charge;
 }
+
+constexpr float CompareShift = 10.0f;
+
+// The sites with coordinates filed by their positions in a grid over the cell, so that those an
+// image of a site may equal with wrap are found among eight cells of it instead of among all
+// sites. A cell is at least twice the tolerance wide along each axis: a point within the tolerance
+// of another lies in its cell or in the one neighbour on the side of the cell's half it is in.
+class SiteGrid {
+public:
+    SiteGrid(const CArray<CParm>& sites, const float* tolerance)
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float t = tolerance[axis];
+            const double cells = t > 0 ? std::floor(1.0 / (2.2 * double(t))) : double(MaxCells);
+            counts[axis] = t < 0.5f ? int(std::clamp(cells, 1.0, double(MaxCells))) : 1;
+        }
+        for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
+            if (!sites[i].HasCoordinates())
+                continue;
+            Place place;
+            if (Locate(sites[i].xyz, place))
+                cells[Key(place.cell)].push_back(int(i));
+            else
+                anywhere.push_back(int(i));  // a NaN coordinate equals every position
+        }
+    }
+
+    // Adds the sites after first that may equal the point with wrap; false when the point is no
+    // finite position, which may equal any site.
+    bool Candidates(const float* point, int first, std::vector<int>& out) const
+    {
+        Place place;
+        if (!Locate(point, place))
+            return false;
+        for (int corner = 0; corner < 8; ++corner) {
+            int cell[3];
+            bool repeated = false;
+            for (int axis = 0; axis < 3; ++axis) {
+                cell[axis] = place.cell[axis];
+                if (corner & (1 << axis)) {
+                    cell[axis] = (cell[axis] + place.side[axis] + counts[axis]) % counts[axis];
+                    repeated = repeated || cell[axis] == place.cell[axis];
+                }
+            }
+            if (repeated)
+                continue;  // one cell along that axis: the corner is one already visited
+            const auto found = cells.find(Key(cell));
+            if (found != cells.end())
+                for (const int index : found->second)
+                    if (index > first)
+                        out.push_back(index);
+        }
+        for (const int index : anywhere)
+            if (index > first)
+                out.push_back(index);
+        return true;
+    }
+
+private:
+    static constexpr int MaxCells = 1 << 20;
+
+    struct Place {
+        int cell[3];
+        int side[3];  // -1 or +1: the neighbour on the side of the cell's half the point is in
+    };
+
+    bool Locate(const float* point, Place& place) const
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float f = ShiftedFraction(point[axis], CompareShift);
+            if (!std::isfinite(f))
+                return false;
+            const double scaled = double(f) * counts[axis];
+            place.cell[axis] = std::min(int(scaled), counts[axis] - 1);
+            place.side[axis] = scaled - place.cell[axis] < 0.5 ? -1 : 1;
+        }
+        return true;
+    }
+
+    static std::uint64_t Key(const int* cell)
+    {
+        return std::uint64_t(cell[0]) | std::uint64_t(cell[1]) << 21 | std::uint64_t(cell[2]) << 42;
+    }
+
+    int counts[3];
+    std::unordered_map<std::uint64_t, std::vector<int>> cells;
+    std::vector<int> anywhere;
+};
 
 }  // namespace
 
@@ -42,27 +134,46 @@ int CParms::MarkSymmetryDuplicates(const CSymmetry& symmetry, const CCell& cell)
     }
     float tolerance[3];
     LengthTolerances(cell, tolerance);
+    const SiteGrid grid(sites, tolerance);
     int pairs = 0;
+    std::vector<std::array<float, 3>> images;
+    std::vector<int> candidates;
     for (INT_PTR i = 0; i < n; ++i) {
         CParm& si = sites[i];
         if (!si.HasCoordinates())
             continue;
         const float qi = ChargeOrZero(si);
-        for (INT_PTR j = i + 1; j < n; ++j) {
+        images.clear();
+        for (int k = 0; k < symmetry.operatorCount; ++k) {
+            float p[3];
+            symmetry.ApplyOperator(k, si.xyz, p);
+            for (int c = 0; c < symmetry.centringCount; ++c) {
+                std::array<float, 3> q;
+                if (symmetry.AddCentringTranslation(c, p, q.data()))
+                    images.push_back(q);
+            }
+        }
+        // The sites after i that an image may meet, in their order, so that the flags set on
+        // the way are those a walk over all of them sets.
+        candidates.clear();
+        bool everyOne = false;
+        for (const auto& q : images)
+            everyOne = everyOne || !grid.Candidates(q.data(), int(i), candidates);
+        if (everyOne) {
+            candidates.resize(size_t(n - i - 1));
+            std::iota(candidates.begin(), candidates.end(), int(i) + 1);
+        } else {
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        }
+        for (const int j : candidates) {
             CParm& sj = sites[j];
             if (!sj.HasCoordinates() || (sj.siteFlags & SiteDuplicate) || sj.element != si.element ||
                 std::fabs(qi - ChargeOrZero(sj)) > 0.001f)
                 continue;
             bool found = false;
-            for (int k = 0; k < symmetry.operatorCount && !found; ++k) {
-                float p[3];
-                symmetry.ApplyOperator(k, si.xyz, p);
-                for (int c = 0; c < symmetry.centringCount && !found; ++c) {
-                    float q[3];
-                    if (symmetry.AddCentringTranslation(c, p, q))
-                        found = SamePositionWithWrap(q, sj.xyz, tolerance, 10.0f);
-                }
-            }
+            for (size_t m = 0; m < images.size() && !found; ++m)
+                found = SamePositionWithWrap(images[m].data(), sj.xyz, tolerance, CompareShift);
             if (found) {
                 si.siteFlags |= SiteDuplicate;
                 sj.siteFlags |= SiteDuplicate;
@@ -95,11 +206,37 @@ void CParms::FindMixedSites(const CCell& cell)
         return a.HasCoordinates() && b.HasCoordinates() && SamePositionWithoutWrap(a.xyz, b.xyz, tolerance, 10.0f);
     };
 
+    // Each walk below looks at the later places of the order in turn and moves only entries
+    // together with the one it stands at; the grid finds those among a few cells, and where each
+    // entry stands tells their places, so that the walks make the moves a look at every later
+    // place makes.
+    const SiteGrid grid(sites, tolerance);
+    std::vector<size_t> where(order.size());
+    std::iota(where.begin(), where.end(), size_t(0));
+    std::vector<int> near;
+    std::vector<size_t> places;
+    auto laterPlacesNear = [&](const CParm& site, size_t after) {
+        near.clear();
+        places.clear();
+        if (!site.HasCoordinates() || !grid.Candidates(site.xyz, -1, near))
+            return;  // together with no entry
+        for (const int index : near)
+            if (where[size_t(index)] > after)
+                places.push_back(where[size_t(index)]);
+        std::sort(places.begin(), places.end());
+    };
+    auto swapPlaces = [&](size_t a, size_t b) {
+        std::swap(order[a], order[b]);
+        where[size_t(order[a].first)] = a;
+        where[size_t(order[b].first)] = b;
+    };
+
     // Matches of each entry are pulled next to it.
     bool matched = false;
     for (size_t pos = 1; pos < order.size(); ++pos) {
-        const auto& [oIndex, o] = order[pos - 1];
-        for (size_t k = pos; k < order.size(); ++k) {
+        const auto [oIndex, o] = order[pos - 1];
+        laterPlacesNear(*o, pos - 1);
+        for (const size_t k : places) {
             const CParm* r = order[k].second;
             if (o->element == 0 || r->element == 0)
                 continue;
@@ -110,22 +247,31 @@ void CParms::FindMixedSites(const CCell& cell)
                 continue;
             matched = true;
             if (k != pos)
-                std::swap(order[k], order[pos]);
+                swapPlaces(k, pos);
         }
     }
     if (!matched)
         return;
 
-    // Within a position, a real element before the dummy and the higher occupancy first.
+    // Within a position, a real element before the dummy and the higher occupancy first. An entry
+    // moved to the front is compared with the places after the one it came from.
     for (size_t pos = 0; pos < order.size(); ++pos) {
-        for (size_t m = pos + 1; m < order.size(); ++m) {
-            const CParm* o = order[pos].second;
-            const CParm* r = order[m].second;
-            if (!together(*o, *r))
-                continue;
-            if ((o->element == 0 && r->element != 0) ||
-                (o->element != 0 && r->element != 0 && r->occupancy > o->occupancy))
-                std::swap(order[pos], order[m]);
+        for (size_t after = pos, moved = 1; moved;) {
+            moved = 0;
+            laterPlacesNear(*order[pos].second, after);
+            for (const size_t m : places) {
+                const CParm* o = order[pos].second;
+                const CParm* r = order[m].second;
+                if (!together(*o, *r))
+                    continue;
+                if ((o->element == 0 && r->element != 0) ||
+                    (o->element != 0 && r->element != 0 && r->occupancy > o->occupancy)) {
+                    swapPlaces(pos, m);
+                    after = m;
+                    moved = 1;
+                    break;
+                }
+            }
         }
     }
 
@@ -159,16 +305,13 @@ void CParms::FindMixedSites(const CCell& cell)
         idx = next - 1;  // the walk goes on from the first entry outside the group
     }
 
-    for (INT_PTR i = 0; i < n; ++i) {
-        CParm& member = sites[i];
-        if (!(member.siteFlags & SiteMixedMember))
-            continue;
-        for (INT_PTR h = 0; h < n; ++h)
-            if ((sites[h].siteFlags & SiteMixedHead) && sites[h].mixedSiteIndex == member.mixedSiteIndex) {
-                member.mixedSiteHead = int(h);
-                break;
-            }
-    }
+    std::vector<int> heads(size_t(group), -1);
+    for (INT_PTR h = n - 1; h >= 0; --h)
+        if (sites[h].siteFlags & SiteMixedHead)
+            heads[size_t(sites[h].mixedSiteIndex)] = int(h);
+    for (INT_PTR i = 0; i < n; ++i)
+        if (sites[i].siteFlags & SiteMixedMember)
+            sites[i].mixedSiteHead = heads[size_t(sites[i].mixedSiteIndex)];
 }
 
 int CParms::AssignWyckoffPositions(const CSymmetry& symmetry, const CCell* cell)

@@ -62,6 +62,8 @@ bool CStructure::DefineStructure(const char* symbol, const float* cellValues, co
     cell.SetParameters(cellValues[0], cellValues[1], cellValues[2], cellValues[3], cellValues[4], cellValues[5]);
     cell.esdA = cell.esdB = cell.esdC = -999.0f;
     cell.esdAlpha = cell.esdBeta = cell.esdGamma = -999.0f;
+    // The stored volume was the old cell's: the update takes the new one's.
+    crystalData.volume = crystalData.volumeEsd = -999.0f;
 
     parms.RemoveAll();
     conns.RemoveAll();

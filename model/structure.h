@@ -95,6 +95,11 @@ struct BuildSettings {
     float fillAreaZ[2] = {};
 };
 
+// Flags of CStructure::AutoFormat.
+constexpr int AutoFormatAtomTypes = 1;
+constexpr int AutoFormatBondTypes = 2;
+constexpr int AutoFormatPolyhedronDefault = 4;
+
 class CStructure : public CObject {
 public:
     CStructure();
@@ -324,6 +329,39 @@ public:
     int CompactAtomLabels();
     int CompactBondLabels();
 
+    // Destroy marks: the objects stay in their lists, hidden, until the next purge. The markers
+    // (atoms 0-3) and the axes (bonds 0-2) are never marked. Each returns the number marked.
+    // Every atom without a visible bond that is no polyhedron's centre or corner.
+    int MarkNonBondedAtoms();
+    // The cell edges and their corner points; returns the edges marked.
+    int MarkCellEdgesDestroyed();
+    // The selected bonds lose their labels; their selection entries stay for the purge.
+    int MarkSelectedBonds();
+    // The selected atoms with their bonds and the polyhedra around them.
+    int MarkSelectedAtoms();
+    // The selected atom (bond) labels leave the selection and their owners; they stay in their
+    // list for the next label compaction. Returns the labels detached.
+    int DetachSelectedLabels(BOOL bondLabels);
+    // Removes the selected user texts and their selection entries; returns how many were selected.
+    int DestroySelectedTexts();
+    // The destroy commands: mark, then purge (or compact the labels). Each returns what it
+    // destroyed, 0 when nothing changed.
+    int DestroyEverything();
+    int DestroyNonBondedAtoms();
+    int DestroySelectedAtoms();
+    int DestroySelectedBonds();
+    int DestroySelectedLabels(BOOL bondLabels);
+    int DestroySelectedMolecules();
+    // With exactly two selected atoms joined by a bond: that bond, and what still hangs on the
+    // second atom; the selection is cleared.
+    int DestroyFragment();
+    // Selected atoms, bonds, texts and labels at once.
+    int DeleteSelectedObjects();
+    // One of the six prepared picture styles (0 rendered, 1 light bulbs, 2 flat colours, 3 black
+    // edges on white, 4 grey scale, 5 black and white); flags ask for the types' designs and the
+    // default polyhedron design to follow. 1; 0, nothing changed, for another style.
+    int AutoFormat(int style, int flags);
+
     // Designs, labels and texts of the selection. A get merges the values of the selected objects
     // of one kind, in ascending index order, into one whose differing fields are mixed; a set
     // writes the defined fields of a value into every selected object of that kind, equal designs
@@ -396,6 +434,13 @@ public:
     // The picked object described in name and value rows appended to the list; FALSE, no rows,
     // for a label whose atom or bond is gone and for an unknown kind.
     BOOL GetObjectInfoText(const CObjectInfo& object, CListCtrl* list) const;
+
+    // The data sheet's body of one section (0 bibliographic data, 1 crystal data, 2 atomic
+    // coordinates, 3 anisotropic displacement parameters, 4 reported geometry with its symmetry
+    // codes) appended to text as rich text, without its heading. columnFlags (section 2): bit 0
+    // the Wyckoff column, bit 1 the site symmetry. Rows step the progress every fifth row from
+    // progressOffset of progressTotal (none for a negative total). FALSE after a user break.
+    BOOL GetDataSheetRtf(CString& text, int section, int columnFlags, int progressOffset, int progressTotal) const;
 
     // Neighbour searches over the lattice images of the generated sites; ranges are inclusive.
     // Around a parameter atom (its own image left out), of the types listed (all without a
@@ -572,6 +617,12 @@ private:
     // The merge and the apply of the selected labels of one kind (atom or bond labels).
     int GetSelectedLabels(LONG kind, const CLabels& list, CLabel& out) const;
     int SetSelectedLabels(LONG kind, CLabels& list, const CLabel& label);
+    // The sections of GetDataSheetRtf.
+    void AppendBiblioRtf(CString& text) const;
+    void AppendCrystalDataRtf(CString& text) const;
+    BOOL AppendCoordinatesRtf(CString& text, int columnFlags, int progressOffset, int progressTotal) const;
+    BOOL AppendDisplacementsRtf(CString& text, int progressOffset, int progressTotal) const;
+    BOOL AppendGeometryRtf(CString& text, int progressOffset, int progressTotal) const;
     // Through the cell's matrix, or unchanged without a valid cell.
     void FractionalToCartesian(const float* fractional, float* out) const;
     // Calls take(site index, fractional image, translation) for every image of every generated
@@ -589,3 +640,6 @@ LONG OperationKey(const SymmetryCode& code);
 // A data-sheet footnote mark: "{\super ii}" when the operation is the second of keys; FALSE, text
 // empty, for the identity or an operation not listed.
 BOOL FormatSymmetryFootnote(CString& out, const SymmetryCode& code, const CArray<LONG>& keys);
+// Appends a stored text to rich text as it stands: backslashes and braces escaped, bytes above
+// 127 as \'hh, so that no text can break the document.
+void AppendRtfEscaped(CString& out, const char* text);

@@ -27,7 +27,8 @@ void ScaleCalculated(CArray<CPeak>& peaks, float factor)
             peaks[i].intensityCalc *= factor;
 }
 
-// Calculated reflections merged into peaks by position.
+}  // namespace
+
 void PeaksFromReflections(const CArray<CRefl>& reflections, CArray<CPeak>& peaks)
 {
     float last = 0;
@@ -53,8 +54,6 @@ void PeaksFromReflections(const CArray<CRefl>& reflections, CArray<CPeak>& peaks
         last = position;
     }
 }
-
-}  // namespace
 
 int ComparePeaksByPosition(const CPeak& a, const CPeak& b)
 {

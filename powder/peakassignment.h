@@ -6,12 +6,17 @@
 
 #include "platform/core/array.h"
 
+class CRefl;
+
 // Fills out with one row per observed peak (with the nearest calculated peak within the
 // tolerance that no closer observed peak claims) and one per unclaimed calculated peak, sorted
 // by position. With scale, calculated intensities are scaled to the largest observed one when
 // that is above 0. Returns the rows holding both positions.
 int AssignPeaks(const CArray<CPeakObs>& observed, const CArray<CPeak>& calculated, float tolerance, CArray<CPeak>& out,
                 BOOL scale);
+// Appends the reflections to peaks as peaks: reflections less than 0.001 degrees apart are summed
+// into one peak at the first one's position, reflections without a position are left out.
+void PeaksFromReflections(const CArray<CRefl>& reflections, CArray<CPeak>& peaks);
 // By twoThetaCalc, or twoThetaObs when that is unset; ascending.
 int ComparePeaksByPosition(const CPeak& a, const CPeak& b);
 // The mean |twoThetaObs - twoThetaCalc| of the pairs with a positive observed intensity; n, or

@@ -21,8 +21,6 @@ constexpr LONG PeakBytes = 16;
 constexpr LONG ExtraTag = 372;
 constexpr LONG ExtraLength = 36;
 constexpr LONG RecordVersion = 1;
-constexpr INT_PTR CalcReflectionsGrowBy = 64;
-constexpr INT_PTR ProfileGrowBy = 256;
 
 // Records 369 to 371: version, count and entries of a fixed size. An empty list writes nothing;
 // a stored count of 0 leaves the list as it is.
@@ -110,16 +108,14 @@ CPowder::CPowder() : dataFormat(-1), profileMax(-999.0f), rFactor(-999.0f), rese
     drawGrid = BYTE(p.DrawGrid);
     hints = BYTE(p.Hints);
     crosshair = BYTE(p.Crosshair);
-    calcReflections.SetSize(0, CalcReflectionsGrowBy);
-    profilePoints.SetSize(0, ProfileGrowBy);
 }
 
 void CPowder::ClearCalculatedData()
 {
     uniqueReflections.RemoveAll();
-    calcReflections.SetSize(0, CalcReflectionsGrowBy);
+    calcReflections.RemoveAll();
     spareIntensities.RemoveAll();
-    profilePoints.SetSize(0, ProfileGrowBy);
+    profilePoints.RemoveAll();
     profileMax = -999.0f;
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr INT_PTR CalcReflectionsGrowBy = 64;
 constexpr float MatchWindow = 0.001f;
 
 // dataReflections rebuilt from the entries with a positive multiplicity.
@@ -46,7 +45,7 @@ int CPowder::MatchObservedReflections(const CSymmetry* symmetry)
     if (dataReflections.GetSize() == 0)
         return 0;
     if (calcReflections.GetSize() == 0) {
-        calcReflections.SetSize(0, CalcReflectionsGrowBy);
+        calcReflections.RemoveAll();
         calcReflections.Copy(dataReflections);
         return int(calcReflections.GetSize());
     }

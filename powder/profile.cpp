@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr INT_PTR ProfileGrowBy = 256;
 constexpr int MaxSidePoints = 1000;
 constexpr double GaussNorm = 0.939437278;  // 2 sqrt(ln 2 / pi)
 constexpr double Ln2 = 0.6931471824645996;
@@ -37,7 +36,7 @@ double ShapeValue(int profileType, double eta, double x)
 
 int CPowder::InitProfileGrid()
 {
-    profilePoints.SetSize(0, ProfileGrowBy);
+    profilePoints.RemoveAll();
     if (profileType == 0) {
         profileMax = -999.0f;
         return 0;

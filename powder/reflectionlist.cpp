@@ -15,7 +15,6 @@
 namespace {
 
 constexpr double CellTolerance = 1e-6;
-constexpr INT_PTR ReflectionsGrowBy = 256;
 constexpr INT_PTR PeaksGrowBy = 32;
 constexpr int ProgressEvery = 100;
 constexpr float SamePeak = 0.001f;
@@ -190,7 +189,7 @@ bool ReflectionEquivalents::Contains(int h, int k, int l, int first) const
 
 int GenerateReflections(const float* window, const float* cell, float wavelength, CArray<CRefl>& out, BOOL progress)
 {
-    out.SetSize(0, ReflectionsGrowBy);
+    out.RemoveAll();
     const double thetaMin = window[0] * 0.5 * RadiansPerDegree, thetaMax = window[1] * 0.5 * RadiansPerDegree;
     const double dmin = wavelength / (2 * std::sin(thetaMax));
     const double limit = 1 / (dmin * dmin);
@@ -253,7 +252,7 @@ int BuildReflectionList(const float* window, const float* cell, int spaceGroupCo
         answer = spaceGroupCode;
 
     CArray<CRefl> list;
-    list.SetSize(0, ReflectionsGrowBy);
+    list.RemoveAll();
     if (GenerateReflections(window, cell, wavelength, list, progress) == -8)
         return -8;
     SortReflections(list, CompareReflectionsByD);

@@ -158,6 +158,10 @@ const StringResource Strings[] = {
     {829, "Select Configuration"},
     {830, "Pelorin Script File %1:\nCannot open reference HKL list file %2 !"},
     {831, "Pelorin Script File %1:\nError in referenced HKL file %2!\nParameters read so far may be incomplete!"},
+    {848, "&Start Solution...\tF7"},
+    {849, "&Stop Solution\tShift+Ctrl+F7"},
+    {851, "Start &Refinement\tAlt+F7"},
+    {852, "Stop &Refinement\tShift+Ctrl+F7"},
     {881, "Insert Diffraction Data"},
     {882, "Powder Pattern Settings"},
     {883, "Stick Pattern"},
@@ -170,6 +174,7 @@ const StringResource Strings[] = {
     {890, "Find Symmetry"},
     {891, "Auto Build Settings"},
     {895, "Edit configuration comment"},
+    {897, "Resume previously interrupted optimization?\n(\"No\" will start a new optimization.)"},
     {901,
      "Manual building functions cannot be performed while the Auto-Builder is active.\nSwitch off Auto-Builder now?"},
     {912, "Update powder pattern"},
@@ -182,6 +187,10 @@ const StringResource Strings[] = {
     {957,
      "Pelorin Script File %1:\nRedundant or symmetry-equivalent hkl data encountered in referenced hkl file %2! "
      "These hkl data will be treated individually."},
+    {1093, "Finding space group. Checking %1 (no. %2!d!)..."},
+    {1094, "Finding space group. Transforming to %1 (no. %2!d!)..."},
+    {1095, "Finding space group. Structure has been transformed successfully to %1 (no. %2!d!)."},
+    {1096, "No (other) space group found. Structure has not been transformed."},
 };
 
 const MenuItemResource EditPopup[] = {

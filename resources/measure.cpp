@@ -1,5 +1,5 @@
 // Measuring the structure: the measure tool (223) and the object-information tool (224), the
-// property names of the object information, and the distance histogram's drag cursor.
+// property names of the object information.
 #include "platform/ui/button.h"
 #include "platform/ui/dialogtemplate.h"
 #include "platform/ui/listctrl.h"
@@ -98,7 +98,6 @@ void InstallMeasureTables()
 {
     InstallDialogTemplate(Measure);
     InstallDialogTemplate(ObjectInfo);
-    InstallCursorResources({30980});
 }
 
 }  // namespace resources

@@ -1,7 +1,6 @@
-// The structure picture's context menus and the cursors of its modes and tools.
+// The structure picture's context menus.
 #include "resourceareas.h"
 
-#include "platform/ui/cursor.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
 
@@ -50,6 +49,9 @@ const MenuItemResource SelectionEditAndAdd[] = {
     {2, 0, 32918, "A&tom Label(s)..."},
     {2, 0, 32917, "B&ond Label(s)..."},
     {2, 0, 32922, "Te&xt..."},
+    {2, MF_SEPARATOR, 0, nullptr},
+    {2, 0, 33080, "Change Atom T&ype..."},
+    {2, 0, 33081, "Change Bond &Length..."},
     {1, MF_POPUP, 0, "&Add"},
     {2, 0, 32920, "&Atom Label(s)"},
     {2, 0, 32921, "&Bond Label(s)"},
@@ -118,9 +120,6 @@ void InstallPictureMenus()
     InstallMenuResource(995, selection);
     InstallMenuResource(996, CoordSystemPopup);
     InstallMenuResource(997, LegendPopup);
-    // Zoom rectangle, define viewing axis, insert bond; measuring distances, angles and torsion
-    // angles; object information.
-    InstallCursorResources({161, 244, 245, 226, 227, 228, 229});
 }
 
 }  // namespace resources

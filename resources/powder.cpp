@@ -201,7 +201,7 @@ const DialogTemplate ImportSelect = {
     "MS Shell Dlg",
     {
         {"STATIC", 1648, "", Label, 7, 7, 290, 10},
-        {"STATIC", 1655, "!", Label | SS_CENTER, 301, 6, 12, 10},
+        {"STATIC", 1655, "!", WS_VISIBLE | SS_CENTER, 301, 5, 12, 12},
         {"SysListView32", 1305, "", WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 7, 20,
          306, 112},
         {"STATIC", 1652, "", Label, 7, 136, 150, 8},

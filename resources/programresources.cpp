@@ -6,9 +6,8 @@
 
 namespace resources {
 
-void InstallProgramResources()
+std::vector<StringResource> ProgramStrings()
 {
-    // The string tables of all areas; their ids do not overlap.
     // clang-format off
     const std::vector<std::span<const StringResource>> areas = {
         PowderStrings(),
@@ -23,14 +22,36 @@ void InstallProgramResources()
         FindSymmetryStrings(),
         EditingSitesStrings(),
         DesignSheetStrings(),
+        TypeSheetStrings(),
         SolutionJobsStrings(),
+        PowderDiagramStrings(),
+        EditingAnnotationStrings(),
+        GeometryListStrings(),
+        BuildingStrings(),
+        SolutionSetupStrings(),
+        DocumentExportStrings(),
+        BuildCommandStrings(),
+        SolutionWizardStrings(),
+        ListPaneStrings(),
+        EngineJobsStrings(),
+        ListExportStrings(),
+        SolutionDataStrings(),
+        FileSearchStrings(),
+        OnlineUpdateStrings(),
+        OptionsStrings(),
+        DocumentWindowStrings(),
     };
     // clang-format on
     std::vector<StringResource> strings;
     for (std::span<const StringResource> area : areas) {
         strings.insert(strings.end(), area.begin(), area.end());
     }
-    InstallStringTable(strings);
+    return strings;
+}
+
+void InstallProgramResources()
+{
+    InstallStringTable(ProgramStrings());
     InstallPowderTables();
     InstallShellTables();
     InstallDocumentTables();
@@ -43,7 +64,23 @@ void InstallProgramResources()
     InstallFindSymmetryTables();
     InstallEditingSitesTables();
     InstallDesignSheetTables();
+    InstallTypeSheetTables();
     InstallSolutionJobsTables();
+    InstallCursorPictures();
+    InstallPowderDiagramTables();
+    InstallEditingAnnotationTables();
+    InstallGeometryListTables();
+    InstallBuildingTables();
+    InstallSolutionSetupTables();
+    InstallAssignPeaksTables();
+    InstallNoteIconTables();
+    InstallSolutionWizardTables();
+    InstallListPaneTables();
+    InstallEngineJobsTables();
+    InstallSolutionDataTables();
+    InstallFileSearchTables();
+    InstallOptionsTables();
+    InstallDocumentWindowTables();
 }
 
 }  // namespace resources

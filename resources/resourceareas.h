@@ -53,7 +53,7 @@ std::span<const StringResource> ProgressPaneStrings();
 std::span<const StringResource> PictureStrings();
 std::span<const DialogTemplate> PictureToolDialogs();
 void InstallPictureTables();
-// Its context menus (211, 238, 995, 996, 997) and the cursors of its modes and tools.
+// Its context menus (211, 238, 995, 996, 997).
 void InstallPictureMenus();
 
 // Structure editing: the space-group dialog with its description texts and messages, the fill
@@ -62,7 +62,7 @@ std::span<const StringResource> EditingStrings();
 void InstallEditingTables();
 
 // Measuring the structure: the measure and object-information tools, the object information's
-// property names and the distance histogram's drag cursor.
+// property names.
 std::span<const StringResource> MeasureStrings();
 void InstallMeasureTables();
 
@@ -80,9 +80,94 @@ void InstallEditingSitesTables();
 std::span<const StringResource> DesignSheetStrings();
 void InstallDesignSheetTables();
 
+// The editors of the atom and bond types with their pages and small dialogs, the Atom Types
+// dialog, and changing an atom type or a bond length from the picture with their commands' prompts.
+std::span<const StringResource> TypeSheetStrings();
+void InstallTypeSheetTables();
+
 // Solution jobs: the messages of the job files and the short engine runs, and the dialog of a
 // result configuration's comment.
 std::span<const StringResource> SolutionJobsStrings();
 void InstallSolutionJobsTables();
+
+// The pictures of the program's own cursors.
+void InstallCursorPictures();
+// The diffraction diagram: its context menu, cursors, texts and command prompts, the diagram
+// settings' pages, the powder pattern settings and the dummy atoms' scattering coefficients.
+std::span<const StringResource> PowderDiagramStrings();
+void InstallPowderDiagramTables();
+// Annotating the structure: the label dialogs, the user-text dialog and its choice of
+// bibliographic texts, the cell-edge dialogs and the bibliographic data sheet's pages and caption.
+std::span<const StringResource> EditingAnnotationStrings();
+void InstallEditingAnnotationTables();
+// The report panes: the distance and angle list and the data sheet with the results report, their
+// settings dialogs, texts and the list panes' context menus (216).
+std::span<const StringResource> GeometryListStrings();
+std::span<const DialogTemplate> GeometryListDialogs();
+void InstallGeometryListTables();
+// Building the picture: the fill dialogs, adding and inserting atoms, the building filter, the
+// connectivity and its settings, the automatic build's settings and the polyhedra dialogs.
+std::span<const StringResource> BuildingStrings();
+void InstallBuildingTables();
+// Solution set-up: the structure-solution wizard's caption, buttons and summary texts; the
+// advanced-settings sheet's pages (installed with the others; SolutionSetupDialogs lists them
+// alone), the row texts of the expert parameters and their descriptions.
+std::span<const StringResource> SolutionSetupStrings();
+std::span<const DialogTemplate> SolutionSetupDialogs();
+void InstallSolutionSetupTables();
+
+// Saving and exporting a document: the question before a metafile of a rendered picture and the
+// texts of inserting and writing the diffraction data.
+std::span<const StringResource> DocumentExportStrings();
+// Building and destroying the picture by command: the fills' and the molecule generator's progress
+// texts and the prompts of the context menus' building and destroying commands.
+std::span<const StringResource> BuildCommandStrings();
+// Assigning peaks by hand: the assign-peaks dialog and the cursors of its diagram.
+void InstallAssignPeaksTables();
+
+// The system's note icons drawn as our own pictures: the exclamation icon.
+constexpr UINT IDB_NOTE_EXCLAMATION = 32515;
+void InstallNoteIconTables();
+// The structure-solution wizard's pages of cell, molecules, atoms, automatic settings,
+// optimisation, environment, welcome and summary, the Place Atoms and molecule placement dialogs
+// and the choice among a file's molecules, with their texts and messages.
+std::span<const StringResource> SolutionWizardStrings();
+void InstallSolutionWizardTables();
+// The list pane: its lists' titles on screen and on paper, the list format dialog, the
+// configuration list's row pictures, question and command prompts.
+std::span<const StringResource> ListPaneStrings();
+std::span<const DialogTemplate> ListPaneDialogs();
+void InstallListPaneTables();
+// Engine runs while the user works: launching, resuming and taking results, the progress
+// window's hint and the refinement dialog.
+std::span<const StringResource> EngineJobsStrings();
+void InstallEngineJobsTables();
+// The list pane's diffraction exports: the prompts of its two save commands and the note on a
+// file type without a format.
+std::span<const StringResource> ListExportStrings();
+
+// The structure-solution wizard's diffraction-data and potential pages, the repulsion parameter
+// sheet with its reference structures, and the potential page's status pictures.
+constexpr UINT IDB_POTENTIAL_COMPLETE = 307;
+constexpr UINT IDB_POTENTIAL_MISSING = 308;
+std::span<const StringResource> SolutionDataStrings();
+void InstallSolutionDataTables();
+
+// The folder-wide structure search: its modeless dialog, the criteria dialog and the texts of the
+// walk and its result.
+std::span<const StringResource> FileSearchStrings();
+void InstallFileSearchTables();
+
+// The online update's check of the update program it installs.
+std::span<const StringResource> OnlineUpdateStrings();
+
+// The options sheet's caption and its Desktop, Tracking and Stepping pages.
+std::span<const StringResource> OptionsStrings();
+void InstallOptionsTables();
+
+// The document window: the Arrange Panes dialog, its data-pane switch and question, and the notes
+// of Find Symmetry on a changed cell content.
+std::span<const StringResource> DocumentWindowStrings();
+void InstallDocumentWindowTables();
 
 }  // namespace resources

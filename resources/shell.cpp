@@ -574,8 +574,6 @@ void InstallShellTables()
     // Images of menu commands only; never shown as a bar.
     InstallToolBarResource(179, {2131, 57650, 57651, 2181, 2146, 2147, 2148, 2145});
     InstallShellToolBarPictures();
-    // The tracking cursors: a pair for each tracking mode.
-    InstallCursorResources({152, 155, 151, 157, 104, 158, 153, 159, 154, 160});
 }
 
 }  // namespace resources

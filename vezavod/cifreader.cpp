@@ -7,6 +7,8 @@
 #include "textfields.h"
 #include "vezavoder.h"
 
+#include "model/base/checkednumber.h"
+
 #include "platform/ui/messagebox.h"
 
 #include <algorithm>
@@ -652,7 +654,8 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
     case N("_atom_type_oxidation_number"):
     case N("_atom_type_radius_bond"): {
         float number;
-        if (m_type >= 0 && std::sscanf(value.c_str(), "%f", &number) == 1)
+        if (m_type >= 0 && std::sscanf(value.c_str(), "%f", &number) == 1 &&
+            IsWithin(number, -ChargeLimit, ChargeLimit))
             (name == N("_atom_type_radius_bond") ? v.m_aAtomTypes[m_type].EffectiveRadius
                                                  : v.m_aAtomTypes[m_type].Charge) = number;
         break;

@@ -2,6 +2,8 @@
 
 #include "elementtable.h"
 
+#include "model/base/checkednumber.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -66,7 +68,11 @@ int ParseElementSymbol(const char* text, int* element, float* charge, int* hydro
     if (sign != 0) {
         const char* number = std::strpbrk(text, "0123456789.");
         float magnitude;
-        *charge = number && std::sscanf(number, "%f", &magnitude) == 1 ? sign * magnitude : sign;
+        // A charge beyond any ion's is left out.
+        if (!number || std::sscanf(number, "%f", &magnitude) != 1)
+            *charge = sign;
+        else if (IsWithin(magnitude, 0, ChargeLimit))
+            *charge = sign * magnitude;
     }
     return 1;
 }

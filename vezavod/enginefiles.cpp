@@ -1,9 +1,13 @@
 #include "elementtable.h"
 #include "vezavoder.h"
 
+#include "model/base/checkednumber.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -11,9 +15,17 @@ namespace {
 // A connection between sites first and second (1-based) with its value.
 tagCONN Connection(int first, int second, float value)
 {
-    tagCONN conn = MakeConnEntry(first - 1, second - 1, value);
+    // Numbers below 1 name no site; they are checked before they become indices.
+    tagCONN conn = MakeConnEntry(first >= 1 ? first - 1 : -1, second >= 1 ? second - 1 : -1, value);
     conn.extra[1] = value == 1.0f ? 0x10 : 0;
     return conn;
+}
+
+// Coordinates and occupancies finite within what a structure holds.
+bool WithinStructure(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(),
+                       [](float v) { return IsWithin(v, -StructureValueLimit, StructureValueLimit); });
 }
 
 }  // namespace
@@ -41,7 +53,8 @@ int CVezavoder::ReadEngineConfiguration()
     float cell[7];
     const int constantCount = std::sscanf(constants, "%f %f %f %f %f %f %f", &cell[0], &cell[1], &cell[2], &cell[3],
                                           &cell[4], &cell[5], &cell[6]);
-    if (constantCount < 6)
+    if (constantCount < 6 || !WithinStructure({cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]}) ||
+        (constantCount == 7 && !WithinStructure({cell[6]})))
         return -22;
     std::memcpy(m_cell, cell, 6 * sizeof(float));
 
@@ -60,7 +73,8 @@ int CVezavoder::ReadEngineConfiguration()
             const int items = std::sscanf(line, "%s %f %d%c %f %f %f %f %d", name.data(), &parm.charge, &multiplicity,
                                           &letter, &parm.x, &parm.y, &parm.z, &occupancy, &flag);
             const int element = LookupElementSymbol(name.data());
-            if (items < 7 || element < 0)
+            if (items < 7 || element < 0 || !IsWithin(parm.charge, -ChargeLimit, ChargeLimit) ||
+                !WithinStructure({parm.x, parm.y, parm.z, occupancy}) || flag < 0 || flag > 15)
                 return -22;
             parm.element = BYTE(element);
             std::strncpy(parm.label, name.data(), sizeof parm.label - 1);
@@ -106,7 +120,7 @@ int CVezavoder::ReadEngineMolecule()
         float x, y, z, charge;
         if (std::sscanf(line, "%s %f %f %f %f", name.data(), &charge, &x, &y, &z) == 5) {
             const int element = LookupElementSymbol(name.data());
-            if (element < 0)
+            if (element < 0 || !IsWithin(charge, -ChargeLimit, ChargeLimit) || !WithinStructure({x, y, z}))
                 return -22;
             parm.element = BYTE(element);
             parm.charge = charge;

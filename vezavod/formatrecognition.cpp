@@ -18,6 +18,7 @@ namespace {
 struct LineFacts {
     bool cifBlock = false;  // a line beginning "data_"
     bool shelxCell = false;  // a CELL line with a first number other than 0
+    bool shelxSfac = false;  // an SFAC line, which a file without a cell has as well
     bool idfAtoms = false;  // "[ANZAHLATOME]"
     bool tripos = false;  // "@<TRIPOS>", any case
     bool kplotAtom = false;  // ATOM (n)
@@ -78,6 +79,7 @@ LineFacts ScanLines(CFile& file)
             break;
         }
         facts.shelxCell = facts.shelxCell || IsShelxCell(line);
+        facts.shelxSfac = facts.shelxSfac || strncasecmp(line.c_str(), "SFAC", 4) == 0;
         facts.idfAtoms = facts.idfAtoms || line.find("[ANZAHLATOME]") != std::string::npos;
         facts.tripos = facts.tripos || ContainsNoCase(line, "@<TRIPOS>");
         facts.kplotAtom = facts.kplotAtom || IsKplotAtom(line);
@@ -279,7 +281,7 @@ int RecognizeFileFormat(const char* path)
         return FormatCif;
     if (const int code = RecogniseTextHead(head, size))
         return code;
-    if (facts.shelxCell)
+    if (facts.shelxCell || (facts.shelxSfac && strncasecmp(LineAt(facts, 0), "TITL", 4) == 0))
         return FormatShelx;
     if (IsXyz(facts))
         return FormatXyz;

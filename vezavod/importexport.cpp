@@ -173,6 +173,12 @@ int CVezavoder::ReadStructure(int index)
     if (index < 0 || index >= m_aStructureOffsets.GetSize())
         return ConvertBadIndex;
     Reset();
+    const int result = ReadSourceStructure(index);
+    return result >= 0 && !HoldsStructureNumbers() ? ConvertSyntaxError : result;
+}
+
+int CVezavoder::ReadSourceStructure(int index)
+{
     switch (m_nFromFormat) {
     case FormatZStructure:
     case FormatZPicture:

@@ -204,7 +204,7 @@ int CVezavoder::ReadRecordStream(CArchive& ar)
         LONG tag, length;
         ar >> tag >> length;
         if (tag == 0)
-            return 1;
+            return HoldsStructureNumbers() ? 1 : RecordSyntaxError;
         const int result = ReadRecord(ar, tag, length);
         if (result < 0)
             return result;

@@ -60,8 +60,9 @@ public:
     void WriteRecordStream(CArchive& ar);
 
     // Reads structure index of the input (at its entry of m_aStructureOffsets) into the
-    // structure: 1, RecordHeadError for a wrong head, RecordSyntaxError for a wrong version or a
-    // payload that does not fit its framing. Arrays are replaced, lists appended to, so it reads
+    // structure: 1, RecordHeadError for a wrong head, RecordSyntaxError for a wrong version, a
+    // payload that does not fit its framing or a structure that holds a number no structure
+    // holds (HoldsStructureNumbers). Arrays are replaced, lists appended to, so it reads
     // into a reset converter. A short input raises the archive's end-of-file error; an index
     // outside the table is RecordHeadError.
     int ReadStructureRecord(int index);
@@ -72,6 +73,11 @@ public:
     // positions, converts SHELX occupancies, fills the derived descriptors and renumbers the
     // symmetry codes of the geometry lists onto orvix's operators. 1 with a code above 0, else 0.
     int ResolveSpaceGroup();
+    // True when the cell, the sites and their displacements hold only finite numbers within what
+    // a structure holds (charges within an ion's). A structure read that holds another is the
+    // reader's syntax error, whichever field of its format gave the number, so that neither the
+    // analysis of the import nor a writer meets it.
+    bool HoldsStructureNumbers() const;
     // Gives every placed site the Wyckoff letter and multiplicity of the first position, from
     // the last down, that it lies on; the number of sites placed, -1 when orvix has no
     // positions for the code.
@@ -89,7 +95,8 @@ public:
     // Fills m_aStructureOffsets from the start of m_fileIn: the count, -20 or -32.
     int CountStructures();
     // Structure index of the source into the reset structure: the reader's result, -3 for an
-    // index outside the source, -17 for a format without a reader.
+    // index outside the source, -17 for a format without a reader, -22 for a structure that holds
+    // a number no structure holds.
     int ReadStructure(int index);
     // The structure to the output in the destination format: the writer's result, -18 for a
     // format without a writer.
@@ -289,6 +296,8 @@ public:
     CString* TextOfTag(LONG tag);
 
 private:
+    // ReadStructure's reader of the source format.
+    int ReadSourceStructure(int index);
     // Connections that name a site outside the parameter list are dropped.
     void DropConnectionsOutsideSites();
     // The import loop over the counted structures; the head is written.

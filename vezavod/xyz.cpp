@@ -29,11 +29,19 @@ int CVezavoder::ReadXyz()
 {
     m_fileIn.SeekToBegin();
     CString line;
-    if (!m_fileIn.ReadString(line) || !m_fileIn.ReadString(line))
+    if (!m_fileIn.ReadString(line))
+        return -22;
+    // A count that is a plain number ends the structure: structures written one after another
+    // (as the writer does for a container of several) read as the first of them.
+    int count = -1;
+    char after;
+    if (std::sscanf(line.GetString(), "%d %c", &count, &after) != 1 || count < 0)
+        count = -1;
+    if (!m_fileIn.ReadString(line))
         return -22;
     m_strTitle = line;
     m_strTitle.Trim();
-    while (m_fileIn.ReadString(line)) {
+    while (m_aParms.GetSize() != count && m_fileIn.ReadString(line)) {
         line.TrimLeft();
         if (line.IsEmpty())
             continue;
@@ -78,10 +86,13 @@ int CVezavoder::WriteXyz()
     CString text;
     text.Format("%d\n", placed);
     const CString code(m_szRefCode, int(strnlen(m_szRefCode, sizeof m_szRefCode)));
-    text += code;
+    CString title = code;
     if (!code.IsEmpty() && !m_strTitle.IsEmpty())
-        text += "; " + m_strTitle.Left(72);
-    text += "\n";
+        title += "; " + m_strTitle.Left(72);
+    // The title is one line: a title of several would be read as atoms.
+    title.Replace('\r', ' ');
+    title.Replace('\n', ' ');
+    text += title + "\n";
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
         const tagPARM& parm = m_aParms[i];
         if (!HasPosition(parm))
@@ -89,9 +100,10 @@ int CVezavoder::WriteXyz()
         float point[3] = {parm.x, parm.y, parm.z};
         if (fractional)
             cell.VezavodCoordinates(point, point, 1);
+        // A site of no element is named as the reader names it, so that its line stays an atom.
         char symbol[3];
         CString atom;
-        atom.Format("%2s", ElementSymbolOf(symbol, parm.element));
+        atom.Format("%2s", *ElementSymbolOf(symbol, parm.element) ? symbol : "Du");
         // The columns of nine characters stay, but a number that fills its field gets a blank before it.
         for (const float value : point) {
             CString number;

@@ -43,3 +43,12 @@ int CFindSymmetryInfo::IsSameResult(const CFindSymmetryInfo& other) const
         return 0;
     return 1;
 }
+
+INT_PTR HighestGroupCandidate(const CArray<CFindSymmetryInfo>& candidates)
+{
+    INT_PTR best = -1;
+    for (INT_PTR i = 0; i < candidates.GetSize(); ++i)
+        if (best < 0 || candidates[i].m_number > candidates[best].m_number)
+            best = i;
+    return best;
+}

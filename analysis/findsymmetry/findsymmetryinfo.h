@@ -27,3 +27,6 @@ public:
     CStringArray m_extraLines;
     int m_number = 0;  // 0: not set
 };
+
+// The candidate with the highest space-group number, the first of equal ones; -1 for none.
+INT_PTR HighestGroupCandidate(const CArray<CFindSymmetryInfo>& candidates);

@@ -80,6 +80,20 @@ protected:
         return m_app->InitInstance();
     }
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app->m_pMainWnd); }
+    // The bundled example's known structure with the observed peaks computed from it, opened from a
+    // job script in a folder of the test's own; null when it does not open.
+    CPelorinDoc* OpenKnownSalt()
+    {
+        const std::filesystem::path example = std::filesystem::path(PELORIN_SOURCE_DIR) / "examples" / "salt";
+        const std::filesystem::path folder = m_temp.Path() / "known";
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"salt.cfg", "salt.dif", "p21c.sdt"})
+            std::filesystem::copy_file(example / name, folder / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(folder / "known.inp")
+            << "loadcfg(salt.cfg)\nset(2thetamax,60)\nloadpdiffexp(salt.dif)\noptimize\n";
+        return dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile((folder / "known.inp").c_str()));
+    }
     // The Edit menu's Undo item as the frame shows it when the menu opens.
     CString UndoItem() const
     {

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <unistd.h>
+
 using namespace apptest;
 
 namespace {
@@ -71,11 +73,15 @@ protected:
             DispatchMessage(&msg);
     }
     // The temporary files made for opening: containers and extracted records.
+    // The temporary folder's files but the engine's private base for its runs, which a document
+    // window's diagram uses for its R-factor.
     std::vector<std::string> TemporaryFiles() const
     {
+        const std::string jobBase = "pelorin-" + std::to_string(geteuid());
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_temp.Path() / "tmp"))
-            names.push_back(entry.path().filename().string());
+            if (entry.path().filename() != jobBase)
+                names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

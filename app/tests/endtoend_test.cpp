@@ -59,6 +59,10 @@ TEST_F(AppTest, OpensSavesAndEndsWithARockSaltDocument)
         CPelorinDoc reloaded;
         ASSERT_TRUE(reloaded.OnOpenDocument(file.c_str()));
         EXPECT_STREQ("Rock salt", reloaded.m_structure.title);
+        // What the window's diagram derives as it draws, which loading sets anew: the pattern's
+        // R-factor and, without diffraction data, the start of its 2Theta range.
+        reloaded.m_structure.powder.rFactor = doc->m_structure.powder.rFactor;
+        reloaded.m_structure.powder.twoThetaMin = doc->m_structure.powder.twoThetaMin;
         EXPECT_EQ(rocksalt::Records(doc->m_structure), rocksalt::Records(reloaded.m_structure));
     }
 

@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path Example = fs::path(PELORIN_SOURCE_DIR) / "examples" / "salt";
-
 class EngineCalculations : public apptest::AppTest {
 protected:
     void SetUp() override
@@ -34,19 +32,6 @@ protected:
     {
         CurrentProgress().SetBreakKeyTest(nullptr);
         AppTest::TearDown();
-    }
-    // The known structure with the observed peaks computed from it, as a document.
-    CPelorinDoc* OpenKnownSalt()
-    {
-        const fs::path folder = m_temp.Path() / "known";
-        fs::create_directories(folder);
-        for (const char* name : {"salt.cfg", "salt.dif", "p21c.sdt"})
-            fs::copy_file(Example / name, folder / name, fs::copy_options::overwrite_existing);
-        std::ofstream(folder / "known.inp")
-            << "loadcfg(salt.cfg)\nset(2thetamax,60)\nloadpdiffexp(salt.dif)\noptimize\n";
-        auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile((folder / "known.inp").c_str()));
-        EXPECT_NE(doc, nullptr) << testing::PrintToString(MessageTexts()) << HeadlessDialogs().Runs().size();
-        return doc;
     }
     // A folder whose "solvcore" is the shell script given.
     CString StandInEngine(const std::string& body)

@@ -3,6 +3,8 @@
 // dialog each change the active picture with an undo step of their own.
 #include "appfixture.h"
 
+#include "app/childframe.h"
+
 #include "document/tests/rocksalt.h"
 #include "model/base/matrix.h"
 #include "picture/dialogs/rotatedialog.h"
@@ -71,6 +73,48 @@ TEST_F(PictureDialogEndToEnd, EachApplyOfTheRotateDialogTurnsThePictureOnce)
     EXPECT_EQ(upright, Orientation());
 }
 
+// The document's Rotate and Shift commands: Apply acts through the main window and OK acts once
+// more, so (90, 0, 0) turns the picture by half a turn and a shift of (1.5, -2) moves it twice as
+// far, each in two undo steps that the Undo command takes back.
+TEST_F(PictureDialogEndToEnd, ApplyThenOkOfTheDocumentsCommandsActsTwice)
+{
+    CDisplayData& display = doc->m_structure.displayData;
+    CStructure expected;
+    std::copy_n(display.orientation, 16, expected.displayData.orientation);
+    const float half[3] = {180.0f, 0.0f, 0.0f};
+    expected.RotateStructure(7, half);
+    const std::vector<float> upright = Orientation();
+    HeadlessDialogs().Add(IDD_ROTATE, [](CDialog& d) {
+        TypeText(d, IDC_ROTATE_X, "90");
+        ClickButton(d, IDC_ROTATE_APPLY);
+        ClickButton(d, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROTATE_STRUCTURE, 0);
+    EXPECT_EQ(2, doc->GetUndoCount());
+    EXPECT_EQ(11, doc->LastUndoCode());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(expected.displayData.orientation[i], display.orientation[i], 1e-5f) << i;
+
+    const float start[2] = {display.shift[0], display.shift[1]};
+    HeadlessDialogs().Add(IDD_SHIFT, [](CDialog& d) {
+        TypeText(d, IDC_SHIFT_HORIZONTAL, "1.5");
+        TypeText(d, IDC_SHIFT_VERTICAL, "-2");
+        ClickButton(d, IDC_SHIFT_APPLY);
+        ClickButton(d, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_SHIFT_STRUCTURE, 0);
+    EXPECT_EQ(4, doc->GetUndoCount());
+    EXPECT_EQ(12, doc->LastUndoCode());
+    EXPECT_FLOAT_EQ(start[0] + 3.0f, display.shift[0]);
+    EXPECT_FLOAT_EQ(start[1] - 4.0f, display.shift[1]);
+
+    for (int step = 0; step < 4; ++step)
+        Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    EXPECT_EQ(upright, Orientation());
+    EXPECT_FLOAT_EQ(start[0], display.shift[0]);
+    EXPECT_FLOAT_EQ(start[1], display.shift[1]);
+}
+
 TEST_F(PictureDialogEndToEnd, ApplyOfTheShiftDialogMovesThePictureAndSaysWhereItIs)
 {
     CDisplayData& display = doc->m_structure.displayData;
@@ -100,6 +144,8 @@ TEST_F(PictureDialogEndToEnd, TheViewingDirectionButtonsTurnTheActivePicture)
 {
     ASSERT_NE(nullptr, dynamic_cast<CVistrelView*>(doc->GetStructureView()));
     doc->GetStructureView()->GetParentFrame()->ActivateFrame();
+    // The picture's own commands reach it while it is the window's active pane.
+    Frame()->SendMessage(WM_COMMAND, ID_STRUCTURE_PICTURE);
     HeadlessDialogs().Add(IDD_VIEW, [&](CDialog& d) {
         const CString prefix = "Current settings for hkl = ";
         ClickButton(d, IDC_VIEW_A + 1);

@@ -2,6 +2,8 @@
 // structure view through the main frame, and idle time drives the animation.
 #include "appfixture.h"
 
+#include "app/childframe.h"
+
 #include "document/tests/rocksalt.h"
 #include "picture/view/vistrelview.h"
 #include "platform/os/system.h"
@@ -22,6 +24,8 @@ TEST_F(AppTest, IdleTimeTurnsThePictureOfTheActiveDocumentWhileRockAndRollIsOn)
     auto* view = dynamic_cast<CVistrelView*>(doc->GetStructureView());
     ASSERT_NE(nullptr, view);
     CMainFrame* frame = Frame();
+    // The picture's own commands reach it while it is the window's active pane.
+    frame->SendMessage(WM_COMMAND, ID_STRUCTURE_PICTURE);
 
     // The Tracking bar's commands set the program-wide mode.
     frame->SendMessage(WM_COMMAND, ID_TRACKING_SHIFT);

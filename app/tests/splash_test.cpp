@@ -119,6 +119,7 @@ TEST_F(SplashTest, ItsTimerOrAPressClosesItAndStartsTheQuietUpdateCheck)
     theConf.Upwell.Automatic = 1;
     ASSERT_TRUE(Start());
     m_app->m_programFileWritable = 1;
+    theConf.Upwell.VersionFile = "http://127.0.0.1:8000/version.txt";
     // A move of the mouse does not close it; a key does, and the message goes on.
     MSG move{Frame(), WM_MOUSEMOVE, 0, 0, 0, {}};
     m_app->PreTranslateMessage(&move);

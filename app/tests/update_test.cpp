@@ -4,6 +4,7 @@
 
 #include "app/aboutplrndlg.h"
 #include "app/programversion.h"
+#include "app/sha256.h"
 #include "platform/os/internet.h"
 #include "platform/os/shell.h"
 #include "platform/ui/statusbar.h"
@@ -11,9 +12,15 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+#include <string>
+
 using namespace apptest;
 
 namespace {
+
+// Any address: the scripted internet answers every one.
+constexpr const char* ServerAddress = "http://127.0.0.1:8000/version.txt";
 
 class UpdateTest : public AppTest {
 protected:
@@ -24,6 +31,7 @@ protected:
         ASSERT_TRUE(Start({"/nologo"}));
         m_app->m_programFolder = (m_temp.Path().string() + "/").c_str();
         m_app->m_programFileWritable = 1;
+        theConf.Upwell.VersionFile = ServerAddress;
         HeadlessInternet().Clear();
         HeadlessShell().Clear();
         HeadlessPrompt().Clear();
@@ -66,7 +74,7 @@ TEST_F(UpdateTest, WithoutAConnectionTheUserIsToldAndQuietChecksSkipTheTest)
     EXPECT_EQ(-16, m_app->CheckForUpdate(1));
     EXPECT_EQ(1u, HeadlessInternet().Checked().size());
     ASSERT_EQ(1u, HeadlessInternet().ReadAddresses().size());
-    EXPECT_STREQ(PelorinVersionFile, HeadlessInternet().ReadAddresses()[0]);
+    EXPECT_STREQ(ServerAddress, HeadlessInternet().ReadAddresses()[0]);
     EXPECT_TRUE(HeadlessPrompt().Messages().empty());
     EXPECT_STREQ("Pelorin Version 1.8a is up-to-date.", StatusText());
 }
@@ -159,7 +167,8 @@ TEST_F(UpdateTest, AcceptingStartsTheUpdateProgramWithItsNewCopy)
     chmod((folder + "/Upwell").c_str(), 0755);
     chmod((folder + "/Upwell_new").c_str(), 0755);
     HeadlessInternet().AnswerConnection({true});
-    ServerSays("Pelorin\n1\n9\n\n1\nBetter wizard\n");
+    const std::string digest = Sha256Hex("#!/bin/sh\necho new\n", 19);
+    ServerSays(("Pelorin\n1\n9\n\n1\nBetter wizard\nSHA256 " + digest + "\n").c_str());
     HeadlessPrompt().Answer({IDYES});
     EXPECT_EQ(SHELL_OPEN_DONE, m_app->CheckForUpdate(0));
     EXPECT_FALSE(std::filesystem::exists(folder + "/Upwell_new"));
@@ -222,6 +231,42 @@ TEST_F(UpdateTest, AReadOnlyNewCopyStopsTheUpdateAndAReadOnlyFolderKeepsTheOldPr
     EXPECT_EQ(1u, HeadlessShell().Requests().size());
 }
 
+TEST_F(UpdateTest, ANewCopyThatTheVersionFileDoesNotVouchForIsNeitherInstalledNorStarted)
+{
+    const std::string folder = m_temp.Path().string();
+    std::ofstream(folder + "/Upwell") << "old";
+    std::ofstream(folder + "/Upwell_new") << "tampered";
+    for (const std::string& digestLine : {std::string(), "SHA256 " + Sha256Hex("new", 3)}) {
+        HeadlessPrompt().Clear();
+        ServerSays(("Pelorin\n1\n8\nc\n0\n" + digestLine + "\n").c_str());
+        HeadlessPrompt().Answer({IDYES});
+        EXPECT_EQ(-3, m_app->CheckForUpdate(1)) << digestLine;
+        ASSERT_EQ(2u, HeadlessPrompt().Messages().size());
+        EXPECT_EQ(("Unable to start online update!\n(File \"" + folder +
+                   "/Upwell_new\" is not the update program the version info names.)")
+                      .c_str(),
+                  std::string(Message(1).GetString()));
+        EXPECT_TRUE(HeadlessShell().Requests().empty());
+        EXPECT_EQ(0, m_app->m_updateCheckRunning);
+        std::ifstream kept(folder + "/Upwell");
+        EXPECT_EQ("old", std::string(std::istreambuf_iterator<char>(kept), {}));
+        EXPECT_TRUE(std::filesystem::exists(folder + "/Upwell_new"));
+    }
+}
+
+TEST_F(UpdateTest, WithoutAnAddressNoServerIsAskedAndTheFileCannotBeRead)
+{
+    theConf.Upwell.VersionFile.Empty();
+    EXPECT_EQ(-1, m_app->CheckForUpdate(0));
+    EXPECT_TRUE(HeadlessInternet().Checked().empty());
+    EXPECT_TRUE(HeadlessInternet().ReadAddresses().empty());
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_NE(-1, Message(0).Find("Reason:\nUnable to read version info file on Ostrand web server!"));
+    EXPECT_EQ(-1, m_app->CheckForUpdate(1));
+    EXPECT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ("Online update failed: Unable to read version info file on Ostrand web server!", StatusText());
+}
+
 TEST_F(UpdateTest, TheHelpMenuRunsTheCheckAndTheAboutBoxShowsTheBuilds)
 {
     HeadlessInternet().AnswerConnection({true});
@@ -266,6 +311,54 @@ TEST_F(UpdateTest, TheHelpMenuRunsTheCheckAndTheAboutBoxShowsTheBuilds)
     Frame()->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
     EXPECT_STREQ("Kernel Version ?, Build ?", engineVersion);
     EXPECT_STREQ("Created   ? ? ?  ---  ?", engineBuild);
+}
+
+TEST(UpdateDigest, Sha256OfKnownTextsAndFiles)
+{
+    const struct {
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.digest, Sha256Hex(c.text.data(), c.text.size())) << c.text.size();
+    TempFolder temp;
+    const std::string path = (temp.Path() / "program").string();
+    std::ofstream(path, std::ios::binary) << cases[3].text;
+    EXPECT_EQ(cases[3].digest, Sha256HexOfFile(path.c_str()));
+    EXPECT_EQ("", Sha256HexOfFile((temp.Path() / "missing").c_str()));
+}
+
+TEST(UpdateDigest, TheVersionFileNamesTheUpdateProgramsDigestAfterItsChanges)
+{
+    const std::string digest(64, 'a');
+    const struct {
+        std::string file;
+        std::string digest;
+    } cases[] = {
+        {"Pelorin\n1\n9\n\n1\nNew\nSHA256 " + std::string(64, 'A') + "\n", digest},
+        {"Pelorin\n1\n9\n\n0\n  sha256 " + digest + "  \n", digest},
+        {"Pelorin\n1\n9\n\n1\nSHA256 " + digest + "\n", ""},  // the change line, not the digest
+        {"Pelorin\n1\n9\n\n0\nSHA256 " + std::string(63, 'a') + "g\n", ""},
+        {"Pelorin\n1\n9\n\n0\nSHA256 " + digest + "0\n", ""},
+        {"Pelorin\n1\n9\n\n0\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.file);
+        const ProgramVersion server = ReadVersionFile("Pelorin", [&in](CString& line) {
+            std::string read;
+            if (!std::getline(in, read))
+                return FALSE;
+            line = read.c_str();
+            return TRUE;
+        });
+        EXPECT_EQ(c.digest, server.updateDigest.GetString()) << c.file;
+    }
 }
 
 TEST(EngineVersion, TheKernelLineGivesVersionBuildAndDate)

@@ -22,13 +22,13 @@ struct SequentialReader {
 
 }  // namespace
 
-StructureReader ReadContainerInSequence(const char* container)
+StructureReader ReadContainerInSequence(const char* container, bool containerHead)
 {
     auto reader = std::make_shared<SequentialReader>();
     if (reader->file.Open(container, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
         reader->archive = std::make_unique<CArchive>(&reader->file, CArchive::load, 4096);
         BYTE head[ContainerHeadBytes];
-        reader->failed = reader->archive->Read(head, ContainerHeadBytes) != ContainerHeadBytes;
+        reader->failed = containerHead && reader->archive->Read(head, ContainerHeadBytes) != ContainerHeadBytes;
     } else {
         reader->failed = true;
     }

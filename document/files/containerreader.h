@@ -6,5 +6,6 @@
 #include "document/files/fileloaddlg.h"
 
 // Reads the container at the path in sequence; the index the list passes must be the next one.
-// A container that cannot be opened reads no structure.
-StructureReader ReadContainerInSequence(const char* container);
+// A container that cannot be opened reads no structure. A document file is read as a container
+// of one structure without the container's head.
+StructureReader ReadContainerInSequence(const char* container, bool containerHead = true);

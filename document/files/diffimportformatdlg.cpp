@@ -6,7 +6,6 @@
 #include "powder/diffractiondata.h"
 
 #include "platform/core/file.h"
-#include "platform/gdi/dc.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/stringtable.h"
 
@@ -121,13 +120,12 @@ BOOL CDiffImportFormatDlg::OnInitDialog()
             preview += "\r\n";
         preview += m_lines[i];
     }
-    // The preview in a fixed-pitch font, so that the columns line up.
-    LOGFONTA fixed;
-    fixed.lfHeight = -12;
-    fixed.lfPitchAndFamily = FF_MODERN | 1;
-    std::strcpy(fixed.lfFaceName, "Courier New");
+    // The preview in the fixed-pitch console font, so that the columns line up.
+    LOGFONTA console;
+    console.lfHeight = 12;
+    std::strcpy(console.lfFaceName, "Terminal");
     m_previewFont.DeleteObject();
-    m_previewFont.CreateFontIndirect(&fixed);
+    m_previewFont.CreateFontIndirect(&console);
     GetDlgItem(IDC_DIFF_FORMAT_PREVIEW)->SetFont(&m_previewFont);
     SetDlgItemText(IDC_DIFF_FORMAT_PREVIEW, preview);
     return TRUE;

@@ -2,6 +2,7 @@
 
 #include "document/files/diffimportsheet.h"
 #include "powder/peakassignment.h"
+#include "resources/resourceareas.h"
 
 #include "platform/ui/app.h"
 #include "platform/ui/customdraw.h"
@@ -77,6 +78,7 @@ void CDiffImportSelectDlg::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_DIFF_SELECT_LIST, m_list);
+    DDX_Control(pDX, IDC_DIFF_NOTE_MARK, m_noteIcon);
     DDX_Check(pDX, IDC_DIFF_SKIP_INVALID, m_skipInvalid);
     DDX_Check(pDX, IDC_DIFF_NO_ZERO_INTENSITIES, m_noZeroIntensities);
     DDX_Check(pDX, IDC_DIFF_ZERO_POINT, m_zeroPointCorrection);
@@ -153,8 +155,7 @@ void CDiffImportSelectDlg::ShowSummary()
     SetDlgItemText(IDC_DIFF_INVALID_NOTE, note);
     SetDlgItemText(IDC_DIFF_ZERO_NOTE, "");
     SetDlgItemText(IDC_DIFF_SHIFT_NOTE, "");
-    // The note mark stands for the exclamation icon.
-    GetDlgItem(IDC_DIFF_NOTE_MARK)->ShowWindow(m_invalid > 0 || m_wrong > 0 ? SW_SHOW : SW_HIDE);
+    m_noteIcon.SetIcon(m_invalid > 0 || m_wrong > 0 ? resources::IDB_NOTE_EXCLAMATION : 0);
 }
 
 void CDiffImportSelectDlg::FillList()

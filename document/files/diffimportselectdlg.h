@@ -3,6 +3,7 @@
 // zero intensities are left out, and a zero-point shift estimated from the peaks on request.
 #pragma once
 
+#include "document/files/noteicon.h"
 #include "powder/diffractiondata.h"
 
 #include "platform/ui/listctrl.h"
@@ -36,6 +37,7 @@ public:
     CArray<CRefl> m_reflections;
     CArray<CPeakD2ThInt> m_imported;
     CListCtrl m_list;
+    CNoteIcon m_noteIcon;  // the exclamation icon while something was not read right
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,6 +1,7 @@
 #include "document/files/diffimportsettingsdlg.h"
 
 #include "document/files/diffimportsheet.h"
+#include "powder/anodes.h"
 #include "powder/diffractiondata.h"
 #include "powder/peakassignment.h"
 
@@ -18,17 +19,7 @@ constexpr const char* Section = "Import Diffraction Data Dialog";
 constexpr UINT IDS_DIFF_EQUIVALENTS_FOUND = 1111;
 constexpr UINT IDS_DIFF_NO_EQUIVALENTS = 1112;
 constexpr double DefaultWavelength = 1.540598;
-constexpr double SmallestEnergy = 0.00001;
 
-struct AnodeLines {
-    const char* element;
-    double alpha1, alpha2;
-};
-constexpr AnodeLines Anodes[] = {
-    {"Cr", 2.28976, 2.293663},   {"Fe", 1.93609, 1.94003},   {"Co", 1.78901, 1.7929},
-    {"Ni", 1.65795, 1.66179},    {"Cu", 1.540598, 1.544426}, {"Mo", 0.7093187, 0.713609},
-    {"Ag", 0.5594214, 0.563812}, {"W", 0.2091054, 0.213833}, {"Au", 0.180199, 0.18508},
-};
 constexpr const char* Units[] = {"Angstroem", "nm", "kV"};
 // The largest wavelength each unit accepts.
 constexpr double UnitLimits[] = {5.0, 0.5, 10000.0};
@@ -47,14 +38,6 @@ double EnergyFromWavelength(double wavelength)
     return (std::sqrt(3.945342497831813e-50 / (metres * metres * 1.6021e-19 * 1.6021e-19) + 261120078287.91086) -
             510999.0981282754) *
            0.001;
-}
-
-CString AngstroemText(double energy)
-{
-    CString text;
-    if (energy >= SmallestEnergy)
-        text.Format("= %lg \xC5", WavelengthFromEnergy(energy));
-    return text;
 }
 
 }  // namespace
@@ -140,7 +123,7 @@ BOOL CDiffImportSettingsDlg::OnInitDialog()
 {
     m_wavelengths.SubclassDlgItem(IDC_DIFF_WAVELENGTH, this);
     m_units.SubclassDlgItem(IDC_DIFF_UNIT, this);
-    for (const AnodeLines& anode : Anodes) {
+    for (const AnodeLines& anode : AnodeTable()) {
         m_wavelengths.AddString(AnodeLine(anode.alpha1, anode.element, "Ka1"));
         m_wavelengths.AddString(AnodeLine(anode.alpha2, anode.element, "Ka2"));
     }
@@ -166,7 +149,7 @@ void CDiffImportSettingsDlg::DoDataExchange(CDataExchange* pDX)
         DDV_MinMaxDouble(pDX, m_wavelength, 0.0, UnitLimits[unit]);
     } else {
         DDX_Text(pDX, IDC_DIFF_WAVELENGTH, m_wavelength);
-        SetDlgItemText(IDC_DIFF_ANGSTROEM, m_unit == Kilovolt ? AngstroemText(m_wavelength) : CString());
+        SetDlgItemText(IDC_DIFF_ANGSTROEM, m_unit == Kilovolt ? EnergyWavelengthText(m_wavelength) : CString());
     }
     DDX_Check(pDX, IDC_DIFF_LORENTZ, m_lorentz);
     DDX_Check(pDX, IDC_DIFF_POLARISATION, m_polarisation);
@@ -252,7 +235,7 @@ void CDiffImportSettingsDlg::ShowEnergyWavelength()
         m_wavelengths.GetWindowText(text);
         double energy = 0;
         if (std::sscanf(text.GetString(), "%lf", &energy) == 1)
-            shown = AngstroemText(energy);
+            shown = EnergyWavelengthText(energy);
     }
     SetDlgItemText(IDC_DIFF_ANGSTROEM, shown);
 }

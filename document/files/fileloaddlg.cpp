@@ -1,5 +1,6 @@
 #include "document/files/fileloaddlg.h"
 
+#include "document/files/dialogsizing.h"
 #include "document/files/fileloadoptionsdlg.h"
 #include "document/files/structurelistcolumns.h"
 #include "model/base/conf.h"
@@ -37,23 +38,14 @@ END_MESSAGE_MAP()
 
 namespace {
 
+constexpr UINT IDS_LOAD_PAGE_OF = 446;  // "Page %d of %d"
+
 // The print job's name: the application's title.
 constexpr UINT IDS_APPLICATION_TITLE = 57344;
 
 // The smallest client area, in dialog units.
 constexpr int MinClientWidth = 320;
 constexpr int MinClientHeight = 126;
-
-// A child's rectangle in its parent's client coordinates.
-CRect ChildRect(const CWnd& parent, int id)
-{
-    CRect rect;
-    parent.GetDlgItem(id)->GetWindowRect(&rect);
-    CPoint topLeft = rect.TopLeft(), bottomRight = rect.BottomRight();
-    parent.ScreenToClient(&topLeft);
-    parent.ScreenToClient(&bottomRight);
-    return CRect(topLeft, bottomRight);
-}
 
 }  // namespace
 
@@ -66,13 +58,9 @@ BOOL CFileLoadDlg::OnInitDialog()
     m_list.SubclassDlgItem(IDC_LOAD_LIST, this);
     auto& settings = theConf.FileLoadDlg;
 
-    CRect window, client;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    CRect minimum(0, 0, MinClientWidth, MinClientHeight);
-    MapDialogRect(&minimum);
-    m_minWidth = minimum.Width() + window.Width() - client.Width();
-    m_minHeight = minimum.Height() + window.Height() - client.Height();
+    const CSize minimum = MinimumWindowSize(*this, MinClientWidth, MinClientHeight);
+    m_minWidth = minimum.cx;
+    m_minHeight = minimum.cy;
     if (!CRect(settings.Position).IsRectEmpty())
         MoveWindow(&settings.Position);
     m_list.SetExtendedStyle(DWORD(settings.ExStyle));
@@ -295,42 +283,14 @@ void CFileLoadDlg::OnDestroy()
 
 void CFileLoadDlg::OnSize(UINT, int, int)
 {
-    if (!m_list.GetSafeHwnd())
-        return;
-    CRect client;
-    GetClientRect(&client);
-    const int cx = client.Width(), cy = client.Height();
-    // The list's right and bottom margins, and the buttons' bottom margin, in dialog units.
-    CRect margins(0, 0, 7, 28), buttons(0, 0, 0, 7);
-    MapDialogRect(&margins);
-    MapDialogRect(&buttons);
-    CRect list = ChildRect(*this, IDC_LOAD_LIST);
-    list.right = cx - margins.right;
-    list.bottom = cy - margins.bottom;
-    m_list.MoveWindow(&list);
-    const CRect ok = ChildRect(*this, IDOK);
-    const int shift = cy - buttons.bottom - ok.bottom;
-    for (int id : {IDOK, IDCANCEL, int(IDC_LOAD_SETTINGS), int(IDC_LOAD_COPY), int(IDC_LOAD_PRINT)}) {
-        CRect button = ChildRect(*this, id);
-        button.OffsetRect(0, shift);
-        GetDlgItem(id)->MoveWindow(&button);
-    }
+    if (m_list.GetSafeHwnd())
+        LayOutListAndButtons(*this, IDC_LOAD_LIST,
+                             {IDOK, IDCANCEL, int(IDC_LOAD_SETTINGS), int(IDC_LOAD_COPY), int(IDC_LOAD_PRINT)});
 }
 
 void CFileLoadDlg::OnSizing(UINT side, LPRECT rect)
 {
-    if (rect->right - rect->left < m_minWidth) {
-        if (side == WMSZ_LEFT || side == WMSZ_TOPLEFT || side == WMSZ_BOTTOMLEFT)
-            rect->left = rect->right - m_minWidth;
-        else
-            rect->right = rect->left + m_minWidth;
-    }
-    if (rect->bottom - rect->top < m_minHeight) {
-        if (side == WMSZ_TOP || side == WMSZ_TOPLEFT || side == WMSZ_TOPRIGHT)
-            rect->top = rect->bottom - m_minHeight;
-        else
-            rect->bottom = rect->top + m_minHeight;
-    }
+    KeepMinimumSize(side, rect, m_minWidth, m_minHeight);
 }
 
 void CFileLoadDlg::OnPrint()
@@ -431,7 +391,7 @@ void CFileLoadDlg::PrintPage(CDC* dc, CPrintInfo* info)
     heading.LoadString(IDS_LOAD_PRINT_TITLE);
     dc->TextOut(720, -720, heading + m_source);
     CString pageText, pageFormat;
-    pageFormat.LoadString(IDS_PRINT_PAGE_OF);
+    pageFormat.LoadString(IDS_LOAD_PAGE_OF);
     pageText.Format(pageFormat, int(info->m_nCurPage), int(info->GetMaxPage()));
     const UINT align = dc->SetTextAlign(TA_RIGHT | TA_TOP);
     dc->TextOut(pageWidth - 720, -720, pageText);

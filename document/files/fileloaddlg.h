@@ -29,7 +29,6 @@ constexpr UINT IDS_LOAD_READING = 588;  // "Reading structures for File Load dia
 constexpr UINT IDS_LOAD_READ = 589;  // "Success. %d structures read."
 constexpr UINT IDS_LOAD_PRINT_TITLE = 592;  // "List of structures in "
 constexpr UINT IDS_LOAD_DONE = 593;  // "Done"
-constexpr UINT IDS_PRINT_PAGE_OF = 446;  // "Page %d of %d"
 
 // Reads the structure at that place of the file into the structure; the places come in sequence
 // from 0. FALSE (or an archive exception) when the structure cannot be read, which leaves it out

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class CRecordingFrame : public CMDIFrameWnd {
 public:
     CMFCStatusBar m_statusBar;
     std::vector<Received> m_received;
+    // The frame's answers to program messages; 0 without one.
+    std::function<LRESULT(const Received&)> m_answer;
 
     CString MessageText() const { return m_statusBar.GetPaneText(0); }
 
@@ -44,7 +47,7 @@ protected:
     {
         if (message >= WM_USER && message < WM_APP) {
             m_received.push_back({message, wParam, lParam});
-            return 0;
+            return m_answer ? m_answer(m_received.back()) : 0;
         }
         LRESULT result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
         if (message == WM_CREATE && result != -1) {

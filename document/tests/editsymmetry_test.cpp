@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr UINT ID_EDIT_SPACE_GROUP = 32778;
-
 class EditSymmetryTest : public documenttest::RockSaltDocumentTest {
 protected:
     void SetUp() override

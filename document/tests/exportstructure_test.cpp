@@ -1,6 +1,11 @@
 #include "rocksaltdocument.h"
 
 #include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
+
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/userinput.h"
 
 #include "platform/core/tests/scopedenv.h"
 
@@ -24,6 +29,25 @@ protected:
         InstallStringTable(strings);
         std::filesystem::create_directory(m_temporaries);
         std::filesystem::create_directory(Path("a.b"));
+    }
+    // Save As with the type (1-based) and the name typed.
+    BOOL SaveAs(int type, const std::string& name)
+    {
+        HeadlessDialogs().Add([type, name](CDialog& d) {
+            ChooseItem(d, cmb1, type - 1);
+            TypeText(d, edt1, name.c_str());
+            ClickButton(d, IDOK);
+        });
+        const size_t runs = HeadlessDialogs().Runs().size();
+        m_doc->OnFileSaveAs();
+        return HeadlessDialogs().Runs().size() == runs + 1;
+    }
+    static std::string Head(const std::string& path, size_t count)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(count, '\0');
+        in.read(bytes.data(), std::streamsize(count));
+        return bytes.substr(0, size_t(in.gcount()));
     }
     static std::vector<std::string> Lines(const std::string& path)
     {
@@ -81,6 +105,101 @@ TEST_F(ExportStructureTest, AFileThatCannotBeMadeFailsQuietlyOrNamedAsEachRoadRe
     EXPECT_FALSE(m_doc->ExportStructure(FormatCif, (missing + ".cif").c_str(), FALSE));
     EXPECT_EQ(2u, HeadlessPrompt().Messages().size());  // the conversion's own report
     EXPECT_TRUE(TemporariesEmpty());
+
+    // The configuration is written, its space-group file not: that file is named.
+    std::filesystem::create_directory(Path("blocked.sdt"));
+    EXPECT_FALSE(m_doc->ExportStructure(FormatEngineConfiguration, Path("blocked.cfg").c_str(), FALSE));
+    ASSERT_EQ(3u, HeadlessPrompt().Messages().size());
+    EXPECT_EQ("Cannot create symmetry data file " + Path("blocked.sdt") + "\nfor Pelorin Configuration File " +
+                  Path("blocked.cfg") + " !",
+              HeadlessPrompt().Messages()[2].text.GetString());
+    EXPECT_TRUE(std::filesystem::is_directory(Path("blocked.sdt")));
+}
+
+TEST_F(ExportStructureTest, ATextFormatReplacesAnOldFileOnlyWhenItWritesSomething)
+{
+    const std::string path = Path("salt.xyz");
+    std::ofstream(path) << "old\n";
+    ASSERT_TRUE(m_doc->ExportStructure(FormatXyz, path.c_str(), FALSE));
+    const std::vector<std::string> lines = Lines(path);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(std::to_string(lines.size() - 2), lines[0]);
+
+    // Nothing visible to write: the old file stays, and nothing is left beside it.
+    std::ofstream(path) << "old\n";
+    for (INT_PTR i = 0; i < m_doc->m_structure.atoms.atoms.GetSize(); ++i)
+        m_doc->m_structure.atoms.atoms[i].flags |= AtomHidden;
+    EXPECT_FALSE(m_doc->ExportStructure(FormatXyz, path.c_str(), FALSE));
+    EXPECT_EQ(std::vector<std::string>{"old"}, Lines(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+}
+
+TEST_F(ExportStructureTest, SaveAsWritesEachStructureTypeWithItsExtensionWhereTheNameHasNone)
+{
+    const struct {
+        int type;
+        const char* typed;
+        const char* written;
+        int format;  // as the conversion recognises the file
+    } cases[] = {
+        {3, "old", "old.VS1", FormatOldBinary},   {4, "salt", "salt.CIF", FormatCif},
+        {5, "salt", "salt.CRY", FormatCrystin},   {6, "salt", "salt.CSD", FormatFdat},
+        {7, "salt", "salt.PDB", FormatPdb},       {8, "shelx", "shelx.DAT", FormatShelx},
+        {9, "salt", "salt.XYZ", FormatXyz},       {4, "a.b/salt", "a.b/salt.CIF", FormatCif},
+        {4, "given.cif", "given.cif", FormatCif}, {9, "ends.", "ends.XYZ", FormatXyz},
+    };
+    m_doc->SetModifiedFlag(TRUE);
+    const CString path = m_doc->GetPathName();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SaveAs(c.type, Path(c.typed))) << c.typed;
+        EXPECT_EQ(c.format, convertentry::GetFileFormat(Path(c.written).c_str())) << c.written;
+        // A foreign format leaves the document's own file as it was.
+        EXPECT_EQ(path, m_doc->GetPathName());
+        EXPECT_TRUE(m_doc->IsModified());
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("a.b/salt")));
+    // Schakal files are written, never read.
+    ASSERT_TRUE(SaveAs(10, Path("schakal")));
+    EXPECT_EQ("TITL ", Head(Path("schakal.DAT"), 5));
+    EXPECT_TRUE(TemporariesEmpty());
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+}
+
+TEST_F(ExportStructureTest, SaveAsInTheOwnFormatMovesTheDocumentToTheNewFile)
+{
+    const struct {
+        int type;
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {1, "copy", "copy.PLD"},
+        {2, "container", "container.PLD"},
+        {2, "kept.vsf", "kept.vsf"},
+        {1, "a.b/inside", "a.b/inside.PLD"},
+    };
+    for (const auto& c : cases) {
+        m_doc->SetModifiedFlag(TRUE);
+        ASSERT_TRUE(SaveAs(c.type, Path(c.typed)));
+        EXPECT_EQ(std::string("VSF2\x1A"), Head(Path(c.written), 5)) << c.written;
+        EXPECT_STREQ(Path(c.written).c_str(), m_doc->GetPathName());
+        EXPECT_FALSE(m_doc->IsModified());
+    }
+    // Cancel writes nothing and keeps the document where it is.
+    const CString path = m_doc->GetPathName();
+    HeadlessDialogs().Add([](CDialog& d) { ClickButton(d, IDCANCEL); });
+    m_doc->OnFileSaveAs();
+    EXPECT_EQ(path, m_doc->GetPathName());
+}
+
+TEST_F(ExportStructureTest, PicturesNeedAStructureView)
+{
+    // The document here has only its plain view: none of the picture types writes a file.
+    m_doc->m_structure.displayData.rendered = 0;
+    for (const auto& [type, written] : {std::pair{11, "salt.WRL"}, {12, "salt.WMF"}, {13, "salt.BMP"}}) {
+        EXPECT_FALSE(m_doc->SaveAsType(type, Path("salt").c_str())) << type;
+        EXPECT_FALSE(std::filesystem::exists(Path(written))) << written;
+    }
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
 }
 
 }  // namespace

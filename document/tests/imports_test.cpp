@@ -1,6 +1,6 @@
 // Job scripts, SIF texts and diffraction data imported into a document: the files a script names, read from its
 // folder, and the messages of what is missing or wrong in them.
-#include "documentfixture.h"
+#include "rocksaltdocument.h"
 
 #include "document/files/diffimportsheet.h"
 #include "model/base/conf.h"
@@ -156,8 +156,14 @@ TEST_F(Imports, ASifTextGivesGroupCellSitesAndPattern)
 {
     const std::string sif = (fs::path(std::getenv("TESTDATA")) / "mixed.sif").string();
     CPelorinDoc doc;
+    doc.m_bAutoDelete = FALSE;  // the document on the stack outlives its view
+    CHintView view;
+    doc.AddView(&view);
     doc.m_structure.diff42.dataKind = 1;
     ASSERT_TRUE(doc.ImportSifFile(sif.c_str()));
+    doc.RemoveView(&view);
+    // The views hear of the imported data, then rebuild.
+    EXPECT_EQ((std::vector<LPARAM>{HINT_DATA_IMPORTED, 0}), view.hints);
     const CStructure& s = doc.m_structure;
     EXPECT_EQ(22701, s.symmetry.code);
     EXPECT_FLOAT_EQ(8.394f, s.cell.b);

@@ -1,5 +1,6 @@
 // The picture's commands on a document: their dialogs, undo steps, the defaults they write and the
 // state of their buttons.
+#include "recordedcmdui.h"
 #include "rocksaltdocument.h"
 
 #include "model/base/conf.h"
@@ -21,15 +22,6 @@ using namespace documenttest;
 
 namespace {
 
-// The states an update handler gives a button.
-class RecordedCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL on) override { enabled = on; }
-    void SetCheck(int check) override { checked = check; }
-    BOOL enabled = TRUE;
-    int checked = -1;
-};
-
 class PictureCommandTest : public RockSaltDocumentTest {
 protected:
     void SetUp() override
@@ -42,14 +34,6 @@ protected:
     {
         HeadlessDialogs().Clear();
         RockSaltDocumentTest::TearDown();
-    }
-    void Command(UINT id) { m_doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-    RecordedCmdUI Update(UINT id)
-    {
-        RecordedCmdUI ui;
-        ui.m_nID = id;
-        EXPECT_TRUE(ui.DoUpdate(m_doc, FALSE)) << id;
-        return ui;
     }
     void Undo() { Command(ID_EDIT_UNDO); }
     CStructure& S() { return m_doc->m_structure; }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "documentfixture.h"
+#include "recordedcmdui.h"
 #include "rocksalt.h"
 
 #include "model/base/conf.h"
+#include "platform/ui/cmdui.h"
 #include "platform/ui/view.h"
 
 #include <vector>
@@ -40,6 +42,25 @@ protected:
             m_doc->RemoveView(&m_view);
         DocumentTest::TearDown();
         theConf.SetDefaults();
+    }
+    // A command of the document, and the state its update handler gives the command's button.
+    void Command(UINT id) { m_doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+    RecordedCmdUI Update(UINT id)
+    {
+        RecordedCmdUI ui;
+        ui.m_nID = id;
+        EXPECT_TRUE(ui.DoUpdate(m_doc, FALSE)) << id;
+        return ui;
+    }
+
+    // The first visible atom of the site, after skipping as many.
+    int AtomOfSite(int site, int skip = 0) const
+    {
+        const CArray<CAtom>& atoms = m_doc->m_structure.atoms.atoms;
+        for (INT_PTR i = FirstRealAtom; i < atoms.GetSize(); ++i)
+            if (atoms[i].code.parmIndex == site && !atoms[i].IsHidden() && skip-- == 0)
+                return int(i);
+        return -1;
     }
 
     CHintView m_view;

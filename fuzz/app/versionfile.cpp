@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return TRUE;
     });
     IsNewerVersion(ParseVersionText(PelorinVersionText), server);
+    // A digest is named in full or not at all.
+    const CString& digest = server.updateDigest;
+    if (!digest.IsEmpty() && (digest.GetLength() != 64 || digest.SpanIncluding("0123456789abcdef") != digest))
+        __builtin_trap();
     // Every field of the engine's line is a word or "?", never empty.
     const EngineVersionInfo engine = ParseEngineVersion(text.c_str());
     if (engine.version.IsEmpty() || engine.build.IsEmpty() || engine.time.IsEmpty())

@@ -3,6 +3,7 @@
 // shift and transformation) and TRAFO.OUT (the transformed structure of a two-type structure).
 
 #include "analysis/findsymmetry/symmetryoutput.h"
+#include "fuzz/inputlines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,17 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CStringArray lines;
-    std::string line;
-    for (size_t i = 0; i <= size; ++i) {
-        if (i == size || data[i] == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.Add(CString(line.c_str()));
-            line.clear();
-        } else {
-            line += char(data[i]);
-        }
-    }
+    SplitInputLines(data, size, lines);
 
     float matrix[16];
     SetIdentityMatrix(matrix);

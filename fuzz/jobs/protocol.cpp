@@ -2,6 +2,7 @@
 // each kind of data and radiation, the results ranked and written as rich text both ways.
 
 #include "jobs/diff42.h"
+#include "fuzz/inputlines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,17 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CStringArray lines;
-    std::string line;
-    for (size_t i = 0; i <= size; ++i) {
-        if (i == size || data[i] == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.Add(CString(line.c_str()));
-            line.clear();
-        } else {
-            line += char(data[i]);
-        }
-    }
+    SplitInputLines(data, size, lines);
     CDiff42 job;
     job.jobState = CDiff42::GlobalRunning;
     static const SHORT dataKinds[] = {-1, 0, 1};

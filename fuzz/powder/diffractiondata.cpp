@@ -1,5 +1,7 @@
 // Fuzzes the diffraction-data reader: the input becomes a file, whose lines are detected and read
-// in every layout, with and without a cell and a space group, and loaded into a pattern.
+// in every layout, with and without a cell and a space group, and loaded into a pattern. The
+// pattern's lists are then exported in every layout (the list, calculated or observed and absolute
+// or relative intensities chosen by the input's first byte) and each export loaded again.
 
 #include "powder/diffractiondata.h"
 #include "powder/powder.h"
@@ -76,5 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     powder.profileType = 3;
     powder.LoadDiffractionData(lines, -1, &context.cell, &context.symmetry, 1.540598f, TRUE, 1, 0);
     powder.LoadDiffractionData(lines, detected, nullptr, nullptr, 0.0251f, TRUE, 0, 15);
+
+    const int choice = size > 0 ? data[0] : 0;
+    for (const int format : {'@', 'F', 'A', 'B', 'C', 'E', 'G', 'H', 'I', 'J'}) {
+        CStringArray exported, notes;
+        if (powder.WriteDiffractionData(choice & 1, (choice >> 1) & 1, (choice >> 2) & 1, format, exported, "fuzz",
+                                        &context.cell, notes) == 0)
+            continue;
+        CPowder again;
+        again.LoadDiffractionData(exported, -1, &context.cell, &context.symmetry, 1.540598f, TRUE, 0, 0);
+    }
     return 0;
 }

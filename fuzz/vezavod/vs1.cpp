@@ -1,6 +1,7 @@
 // Any file read as an old binary structure file: every structure its table names is read, and
-// each one read is written again and read back. Every read ends in 1 or -20 without a read
-// outside the file; what was read is written again (or refused with -21) and reads back.
+// each one read is written again and read back. Every read ends in 1, -20 or (a number no structure
+// holds) -22 without a read outside the file; what was read is written again (or refused with -21)
+// and reads back.
 #include "vezavod/convert.h"
 #include "vezavod/oldbinary.h"
 #include "vezavod/vezavoder.h"
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(count == ConvertReadError || count >= 0);
     for (int i = 0; i < count && i < 8; ++i) {
         const int result = v.ReadStructure(i);
-        Check(result == 1 || result == ConvertReadError);
+        Check(result == 1 || result == ConvertReadError || result == ConvertSyntaxError);
         if (result != 1)
             continue;
         const int written = WriteAlone(v, output);

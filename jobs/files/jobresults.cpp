@@ -43,29 +43,25 @@ void SetDisplacement(CParm& p, float tempFactor)
     p.isoDisplacement = tempFactor;
 }
 
-// An entry of "%s %f %s %f %f %f %f %d [%d]"; false for a line that does not read.
+// An entry of the configuration's atom line; false for a line that does not read.
 bool ReadAtomLine(const CString& line, const CParms& parms, float tempFactor, bool withRigidBody, CParm& p)
 {
-    char symbol[64], wyckoff[64];
-    float charge, x, y, z, occupancy = 1.0f;
-    int fix = 0, rigid = 0;
-    const int n = std::sscanf(line.GetString(), "%63s %f %63s %f %f %f %f %d %d", symbol, &charge, wyckoff, &x, &y, &z,
-                              &occupancy, &fix, &rigid);
-    if (n < 6)
+    ConfigurationAtom atom;
+    if (!ReadConfigurationAtom(line, atom))
         return false;
     p.Init();
-    p.element = BYTE(std::max(0, ElementSymbolToNumber(symbol)));
+    p.element = BYTE(std::max(0, ElementSymbolToNumber(atom.symbol)));
     CString label;
-    parms.MakeUniqueLabel(symbol, label, -1);
+    parms.MakeUniqueLabel(atom.symbol, label, -1);
     std::strncpy(p.label, label.GetString(), sizeof p.label - 1);
-    p.charge = charge;
-    SetWyckoffFromWord(p, wyckoff);
-    p.xyz[0] = x, p.xyz[1] = y, p.xyz[2] = z;
-    p.occupancy = occupancy;
-    if (n >= 8)
-        p.engineFlags = BYTE((p.engineFlags & 0x0F) | ((fix & 0x0F) << 4));
-    if (withRigidBody && n >= 9)
-        p.rigidBodyIndex = SHORT(rigid - 1);
+    p.charge = atom.charge;
+    SetWyckoffFromWord(p, atom.wyckoff);
+    std::copy_n(atom.xyz, 3, p.xyz);
+    p.occupancy = atom.occupancy;
+    if (atom.fields >= 8)
+        p.engineFlags = BYTE((p.engineFlags & 0x0F) | (atom.fix << 4));
+    if (withRigidBody && atom.fields >= 9)
+        p.rigidBodyIndex = SHORT(atom.rigid - 1);
     SetDisplacement(p, tempFactor);
     return true;
 }
@@ -152,9 +148,9 @@ bool ResultsFit(const CStructure& s, int mode, const ConfigurationLines& lines, 
     if (update) {
         if (lines.atoms.GetSize() > s.parms.sites.GetSize() || lines.bonds.GetSize() > s.conns.conns.GetSize())
             return false;
-        float x, y, z;
+        ConfigurationAtom atom;
         for (INT_PTR i = 0; i < lines.atoms.GetSize(); ++i)
-            if (std::sscanf(lines.atoms[i].GetString(), "%*s %*f %*s %f %f %f", &x, &y, &z) != 3)
+            if (!ReadConfigurationAtom(lines.atoms[i], atom))
                 return false;
         return true;
     }
@@ -192,8 +188,7 @@ int ReadJobResults(CStructure& s, int mode, const CStringArray& configuration, c
     CDiff42& job = s.diff42;
     const bool full = mode == ResultsFull || mode == ResultsWithRigidBodies;
     float c[7];
-    const int cellValues = std::sscanf(configuration[2].GetString(), "%f %f %f %f %f %f %f", &c[0], &c[1], &c[2], &c[3],
-                                       &c[4], &c[5], &c[6]);
+    const int cellValues = ReadCellLine(configuration[2], c);
     if (full && cellValues < 6)
         return -1;
 
@@ -211,10 +206,10 @@ int ReadJobResults(CStructure& s, int mode, const CStringArray& configuration, c
     if (!full && s.symmetry.code == 100) {
         for (INT_PTR i = 0; i < lines.atoms.GetSize(); ++i) {
             CParm& p = s.parms.sites[i];
-            float v[4] = {0, 0, 0, 1.0f};
-            std::sscanf(lines.atoms[i].GetString(), "%*s %*f %*s %f %f %f %f", &v[0], &v[1], &v[2], &v[3]);
-            std::copy_n(v, 3, p.xyz);
-            p.occupancy = v[3];
+            ConfigurationAtom atom;
+            ReadConfigurationAtom(lines.atoms[i], atom);
+            std::copy_n(atom.xyz, 3, p.xyz);
+            p.occupancy = atom.occupancy;
             SetDisplacement(p, job.tempFactor);
         }
         for (INT_PTR i = 0; i < lines.bonds.GetSize(); ++i) {

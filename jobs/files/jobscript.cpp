@@ -4,6 +4,7 @@
 #include "model/base/profilefields.h"
 #include "model/structure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,16 @@ double Wrapped(float value)
 float WrittenCharge(float charge)
 {
     return charge == Unset ? 0.0f : charge;
+}
+
+// The atoms of a free entry, its occupancy, as the script's reader takes them: rounded and held to
+// the count's limit; an occupancy that is no number is the unset mark.
+int FreeAtomCount(float occupancy)
+{
+    if (std::isnan(occupancy))
+        return int(Unset);
+    const double limit = FreeAtomCountLimit;
+    return int(std::floor(std::clamp(double(occupancy), -limit, limit) + 0.5));
 }
 
 int FixFlags(const CParm& p)
@@ -136,7 +147,7 @@ int WriteJobScript(const CStructure& structure, const char* jobName, CStringArra
         for (INT_PTR i = 0; i < free.GetSize(); ++i) {
             const CParm& p = *free[i];
             line.Format("newatoms(%s,%4.2f,%d)", ProfileSymbol(p.element).GetString(), WrittenCharge(p.charge),
-                        int(std::floor(p.occupancy + 0.5)));
+                        FreeAtomCount(p.occupancy));
             add(line);
         }
     }

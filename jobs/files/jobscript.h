@@ -13,6 +13,9 @@ constexpr int JobScriptCost = 2;
 constexpr int JobScriptCostOnly = 3;
 constexpr int JobScriptRFactor = 4;
 
+// |count| of a "newatoms" line: what stays a 32-bit number when z multiplies it.
+constexpr int FreeAtomCountLimit = 65535;
+
 // Appends the script lines of the kind for the job name (the base name of the job's files, made
 // safe by the caller); returns 1.
 int WriteJobScript(const CStructure& structure, const char* jobName, CStringArray& lines, int kind);

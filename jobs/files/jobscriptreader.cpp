@@ -4,6 +4,7 @@
 #include "jobscript.h"
 
 #include "model/base/arguments.h"
+#include "model/base/checkednumber.h"
 #include "model/base/elements.h"
 #include "model/structure.h"
 
@@ -31,24 +32,37 @@ struct ScriptState {
     bool expertUsed = false;
 };
 
-double Number(const CString& text)
+// The leading number of the text; false for none and for one not finite or beyond [-limit, limit].
+bool Number(const CString& text, double& value, double limit = std::numeric_limits<double>::max())
 {
-    return std::strtod(text.GetString(), nullptr);
+    return ReadNumberWithin(text.GetString(), value, -limit, limit);
 }
 
-// The value in the field's type, held to the type's range.
+// The leading integer of the text; false for none and for one beyond [low, high].
+bool Integer(const CString& text, int& value, int low = std::numeric_limits<int>::min(),
+             int high = std::numeric_limits<int>::max())
+{
+    return ReadIntegerWithin(text.GetString(), value, low, high);
+}
+
+// The numbers of args[first] on; false when one does not read within [-limit, limit].
+bool Numbers(const CStringArray& args, INT_PTR first, float* values, int n, double limit)
+{
+    for (int k = 0; k < n; ++k) {
+        double v;
+        if (!Number(args[first + k], v, limit))
+            return false;
+        values[k] = float(v);
+    }
+    return true;
+}
+
+// A finite value in the field's type, held to the type's range.
 template <class T>
 T Saturated(double value)
 {
-    if constexpr (std::is_integral_v<T>) {
-        value = std::clamp(value, double(std::numeric_limits<T>::min()), double(std::numeric_limits<T>::max()));
-    }
-    return static_cast<T>(value);
-}
-
-int Integer(const CString& text)
-{
-    return int(std::strtol(text.GetString(), nullptr, 10));
+    return static_cast<T>(
+        std::clamp(value, double(std::numeric_limits<T>::lowest()), double(std::numeric_limits<T>::max())));
 }
 
 void SetLabel(CParm& p, const char* text)
@@ -75,29 +89,25 @@ int ReadConfiguration(CStructure& s, const CStringArray& cfg)
         return ScriptConfigurationError;
     if (cfg.GetSize() <= 2)
         return 0;
-    float c[6];
-    if (std::sscanf(cfg[2].GetString(), "%f %f %f %f %f %f", &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]) != 6)
+    float c[7];
+    if (ReadCellLine(cfg[2], c) < 6)
         return ScriptConfigurationError;
     s.cell.SetParameters(c[0], c[1], c[2], c[3], c[4], c[5]);
     s.cell.ComputeMetrics();
     INT_PTR i = 3;
     for (; i < cfg.GetSize() && !StartsWithDigit(cfg[i]); ++i) {
-        char symbol[64], wyckoff[64];
-        float charge, x, y, z, occupancy = 1.0f;
-        int fix = 0, rigid = 0;
-        const int n = std::sscanf(cfg[i].GetString(), "%63s %f %63s %f %f %f %f %d %d", symbol, &charge, wyckoff, &x,
-                                  &y, &z, &occupancy, &fix, &rigid);
-        if (n < 6)
+        ConfigurationAtom atom;
+        if (!ReadConfigurationAtom(cfg[i], atom))
             return ScriptConfigurationError;
-        CParm p = EntryFromSymbol(symbol);
-        SetWyckoffFromWord(p, wyckoff);
-        p.charge = charge;
-        p.xyz[0] = x, p.xyz[1] = y, p.xyz[2] = z;
-        p.occupancy = n >= 7 ? occupancy : 1.0f;
-        if (n >= 8 && fix != 0)
-            p.engineFlags = BYTE((p.engineFlags & 0x0F) | (fix << 4));
-        if (n >= 9 && rigid != 0)
-            p.rigidBodyIndex = SHORT(rigid - 1);
+        CParm p = EntryFromSymbol(atom.symbol);
+        SetWyckoffFromWord(p, atom.wyckoff);
+        p.charge = atom.charge;
+        std::copy_n(atom.xyz, 3, p.xyz);
+        p.occupancy = atom.occupancy;
+        if (atom.fix != 0)
+            p.engineFlags = BYTE((p.engineFlags & 0x0F) | (atom.fix << 4));
+        if (atom.rigid != 0)
+            p.rigidBodyIndex = SHORT(atom.rigid - 1);
         s.parms.sites.Add(p);
     }
     for (; i < cfg.GetSize(); ++i) {
@@ -132,42 +142,43 @@ int ReadSetting(CStructure& s, const CString& line, const CStringArray& args, Sc
     CPowder& pattern = s.powder;
     const INT_PTR count = args.GetSize();
     auto has = [&](const char* name) { return line.Find(name) >= 0; };
-    auto value = [&] { return Number(args[1]); };
     // Stores the value when it lies in [low, high].
     auto ranged = [&](auto& field, double low, double high) {
-        if (count != 2)
-            return ScriptError;
-        const double v = value();
-        if (v < low || v > high)
+        double v;
+        if (count != 2 || !Number(args[1], v) || v < low || v > high)
             return ScriptError;
         field = Saturated<std::remove_reference_t<decltype(field)>>(v);
+        return 0;
+    };
+    // The quality 1 to 10, ignored when it is none.
+    auto quality = [&](int& field) {
+        int q;
+        if (count == 2 && Integer(args[1], q, 1, 10))
+            field = q;
         return 0;
     };
     constexpr double Any = 1e300;
 
     if (has("cell")) {
-        if (count != 7)
+        float c[6];
+        if (count != 7 || !Numbers(args, 1, c, 6, StructureValueLimit))
             return ScriptError;
-        s.cell.SetParameters(float(Number(args[1])), float(Number(args[2])), float(Number(args[3])),
-                             float(Number(args[4])), float(Number(args[5])), float(Number(args[6])));
+        s.cell.SetParameters(c[0], c[1], c[2], c[3], c[4], c[5]);
         s.cell.esdA = s.cell.esdB = s.cell.esdC = Unset;
         s.cell.esdAlpha = s.cell.esdBeta = s.cell.esdGamma = Unset;
         s.cell.ComputeMetrics();
         return 0;
     }
     if (has("radiation")) {
-        if (count != 2)
-            return ScriptError;
-        const int r = Integer(args[1]);
-        if (r < 0 || r % 10 > 2 || r / 10 > 3)
+        int r;
+        if (count != 2 || !Integer(args[1], r, 0, 32) || r % 10 > 2)
             return ScriptError;
         job.radiationCode = pattern.radiationCode = SHORT(r);
         return 0;
     }
     if (has("lambda")) {
-        if (count != 2)
-            return ScriptError;
-        pattern.lambda1 = float(value());
+        if (const int bits = ranged(pattern.lambda1, -Any, Any))
+            return bits;
         pattern.lambda2 = Unset;
         pattern.radiationWave = 0;
         return 0;
@@ -182,25 +193,24 @@ int ReadSetting(CStructure& s, const CString& line, const CStringArray& args, Sc
         return ranged(job.twoThetaMin, 2, 180);
     if (has("2thetamax"))
         return ranged(job.twoThetaMax, 2, 180);
-    if (has("pdfquality")) {
-        if (count == 2 && Integer(args[1]) >= 1 && Integer(args[1]) <= 10)
-            state.pdfQuality = Integer(args[1]);
-        return 0;
-    }
+    if (has("pdfquality"))
+        return quality(state.pdfQuality);
     if (has("dumscatter")) {
+        double values[9];
         if (count != 10)
             return ScriptError;
+        for (int k = 0; k < 9; ++k)
+            if (!Number(args[k + 1], values[k]))
+                return ScriptError;
         switch (job.radiationCode % 10) {
         case 2:
-            for (int k = 0; k < 9; ++k)
-                job.dummyScatterElectron[k] = Number(args[k + 1]);
+            std::copy_n(values, 9, job.dummyScatterElectron);
             break;
         case 1:
-            job.dummyScatterNeutron = Number(args[1]);
+            job.dummyScatterNeutron = values[0];
             break;
         default:
-            for (int k = 0; k < 9; ++k)
-                job.dummyScatterXray[k] = Number(args[k + 1]);
+            std::copy_n(values, 9, job.dummyScatterXray);
             break;
         }
         return 0;
@@ -214,11 +224,8 @@ int ReadSetting(CStructure& s, const CString& line, const CStringArray& args, Sc
     }
     if (has("simpreppot_uses_charges"))
         return ranged(job.repulsionUsesCharges, 0, 1);
-    if (has("potquality")) {
-        if (count == 2 && Integer(args[1]) >= 1 && Integer(args[1]) <= 10)
-            state.potQuality = Integer(args[1]);
-        return 0;
-    }
+    if (has("potquality"))
+        return quality(state.potQuality);
     if (has("cfweight")) {
         const int bits = ranged(job.cfWeight, 0, 1);
         state.cfWeightSet = state.cfWeightSet || bits == 0;
@@ -227,8 +234,11 @@ int ReadSetting(CStructure& s, const CString& line, const CStringArray& args, Sc
     if (has("optspeed"))
         return ranged(job.optSpeed, 1, 10);
     if (has("writestep")) {
+        double v;
+        if (count == 2 && !Number(args[1], v))
+            return ScriptError;
         if (count == 2)
-            job.writeStep = Saturated<LONG>(value());
+            job.writeStep = Saturated<LONG>(v);
         return 0;
     }
     if (has("tinit"))
@@ -236,9 +246,9 @@ int ReadSetting(CStructure& s, const CString& line, const CStringArray& args, Sc
     if (has("seed"))
         return ranged(job.seed, 1, Any);
     if (has("z")) {
-        if (count != 2)
+        double z;
+        if (count != 2 || !Number(args[1], z))
             return ScriptError;
-        const double z = value();
         job.zValue = Saturated<SHORT>(z >= 1 ? z : 1);
         return z >= 1 ? 0 : ScriptError;
     }
@@ -262,11 +272,19 @@ int ReadRigidBody(CStructure& s, bool placed, const CStringArray& args, const CS
     }
     CDiff42Rigid body;
     if (placed) {
-        const float position[3] = {float(Number(args[2])), float(Number(args[3])), float(Number(args[4]))};
-        body.ReadMoleculeText(lines, name.Left(RigidNameSize - 1), 1, Integer(args[1]) - 1, position, Integer(args[5]),
-                              count > 6 ? Integer(args[6]) : 0);
+        // The anchor atom's number from 1 is checked before it becomes an index.
+        float position[3];
+        int anchor, fix, rotate = 0;
+        if (!Integer(args[1], anchor, 0, std::numeric_limits<int>::max()) ||
+            !Numbers(args, 2, position, 3, StructureValueLimit) || !Integer(args[5], fix) ||
+            (count > 6 && !Integer(args[6], rotate)))
+            return ScriptError;
+        body.ReadMoleculeText(lines, name.Left(RigidNameSize - 1), 1, anchor - 1, position, fix, rotate);
     } else {
-        body.ReadMoleculeText(lines, name.Left(RigidNameSize - 1), Integer(args[1]), -1, nullptr, 0, 0);
+        int copies;
+        if (!Integer(args[1], copies, std::numeric_limits<SHORT>::min(), std::numeric_limits<SHORT>::max()))
+            return ScriptError;
+        body.ReadMoleculeText(lines, name.Left(RigidNameSize - 1), copies, -1, nullptr, 0, 0);
     }
     s.diff42.rigidBodies.Add(body);
     return 0;
@@ -302,8 +320,9 @@ int ReadLine(CStructure& s, const CString& original, const CStringArray& cfg, co
     if (starts("loadfhklexp")) {
         job.dataKind = 1;
         int letter = 'E';
-        if (count == 2)
-            letter = Integer(args[1]) == 1 ? 'C' : Integer(args[1]) == 2 ? 'J' : 'E';
+        int kind = 0;
+        if (count == 2 && Integer(args[1], kind))
+            letter = kind == 1 ? 'C' : kind == 2 ? 'J' : 'E';
         const int result = pattern.LoadDiffractionData(data, letter, &s.cell, &s.symmetry, pattern.lambda1, TRUE, 0, 0);
         if (result == -16)
             return ScriptRedundantReflections;
@@ -321,23 +340,26 @@ int ReadLine(CStructure& s, const CString& original, const CStringArray& cfg, co
         return ReadSetting(s, line, args, state);
     }
     if (starts("newatoms")) {
-        if (count != 3)
+        float values[2];
+        if (count != 3 || !Numbers(args, 1, values, 1, ChargeLimit) ||
+            !Numbers(args, 2, values + 1, 1, FreeAtomCountLimit))
             return ScriptError;
         CParm p = EntryFromSymbol(args[0].GetString());
-        p.charge = float(Number(args[1]));
-        p.occupancy = float(Number(args[2]));
+        p.charge = values[0];
+        p.occupancy = values[1];
         state.freeEntries.Add(p);
         return 0;
     }
     if (starts("placeatom")) {
-        if (count != 7)
-            return ScriptError;
+        float charge;
         CParm p = EntryFromSymbol(args[0].GetString());
-        p.charge = float(Number(args[1]));
+        int fix;
+        if (count != 7 || !Numbers(args, 1, &charge, 1, ChargeLimit) ||
+            !Numbers(args, 3, p.xyz, 3, StructureValueLimit) || !Integer(args[6], fix, 0, 15))
+            return ScriptError;
+        p.charge = charge;
         p.SetWyckoffFromText(args[2].GetString());
-        for (int k = 0; k < 3; ++k)
-            p.xyz[k] = float(Number(args[3 + k]));
-        if (const int fix = Integer(args[6]))
+        if (fix != 0)
             p.engineFlags = BYTE((p.engineFlags & 0x0F) | (fix << 4));
         p.occupancy = 1.0f;
         state.placedEntries.Add(p);
@@ -350,10 +372,8 @@ int ReadLine(CStructure& s, const CString& original, const CStringArray& cfg, co
         return ReadRigidBody(s, starts("placerigid"), args, written.GetSize() > 0 ? written[0] : CString(), folder);
     }
     if (starts("loopend")) {
-        if (count != 1)
-            return ScriptError;
-        const int n = Integer(args[0]);
-        if (n < 1 || n < job.seed)
+        int n;
+        if (count != 1 || !Integer(args[0], n, 1, std::numeric_limits<int>::max()) || n < job.seed)
             return ScriptError;
         job.runCount = n;
         return 0;

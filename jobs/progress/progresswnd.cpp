@@ -51,6 +51,8 @@ ON_WM_PAINT()
 ON_WM_SIZE()
 ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
+ON_WM_TIMER()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDiff42ProgressGraph* CProgressWnd::FindGraph(CDocument* document, int seed, int local)
@@ -266,7 +268,56 @@ void CProgressWnd::OnMouseMove(UINT flags, CPoint point)
     }
     if (changed)
         Invalidate(TRUE);
+    // No message tells the window that the mouse left it; the timer watches for that while a
+    // button is hot or a close button shows.
+    if (!m_leaveTimer && HasMouseState())
+        m_leaveTimer = SetTimer(IDT_PROGRESS_LEAVE, LeaveInterval);
     CWnd::DefWindowProc(WM_MOUSEMOVE, flags, MAKELPARAM(point.x, point.y));
+}
+
+bool CProgressWnd::HasMouseState() const
+{
+    return std::any_of(m_graphs.begin(), m_graphs.end(), [](const CDiff42ProgressGraph& graph) {
+        return graph.m_hotButton != HIT_NONE || graph.m_showCloseButton;
+    });
+}
+
+void CProgressWnd::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != IDT_PROGRESS_LEAVE) {
+        CWnd::DefWindowProc(WM_TIMER, nIDEvent, 0);
+        return;
+    }
+    CPoint point;
+    GetCursorPos(&point);
+    ScreenToClient(&point);
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point))
+        return;
+    bool changed = false;
+    for (CDiff42ProgressGraph& graph : m_graphs) {
+        CRect buttons;
+        changed |= graph.SetHotButton(HIT_NONE, buttons);
+        if (graph.m_showCloseButton) {
+            graph.m_showCloseButton = false;
+            graph.m_closeButtonRect.SetRectEmpty();
+            changed = true;
+        }
+    }
+    m_mouse = CPoint(-1, -1);
+    KillTimer(IDT_PROGRESS_LEAVE);
+    m_leaveTimer = 0;
+    if (changed)
+        Invalidate(TRUE);
+}
+
+void CProgressWnd::OnDestroy()
+{
+    if (m_leaveTimer)
+        KillTimer(IDT_PROGRESS_LEAVE);
+    m_leaveTimer = 0;
+    CWnd::OnDestroy();
 }
 
 bool CProgressWnd::OverEnabledButton(const CPoint& point) const

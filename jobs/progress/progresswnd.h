@@ -11,6 +11,9 @@
 #include <vector>
 
 constexpr const char* ProgressSection = "Structure Solution Progress";
+// The list window's watch for the mouse leaving it.
+constexpr UINT_PTR IDT_PROGRESS_LEAVE = 12;
+constexpr UINT LeaveInterval = 250;
 
 class CProgressWnd : public CWnd {
 public:
@@ -38,6 +41,9 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    // Hot buttons and close buttons go once the pointer is outside the window.
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
@@ -45,7 +51,9 @@ private:
     // Whether the entry's button of the hit code acts now.
     static bool IsEnabled(const CDiff42ProgressGraph& graph, int hit);
     bool OverEnabledButton(const CPoint& point) const;
+    bool HasMouseState() const;
 
     CDocument* m_filter = nullptr;
     CPoint m_mouse{-1, -1};
+    UINT_PTR m_leaveTimer = 0;
 };

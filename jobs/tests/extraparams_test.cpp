@@ -1,6 +1,7 @@
 #include "jobs/extraparams.h"
 
 #include "model/base/tests/recordbytes.h"
+#include "resources/resourceareas.h"
 
 #include "textlines.h"
 
@@ -132,7 +133,7 @@ using textlines::Texts;
 
 class ExtraParamsListingTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstallStringTable(GetExtraParamsDescriptionStrings()); }
+    void SetUp() override { InstallStringTable(resources::SolutionSetupStrings()); }
     void TearDown() override { InstallStringTable({}); }
 };
 

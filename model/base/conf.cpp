@@ -271,7 +271,7 @@ void Load(const Setting& setting)
     case SettingKind::PathList: {
         CStringList& paths = *static_cast<CStringList*>(setting.field);
         paths.RemoveAll();
-        const int count = int(app.GetProfileInt(section, setting.countKey, 0));
+        const int count = GetProfileCount(section, setting.countKey, GetProfileValueCount(section));
         for (int i = 0; i < count; ++i)
             paths.AddTail(app.GetProfileString(section, CountedKey(setting, i), ""));
         break;

@@ -79,6 +79,7 @@ public:
 
     struct {
         int Automatic = 0;
+        CString VersionFile;  // the version file's address on the update server; empty: none
     } Upwell;
 
     struct {

@@ -49,6 +49,7 @@ void AddGeneralSettings(SettingsTable& t)
     t.Number("Application", "Launch Structure Solution Wizard", application.LaunchStructureSolutionWizard, 1);
 
     t.Number("Upwell", "Automatic", t.conf.Upwell.Automatic, 1);
+    t.Text("Upwell", "VersionFile", t.conf.Upwell.VersionFile, "");
 
     t.Number("Desktop", "AtomPreview", t.conf.Desktop.AtomPreview, 1);
     t.Number("Desktop", "BondPreview", t.conf.Desktop.BondPreview, 1);

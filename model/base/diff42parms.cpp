@@ -1,5 +1,6 @@
 #include "diff42parms.h"
 
+#include "checkednumber.h"
 #include "elements.h"
 #include "profilefields.h"
 #include "recordfields.h"
@@ -344,8 +345,12 @@ CString WithoutComment(const CString& text)
 bool ReadRigidAtom(const char* text, tagDIFF42RIGIDATOM& atom)
 {
     char symbol[5] = {};
-    if (std::sscanf(text, "%4s %f %f %f %f", symbol, &atom.charge, &atom.x, &atom.y, &atom.z) != 5)
+    if (std::sscanf(text, "%4s %f %f %f %f", symbol, &atom.charge, &atom.x, &atom.y, &atom.z) != 5 ||
+        !IsWithin(atom.charge, -ChargeLimit, ChargeLimit))
         return false;
+    for (const float coordinate : {atom.x, atom.y, atom.z})
+        if (!IsWithin(coordinate, -StructureValueLimit, StructureValueLimit))
+            return false;
     atom.element = BYTE(std::max(0, ElementSymbolToNumber(symbol)));
     atom.number = 0;
     return true;
@@ -379,10 +384,12 @@ int CDiff42Rigid::ReadMoleculeText(const CStringArray& lines, const char* defaul
         if (std::isdigit(static_cast<unsigned char>(text[0]))) {
             tagDIFF42RIGIDBOND bond;
             int a1, a2;
-            if (std::sscanf(text.GetString(), "%d %d %f", &a1, &a2, &bond.bondValue) != 3)
+            if (std::sscanf(text.GetString(), "%d %d %f", &a1, &a2, &bond.bondValue) != 3 ||
+                !IsWithin(bond.bondValue, -StructureValueLimit, StructureValueLimit))
                 return 0;
-            bond.atom1 = a1 - 1;
-            bond.atom2 = a2 - 1;
+            // Numbers below 1 name no atom; they are checked before they become indices.
+            bond.atom1 = a1 >= 1 ? a1 - 1 : -1;
+            bond.atom2 = a2 >= 1 ? a2 - 1 : -1;
             bonds.Add(bond);
         } else {
             tagDIFF42RIGIDATOM atom;

@@ -1,6 +1,7 @@
 #include "profilevalues.h"
 
 #include "platform/ui/app.h"
+#include "platform/ui/messagebox.h"
 #include "platform/core/cstring.h"
 
 #include <cstdlib>
@@ -96,4 +97,27 @@ BOOL WriteProfileIntList(LPCTSTR section, LPCTSTR key, const int* values, int n)
     for (int i = 0; i < n; ++i)
         text.AppendFormat(i ? ",%d" : "%d", values[i]);
     return AfxGetApp()->WriteProfileString(section, key, text);
+}
+
+int GetProfileCount(LPCTSTR section, LPCTSTR key, int present)
+{
+    const int count = int(AfxGetApp()->GetProfileInt(section, key, 0));
+    if (count >= 0 && count <= present)
+        return count;
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        CString text;
+        text.Format(
+            "The stored settings are damaged: \"%s\" in section \"%s\" counts more entries than "
+            "are stored.\nThe default settings are used instead.",
+            key, section);
+        AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+    }
+    return 0;
+}
+
+int GetProfileValueCount(LPCTSTR section)
+{
+    return int(AfxGetApp()->EnumProfileValues(section).size());
 }

@@ -25,3 +25,11 @@ int GetEngineDoubleList(LPCTSTR key, double* values);
 
 // Signed decimal numbers joined by commas, without spaces; the profile operation's result.
 BOOL WriteProfileIntList(LPCTSTR section, LPCTSTR key, const int* values, int n);
+
+// A count of numbered entries read from the profile. It is bounded by the entries the file holds
+// (present; a list whose entries are never stored is bounded by the 16-bit index that addresses
+// them): a larger or negative count means a damaged profile, which the user is warned of once a
+// run, and the count reads as 0, so that the defaults stand.
+int GetProfileCount(LPCTSTR section, LPCTSTR key, int present);
+// The number of values the section holds.
+int GetProfileValueCount(LPCTSTR section);

@@ -16,9 +16,7 @@ constexpr double CloseLength = 0.01;
 
 float AxisDistance(float u1, float u2, float shift)
 {
-    const float a = u1 + shift;
-    const float b = u2 + shift;
-    return std::fabs((a - std::floor(a)) - (b - std::floor(b)));
+    return std::fabs(ShiftedFraction(u1, shift) - ShiftedFraction(u2, shift));
 }
 
 // Half a hundredth for a coordinate given to two decimals (or fewer) as the rounding of a fraction
@@ -42,6 +40,12 @@ float RoundingOfDigits(float coordinate)
 }
 
 }  // namespace
+
+float ShiftedFraction(float u, float shift)
+{
+    const float a = u + shift;
+    return a - std::floor(a);
+}
 
 bool SamePositionWithoutWrap(const float* p, const float* q, const float* tolerance, float shift)
 {

@@ -11,6 +11,8 @@ class CCell;
 class CSymmetry;
 
 bool SamePositionWithWrap(const float* p, const float* q, const float* tolerance, float shift);
+// frac(u + shift), the coordinate both comparisons measure: in [0, 1), NaN for a non-finite u.
+float ShiftedFraction(float u, float shift);
 bool SamePositionWithoutWrap(const float* p, const float* q, const float* tolerance, float shift);
 
 // Each coordinate esd, raised to 0.0005 when smaller (the undefined -999 among them).

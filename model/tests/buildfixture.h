@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 inline CParm BuildSite(int element, float charge, float x, float y, float z)
 {
@@ -100,3 +102,15 @@ private:
     TickSource m_previousClock;
     DWORD m_ticks = 0;
 };
+
+// The selection as (kind, index) pairs in list order.
+inline std::vector<std::pair<LONG, LONG>> SelectionPairs(const CStructure& s)
+{
+    std::vector<std::pair<LONG, LONG>> out;
+    POSITION pos = s.selection.GetHeadPosition();
+    while (pos != nullptr) {
+        const CObjectInfo* entry = s.selection.GetNext(pos);
+        out.emplace_back(entry->kind, entry->index);
+    }
+    return out;
+}

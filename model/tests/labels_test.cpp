@@ -227,7 +227,38 @@ TEST(LabelMergeTest, ApplyDefinedTakesWhatIsNotMixed)
     EXPECT_EQ(target.fontAttributes, 1);
     EXPECT_EQ(target.flags, 0);
     EXPECT_EQ(target.alignment, LabelParallel);
-    EXPECT_TRUE(target.text.IsEmpty());
+    EXPECT_STREQ(target.text, "old") << "an empty text beside a mixed content is mixed";
+}
+
+// The text: a typed one is taken; an empty one clears the text only beside a content of the
+// template's own, so that the content shows instead.
+TEST(LabelMergeTest, AnEmptyTextClearsOnlyForAContentOfItsOwn)
+{
+    const struct {
+        LONG kind;
+        SHORT content;
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {AtomLabelKind, MixedShort, "", "old"},
+        {AtomLabelKind, LabelAtomIndividual, "", "old"},
+        {AtomLabelKind, LabelElementSymbol, "", ""},
+        {AtomLabelKind, MixedShort, "new", "new"},
+        {BondLabelKind, LabelBondIndividual, "", "old"},
+        {BondLabelKind, LabelBondLength, "", ""},
+        {BondLabelKind, LabelBondIndividual, "new", "new"},
+    };
+    for (const auto& c : cases) {
+        CLabel templ;
+        templ.kind = c.kind;
+        templ.content = c.content;
+        templ.text = c.text;
+        CLabel target;
+        target.kind = c.kind;
+        target.text = "old";
+        target.ApplyDefined(templ);
+        EXPECT_STREQ(target.text, c.result) << c.kind << " " << c.content << " " << c.text;
+    }
 }
 
 struct AtomTextCase {

@@ -4,7 +4,11 @@
 
 #include "model/base/tests/profilefixture.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -313,6 +317,49 @@ TEST(Diff42ParmsTest, PairsMatchWithinAHundredthInEitherOrder)
     EXPECT_STREQ(body.name, "A name of forty characters, far");
     EXPECT_EQ(body.SetName("short"), 0);
     EXPECT_STREQ(body.name, "short");
+}
+
+// Every count of the resources is bounded by the entries the profile holds: a larger one is a
+// damaged profile, the user is warned once, and the defaults stand.
+TEST_F(ResourcesTest, CountsBeyondTheStoredEntriesWarnOnceAndKeepTheDefaults)
+{
+    struct Count {
+        const char* section;
+        const char* key;
+    };
+    const Count counts[] = {
+        {"AtomTypes", "AtomTypeCount"},   {"BondLengths", "BondLengthCount"}, {"PotentialParameters", "PotParmCount"},
+        {"RBSummary", "RBMoleculeCount"}, {"RBSummary", "RBTemplateCount"},   {"RBMolecule#0", "AtomCount"},
+        {"RBMolecule#0", "BondCount"},
+    };
+    CResources defaults;
+    defaults.Load(NoFile());
+    const size_t before = HeadlessPrompt().Messages().size();
+    for (const Count& damaged : counts)
+        for (const int value : {100000, 2147483647, -2147483647 - 1}) {
+            app.GetProfileStore().DeleteSection("AtomTypes");
+            app.WriteProfileInt("RBSummary", "RBMoleculeCount", 1);
+            app.WriteProfileString("RBMolecule#0", "Identifier", "water");
+            app.WriteProfileInt("RBMolecule#0", "AtomCount", 1);
+            app.WriteProfileInt("RBMolecule#0", "BondCount", 0);
+            app.WriteProfileString("RBMolecule#0", "Atom#0", "O,1,0.00,0.00000,0.00000,0.00000");
+            app.WriteProfileInt(damaged.section, damaged.key, value);
+            CResources r;
+            r.Load(NoFile());
+            EXPECT_EQ(r.AtomTypes.GetSize(), defaults.AtomTypes.GetSize()) << damaged.key << " " << value;
+            EXPECT_EQ(r.BondLengths.GetSize(), defaults.BondLengths.GetSize()) << damaged.key << " " << value;
+            EXPECT_EQ(r.AtomTypePairs.GetSize(), 0) << damaged.key << " " << value;
+            EXPECT_EQ(r.RigidTemplates.GetSize(), 0) << damaged.key << " " << value;
+            const bool moleculeKept = std::string(damaged.key) != "RBMoleculeCount";
+            ASSERT_EQ(r.RigidMolecules.GetSize(), moleculeKept ? 1 : 0) << damaged.key << " " << value;
+            if (moleculeKept) {
+                EXPECT_EQ(r.RigidMolecules[0].atoms.GetSize(), std::string(damaged.key) == "AtomCount" ? 0 : 1)
+                    << damaged.key << " " << value;
+            }
+            app.WriteProfileInt(damaged.section, damaged.key, 0);
+        }
+    ASSERT_EQ(HeadlessPrompt().Messages().size(), before + 1);
+    EXPECT_NE(std::string(HeadlessPrompt().Messages().back().text).find("damaged"), std::string::npos);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 #include "model/parms.h"
 #include "model/siteanalysis.h"
 #include "model/base/symmetry.h"
+#include "model/base/wyckoffsite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -123,6 +128,248 @@ TEST(SiteAnalysisTest, DuplicatesThroughOperatorsCentringsAndTheCellEdge)
     centred.sites.Add(Site(11, 0.1f, 0.1f, 0.1f));
     centred.sites.Add(Site(11, 0.6f, 0.6f, 0.1f));  // + (1/2, 1/2, 0)
     EXPECT_EQ(centred.MarkSymmetryDuplicates(Group(22500), cell), 1);
+}
+
+// Numbers in [0, 1) from a fixed seed, the same on every run.
+class Draws {
+public:
+    explicit Draws(std::uint32_t seed) : state(seed) {}
+    float operator()()
+    {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    }
+
+private:
+    std::uint32_t state;
+};
+
+// The cells the comparisons with the walks over every pair run in: a monoclinic one, none (a
+// molecule) and one so small that the tolerance spans the cell.
+std::vector<CCell> ComparisonCells()
+{
+    std::vector<CCell> cells(3);
+    cells[0].SetParameters(5, 6, 7, 90, 100, 90);
+    cells[2].SetParameters(0.01f, 0.01f, 0.01f, 90, 90, 90);
+    return cells;
+}
+
+// The pairs as a walk over every pair of sites finds them, the flags it sets on the way deciding
+// which later pairs are looked at.
+int DuplicatesOfEveryPair(CParms& list, const CSymmetry& symmetry, const CCell& cell)
+{
+    float tolerance[3];
+    LengthTolerances(cell, tolerance);
+    const INT_PTR n = list.sites.GetSize();
+    int pairs = 0;
+    for (INT_PTR i = 0; i < n; ++i) {
+        CParm& si = list.sites[i];
+        si.siteFlags = 0;
+        si.duplicateOf = -1;
+    }
+    for (INT_PTR i = 0; i < n; ++i) {
+        CParm& si = list.sites[i];
+        for (INT_PTR j = i + 1; j < n && si.HasCoordinates(); ++j) {
+            CParm& sj = list.sites[j];
+            if (!sj.HasCoordinates() || (sj.siteFlags & SiteDuplicate) || sj.element != si.element ||
+                std::fabs((si.charge < -900 ? 0 : si.charge) - (sj.charge < -900 ? 0 : sj.charge)) > 0.001f)
+                continue;
+            bool found = false;
+            for (int k = 0; k < symmetry.operatorCount && !found; ++k) {
+                float p[3], q[3];
+                symmetry.ApplyOperator(k, si.xyz, p);
+                for (int c = 0; c < symmetry.centringCount && !found; ++c)
+                    found = symmetry.AddCentringTranslation(c, p, q) && SamePositionWithWrap(q, sj.xyz, tolerance, 10);
+            }
+            if (found) {
+                si.siteFlags |= SiteDuplicate;
+                sj.siteFlags |= SiteDuplicate;
+                sj.duplicateOf = int(i);
+                ++pairs;
+            }
+        }
+    }
+    return pairs;
+}
+
+// Sites at random, images of earlier ones a little inside or outside the tolerance, sites on the
+// cell's edges, far outside the cell and with a NaN coordinate: the pairs found through the grid
+// are those of the walk over every pair.
+TEST(SiteAnalysisTest, DuplicatesAreThoseOfEveryPair)
+{
+    Draws random(12345);
+    const float nan = std::nanf("");
+    for (const int code : {1400, 22500, 100, 19400})
+        for (const CCell& cell : ComparisonCells()) {
+            const CSymmetry symmetry = Group(code);
+            float tolerance[3];
+            LengthTolerances(cell, tolerance);
+            CParms list;
+            for (int n = 0; n < 400; ++n) {
+                const int element = 6 + int(random() * 3);
+                const float r = random();
+                if (r < 0.4f || list.sites.GetSize() == 0) {
+                    list.sites.Add(Site(element, random() * 2 - 0.5f, random(), random()));
+                } else if (r < 0.85f) {
+                    const CParm& earlier = list.sites[INT_PTR(random() * float(list.sites.GetSize() - 1))];
+                    float p[3], q[3];
+                    symmetry.ApplyOperator(int(random() * float(symmetry.operatorCount - 1)), earlier.xyz, p);
+                    if (!symmetry.AddCentringTranslation(int(random() * float(symmetry.centringCount - 1)), p, q))
+                        std::copy_n(p, 3, q);
+                    for (int axis = 0; axis < 3; ++axis)
+                        q[axis] += (random() * 2 - 1) * 1.5f * tolerance[axis] + float(int(random() * 3) - 1);
+                    list.sites.Add(Site(earlier.element, q[0], q[1], q[2], -999, random() < 0.1f ? 1.0f : -999));
+                } else {
+                    const float edge[] = {0.0f, 0.00001f, 0.99999f, 1.0f, -1e-9f, 1e7f, -1e30f, nan};
+                    list.sites.Add(Site(element, edge[int(random() * 7.99f)], random() < 0.5f ? 0.5f : 0.49999f,
+                                        random() < 0.5f ? 0.0f : 0.99999f));
+                }
+            }
+            CParms reference;
+            reference.sites.Copy(list.sites);
+            const int pairs = DuplicatesOfEveryPair(reference, symmetry, cell);
+            EXPECT_GT(pairs, 0) << code;
+            EXPECT_EQ(list.MarkSymmetryDuplicates(symmetry, cell), pairs) << code << " " << cell.a;
+            for (INT_PTR i = 0; i < list.sites.GetSize(); ++i) {
+                EXPECT_EQ(list.sites[i].siteFlags, reference.sites[i].siteFlags) << code << " site " << i;
+                EXPECT_EQ(list.sites[i].duplicateOf, reference.sites[i].duplicateOf) << code << " site " << i;
+            }
+        }
+}
+
+// The mixed sites as walks over every later place of the order find them.
+void MixedSitesOfEveryPair(CParms& list, const CCell& cell)
+{
+    const INT_PTR n = list.sites.GetSize();
+    if (n == 0)
+        return;
+    list.mixedSites.RemoveAll();
+    for (INT_PTR i = 0; i < n; ++i) {
+        CParm& s = list.sites[i];
+        s.mixedSiteIndex = s.mixedSiteHead = -1;
+        s.siteFlags &= WORD(~(SiteMixedHead | SiteMixedMember));
+    }
+    // The grouping works on its own order so that the list itself keeps its order.
+    std::vector<std::pair<int, CParm*>> order;
+    for (INT_PTR i = 0; i < n; ++i)
+        order.emplace_back(int(i), &list.sites[i]);
+    float tolerance[3];
+    LengthTolerances(cell, tolerance);
+    auto together = [&](const CParm& a, const CParm& b) {
+        return a.HasCoordinates() && b.HasCoordinates() && SamePositionWithoutWrap(a.xyz, b.xyz, tolerance, 10.0f);
+    };
+
+    // Matches of each entry are pulled next to it.
+    bool matched = false;
+    for (size_t pos = 1; pos < order.size(); ++pos) {
+        const auto& [oIndex, o] = order[pos - 1];
+        for (size_t k = pos; k < order.size(); ++k) {
+            const CParm* r = order[k].second;
+            if (o->element == 0 || r->element == 0)
+                continue;
+            if ((o->siteFlags & SiteDuplicate) && (r->siteFlags & SiteDuplicate) && r->duplicateOf >= 0 &&
+                ((r->duplicateOf == oIndex && o->duplicateOf < 0) || r->duplicateOf == o->duplicateOf))
+                continue;
+            if (!together(*o, *r))
+                continue;
+            matched = true;
+            if (k != pos)
+                std::swap(order[k], order[pos]);
+        }
+    }
+    if (!matched)
+        return;
+
+    // Within a position, a real element before the dummy and the higher occupancy first.
+    for (size_t pos = 0; pos < order.size(); ++pos) {
+        for (size_t m = pos + 1; m < order.size(); ++m) {
+            const CParm* o = order[pos].second;
+            const CParm* r = order[m].second;
+            if (!together(*o, *r))
+                continue;
+            if ((o->element == 0 && r->element != 0) ||
+                (o->element != 0 && r->element != 0 && r->occupancy > o->occupancy))
+                std::swap(order[pos], order[m]);
+        }
+    }
+
+    // Each run of entries together with its first is a mixed site; the walk goes on after the run.
+    int group = 0;
+    for (size_t first = 0; first < order.size();) {
+        size_t end = first + 1;
+        while (end < order.size() && together(*order[first].second, *order[end].second))
+            ++end;
+        if (end - first > 1) {
+            CMixedSite mixed;
+            for (size_t m = first; m < end; ++m) {
+                CParm& site = *order[m].second;
+                site.siteFlags = m == first ? SiteMixedHead : SiteMixedMember;
+                site.mixedSiteIndex = group;
+                site.mixedSiteHead = m == first ? -1 : order[first].first;
+                if (mixed.count < CMixedSite::MaxComponents) {
+                    mixed.elements[mixed.count] = site.element;
+                    mixed.occupancies[mixed.count++] = site.occupancy;
+                }
+            }
+            list.mixedSites.Add(mixed);
+            ++group;
+        }
+        first = end;
+    }
+}
+
+// Clusters of sites at one position, within and just outside the tolerance, with dummies, symmetry
+// duplicates, equal and different occupancies; sites without coordinates, on the cell's edges, far
+// outside the cell and with a NaN coordinate: the mixed sites found through the grid are those of
+// the walks over every pair.
+TEST(SiteAnalysisTest, MixedSitesAreThoseOfEveryPair)
+{
+    Draws random(4711);
+    const float nan = std::nanf("");
+    for (const CCell& cell : ComparisonCells()) {
+        float tolerance[3];
+        LengthTolerances(cell, tolerance);
+        CParms list;
+        for (int n = 0; n < 600; ++n) {
+            const int element = random() < 0.15f ? 0 : 6 + int(random() * 4);
+            const float occupancy = random() < 0.2f ? -999 : float(int(random() * 4)) / 4;
+            const float r = random();
+            if (r < 0.35f || list.sites.GetSize() == 0) {
+                list.sites.Add(Site(element, random() * 2 - 0.5f, random(), random(), occupancy));
+            } else if (r < 0.9f) {
+                const CParm& earlier = list.sites[INT_PTR(random() * float(list.sites.GetSize() - 1))];
+                float q[3];
+                for (int axis = 0; axis < 3; ++axis)
+                    q[axis] = earlier.xyz[axis] + (random() * 2 - 1) * 1.5f * tolerance[axis];
+                list.sites.Add(Site(element, q[0], q[1], q[2], occupancy));
+            } else {
+                const float edge[] = {0.0f, 0.00001f, 0.99999f, 1.0f, -1e-9f, 1e7f, -1e30f, nan, -999};
+                list.sites.Add(
+                    Site(element, edge[int(random() * 8.99f)], 0.5f, random() < 0.5f ? 0.0f : 0.99999f, occupancy));
+            }
+        }
+        list.MarkSymmetryDuplicates(Group(1400), cell);
+        CParms reference;
+        reference.sites.Copy(list.sites);
+        MixedSitesOfEveryPair(reference, cell);
+        list.FindMixedSites(cell);
+        EXPECT_GT(reference.mixedSites.GetSize(), 10) << cell.a;
+        ASSERT_EQ(list.mixedSites.GetSize(), reference.mixedSites.GetSize()) << cell.a;
+        for (INT_PTR m = 0; m < list.mixedSites.GetSize(); ++m) {
+            const CMixedSite& a = list.mixedSites[m];
+            const CMixedSite& b = reference.mixedSites[m];
+            ASSERT_EQ(a.count, b.count) << cell.a << " mixed site " << m;
+            for (int c = 0; c < a.count; ++c) {
+                EXPECT_EQ(a.elements[c], b.elements[c]) << cell.a << " mixed site " << m;
+                EXPECT_EQ(a.occupancies[c], b.occupancies[c]) << cell.a << " mixed site " << m;
+            }
+        }
+        for (INT_PTR i = 0; i < list.sites.GetSize(); ++i) {
+            EXPECT_EQ(list.sites[i].siteFlags, reference.sites[i].siteFlags) << cell.a << " site " << i;
+            EXPECT_EQ(list.sites[i].mixedSiteIndex, reference.sites[i].mixedSiteIndex) << cell.a << " site " << i;
+            EXPECT_EQ(list.sites[i].mixedSiteHead, reference.sites[i].mixedSiteHead) << cell.a << " site " << i;
+        }
+    }
 }
 
 TEST(SiteAnalysisTest, MixedSiteOrdersByOccupancy)

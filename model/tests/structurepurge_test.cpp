@@ -20,16 +20,7 @@ protected:
             s.bonds.InsertBond(CBond(a[i], a[i + 1]), s.atoms);
     }
     void Select(LONG kind, LONG index) { s.selection.AddTail(new CObjectInfo(kind, index)); }
-    std::vector<std::pair<LONG, LONG>> Selection() const
-    {
-        std::vector<std::pair<LONG, LONG>> out;
-        POSITION pos = s.selection.GetHeadPosition();
-        while (pos != nullptr) {
-            const CObjectInfo* entry = s.selection.GetNext(pos);
-            out.emplace_back(entry->kind, entry->index);
-        }
-        return out;
-    }
+    std::vector<std::pair<LONG, LONG>> Selection() const { return SelectionPairs(s); }
     CStructure s;
     int a[4] = {};
 };

@@ -187,6 +187,18 @@ TEST_F(TextFileTest, SchakalGivesCartesianAtomsAboutTheCentreAndOneDistPerOrdere
               Write(9, FALSE));
 }
 
+TEST_F(TextFileTest, SelectedAtomsFromNoSiteAreLeftOut)
+{
+    SelectSodiumAndOxygen();
+    const std::string sites = Write(35, TRUE, "salt");
+    // A marker atom comes from no site; the axes are no ordinary bonds.
+    s.SelectObject(CObjectInfo(ObjectAtom, 0), 1);
+    s.SelectObject(CObjectInfo(ObjectBond, 0), 1);
+    int result = 0;
+    EXPECT_EQ(sites, Write(35, TRUE, "salt", &result));
+    EXPECT_EQ(3, result);
+}
+
 TEST_F(TextFileTest, AnotherFormatWritesNothing)
 {
     int result = -1;

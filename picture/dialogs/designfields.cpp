@@ -6,10 +6,13 @@
 
 #include "platform/ui/combobox.h"
 #include "platform/ui/ddx.h"
+#include "platform/ui/fontdialog.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/slider.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 const BYTE AtomStyleCodes[8] = {1, 2, 3, 4, 5, 6, 7, 0};
 const BYTE PenCodes[5] = {1, 3, 4, 0, 2};
@@ -155,4 +158,24 @@ void TakeEditIntoSlider(CWnd* dialog, int editId, int sliderId, float& value, bo
     value = std::clamp(number ? parsed : 0.0f, 0.0f, 1.0f);
     if (slider)
         slider->SetPos(int(value * 100));
+}
+
+BOOL ChooseScaledFont(CWnd* parent, CString& face, BOOL& bold, BOOL& italic, UINT note)
+{
+    constexpr int FontHeightTenPoints = -13;  // 10 points on the screen's 96 pixels per inch
+    constexpr int TenPoints = 100;  // in tenths of a point
+    LOGFONTA font{};
+    std::strncpy(font.lfFaceName, face.GetString(), sizeof font.lfFaceName - 1);
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = italic ? 1 : 0;
+    font.lfHeight = FontHeightTenPoints;
+    CFontDialog dialog(&font, CF_SCREENFONTS | CF_SCALABLEONLY | CF_INITTOLOGFONTSTRUCT, nullptr, parent);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    face = dialog.GetFaceName();
+    bold = dialog.GetWeight() == FW_BOLD;
+    italic = dialog.IsItalic();
+    if (dialog.GetSize() != TenPoints)
+        AfxMessageBox(note);
+    return TRUE;
 }

@@ -9,6 +9,7 @@
 
 class CColorComboBox;
 class CDataExchange;
+class CString;
 class CWnd;
 
 // A code table: the code at each list position. A code not in it has no position (-1), and no
@@ -56,3 +57,8 @@ void ShowSliderInEdit(CWnd* dialog, int sliderId, int editId);
 // edit moves the slider to 0 and leaves value. clampNoNumber: a text that is no number counts
 // as 0 (else it leaves value as well).
 void TakeEditIntoSlider(CWnd* dialog, int editId, int sliderId, float& value, bool clampNoNumber);
+
+// The font dialog of the picture's texts: screen fonts, scalable only, no effects, started from
+// the face, bold and italic, which take the choice after OK. The size comes from the text's own
+// field, so a point size other than 10 shows the note (a string id). FALSE when cancelled.
+BOOL ChooseScaledFont(CWnd* parent, CString& face, BOOL& bold, BOOL& italic, UINT note);

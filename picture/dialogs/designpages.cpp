@@ -30,14 +30,30 @@ END_MESSAGE_MAP()
 
 BOOL CDesignPage::OnSetActive()
 {
+    if (auto* sheet = dynamic_cast<CDesignSheet*>(GetParent()))
+        sheet->PlacePage(*this);
     const bool filled = std::exchange(m_filled, false);
     const BOOL shown = CPropertyPage::OnSetActive();
     m_filled = filled;
     return shown;
 }
 
+void CDesignPage::Redisplay()
+{
+    if (!GetSafeHwnd())
+        return;
+    const bool filled = std::exchange(m_filled, false);
+    UpdateData(FALSE);
+    m_filled = filled;
+}
+
 BOOL CDesignPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    if (LOWORD(wParam) == IDC_DESIGN_UNIFY && HIWORD(wParam) == BN_CLICKED) {
+        if (auto* sheet = dynamic_cast<CDesignSheet*>(GetParent()))
+            sheet->Unify();
+        return TRUE;
+    }
     const BOOL handled = CPropertyPage::OnCommand(wParam, lParam);
     const UINT code = HIWORD(wParam);
     if (m_filled && lParam && (code == EN_CHANGE || code == CBN_SELCHANGE || code == BN_CLICKED)) {

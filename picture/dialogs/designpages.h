@@ -48,6 +48,8 @@ public:
 
     // Filling the controls again from the members is no change either.
     BOOL OnSetActive() override;
+    // The controls filled again from the members, which is no change of the page.
+    void Redisplay();
 
 protected:
     // A field the user changed: the page takes its value at once (text changes, list and colour
@@ -109,6 +111,7 @@ class CAtomRadiiDlg : public CDesignPage {
     DECLARE_DYNAMIC(CAtomRadiiDlg)
 public:
     CAtomRadiiDlg() : CDesignPage(IDD_ATOM_RADII) {}
+    explicit CAtomRadiiDlg(UINT id) : CDesignPage(id) {}
 
     float m_radius = 0;
     float m_spaceFillingRadius = 0;

@@ -11,6 +11,16 @@ BOOL CDesignSheet::OnInitDialog()
     CPropertySheet::OnInitDialog();
     if (!m_showPreview)
         return TRUE;
+    FillPreview();
+    Preview().m_rendered = m_rendered;
+    m_previewShown = CreatePreviewColumn();
+    if (m_previewShown)
+        Preview().Refresh();
+    return TRUE;
+}
+
+bool CDesignSheet::CreatePreviewColumn()
+{
     CRect window;
     GetWindowRect(&window);
     CRect client;
@@ -26,17 +36,13 @@ BOOL CDesignSheet::OnInitDialog()
     }
     const int x = m_extraOrigin.x;
     const int y = m_extraOrigin.y;
-    FillPreview();
-    Preview().m_rendered = m_rendered;
-    m_previewShown = Preview().Create(CRect(x, y, x + 80, y + 80), this, IDC_DESIGN_PREVIEW) != FALSE;
+    const bool shown = Preview().Create(CRect(x, y, x + 80, y + 80), this, IDC_DESIGN_PREVIEW) != FALSE;
     m_renderedBox.Create("&Rendered", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                          CRect(x, y + 96, x + 92, y + 110), this, IDC_DESIGN_RENDERED);
     if (CWnd* ok = GetDlgItem(IDOK))
         m_renderedBox.SetFont(ok->GetFont());
     m_renderedBox.SetCheck(m_rendered ? BST_CHECKED : BST_UNCHECKED);
-    if (m_previewShown)
-        Preview().Refresh();
-    return TRUE;
+    return shown;
 }
 
 void CDesignSheet::RefreshPreview()

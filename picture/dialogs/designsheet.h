@@ -27,6 +27,10 @@ public:
     CDesignPreviewWnd* GetPreview() { return m_previewShown ? &Preview() : nullptr; }
     // Whether the material page's changes refresh this sheet's preview.
     virtual bool MaterialRefreshesPreview() const { return true; }
+    // The design page's "Unify..." pressed; only the type sheets show it.
+    virtual void Unify() {}
+    // A page becoming active takes its place; the type sheets keep the pages right of their list.
+    virtual void PlacePage(CWnd&) {}
 
     BOOL m_showPreview = TRUE;
     BOOL m_rendered = FALSE;
@@ -38,6 +42,9 @@ protected:
     virtual void FillPreview() = 0;
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Makes room for the preview and creates it with the "Rendered" box; true when the preview
+    // stands. The design sheets widen to the right of their pages.
+    virtual bool CreatePreviewColumn();
     // Where the preview goes: left edge and top, in client coordinates.
     CPoint m_extraOrigin;
     CButton m_renderedBox;

@@ -39,34 +39,46 @@ CEditAtomSheet::CEditAtomSheet() : CDesignSheet(IDS_ATOM_DESIGNS)
     AddPage(&m_materialPage);
 }
 
-void CEditAtomSheet::SetAtomDesign(const CAtomDesign& d)
+void CEditAtomSheet::SetAtomDesign(const CAtomDesign& design)
 {
-    m_designPage.m_style = PositionOfCode(AtomStyleCodes, d.style);
-    m_designPage.m_pen = PositionOfCode(PenCodes, d.pen);
-    m_designPage.m_brush = PositionOfCode(BrushCodes, d.brush);
-    m_designPage.m_interior = d.interiorColour;
-    m_designPage.m_edge = d.edgeColour;
-    m_designPage.m_pattern = d.patternColour;
-    m_designPage.m_edgeThickness = d.edgeThickness;
-    m_designPage.m_patternThickness = d.patternThickness;
-    m_radiiPage.m_radius = d.ballRadius;
-    m_radiiPage.m_spaceFillingRadius = d.spaceFillingRadius;
-    m_radiiPage.m_noEllipsoid = d.noEllipsoid == MixedByte ? BST_INDETERMINATE : d.noEllipsoid;
-    SetMaterialValues(m_materialPage, d.specular, d.emissive, d.shininess, d.opacity);
+    SetAtomDesignPages(m_designPage, m_radiiPage, m_materialPage, design);
 }
 
-void CEditAtomSheet::GetAtomDesign(CAtomDesign& d) const
+void CEditAtomSheet::GetAtomDesign(CAtomDesign& design) const
 {
-    d.style = CodeOfPosition(AtomStyleCodes, m_designPage.m_style);
-    d.pen = CodeOfPosition(PenCodes, m_designPage.m_pen);
-    d.brush = CodeOfPosition(BrushCodes, m_designPage.m_brush);
-    d.interiorColour = m_designPage.m_interior;
-    d.edgeColour = m_designPage.m_edge;
-    d.patternColour = m_designPage.m_pattern;
-    d.edgeThickness = m_designPage.m_edgeThickness;
-    d.patternThickness = m_designPage.m_patternThickness;
-    d.ballRadius = m_radiiPage.m_radius;
-    d.spaceFillingRadius = m_radiiPage.m_spaceFillingRadius;
-    d.noEllipsoid = m_radiiPage.m_noEllipsoid == BST_INDETERMINATE ? MixedByte : BYTE(m_radiiPage.m_noEllipsoid);
-    GetMaterialValues(m_materialPage, d.specular, d.emissive, d.shininess, d.opacity);
+    GetAtomDesignPages(m_designPage, m_radiiPage, m_materialPage, design);
+}
+
+void SetAtomDesignPages(CAtomDesignDlg& designPage, CAtomRadiiDlg& radiiPage, CAtomMaterialDlg& materialPage,
+                        const CAtomDesign& d)
+{
+    designPage.m_style = PositionOfCode(AtomStyleCodes, d.style);
+    designPage.m_pen = PositionOfCode(PenCodes, d.pen);
+    designPage.m_brush = PositionOfCode(BrushCodes, d.brush);
+    designPage.m_interior = d.interiorColour;
+    designPage.m_edge = d.edgeColour;
+    designPage.m_pattern = d.patternColour;
+    designPage.m_edgeThickness = d.edgeThickness;
+    designPage.m_patternThickness = d.patternThickness;
+    radiiPage.m_radius = d.ballRadius;
+    radiiPage.m_spaceFillingRadius = d.spaceFillingRadius;
+    radiiPage.m_noEllipsoid = d.noEllipsoid == MixedByte ? BST_INDETERMINATE : d.noEllipsoid;
+    SetMaterialValues(materialPage, d.specular, d.emissive, d.shininess, d.opacity);
+}
+
+void GetAtomDesignPages(const CAtomDesignDlg& designPage, const CAtomRadiiDlg& radiiPage,
+                        const CAtomMaterialDlg& materialPage, CAtomDesign& d)
+{
+    d.style = CodeOfPosition(AtomStyleCodes, designPage.m_style);
+    d.pen = CodeOfPosition(PenCodes, designPage.m_pen);
+    d.brush = CodeOfPosition(BrushCodes, designPage.m_brush);
+    d.interiorColour = designPage.m_interior;
+    d.edgeColour = designPage.m_edge;
+    d.patternColour = designPage.m_pattern;
+    d.edgeThickness = designPage.m_edgeThickness;
+    d.patternThickness = designPage.m_patternThickness;
+    d.ballRadius = radiiPage.m_radius;
+    d.spaceFillingRadius = radiiPage.m_spaceFillingRadius;
+    d.noEllipsoid = radiiPage.m_noEllipsoid == BST_INDETERMINATE ? MixedByte : BYTE(radiiPage.m_noEllipsoid);
+    GetMaterialValues(materialPage, d.specular, d.emissive, d.shininess, d.opacity);
 }

@@ -33,3 +33,9 @@ protected:
 void SetMaterialValues(CAtomMaterialDlg& page, const float* specular, const float* emissive, BYTE shininess,
                        float opacity);
 void GetMaterialValues(const CAtomMaterialDlg& page, float* specular, float* emissive, BYTE& shininess, float& opacity);
+// The atom design into the three pages' values and back, as the sheet does it; the atom-type sheet
+// shares its pages' mapping.
+void SetAtomDesignPages(CAtomDesignDlg& designPage, CAtomRadiiDlg& radiiPage, CAtomMaterialDlg& materialPage,
+                        const CAtomDesign& design);
+void GetAtomDesignPages(const CAtomDesignDlg& designPage, const CAtomRadiiDlg& radiiPage,
+                        const CAtomMaterialDlg& materialPage, CAtomDesign& design);

@@ -11,28 +11,38 @@ CEditBondSheet::CEditBondSheet() : CDesignSheet(IDS_BOND_DESIGNS)
     AddPage(&m_materialPage);
 }
 
-void CEditBondSheet::SetBondDesign(const CBondDesign& d)
+void CEditBondSheet::SetBondDesign(const CBondDesign& design)
 {
-    m_designPage.m_style = PositionOfCode(BondStyleCodes, d.style);
-    m_designPage.m_pen = PositionOfCode(PenCodes, d.pen);
-    m_designPage.m_brush = PositionOfCode(BrushCodes, d.brush);
-    m_designPage.m_fragmentation = d.fragmentation == MixedByte ? -1 : d.fragmentation;
-    m_designPage.m_interior = d.interiorColour;
-    m_designPage.m_edge = d.edgeColour;
-    m_designPage.m_edgeThickness = d.edgeThickness;
-    m_designPage.m_radius = d.radius;
-    SetMaterialValues(m_materialPage, d.specular, d.emissive, d.shininess, d.opacity);
+    SetBondDesignPages(m_designPage, m_materialPage, design);
 }
 
-void CEditBondSheet::GetBondDesign(CBondDesign& d) const
+void CEditBondSheet::GetBondDesign(CBondDesign& design) const
 {
-    d.style = CodeOfPosition(BondStyleCodes, m_designPage.m_style);
-    d.pen = CodeOfPosition(PenCodes, m_designPage.m_pen);
-    d.brush = CodeOfPosition(BrushCodes, m_designPage.m_brush);
-    d.fragmentation = m_designPage.m_fragmentation < 0 ? MixedByte : BYTE(m_designPage.m_fragmentation);
-    d.interiorColour = m_designPage.m_interior;
-    d.edgeColour = m_designPage.m_edge;
-    d.edgeThickness = m_designPage.m_edgeThickness;
-    d.radius = m_designPage.m_radius;
-    GetMaterialValues(m_materialPage, d.specular, d.emissive, d.shininess, d.opacity);
+    GetBondDesignPages(m_designPage, m_materialPage, design);
+}
+
+void SetBondDesignPages(CBondDesignDlg& designPage, CAtomMaterialDlg& materialPage, const CBondDesign& d)
+{
+    designPage.m_style = PositionOfCode(BondStyleCodes, d.style);
+    designPage.m_pen = PositionOfCode(PenCodes, d.pen);
+    designPage.m_brush = PositionOfCode(BrushCodes, d.brush);
+    designPage.m_fragmentation = d.fragmentation == MixedByte ? -1 : d.fragmentation;
+    designPage.m_interior = d.interiorColour;
+    designPage.m_edge = d.edgeColour;
+    designPage.m_edgeThickness = d.edgeThickness;
+    designPage.m_radius = d.radius;
+    SetMaterialValues(materialPage, d.specular, d.emissive, d.shininess, d.opacity);
+}
+
+void GetBondDesignPages(const CBondDesignDlg& designPage, const CAtomMaterialDlg& materialPage, CBondDesign& d)
+{
+    d.style = CodeOfPosition(BondStyleCodes, designPage.m_style);
+    d.pen = CodeOfPosition(PenCodes, designPage.m_pen);
+    d.brush = CodeOfPosition(BrushCodes, designPage.m_brush);
+    d.fragmentation = designPage.m_fragmentation < 0 ? MixedByte : BYTE(designPage.m_fragmentation);
+    d.interiorColour = designPage.m_interior;
+    d.edgeColour = designPage.m_edge;
+    d.edgeThickness = designPage.m_edgeThickness;
+    d.radius = designPage.m_radius;
+    GetMaterialValues(materialPage, d.specular, d.emissive, d.shininess, d.opacity);
 }

@@ -24,3 +24,7 @@ protected:
     CDesignPreviewWnd& Preview() override { return m_preview; }
     void FillPreview() override { GetBondDesign(m_preview.m_design); }
 };
+// The bond design into the two pages' values and back, as the sheet does it; the bond-type sheet
+// shares its pages' mapping.
+void SetBondDesignPages(CBondDesignDlg& designPage, CAtomMaterialDlg& materialPage, const CBondDesign& design);
+void GetBondDesignPages(const CBondDesignDlg& designPage, const CAtomMaterialDlg& materialPage, CBondDesign& design);

@@ -1,12 +1,12 @@
 #include "overlaydlg.h"
 
+#include "designfields.h"
+
 #include "model/base/conf.h"
 
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/ddx.h"
-#include "platform/ui/fontdialog.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/static.h"
 
 #include <algorithm>
@@ -15,9 +15,6 @@
 namespace {
 
 const char* const Alignments[] = {"center of picture", "top left", "top right", "bottom left", "bottom right"};
-
-constexpr int FontHeightTenPoints = -13;  // 10 points on the screen's 96 pixels per inch
-constexpr int TenPoints = 100;  // in tenths of a point
 
 bool IsCheckOrRadio(const CWnd* control)
 {
@@ -153,18 +150,11 @@ void COverlayDlg::OnApply()
 
 void COverlayDlg::OnFont()
 {
-    LOGFONTA font{};
-    std::strncpy(font.lfFaceName, m_fontName.GetString(), sizeof font.lfFaceName - 1);
-    font.lfWeight = (m_fontAttributes & OverlayBold) ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = (m_fontAttributes & OverlayItalic) ? 1 : 0;
-    font.lfHeight = FontHeightTenPoints;
-    CFontDialog dialog(&font, CF_SCREENFONTS | CF_SCALABLEONLY | CF_INITTOLOGFONTSTRUCT, nullptr, this);
-    if (dialog.DoModal() != IDOK)
+    BOOL bold = (m_fontAttributes & OverlayBold) != 0;
+    BOOL italic = (m_fontAttributes & OverlayItalic) != 0;
+    if (!ChooseScaledFont(this, m_fontName, bold, italic, IDS_POINT_SIZE_IGNORED))
         return;
-    m_fontName = dialog.GetFaceName();
-    m_fontAttributes = (dialog.GetWeight() == FW_BOLD ? OverlayBold : 0) | (dialog.IsItalic() ? OverlayItalic : 0);
-    if (dialog.GetSize() != TenPoints)
-        AfxMessageBox(IDS_POINT_SIZE_IGNORED);
+    m_fontAttributes = (bold ? OverlayBold : 0) | (italic ? OverlayItalic : 0);
     EnableApply(TRUE);
 }
 

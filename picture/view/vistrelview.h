@@ -10,6 +10,8 @@
 
 #include "picture/pictureoptions.h"
 
+#include "document/structurepicturewriter.h"
+
 #include "analysis/dialogs/measuredlg.h"
 #include "analysis/dialogs/objectinfodlg.h"
 
@@ -35,9 +37,7 @@ constexpr UINT IDB_STATUS_CAGE = 211;
 constexpr UINT IDB_STATUS_INCOMPLETE = 212;
 constexpr UINT IDB_STATUS_HIDDEN = 213;
 
-// The commands the view handles.
-constexpr UINT ID_EDIT_ATOM_DESIGNS = 32914;
-constexpr UINT ID_EDIT_BOND_DESIGNS = 32915;
+// The commands the view handles or sends.
 constexpr UINT ID_VIEW_PAGEVIEW = 32820;
 constexpr UINT ID_EDIT_PARAMETERS = 32779;
 constexpr UINT ID_VIEW_CENTER_ADJUST = 32868;
@@ -79,6 +79,10 @@ constexpr UINT ID_TOOL_MEASURE_TORSIONS = 32831;
 // tool shows the selected object.
 constexpr UINT ID_ADD_MEASURED_VALUE = 32987;
 constexpr UINT ID_SHOW_OBJECT_INFO = 32989;
+// The structure edits that start from the picture.
+constexpr UINT ID_CHANGE_ATOM_TYPE = 33080;
+constexpr UINT ID_CHANGE_BOND_LENGTH = 33081;
+constexpr UINT ID_ROTATABLE_BOND = 33113;
 
 // The limits the mouse and the keys keep: the enlargement (cm/Å) and the camera distance (cm).
 constexpr float MaxEnlargement = 5.0f;
@@ -137,7 +141,7 @@ struct PrintBands {
 };
 PrintBands ComputePrintBands(int width, int height, int bitsPerPixel, int maxKilobytes);
 
-class CVistrelView : public CView {
+class CVistrelView : public CView, public CStructurePictureWriter {
     DECLARE_DYNCREATE(CVistrelView)
 public:
     CVistrelView();
@@ -171,7 +175,7 @@ public:
     // corners counted unless the cell is hidden).
     BOOL CanAdjust() const;
     // Marks the picture dirty, then invalidates, erases and updates the window at once.
-    void Redraw();
+    void Redraw() override;
 
     // Ends the tracking mode, the special modes and the tools (the arrow cursor comes back);
     // whether any was on. While a button is held in a tracking mode nothing ends: 0.
@@ -199,12 +203,12 @@ public:
 
     // Picture export. The bitmap (after the bitmap settings dialog): the drawing result, 0 when
     // cancelled or refused.
-    int SaveBitmap(int kind, const CString& path);
+    int SaveBitmap(int kind, const CString& path) override;
     // The placeable metafile at 300 dots per inch; with an empty path onto the open clipboard.
     // 1 on success.
-    int SaveMetafile(const CString& path);
+    int SaveMetafile(const CString& path) override;
     // The picture as a VRML 1.0 scene; the writer's result.
-    int SaveVrml(const CString& path);
+    int SaveVrml(const CString& path) override;
     // Copies the client area as shown into a new bitmap; its handle, null on failure.
     HBITMAP SnapshotClientArea();
     // Save Graphics As with the path chosen and the format code (40 VRML, 41 metafile, 42 bitmap).
@@ -280,10 +284,6 @@ protected:
     void OnUpdateViewRocknRollSettings(CCmdUI* pCmdUI);
     void OnViewDirection();
     void OnViewHide();
-    // The design sheets of the selected atoms and bonds (vistrelviewdesigns.cpp): Apply and OK
-    // each set the design on the selection after their own undo step.
-    void OnEditAtomDesigns();
-    void OnEditBondDesigns();
     // The selection commands.
     void OnEditSelectAll();
     void OnEditInvertSelection();
@@ -322,6 +322,17 @@ protected:
     void OnUpdateBuildInsertBonds(CCmdUI* pCmdUI);
     void OnRocknRoll();
     void OnUpdateRocknRoll(CCmdUI* pCmdUI);
+    // The structure edits (vistrelviewedits.cpp), each one undo step: the element and oxidation
+    // number of the sites behind the selected atoms, with the labels numbered again per element
+    // and the atoms given their types' designs; the length of the one selected bond, whose
+    // second atom moves with its fragment along the bond; and, without a cell, the selected bonds
+    // rotatable (red) or fixed again.
+    void OnChangeAtomType();
+    void OnUpdateChangeAtomType(CCmdUI* pCmdUI);
+    void OnChangeBondLength();
+    void OnUpdateChangeBondLength(CCmdUI* pCmdUI);
+    void OnRotatableBond();
+    void OnUpdateRotatableBond(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

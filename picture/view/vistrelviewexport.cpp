@@ -341,19 +341,13 @@ int CVistrelView::SaveVrml(const CString& path)
 
 void CVistrelView::SaveGraphics(int code, const CString& path)
 {
-    if (code == FormatVrml) {
-        SaveVrml(path);
-    } else if (code == FormatMetafile) {
-        CurrentProgress().BeginProgress(-1);
-        ShowStatus("Writing structure picture to Windows Metafile file...");
-        const int result = SaveMetafile(path);
-        CurrentProgress().EndProgress(0, 0, -1);
-        ShowStatus(result ? "Success." : "An error occurred while writing structure picture to Windows Metafile file.");
-        Redraw();
-    } else if (code == FormatBitmap) {
-        SaveBitmap(FormatBitmap, path);
-        Redraw();
-    }
+    CPelorinDoc* doc = GetDocument();
+    if (code == FormatVrml)
+        doc->ExportVrml(path);
+    else if (code == FormatMetafile)
+        doc->ExportMetafile(path);
+    else if (code == FormatBitmap)
+        doc->ExportBitmap(FormatBitmap, path);
 }
 
 void CVistrelView::OnFileSaveGraphics()

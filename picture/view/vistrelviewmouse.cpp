@@ -28,9 +28,6 @@ constexpr int UndoInsertBond = 65;
 constexpr UINT ID_FILTER_OFF = 32787;
 constexpr UINT ID_CAGE_OFF = 32940;
 constexpr UINT ID_DISPLAY_SETTINGS = 32812;
-constexpr UINT ID_EDIT_BOND_LABELS = 32917;
-constexpr UINT ID_EDIT_ATOM_LABELS = 32918;
-constexpr UINT ID_EDIT_TEXT = 32922;
 constexpr UINT ID_PICTURE_LEGEND = 32811;
 constexpr UINT ID_PICTURE_COORDSYSTEM = 32810;
 

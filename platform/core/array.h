@@ -1,6 +1,6 @@
 // CArray: the framework's dynamic array. Elements are held by value and stay contiguous; storage
-// grows by the array's growth step, so that an array that knows its rough final size does not
-// move its elements on every Add. Every index is checked: a bad one throws the invalid-argument
+// grows geometrically, as the standard containers do, so that adding n elements moves them
+// O(log n) times, or by the growth step a caller set. Every index is checked: a bad one throws the invalid-argument
 // exception instead of touching memory outside the array.
 #pragma once
 
@@ -26,7 +26,7 @@ public:
     bool IsEmpty() const { return m_data.empty(); }
 
     // New elements are value-initialised (numbers 0, classes by their default constructor).
-    // growBy -1 keeps the current growth step; 0 lets it follow the size. Size 0 frees the storage.
+    // growBy -1 keeps the current growth step; 0 grows geometrically. Size 0 frees the storage.
     void SetSize(INT_PTR newSize, INT_PTR growBy = -1)
     {
         if (newSize < 0)
@@ -130,7 +130,8 @@ private:
         return size_t(index);
     }
 
-    // Makes room for newSize elements, by at least the growth step when the storage must grow.
+    // Makes room for newSize elements, by at least the growth step (without one, the storage
+    // doubles) when the storage must grow.
     void Reserve(INT_PTR newSize)
     {
         const INT_PTR capacity = INT_PTR(m_data.capacity());
@@ -138,7 +139,7 @@ private:
             return;
         INT_PTR step = m_growBy;
         if (step == 0)
-            step = std::clamp<INT_PTR>(GetSize() / 8, 4, 1024);
+            step = std::max<INT_PTR>(capacity, 4);
         m_data.reserve(size_t(std::max(newSize, capacity + step)));
     }
 

@@ -224,7 +224,7 @@ public:
 private:
     const FaceInfo& Face(const std::string& family, bool bold, bool italic)
     {
-        const std::string k = family + (bold ? "\1" : "\0") + (italic ? "\1" : "\0");
+        const std::string k = family + '\n' + (bold ? 'b' : '-') + (italic ? 'i' : '-');
         auto it = m_faces.find(k);
         if (it != m_faces.end())
             return it->second;

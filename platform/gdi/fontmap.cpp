@@ -23,10 +23,8 @@ struct FaceMapping {
 };
 
 constexpr FaceMapping faceMappings[] = {
-    {"Arial", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Symbol", "Liberation Serif"},
+    {"Arial", "Liberation Sans"},   {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+    {"Symbol", "Liberation Serif"}, {"Terminal", "DejaVu Sans Mono"},
 };
 
 // Code points of bytes 0x80..0x9F in Windows-1252; the five unassigned bytes keep their value,

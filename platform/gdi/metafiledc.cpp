@@ -1,10 +1,11 @@
 #include "metafiledc.h"
 
+#include "platform/os/replacefile.h"
+
 #include "memdc.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -275,12 +276,7 @@ std::vector<BYTE> PlaceableMetafileHeader(LONG right, LONG bottom)
 
 BOOL WritePlaceableMetafile(LPCSTR path, LONG right, LONG bottom, const std::vector<BYTE>& metafile)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return FALSE;
-    const std::vector<BYTE> header = PlaceableMetafileHeader(right, bottom);
-    out.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
-    out.write(reinterpret_cast<const char*>(metafile.data()), std::streamsize(metafile.size()));
-    out.close();
-    return out ? TRUE : FALSE;
+    std::vector<BYTE> file = PlaceableMetafileHeader(right, bottom);
+    file.insert(file.end(), metafile.begin(), metafile.end());
+    return ReplaceFileContent(path, file.data(), file.size());
 }

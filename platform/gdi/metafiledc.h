@@ -63,7 +63,8 @@ private:
 // The placeable header (key, frame 0, 0, right, bottom in units per inch, checksum) and the
 // metafile after it. Units per inch start at 2540 (right and bottom in hundredths of a
 // millimetre) and halve, halving the frame with them, until right and bottom fit in 16 bits.
-// FALSE when the file cannot be written.
+// The file replaces the path's only once it is complete; FALSE, with the path as it was, when it
+// cannot be written.
 BOOL WritePlaceableMetafile(LPCSTR path, LONG right, LONG bottom, const std::vector<BYTE>& metafile);
 // The 22-byte header alone.
 std::vector<BYTE> PlaceableMetafileHeader(LONG right, LONG bottom);

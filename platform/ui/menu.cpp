@@ -305,8 +305,9 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT)
     const UINT choice = GetMenuService().TrackPopupMenu(*this, flags, x, y);
     if (flags & TPM_RETURNCMD)
         return BOOL(choice);
-    // Sent at once rather than posted: the menu has closed by the time the owner acts.
-    if (notify && choice)
+    // Sent at once rather than posted: the menu has closed by the time the owner acts. A message
+    // served while the menu was open may have closed the owner.
+    if (notify && choice && IsWindow(owner))
         owner->SendMessage(WM_COMMAND, choice, 0);
     return TRUE;
 }

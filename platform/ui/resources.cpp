@@ -77,3 +77,15 @@ bool HasCursorResource(UINT id)
 {
     return Cursors().count(id) != 0;
 }
+
+void InstallCursorResource(UINT id, const CursorPicture& picture)
+{
+    Cursors().insert(id);
+    Tables<CursorPicture>()[id].assign(1, picture);
+}
+
+const CursorPicture* FindCursorPicture(UINT id)
+{
+    const std::vector<CursorPicture>* picture = Find<CursorPicture>(id);
+    return picture ? &picture->front() : nullptr;
+}

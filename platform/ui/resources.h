@@ -42,3 +42,16 @@ const std::vector<UINT>* FindToolBarResource(UINT id);
 // The cursors the program carries, by number.
 void InstallCursorResources(std::initializer_list<UINT> ids);
 bool HasCursorResource(UINT id);
+
+// A cursor's picture: rows of 'X' (black), 'o' (white) and '.' (clear), all as wide as the first,
+// and the hot spot among them. The desktop rims the black with white, so that the cursor shows on
+// any ground; an inverted picture swaps black and white, the pressed form of a cursor.
+struct CursorPicture {
+    std::span<const char* const> rows;
+    POINT hotSpot{0, 0};
+    bool inverted = false;
+};
+// Installs the cursor with its picture (the rows are not copied: they live as long as the program).
+void InstallCursorResource(UINT id, const CursorPicture& picture);
+// Null for a cursor without a picture.
+const CursorPicture* FindCursorPicture(UINT id);

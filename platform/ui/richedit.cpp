@@ -10,6 +10,10 @@
 
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 
+BEGIN_MESSAGE_MAP(CRichEditCtrl, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 namespace {
 
 RichEditCopyHook& CopyHook()
@@ -192,4 +196,26 @@ void CRichEditCtrl::Render(CDC& dc, const RECT& rect, const std::vector<PlacedLi
         }
     }
     dc.RestoreDC(saved);
+}
+
+void CRichEditCtrl::OnPaint()
+{
+    CDC* dc = GetDC();
+    if (!dc)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, RGB(255, 255, 255));
+    const double x = 1440.0 / std::max(dc->GetDeviceCaps(LOGPIXELSX), 1);
+    const double y = 1440.0 / std::max(dc->GetDeviceCaps(LOGPIXELSY), 1);
+    // A small margin keeps the first letters off the window's edge.
+    FORMATRANGE range;
+    range.hdc = dc;
+    range.rc = CRect(int(4 * x), int(2 * y), int(std::lround((client.Width() - 4) * x)),
+                     int(std::lround(client.Height() * y)));
+    range.rcPage = range.rc;
+    range.chrg.cpMin = 0;
+    range.chrg.cpMax = -1;
+    FormatRange(&range, TRUE);
+    ReleaseDC(dc);
 }

@@ -1,7 +1,8 @@
 // CRichEditCtrl: the read-only rich-text control of reports. Its content streams in as RTF or
 // plain text through a callback and out the same way; it keeps a selection that can be copied,
 // and renders a range of its characters into a rectangle of a device context page by page.
-// Positions count characters as the control holds them: a paragraph end is one character.
+// Positions count characters as the control holds them: a paragraph end is one character. On the
+// screen it paints its text from the start, wrapped at the window's width.
 #pragma once
 
 #include "edit.h"
@@ -85,6 +86,11 @@ public:
     long FormatRange(FORMATRANGE* range, BOOL display = TRUE);
 
     const RichText& Content() const { return m_content; }
+
+protected:
+    // Shows the text from its start on a white page, lines wrapped at the window's width.
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
 
 private:
     struct PlacedLine {

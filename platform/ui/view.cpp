@@ -199,3 +199,13 @@ CWnd* CreatePaneView(const CRuntimeClass* viewClass, CCreateContext* context, CW
     }
     return window;
 }
+
+void ActivateViewOnPress(CWnd* window)
+{
+    for (CWnd* w = window; w && !dynamic_cast<CFrameWnd*>(w); w = w->GetParent())
+        if (auto* view = dynamic_cast<CView*>(w)) {
+            if (CFrameWnd* frame = view->GetParentFrame())
+                frame->SetActiveView(view);
+            return;
+        }
+}

@@ -78,3 +78,8 @@ private:
 // creation; null when the class is no window class or the window cannot be made. A view that
 // fails deletes itself.
 CWnd* CreatePaneView(const CRuntimeClass* viewClass, CCreateContext* context, CWnd* parent, const RECT& rect, UINT id);
+
+// A press of a mouse button in a view, or in a window inside one, makes that view its frame's
+// active view, as the framework's mouse activation does; the panes of a split window take the
+// commands of the one last clicked.
+void ActivateViewOnPress(CWnd* window);

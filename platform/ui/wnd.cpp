@@ -9,6 +9,7 @@
 #include "msgqueue.h"
 #include "ownerdraw.h"
 #include "scrollbar.h"
+#include "view.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -395,8 +396,11 @@ LRESULT SendMouseMessage(CWnd* window, UINT message, UINT flags, CPoint point)
         window->ClientToScreen(&screen);
         NotePointerPosition(screen);
     }
-    if (!Capture())
+    if (!Capture()) {
         target->SendMessage(WM_SETCURSOR, WPARAM(target), LPARAM(MAKELONG(WORD(HTCLIENT), WORD(message))));
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+            ActivateViewOnPress(target);
+    }
     if (!IsWindow(target))
         return 0;
     if (target != window && window) {

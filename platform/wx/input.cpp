@@ -86,7 +86,8 @@ namespace {
 
 // Alt with a letter that no accelerator of the focus's frames takes opens the pop-up of the
 // top-level frame's menu bar that has the letter as its mnemonic, as the desktop's menu bars do;
-// FALSE when there is none.
+// FALSE when there is none. The pop-up opens once the key's own handling is over: its loop would
+// otherwise run inside the dispatch of the key to the frame, whose handlers it binds and unbinds.
 bool OpenPopupByMnemonic(CWnd* focus, const wxKeyEvent& event, WPARAM key)
 {
     if (!event.AltDown() || event.ControlDown() || key < 'A' || key > 'Z')
@@ -106,8 +107,13 @@ bool OpenPopupByMnemonic(CWnd* focus, const wxKeyEvent& event, WPARAM key)
         for (size_t i = 0; i < items.size(); ++i) {
             const CString& text = items[i].text;
             const int mark = text.Find('&');
-            if (mark >= 0 && mark + 1 < text.GetLength() && WPARAM(std::toupper(text[mark + 1])) == key)
-                return bar->OpenPopup(int(i));
+            if (mark >= 0 && mark + 1 < text.GetLength() && WPARAM(std::toupper(text[mark + 1])) == key) {
+                wxTheApp->CallAfter([bar, i] {
+                    if (IsWindow(bar))
+                        bar->OpenPopup(int(i));
+                });
+                return true;
+            }
         }
     }
     return false;

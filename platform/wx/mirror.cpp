@@ -2,6 +2,7 @@
 
 #include "toolkittext.h"
 
+#include "cursorimage.h"
 #include "desktopdialogs.h"
 #include "dialoglook.h"
 #include "docksite.h"
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <typeinfo>
 
 enum class MirrorKind {
     Frame,
@@ -126,8 +128,9 @@ MirrorKind KindOf(CWnd* window)
     }
     if (dynamic_cast<CEdit*>(window))
         return MirrorKind::Edit;
+    // A static of a class of its own (a chart, the distance histogram) paints itself.
     if (dynamic_cast<CStatic*>(window))
-        return MirrorKind::Static;
+        return typeid(*window) == typeid(CStatic) ? MirrorKind::Static : MirrorKind::Painted;
     if (dynamic_cast<CComboBox*>(window))
         return MirrorKind::ComboBox;
     if (dynamic_cast<CListBox*>(window))
@@ -307,7 +310,9 @@ void ShowPainting(CWnd* window, PaintedWindow* shown, bool resized)
 
 wxWindow* ActiveToolkitWindow()
 {
-    if (wxWindow* active = wxGetActiveWindow())
+    // The toolkit's active window is the one with the focus, which may be a view that a message
+    // served inside a pop-up's or a box's own loop destroys; its frame outlives that loop.
+    if (wxWindow* active = wxGetTopLevelParent(wxGetActiveWindow()))
         return active;
     CWnd* main = AfxGetMainWnd();
     return main ? WindowMirror::Get().Find(main) : nullptr;
@@ -944,12 +949,22 @@ void WindowMirror::ApplyCursor()
     if (cursor == m_cursor)
         return;
     m_cursor = cursor;
-    // The program's own cursors point precisely; the system's shapes have their stock ones.
+    // The program's own cursors show their pictures (a cross points precisely where one has none);
+    // the system's shapes have their stock ones.
     static const std::map<UINT, wxStockCursor> stock = {
         {32512, wxCURSOR_ARROW},    {32513, wxCURSOR_IBEAM},    {32514, wxCURSOR_WAIT},   {32515, wxCURSOR_CROSS},
         {32642, wxCURSOR_SIZENWSE}, {32643, wxCURSOR_SIZENESW}, {32644, wxCURSOR_SIZEWE}, {32645, wxCURSOR_SIZENS},
         {32646, wxCURSOR_SIZING},   {32648, wxCURSOR_NO_ENTRY}, {32649, wxCURSOR_HAND},   {32650, wxCURSOR_ARROWWAIT},
     };
+    if (cursor && !cursor->standard) {
+        if (const CursorPicture* picture = FindCursorPicture(cursor->id)) {
+            auto made = m_pictureCursors.find(cursor->id);
+            if (made == m_pictureCursors.end())
+                made = m_pictureCursors.emplace(cursor->id, wxCursor(CursorImage(*picture))).first;
+            wxSetCursor(made->second);
+            return;
+        }
+    }
     wxStockCursor shape = wxCURSOR_BLANK;
     if (cursor) {
         const auto it = stock.find(cursor->id);

@@ -55,7 +55,10 @@ private:
     unsigned m_pass = 0;
     CWnd* m_treeFocus = nullptr;
     const void* m_cursor = nullptr;
+    // The program's own cursors, made from their pictures when first shown.
+    std::map<UINT, wxCursor> m_pictureCursors;
 };
 
-// The toolkit window boxes, menus and choosers belong to: the active one, else the main window's.
+// The toolkit window boxes, menus and choosers belong to: the frame or dialog of the active one, else
+// the main window.
 wxWindow* ActiveToolkitWindow();

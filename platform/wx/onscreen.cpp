@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -203,15 +204,36 @@ wxMenu* PopupOf(HMENU menu, std::vector<UINT>& commands)
     return built;
 }
 
+// The toolkit waits for its pop-up to be hidden. A pop-up that could not take the pointer and the
+// keyboard (another client held them at that moment) is never shown, so never hidden, and the
+// program would wait for it forever: the watch ends the wait when the pop-up is found not shown.
+class PopupWatch : public wxTimer {
+public:
+    explicit PopupWatch(wxMenu& popup) : m_popup(popup) { Start(100); }
+
+    void Notify() override
+    {
+        if (m_popup.m_popupShown && !gtk_widget_get_visible(m_popup.m_menu))
+            m_popup.m_popupShown = false;
+    }
+
+private:
+    wxMenu& m_popup;
+};
+
 UINT ScreenMenu::TrackPopupMenu(const CMenu& menu, UINT /*flags*/, int x, int y)
 {
     wxWindow* owner = ActiveToolkitWindow();
     if (!owner || !menu.m_hMenu)
         return 0;
     std::vector<UINT> commands;
-    wxMenu* popup = PopupOf(menu.m_hMenu, commands);
-    const int chosen = owner->GetPopupMenuSelectionFromUser(*popup, owner->ScreenToClient(wxPoint(x, y)));
-    delete popup;
+    const std::unique_ptr<wxMenu> popup(PopupOf(menu.m_hMenu, commands));
+    // The choice is taken on the menu, whose items' events reach it first, and never on the
+    // owner: a message served inside the pop-up's loop may close the owner's frame.
+    int chosen = 0;
+    popup->Bind(wxEVT_MENU, [&chosen](wxCommandEvent& event) { chosen = event.GetId(); });
+    const PopupWatch watch(*popup);
+    owner->PopupMenu(popup.get(), owner->ScreenToClient(wxPoint(x, y)));
     return chosen >= 1 && size_t(chosen) <= commands.size() ? commands[size_t(chosen) - 1] : 0;
 }
 

@@ -106,8 +106,9 @@ TEST(DatabaseRobustness, CountsAndKeysBeyondTheText)
         {FormatCrystin, " 0000   ABC\n" + std::string(60, '\n') + " 1600", 1},
         {FormatCrystmet, "?1\n#Cell a= b=1 alpha= sys=\n#Jrnl c= y= v= pg=\n#Atom\n\n#Tfac\nQ\n", 1},
         {FormatLpf, "sentry 1\nS12F21\nS12E213\nS12B21 (\n", 1},
-        {FormatLpf, "sentry 1\nS12E213 inf nan 1e39 inf -inf nan\nS12F21 1 A [A] 2 a nan inf 1/0 nan\n", 1},
-        {FormatCrystin, " 0000   ABC\n 1200   O   1   nan   nan\n 1210   Unan\n  800   inf\n  810   nan", 1},
+        // Numbers no structure holds are the reader's syntax error.
+        {FormatLpf, "sentry 1\nS12E213 inf nan 1e39 inf -inf nan\nS12F21 1 A [A] 2 a nan inf 1/0 nan\n", -22},
+        {FormatCrystin, " 0000   ABC\n 1200   O   1   nan   nan\n 1210   Unan\n  800   inf\n  810   nan", -22},
         {FormatIdf, "[PHASE]\n[ANZAHLATOME] 999\n[X]\n[CELLA]", 1},
         {FormatIdf, "[PHASE]\n[ANZAHLATOME]\n[NAME]\n]\n[DSFNO] x\n", 1},
     };

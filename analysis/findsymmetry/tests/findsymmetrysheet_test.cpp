@@ -3,6 +3,7 @@
 // command files, the work folder of each sheet, the wizard's pages and steps, a user break, the
 // programs missing, and the tolerance scan.
 #include "analysis/findsymmetry/findsymmetrysheet.h"
+#include "analysis/findsymmetry/tests/standinprograms.h"
 
 #include "model/base/conf.h"
 #include "model/tests/rocksalt.h"
@@ -65,23 +66,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_top); }
 
-    // The stand-in programs: each keeps its command file as <name>.<run> in its working folder
-    // and answers as the real one would, with the prepared files.
     void WritePrograms(const std::string& kplotExtra = "")
     {
-        const std::string data = std::getenv("TESTDATA");
-        WriteProgram("kplot", "n=$(ls kplot.* 2>/dev/null | wc -l)\ncat > kplot.$n\n" + kplotExtra +
-                                  "if grep -q '^OTM,' kplot.$n; then\n  cp '" + data + "/otm.out' OTM.OUT\n  cp '" +
-                                  data + "/trafo.out' TRAFO.OUT\nelse\n  cp '" + data + "/kp.out' kp.out\n  cp '" +
-                                  data + "/rgs.in' rgs.in\nfi\n");
-        WriteProgram("rgs",
-                     "n=$(ls rgs.[0-9]* 2>/dev/null | wc -l)\ncat > rgs.$n\ncp '" + data + "/rgs.out' rgs.out\n");
+        findsymmetrytest::WriteStandInPrograms(m_programs, std::getenv("TESTDATA"), kplotExtra);
     }
-    void WriteProgram(const char* name, const std::string& body)
+    void WriteProgram(const char* name, const std::string& body) const
     {
-        const fs::path path = m_programs / name;
-        std::ofstream(path) << "#!/bin/sh\n" << body;
-        fs::permissions(path, fs::perms::owner_all);
+        findsymmetrytest::WriteStandInProgram(m_programs, name, body);
     }
     void Prepare(CFindSymmetrySheet& sheet)
     {

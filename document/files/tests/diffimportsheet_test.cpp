@@ -8,10 +8,14 @@
 
 #include "powder/peakassignment.h"
 
+#include "platform/gdi/fontmap.h"
+#include "platform/gdi/recordingdc.h"
+#include "platform/ui/bitmaptable.h"
 #include "platform/ui/app.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/syscolor.h"
 #include "platform/ui/userinput.h"
 
 #include <algorithm>
@@ -43,6 +47,7 @@ protected:
         InstallStringTable(strings);
         resources::InstallPowderTables();
         resources::InstallEditingTables();
+        resources::InstallNoteIconTables();
     }
 
     static std::string Write(const char* name, const char* text)
@@ -117,6 +122,11 @@ TEST_F(DiffImportWizard, TheFormatPageOffersTheLikelyLayoutsFirstAndGoesOnAsTheC
             EXPECT_EQ(FormatMessageText(c.note, path.c_str()), TextOf(page, IDC_DIFF_FORMAT_NOTE));
             CString preview = TextOf(page, IDC_DIFF_FORMAT_PREVIEW);
             EXPECT_EQ(0, preview.Find(CString(c.text).Left(CString(c.text).Find('\n')) + "\r\n"));
+            // In the console's fixed-pitch font, shown in its installed stand-in.
+            LOGFONTA font;
+            ASSERT_NE(nullptr, page.GetDlgItem(IDC_DIFF_FORMAT_PREVIEW)->GetFont());
+            page.GetDlgItem(IDC_DIFF_FORMAT_PREVIEW)->GetFont()->GetLogFont(&font);
+            EXPECT_EQ("DejaVu Sans Mono", InstalledFontFamily(font.lfFaceName, font.lfCharSet));
             // The separator is no layout.
             ChooseItem(page, IDC_DIFF_FORMAT_LIST, int(c.first.size()));
             EXPECT_EQ(-1, page.m_format);
@@ -299,6 +309,7 @@ TEST_F(DiffImportWizard, ReflectionsOfACubicCellShowTheirEquivalentsAndAreListed
         EXPECT_EQ("100", list->GetItemText(0, 5));
         EXPECT_EQ("16", list->GetItemText(3, 5));
         EXPECT_EQ(FormatMessageText(1150, 4, path.c_str()), TextOf(select, IDC_DIFF_SELECT_SUMMARY));
+        EXPECT_EQ(0u, s.m_select.m_noteIcon.GetIcon());
         // Reflections have no zero point to correct: Finish straight away.
         EXPECT_FALSE(select.GetDlgItem(IDC_DIFF_ZERO_POINT)->IsWindowEnabled());
         ClickButton(s, ID_WIZFINISH);
@@ -323,9 +334,39 @@ TEST_F(DiffImportWizard, InvalidPeaksAreCountedAndTheZeroPointShiftMovesEveryPea
         auto* list = static_cast<CListCtrl*>(page.GetDlgItem(IDC_DIFF_SELECT_LIST));
         ASSERT_EQ(5, list->GetItemCount());
         EXPECT_EQ("*", list->GetItemText(4, 1));
+        // The peak without a position is drawn red, the others in the window's text colour.
+        CRecordingDC rows;
+        list->DrawItems(rows);
+        int coloured = 0;
+        for (const DCCall& text : rows.CallsNamed("DrawText")) {
+            if (text.text == "5" || text.text == "*") {
+                EXPECT_EQ(RGB(255, 0, 0), text.state.textColor) << text.text;
+                ++coloured;
+            } else if (text.text == "1" || text.text == "100") {
+                EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), text.state.textColor) << text.text;
+                ++coloured;
+            }
+        }
+        EXPECT_GE(coloured, 4);
         EXPECT_EQ(FormatMessageText(1138, 5, 1), TextOf(page, IDC_DIFF_SELECT_SUMMARY));
         EXPECT_EQ(FormatMessageText(1142, 1), TextOf(page, IDC_DIFF_INVALID_NOTE));
-        EXPECT_TRUE(page.GetDlgItem(IDC_DIFF_NOTE_MARK)->IsWindowVisible());
+        // The exclamation icon beside the summary.
+        EXPECT_EQ(resources::IDB_NOTE_EXCLAMATION, s.m_select.m_noteIcon.GetIcon());
+        CDC* dc = s.m_select.m_noteIcon.GetDC();
+        CRect icon;
+        s.m_select.m_noteIcon.GetClientRect(&icon);
+        const BitmapResource* picture = FindBitmap(resources::IDB_NOTE_EXCLAMATION);
+        ASSERT_NE(nullptr, picture);
+        const int left = (icon.Width() - 16) / 2, top = (icon.Height() - 16) / 2;
+        int drawn = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (const COLORREF c = picture->pixels[y * 16 + x]; c != picture->pixels[0]) {
+                    EXPECT_EQ(c, dc->GetPixel(left + x, top + y)) << x << "," << y;
+                    ++drawn;
+                }
+        s.m_select.m_noteIcon.ReleaseDC(dc);
+        EXPECT_GT(drawn, 100);
         EXPECT_TRUE(page.GetDlgItem(IDC_DIFF_SKIP_INVALID)->IsWindowEnabled());
         // With the correction ticked, Next estimates the shift.
         EXPECT_TRUE(Enabled(s, ID_WIZNEXT));
@@ -405,9 +446,18 @@ TEST_F(DiffImportWizard, TheChoicesAreStoredAlsoWhenTheWizardIsCancelled)
                       ClickButton(s, IDCANCEL);
                   }));
     }
-    EXPECT_EQ(2u, m_app.GetProfileInt(Section, "Radiation type", -1));
-    EXPECT_EQ(1u, m_app.GetProfileInt(Section, "Wavelength unit", -1));
-    EXPECT_EQ(1u, m_app.GetProfileInt(Section, "Zero Point Correction", -1));
+    // All nine keys written, each as the page held it.
+    const struct {
+        const char* key;
+        int value;
+    } stored[] = {{"Radiation type", 2},      {"Wavelength unit", 1},      {"Lorentz", 1},
+                  {"Polarisation", 0},        {"Merge Reflections", 0},    {"Skip Invalid", 1},
+                  {"No Zero Intensities", 0}, {"Zero Point Correction", 1}};
+    for (const auto& k : stored) {
+        EXPECT_EQ(UINT(k.value), m_app.GetProfileInt(Section, k.key, 7)) << k.key;
+        EXPECT_EQ(UINT(k.value), m_app.GetProfileInt(Section, k.key, 8)) << k.key;
+    }
+    EXPECT_EQ("0.15405980", m_app.GetProfileString(Section, "Wavelength", "none"));
     CDiffImportSettingsDlg settings;
     EXPECT_EQ(CDiffImportSettingsDlg::Neutron, settings.m_radiation);
     EXPECT_EQ(CDiffImportSettingsDlg::Nanometre, settings.m_unit);

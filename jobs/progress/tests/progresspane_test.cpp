@@ -8,6 +8,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/os/system.h"
 #include "platform/ui/app.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/document.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/msgqueue.h"
@@ -374,6 +375,35 @@ TEST_F(ProgressPaneTest, ACollapsedEntryShowsItsCloseButtonUnderTheMouse)
     List().SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(close.CenterPoint().x, close.CenterPoint().y));
     ASSERT_EQ(1u, Graphs().size());
     EXPECT_EQ(2, Graphs()[0].m_seed);
+}
+
+TEST_F(ProgressPaneTest, HotAndCloseButtonsGoWhenTheMouseLeaves)
+{
+    m_pane.SelectDocument(&m_first);
+    Run(&m_first, 1, RUN_ENDED, 10, 100);
+    Run(&m_first, 2, RUN_RUNNING, 10, 50);
+    const CRect older = Graphs()[0].m_entryRect;
+    const CPoint stop = Graphs()[1].m_button2Rect.CenterPoint();
+    ASSERT_FALSE(older.IsRectEmpty());
+    ASSERT_EQ(HIT_STOP, Graphs()[1].HitTest(stop));
+    CRect window;
+    List().GetWindowRect(&window);
+    for (const CPoint& point : {CPoint(older.left + 5, older.top + 5), stop}) {
+        List().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+        const bool hot = Graphs()[1].m_hotButton == HIT_STOP;
+        ASSERT_TRUE(hot || Graphs()[0].m_showCloseButton);
+        // Still inside the window when the timer looks: nothing changes.
+        CPoint inside = point;
+        List().ClientToScreen(&inside);
+        SetCursorPos(inside.x, inside.y);
+        List().SendMessage(WM_TIMER, IDT_PROGRESS_LEAVE);
+        EXPECT_TRUE(hot ? Graphs()[1].m_hotButton == HIT_STOP : Graphs()[0].m_showCloseButton);
+        // The pointer now stands outside the window, which heard no move there.
+        SetCursorPos(window.right + 40, window.top + 5);
+        List().SendMessage(WM_TIMER, IDT_PROGRESS_LEAVE);
+        EXPECT_EQ(HIT_NONE, Graphs()[1].m_hotButton);
+        EXPECT_FALSE(Graphs()[0].m_showCloseButton);
+    }
 }
 
 TEST_F(ProgressPaneTest, WithoutEntriesTheHintIsShown)

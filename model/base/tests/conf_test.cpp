@@ -4,6 +4,7 @@
 #include "profilefixture.h"
 
 #include "platform/os/system.h"
+#include "platform/ui/messagebox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,7 +254,7 @@ TEST_F(ConfTest, SaveWritesEveryKeyInItsStoredKind)
     const std::map<std::string, size_t> counts = {
         {"Files", 15},
         {"Application", 7},
-        {"Upwell", 1},
+        {"Upwell", 2},
         {"Desktop", 2},
         {"AutoSave", 2},
         {"UndoRedo", 2},
@@ -579,6 +580,19 @@ TEST_F(ConfTest, SearchFoldersKeepTheirStoredOrder)
     EXPECT_EQ(app.GetProfileString("FileSearchDlg", "PreviousPath#2"), CString("/data/C"));
     conf.LoadFromProfile();
     EXPECT_EQ(Paths(conf.FileSearchDlg.PreviousPaths), (std::vector<CString>{"/data/A", "/data/B", "/data/C"}));
+}
+
+// A count beyond the entries stored is a damaged profile: the list keeps its default.
+TEST_F(ConfTest, SearchFolderCountBeyondTheStoredEntriesLeavesTheListEmpty)
+{
+    const size_t before = HeadlessPrompt().Messages().size();
+    for (const int count : {3, 1000000, 2147483647, -1, -2147483647 - 1}) {
+        app.WriteProfileInt("FileSearchDlg", "PreviousPathCount", count);
+        app.WriteProfileString("FileSearchDlg", "PreviousPath#0", "/data/A");
+        conf.LoadFromProfile();
+        EXPECT_EQ(conf.FileSearchDlg.PreviousPaths.GetCount(), 0) << count;
+    }
+    EXPECT_EQ(HeadlessPrompt().Messages().size(), before + 1);
 }
 
 TEST_F(ConfTest, WorkingFolderIsEnteredWhenItExists)

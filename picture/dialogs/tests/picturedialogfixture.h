@@ -120,4 +120,19 @@ protected:
     }
 };
 
+// With the type sheets' strings and templates as well.
+class TypeSheetDialogTest : public DesignSheetDialogTest {
+protected:
+    void SetUp() override
+    {
+        DesignSheetDialogTest::SetUp();
+        std::vector<StringResource> strings;
+        for (auto area : {resources::PictureStrings(), resources::ShellStrings(), resources::DesignSheetStrings(),
+                          resources::TypeSheetStrings()})
+            strings.insert(strings.end(), area.begin(), area.end());
+        InstallStringTable(strings);
+        resources::InstallTypeSheetTables();
+    }
+};
+
 }  // namespace picturedialogtest

@@ -178,3 +178,45 @@ TEST_F(EndToEnd, APagePrintedInBandsIsThePagePrintedWhole)
     EXPECT_NEAR(827 / 2 / 4, x[0], 3);
     EXPECT_NEAR(1169 / 2 / 4, y[0], 3);
 }
+
+// Save As of the document writes the picture through this view: a metafile of the rendered
+// picture only after the user agreed to the plain drawing.
+TEST_F(EndToEnd, SaveAsWritesThePictureThroughTheStructureView)
+{
+    std::vector<StringResource> strings(resources::PictureStrings().begin(), resources::PictureStrings().end());
+    for (auto area : {resources::DocumentExportStrings(), resources::PowderDiagramStrings()})
+        strings.insert(strings.end(), area.begin(), area.end());
+    InstallStringTable(strings);
+    const auto head = [](const std::string& path, size_t count) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(count, '\0');
+        in.read(bytes.data(), std::streamsize(count));
+        return bytes.substr(0, size_t(in.gcount()));
+    };
+    doc->m_structure.displayData.rendered = 1;
+    const std::string stem = Path("salt");
+
+    HeadlessPrompt().Answer({IDNO});
+    EXPECT_FALSE(doc->SaveAsType(12, stem.c_str()));
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_EQ(0, HeadlessPrompt().Messages()[0].text.Find("You are actually using rendered representation"));
+    EXPECT_EQ(UINT(MB_YESNO), HeadlessPrompt().Messages()[0].type & 0xF);
+    EXPECT_FALSE(std::filesystem::exists(stem + ".WMF"));
+
+    HeadlessPrompt().Answer({IDYES});
+    ASSERT_TRUE(doc->SaveAsType(12, stem.c_str()));
+    EXPECT_EQ(std::string("\xD7\xCD\xC6\x9A"), head(stem + ".WMF", 4));
+
+    ASSERT_TRUE(doc->SaveAsType(11, stem.c_str()));
+    EXPECT_EQ("#VRML V1.0 ascii", head(stem + ".WRL", 16));
+
+    HeadlessDialogs().Add(IDD_SAVE_BITMAP, [](CDialog& d) { ClickButton(d, IDOK); });
+    ASSERT_TRUE(doc->SaveAsType(13, stem.c_str()));
+    EXPECT_EQ("BM", head(stem + ".BMP", 2));
+
+    // The plain drawing needs no question.
+    doc->m_structure.displayData.rendered = 0;
+    ASSERT_TRUE(doc->SaveAsType(12, (stem + "2").c_str()));
+    EXPECT_EQ(2u, HeadlessPrompt().Messages().size());
+    EXPECT_TRUE(std::filesystem::exists(stem + "2.WMF"));
+}

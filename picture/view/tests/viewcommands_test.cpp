@@ -17,14 +17,6 @@ using namespace viewtest;
 
 namespace {
 
-// What an update handler says of a command.
-struct CommandState : CCmdUI {
-    int enabled = -1;
-    int checked = -1;
-    void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
-    void SetCheck(int nCheck) override { checked = nCheck; }
-};
-
 class ViewCommandTest : public ExportTest {
 protected:
     void SetUp() override

@@ -12,6 +12,7 @@
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 #include "platform/ui/app.h"
+#include "platform/ui/cmdui.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menu.h"
@@ -192,7 +193,7 @@ protected:
         strings.insert(strings.end(), resources::ShellStrings().begin(), resources::ShellStrings().end());
         InstallStringTable(strings);
         resources::InstallPictureMenus();
-        InstallCursorResources({152, 155, 151, 157, 104, 158, 153, 159, 154, 160});
+        resources::InstallCursorPictures();
         static const UINT indicators[] = {ID_SEPARATOR};
         ASSERT_TRUE(m_statusBar.Create(m_frame));
         m_statusBar.SetIndicators(indicators, 1);
@@ -272,6 +273,14 @@ protected:
 
     CHintRecorder recorder;
     CMFCStatusBar m_statusBar;
+};
+
+// What an update handler says of a command.
+struct CommandState : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+    void SetCheck(int nCheck) override { checked = nCheck; }
 };
 
 }  // namespace viewtest

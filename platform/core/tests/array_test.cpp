@@ -87,6 +87,28 @@ TEST(CArray, GrowthStepReservesRoom)
     EXPECT_EQ(63, a[63]);
 }
 
+// Adding one by one moves the storage a number of times that grows with the logarithm of the
+// size, not the size, unless the caller set a step.
+TEST(CArray, StorageGrowsGeometricallyWithoutAStep)
+{
+    auto moves = [](IntArray& a, int count) {
+        int moved = 0;
+        const int* data = a.GetData();
+        for (int i = 0; i < count; ++i) {
+            a.Add(i);
+            moved += a.GetData() != data ? 1 : 0;
+            data = a.GetData();
+        }
+        return moved;
+    };
+    IntArray free;
+    EXPECT_LE(moves(free, 1000000), 20);
+    EXPECT_EQ(999999, free[999999]);
+    IntArray stepped;
+    stepped.SetSize(0, 1000);
+    EXPECT_EQ(moves(stepped, 100000), 100);
+}
+
 struct ShiftCase {
     const char* name;
     std::function<void(IntArray&)> change;

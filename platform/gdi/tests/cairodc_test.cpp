@@ -178,6 +178,25 @@ TEST(CairoDC, ItalicSlantsAndUnderlineRunsBelowTheBaseline)
     EXPECT_EQ(dc.GetTextExtent("HI", 2).cx, ink.Width());  // the bar spans the whole text
 }
 
+// Bold, italic and bold italic are three faces of the family, whichever of them is asked for first.
+TEST(CairoDC, BoldAndItalicAreFacesOfTheirOwn)
+{
+    const auto draw = [](LONG weight, BYTE italic) {
+        CCairoDC dc(100, 60);
+        LOGFONTA lf = Font("Arial", -30, weight);
+        lf.lfItalic = italic;
+        SelectedFont f(dc, lf);
+        dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        dc.TextOut(10, 40, "HI", 2);
+        return Pixels(dc);
+    };
+    const auto bold = draw(FW_BOLD, FALSE), italic = draw(FW_NORMAL, TRUE), both = draw(FW_BOLD, TRUE);
+    EXPECT_NE(bold, italic);
+    EXPECT_NE(bold, both);
+    EXPECT_NE(italic, both);
+    EXPECT_NE(draw(FW_NORMAL, FALSE), italic);
+}
+
 TEST(CairoDC, EscapementTurnsTextCounterClockwise)
 {
     CCairoDC dc(200, 300);

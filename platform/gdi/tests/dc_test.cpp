@@ -177,6 +177,7 @@ TEST(FontMap, WindowsFacesMapToMetricCompatibleOnes)
     EXPECT_EQ("Liberation Sans", InstalledFontFamily("arial", ANSI_CHARSET));
     EXPECT_EQ("Liberation Serif", InstalledFontFamily("Times New Roman", ANSI_CHARSET));
     EXPECT_EQ("Liberation Mono", InstalledFontFamily("Courier New", ANSI_CHARSET));
+    EXPECT_EQ("DejaVu Sans Mono", InstalledFontFamily("Terminal", ANSI_CHARSET));
     EXPECT_EQ("Liberation Serif", InstalledFontFamily("Symbol", SYMBOL_CHARSET));
     EXPECT_EQ("Liberation Serif", InstalledFontFamily("Arial", SYMBOL_CHARSET));
     EXPECT_EQ("DejaVu Serif", InstalledFontFamily("DejaVu Serif", ANSI_CHARSET));

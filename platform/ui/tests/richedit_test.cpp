@@ -391,3 +391,37 @@ TEST(RichEdit, PrintsTheReportIntoAPdfWithItsGreekLetter)
 }
 
 }  // namespace
+
+namespace {
+
+// The dark pixels of the window's image.
+int DarkPixels(CWnd& window)
+{
+    CDC* dc = window.GetDC();
+    CRect client;
+    window.GetClientRect(&client);
+    int dark = 0;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x)
+            dark += GetRValue(dc->GetPixel(x, y)) < 128;
+    window.ReleaseDC(dc);
+    return dark;
+}
+
+}  // namespace
+
+TEST(RichEdit, PaintsItsTextOnAWhitePage)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.Create("", "Pane", WS_VISIBLE, CRect(0, 0, 240, 80), nullptr, 0));
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 80), &parent, 1));
+    CDC* dc = edit.GetDC();
+    dc->FillSolidRect(0, 0, 240, 80, RGB(0, 0, 0));
+    edit.ReleaseDC(dc);
+    edit.SendMessage(WM_PAINT);
+    EXPECT_EQ(0, DarkPixels(edit)) << "an empty control is a white page";
+    StreamIn(edit, "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Crystal data\\par Z}");
+    edit.SendMessage(WM_PAINT);
+    EXPECT_GT(DarkPixels(edit), 40) << "the text is drawn";
+}

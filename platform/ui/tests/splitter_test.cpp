@@ -101,6 +101,25 @@ TEST_F(SplitterTest, TheActivePaneIsTheFramesActiveView)
     EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), second->m_activations);
 }
 
+// A press of any button in a pane, or in the list control inside one, makes that pane the active
+// view; moving the mouse does not.
+TEST_F(SplitterTest, APressInAPaneMakesItTheActiveView)
+{
+    CWnd* lower = m_graphics.GetPane(1, 0);
+    SendMouseMessage(lower, WM_MOUSEMOVE, 0, CPoint(5, 5));
+    EXPECT_EQ(nullptr, m_frame->GetActiveView());
+    for (const UINT press : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
+        m_frame->SetActiveView(nullptr);
+        SendMouseMessage(lower, press, 0, CPoint(5, 5));
+        EXPECT_EQ(lower, m_frame->GetActiveView()) << press;
+        SendMouseMessage(lower, press + 1, 0, CPoint(5, 5));
+    }
+    auto* list = static_cast<CListView*>(m_main.GetPane(0, 1));
+    SendMouseMessage(&list->GetListCtrl(), WM_LBUTTONDOWN, MK_LBUTTON, CPoint(5, 5));
+    SendMouseMessage(&list->GetListCtrl(), WM_LBUTTONUP, 0, CPoint(5, 5));
+    EXPECT_EQ(list, m_frame->GetActiveView());
+}
+
 TEST_F(SplitterTest, KeyboardTrackingMovesTheBarAndEndsThroughTheOverride)
 {
     ASSERT_TRUE(m_graphics.DoKeyboardSplit());

@@ -1,0 +1,818 @@
+// The main frame's engine runs that go on while the user works: Solve (through the wizard),
+// Refine (through the refinement dialog) and the resume of a stopped run each prepare a job
+// folder, write the engine's input files, copy the engine into it and start it there; the run
+// list polls the runs on the poll timer, and the handlers of its messages take the results into
+// the documents and feed the progress pane.
+#include "mainframe.h"
+
+#include "pelorinapp.h"
+
+#include "document/backup.h"
+#include "document/pelorindoc.h"
+#include "jobs/enginerun.h"
+#include "jobs/files/jobresults.h"
+#include "jobs/files/jobscript.h"
+#include "jobs/jobnames.h"
+#include "model/base/conf.h"
+#include "model/base/programmessages.h"
+#include "model/filehelpers.h"
+#include "powder/diffractiondata.h"
+#include "setup/diff42wizsheet.h"
+#include "setup/potparmsljsheet.h"
+#include "setup/refinedlg.h"
+
+#include "platform/core/file.h"
+#include "platform/os/filefind.h"
+#include "platform/os/replacefile.h"
+#include "platform/os/system.h"
+#include "platform/ui/app.h"
+#include "platform/ui/cmdui.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/stringtable.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT IDS_SCRIPT_FILE = 736;
+constexpr UINT IDS_POTENTIAL_FILE = 737;
+constexpr UINT IDS_PEAK_FILE = 738;
+constexpr UINT IDS_RUN_FAILED = 778;
+constexpr UINT IDS_UNSPECIFIED_ERROR = 780;
+constexpr UINT IDS_SPACEGROUP_FILE = 787;
+constexpr UINT IDS_MOLECULE_FILE = 790;
+constexpr UINT IDS_CONFIGURATION_FILE = 800;
+constexpr UINT IDS_REFLECTION_FILE = 832;
+constexpr UINT IDS_CANNOT_MAKE_FOLDER = 1162;
+constexpr UINT IDS_CANNOT_START_ENGINE = 1163;
+constexpr UINT IDS_CANNOT_COPY_ENGINE = 1164;
+constexpr UINT IDS_RFACTOR = 892;
+constexpr UINT IDS_NO_RFACTOR = 893;
+constexpr UINT IDS_RESTART_FILE = 894;
+constexpr UINT IDS_NO_RESTART = 918;
+constexpr UINT IDS_RESUME_MOLECULE_FILE = 956;
+constexpr UINT IDS_SEED_FINISHED = 1097;
+constexpr UINT IDS_RUN_FINISHED = 1098;
+constexpr UINT IDS_RUN_TRANSFORMED = 1099;
+constexpr UINT IDS_DOCKING_HINT = 1159;
+
+// The undo steps of a launch: the run's group (closed when its results are in), the wizard's
+// Save && Quit, and input files written without a run.
+constexpr int UndoSaveWizard = 144;
+constexpr int UndoInputFilesOnly = 147;
+constexpr int UndoPotentialParameters = 148;
+
+constexpr UINT PollInterval = 250;
+constexpr const char* EngineSection = "Pelorin-Kernel";
+constexpr LPARAM HINT_JOB_STATE = 0x40000;
+
+// What a launch writes and starts.
+enum class Launch { Solve, Refine, Resume };
+
+CString Text(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+void ReportFile(UINT message, const CString& path)
+{
+    AfxMessageBox(FormatMessageText(message, path.GetString()), MB_ICONEXCLAMATION);
+}
+
+// The file replaced whole by the text; FALSE after the file's message.
+BOOL WriteJobFile(const CString& path, const CString& text, UINT message)
+{
+    if (ReplaceFileContent(path, text.GetString(), size_t(text.GetLength())))
+        return TRUE;
+    ReportFile(message, path);
+    return FALSE;
+}
+
+BOOL WriteJobLines(const CStringArray& lines, const CString& path, UINT message)
+{
+    CString text;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        text += lines[i] + "\n";
+    return WriteJobFile(path, text, message);
+}
+
+// Lines of a file the engine wrote; FALSE when it cannot be opened or holds no line.
+BOOL ReadResultLines(const CString& path, CStringArray& lines)
+{
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeText))
+        return FALSE;
+    ReadTextLines(lines, file);
+    return lines.GetSize() > 0;
+}
+
+bool UsesPeakTriangles(const CDiff42& job)
+{
+    return job.dataKind == 0 && job.extraParams && job.extraParams->peak_triangles > 0;
+}
+
+// The configuration and, where the job weighs diffraction data, its comparison files of base;
+// FALSE when one that is read is missing or empty.
+BOOL ReadConfigurationFiles(const CDiff42& job, const CString& base, CStringArray& cfg, CStringArray& dff,
+                            CStringArray& epr)
+{
+    if (!ReadResultLines(base + ".cfg", cfg))
+        return FALSE;
+    const bool comparison = job.energyOnly == 0 && job.cfWeight > 0;
+    if (comparison && !ReadResultLines(base + ".dff", dff))
+        return FALSE;
+    return !(comparison && UsesPeakTriangles(job)) || ReadResultLines(base + ".epr", epr);
+}
+
+bool IsFolder(const CString& path)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The files of a job in a folder that is not ours alone: the job's own, the engine's results of
+// it and the engine copy.
+void DeleteJobFiles(const CString& folder, const CString& jobName)
+{
+    for (const char* name : {"inter.dat", "inter.cfg", "inter.dff", "inter.epr", "inter.rst", "inter.cif", "inter.dif",
+                             "inter.rgs", "plfinish", EngineProgramName})
+        DeleteFile(folder + name);
+    CFileFind find;
+    for (BOOL more = find.FindFile(folder + "*"); more;) {
+        more = find.FindNextFile();
+        const CString name = find.GetFileName();
+        if (!find.IsDirectory() &&
+            (name.Find(jobName) == 0 || name.Find("end" + jobName) == 0 || name.Right(4).CompareNoCase(".pmo") == 0))
+            DeleteFile(find.GetFilePath());
+    }
+}
+
+// Empties (or makes) the job folder and copies the engine into it; FALSE after the message.
+// Below the private base the folder is the job's alone; elsewhere only the job's files go.
+BOOL PrepareJobFolder(const CString& folder, const CString& jobName, const CString& engine, bool copyEngine)
+{
+    CString error;
+    const CString base = GetJobBaseFolder(error);
+    const CString path = folder.Left(folder.GetLength() - 1);
+    if (IsFolder(path)) {
+        if (!base.IsEmpty() && folder.Find(base) == 0)
+            DeleteFilesInFolder(folder);
+        else
+            DeleteJobFiles(folder, jobName);
+    } else if (!CreateDirectory(path) || !IsPrivateFolder(path)) {
+        ReportFile(IDS_CANNOT_MAKE_FOLDER, folder);
+        return FALSE;
+    }
+    if (copyEngine && !CopyFile(engine, folder + EngineProgramName, FALSE)) {
+        ReportFile(IDS_CANNOT_COPY_ENGINE, folder + EngineProgramName);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ".pdt" and ".sdt", as solve, refine and resume write them.
+BOOL WritePotentialAndSymmetry(const CStructure& s, const CString& stem)
+{
+    const CDiff42& job = s.diff42;
+    CStringArray lines;
+    if ((job.potentialKind == 0 || job.potentialKind == 1) && job.FormatPotentialFile(lines) > 0 &&
+        !WriteJobLines(lines, stem + ".pdt", IDS_POTENTIAL_FILE))
+        return FALSE;
+    if (job.useSpaceGroup <= 0)
+        return TRUE;
+    CStringList report;
+    s.symmetry.GetSymmetryReport(report);
+    lines.RemoveAll();
+    for (POSITION p = report.GetHeadPosition(); p;)
+        lines.Add(report.GetNext(p));
+    return WriteJobLines(lines, stem + ".sdt", IDS_SPACEGROUP_FILE);
+}
+
+BOOL WriteObservedData(const CStructure& s, const CString& stem)
+{
+    CStringArray lines;
+    if (s.diff42.dataKind == 1) {
+        s.powder.FormatReflectionLines(lines);
+        return WriteJobLines(lines, stem + ".hkl", IDS_REFLECTION_FILE);
+    }
+    s.powder.FormatPeakLines(lines);
+    return WriteJobLines(lines, stem + ".dif", IDS_PEAK_FILE);
+}
+
+// The rigid bodies' molecule files; their texts kept for a resume.
+BOOL WriteMoleculeFiles(CStructure& s, const CString& folder)
+{
+    CDiff42& job = s.diff42;
+    CStringArray names;
+    GetMoleculeFileNames(job.rigidBodies, names);
+    job.moleculeFiles.SetSize(job.rigidBodies.GetSize());
+    for (INT_PTR i = 0; i < job.rigidBodies.GetSize(); ++i) {
+        CStringArray lines;
+        CString name = names[i];
+        name.Delete(name.GetLength() - 4, 4);
+        job.rigidBodies[i].FormatMoleculeText(lines, name);
+        CString text;
+        for (INT_PTR k = 0; k < lines.GetSize(); ++k)
+            text += lines[k] + "\n";
+        job.moleculeFiles[i] = text;
+        if (!WriteJobFile(folder + names[i], text, IDS_MOLECULE_FILE))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// The restart text's fifth non-empty line: the name of the restart file the engine wrote.
+CString RestartName(const CString& text)
+{
+    int found = 0;
+    int start = 0;
+    while (start < text.GetLength()) {
+        int end = start;
+        while (end < text.GetLength() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        if (end > start && ++found == 5)
+            return text.Mid(start, end - start);
+        start = end + 1;
+    }
+    return CString();
+}
+
+CString UpToLastDot(const CString& name)
+{
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? name : name.Left(dot);
+}
+
+CString RunTitle(const CString& jobName, int local)
+{
+    return jobName + (local ? " (local opt.)" : " (global opt.)");
+}
+
+// A new row of the document's run in the folder.
+CDiff42ProcessInfo MakeRow(CPelorinDoc& doc, const CString& folder, const CString& jobName, int jobNumber, int local)
+{
+    CDiff42ProcessInfo row;
+    row.m_document = &doc;
+    row.m_job = &doc.m_structure.diff42;
+    row.m_folder = folder;
+    row.m_jobName = jobName;
+    row.m_jobNumber = jobNumber;
+    row.m_title = RunTitle(jobName, local);
+    row.m_local = local;
+    return row;
+}
+
+CString FormatResultValue(float value, float unset)
+{
+    if (value == unset || (unset == 0 && value < 0))
+        return "?";
+    CString text;
+    text.Format("%g", double(value));
+    return text;
+}
+
+}  // namespace
+
+BOOL CMainFrame::StartEngine(CDiff42ProcessInfo& row, const CString& script)
+{
+    auto process = std::make_shared<CChildProcess>();
+    ChildProcessStart start;
+    start.arguments = {row.m_folder + EngineProgramName, script};
+    start.folder = row.m_folder;
+    if (!process->Start(start)) {
+        AfxMessageBox(FormatMessageText(IDS_CANNOT_START_ENGINE, (row.m_folder + EngineProgramName).GetString(),
+                                        process->GetError().GetString()),
+                      MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    row.m_process = std::move(process);
+    row.m_detached = FALSE;
+    row.m_exitCode = STILL_ACTIVE;
+    row.m_firstResult = 1;
+    row.m_state = RUN_RUNNING;
+    return TRUE;
+}
+
+void CMainFrame::ShowRunListWhenWanted()
+{
+    if (AfxGetApp()->GetProfileInt(ProgressSection, "ShowProgressDialog", 0) == 1)
+        m_runList.ShowViewer(this);
+}
+
+void CMainFrame::MarkRunsActive()
+{
+    if (auto* app = dynamic_cast<CPelorinApp*>(AfxGetApp()))
+        app->m_engineRunsActive = 1;
+    if (!m_pollTimer)
+        m_pollTimer = SetTimer(IDT_POLLJOBS, PollInterval);
+}
+
+int CMainFrame::RegisterRun(int index, const CDiff42ProcessInfo& row)
+{
+    index = m_runList.ReplaceProcess(index, row);
+    m_runList.SelectProcess(index);
+    return index;
+}
+
+void CMainFrame::OnSolveWithWizard()
+{
+    if (CPelorinDoc* doc = GetActivePelorinDoc())
+        SolveWithWizard(*doc);
+}
+
+void CMainFrame::OnRefineStructure()
+{
+    if (CPelorinDoc* doc = GetActivePelorinDoc())
+        RefineStructure(*doc);
+}
+
+void CMainFrame::OnPotentialParameters()
+{
+    CPelorinDoc* doc = GetActivePelorinDoc();
+    // The pairs a document's job takes are a change of the document: undoable and saved.
+    if (EditPotentialParameters(doc ? &doc->m_structure : nullptr, this,
+                                [doc] { doc->SaveUndoStep(UndoPotentialParameters); })) {
+        doc->SetModifiedFlag(TRUE);
+        doc->UpdateAllViews(nullptr, HINT_STRUCTURE_CHANGED);
+    }
+}
+
+int CMainFrame::SolveWithWizard(CPelorinDoc& doc)
+{
+    CStructure& s = doc.m_structure;
+    CDiff42& job = s.diff42;
+    int existing = -1;
+    int jobNumber = 0;
+    // The command stops a running job; the document's Stop command relies on this.
+    if (!FindLaunchRow(doc, existing, jobNumber))
+        return 0;
+    CWinApp* app = AfxGetApp();
+    const CString jobName = MakeCalculationJobName(doc.GetTitle());
+    CDiff42WizSheet sheet;
+    sheet.InitFromStructure(s);
+    sheet.m_jobNumber = jobNumber;
+    sheet.m_jobName = jobName;
+    sheet.m_environmentPage.m_inputFilesOnly = app->GetProfileInt(EngineSection, "RunType", 1) == 0;
+    sheet.SetWizardMode();
+    const INT_PTR result = sheet.DoModal();
+    if (result == IDC_SAVE_AND_QUIT) {
+        doc.SaveUndoStep(UndoSaveWizard);
+        sheet.ApplyToStructure(s);
+        if (job.energyOnly == 0 && s.powder.dataFormat != -1) {
+            s.powder.rFactor = -999.0f;
+            job.dataKind = SHORT(IsReflectionFormat(s.powder.dataFormat) ? 1 : 0);
+        }
+        doc.SetModifiedFlag(TRUE);
+        doc.UpdateAllViews(nullptr, HINT_STRUCTURE_CHANGED);
+        return 0;
+    }
+    if (result != ID_WIZFINISH)
+        return 0;
+
+    const bool run = sheet.m_environmentPage.m_inputFilesOnly == 0;
+    app->WriteProfileInt(EngineSection, "RunType", run ? 1 : 0);
+    const int undoSteps = doc.GetUndoCount();
+    doc.SaveUndoStep(run ? UndoStartStructureSolution : UndoInputFilesOnly);
+    sheet.ApplyToStructure(s);
+    if (run)
+        ShowRunListWhenWanted();
+    const int local = sheet.m_optimisationPage.m_method == 1;
+    const CString script = sheet.m_scriptPath;
+    const int slash = script.ReverseFind('/');
+    if (slash < 0) {
+        // The wizard found no private base for its job folder.
+        CString error;
+        GetJobBaseFolder(error);
+        ReportFile(IDS_CANNOT_MAKE_FOLDER, error);
+        return CloseLaunchGroup(doc, undoSteps);
+    }
+    const CString folder = script.Left(slash + 1);
+    const CString stem = folder + jobName;
+    if (job.energyOnly == 0)
+        job.dataKind = SHORT(IsReflectionFormat(s.powder.dataFormat) ? 1 : 0);
+    CStringArray lines;
+    WriteJobScript(s, jobName, lines, local ? JobScriptRefinement : JobScriptSolution);
+    if (!PrepareJobFolder(folder, jobName, GetEngineProgram(), true) ||
+        !WriteJobLines(lines, stem + ".inp", IDS_SCRIPT_FILE) || !WritePotentialAndSymmetry(s, stem) ||
+        !WriteMoleculeFiles(s, folder))
+        return CloseLaunchGroup(doc, undoSteps);
+    if (job.energyOnly == 0) {
+        s.powder.CalcProfilePattern(0);
+        s.powder.CalcProfilePattern(1);
+        doc.UpdateAllViews(nullptr, HINT_DATA_IMPORTED);
+        doc.UpdateAllViews(nullptr, 0);
+        if (!WriteObservedData(s, stem))
+            return CloseLaunchGroup(doc, undoSteps);
+    }
+    if (!run) {
+        doc.SetModifiedFlag(TRUE);
+        doc.UpdateAllViews(nullptr, HINT_STRUCTURE_CHANGED);
+        return 0;
+    }
+
+    CDiff42ProcessInfo row = MakeRow(doc, folder, jobName, jobNumber, local);
+    row.m_seed = job.seed;
+    row.m_loopCount = job.runCount < 1 ? -1 : job.runCount;
+    if (!StartEngine(row, script.Mid(slash + 1)))
+        return CloseLaunchGroup(doc, undoSteps);
+    RegisterRun(existing, row);
+    if (m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.StartGraph(&doc, row.m_seed, local, RUN_RUNNING);
+    job.jobState = local ? CDiff42::LocalRunning : CDiff42::GlobalRunning;
+    job.startConfiguration = job.shownConfiguration;
+    doc.UpdateAllViews(nullptr, HINT_JOB_STATE);
+    MarkRunsActive();
+    return 1;
+}
+
+bool CMainFrame::FindLaunchRow(CPelorinDoc& doc, int& existing, int& jobNumber)
+{
+    existing = m_runList.FindProcess(&doc);
+    if (existing >= 0 && doc.IsCalculationRunning()) {
+        OnStopJob(0, reinterpret_cast<LPARAM>(&doc));
+        if (m_runList.GetSafeHwnd())
+            m_runList.ShowWindow(SW_SHOW);
+        return false;
+    }
+    // A document keeps its row's number; a new row takes one no listed run uses.
+    jobNumber = existing >= 0 ? m_runList.GetRow(existing).m_jobNumber : m_runList.GetFreeJobNumber();
+    return true;
+}
+
+int CMainFrame::CloseLaunchGroup(CPelorinDoc& doc, int undoSteps)
+{
+    // A launch that stops before its engine runs leaves no open group behind; the step it took
+    // stays, so that Undo goes back to before the wizard's changes.
+    if (doc.GetUndoCount() > undoSteps)
+        doc.SaveUndoStep(UndoEndGroup);
+    return -1;
+}
+
+int CMainFrame::RefineStructure(CPelorinDoc& doc)
+{
+    CStructure& s = doc.m_structure;
+    CDiff42& job = s.diff42;
+    int existing = -1;
+    int jobNumber = 0;
+    // A running solution is asked to finish first rather than left running unwatched.
+    if (!FindLaunchRow(doc, existing, jobNumber))
+        return 0;
+    CWinApp* app = AfxGetApp();
+    CString error;
+    const CString base = GetJobBaseFolder(error);
+    if (base.IsEmpty()) {
+        ReportFile(IDS_CANNOT_MAKE_FOLDER, error);
+        return -1;
+    }
+    const CString jobName = MakeCalculationJobName(doc.GetTitle());
+    CString folderName;
+    folderName.Format("plr%4.4d/", jobNumber);
+    CDiff42RefineDlg dialog;
+    dialog.m_scriptPath = base + folderName + jobName + ".inp";
+    dialog.m_inputFilesOnly = app->GetProfileInt(EngineSection, "RunType", 1) == 0;
+    dialog.m_costBalanceText.Format("%3.2f", double(job.cfWeight));
+    dialog.m_writeStep = job.writeStep;
+    dialog.m_convergenceSteps = job.wizardValue1;
+    dialog.m_convergenceLimit = job.wizardValue2;
+    dialog.m_autoBuild = s.autoBuild.leading;
+    dialog.m_autoBuildSettings = s.autoBuild;
+    dialog.m_structure = &s;
+    dialog.m_bondTypes.Copy(s.bondTypes.bondTypes);
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    job.cfWeight = float(std::atof(dialog.m_costBalanceText.GetString()));
+    job.writeStep = dialog.m_writeStep;
+    job.wizardValue1 = dialog.m_convergenceSteps;
+    job.wizardValue2 = dialog.m_convergenceLimit;
+    dialog.ApplyAutoBuild(s);
+    const bool run = dialog.m_inputFilesOnly == 0;
+    app->WriteProfileInt(EngineSection, "RunType", run ? 1 : 0);
+    if (run)
+        ShowRunListWhenWanted();
+
+    const CString script = dialog.m_scriptPath;
+    const int slash = script.ReverseFind('/');
+    const CString folder = script.Left(slash + 1);
+    const CString stem = folder + jobName;
+    CStringArray lines;
+    WriteJobScript(s, jobName, lines, JobScriptRefinement);
+    CStringArray configuration;
+    WriteJobConfig(s, jobName, configuration, FALSE);
+    if (slash < 0 || !PrepareJobFolder(folder, jobName, GetEngineProgram(), run) ||
+        !WriteJobLines(lines, stem + ".inp", IDS_SCRIPT_FILE) || !WriteObservedData(s, stem) ||
+        !WriteJobLines(configuration, stem + ".cfg", IDS_CONFIGURATION_FILE) || !WritePotentialAndSymmetry(s, stem))
+        return -1;
+    if (!run)
+        return 0;
+
+    CDiff42ProcessInfo row = MakeRow(doc, folder, jobName, jobNumber, 1);
+    if (!StartEngine(row, script.Mid(slash + 1)))
+        return -1;
+    row.m_firstResult = 0;
+    RegisterRun(existing, row);
+    job.jobState = CDiff42::LocalRunning;
+    doc.UpdateAllViews(nullptr, HINT_JOB_STATE);
+    MarkRunsActive();
+    return 1;
+}
+
+LRESULT CMainFrame::OnResumeJob(WPARAM wParam, LPARAM lParam)
+{
+    const int given = int(wParam);
+    CPelorinDoc* doc = reinterpret_cast<CPelorinDoc*>(lParam);
+    if (!doc && m_runList.IsValidIndex(given))
+        doc = static_cast<CPelorinDoc*>(m_runList.GetRow(given).m_document);
+    if (!doc)
+        doc = GetActivePelorinDoc();
+    if (!doc)
+        return 0;
+    int index = lParam ? m_runList.FindProcess(doc) : given;
+    if (m_runList.IsValidIndex(index) && m_runList.GetRow(index).IsWatched() &&
+        m_runList.GetRow(index).m_state != RUN_CREATED)
+        return 0;
+    CStructure& s = doc->m_structure;
+    CDiff42& job = s.diff42;
+    const CString restartName = RestartName(job.restartText);
+    if (restartName.IsEmpty()) {
+        AfxMessageBox(IDS_NO_RESTART, MB_ICONEXCLAMATION);
+        return -2;
+    }
+    // The name comes from a file the engine wrote; it names files of the job folder only.
+    const CString jobName = MakeEngineName(UpToLastDot(restartName), MaxJobNameLength, "job");
+    if (!m_runList.IsValidIndex(index)) {
+        ShowRunListWhenWanted();
+        CString error;
+        const CString base = GetJobBaseFolder(error);
+        if (base.IsEmpty()) {
+            ReportFile(IDS_CANNOT_MAKE_FOLDER, error);
+            return -1;
+        }
+        const int jobNumber = m_runList.GetFreeJobNumber();
+        CString folder;
+        folder.Format("%splk%4.4d/", base.GetString(), jobNumber);
+        CDiff42ProcessInfo row = MakeRow(*doc, folder, jobName, jobNumber, job.jobState == CDiff42::LocalStopped);
+        row.m_seed = job.restartRunNumber;
+        row.m_loopCount = job.runCount;
+        index = m_runList.AddProcess(row);
+    }
+    CDiff42ProcessInfo& row = m_runList.GetRow(index);
+    row.m_jobName = jobName;
+    const CString folder = row.m_folder;
+    const CString stem = folder + jobName;
+    if (!PrepareJobFolder(folder, jobName, GetEngineProgram(), true))
+        return -1;
+    const int undoSteps = doc->GetUndoCount();
+    doc->SaveUndoStep(UndoStartStructureSolution);
+    CString script;
+    script.Format("restart(%s.rst)\n", jobName.GetString());
+    if (!WriteJobFile(stem + ".inp", script, IDS_SCRIPT_FILE) ||
+        !WriteJobFile(stem + ".rst", job.restartText, IDS_RESTART_FILE) || !WritePotentialAndSymmetry(s, stem))
+        return CloseLaunchGroup(*doc, undoSteps);
+    for (INT_PTR i = 0; i < job.moleculeFiles.GetSize(); ++i) {
+        const CString& text = job.moleculeFiles[i];
+        const int end = text.FindOneOf("\r\n");
+        const CString name = MakeEngineName(end < 0 ? text : text.Left(end), MaxJobNameLength, "molecule");
+        if (!WriteJobFile(folder + name + ".pmo", text, IDS_RESUME_MOLECULE_FILE))
+            return CloseLaunchGroup(*doc, undoSteps);
+    }
+    if (job.energyOnly == 0 && !WriteObservedData(s, stem))
+        return CloseLaunchGroup(*doc, undoSteps);
+    if (!StartEngine(m_runList.GetRow(index), jobName + ".inp"))
+        return CloseLaunchGroup(*doc, undoSteps);
+    CDiff42ProcessInfo& started = m_runList.GetRow(index);
+    m_runList.SelectProcess(index);
+    if (m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.SetGraphState(doc, started.m_seed, started.m_local, RUN_RUNNING);
+    job.jobState = started.m_local ? CDiff42::LocalRunning : CDiff42::GlobalRunning;
+    doc->UpdateAllViews(nullptr, HINT_JOB_STATE);
+    MarkRunsActive();
+    return 1;
+}
+
+void CMainFrame::PollJobs()
+{
+    m_runList.PollProcesses();
+    bool watched = false;
+    for (int i = 0; i < m_runList.GetCount(); ++i)
+        watched = watched || m_runList.GetRow(i).IsWatched();
+    if (!watched && m_pollTimer) {
+        KillTimer(IDT_POLLJOBS);
+        m_pollTimer = 0;
+    }
+}
+
+LRESULT CMainFrame::OnLoadIntermediateResult(WPARAM wParam, LPARAM lParam)
+{
+    const int index = int(wParam);
+    if (!m_runList.IsValidIndex(index))
+        return 0;
+    CDiff42ProcessInfo& row = m_runList.GetRow(index);
+    auto* doc = static_cast<CPelorinDoc*>(row.m_document);
+    CStructure& s = doc->m_structure;
+    CStringArray cfg, dff, epr;
+    if (!ReadConfigurationFiles(s.diff42, row.m_folder + "inter", cfg, dff, epr))
+        return -1;
+    const LRESULT read =
+        ReadJobResults(s, row.m_firstResult ? ResultsFull : ResultsCoordinates, cfg, dff, epr, row.m_folder + "inter");
+    row.m_firstResult = 0;
+    ShowRunRFactor(s, row);
+    s.diff42.shownConfiguration = 0;
+    doc->RunAutoBuild();
+    s.diff42.LoadRestartText(row.m_folder + "inter.rst", int(lParam));
+    doc->UpdateAllViews(nullptr, 0);
+    return read;
+}
+
+void CMainFrame::ShowRunRFactor(CStructure& s, const CDiff42ProcessInfo& row)
+{
+    const INT_PTR n = row.m_steps.GetSize();
+    s.powder.rFactor = n > 0 ? row.m_steps[n - 1].rFactor : -999.0f;
+    CString text;
+    if (s.powder.rFactor >= 0)
+        text.Format(Text(IDS_RFACTOR), double(s.powder.rFactor));
+    else
+        text = Text(IDS_NO_RFACTOR);
+    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_RFACTOR), text);
+}
+
+LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
+{
+    const int index = int(wParam);
+    const int seed = int(lParam);
+    if (!m_runList.IsValidIndex(index))
+        return 0;
+    CDiff42ProcessInfo& row = m_runList.GetRow(index);
+    auto* doc = static_cast<CPelorinDoc*>(row.m_document);
+    CStructure& s = doc->m_structure;
+    CDiff42& job = s.diff42;
+    const bool complete = row.m_loopCount == -1 || (row.m_loopCount >= 0 && row.m_loopCount == row.m_seed);
+    const bool stillRunning = !complete && row.m_state != RUN_STOPPED && row.m_state != RUN_FAILED;
+    if (auto* app = dynamic_cast<CPelorinApp*>(AfxGetApp()))
+        app->m_engineRunsActive = stillRunning || m_runList.IsAnyRunning(index);
+    // The launch's undo group stays open while the engine goes on to further seeds, and closes
+    // once the run is complete or its engine has ended, whether or not its results can be read.
+    const auto closeGroup = [&] {
+        if ((complete || !row.IsWatched()) && doc->IsUndoGroupOpen())
+            doc->SaveUndoStep(UndoEndGroup);
+    };
+
+    CString number;
+    if (seed > 0)
+        number.Format("%d", seed);
+    const CString base = row.m_folder + "end" + row.GetJobName() + number;
+    const CString protocolStem = row.m_folder + row.GetJobName() + number;
+    if (row.m_state == RUN_FAILED) {
+        CString cause;
+        CStringArray log;
+        if (ReadResultLines(row.m_folder + row.GetJobName() + ".err", log))
+            for (INT_PTR i = 0; i < log.GetSize(); ++i)
+                cause += log[i] + "\n";
+        else
+            cause = Text(IDS_UNSPECIFIED_ERROR);
+        AfxMessageBox(FormatMessageText(IDS_RUN_FAILED, row.m_title.GetString(), cause.GetString()),
+                      MB_ICONEXCLAMATION);
+        if (doc->IsUndoGroupOpen())
+            doc->SaveUndoStep(UndoEndGroup);
+        return -2;
+    }
+    CStringArray cfg, dff, epr;
+    if (!ReadConfigurationFiles(job, base, cfg, dff, epr)) {
+        closeGroup();
+        return -1;
+    }
+    ReadJobResults(s, ResultsWithRigidBodies, cfg, dff, epr, base);
+    row.m_firstResult = 0;
+
+    CString last;
+    CStdioFile dat;
+    if (dat.Open(base + ".dat", CFile::modeRead | CFile::shareDenyNone | CFile::typeText) && dat.ReadString(last) &&
+        m_runList.AppendStepFromLine(index, last) && m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.UpdateGraphSteps(doc, seed, row.m_local, row.m_steps);
+    ShowRunRFactor(s, row);
+    if (m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.SetGraphState(doc, seed, row.m_local, row.m_state);
+
+    CStringArray protocol;
+    const int k = ReadResultLines(protocolStem + ".pro", protocol) ? job.ReadProtocol(protocol, row.m_local) : -1;
+    if (k < 0) {
+        closeGroup();
+        return -1;
+    }
+    StoreResultConfiguration(s, k);
+    const bool loopEnded = complete && row.m_loopCount > 0 && row.m_loopCount == seed;
+    int best = -1;
+    if (loopEnded) {
+        best = job.FindLowestCostResult(0, k);
+        ApplyResult(s, best);
+    }
+    NameAfterResult(s);
+    job.RankResults();
+    doc->RunAutoBuild();
+    doc->UpdateAllViews(nullptr, 0);
+    // The job may ask for a higher space group once the run is complete; the search belongs to the
+    // launch's undo step.
+    const bool transformed = complete && job.findSpaceGroup && doc->FindSpaceGroup();
+    closeGroup();
+    job.LoadRestartText(protocolStem + ".rst", seed);
+    doc->UpdateAllViews(nullptr, HINT_JOB_STATE);
+
+    CString r = "?", c = "?", shownSeed = "?";
+    if (const CDiff42ResultsInfo* shown = job.FindShownResult()) {
+        r = FormatResultValue(shown->rFactor, 0);
+        c = FormatResultValue(shown->totalCost, -999.0f);
+        shownSeed.Format("%d", int(shown->seed));
+    }
+    CString status;
+    if (!complete) {
+        status = FormatMessageText(IDS_SEED_FINISHED, row.m_seed, row.m_loopCount, r.GetString(), c.GetString());
+    } else if (transformed) {
+        status =
+            FormatMessageText(IDS_RUN_TRANSFORMED, s.symmetry.hermannMauguin.GetString(), r.GetString(), c.GetString());
+    } else {
+        status = FormatMessageText(IDS_RUN_FINISHED, shownSeed.GetString(), r.GetString(), c.GetString());
+    }
+    SetMessageText(status);
+    if (loopEnded) {
+        if (best >= 0 && m_wndProgressPane.GetSafeHwnd())
+            m_wndProgressPane.MoveGraphToEnd(doc, job.results[best].seed, row.m_local);
+        if (m_runList.GetSafeHwnd())
+            m_runList.ShowWindow(SW_HIDE);
+    }
+    return k;
+}
+
+LRESULT CMainFrame::OnJobProgress(WPARAM wParam, LPARAM lParam)
+{
+    const int index = int(wParam);
+    if (!m_runList.IsValidIndex(index) || !m_wndProgressPane.GetSafeHwnd())
+        return 0;
+    const CDiff42ProcessInfo& row = m_runList.GetRow(index);
+    const int seed = SHORT(lParam & 0xFFFF);
+    const int event = int((DWORD(lParam) >> 16) & 0xFFFF);
+    switch (event) {
+    case JOBEVENT_NEW_SEED:
+        m_wndProgressPane.StartGraph(row.m_document, seed, row.m_local, RUN_RUNNING);
+        break;
+    case JOBEVENT_NEW_STEP:
+    case JOBEVENT_ENDED:
+        if (m_wndProgressPane.m_list.FindGraph(row.m_document, seed, row.m_local))
+            m_wndProgressPane.UpdateGraphSteps(row.m_document, seed, row.m_local, row.m_steps);
+        else
+            m_wndProgressPane.UpdateGraphSteps(row.m_document, -1, row.m_local, row.m_steps);
+        if (event == JOBEVENT_ENDED)
+            m_wndProgressPane.SetGraphState(row.m_document, seed, row.m_local, RUN_ENDED);
+        break;
+    case JOBEVENT_STOPPED:
+    case JOBEVENT_ERROR:
+        m_wndProgressPane.SetGraphState(row.m_document, seed, row.m_local, event);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnStopJob(WPARAM, LPARAM lParam)
+{
+    auto* doc = reinterpret_cast<CDocument*>(lParam);
+    if (!doc)
+        return 0;
+    const int index = m_runList.FindProcess(doc);
+    if (index < 0 || !m_runList.RequestFinish(index))
+        return -2;
+    const CDiff42ProcessInfo& row = m_runList.GetRow(index);
+    if (m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.SetGraphStopping(doc, row.m_seed, row.m_local);
+    return 1;
+}
+
+void CMainFrame::OnShowProgress()
+{
+    if (m_runList.GetSafeHwnd()) {
+        const int index = m_runList.FindProcess(GetActivePelorinDoc());
+        if (index >= 0)
+            m_runList.SelectProcess(index);
+        m_runList.ShowWindow(SW_SHOW);
+        m_runList.SetFocus();
+        return;
+    }
+    CWinApp* app = AfxGetApp();
+    if (app->GetProfileInt(ProgressSection, "ShowHintForDockingWindow", 1) > 0 &&
+        AfxMessageBox(IDS_DOCKING_HINT, MB_YESNO | MB_ICONINFORMATION) == IDNO)
+        app->WriteProfileInt(ProgressSection, "ShowHintForDockingWindow", 0);
+    if (m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.ShowPane(TRUE, FALSE, TRUE);
+}
+
+void CMainFrame::OnUpdateShowProgress(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    if (m_runList.GetSafeHwnd()) {
+        const int index = m_runList.FindProcess(GetActivePelorinDoc());
+        pCmdUI->SetCheck(index >= 0 && index == m_runList.GetSelection() && m_runList.IsWindowVisible());
+        return;
+    }
+    pCmdUI->SetCheck(m_wndProgressPane.GetSafeHwnd() && m_wndProgressPane.IsWindowVisible());
+}

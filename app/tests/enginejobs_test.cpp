@@ -1,0 +1,455 @@
+// Engine runs while the program works, with the engine built beside the tests: the salt example
+// opened from its job script, solved through the wizard over two seeds with the poll timer driven
+// until the end, the found atoms compared with the known ones; a run stopped and resumed; a
+// refinement of the result; a launch whose engine cannot start; and the space-group search at the
+// end of a run.
+#include "appfixture.h"
+
+#include "analysis/findsymmetry/tests/standinprograms.h"
+#include "document/tests/rocksalt.h"
+#include "jobs/enginerun.h"
+#include "jobs/files/jobscript.h"
+#include "jobs/progress/progressgraph.h"
+#include "model/base/elements.h"
+#include "model/base/programmessages.h"
+#include "setup/diff42wizsheet.h"
+#include "setup/potparmsljsheet.h"
+#include "setup/refinedlg.h"
+
+#include "platform/ui/propertysheet.h"
+#include "platform/ui/userinput.h"
+
+#include <chrono>
+#include <cmath>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT ID_SOLVE = 33049;
+constexpr UINT ID_REFINE = 33076;
+
+struct KnownAtom {
+    int element;
+    float xyz[3];
+};
+
+class EngineJobs : public apptest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        fs::create_directories(m_temp.Path() / "tmp");
+        StoreSettingsWithoutFileNew();
+        ASSERT_TRUE(Start());
+    }
+    CPelorinDoc* OpenSalt()
+    {
+        const fs::path example = fs::path(PELORIN_SOURCE_DIR) / "examples" / "salt";
+        const fs::path folder = m_temp.Path() / "salt";
+        fs::create_directories(folder);
+        for (const char* name : {"salt.inp", "salt.dif", "p21c.sdt"})
+            fs::copy_file(example / name, folder / name, fs::copy_options::overwrite_existing);
+        return dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile((folder / "salt.inp").c_str()));
+    }
+    // The wizard's next run, through its own members: no automatic settings, the seeds, Finish.
+    void ScriptWizard(int seedFrom, int seedTo, int inputFilesOnly = 0)
+    {
+        HeadlessDialogs().Add([seedFrom, seedTo, inputFilesOnly](CDialog& d) {
+            auto& sheet = dynamic_cast<CDiff42WizSheet&>(d);
+            sheet.m_automaticPage.m_automatic = 0;
+            sheet.m_optimisationPage.m_seedFrom = seedFrom;
+            sheet.m_optimisationPage.m_seedTo = seedTo;
+            sheet.m_optimisationPage.m_method = 0;
+            sheet.m_environmentPage.m_inputFilesOnly = inputFilesOnly;
+            sheet.EndDialog(ID_WIZFINISH);
+        });
+    }
+    // The posted messages handled and the poll timer's work done, as the message loop would,
+    // until the condition holds or the time is up.
+    bool DriveUntil(const std::function<bool()>& done, int seconds = 600)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&msg);
+            if (done())
+                return true;
+            if (Frame()->m_pollTimer)
+                Frame()->SendMessage(WM_TIMER, IDT_POLLJOBS);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    bool RunsEnded()
+    {
+        MSG msg;
+        return Frame()->m_pollTimer == 0 && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& message : HeadlessPrompt().Messages())
+            texts.emplace_back(message.text.GetString());
+        return texts;
+    }
+    // The known atoms of the example's configuration.
+    static std::vector<KnownAtom> KnownSalt()
+    {
+        std::ifstream file(fs::path(PELORIN_SOURCE_DIR) / "examples" / "salt" / "salt.cfg");
+        std::vector<KnownAtom> atoms;
+        std::string line;
+        for (int i = 0; std::getline(file, line); ++i) {
+            if (i < 3)
+                continue;
+            std::istringstream words(line);
+            std::string symbol, charge, wyckoff;
+            KnownAtom atom{};
+            if (words >> symbol >> charge >> wyckoff >> atom.xyz[0] >> atom.xyz[1] >> atom.xyz[2]) {
+                atom.element = ElementSymbolToNumber(symbol.c_str());
+                atoms.push_back(atom);
+            }
+        }
+        return atoms;
+    }
+    // The largest distance (fractional) of a found atom from the nearest symmetry image of a
+    // known atom of its element, for the best of the group's inversion centres as origin.
+    static float WorstDistance(const CStructure& s, const std::vector<KnownAtom>& known)
+    {
+        float best = 1e9f;
+        for (int shift = 0; shift < 8; ++shift) {
+            const float origin[3] = {0.5f * float(shift & 1), 0.5f * float((shift >> 1) & 1),
+                                     0.5f * float((shift >> 2) & 1)};
+            float worst = 0;
+            for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i) {
+                const CParm& p = s.parms.sites[i];
+                float nearest = 1e9f;
+                for (int op = 0; op < s.symmetry.operatorCount; ++op) {
+                    float image[3];
+                    s.symmetry.ApplyOperator(op, p.xyz, image);
+                    for (const KnownAtom& k : known) {
+                        if (k.element != p.element)
+                            continue;
+                        float sum = 0;
+                        for (int c = 0; c < 3; ++c) {
+                            float d = image[c] + origin[c] - k.xyz[c];
+                            d -= std::round(d);
+                            sum += d * d;
+                        }
+                        nearest = std::min(nearest, std::sqrt(sum));
+                    }
+                }
+                worst = std::max(worst, nearest);
+            }
+            best = std::min(best, worst);
+        }
+        return best;
+    }
+
+    ScopedEnv m_tmpdir{"TMPDIR", (m_temp.Path() / "tmp").c_str()};
+};
+
+TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
+{
+    CPelorinDoc* doc = OpenSalt();
+    ASSERT_NE(doc, nullptr);
+    CStructure& s = doc->m_structure;
+    CDiff42& job = s.diff42;
+    CMainFrame* frame = Frame();
+    const int undoSteps = doc->GetUndoCount();
+
+    ScriptWizard(1, 2);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    ASSERT_EQ(frame->m_runList.GetCount(), 1) << testing::PrintToString(MessageTexts());
+    const CDiff42ProcessInfo& row = frame->m_runList.GetRow(0);
+    EXPECT_EQ(job.jobState, CDiff42::GlobalRunning);
+    EXPECT_STREQ(row.m_title, "salt (global opt.)");
+    EXPECT_EQ(row.m_seed, 1);
+    EXPECT_EQ(row.m_loopCount, 2);
+    EXPECT_NE(frame->m_pollTimer, 0u);
+    EXPECT_TRUE(doc->IsUndoGroupOpen());
+    EXPECT_EQ(doc->GetUndoCount(), undoSteps + 1);
+    EXPECT_EQ(doc->LastUndoCode(), 145);
+    // The job folder holds the input files and the engine copy it runs from.
+    const std::string folderText = row.m_folder.GetString();
+    const fs::path folder = folderText;
+    for (const char* name : {"salt.inp", "salt.dif", "salt.sdt", EngineProgramName})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_EQ(folder.parent_path().filename(), "plk0000");
+    // Solve while the run goes asks it to finish; no wizard opens.
+    EXPECT_EQ(HeadlessDialogs().Runs().size(), 1u);
+
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); })) << testing::PrintToString(MessageTexts());
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << testing::PrintToString(MessageTexts());
+    EXPECT_EQ(job.jobState, CDiff42::GlobalEnded);
+    EXPECT_EQ(frame->m_runList.GetRow(0).m_state, RUN_ENDED);
+    ASSERT_EQ(job.results.GetSize(), 2);
+    EXPECT_EQ(job.results[0].seed + job.results[1].seed, 3);
+    int ranks = 0;
+    for (INT_PTR i = 0; i < 2; ++i)
+        ranks += job.results[i].rank;
+    EXPECT_EQ(ranks, 1);  // 0 and 1
+    EXPECT_FALSE(doc->IsUndoGroupOpen());
+    const CString status = frame->m_wndStatusBar.GetPaneText(0);
+    EXPECT_EQ(status.Find("Structure solution calculation finished. (Best) seed value:"), 0) << status.GetString();
+    EXPECT_EQ(status.Find("%%"), -1) << status.GetString();
+    // The lowest-cost seed's configuration is the structure.
+    const int best = job.FindLowestCostResult(0, 1);
+    EXPECT_EQ(job.shownConfiguration, job.results[best].runNumber);
+    EXPECT_LT(WorstDistance(s, KnownSalt()), 0.05f);
+    // Two pane entries, both ended.
+    const auto& graphs = frame->m_wndProgressPane.m_list.m_graphs;
+    ASSERT_EQ(graphs.size(), 2u);
+    for (const CDiff42ProgressGraph& graph : graphs) {
+        EXPECT_EQ(graph.m_document, doc);
+        EXPECT_EQ(graph.m_state, RUN_ENDED);
+        EXPECT_GT(graph.GetSize(), 0);
+    }
+    EXPECT_EQ(graphs.back().m_seed, job.results[best].seed);
+
+    // A new solution of one seed, stopped after its first progress line.
+    ScriptWizard(3, 0);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    ASSERT_EQ(frame->m_runList.GetCount(), 1);
+    EXPECT_EQ(frame->m_runList.GetRow(0).m_folder.GetString(), folderText);
+    ASSERT_TRUE(DriveUntil([&] { return frame->m_runList.GetRow(0).m_steps.GetSize() > 0 || RunsEnded(); }));
+    ASSERT_FALSE(RunsEnded()) << "the run ended before it could be stopped";
+    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    EXPECT_EQ(HeadlessDialogs().Runs().size(), 2u);
+    EXPECT_EQ(frame->m_runList.GetRow(0).m_state, RUN_FINISH_REQUESTED);
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+    EXPECT_EQ(job.jobState, CDiff42::GlobalStopped);
+    EXPECT_EQ(frame->m_runList.GetRow(0).m_state, RUN_STOPPED);
+    EXPECT_FALSE(doc->IsUndoGroupOpen());
+    EXPECT_EQ(frame->m_wndProgressPane.m_list.FindGraph(doc, 3, 0)->m_state, RUN_STOPPED);
+    ASSERT_FALSE(job.restartText.IsEmpty());
+
+    // Resumed from the stored restart text, it runs to its end.
+    const INT_PTR results = job.results.GetSize();
+    ASSERT_EQ(frame->SendMessage(WM_RESUMEJOB, WPARAM(-1), reinterpret_cast<LPARAM>(doc)), 1)
+        << testing::PrintToString(MessageTexts());
+    EXPECT_EQ(job.jobState, CDiff42::GlobalRunning);
+    EXPECT_TRUE(fs::exists(folder / "salt.rst"));
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+    EXPECT_EQ(job.jobState, CDiff42::GlobalEnded);
+    EXPECT_EQ(job.results.GetSize(), results + 1);
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << testing::PrintToString(MessageTexts());
+
+    // Refine of the result: a local run in a folder of its own.
+    HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDOK); });
+    frame->SendMessage(WM_COMMAND, ID_REFINE);
+    ASSERT_EQ(job.jobState, CDiff42::LocalRunning) << testing::PrintToString(MessageTexts());
+    EXPECT_STREQ(frame->m_runList.GetRow(0).m_title, "salt (local opt.)");
+    EXPECT_EQ(fs::path(frame->m_runList.GetRow(0).m_folder.GetString()).parent_path().filename(), "plr0000");
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+    EXPECT_EQ(job.jobState, CDiff42::LocalEnded);
+    EXPECT_EQ(job.results.GetSize(), results + 2);
+    EXPECT_EQ(job.results[job.results.GetSize() - 1].kind, 1);
+}
+
+TEST_F(EngineJobs, InputFilesOnlyAndAFailedRun)
+{
+    CPelorinDoc* doc = OpenSalt();
+    ASSERT_NE(doc, nullptr);
+    CMainFrame* frame = Frame();
+    CDiff42& job = doc->m_structure.diff42;
+    // A stand-in engine that writes one progress line and an error, then ends.
+    const fs::path standin = m_temp.Path() / "standin";
+    fs::create_directories(standin);
+    std::ofstream(standin / EngineProgramName)
+        << "#!/bin/sh\n"
+           "echo 'seed = 1  stepnumber = 10   R-factor =  50.0 %  Cost Function = 2.0  10% finished' > inter.dat\n"
+           "echo '!!! ERROR: the peak list cannot be read' > salt.err\n";
+    fs::permissions(standin / EngineProgramName, fs::perms::owner_all);
+    frame->m_engineFolder = (standin.string() + "/").c_str();
+
+    // Input files only: every file written, the engine copied, nothing started.
+    const SHORT state = job.jobState;
+    doc->SetModifiedFlag(FALSE);
+    ScriptWizard(1, 0, 1);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    EXPECT_EQ(frame->m_runList.GetCount(), 0);
+    EXPECT_EQ(frame->m_pollTimer, 0u);
+    EXPECT_EQ(job.jobState, state);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->LastUndoCode(), 147);
+    EXPECT_FALSE(doc->IsUndoGroupOpen());
+    const fs::path folder = fs::path(m_temp.Path()) / "tmp" / ("pelorin-" + std::to_string(getuid())) / "plk0000";
+    for (const char* name : {"salt.inp", "salt.dif", "salt.sdt", EngineProgramName})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_EQ(AfxGetApp()->GetProfileInt("Pelorin-Kernel", "RunType", 1), 0);
+
+    // The run's error line makes it fail; its message names the run and the cause.
+    ScriptWizard(1, 0);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    ASSERT_EQ(frame->m_runList.GetCount(), 1) << testing::PrintToString(MessageTexts());
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }, 120));
+    EXPECT_EQ(frame->m_runList.GetRow(0).m_state, RUN_FAILED);
+    EXPECT_EQ(job.jobState, CDiff42::GlobalEnded);
+    ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u);
+    EXPECT_EQ(
+        MessageTexts()[0],
+        "Cannot start or continue optimization for salt (global opt.). Cause:\n!!! ERROR: the peak list cannot be "
+        "read\n");
+    EXPECT_FALSE(doc->IsUndoGroupOpen());
+    EXPECT_EQ(frame->m_wndProgressPane.m_list.FindGraph(doc, 1, 0)->m_state, RUN_FAILED);
+}
+
+TEST_F(EngineJobs, AnEngineThatCannotStartLeavesNoRun)
+{
+    CPelorinDoc* doc = OpenSalt();
+    ASSERT_NE(doc, nullptr);
+    CMainFrame* frame = Frame();
+    const fs::path folder = m_temp.Path() / "noengine";
+    fs::create_directories(folder);
+    // Not a program: the copy cannot be run.
+    std::ofstream(folder / EngineProgramName) << "not a program\n";
+    frame->m_engineFolder = (folder.string() + "/").c_str();
+    const SHORT state = doc->m_structure.diff42.jobState;
+    ScriptWizard(1, 0);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    EXPECT_EQ(frame->m_runList.GetCount(), 0);
+    EXPECT_EQ(doc->m_structure.diff42.jobState, state);
+    EXPECT_FALSE(doc->IsUndoGroupOpen());
+    EXPECT_EQ(frame->m_pollTimer, 0u);
+    ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u);
+    EXPECT_NE(MessageTexts()[0].find(EngineProgramName), std::string::npos) << MessageTexts()[0];
+
+    // Resume without a restart text says so and writes nothing.
+    doc->m_structure.diff42.restartText.Empty();
+    EXPECT_EQ(frame->SendMessage(WM_RESUMEJOB, WPARAM(-1), reinterpret_cast<LPARAM>(doc)), -2);
+    EXPECT_EQ(frame->m_runList.GetCount(), 0);
+}
+
+// A complete run whose job asks for the space-group search looks for a higher group once its result
+// is in, and the status names the group it was transformed to. The run's result is rock salt in
+// P 1; stand-ins answer for the symmetry programs (F m -3 m) and for the engine's scoring runs.
+TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
+{
+    const fs::path programs = m_temp.Path() / "symmetry-programs";
+    const fs::path marker = m_temp.Path() / "symmetry-asked";
+    fs::create_directories(programs);
+    fs::create_directories(m_temp.Path() / "symmetry");
+    theConf.FindSymmetry.TempDir = (m_temp.Path() / "symmetry").c_str();
+    const fs::path source = PELORIN_SOURCE_DIR;
+    findsymmetrytest::WriteStandInPrograms(programs, (source / "analysis/findsymmetry/tests/data").string(),
+                                           "touch '" + marker.string() + "'\n");
+    const fs::path protocol = source / "engine/tests/data/golden/job.pro";
+    const fs::path engine = m_temp.Path() / "engine";
+    fs::create_directories(engine);
+    std::ofstream(engine / EngineProgramName)
+        << "#!/bin/sh\nj=$(basename \"$1\" .inp)\n"
+           "echo 'seed = 1  stepnumber = 10   R-factor =  12.5 %  Cost Function = 2.0  100% finished' > end$j.dat\n"
+           "cp '"
+        << protocol.string() << "' $j.pro\n";
+    fs::permissions(engine / EngineProgramName, fs::perms::owner_all);
+    CMainFrame* frame = Frame();
+    frame->m_engineFolder = (engine.string() + "/").c_str();
+
+    for (const LONG search : {0, 1}) {
+        SCOPED_TRACE(search);
+        fs::remove(marker);
+        const fs::path document = m_temp.Path() / ("salt" + std::to_string(search) + ".pld");
+        rocksalt::WriteDocument(document.string());
+        auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(document.c_str()));
+        ASSERT_NE(doc, nullptr);
+        CStructure& s = doc->m_structure;
+        ASSERT_TRUE(rocksalt::DefineInP1(s, 5.64f));
+        doc->m_symmetryProgramFolder = (programs.string() + "/").c_str();
+        s.diff42.findSpaceGroup = search;
+        s.diff42.energyOnly = 1;  // the configuration alone comes back
+
+        // What the engine left in the job folder: the configuration it ended on and its protocol.
+        const fs::path folder = m_temp.Path() / ("run" + std::to_string(search));
+        fs::create_directories(folder);
+        CStringArray lines;
+        ASSERT_GE(WriteJobConfig(s, "salt", lines, FALSE), 0);
+        std::ofstream cfg(folder / "endsalt.cfg");
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            cfg << lines[i].GetString() << "\n";
+        cfg.close();
+        fs::copy_file(protocol, folder / "salt.pro");
+
+        ASSERT_EQ(doc->SaveUndoStep(145), 1);
+        CDiff42ProcessInfo row;
+        row.m_document = doc;
+        row.m_job = &s.diff42;
+        row.m_folder = (folder.string() + "/").c_str();
+        row.m_jobName = "salt";
+        row.m_title = "salt (global opt.)";
+        row.m_state = RUN_ENDED;
+        row.m_exitCode = 0;
+        const int index = frame->m_runList.AddProcess(row);
+        ASSERT_GE(index, 0);
+        ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
+
+        // The transformed structure's cost is asked for; without data or potentials the engine's
+        // configuration cannot join the list, which the user is told.
+        EXPECT_EQ(size_t(search), HeadlessPrompt().Messages().size()) << testing::PrintToString(MessageTexts());
+        HeadlessPrompt().Clear();
+        EXPECT_EQ(search == 1, fs::exists(marker));
+        EXPECT_EQ(search ? 225 : 1, s.symmetry.number);
+        EXPECT_FALSE(doc->IsUndoGroupOpen());
+        const std::string status = frame->m_wndStatusBar.GetPaneText(0).GetString();
+        const char* expected = search ? "Structure solution calculation finished, transformed to F 4/m -3 2/m."
+                                      : "Structure solution calculation finished. (Best) seed value:";
+        EXPECT_EQ(0u, status.find(expected)) << status;
+        // Undo brings the structure of before the run back, in P 1 either way.
+        doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(1, s.symmetry.number);
+        frame->m_runList.RemoveProcess(index);
+        doc->OnCloseDocument();
+    }
+}
+
+}  // namespace
+
+// Potential Parameters on a document whose job has no pairs yet: the structure's pairs with the
+// program's values; OK gives the job those pairs as one undoable change of the document, Cancel
+// changes nothing, and without a document the sheet edits only the program's values.
+TEST_F(EngineJobs, PotentialParametersGiveTheJobItsPairsAsAnUndoableChange)
+{
+    HeadlessDialogs().Add([](CDialog& d) {
+        auto& sheet = dynamic_cast<CPotParmsLJSheet&>(d);
+        EXPECT_EQ(0, sheet.m_parametersPage.m_list.GetItemCount());
+        EXPECT_FALSE(sheet.m_parametersPage.GetDlgItem(IDC_POT_TO_REGISTRY)->IsWindowEnabled());
+        ClickButton(d, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_POTENTIAL_PARAMETERS);
+
+    CPelorinDoc* doc = OpenSalt();
+    ASSERT_NE(nullptr, doc);
+    ASSERT_EQ(0, doc->m_structure.diff42.typePairs.GetSize());
+    const int undoSteps = doc->GetUndoCount();
+    INT_PTR listed = 0;
+    HeadlessDialogs().Add([&](CDialog& d) {
+        listed = dynamic_cast<CPotParmsLJSheet&>(d).m_parametersPage.m_list.GetItemCount();
+        ClickButton(d, IDCANCEL);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_POTENTIAL_PARAMETERS);
+    // K, Sn, Cl and O: ten pairs.
+    EXPECT_EQ(10, listed);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(undoSteps, doc->GetUndoCount());
+
+    HeadlessDialogs().Add([](CDialog& d) {
+        auto& sheet = dynamic_cast<CPotParmsLJSheet&>(d);
+        // Unset values became usable ones: A 100000 between two anions, else 0.
+        for (INT_PTR i = 0; i < sheet.m_workPairs.GetSize(); ++i) {
+            const CDiff42AtomTypePair& pair = sheet.m_workPairs[i];
+            EXPECT_EQ(pair.charge1 < 0 && pair.charge2 < 0 ? 100000.0 : 0.0, pair.ljA) << i;
+        }
+        ClickButton(d, IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_POTENTIAL_PARAMETERS);
+    EXPECT_EQ(10, doc->m_structure.diff42.typePairs.GetSize());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(undoSteps + 1, doc->GetUndoCount());
+    Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+    EXPECT_EQ(0, doc->m_structure.diff42.typePairs.GetSize());
+}

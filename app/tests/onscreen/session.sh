@@ -1,0 +1,166 @@
+# shellcheck shell=bash
+# The steps the program's on-screen checks share, sourced by them: finding windows, choosing menu
+# entries from the keyboard and ending the program, on a virtual X screen without a window manager.
+# A busy machine is the rule here, not the exception: every step waits on what it expects to see,
+# and a key that a menu did not take is pressed again. The check sets `check_name` for its messages
+# and keeps the program's process id in `pid`, its output in out.txt and err.txt.
+
+pid=
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true' EXIT
+
+fail() {
+  import -window root failed.png 2>/dev/null || true
+  echo "${check_name:-onscreen check}: $*" >&2
+  echo "--- program output" >&2
+  cat out.txt >&2 2>/dev/null || true
+  cat err.txt >&2 2>/dev/null || true
+  exit 1
+}
+
+# The shown windows whose names match, case and all: xdotool matches names without regard to
+# case, and the toolkit names its passing helpers (the windows of an open menu) after the program.
+named() {
+  local id name
+  for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+    [[ $name =~ $1 ]] && echo "$id"
+  done
+  return 0
+}
+
+# Prints the id of a shown window whose name matches, or fails when none shows within the seconds
+# (60 unless given: the sanitized program starts slowly on a busy machine). A search can fail when a
+# window goes while it runs (the splash screen): it is tried again.
+window() {
+  local attempt id
+  for attempt in $(seq $((${2:-60} * 10))); do
+    id=$(named "$1" | head -1)
+    [ -n "$id" ] && echo "$id" && return 0
+    sleep 0.1
+  done
+  fail "no window '$1'"
+}
+
+# Whether a window whose name matches is shown now. A search fails when some window goes while it
+# runs: a failed search is tried again.
+shown() {
+  local try
+  for try in 1 2 3; do
+    [ -n "$(named "$1")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Presses the key in the shown window until the window has gone (a key can come before the window
+# takes it).
+dismiss() {
+  local attempt
+  for attempt in $(seq 300); do
+    xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+    xdotool windowfocus --sync "$1" key "$2" 2>/dev/null || true
+    sleep 0.2
+  done
+  fail "the window $1 did not go with $2"
+}
+
+# The main frame's name: the program's, after the document's when one is open.
+frame_name='^(Pelorin|.* - Pelorin)$'
+
+# A click on the frame's status bar gives it the keyboard (there is no window manager to do it).
+focus_frame() {
+  # shellcheck disable=SC2034 # the geometry sets them all
+  local frame X Y WIDTH HEIGHT SCREEN WINDOW
+  frame=$(window "$frame_name")
+  eval "$(xdotool getwindowgeometry --shell "$frame")"
+  xdotool mousemove $((X + 100)) $((Y + HEIGHT - 10)) click 1
+}
+
+# The number of the toolkit's menus open now: windows of the menu type named after the program.
+open_menus() {
+  local id count=0
+  for id in $(xdotool search --onlyvisible --name '^pelorin$' 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && count=$((count + 1))
+  done
+  echo "$count"
+}
+
+# Waits until as many menus are open as asked for (10 seconds at most); fails quietly.
+await_menus() {
+  local attempt
+  for attempt in $(seq 100); do
+    [ "$(open_menus)" -eq "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Closes every open menu with Escape.
+close_menus() {
+  local attempt
+  for attempt in $(seq 20); do
+    [ "$(open_menus)" -eq 0 ] && return 0
+    xdotool key Escape
+    await_menus 0 && return 0
+  done
+  fail "the menus do not close"
+}
+
+# Chooses a menu entry from the keyboard and prints the id of the window it opens:
+#   choose <menu letter> <name of the window> <keys>...
+# Alt with the letter opens the menu; each group of keys but the last opens one more submenu, the
+# last chooses the entry. A menu on a busy machine can close without taking a key, or take it
+# before it shows: the whole choice is made again until the window shows (five times at most).
+choose() {
+  local letter=$1 wanted=$2 attempt group level id
+  shift 2
+  for attempt in $(seq 5); do
+    shown "$wanted" && break
+    close_menus
+    focus_frame
+    xdotool key --clearmodifiers "alt+$letter"
+    await_menus 1 || continue
+    level=1
+    for group in "$@"; do
+      # shellcheck disable=SC2086
+      xdotool key $group
+      [ "$level" -lt $# ] || break
+      level=$((level + 1))
+      await_menus "$level" || continue 2
+    done
+    for id in $(seq 150); do
+      shown "$wanted" && break 2
+      sleep 0.1
+    done
+  done
+  window "$wanted" 1
+}
+
+# Ends the program with File > Exit and expects it to end well.
+exit_program() {
+  local attempt press status=0
+  for attempt in $(seq 5); do
+    # A program that took Exit may need a while to end (settings are saved, the sanitized build is
+    # slow): only a program still standing after that gets the menu again.
+    [ "$attempt" -eq 1 ] || ! timeout 20 tail --pid="$pid" -f /dev/null || break
+    shown "$frame_name" || break
+    close_menus
+    focus_frame
+    xdotool key --clearmodifiers alt+f
+    await_menus 1 || continue
+    # The menu may take the key only a moment after it shows.
+    for press in $(seq 20); do
+      xdotool key x
+      timeout 1 tail --pid="$pid" -f /dev/null && break 2
+      [ "$(open_menus)" -gt 0 ] || break
+    done
+  done
+  timeout 60 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
+  wait "$pid" || status=$?
+  pid=
+  [ $status = 0 ] || fail "the program ended with $status"
+}
+
+no_assertion() {
+  ! grep -q 'toolkit assertion' err.txt || fail "the toolkit reported an assertion"
+}

@@ -1,0 +1,125 @@
+// The conversion library end to end: a file it recognises is imported into a container, the
+// container exported through every writer, and each file written recognised and imported again.
+// What the library writes it must recognise as the format it wrote and read back with every site
+// (a structure of no site writes no file that could tell its format). A third of the writers, chosen
+// by the input's length, are taken each run, so that a run stays short. The input is imported once
+// more at the end: no conversion may carry state to the next, so the container must be the same.
+#include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string& WorkFolder()
+{
+    static const std::string folder = "/tmp/roundtrip_fuzz_" + std::to_string(getpid());
+    static const int made = ::mkdir(folder.c_str(), 0700);
+    (void)made;
+    return folder;
+}
+
+std::string Path(const char* name)
+{
+    return WorkFolder() + "/" + name;
+}
+
+void Empty(const std::string& path)
+{
+    if (FILE* file = std::fopen(path.c_str(), "wb"))
+        std::fclose(file);
+}
+
+// The sites of the container's first structure, as the count its XYZ export gives; -1 when it
+// exports none.
+int SiteCount(const std::string& container)
+{
+    const std::string xyz = Path("count.xyz");
+    Empty(xyz);
+    if (convertentry::VezavodFile(FormatContainer, FormatXyz, container.c_str(), xyz.c_str()) < 1)
+        return -1;
+    std::ifstream in(xyz);
+    int count = -1;
+    in >> count;
+    return count;
+}
+
+std::string Content(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Check(bool holds)
+{
+    if (!holds)
+        __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    setenv("TMPDIR", WorkFolder().c_str(), 1);
+    HeadlessPrompt().Clear();
+    const std::string input = Path("input");
+    if (FILE* file = std::fopen(input.c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    const int format = convertentry::GetFileFormat(input.c_str());
+    if (format < 1 || format == FormatContainer || format == FormatStructureRecord)
+        return 0;
+    const std::string imported = Path("imported.vsf");
+    Empty(imported);
+    if (convertentry::VezavodFile(format, FormatContainer, input.c_str(), imported.c_str()) < 1)
+        return 0;
+    const int sites = SiteCount(imported);
+    if (sites < 1)
+        return 0;
+
+    static const int writers[] = {FormatCrystin,
+                                  FormatFdat,
+                                  FormatShelx,
+                                  FormatCif,
+                                  FormatPdb,
+                                  FormatXyz,
+                                  FormatCrystmet,
+                                  FormatLpf,
+                                  FormatIdf,
+                                  FormatSybylMol,
+                                  FormatCssr,
+                                  FormatMdlMol,
+                                  FormatKPlot,
+                                  FormatEngineMolecule,
+                                  FormatEngineConfiguration};
+    for (size_t w = size % 3; w < std::size(writers); w += 3) {
+        const int writer = writers[w];
+        const std::string written = Path("written");
+        Empty(written);
+        if (convertentry::VezavodFile(FormatContainer, writer, imported.c_str(), written.c_str()) < 1)
+            continue;
+        const int recognised = convertentry::GetFileFormat(written.c_str());
+        Check(recognised == writer);
+        const std::string again = Path("again.vsf");
+        Empty(again);
+        Check(convertentry::VezavodFile(recognised, FormatContainer, written.c_str(), again.c_str()) >= 1);
+        if (writer == FormatXyz)
+            Check(SiteCount(again) == sites);
+    }
+    const std::string first = Content(imported);
+    Empty(imported);
+    convertentry::VezavodFile(format, FormatContainer, input.c_str(), imported.c_str());
+    Check(Content(imported) == first);
+    return 0;
+}

@@ -1,0 +1,434 @@
+// The run list and its poller, driven by files in a job folder as the engine writes them: rows
+// without a process count as ended once their end configuration exists, so that every case is
+// set up by writing the progress line, the message log and the end files.
+#include "jobs/progress/runlist.h"
+
+#include "jobs/diff42.h"
+#include "jobs/progress/progressgraph.h"
+#include "model/base/programmessages.h"
+#include "platform/core/tests/tempfolder.h"
+#include "platform/os/system.h"
+#include "platform/ui/app.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/document.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/metrics.h"
+#include "platform/ui/msgqueue.h"
+#include "platform/ui/userinput.h"
+#include "platform/ui/wnd.h"
+#include "resources/programresources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window the run list reports to: it records what was sent while the pass ran and lets a
+// test act inside a sent message, as a handler would.
+class RecordingWindow : public CWnd {
+public:
+    struct Sent {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Sent> sent;
+    std::function<void(UINT, WPARAM, LPARAM)> onSent;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_USER) {
+            sent.push_back({message, wParam, lParam});
+            if (onSent)
+                onSent(message, wParam, lParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+int EventOf(LPARAM lParam)
+{
+    return int((DWORD(lParam) >> 16) & 0xFFFF);
+}
+
+class RunListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resources::InstallProgramResources();
+        ASSERT_TRUE(m_window.Create("", "", 0, CRect(0, 0, 10, 10), nullptr, 0));
+        m_list.SetMessageWindow(&m_window);
+        HeadlessPrompt().Clear();
+        Drain();
+    }
+    void TearDown() override
+    {
+        Drain();
+        m_window.DestroyWindow();
+    }
+    // A watched row of a run "salt" in a folder of its own, without a process.
+    int AddRow(const char* name, int seed, int loopCount, int local = 0)
+    {
+        const std::filesystem::path folder = m_folder.Path() / name;
+        std::filesystem::create_directories(folder);
+        CDiff42ProcessInfo row;
+        row.m_detached = TRUE;
+        row.m_document = &m_document;
+        row.m_job = &m_job;
+        row.m_folder = (folder.string() + "/").c_str();
+        row.m_jobName = "salt";
+        row.m_title = "salt (global opt.)";
+        row.m_state = RUN_RUNNING;
+        row.m_seed = seed;
+        row.m_loopCount = loopCount;
+        row.m_local = local;
+        row.m_jobNumber = m_list.GetFreeJobNumber();
+        return m_list.AddProcess(row);
+    }
+    void Write(int row, const std::string& name, const std::string& text)
+    {
+        std::ofstream(std::string(m_list.GetRow(row).m_folder.GetString()) + name) << text;
+    }
+    void Progress(int row, int seed, int step, float percent)
+    {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "seed = %d  stepnumber = %d   R-factor =  42.5 %%  Cost Function = 1.250000  %g%% finished\n",
+                      seed, step, double(percent));
+        Write(row, "inter.dat", line);
+    }
+    bool Exists(int row, const std::string& name)
+    {
+        return std::filesystem::exists(std::string(m_list.GetRow(row).m_folder.GetString()) + name);
+    }
+    std::vector<MSG> Drain()
+    {
+        std::vector<MSG> posted;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.hwnd == m_window.GetSafeHwnd() && msg.message >= WM_USER)
+                posted.push_back(msg);
+        return posted;
+    }
+    std::vector<int> Events()
+    {
+        std::vector<int> events;
+        for (const auto& s : m_window.sent)
+            if (s.message == WM_JOBPROGRESS)
+                events.push_back(EventOf(s.lParam));
+        return events;
+    }
+
+    CWinApp m_app;
+    TempFolder m_folder;
+    RecordingWindow m_window;
+    CDocument m_document;
+    CDiff42 m_job;
+    CDiff42ProgressDlg m_list;
+};
+
+TEST_F(RunListTest, StepRecordsAdvanceOnlyWithTheStepNumber)
+{
+    const int row = AddRow("a", 1, -1);
+    m_job.jobState = CDiff42::GlobalRunning;
+    // Nothing written yet: the row stays as it is.
+    EXPECT_EQ(m_list.PollProcesses(), 1);
+    EXPECT_EQ(m_list.GetRow(row).m_steps.GetSize(), 0);
+
+    struct Case {
+        int step;
+        float percent;
+        INT_PTR records;
+        bool intermediate;
+    };
+    const Case cases[] = {
+        {100, 5, 1, true},  // the first record
+        {100, 6, 1, false},  // the same step again
+        {50, 7, 1, false},  // an older step
+        {200, 5, 2, false},  // a new step without progress: no intermediate result
+        {300, 9, 3, true},
+    };
+    for (const Case& c : cases) {
+        m_window.sent.clear();
+        Progress(row, 1, c.step, c.percent);
+        m_list.PollProcesses();
+        const CDiff42ProcessInfo& r = m_list.GetRow(row);
+        EXPECT_EQ(r.m_steps.GetSize(), c.records) << c.step;
+        const std::vector<MSG> posted = Drain();
+        EXPECT_EQ(posted.size(), c.intermediate ? 1u : 0u) << c.step;
+        if (c.intermediate) {
+            EXPECT_EQ(posted[0].message, WM_LOADINTERMEDIATERESULT);
+            EXPECT_EQ(posted[0].lParam, 1);
+        }
+    }
+    const tagDIFF42STEPINFO& last = m_list.GetRow(row).m_steps[2];
+    EXPECT_EQ(last.stepNumber, 300);
+    EXPECT_FLOAT_EQ(last.rFactor, 42.5f);
+    EXPECT_FLOAT_EQ(last.cost, 1.25f);
+    EXPECT_FLOAT_EQ(last.controlParameter, -999.0f);
+
+    // The end: a final record at 100 %, event 4, the job ended and the result asked for.
+    Write(row, "endsalt.cfg", "cfg\n");
+    m_window.sent.clear();
+    m_list.PollProcesses();
+    const CDiff42ProcessInfo& r = m_list.GetRow(row);
+    EXPECT_FALSE(r.IsWatched());
+    EXPECT_EQ(r.m_state, RUN_ENDED);
+    ASSERT_EQ(r.m_steps.GetSize(), 4);
+    EXPECT_EQ(r.m_steps[3].stepNumber, 300);
+    EXPECT_EQ(Events(), std::vector<int>({JOBEVENT_ENDED}));
+    EXPECT_EQ(m_job.jobState, CDiff42::GlobalEnded);
+    ASSERT_EQ(r.m_endedSeeds.size(), 1u);
+    EXPECT_EQ(r.m_endedSeeds[0].steps.size(), 4u);
+    const std::vector<MSG> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, WM_LOADRUNRESULT);
+    EXPECT_EQ(posted[0].lParam, 0);
+    // An ended row is no longer polled.
+    m_window.sent.clear();
+    m_list.PollProcesses();
+    EXPECT_TRUE(m_window.sent.empty());
+}
+
+TEST_F(RunListTest, SeedChangeTakesTheEndedSeedInsideThePass)
+{
+    const int row = AddRow("b", 1, 2);
+    Progress(row, 1, 100, 40);
+    m_list.PollProcesses();
+    Drain();
+    int stateDuringResult = -1;
+    m_window.onSent = [&](UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_LOADRUNRESULT)
+            stateDuringResult = m_list.GetRow(int(wParam)).m_state;
+    };
+    m_window.sent.clear();
+    // The new seed's first record is compared with the old seed's last one.
+    Progress(row, 2, 10, 30);
+    m_list.PollProcesses();
+    ASSERT_GE(m_window.sent.size(), 3u);
+    EXPECT_EQ(m_window.sent[0].message, WM_LOADRUNRESULT);
+    EXPECT_EQ(m_window.sent[0].lParam, 1);
+    EXPECT_EQ(stateDuringResult, RUN_ENDED);
+    EXPECT_EQ(Events(), std::vector<int>({JOBEVENT_NEW_SEED, JOBEVENT_NEW_STEP}));
+    EXPECT_EQ(m_window.sent[1].lParam & 0xFFFF, 2);
+    const CDiff42ProcessInfo& r = m_list.GetRow(row);
+    EXPECT_EQ(r.m_seed, 2);
+    EXPECT_EQ(r.m_state, RUN_RUNNING);
+    EXPECT_EQ(r.m_steps.GetSize(), 1);
+    ASSERT_EQ(r.m_endedSeeds.size(), 1u);
+    EXPECT_EQ(r.m_endedSeeds[0].seed, 1);
+    EXPECT_TRUE(Drain().empty());
+    // The second record of the seed is compared with the first.
+    Progress(row, 2, 20, 35);
+    m_list.PollProcesses();
+    EXPECT_EQ(Drain().size(), 1u);
+
+    // The last seed ends: its result names the seed.
+    Write(row, "endsalt2.cfg", "cfg\n");
+    m_list.PollProcesses();
+    const std::vector<MSG> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, WM_LOADRUNRESULT);
+    EXPECT_EQ(posted[0].lParam, 2);
+}
+
+TEST_F(RunListTest, FinishRequestSurvivesASeedChangeAndEndsStopped)
+{
+    const int row = AddRow("c", 1, 3);
+    m_job.jobState = CDiff42::GlobalRunning;
+    Progress(row, 1, 100, 40);
+    m_list.PollProcesses();
+    EXPECT_EQ(m_list.RequestFinish(row), 1);
+    EXPECT_EQ(m_list.GetSelection(), row);
+    EXPECT_EQ(m_list.GetRow(row).m_state, RUN_FINISH_REQUESTED);
+    EXPECT_TRUE(Exists(row, "plfinish"));
+    // The engine had taken the request for the ended seed and removed it.
+    std::filesystem::remove(std::string(m_list.GetRow(row).m_folder.GetString()) + "plfinish");
+    Progress(row, 2, 10, 5);
+    m_list.PollProcesses();
+    EXPECT_EQ(m_list.GetRow(row).m_state, RUN_FINISH_REQUESTED);
+    EXPECT_TRUE(Exists(row, "plfinish"));
+
+    Write(row, "endsalt2.cfg", "cfg\n");
+    m_window.sent.clear();
+    m_list.PollProcesses();
+    EXPECT_EQ(m_list.GetRow(row).m_state, RUN_STOPPED);
+    EXPECT_EQ(m_job.jobState, CDiff42::GlobalStopped);
+    EXPECT_EQ(Events(), std::vector<int>({JOBEVENT_STOPPED}));
+    // Out of range, and a row that no longer runs: no request.
+    EXPECT_EQ(m_list.RequestFinish(5), 0);
+    std::filesystem::remove(std::string(m_list.GetRow(row).m_folder.GetString()) + "plfinish");
+    EXPECT_EQ(m_list.RequestFinish(row), 1);
+    EXPECT_FALSE(Exists(row, "plfinish"));
+}
+
+TEST_F(RunListTest, WarningsAreShownOnceAfterThePassAndErrorsMarkTheRunFailed)
+{
+    const int row = AddRow("d", 1, -1);
+    Write(row, "salt.err", "line one\nline two\n!!! Warning: few peaks\ndetail\nlast\n");
+    int boxesDuringPass = -1;
+    m_window.onSent = [&](UINT, WPARAM, LPARAM) { boxesDuringPass = int(HeadlessPrompt().Messages().size()); };
+    Progress(row, 1, 100, 5);
+    m_list.PollProcesses();
+    EXPECT_EQ(boxesDuringPass, 0);
+    ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u);
+    EXPECT_STREQ(HeadlessPrompt().Messages()[0].text, "!!! Warning: few peaks\ndetail\nlast\n");
+    EXPECT_EQ(m_list.GetRow(row).m_state, RUN_WARNED);
+    EXPECT_FALSE(Exists(row, "salt.err"));
+    m_list.PollProcesses();
+    EXPECT_EQ(HeadlessPrompt().Messages().size(), 1u);
+
+    Write(row, "salt.err", "!!! ERROR one\nplain\n!!! ERROR two\n");
+    Write(row, "endsalt.cfg", "cfg\n");
+    m_window.sent.clear();
+    m_list.PollProcesses();
+    EXPECT_EQ(m_list.GetRow(row).m_state, RUN_FAILED);
+    EXPECT_EQ(Events(), std::vector<int>({JOBEVENT_ENDED, JOBEVENT_ERROR, JOBEVENT_ERROR}));
+}
+
+TEST_F(RunListTest, ARunWithoutRecordsEndsInItsState)
+{
+    const int row = AddRow("e", 1, -1);
+    Write(row, "endsalt.cfg", "cfg\n");
+    m_list.PollProcesses();
+    const CDiff42ProcessInfo& r = m_list.GetRow(row);
+    EXPECT_EQ(r.m_state, RUN_RUNNING);
+    EXPECT_EQ(r.m_steps.GetSize(), 0);
+    EXPECT_TRUE(r.m_endedSeeds.empty());
+    EXPECT_FALSE(r.IsWatched());
+}
+
+TEST_F(RunListTest, AHandlerThatRemovesRowsDoesNotDerailThePass)
+{
+    const int first = AddRow("f", 1, -1);
+    const int second = AddRow("g", 1, -1);
+    Progress(first, 1, 100, 5);
+    Progress(second, 1, 100, 5);
+    // The first row's event removes it, as closing its document would.
+    m_window.onSent = [&](UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_JOBPROGRESS && wParam == WPARAM(first) && m_list.GetCount() == 2)
+            m_list.RemoveProcess(first);
+    };
+    m_list.PollProcesses();
+    ASSERT_EQ(m_list.GetCount(), 1);
+    EXPECT_EQ(m_list.GetRow(0).m_steps.GetSize(), 1);
+    EXPECT_STREQ(m_list.GetRow(0).m_folder.Right(2), "g/");
+}
+
+TEST_F(RunListTest, RowsJobNumbersAndRemoval)
+{
+    EXPECT_EQ(AddRow("h", 1, -1), 0);
+    EXPECT_EQ(AddRow("i", 1, -1), 1);
+    EXPECT_EQ(AddRow("j", 1, -1), 2);
+    EXPECT_EQ(m_list.GetRow(2).m_jobNumber, 2);
+    m_job.jobState = CDiff42::GlobalRunning;
+    // Removing a running row asks its engine to finish; its job can be resumed.
+    m_list.SelectProcess(1);
+    EXPECT_EQ(m_list.RemoveProcess(1), 1);
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Path() / "i" / "plfinish"));
+    EXPECT_EQ(m_job.jobState, CDiff42::GlobalStopped);
+    EXPECT_EQ(m_list.GetSelection(), 0);
+    EXPECT_EQ(m_list.RemoveProcess(7), 0);
+    // The number of the removed row is free again, the others' are not.
+    EXPECT_EQ(m_list.GetFreeJobNumber(), 1);
+    EXPECT_EQ(m_list.FindProcess(&m_document), 0);
+    CDocument other;
+    EXPECT_EQ(m_list.FindProcess(&other), -1);
+    // Replacing a row keeps its ended seeds.
+    m_list.GetRow(0).m_endedSeeds.push_back({3, {}});
+    CDiff42ProcessInfo fresh;
+    fresh.m_title = "fresh (local opt.)";
+    fresh.m_jobName = "fresh";
+    EXPECT_EQ(m_list.ReplaceProcess(0, fresh), 0);
+    EXPECT_STREQ(m_list.GetRow(0).GetJobName(), "fresh");
+    EXPECT_EQ(m_list.GetRow(0).m_endedSeeds.size(), 1u);
+}
+
+TEST_F(RunListTest, FinalLineIsAppendedOnlyWhenItAdvances)
+{
+    const int row = AddRow("k", 1, -1);
+    const char* line = "seed = 7  stepnumber = 900   R-factor =  12.5 %  Cost Function = 0.500000  100% finished";
+    EXPECT_TRUE(m_list.AppendStepFromLine(row, line));
+    EXPECT_FALSE(m_list.AppendStepFromLine(row, line));
+    EXPECT_FALSE(m_list.AppendStepFromLine(row, "seed = 7  stepnumber = x"));
+    EXPECT_FALSE(m_list.AppendStepFromLine(4, line));
+    const tagDIFF42STEPINFO& step = m_list.GetRow(row).m_steps[0];
+    EXPECT_EQ(step.stepNumber, 900);
+    EXPECT_FLOAT_EQ(step.rFactor, 12.5f);
+    EXPECT_FLOAT_EQ(step.percentFinished, 100.0f);
+}
+
+TEST_F(RunListTest, TheViewerShowsTheChosenRunAndItsButtons)
+{
+    const int row = AddRow("m", 1, -1);
+    m_job.jobState = CDiff42::GlobalRunning;
+    Progress(row, 1, 100, 20);
+    m_list.PollProcesses();
+    m_app.WriteProfileString("Pelorin-Kernel", "ProgressDlgPosition", "5000,-4000");
+    m_list.ShowViewer(&m_window);
+    ASSERT_NE(m_list.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(m_list.IsWindowVisible());
+    // A stored place far off the screen is pulled back until half the window shows.
+    CRect rect;
+    m_list.GetWindowRect(&rect);
+    EXPECT_EQ(rect.left, GetSystemMetrics(SM_CXSCREEN) - rect.Width() / 2);
+    EXPECT_EQ(rect.top, -rect.Height() / 2);
+    auto* choice = dynamic_cast<CComboBox*>(m_list.GetDlgItem(IDC_VIEWER_RUNS));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->GetCount(), 1);
+    CWnd* stop = m_list.GetDlgItem(IDC_VIEWER_STOP);
+    CWnd* remove = m_list.GetDlgItem(IDC_VIEWER_REMOVE);
+    EXPECT_FALSE(stop->IsWindowEnabled());
+
+    ChooseItem(m_list, IDC_VIEWER_RUNS, 0);
+    EXPECT_EQ(m_list.GetSelection(), 0);
+    CString text;
+    stop->GetWindowText(text);
+    EXPECT_STREQ(text, "&Stop");
+    EXPECT_TRUE(stop->IsWindowEnabled());
+    EXPECT_FALSE(remove->IsWindowEnabled());
+    // Remove, greyed, does nothing for a running row even when its command comes; Stop asks the
+    // engine to finish.
+    m_list.SendMessage(WM_COMMAND, IDC_VIEWER_REMOVE);
+    EXPECT_EQ(m_list.GetCount(), 1);
+    ClickButton(m_list, IDC_VIEWER_STOP);
+    EXPECT_TRUE(Exists(row, "plfinish"));
+    EXPECT_EQ(m_list.GetRow(row).m_state, RUN_FINISH_REQUESTED);
+    EXPECT_FALSE(stop->IsWindowEnabled());
+
+    Write(row, "endsalt.cfg", "cfg\n");
+    m_list.PollProcesses();
+    Drain();
+    stop->GetWindowText(text);
+    EXPECT_STREQ(text, "&Resume...");
+    EXPECT_TRUE(stop->IsWindowEnabled());
+    EXPECT_TRUE(remove->IsWindowEnabled());
+    ClickButton(m_list, IDC_VIEWER_STOP);
+    const std::vector<MSG> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, WM_RESUMEJOB);
+    EXPECT_EQ(posted[0].wParam, 0u);
+
+    // Close only hides the viewer while it lists runs.
+    ClickButton(m_list, IDCANCEL);
+    ASSERT_NE(m_list.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(m_list.IsWindowVisible());
+    m_list.ShowViewer(&m_window);
+    EXPECT_TRUE(m_list.IsWindowVisible());
+    ClickButton(m_list, IDC_VIEWER_REMOVE);
+    EXPECT_EQ(m_list.GetCount(), 0);
+    EXPECT_EQ(choice->GetCount(), 0);
+    EXPECT_FALSE(remove->IsWindowEnabled());
+    m_list.DestroyWindow();
+    EXPECT_STREQ(m_app.GetProfileString("Pelorin-Kernel", "ProgressDlgPosition"),
+                 (std::to_string(rect.left) + "," + std::to_string(rect.top)).c_str());
+}
+
+}  // namespace
