@@ -2,11 +2,16 @@
 
 #include "model/base/cell.h"
 
+bool CVezavoder::MakeCellMetric(CCell& cell) const
+{
+    cell.SetParameters(m_cell[0], m_cell[1], m_cell[2], m_cell[3], m_cell[4], m_cell[5]);
+    return cell.IsComplete() && cell.ComputeMetrics();
+}
+
 bool CVezavoder::MakeSitesFractional()
 {
     CCell cell;
-    cell.SetParameters(m_cell[0], m_cell[1], m_cell[2], m_cell[3], m_cell[4], m_cell[5]);
-    if (!cell.IsComplete() || !cell.ComputeMetrics())
+    if (!MakeCellMetric(cell))
         return false;
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
         tagPARM& parm = m_aParms[i];

@@ -192,7 +192,10 @@ int CVezavoder::WritePdb()
     WritePdbRemark(6, m_strPublComment, out);
     WritePdbRemark(7, m_strText515, out);
 
-    const bool hasCell = m_cell[0] != Unset;
+    // Without a cell that spans a volume the coordinates are Cartesian already, as the format
+    // writes them.
+    CCell metric;
+    const bool hasCell = MakeCellMetric(metric);
     float cell[6] = {1, 1, 1, 90, 90, 90};
     std::string symbol = "P 1";
     long z = 1;

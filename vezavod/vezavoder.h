@@ -21,6 +21,7 @@
 #include <string_view>
 
 class CArchive;
+class CCell;
 class CVezavodProgress;
 class OrvixRecord;
 
@@ -191,6 +192,9 @@ public:
     // Converts every placed site from Cartesian Angstrom to fractions of the cell (a along x, b
     // in the xy plane); false, the sites unchanged, when the cell spans no volume.
     bool MakeSitesFractional();
+    // Sets the metric of the structure's cell; false when the cell is incomplete or spans no
+    // volume, and the sites' coordinates are then Cartesian Angstrom.
+    bool MakeCellMetric(CCell& cell) const;
 
     // Derived descriptors.
     // Writes the sum formula; the formula weight per formula unit, -999 when no site counts.

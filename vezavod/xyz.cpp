@@ -75,10 +75,9 @@ int CVezavoder::ReadXyz()
 
 int CVezavoder::WriteXyz()
 {
-    // With a complete cell the coordinates are fractional: the format wants Cartesian Angstrom.
+    // With a cell the coordinates are fractional: the format wants Cartesian Angstrom.
     CCell cell;
-    cell.SetParameters(m_cell[0], m_cell[1], m_cell[2], m_cell[3], m_cell[4], m_cell[5]);
-    const bool fractional = cell.IsComplete() && cell.ComputeMetrics();
+    const bool fractional = MakeCellMetric(cell);
 
     int placed = 0;
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i)

@@ -60,10 +60,13 @@ std::string Content(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Check(bool holds)
+// Stops the run with what failed, so that a finding says which writer and step it is about.
+void Check(bool holds, const char* what, int writer)
 {
-    if (!holds)
-        __builtin_trap();
+    if (holds)
+        return;
+    std::fprintf(stderr, "roundtrip: %s (writer format %d)\n", what, writer);
+    __builtin_trap();
 }
 
 }  // namespace
@@ -110,16 +113,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (convertentry::VezavodFile(FormatContainer, writer, imported.c_str(), written.c_str()) < 1)
             continue;
         const int recognised = convertentry::GetFileFormat(written.c_str());
-        Check(recognised == writer);
+        Check(recognised == writer, "the written file is not recognised as its format", writer);
         const std::string again = Path("again.vsf");
         Empty(again);
-        Check(convertentry::VezavodFile(recognised, FormatContainer, written.c_str(), again.c_str()) >= 1);
+        Check(convertentry::VezavodFile(recognised, FormatContainer, written.c_str(), again.c_str()) >= 1,
+              "the written file does not read back", writer);
         if (writer == FormatXyz)
-            Check(SiteCount(again) == sites);
+            Check(SiteCount(again) == sites, "the sites read back differ in number", writer);
     }
     const std::string first = Content(imported);
     Empty(imported);
     convertentry::VezavodFile(format, FormatContainer, input.c_str(), imported.c_str());
-    Check(Content(imported) == first);
+    Check(Content(imported) == first, "a second import of the input differs from the first", format);
     return 0;
 }

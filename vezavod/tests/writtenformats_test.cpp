@@ -50,8 +50,8 @@ TEST(WrittenFormats, AreRecognisedAndReadBackWithEverySite)
                            FormatKPlot,
                            FormatEngineMolecule,
                            FormatEngineConfiguration};
-    for (const char* fixture :
-         {"centred.cif", "refined.cif", "centred.ins", "entries.crystin", "faraway.xyz", "entries.pdb", "cell.mol2"}) {
+    for (const char* fixture : {"centred.cif", "refined.cif", "centred.ins", "entries.crystin", "faraway.xyz",
+                                "entries.pdb", "cell.mol2", "impossiblecell.ins"}) {
         WriteFile("input", FixtureText(fixture));
         const int format = convertentry::GetFileFormat("input");
         ASSERT_GT(format, 0) << fixture;
