@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,20 @@ void WriteCrystinRemarkCards(std::string& out, const CString& text)
 double OrMinusOne(float value)
 {
     return value == Unset ? -1.0 : double(value);
+}
+
+// A value in a fixed field of a card.
+struct CardField {
+    double value;
+    int width;
+    int decimals;
+};
+
+// The fields one after the other, each fitted to its width so that the columns stay in place.
+void AppendCardFields(std::string& out, std::initializer_list<CardField> fields)
+{
+    for (const CardField& field : fields)
+        AppendFixed(out, field.value, field.width, field.decimals);
 }
 
 // A 1200 card and the 1210 card after it as a site.
@@ -443,13 +458,25 @@ int CVezavoder::WriteCrystin(int index)
     }
     if (m_cell[0] != Unset) {
         const float* c = m_cell;
-        AppendFormat(out, "  800   %9.5f%8.5f%9.5f%8.5f%9.5f%8.5f%7.3f%8.3f\n", OrMinusOne(c[0]), OrMinusOne(c[6]),
-                     OrMinusOne(c[1]), OrMinusOne(c[7]), OrMinusOne(c[2]), OrMinusOne(c[8]), OrMinusOne(c[3]),
-                     OrMinusOne(c[9]));
-        AppendFormat(out, "  810   %7.3f%8.3f%7.3f%8.3f%3d%6.3f%8.3f%11.5f\n", OrMinusOne(c[4]), OrMinusOne(c[10]),
-                     OrMinusOne(c[5]), OrMinusOne(c[11]),
-                     m_crystalData.Z > 0 ? int(std::min(m_crystalData.Z, LONG(999))) : -1,
-                     OrMinusOne(m_crystalData.measuredDensity), -1.0, OrMinusOne(m_crystalData.volume));
+        out += "  800   ";
+        AppendCardFields(out, {{OrMinusOne(c[0]), 9, 5},
+                               {OrMinusOne(c[6]), 8, 5},
+                               {OrMinusOne(c[1]), 9, 5},
+                               {OrMinusOne(c[7]), 8, 5},
+                               {OrMinusOne(c[2]), 9, 5},
+                               {OrMinusOne(c[8]), 8, 5},
+                               {OrMinusOne(c[3]), 7, 3},
+                               {OrMinusOne(c[9]), 8, 3}});
+        out += "\n  810   ";
+        AppendCardFields(out, {{OrMinusOne(c[4]), 7, 3},
+                               {OrMinusOne(c[10]), 8, 3},
+                               {OrMinusOne(c[5]), 7, 3},
+                               {OrMinusOne(c[11]), 8, 3},
+                               {m_crystalData.Z > 0 ? double(std::min(m_crystalData.Z, LONG(999))) : -1.0, 3, 0},
+                               {OrMinusOne(m_crystalData.measuredDensity), 6, 3},
+                               {-1.0, 8, 3},
+                               {OrMinusOne(m_crystalData.volume), 11, 5}});
+        out += "\n";
     }
     if (m_strHmSymbol.IsEmpty() && m_nSpaceGroupCode > 0) {
         OrvixRecord record;
@@ -467,19 +494,28 @@ int CVezavoder::WriteCrystin(int index)
                                  ? char(std::tolower(static_cast<unsigned char>(p.wyckoff)))
                              : p.wyckoff == '@' ? '@'
                                                 : '*';
-        AppendFormat(out, " 1200   %-2s%3d%6.3f%3d%c%8.5f%8.5f%8.5f%8.5f%8.5f%8.5f\n",
-                     ElementSymbolOf(symbol, p.element), std::clamp(LabelNumber(p.label), 0, 999),
-                     p.charge == Unset ? -9.0 : double(p.charge), p.multiplicity > 192 ? 0 : int(p.multiplicity),
-                     wyckoff, OrMinusOne(p.x), OrMinusOne(p.sx), OrMinusOne(p.y), OrMinusOne(p.sy), OrMinusOne(p.z),
-                     OrMinusOne(p.sz));
+        AppendFormat(out, " 1200   %-2s%3d", ElementSymbolOf(symbol, p.element),
+                     std::clamp(LabelNumber(p.label), 0, 999));
+        AppendFixed(out, p.charge == Unset ? -9.0 : double(p.charge), 6, 3);
+        AppendFormat(out, "%3d%c", p.multiplicity > 192 ? 0 : int(p.multiplicity), wyckoff);
+        AppendCardFields(out, {{OrMinusOne(p.x), 8, 5},
+                               {OrMinusOne(p.sx), 8, 5},
+                               {OrMinusOne(p.y), 8, 5},
+                               {OrMinusOne(p.sy), 8, 5},
+                               {OrMinusOne(p.z), 8, 5},
+                               {OrMinusOne(p.sz), 8, 5}});
+        out += "\n";
         const char kind = p.displacementKind == 4   ? 'U'
                           : p.displacementKind == 5 ? 'B'
                           : p.isotropic == Unset    ? ' '
                                                     : 'A';
         const bool hydrogens = p.hydrogens > 0;
-        AppendFormat(out, " 1210   %c%11.4f%9.4f%7.4f%8.4f%c%c\n", kind, OrMinusOne(p.isotropic),
-                     OrMinusOne(p.isotropicEsd), OrMinusOne(p.occupancy), OrMinusOne(p.occupancyEsd),
-                     hydrogens ? char('0' + std::min<int>(p.hydrogens, 9)) : ' ', hydrogens ? 'H' : ' ');
+        AppendFormat(out, " 1210   %c", kind);
+        AppendCardFields(out, {{OrMinusOne(p.isotropic), 11, 4},
+                               {OrMinusOne(p.isotropicEsd), 9, 4},
+                               {OrMinusOne(p.occupancy), 7, 4},
+                               {OrMinusOne(p.occupancyEsd), 8, 4}});
+        AppendFormat(out, "%c%c\n", hydrogens ? char('0' + std::min<int>(p.hydrogens, 9)) : ' ', hydrogens ? 'H' : ' ');
     }
     for (INT_PTR k = 0; k < m_aTherms.GetSize(); ++k) {
         const tagTHERM& t = m_aTherms[k];
@@ -487,18 +523,22 @@ int CVezavoder::WriteCrystin(int index)
             continue;
         const tagPARM& p = m_aParms[t.parm];
         const int type = p.displacementKind == 3 ? 13 : p.displacementKind == 2 ? 14 : 15;
-        AppendFormat(out, " %2d00   %-2s%3d%11.5f%9.5f%11.5f%9.5f%11.5f%9.5f\n", type,
-                     ElementSymbolOf(symbol, p.element), std::clamp(LabelNumber(p.label), 0, 999),
-                     OrMinusOne(t.values[0]), OrMinusOne(t.esds[0]), OrMinusOne(t.values[1]), OrMinusOne(t.esds[1]),
-                     OrMinusOne(t.values[2]), OrMinusOne(t.esds[2]));
-        AppendFormat(out, " %2d10   %11.5f%9.5f%11.5f%9.5f%11.5f%9.5f\n", type, OrMinusOne(t.values[3]),
-                     OrMinusOne(t.esds[3]), OrMinusOne(t.values[4]), OrMinusOne(t.esds[4]), OrMinusOne(t.values[5]),
-                     OrMinusOne(t.esds[5]));
+        AppendFormat(out, " %2d00   %-2s%3d", type, ElementSymbolOf(symbol, p.element),
+                     std::clamp(LabelNumber(p.label), 0, 999));
+        for (int j = 0; j < 6; ++j) {
+            if (j == 3)
+                AppendFormat(out, "\n %2d10   ", type);
+            AppendCardFields(out, {{OrMinusOne(t.values[j]), 11, 5}, {OrMinusOne(t.esds[j]), 9, 5}});
+        }
+        out += "\n";
     }
     if (!m_strPublComment.IsEmpty())
         WriteCrystinRemarkCards(out, m_strPublComment);
-    if (m_crystalData.rAll != Unset)
-        AppendFormat(out, " 1800   %9.5f\n", double(m_crystalData.rAll));
+    if (m_crystalData.rAll != Unset) {
+        out += " 1800   ";
+        AppendFixed(out, double(m_crystalData.rAll), 9, 5);
+        out += "\n";
+    }
     AppendFormat(out, " 9900   %6s %6d\n", code.c_str(), index + 1);
     m_fileOut.WriteString(out.c_str());
     return 1;

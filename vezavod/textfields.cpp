@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -96,4 +97,19 @@ void AppendFormat(std::string& out, const char* format, ...)
         out.resize(at + size_t(length));
     }
     va_end(args);
+}
+
+void AppendFixed(std::string& out, double value, int width, int decimals)
+{
+    char text[32];
+    for (int d = decimals; d >= 0; --d) {
+        const int length = std::snprintf(text, sizeof text, "%*.*f", width, d, value);
+        if (length > 0 && length <= width) {
+            out.append(text, size_t(length));
+            return;
+        }
+    }
+    const double largest = std::pow(10.0, width) - 1;
+    const double smallest = 1 - std::pow(10.0, width - 1);
+    AppendFormat(out, "%*.0f", width, std::clamp(value, smallest, largest));
 }

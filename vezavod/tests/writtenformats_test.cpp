@@ -51,7 +51,7 @@ TEST(WrittenFormats, AreRecognisedAndReadBackWithEverySite)
                            FormatEngineMolecule,
                            FormatEngineConfiguration};
     for (const char* fixture : {"centred.cif", "refined.cif", "centred.ins", "entries.crystin", "faraway.xyz",
-                                "entries.pdb", "cell.mol2", "impossiblecell.ins"}) {
+                                "entries.pdb", "cell.mol2", "impossiblecell.ins", "widevalues.crystin"}) {
         WriteFile("input", FixtureText(fixture));
         const int format = convertentry::GetFileFormat("input");
         ASSERT_GT(format, 0) << fixture;
