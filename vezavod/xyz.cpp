@@ -99,10 +99,12 @@ int CVezavoder::WriteXyz()
         float point[3] = {parm.x, parm.y, parm.z};
         if (fractional)
             cell.VezavodCoordinates(point, point, 1);
-        // A site of no element is named as the reader names it, so that its line stays an atom.
+        // A site of no element, or of one whose symbol is a blank, is named as the reader names
+        // it, so that its line stays an atom.
         char symbol[3];
+        const char* name = ElementSymbolOf(symbol, parm.element);
         CString atom;
-        atom.Format("%2s", *ElementSymbolOf(symbol, parm.element) ? symbol : "Du");
+        atom.Format("%2s", *name && *name != ' ' ? name : "Du");
         // The columns of nine characters stay, but a number that fills its field gets a blank before it.
         for (const float value : point) {
             CString number;

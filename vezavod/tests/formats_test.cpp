@@ -64,8 +64,11 @@ TEST(XyzFormat, WritesPlacedSitesLineByLine)
     v.m_aParms.Add(Site(14, "Si1", 0.1f, 0.2f, -0.3f));
     v.m_aParms.Add(Site(8, "O1", 0.5f, 0.5f, Unset));
     v.m_aParms.Add(Site(0, "Q1", 1, 2, 3));
+    // An element whose symbol in the table is a blank is written as the dummy atom the reader knows.
+    v.m_aParms.Add(Site(106, "X1", 4, 5, 6));
     EXPECT_EQ(WrittenText(v, &CVezavoder::WriteXyz),
-              "2\nABC123; Quartz\nSi  0.10000  0.20000 -0.30000\n ?  1.00000  2.00000  3.00000\n");
+              "3\nABC123; Quartz\nSi  0.10000  0.20000 -0.30000\n"
+              " ?  1.00000  2.00000  3.00000\nDu  4.00000  5.00000  6.00000\n");
 
     // With a complete cell the fractional coordinates become Cartesian Angstrom.
     const float cell[6] = {10, 20, 5, 90, 90, 90};
