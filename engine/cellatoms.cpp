@@ -273,18 +273,31 @@ double image_bond_length(int index, const bond_entry& bond)
 }
 
 // Finds the translations under which the images' bonds keep the lengths of the asymmetric unit.
+// A translation that the lattice planes alone hold further apart than the length (with a margin
+// far above the rounding of either figure) is not measured.
 void repair_image_bonds()
 {
+    double spacing[3];
+    lattice_plane_spacings(spacing);
     for (int index = 0; index < cell_atom_count; ++index) {
         atom_record& image = cell_atoms[index];
         for (int b = 0; b < image.bond_count; ++b) {
             bond_entry& bond = image.bonds[b];
             if (std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8)
                 continue;
+            const atom_record& partner = cell_atoms[bond.partner];
+            const double difference[3] = {image.x - partner.x, image.y - partner.y, image.z - partner.z};
+            const double longest = bond.value_1 + 1e-8 + 1e-6 + 1e-9 * std::fabs(bond.value_1);
+            bool possible[3][3];
+            for (int a = 0; a < 3; ++a)
+                for (int t = -1; t <= 1; ++t)
+                    possible[a][t + 1] = !(std::fabs(difference[a] - t) * spacing[a] > longest);
             bool repaired = false;
             for (int t1 = -1; t1 <= 1 && !repaired; ++t1)
                 for (int t2 = -1; t2 <= 1 && !repaired; ++t2)
                     for (int t3 = -1; t3 <= 1 && !repaired; ++t3) {
+                        if (!possible[0][t1 + 1] || !possible[1][t2 + 1] || !possible[2][t3 + 1])
+                            continue;
                         bond.translation[0] = static_cast<short>(t1);
                         bond.translation[1] = static_cast<short>(t2);
                         bond.translation[2] = static_cast<short>(t3);

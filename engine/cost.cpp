@@ -105,6 +105,13 @@ auto images_sharing(int molecule, int type)
                             [](const sharing_image& a, const sharing_image& b) { return a.group < b.group; });
 }
 
+// The distance within which an atom's images touch images of its type.
+double contact_distance(int atom)
+{
+    const int type = atoms[atom].type_index;
+    return atom_types[type].pair_parameters[0][type];
+}
+
 // A lower bound of the distances from p to q under every translation within_reach tries: along
 // each axis the nearest of the three whole-cell shifts, times the spacing of that axis's lattice
 // planes.
@@ -283,9 +290,16 @@ void print_cost()
 
 void share_occupancies()
 {
-    // Only atoms of molecules share their sites: without any, the cell need not be expanded here
-    // (the cost that follows expands it).
-    if (std::none_of(molecule_index.begin(), molecule_index.begin() + atom_count, [](int m) { return m > 0; }))
+    // Only atoms of molecules whose type has a contact distance share their sites: without any,
+    // every molecule atom keeps its whole site, and the cell need not be expanded here (the cost
+    // that follows expands it).
+    bool sharing = false;
+    for (int i = 0; i < atom_count; ++i)
+        if (molecule_index[i] > 0) {
+            atoms[i].occupancy = 1;
+            sharing = sharing || contact_distance(i) > 0;
+        }
+    if (!sharing)
         return;
     expand_cell();
     group_sharing_images();
@@ -296,9 +310,8 @@ void share_occupancies()
     for (int i = 0; i < atom_count; ++i) {
         if (molecule_index[i] <= 0)
             continue;
-        atoms[i].occupancy = 1;
         const int type = atoms[i].type_index;
-        const double reach = atom_types[type].pair_parameters[0][type];
+        const double reach = contact_distance(i);
         // No distance is below a reach of 0 or less: the atom has no contacts.
         if (!(reach > 0))
             continue;
