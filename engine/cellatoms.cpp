@@ -246,20 +246,38 @@ bool make_image(int m, int s, int c)
     return true;
 }
 
+// The lengths of the asymmetric unit's bonds, atom by atom from first_bond[atom]: every image of an
+// atom keeps them, so each is measured once per expansion.
+std::vector<double> bond_lengths;
+std::vector<int> first_bond;
+
+void measure_bonds()
+{
+    first_bond.resize(static_cast<std::size_t>(atom_count));
+    bond_lengths.clear();
+    for (int m = 0; m < atom_count; ++m) {
+        const atom_record& atom = atoms[m];
+        first_bond[m] = static_cast<int>(bond_lengths.size());
+        const double position[3] = {atom.x, atom.y, atom.z};
+        for (int b = 0; b < atom.bond_count; ++b) {
+            const bond_entry& bond = atom.bonds[b];
+            const atom_record& partner = atoms[bond.partner];
+            const double partner_position[3] = {partner.x, partner.y, partner.z};
+            bond_lengths.push_back(cell_distance(position, partner_position, bond.translation));
+        }
+    }
+}
+
 // The image's bonds point at the partners' images of the same pass, at first without translation.
 void link_image_bonds(int m, int index)
 {
     const atom_record& atom = atoms[m];
     atom_record& image = cell_atoms[index];
-    const double position[3] = {atom.x, atom.y, atom.z};
     for (int b = 0; b < atom.bond_count; ++b) {
-        const bond_entry& bond = atom.bonds[b];
-        const atom_record& partner = atoms[bond.partner];
-        const double partner_position[3] = {partner.x, partner.y, partner.z};
-        image.bonds[b].partner = pass_image[bond.partner];
+        image.bonds[b].partner = pass_image[atom.bonds[b].partner];
         for (short& t : image.bonds[b].translation)
             t = 0;
-        image.bonds[b].value_1 = cell_distance(position, partner_position, bond.translation);
+        image.bonds[b].value_1 = bond_lengths[static_cast<std::size_t>(first_bond[m] + b)];
     }
 }
 
@@ -396,6 +414,7 @@ void expand_cell()
     std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);
     grid.reset(cell_atoms.size());
     pass_image.assign(static_cast<std::size_t>(atom_count), -1);
+    measure_bonds();
     layout.image_operator.resize(cell_atoms.size());
     layout.image_centring.resize(cell_atoms.size());
 
