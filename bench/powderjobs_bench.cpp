@@ -2,12 +2,16 @@
 // examples, for a side-by-side comparison with its trials per second: lead sulphate (P n m a, six
 // atoms, sin(theta)/lambda up to 0.3) and cimetidine (the example's P 1 21/c 1 cell, 17 atoms,
 // sin(theta)/lambda up to 0.25). Each job first writes the pattern of a structure with fixed
-// positions, then anneals from random positions for a fixed number of steps at a fixed control
-// parameter, with no periodic reports; the R-factor is the cost.
+// positions, then anneals from random positions for at most a number of steps, with no periodic
+// reports; the R-factor is the cost. The rate counts the steps that the run made: the control
+// parameter may fall below its limit first.
 //
 // The scaling of a step: oxygen atoms on the general position of P 1 21/c 1 (9 x 11 x 15 A), from 5
 // to 100 atoms at 200 reflections and from 50 to 800 reflections at 20 atoms, with the R-factor
 // alone as the cost and with the cut-off repulsion weighed in half.
+//
+// Molecule steps by thread count: one or ten copies of a 20-atom rigid molecule, at most 1, 2 or 4
+// threads or as many as the processors left idle.
 #include "benchjob.h"
 #include "diffraction.h"
 #include "parallel.h"
@@ -20,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -97,6 +102,25 @@ void prepare(const powder_job& job)
     run_script("known", known + "savepdiffcalc(known)\n");
 }
 
+// The steps that the last run of job "job" made, from its end file.
+int steps_made()
+{
+    std::ifstream in("endjob.dat");
+    std::string line;
+    std::getline(in, line);
+    const std::size_t at = line.find("stepnumber = ");
+    return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 13);
+}
+
+// Runs the job script as often as the state asks; the counter is the steps made per second.
+void run_steps(benchmark::State& state, const std::string& script)
+{
+    for (auto _ : state)
+        run_script("job", script);
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(steps_made()) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 // Anneals the job from random positions for the steps, with this weight of the R-factor.
 void anneal(benchmark::State& state, const powder_job& job, double weight, int step_count)
 {
@@ -106,10 +130,7 @@ void anneal(benchmark::State& state, const powder_job& job, double weight, int s
     script += "loadpdiffexp(known.dif)\nset(cfweight," + text_of(weight) +
               ")\nset(tinit,0.5)\nset(tlimit,1e-7)\nset(writestep,0)\nset(maxnumsteps," + std::to_string(step_count) +
               ")\noptimize\n";
-    for (auto _ : state)
-        run_script("job", script);
-    state.counters["steps/s"] =
-        benchmark::Counter(static_cast<double>(step_count) * state.iterations(), benchmark::Counter::kIsRate);
+    run_steps(state, script);
 }
 
 void annealing_steps(benchmark::State& state)
@@ -175,12 +196,9 @@ void molecule_thread_scaling(benchmark::State& state)
                                "set(tinit,0.5)\nset(writestep,0)\nset(maxnumsteps," +
                                std::to_string(step_count) + ")\noptimize\n";
     engine_threads = static_cast<int>(state.range(1));
-    for (auto _ : state)
-        run_script("job", script);
+    run_steps(state, script);
     engine_threads = 0;
     state.SetLabel(std::to_string(20 * copies) + " atoms");
-    state.counters["steps/s"] =
-        benchmark::Counter(static_cast<double>(step_count) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 }  // namespace
