@@ -7,6 +7,7 @@
 #include "cost.h"
 #include "diffraction.h"
 #include "model.h"
+#include "parallel.h"
 #include "parameters.h"
 #include "reflections.h"
 #include "run.h"
@@ -24,15 +25,15 @@
 
 namespace {
 
-constexpr int atom_number = 50;
 constexpr int reflection_target = 1000;
 
-void build_model()
+// The model of this many atoms, built again when another count is asked for.
+void build_model(int atom_number = 50)
 {
-    static bool built = false;
-    if (built)
+    static int built = 0;
+    if (built == atom_number)
         return;
-    built = true;
+    built = atom_number;
     start_bench_job("pelorin-structurefactors-bench", "P 1 21/c 1", {"10", "12", "14", "90", "100", "90"});
     for (int i = 0; i < atom_number; ++i)
         new_atoms(6, 0, 1, 0, 0.013 * i + 0.05, 0.017 * i + 0.02, 0.019 * i + 0.03, 0);
@@ -100,10 +101,11 @@ void full_structure_factors(benchmark::State& state)
 }
 
 // The same with every image at a new position on every call, so that nothing calculated before
-// can be reused.
+// can be reused. Arguments: atoms, at most this many threads (0: every processor).
 void full_structure_factors_moved(benchmark::State& state)
 {
-    build_model();
+    build_model(static_cast<int>(state.range(0)));
+    engine_threads = static_cast<int>(state.range(1));
     const std::vector<double> steps = image_steps();
     double shift = 0;
     for (auto _ : state) {
@@ -112,6 +114,7 @@ void full_structure_factors_moved(benchmark::State& state)
             cell_atoms[j].x = cell_atoms_saved[j].x + shift * steps[j];
         calc_structure_factors(-1, 1);
     }
+    engine_threads = 0;
     std::copy_n(cell_atoms_saved.begin(), cell_atom_count, cell_atoms.begin());
     state.counters["per_term"] =
         benchmark::Counter(static_cast<double>(cell_atom_count) * reflections.size(),
@@ -148,5 +151,8 @@ void incremental_structure_factors(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(full_structure_factors);
-BENCHMARK(full_structure_factors_moved);
+BENCHMARK(full_structure_factors_moved)
+    ->ArgNames({"atoms", "threads"})
+    ->ArgsProduct({{50, 150, 300, 1000, 4000}, {1, 2, 4, 0}})
+    ->UseRealTime();
 BENCHMARK(incremental_structure_factors);

@@ -20,6 +20,7 @@
 #include "textinput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -138,6 +139,24 @@ void end_of_level(run_state& s)
     next_step_in_new_level(s);
 }
 
+// Looking for the finish request costs a system call, a good part of a small step: it is looked for
+// on the step after a report (whose restart file Pelorin may answer at once) and otherwise at most
+// every 20 milliseconds.
+struct finish_watch {
+    bool after_report = true;
+    std::chrono::steady_clock::time_point looked_at;
+};
+finish_watch finish_watch_state;
+
+bool finish_requested()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!finish_watch_state.after_report && now - finish_watch_state.looked_at < std::chrono::milliseconds(20))
+        return false;
+    finish_watch_state = {false, now};
+    return file_exists("plfinish");
+}
+
 void make_move(run_state& s)
 {
     current_atom_move_max = atom_move_max_by_phase[s.phase];
@@ -182,7 +201,7 @@ void make_move(run_state& s)
         s.percent = static_cast<int>(100 - 100 * (std::log(1 / tlimit) - std::log(1 / s.control)) /
                                                (std::log(1 / tlimit) - std::log(1 / tinit)));
 
-    if (file_exists("plfinish")) {
+    if (finish_requested()) {
         write_solution_restart(finish_restart_name(), s);
         s.finished_by_user = 1;
     }
@@ -199,6 +218,7 @@ void report_and_count(run_state& s)
         write_protocol_line(s, s.step_number);
         write_inter_results(s.step_number, s.rfactor, s.cost, s.automatic_start ? 0 : s.percent);
         write_solution_restart("inter.rst", s);
+        finish_watch_state.after_report = true;
         setup_cost(0);  // counts every atom's moves again
     }
 
@@ -269,6 +289,7 @@ int phase_after_level(int phase, double deviation)
 void run_optimize(int step_limit, int continue_flag)
 {
     const int kept_smoothing = smooth_rfactors;
+    finish_watch_state = {};
     run_state s;
     if (continue_flag) {
         continue_run(s);

@@ -246,20 +246,38 @@ bool make_image(int m, int s, int c)
     return true;
 }
 
+// The lengths of the asymmetric unit's bonds, atom by atom from first_bond[atom]: every image of an
+// atom keeps them, so each is measured once per expansion.
+std::vector<double> bond_lengths;
+std::vector<int> first_bond;
+
+void measure_bonds()
+{
+    first_bond.resize(static_cast<std::size_t>(atom_count));
+    bond_lengths.clear();
+    for (int m = 0; m < atom_count; ++m) {
+        const atom_record& atom = atoms[m];
+        first_bond[m] = static_cast<int>(bond_lengths.size());
+        const double position[3] = {atom.x, atom.y, atom.z};
+        for (int b = 0; b < atom.bond_count; ++b) {
+            const bond_entry& bond = atom.bonds[b];
+            const atom_record& partner = atoms[bond.partner];
+            const double partner_position[3] = {partner.x, partner.y, partner.z};
+            bond_lengths.push_back(cell_distance(position, partner_position, bond.translation));
+        }
+    }
+}
+
 // The image's bonds point at the partners' images of the same pass, at first without translation.
 void link_image_bonds(int m, int index)
 {
     const atom_record& atom = atoms[m];
     atom_record& image = cell_atoms[index];
-    const double position[3] = {atom.x, atom.y, atom.z};
     for (int b = 0; b < atom.bond_count; ++b) {
-        const bond_entry& bond = atom.bonds[b];
-        const atom_record& partner = atoms[bond.partner];
-        const double partner_position[3] = {partner.x, partner.y, partner.z};
-        image.bonds[b].partner = pass_image[bond.partner];
+        image.bonds[b].partner = pass_image[atom.bonds[b].partner];
         for (short& t : image.bonds[b].translation)
             t = 0;
-        image.bonds[b].value_1 = cell_distance(position, partner_position, bond.translation);
+        image.bonds[b].value_1 = bond_lengths[static_cast<std::size_t>(first_bond[m] + b)];
     }
 }
 
@@ -273,18 +291,31 @@ double image_bond_length(int index, const bond_entry& bond)
 }
 
 // Finds the translations under which the images' bonds keep the lengths of the asymmetric unit.
+// A translation that the lattice planes alone hold further apart than the length (with a margin
+// far above the rounding of either figure) is not measured.
 void repair_image_bonds()
 {
+    double spacing[3];
+    lattice_plane_spacings(spacing);
     for (int index = 0; index < cell_atom_count; ++index) {
         atom_record& image = cell_atoms[index];
         for (int b = 0; b < image.bond_count; ++b) {
             bond_entry& bond = image.bonds[b];
             if (std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8)
                 continue;
+            const atom_record& partner = cell_atoms[bond.partner];
+            const double difference[3] = {image.x - partner.x, image.y - partner.y, image.z - partner.z};
+            const double longest = bond.value_1 + 1e-8 + 1e-6 + 1e-9 * std::fabs(bond.value_1);
+            bool possible[3][3];
+            for (int a = 0; a < 3; ++a)
+                for (int t = -1; t <= 1; ++t)
+                    possible[a][t + 1] = !(std::fabs(difference[a] - t) * spacing[a] > longest);
             bool repaired = false;
             for (int t1 = -1; t1 <= 1 && !repaired; ++t1)
                 for (int t2 = -1; t2 <= 1 && !repaired; ++t2)
                     for (int t3 = -1; t3 <= 1 && !repaired; ++t3) {
+                        if (!possible[0][t1 + 1] || !possible[1][t2 + 1] || !possible[2][t3 + 1])
+                            continue;
                         bond.translation[0] = static_cast<short>(t1);
                         bond.translation[1] = static_cast<short>(t2);
                         bond.translation[2] = static_cast<short>(t3);
@@ -383,6 +414,7 @@ void expand_cell()
     std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);
     grid.reset(cell_atoms.size());
     pass_image.assign(static_cast<std::size_t>(atom_count), -1);
+    measure_bonds();
     layout.image_operator.resize(cell_atoms.size());
     layout.image_centring.resize(cell_atoms.size());
 

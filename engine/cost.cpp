@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <compare>
 #include <vector>
 
 int changed_atom_count = 0;
@@ -67,6 +68,76 @@ double cost_rfactor(int atom)
 double reported_rfactor()
 {
     return uses_rfactor() ? calc_rfactor() : 0;
+}
+
+// The images that atoms of molecules may share a site with: those of the same molecule and type,
+// ordered by molecule, type and cell atom.
+struct sharing_image {
+    long long group;
+    int image;
+    auto operator<=>(const sharing_image&) const = default;
+};
+std::vector<sharing_image> sharing_images;
+std::vector<int> contacts;
+std::vector<char> is_contact;  // per cell atom: among the contacts of the atom at hand
+std::vector<std::array<double, 3>> centres;
+
+long long sharing_group(int molecule, int type)
+{
+    return static_cast<long long>(molecule) * max_atom_types + type;
+}
+
+void group_sharing_images()
+{
+    sharing_images.clear();
+    for (int j = 0; j < cell_atom_count; ++j) {
+        const int molecule = molecule_index[cell_atom_parent[j]];
+        if (molecule > 0)
+            sharing_images.push_back({sharing_group(molecule, cell_atoms[j].type_index), j});
+    }
+    std::sort(sharing_images.begin(), sharing_images.end());
+}
+
+auto images_sharing(int molecule, int type)
+{
+    const long long group = sharing_group(molecule, type);
+    return std::equal_range(sharing_images.begin(), sharing_images.end(), sharing_image{group, 0},
+                            [](const sharing_image& a, const sharing_image& b) { return a.group < b.group; });
+}
+
+// The distance within which an atom's images touch images of its type.
+double contact_distance(int atom)
+{
+    const int type = atoms[atom].type_index;
+    return atom_types[type].pair_parameters[0][type];
+}
+
+// A lower bound of the distances from p to q under every translation within_reach tries: along
+// each axis the nearest of the three whole-cell shifts, times the spacing of that axis's lattice
+// planes.
+double least_distance_bound(const double p[3], const double q[3], const double spacing[3])
+{
+    double bound = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double d = p[k] - q[k];
+        const double nearest = std::min({std::fabs(d), std::fabs(d - 1), std::fabs(d + 1)});
+        bound = std::max(bound, nearest * spacing[k]);
+    }
+    return bound;
+}
+
+// Whether q under one of the translations by up to one cell along each axis lies closer to p than
+// reach.
+bool within_reach(const double p[3], const double q[3], double reach)
+{
+    for (short t1 = -1; t1 <= 1; ++t1)
+        for (short t2 = -1; t2 <= 1; ++t2)
+            for (short t3 = -1; t3 <= 1; ++t3) {
+                const short t[3] = {static_cast<short>(-t1), static_cast<short>(-t2), static_cast<short>(-t3)};
+                if (cell_distance(p, q, t) < reach)
+                    return true;
+            }
+    return false;
 }
 
 }  // namespace
@@ -219,49 +290,59 @@ void print_cost()
 
 void share_occupancies()
 {
-    // Only atoms of molecules share their sites: without any, the cell need not be expanded here
-    // (the cost that follows expands it).
-    if (std::none_of(molecule_index.begin(), molecule_index.begin() + atom_count, [](int m) { return m > 0; }))
+    // Only atoms of molecules whose type has a contact distance share their sites: without any,
+    // every molecule atom keeps its whole site, and the cell need not be expanded here (the cost
+    // that follows expands it).
+    bool sharing = false;
+    for (int i = 0; i < atom_count; ++i)
+        if (molecule_index[i] > 0) {
+            atoms[i].occupancy = 1;
+            sharing = sharing || contact_distance(i) > 0;
+        }
+    if (!sharing)
         return;
     expand_cell();
+    group_sharing_images();
+    double spacing[3];
+    lattice_plane_spacings(spacing);
     const long long limit = static_cast<long long>(atom_count) * cell_atom_count;
-    std::vector<int> contacts;
+    is_contact.assign(static_cast<std::size_t>(cell_atom_count), 0);
     for (int i = 0; i < atom_count; ++i) {
         if (molecule_index[i] <= 0)
             continue;
-        atoms[i].occupancy = 1;
         const int type = atoms[i].type_index;
-        const double reach = atom_types[type].pair_parameters[0][type];
+        const double reach = contact_distance(i);
+        // No distance is below a reach of 0 or less: the atom has no contacts.
+        if (!(reach > 0))
+            continue;
+        // Pairs that the lattice planes hold further apart than this are not measured; the margin
+        // lies far above the rounding of either figure.
+        const double unmeasured = reach + 1e-6 + 1e-9 * reach;
+        const auto [first, last] = images_sharing(molecule_index[i], type);
         contacts.clear();
-        std::vector<std::array<double, 3>> centres{{atoms[i].x, atoms[i].y, atoms[i].z}};
+        centres.assign(1, {atoms[i].x, atoms[i].y, atoms[i].z});
         // Each new contact is searched from in turn, so chains of contacts are followed.
         for (std::size_t c = 0; c < centres.size() && static_cast<long long>(contacts.size()) < limit; ++c) {
-            for (int j = 0; j < cell_atom_count && static_cast<long long>(contacts.size()) < limit; ++j) {
+            for (auto n = first; n != last && static_cast<long long>(contacts.size()) < limit; ++n) {
+                const int j = n->image;
+                if (is_contact[j])
+                    continue;
                 const atom_record& image = cell_atoms[j];
-                const int parent = cell_atom_parent[j];
-                if (image.type_index != type || (parent != i && molecule_index[parent] != molecule_index[i]))
-                    continue;
-                if (std::find(contacts.begin(), contacts.end(), j) != contacts.end())
-                    continue;
-                bool close = false;
                 const double position[3] = {image.x, image.y, image.z};
-                for (short t1 = -1; t1 <= 1 && !close; ++t1)
-                    for (short t2 = -1; t2 <= 1 && !close; ++t2)
-                        for (short t3 = -1; t3 <= 1 && !close; ++t3) {
-                            const short t[3] = {static_cast<short>(-t1), static_cast<short>(-t2),
-                                                static_cast<short>(-t3)};
-                            close = cell_distance(centres[c].data(), position, t) < reach;
-                        }
-                if (close) {
-                    contacts.push_back(j);
-                    centres.push_back({image.x, image.y, image.z});
-                }
+                if (least_distance_bound(centres[c].data(), position, spacing) > unmeasured ||
+                    !within_reach(centres[c].data(), position, reach))
+                    continue;
+                contacts.push_back(j);
+                is_contact[j] = 1;
+                centres.push_back({image.x, image.y, image.z});
             }
         }
         int own = 0;
-        for (int j : contacts)
+        for (int j : contacts) {
+            is_contact[j] = 0;
             if (cell_atom_parent[j] == i)
                 ++own;
+        }
         if (own > 1)
             atoms[i].occupancy = 1.0 / own;
     }

@@ -5,6 +5,22 @@
 
 #include <cmath>
 
+namespace {
+
+// The cofactors of the cell matrix; returns its determinant.
+double cell_cofactors(double cofactor[3][3])
+{
+    const double(&m)[3][3] = cell_matrix;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            cofactor[i][j] = m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
+        }
+    return m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
+}
+
+}  // namespace
+
 void set_cell(double a, double b, double c, double alpha, double beta, double gamma)
 {
     const double values[6] = {a, b, c, alpha, beta, gamma};
@@ -78,14 +94,8 @@ void frac_to_cart(const double fractional[3], double cartesian[3])
 
 void cart_to_frac(const double cartesian[3], double fractional[3])
 {
-    const double(&m)[3][3] = cell_matrix;
     double cofactor[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            cofactor[i][j] = m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
-        }
-    double determinant = m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
+    const double determinant = cell_cofactors(cofactor);
     double result[3];
     // The inverse is the transposed cofactor matrix over the determinant.
     for (int i = 0; i < 3; ++i)
@@ -109,6 +119,20 @@ double cell_distance(const double p[3], const double q[3], const short t[3])
     double cartesian[3];
     frac_to_cart(difference, cartesian);
     return std::sqrt(cartesian[0] * cartesian[0] + cartesian[1] * cartesian[1] + cartesian[2] * cartesian[2]);
+}
+
+void lattice_plane_spacings(double spacing[3])
+{
+    // Row k of the inverse matrix is the reciprocal axis k, column k of the cofactors over the
+    // determinant; the spacing is the inverse of its length.
+    double cofactor[3][3];
+    const double determinant = cell_cofactors(cofactor);
+    for (int k = 0; k < 3; ++k) {
+        const double length = std::sqrt(cofactor[0][k] * cofactor[0][k] + cofactor[1][k] * cofactor[1][k] +
+                                        cofactor[2][k] * cofactor[2][k]);
+        const double s = std::fabs(determinant) / length;
+        spacing[k] = std::isfinite(s) ? s : 0;
+    }
 }
 
 double d_spacing(int hi, int ki, int li, double a, double b, double c, double alpha, double beta, double gamma)

@@ -17,6 +17,10 @@ void frac_to_cart(const double fractional[3], double cartesian[3]);
 void cart_to_frac(const double cartesian[3], double fractional[3]);
 double cell_volume(double a, double b, double c, double alpha, double beta, double gamma);
 double cell_distance(const double p[3], const double q[3], const short t[3]);
+// The distances between neighbouring lattice planes (100), (010) and (001) of the cell: a vector
+// whose fractional coordinate along axis k is u is at least |u| x spacing[k] long. 0 for an axis
+// of a cell without volume.
+void lattice_plane_spacings(double spacing[3]);
 // Angles in radians; the formula follows crystal_system_code.
 double d_spacing(int h, int k, int l, double a, double b, double c, double alpha, double beta, double gamma);
 // True when a cell is set: every diagonal element of the matrix is at least 1e-8.

@@ -5,11 +5,11 @@
 // Whole-cell sums shared among threads. Each caller cuts its work into contiguous ranges and keeps
 // every result's own sum in a fixed order, so that results do not depend on the thread count.
 
-// The most threads a sum may use; 0 takes the processor's count.
+// The most threads a sum may use; 0 takes the processors that other tasks leave idle.
 extern int engine_threads;
 
 // How many threads work of this size deserves: one per this many units, at least one, at most
-// engine_threads (or the processor's count) and at most count.
+// engine_threads (or the idle processors) and at most count.
 int threads_for(double work, double work_per_thread, int count);
 // Runs body(from, to) over [first, first + count) cut into this many contiguous ranges, the first
 // on the calling thread.

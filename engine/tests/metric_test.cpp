@@ -91,6 +91,28 @@ TEST_F(MetricTest, SpacingsByHand)
     EXPECT_NEAR(d_spacing(1, 0, 1, 5, 6, 7, right, 100 * degrees_to_radians, right), 3.7134563319825604, 1e-12);
 }
 
+// The lattice planes' spacings from the cell matrix agree with the d-spacings of (100), (010) and
+// (001) from the cell's lengths and angles; a cell without volume has none.
+TEST_F(MetricTest, LatticePlaneSpacingsAreTheAxialDSpacings)
+{
+    crystal_system_code = 0;
+    const double cell[6] = {5, 6, 7, 80, 100, 115};
+    set_cell(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+    double spacing[3];
+    lattice_plane_spacings(spacing);
+    const int axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(spacing[k],
+                    d_spacing(axes[k][0], axes[k][1], axes[k][2], cell[0], cell[1], cell[2],
+                              cell[3] * degrees_to_radians, cell[4] * degrees_to_radians, cell[5] * degrees_to_radians),
+                    1e-12)
+            << k;
+    set_cell_matrix(0, 0, 0, 90, 90, 90);
+    lattice_plane_spacings(spacing);
+    for (double s : spacing)
+        EXPECT_EQ(s, 0);
+}
+
 TEST_F(MetricTest, UnknownSettingIsFatal)
 {
     crystal_system_code = 16;

@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 
+#include "cost.h"
 #include "interpreter.h"
 #include "metric.h"
 #include "model.h"
@@ -117,4 +118,42 @@ TEST_F(MoleculeTest, BrokenMoleculesStopTheRun)
     EXPECT_NE(take_messages().find("!!! ERROR: Illegal atom number in bond line"), std::string::npos);
     EXPECT_EXIT(run_lines("newrigid(none,1)\n"), ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("!!! ERROR: File 'none' not found.\n"), std::string::npos);
+}
+
+// A row of three carbons 1.2 A apart, its middle atom placed on an inversion centre or off every
+// symmetry element: an atom's occupancy is shared among its own images that touch (closer than the
+// type's contact distance), directly or through a chain of touching images of the molecule's atoms
+// of its type. The middle atom's image on itself is the same site and is not counted.
+TEST_F(MoleculeTest, AtomsOnACentreShareTheirSites)
+{
+    write_file("row.pmo", "Row\nC 0 -1.2 0 0\nC 0 0 0 0\nC 0 1.2 0 0\n1 2 1.0\n2 3 1.0\n");
+    write_space_group("p-1.sdt", "200 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z", "1a -1 0, 0, 0"});
+    struct placement {
+        const char* cell;
+        const char* centre;
+        double reach;
+        double occupancies[3];
+    };
+    const placement placements[] = {
+        {"10,10,10,90,90,90", "0,0,0", 1.5, {0.5, 1, 0.5}},
+        {"10,10,10,90,90,90", "0.5,0.5,0", 1.5, {0.5, 1, 0.5}},
+        // The monoclinic cell's planes lie closer than its axes are long.
+        {"10,10,10,90,120,90", "0,0,0", 1.5, {0.5, 1, 0.5}},
+        {"10,10,10,90,120,90", "0,0,0", 2.5, {0.5, 1, 0.5}},
+        {"10,10,10,90,90,90", "0,0,0", 1.0, {1, 1, 1}},
+        {"10,10,10,90,90,90", "0,0,0", 0, {1, 1, 1}},
+        {"10,10,10,90,90,90", "0.3,0.2,0.35", 1.5, {1, 1, 1}},
+        {"10,10,10,90,120,90", "0.3,0.2,0.35", 2.5, {1, 1, 1}},
+    };
+    for (const placement& p : placements) {
+        reset_state();
+        run_lines(std::string("set(cell,") + p.cell + ")\nspacegroup(p-1)\nplacerigid(row,2," + p.centre + ",0,0)\n");
+        ASSERT_EQ(atom_count, 3);
+        const int type = atoms[0].type_index;
+        atom_types[type].pair_parameters[0][type] = p.reach;
+        share_occupancies();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(atoms[i].occupancy, p.occupancies[i])
+                << p.cell << " at " << p.centre << ", reach " << p.reach << ", atom " << i;
+    }
 }
