@@ -144,8 +144,8 @@ void save_hkl(const std::string& base, bool calculated)
     const short was_fhkl = exp_is_fhkl;
     exp_is_fhkl = 1;
     calc_structure_factors(-1, 1);
-    const std::string name = output_name(base, ".hkl");
-    std::FILE* file = create_output(name);
+    output_file out(output_name(base, ".hkl"));
+    std::FILE* file = create_output(out);
     const int last = std::min(last_reflection, count_reflections() - 1);
     for (int r = first_reflection; r <= last; ++r) {
         const reflection_record& record = reflections[r];
@@ -153,7 +153,7 @@ void save_hkl(const std::string& base, bool calculated)
             std::fprintf(file, " %3d %3d %3d   %11.3f\n", record.h, record.k, record.l,
                          calculated ? record.i_calc : record.i_obs);
     }
-    std::fclose(file);
+    out.commit();
     exp_is_fhkl = was_fhkl;
 }
 
@@ -383,8 +383,8 @@ void save_pdiff_calc(const std::string& base)
     if (reflections.empty())
         build_reflection_list(1);
     calc_structure_factors(-1, 1);
-    const std::string name = output_name(base, ".dif");
-    std::FILE* file = create_output(name);
+    output_file out(output_name(base, ".dif"));
+    std::FILE* file = create_output(out);
     const double scale = comparison_scale();
     const int last = std::min(last_reflection, count_reflections() - 1);
     for (int r = first_reflection; r <= last;) {
@@ -397,16 +397,16 @@ void save_pdiff_calc(const std::string& base)
                          2 * reflections[end].theta_peak, sum);
         r = end + 1;
     }
-    std::fclose(file);
+    out.commit();
 }
 
 void save_pdiff_exp(const std::string& base)
 {
-    const std::string name = output_name(base, ".dif");
-    std::FILE* file = create_output(name);
+    output_file out(output_name(base, ".dif"));
+    std::FILE* file = create_output(out);
     const int last = std::min(last_reflection, count_reflections() - 1);
     for (int r = first_reflection; r <= last; ++r)
         if (reflections[r].i_obs > background)
             std::fprintf(file, "%11.3f  %8.1f\n", 2 * reflections[r].theta, reflections[r].i_obs);
-    std::fclose(file);
+    out.commit();
 }
