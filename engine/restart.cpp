@@ -47,11 +47,21 @@ std::size_t next_line = 0;
 constexpr double largest_coordinate = 999999;
 constexpr double largest_row_value = 1000;
 
-// A missing line reads as empty, so a short file gives zeros instead of reading past its end.
+// A file cut short, as a full disk or a kill leaves one, holds less than the engine state: it stops
+// the run before any of it is used.
+[[noreturn]] void restart_incomplete()
+{
+    if (restart_lines.empty())
+        stop("Restart file '%s' is empty !", restart_name.c_str());
+    stop("Restart file '%s' is incomplete: it ends after line %d !", restart_name.c_str(),
+         static_cast<int>(restart_lines.size()));
+}
+
 const std::string& take_line()
 {
-    static const std::string empty;
-    return next_line < restart_lines.size() ? restart_lines[next_line++] : empty;
+    if (next_line >= restart_lines.size())
+        restart_incomplete();
+    return restart_lines[next_line++];
 }
 
 // Writes a real in fixed notation with the given decimals, right-aligned in width columns, and a
@@ -681,6 +691,9 @@ bool load_restart_lines(const std::string& name)
     std::ostringstream content;
     content << in.rdbuf();
     split_into_lines(content.str());
+    // Every line the engine writes ends with its line end.
+    if (content.str().empty() || content.str().back() != '\n')
+        restart_incomplete();
     return true;
 }
 

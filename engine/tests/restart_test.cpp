@@ -183,10 +183,34 @@ TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
 TEST_F(RestartTest, CountBeyondTheEndOfTheFileReadsAsNoEntries)
 {
     // A damaged count far larger than the file must not make the reader allocate for it; the
-    // rest of the file is missing, which the first parameter read shows.
+    // rest of the file is missing, which the next read shows.
     write_file("huge.rst", "1\n8\n \n385\njob\n1\n250000000\n0\n");
     EXPECT_EXIT(run_job("restart(huge)\n"), ::testing::ExitedWithCode(0), "");
-    EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'huge' is damaged (line "), std::string::npos);
+    EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'huge' is incomplete: it ends after line 8 !"),
+              std::string::npos);
+}
+
+// A restart file that a full disk or a kill left empty or cut short is refused as such, not read
+// as zeros or taken for another version.
+TEST_F(RestartTest, EmptyOrCutFileStopsTheRunSayingSo)
+{
+    run_job(solution_job);
+    const std::string whole = read_file("inter.rst");
+    const std::size_t last_line = whole.rfind('\n', whole.size() - 2) + 1;
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"", "Restart file 'cut.rst' is empty !"},
+        {whole.substr(0, whole.size() / 2), "Restart file 'cut.rst' is incomplete: it ends after line "},
+        {whole.substr(0, last_line), "Restart file 'cut.rst' is incomplete: it ends after line "},
+    };
+    for (const auto& c : cases) {
+        write_file("cut.rst", c.text);
+        take_messages();
+        EXPECT_EXIT(run_job("restart(cut.rst)\n"), ::testing::ExitedWithCode(0), "") << c.text.size();
+        EXPECT_NE(take_messages().find(std::string("!!! ERROR: ") + c.message), std::string::npos) << c.text.size();
+    }
 }
 
 namespace {
