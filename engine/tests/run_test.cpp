@@ -4,9 +4,14 @@
 #include "run.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using RunTest = EngineTest;
 
@@ -251,4 +256,86 @@ TEST_F(RunTest, ProgramEndsWithCodeZeroAlsoAfterAnError)
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(take_messages(), c.log);
     }
+}
+
+namespace {
+
+// Starts the program with its arguments, standard input and output on pipes and standard error
+// into a file.
+struct engine_process {
+    pid_t pid = 0;
+    int input = -1;
+    int output = -1;
+
+    engine_process(std::vector<std::string> arguments, const char* error_file)
+    {
+        arguments.insert(arguments.begin(), SOLVCORE_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int to_child[2], from_child[2];
+        EXPECT_EQ(pipe2(to_child, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, error_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(to_child[0]);
+        close(from_child[1]);
+        input = to_child[1];
+        output = from_child[0];
+    }
+    ~engine_process()
+    {
+        close(input);
+        close(output);
+    }
+    // Reads standard output until it shows the text; false when the program ended before.
+    bool wait_for_output(const std::string& text)
+    {
+        std::string seen;
+        char buffer[256];
+        while (seen.find(text) == std::string::npos) {
+            const ssize_t n = read(output, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            seen.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    int wait_for_end()
+    {
+        int status = -1;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        return status;
+    }
+};
+
+}  // namespace
+
+// A second engine in a folder whose engine is alive leaves that run alone; one in a folder whose
+// engine was killed runs.
+TEST_F(RunTest, OneEngineRunsInAFolderAtATime)
+{
+    write_file("job.inp", "set(radiation,31)\n");
+    engine_process first({}, "first.txt");  // holds the folder while it waits at its prompt
+    ASSERT_TRUE(first.wait_for_output("Scriptfile: "));
+
+    engine_process second({"job"}, "second.txt");
+    const int status = second.wait_for_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read_file("second.txt"), "Another kernel is running in this folder. Kernel calculation stopped.\n");
+    EXPECT_FALSE(exists("job.pro"));
+    EXPECT_FALSE(exists("job.err"));
+
+    kill(first.pid, SIGKILL);
+    first.wait_for_end();
+    engine_process third({"job"}, "third.txt");
+    third.wait_for_end();
+    EXPECT_EQ(read_file("third.txt"), "");
+    EXPECT_TRUE(exists("job.pro"));
 }
