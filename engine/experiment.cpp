@@ -1,6 +1,7 @@
 #include "experiment.h"
 
 #include "diffraction.h"
+#include "jobfolder.h"
 #include "metric.h"
 #include "model.h"
 #include "parameters.h"
@@ -223,8 +224,8 @@ void load_pdiff_exp(const std::string& file)
     require_cell();
     sigmaintensity = 1.0;
     theta_max = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (open_job_file(in, file, nullptr, std::ios::binary).empty())
         report_file_not_found(file);
     const std::vector<std::string> lines = read_lines(in);
     double first[3];
@@ -316,10 +317,8 @@ void load_fhkl_exp(const std::string& file)
     sigmaintensity = 1.5;
     radiation = 30 + radiation % 10;
     theta_max = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        in.open(file + ".hkl", std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (open_job_file(in, file, ".hkl", std::ios::binary).empty())
         report_file_not_found(file);
     struct line_value {
         int h, k, l;

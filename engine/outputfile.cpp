@@ -1,5 +1,6 @@
 #include "outputfile.h"
 
+#include "jobfolder.h"
 #include "reporter.h"
 
 #include <fcntl.h>
@@ -40,7 +41,7 @@ bool output_file::open()
 {
     // A name that a folder or the like holds cannot take the file: the rename would fail.
     struct stat status;
-    if (::stat(name_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    if (!within_job_folder(name_) || (::stat(name_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)))
         return false;
     file_ = std::fopen(temporary_.c_str(), "w");
     return file_ != nullptr;

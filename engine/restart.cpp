@@ -7,6 +7,7 @@
 #include "elements.h"
 #include "energies.h"
 #include "ewald.h"
+#include "jobfolder.h"
 #include "model.h"
 #include "moves.h"
 #include "parameterreport.h"
@@ -17,6 +18,7 @@
 #include "randommoves.h"
 #include "refinement.h"
 #include "reporter.h"
+#include "results.h"
 #include "rfactor.h"
 #include "run.h"
 #include "snapshots.h"
@@ -682,10 +684,8 @@ void split_into_lines(const std::string& content)
 
 bool load_restart_lines(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        in.open(name + ".rst", std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (open_job_file(in, name, ".rst", std::ios::binary).empty())
         return false;
     restart_name = name;
     std::ostringstream content;
@@ -748,7 +748,12 @@ void restart_run(const std::string& name)
                    minor, letter, build, version_major, version_minor, version_letter, version_build);
     protocol_printf("\n\nRestart file version (%d.%d%c Build %d) checked.\n\n", major, minor, letter, build);
 
-    io.word(job_name);
+    // The job name names the files the run writes from here on.
+    std::string stored_job_name;
+    io.word(stored_job_name);
+    if (!within_job_folder(stored_job_name))
+        report_cannot_write(stored_job_name + ".pro");
+    job_name = stored_job_name;
     protocol_printf("New jobname: %s\n\n", job_name.c_str());
     int kind = 0;
     io.integer(kind);

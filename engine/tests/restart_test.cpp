@@ -190,6 +190,19 @@ TEST_F(RestartTest, CountBeyondTheEndOfTheFileReadsAsNoEntries)
               std::string::npos);
 }
 
+// A job name that would put the run's files outside the job folder is refused before any is written.
+TEST_F(RestartTest, JobNameLeavingTheFolderStopsTheRun)
+{
+    run_job(solution_job);
+    std::string text = read_file("inter.rst");
+    ASSERT_EQ(text.substr(0, 14), "1\n8\n \n385\njob\n");
+    text.replace(10, 3, "../job");
+    write_file("outside.rst", text);
+    EXPECT_EXIT(run_job("restart(outside.rst)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Could not open file '../job.pro' for writing.\n"), std::string::npos);
+    EXPECT_FALSE(exists("../job.err"));
+}
+
 // A restart file that a full disk or a kill left empty or cut short is refused as such, not read
 // as zeros or taken for another version.
 TEST_F(RestartTest, EmptyOrCutFileStopsTheRunSayingSo)

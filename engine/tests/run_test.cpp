@@ -4,6 +4,7 @@
 #include "run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -338,4 +339,37 @@ TEST_F(RunTest, OneEngineRunsInAFolderAtATime)
     third.wait_for_end();
     EXPECT_EQ(read_file("third.txt"), "");
     EXPECT_TRUE(exists("job.pro"));
+}
+
+// Names from a script that leave the job folder name no file: a read is not found, a result is
+// not written and the run goes on as for any file that cannot be created.
+TEST_F(RunTest, NamesFromTheScriptStayInTheJobFolder)
+{
+    std::filesystem::create_directory("inner");
+    std::filesystem::current_path("inner");
+    write_file("../p1.sdt", "x\n");
+    const std::string outside = std::filesystem::current_path().parent_path().string() + "/y";
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"set(cell,5,5,5,90,90,90)\nsavecfg(../x)\n", "!!! Warning: Could not open file '../x.cfg' for writing.\n"},
+        {"set(cell,5,5,5,90,90,90)\nsavecfg(" + outside + ")\n",
+         "!!! Warning: Could not open file '" + outside + ".cfg' for writing.\n"},
+        {"spacegroup(../p1)\n", "!!! ERROR: File '../p1' not found.\n"},
+        {"spacegroup(sub/../../p1)\n", "!!! ERROR: File 'sub/../../p1' not found.\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                run_job(c.script);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.script;
+        EXPECT_NE(take_messages().find(c.message), std::string::npos) << c.script;
+    }
+    std::filesystem::current_path("..");
+    EXPECT_FALSE(exists("x.cfg"));
+    EXPECT_FALSE(exists("y.cfg"));
 }
