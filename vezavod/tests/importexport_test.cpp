@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 using namespace convertfiles;
 using recordbytes::Bytes;
@@ -187,6 +190,33 @@ TEST(ExportDriver, WriteErrorsAreReported)
     EXPECT_EQ(Export(FormatXyz, "record.vsr", "no/such/folder/out.xyz"), ConvertWriteError);
     EXPECT_EQ(Export(FormatXyz, "record.vsr", "./record.vsr"), ConvertWriteError);
     EXPECT_EQ(ReadBytes("record.vsr"), record);
+}
+
+// An export that fails part-way leaves the file it was to replace as it was and nothing beside it;
+// one that succeeds keeps the replaced file's permission bits.
+TEST(ExportDriver, AFailedExportLeavesTheOldFile)
+{
+    CVezavoder v(13, 32, "", "");
+    const Bytes record = recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+    // The first structure is written before the second, cut short, fails.
+    const Bytes damaged =
+        Container({record, Bytes{'V', 'S', 'F', '2', 0x1A, 0, 0, 2, 0x8A, 0x0F, 0x81, 0x3C, 7, 0, 0, 0}});
+    WriteBytes("good.vsr", record);
+    WriteBytes("damaged.vsf", damaged);
+    WriteFile("kept.xyz", "the previous export\n");
+    ASSERT_EQ(chmod("kept.xyz", 0640), 0);
+    EXPECT_LT(Export(FormatXyz, "damaged.vsf", "kept.xyz"), 0);
+    EXPECT_EQ(ReadFile("kept.xyz"), "the previous export\n");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        entries += entry.path().filename().string().rfind("kept.xyz", 0) == 0;
+    EXPECT_EQ(entries, 1);
+
+    EXPECT_EQ(Export(FormatXyz, "good.vsr", "kept.xyz"), 1);
+    EXPECT_NE(ReadFile("kept.xyz"), "the previous export\n");
+    struct stat st {};
+    ASSERT_EQ(stat("kept.xyz", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(CifMerge, EveryDataBlockGetsTheGlobalLines)
