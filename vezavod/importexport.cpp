@@ -88,9 +88,7 @@ bool SameFile(const CString& a, const CString& b)
 bool IsDeviceOrPipe(const CString& path)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path.GetString(), error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-           !std::filesystem::is_directory(status);
+    return IsOtherThanFile(path) && !std::filesystem::is_directory(path.GetString(), error);
 }
 
 bool BeginsNoCase(const CString& line, const char* prefix)
@@ -270,6 +268,8 @@ int CVezavoder::ImportFile()
         return ConvertInputNotSupported;
     if (m_nToFormat != FormatContainer)
         return ConvertOutputNotSupported;
+    if (IsOtherThanFile(m_strSource))
+        return ConvertReadError;
     m_strWork = NewWorkingCopy();
     if (m_strWork.IsEmpty())
         return ConvertCannotOpen;

@@ -1,15 +1,18 @@
 #include "vezavod/convert.h"
+#include "vezavod/formatrecognition.h"
 #include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace convertfiles;
 using recordbytes::Bytes;
@@ -89,6 +92,31 @@ TEST(ImportDriver, FailuresReturnTheirCodeAndLeaveNoWorkingCopy)
     EXPECT_EQ(ReadFile("mol.xyz"), "1\nwater\nO 0 0 0\n");
     CVezavoder v(FormatXyz, FormatXyz, "mol.xyz", "out.vsf");
     EXPECT_EQ(v.ImportFile(), ConvertOutputNotSupported);
+}
+
+// A pipe, a device or a folder is refused before it is read: reading would block, never end or
+// fail. Each runs in a child that an alarm ends should it block.
+TEST(ImportDriver, OnlyFilesAreRead)
+{
+    TempFolder temp;
+    std::filesystem::remove_all("fifo.xyz");
+    std::filesystem::remove_all("folder.xyz");
+    ASSERT_EQ(mkfifo("fifo.xyz", 0600), 0);
+    std::filesystem::create_directory("folder.xyz");
+    for (const char* source : {"fifo.xyz", "/dev/zero", "folder.xyz"}) {
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                const bool refused = Import(FormatXyz, source, "out.vsf") == ConvertReadError &&
+                                     RecognizeFileFormat(source) == ConvertCannotOpen;
+                std::exit(refused ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << source;
+    }
+    EXPECT_TRUE(temp.IsEmpty());
+    std::filesystem::remove("fifo.xyz");
+    std::filesystem::remove("folder.xyz");
 }
 
 TEST(ImportDriver, CancelStopsAfterTheStructureBeingWritten)
