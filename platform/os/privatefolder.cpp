@@ -7,11 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-std::string CacheHome()
+std::string UserFolder(const char* variable, const char* fallback)
 {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/')
         return xdg;
     const char* home = std::getenv("HOME");
@@ -19,10 +17,8 @@ std::string CacheHome()
         const passwd* user = getpwuid(getuid());
         home = user ? user->pw_dir : "";
     }
-    return std::string(home) + "/.cache";
+    return std::string(home) + fallback;
 }
-
-}  // namespace
 
 bool IsPrivateFolder(const char* path)
 {
@@ -34,7 +30,7 @@ bool IsPrivateFolder(const char* path)
 
 std::string PrivateCacheFolder()
 {
-    const std::string cache = CacheHome();
+    const std::string cache = UserFolder("XDG_CACHE_HOME", "/.cache");
     if (cache.empty() || cache[0] != '/')
         return {};
     if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)

@@ -3,6 +3,10 @@
 
 #include <string>
 
+// The user's folder that the XDG variable names when it holds an absolute path, else the home
+// folder followed by fallback (as "/.config").
+std::string UserFolder(const char* variable, const char* fallback);
+
 // True for a folder owned by the user, not a symbolic link, that neither group nor others may
 // write.
 bool IsPrivateFolder(const char* path);
