@@ -7,6 +7,7 @@
 #include "parameters.h"
 #include "restart.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +189,47 @@ TEST_F(RestartTest, CountBeyondTheEndOfTheFileReadsAsNoEntries)
     EXPECT_EXIT(run_job("restart(huge)\n"), ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'huge' is incomplete: it ends after line 8 !"),
               std::string::npos);
+}
+
+namespace {
+
+int restart_writes = 0;
+
+// Killed halfway through writing the second restart point, as a user or the system may kill a run.
+void killed_while_writing(std::FILE* file, int kind)
+{
+    if (++restart_writes < 2) {
+        write_restart(file, kind);
+        return;
+    }
+    std::fputs("1\n8\n \n385\njob\n", file);
+    std::fflush(file);
+    std::raise(SIGKILL);
+}
+
+}  // namespace
+
+// A run killed while it writes a restart point leaves the previous one, from which the resumed run
+// ends exactly as the uninterrupted run.
+TEST_F(RestartTest, RunKilledWhileWritingResumesFromThePreviousPoint)
+{
+    run_job(solution_job);
+    const std::string whole_end = read_file("endjob.dat");
+    const std::string whole_cfg = read_file("endjob.cfg");
+    for (const char* name : {"endjob.dat", "endjob.cfg", "inter.rst"})
+        std::filesystem::remove(name);
+
+    restart_writer = killed_while_writing;
+    EXPECT_EXIT(run_job(solution_job), ::testing::KilledBySignal(SIGKILL), "");
+    restart_writer = write_restart;
+    ASSERT_TRUE(exists("inter.rst"));
+    EXPECT_FALSE(exists("endjob.dat"));
+
+    take_messages();
+    EXPECT_EQ(run_job("restart(inter.rst)\n"), 0);
+    EXPECT_EQ(take_messages(), "");
+    EXPECT_EQ(read_file("endjob.dat"), whole_end);
+    EXPECT_EQ(read_file("endjob.cfg"), whole_cfg);
 }
 
 // A job name that would put the run's files outside the job folder is refused before any is written.
