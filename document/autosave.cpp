@@ -1,9 +1,11 @@
 #include "pelorindoc.h"
 
+#include "platform/os/privatefolder.h"
 #include "platform/os/system.h"
 #include "platform/ui/app.h"
 
 #include <cstdio>
+#include <string>
 
 CString NewTemporaryFile(const char* prefix)
 {
@@ -13,6 +15,21 @@ CString NewTemporaryFile(const char* prefix)
         return CString();
     return name;
 }
+
+namespace {
+
+// A new auto-save file in the user's private cache folder, where no one else can plant a link or
+// read the document; empty when none can be made.
+CString NewAutoSaveFile()
+{
+    const std::string folder = PrivateCacheFolder();
+    char name[MAX_PATH] = "";
+    if (folder.empty() || !GetTempFileName(folder.c_str(), "~VS", 0, name))
+        return CString();
+    return name;
+}
+
+}  // namespace
 
 BOOL CPelorinDoc::SaveWithoutClearingModified(LPCTSTR path)
 {
@@ -29,7 +46,7 @@ BOOL CPelorinDoc::AutoSave()
         return FALSE;
     const CString entry = GetPathName().IsEmpty() ? GetTitle() : GetPathName();
     // The new copy replaces the previous one only once it is complete.
-    const CString fresh = NewTemporaryFile("~VS");
+    const CString fresh = NewAutoSaveFile();
     if (fresh.IsEmpty())
         return FALSE;
     if (!SaveWithoutClearingModified(fresh)) {

@@ -1,6 +1,7 @@
 #include "configuration.h"
 
 #include "elements.h"
+#include "jobfolder.h"
 #include "metric.h"
 #include "model.h"
 #include "moves.h"
@@ -36,10 +37,7 @@ struct cfg_bond {
 
 void open_input(std::ifstream& in, const std::string& name, const char* extension)
 {
-    in.open(name);
-    if (!in)
-        in.open(name + extension);
-    if (!in)
+    if (open_job_file(in, name, extension).empty())
         stop("File '%s' not found.\n", name.c_str());
 }
 

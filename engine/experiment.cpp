@@ -1,6 +1,7 @@
 #include "experiment.h"
 
 #include "diffraction.h"
+#include "jobfolder.h"
 #include "metric.h"
 #include "model.h"
 #include "parameters.h"
@@ -144,8 +145,8 @@ void save_hkl(const std::string& base, bool calculated)
     const short was_fhkl = exp_is_fhkl;
     exp_is_fhkl = 1;
     calc_structure_factors(-1, 1);
-    const std::string name = output_name(base, ".hkl");
-    std::FILE* file = create_output(name);
+    output_file out(output_name(base, ".hkl"));
+    std::FILE* file = create_output(out);
     const int last = std::min(last_reflection, count_reflections() - 1);
     for (int r = first_reflection; r <= last; ++r) {
         const reflection_record& record = reflections[r];
@@ -153,7 +154,7 @@ void save_hkl(const std::string& base, bool calculated)
             std::fprintf(file, " %3d %3d %3d   %11.3f\n", record.h, record.k, record.l,
                          calculated ? record.i_calc : record.i_obs);
     }
-    std::fclose(file);
+    out.commit();
     exp_is_fhkl = was_fhkl;
 }
 
@@ -223,8 +224,8 @@ void load_pdiff_exp(const std::string& file)
     require_cell();
     sigmaintensity = 1.0;
     theta_max = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (open_job_file(in, file, nullptr, std::ios::binary).empty())
         report_file_not_found(file);
     const std::vector<std::string> lines = read_lines(in);
     double first[3];
@@ -316,10 +317,8 @@ void load_fhkl_exp(const std::string& file)
     sigmaintensity = 1.5;
     radiation = 30 + radiation % 10;
     theta_max = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        in.open(file + ".hkl", std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (open_job_file(in, file, ".hkl", std::ios::binary).empty())
         report_file_not_found(file);
     struct line_value {
         int h, k, l;
@@ -383,8 +382,8 @@ void save_pdiff_calc(const std::string& base)
     if (reflections.empty())
         build_reflection_list(1);
     calc_structure_factors(-1, 1);
-    const std::string name = output_name(base, ".dif");
-    std::FILE* file = create_output(name);
+    output_file out(output_name(base, ".dif"));
+    std::FILE* file = create_output(out);
     const double scale = comparison_scale();
     const int last = std::min(last_reflection, count_reflections() - 1);
     for (int r = first_reflection; r <= last;) {
@@ -397,16 +396,16 @@ void save_pdiff_calc(const std::string& base)
                          2 * reflections[end].theta_peak, sum);
         r = end + 1;
     }
-    std::fclose(file);
+    out.commit();
 }
 
 void save_pdiff_exp(const std::string& base)
 {
-    const std::string name = output_name(base, ".dif");
-    std::FILE* file = create_output(name);
+    output_file out(output_name(base, ".dif"));
+    std::FILE* file = create_output(out);
     const int last = std::min(last_reflection, count_reflections() - 1);
     for (int r = first_reflection; r <= last; ++r)
         if (reflections[r].i_obs > background)
             std::fprintf(file, "%11.3f  %8.1f\n", 2 * reflections[r].theta, reflections[r].i_obs);
-    std::fclose(file);
+    out.commit();
 }

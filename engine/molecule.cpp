@@ -2,6 +2,7 @@
 
 #include "configuration.h"
 #include "elements.h"
+#include "jobfolder.h"
 #include "metric.h"
 #include "model.h"
 #include "moves.h"
@@ -84,10 +85,8 @@ void new_rigid(const std::string& name, int molecule, int central, double x, dou
     potentials_loaded = 0;
     ensure_atom_room(2);
 
-    std::ifstream in(name);
-    if (!in)
-        in.open(name + ".pmo");
-    if (!in)
+    std::ifstream in;
+    if (open_job_file(in, name, ".pmo").empty())
         stop("File '%s' not found.\n", name.c_str());
     std::string title, line;
     read_line(in, title);

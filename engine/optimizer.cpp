@@ -2,6 +2,7 @@
 
 #include "annealing.h"
 #include "model.h"
+#include "outputfile.h"
 #include "cost.h"
 #include "parameters.h"
 #include "protocol.h"
@@ -34,26 +35,25 @@ void keep_accepted_cell()
 }
 
 // The file is written whole under a temporary name and then put in place, so that Pelorin never
-// reads half of one.
+// reads half of one and the previous restart point stands until the new one is complete.
 void write_restart_file(const std::string& target, int kind, int& failed_attempts,
                         const std::function<void(std::FILE*)>& append)
 {
-    std::FILE* file = nullptr;
+    output_file restart(target, "rst.tmp");
     failed_attempts = 0;
-    while (!file && failed_attempts < restart_open_attempts) {
-        file = std::fopen("rst.tmp", "w");
-        if (!file)
+    bool opened = false;
+    while (!opened && failed_attempts < restart_open_attempts) {
+        opened = restart.open();
+        if (!opened)
             ++failed_attempts;
     }
-    if (!file) {
+    if (!opened) {
         warn("Could not open file '%s' for writing.\n", "rst.tmp");
         return;
     }
-    restart_writer(file, kind);
-    append(file);
-    std::fclose(file);
-    std::remove(target.c_str());
-    std::rename("rst.tmp", target.c_str());
+    restart_writer(restart.file(), kind);
+    append(restart.file());
+    restart.commit();
 }
 
 std::string finish_restart_name()

@@ -1,6 +1,7 @@
 #include "potentials.h"
 
 #include "elements.h"
+#include "jobfolder.h"
 #include "model.h"
 #include "parameters.h"
 #include "reporter.h"
@@ -59,8 +60,8 @@ void load_pot_dat(const std::string& file_name)
             for (int u = 0; u < atom_type_count; ++u)
                 table[u] = 0;
 
-    std::ifstream in(file_name);
-    if (!in)
+    std::ifstream in;
+    if (open_job_file(in, file_name, nullptr).empty())
         stop("File '%s' not found.\n", file_name.c_str());
     const int parameter_count = pottype == 2 ? 2 : 1;
     std::string word, tag;

@@ -13,4 +13,5 @@ void protocol_printf(const char* format, ...)
     va_start(args, format);
     std::vfprintf(protocol_file, format, args);
     va_end(args);
+    check_protocol();
 }

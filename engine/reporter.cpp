@@ -1,6 +1,7 @@
 #include "reporter.h"
 
 #include "jobstate.h"
+#include "outputfile.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 std::FILE* protocol_file = nullptr;
 
 namespace {
+
+// A protocol that could not be written is not created again: that would empty it.
+bool protocol_lost = false;
 
 std::tm local_clock()
 {
@@ -70,15 +74,8 @@ bool write_message(Severity severity, const std::string& message)
 {
     std::string log_name = job_name + ".err";
     std::FILE* log = std::fopen(log_name.c_str(), "a");
-    bool protocol_failed = !protocol_file && !create_protocol();
+    bool protocol_failed = !protocol_file && (protocol_lost || !create_protocol());
     std::string heading = severity == Severity::warning ? "\n!!! Warning: " : "\n!!! ERROR: ";
-
-    // Without both files the run cannot report properly: tell standard error too and stop, rather
-    // than report the failure through this same function again.
-    bool cannot_report = !log || protocol_failed;
-    if (cannot_report)
-        std::fprintf(stderr, "%s%s\n\nCould not open file '%s' for writing.\n", heading.c_str(), message.c_str(),
-                     !log ? log_name.c_str() : protocol_name().c_str());
 
     write_both(log, heading.c_str());
     write_both(log, (message + "\n\n").c_str());
@@ -86,12 +83,41 @@ bool write_message(Severity severity, const std::string& message)
         write_both(log, "Please contact:\n\n");
         write_both(log, (std::string(contact_text) + "\n").c_str());
     }
-    bool stops = severity != Severity::warning || cannot_report;
+    // Without both files the run cannot report properly: it stops, rather than report the failure
+    // through this same function again.
+    bool log_written = log && std::fflush(log) == 0;
+    bool stops = severity != Severity::warning || !log_written || protocol_failed;
     if (stops)
         write_both(log, "Kernel calculation stopped.\n");
-    if (log)
-        std::fclose(log);
-    return stops;
+    log_written = log && close_checked(log) && log_written;
+
+    // What did not reach its file goes to standard error.
+    std::string failure;
+    if (!log)
+        failure = format_text("Could not open file '%s' for writing.\n", log_name.c_str());
+    else if (!log_written)
+        failure = write_failure_text(log_name);
+    else if (protocol_failed && protocol_lost)
+        failure = write_failure_text(protocol_name());
+    else if (protocol_failed)
+        failure = format_text("Could not open file '%s' for writing.\n", protocol_name().c_str());
+    if (!failure.empty())
+        std::fprintf(stderr, "%s%s\n\n%s", heading.c_str(), message.c_str(), failure.c_str());
+    return stops || !log_written;
+}
+
+// Closes the protocol; false when any of its writes failed.
+bool close_protocol()
+{
+    const bool written = close_checked(protocol_file);
+    protocol_file = nullptr;
+    return written;
+}
+
+[[noreturn]] void report_lost_protocol()
+{
+    protocol_lost = true;
+    report_write_failure(protocol_name());
 }
 
 void exit_process()
@@ -161,6 +187,7 @@ void stop_fatal(const char* format, ...)
 void open_protocol()
 {
     finish_run();
+    protocol_lost = false;
     if (!create_protocol())
         stop("Could not open file '%s' for writing.\n", protocol_name().c_str());
 }
@@ -172,16 +199,23 @@ void finish_run()
     std::fprintf(protocol_file, "\n%s\n\n", stars.c_str());
     std::fprintf(protocol_file, "Calculation finished %s\n", date_and_time(protocol_clock()).c_str());
     std::fprintf(protocol_file, "\n%s\n", stars.c_str());
-    std::fclose(protocol_file);
-    protocol_file = nullptr;
+    if (!close_protocol())
+        report_lost_protocol();
+}
+
+void check_protocol()
+{
+    if (protocol_file && std::ferror(protocol_file)) {
+        close_protocol();
+        report_lost_protocol();
+    }
 }
 
 void end_process()
 {
-    if (protocol_file) {
-        std::fclose(protocol_file);
-        protocol_file = nullptr;
-    }
+    // The last message went to the protocol too; the log has it when the protocol lost it.
+    if (protocol_file && !close_protocol())
+        std::fputs(write_failure_text(protocol_name()).c_str(), stderr);
     process_end();
     std::exit(0);
 }

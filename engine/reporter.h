@@ -23,7 +23,10 @@ void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void stop_fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 void open_protocol();
+// Writes the trailer and closes the protocol; a protocol whose writes failed stops the run.
 void finish_run();
+// Stops the run when a write to the protocol failed.
+void check_protocol();
 
 // Closes the protocol without trailer and ends the process; the caller learns of failures from
 // the message log, so the exit code is always 0. A harness that runs the engine many times in one

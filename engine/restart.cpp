@@ -7,6 +7,7 @@
 #include "elements.h"
 #include "energies.h"
 #include "ewald.h"
+#include "jobfolder.h"
 #include "model.h"
 #include "moves.h"
 #include "parameterreport.h"
@@ -17,6 +18,7 @@
 #include "randommoves.h"
 #include "refinement.h"
 #include "reporter.h"
+#include "results.h"
 #include "rfactor.h"
 #include "run.h"
 #include "snapshots.h"
@@ -47,11 +49,21 @@ std::size_t next_line = 0;
 constexpr double largest_coordinate = 999999;
 constexpr double largest_row_value = 1000;
 
-// A missing line reads as empty, so a short file gives zeros instead of reading past its end.
+// A file cut short, as a full disk or a kill leaves one, holds less than the engine state: it stops
+// the run before any of it is used.
+[[noreturn]] void restart_incomplete()
+{
+    if (restart_lines.empty())
+        stop("Restart file '%s' is empty !", restart_name.c_str());
+    stop("Restart file '%s' is incomplete: it ends after line %d !", restart_name.c_str(),
+         static_cast<int>(restart_lines.size()));
+}
+
 const std::string& take_line()
 {
-    static const std::string empty;
-    return next_line < restart_lines.size() ? restart_lines[next_line++] : empty;
+    if (next_line >= restart_lines.size())
+        restart_incomplete();
+    return restart_lines[next_line++];
 }
 
 // Writes a real in fixed notation with the given decimals, right-aligned in width columns, and a
@@ -672,15 +684,16 @@ void split_into_lines(const std::string& content)
 
 bool load_restart_lines(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        in.open(name + ".rst", std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (open_job_file(in, name, ".rst", std::ios::binary).empty())
         return false;
     restart_name = name;
     std::ostringstream content;
     content << in.rdbuf();
     split_into_lines(content.str());
+    // Every line the engine writes ends with its line end.
+    if (content.str().empty() || content.str().back() != '\n')
+        restart_incomplete();
     return true;
 }
 
@@ -735,7 +748,12 @@ void restart_run(const std::string& name)
                    minor, letter, build, version_major, version_minor, version_letter, version_build);
     protocol_printf("\n\nRestart file version (%d.%d%c Build %d) checked.\n\n", major, minor, letter, build);
 
-    io.word(job_name);
+    // The job name names the files the run writes from here on.
+    std::string stored_job_name;
+    io.word(stored_job_name);
+    if (!within_job_folder(stored_job_name))
+        report_cannot_write(stored_job_name + ".pro");
+    job_name = stored_job_name;
     protocol_printf("New jobname: %s\n\n", job_name.c_str());
     int kind = 0;
     io.integer(kind);

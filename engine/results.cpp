@@ -31,12 +31,13 @@ void write_pattern_files(const std::string& base)
 
 void write_progress_line(const std::string& name, int step, double rfactor, double cost, int percent)
 {
-    std::FILE* file = create_result_file(name);
+    output_file out(name);
+    std::FILE* file = create_result_file(out);
     if (!file)
         return;
     std::fprintf(file, "seed = %d  stepnumber = %d   R-factor = %5.1f %%  Cost Function = %f  %d%% finished\n",
                  run_number(), step, has_exp_pattern ? rfactor : 0.0, cost, percent);
-    std::fclose(file);
+    out.commit();
 }
 
 }  // namespace
@@ -56,20 +57,18 @@ std::string output_name(const std::string& base, const char* extension)
     return output_stem(base, extension) + extension;
 }
 
-std::FILE* create_output(const std::string& name)
+std::FILE* create_output(output_file& out)
 {
-    std::FILE* file = std::fopen(name.c_str(), "w");
-    if (!file)
-        report_cannot_write(name);
-    return file;
+    if (!out.open())
+        report_cannot_write(out.name());
+    return out.file();
 }
 
-std::FILE* create_result_file(const std::string& name)
+std::FILE* create_result_file(output_file& out)
 {
-    std::FILE* file = std::fopen(name.c_str(), "w");
-    if (!file)
-        warn("Could not open file '%s' for writing.\n", name.c_str());
-    return file;
+    if (!out.open())
+        warn("Could not open file '%s' for writing.\n", out.name().c_str());
+    return out.file();
 }
 
 double comparison_scale()
@@ -93,8 +92,8 @@ void save_pdifference(const std::string& base)
 {
     if (has_exp_pattern)
         calc_structure_factors(-1, 1);
-    const std::string name = output_name(base, ".dff");
-    std::FILE* file = create_output(name);
+    output_file out(output_name(base, ".dff"));
+    std::FILE* file = create_output(out);
     const double scale = comparison_scale();
     const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
     if (exp_is_fhkl) {
@@ -114,7 +113,7 @@ void save_pdifference(const std::string& base)
             r = end + 1;
         }
     }
-    std::fclose(file);
+    out.commit();
 }
 
 void save_epr(const std::string& base)
@@ -127,15 +126,15 @@ void save_epr(const std::string& base)
     compute_calc_profile();
     const double calculated = profile_calc_total();
     const double profile_scale = calculated != 0 ? profile_exp_total() / calculated : 0;
-    const std::string name = output_name(base, ".epr");
-    std::FILE* file = create_output(name);
+    output_file out(output_name(base, ".epr"));
+    std::FILE* file = create_output(out);
     std::fputs("  2theta       I(calc)     I(exp)      Delta(I)\n", file);
     for (int i = 0; i < profile_point_count; ++i) {
         const double calc = profile_calc[i] * profile_scale;
         std::fprintf(file, "%11.3f    %8.1f    %8.1f    %8.1f\n", profile_points[i], calc, profile_exp[i],
                      std::fabs(calc - profile_exp[i]));
     }
-    std::fclose(file);
+    out.commit();
 }
 
 void write_end_results(int step, double rfactor, double cost, int percent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outputfile.h"
+
 #include <cstdio>
 #include <string>
 
@@ -11,11 +13,12 @@ std::string output_stem(const std::string& base, const char* extension);
 // The output stem followed by the extension.
 std::string output_name(const std::string& base, const char* extension);
 
-// Opens a pattern or comparison file for writing; one that cannot be created stops the run.
-std::FILE* create_output(const std::string& name);
+// Opens a pattern or comparison file for writing and returns it; one that cannot be created stops
+// the run.
+std::FILE* create_output(output_file& out);
 // Opens a structure or progress file for writing; one that cannot be created is only a warning,
-// which still tells Pelorin that the results on disk are stale.
-std::FILE* create_result_file(const std::string& name);
+// which still tells Pelorin that the results on disk are stale; null then.
+std::FILE* create_result_file(output_file& out);
 // Calculated to experimental intensities; the experimental sum falls back to the calculated one
 // when it is zero. 0 when nothing was calculated.
 double comparison_scale();

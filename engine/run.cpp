@@ -4,6 +4,7 @@
 #include "cellatoms.h"
 #include "diffraction.h"
 #include "energies.h"
+#include "folderlock.h"
 #include "interpreter.h"
 #include "model.h"
 #include "parameters.h"
@@ -145,6 +146,14 @@ void test_stop_requests()
 
 int solvcore_main(int argc, char** argv)
 {
+    // Before anything in the folder is touched: a second engine would remove the running one's
+    // request files and overwrite its protocol. Its message log would tell Pelorin that the running
+    // one failed, so the refusal goes to standard error only.
+    folder_lock lock;
+    if (!lock.acquire()) {
+        std::fputs("Another kernel is running in this folder. Kernel calculation stopped.\n", stderr);
+        return 0;
+    }
     try {
         // Before the job name, so that an error about a missing script names "%s.pro".
         seed = -12;

@@ -1,6 +1,7 @@
 #include "spacegroup.h"
 
 #include "elements.h"
+#include "jobfolder.h"
 #include "moves.h"
 #include "parameters.h"
 #include "random.h"
@@ -214,13 +215,9 @@ std::string load_space_group(const std::string& name)
             row = coordinate_row{0, 0, 0, 0};
     space_group_file = name;
 
-    std::string opened = name;
-    std::ifstream in(opened);
-    if (!in) {
-        opened = name + ".sdt";
-        in.open(opened);
-    }
-    if (!in)
+    std::ifstream in;
+    const std::string opened = open_job_file(in, name, ".sdt");
+    if (opened.empty())
         stop("File '%s' not found.\n", name.c_str());
 
     std::string line;

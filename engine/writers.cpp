@@ -36,8 +36,8 @@ void write_molecule_files(const std::string& stem)
         const int origin[3] = {0, 0, 0};
         collect_molecule_cartesian(d, origin, d);
         const int n = molecule_atom_count;
-        std::string name = stem + "_mol" + std::to_string(last_molecule) + ".pmo";
-        std::FILE* file = create_result_file(name);
+        output_file out(stem + "_mol" + std::to_string(last_molecule) + ".pmo");
+        std::FILE* file = create_result_file(out);
         if (!file)
             continue;
         const std::string title =
@@ -62,7 +62,7 @@ void write_molecule_files(const std::string& stem)
                 if (bond.partner >= i)
                     std::fprintf(file, "%4d  %4d  %4.1f\n", i - d + 1, bond.partner - d + 1, bond.bond_order);
             }
-        std::fclose(file);
+        out.commit();
     }
 }
 
@@ -114,7 +114,8 @@ void save_cfg(const std::string& base)
 {
     const std::string stem = output_stem(base, ".cfg");
     expand_cell();
-    if (std::FILE* file = create_result_file(stem + ".cfg")) {
+    output_file out(stem + ".cfg");
+    if (std::FILE* file = create_result_file(out)) {
         double cell[6];
         cell_from_matrix(cell);
         std::fprintf(file, "%s\n", space_group_file.c_str());
@@ -135,14 +136,15 @@ void save_cfg(const std::string& base)
                     std::fprintf(file, "%4d  %4d  %2d %2d %2d  %3.1f\n", i + 1, bond.partner + 1, bond.translation[0],
                                  bond.translation[1], bond.translation[2], bond.bond_order);
             }
-        std::fclose(file);
+        out.commit();
     }
     write_molecule_files(stem);
 }
 
 void save_cif_cfg(const std::string& base)
 {
-    std::FILE* file = create_result_file(output_stem(base, ".cif") + ".cif");
+    output_file out(output_stem(base, ".cif") + ".cif");
+    std::FILE* file = create_result_file(out);
     if (!file)
         return;
     expand_cell();
@@ -175,12 +177,13 @@ void save_cif_cfg(const std::string& base)
                 element_symbols[atom_types[t].element], whole, position_of(i).multiplicity, position_of(i).letter,
                 position[0], position[1], position[2], atoms[i].occupancy);
         }
-    std::fclose(file);
+    out.commit();
 }
 
 void save_kpl_cfg(const std::string& base)
 {
-    std::FILE* file = create_result_file(output_stem(base, ".kpl") + ".kpl");
+    output_file out(output_stem(base, ".kpl") + ".kpl");
+    std::FILE* file = create_result_file(out);
     if (!file)
         return;
     double cell[6];
@@ -196,12 +199,13 @@ void save_kpl_cfg(const std::string& base)
     for (int i = 0; i < atom_count; ++i)
         std::fprintf(file, "ATOM (%4d) '%-4s'     '1   '    %10.6f%10.6f%10.6f     .3000    0\n", i + 3, symbol_of(i),
                      atoms[i].x, atoms[i].y, atoms[i].z);
-    std::fclose(file);
+    out.commit();
 }
 
 void save_rgs_cfg(const std::string& base)
 {
-    std::FILE* file = create_result_file(output_stem(base, ".rgs") + ".rgs");
+    output_file out(output_stem(base, ".rgs") + ".rgs");
+    std::FILE* file = create_result_file(out);
     if (!file)
         return;
     double cell[6];
@@ -212,7 +216,7 @@ void save_rgs_cfg(const std::string& base)
     for (int i = 0; i < atom_count; ++i)
         std::fprintf(file, "atom %4s 1 %10.5f %10.5f %10.5f\n", symbol_of(i), atoms[i].x, atoms[i].y, atoms[i].z);
     std::fputs("clse; dlg\n", file);
-    std::fclose(file);
+    out.commit();
 }
 
 void print_structure()

@@ -44,14 +44,6 @@ CString SystemTempFolder()
 
 }  // namespace
 
-bool IsPrivateFolder(const char* path)
-{
-    struct stat info;
-    if (lstat(path, &info) != 0 || !S_ISDIR(info.st_mode))
-        return false;
-    return info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
 CString GetJobBaseFolder(CString& error)
 {
     const CString systemTemp = SystemTempFolder();

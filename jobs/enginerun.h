@@ -4,6 +4,7 @@
 
 #include "platform/core/array.h"
 #include "platform/core/cstring.h"
+#include "platform/os/privatefolder.h"
 
 // The engine's program beside ours.
 constexpr const char* EngineProgramName = "solvcore";
@@ -14,10 +15,6 @@ constexpr const char* EngineProgramName = "solvcore";
 // reason, when no such folder can be had, so that no engine copy ever runs from a folder another
 // user could change.
 CString GetJobBaseFolder(CString& error);
-// True for a folder owned by the user, not a symbolic link, that neither group nor others may
-// write.
-bool IsPrivateFolder(const char* path);
-
 // Results of RunEngineAndWait.
 constexpr int EngineRunEnded = 1;
 constexpr int EngineNotStarted = 0;

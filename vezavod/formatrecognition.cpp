@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <strings.h>
 
 namespace {
@@ -262,10 +263,17 @@ bool IsCifBlockLine(const std::string& line)
     return start != std::string::npos && strncasecmp(line.c_str() + start, "data_", 5) == 0;
 }
 
+bool IsOtherThanFile(const char* path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 int RecognizeFileFormat(const char* path)
 {
     CFile file;
-    if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+    if (!path || IsOtherThanFile(path) || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
         return ConvertCannotOpen;
     if (IsExecutable(path))
         return ConvertUnknown;

@@ -8,6 +8,10 @@
 // file cannot be opened. Reads the file once whatever its size.
 int RecognizeFileFormat(const char* path);
 
+// Whether the path names something other than a file: a folder, a device or a pipe, whose reading
+// would fail, block or never end. False for a missing path.
+bool IsOtherThanFile(const char* path);
+
 // A line that reads as the integer 0 (leading blanks allowed, a number must be there).
 bool ReadsAsZero(const char* text);
 // A line of at least 2 characters: '#' and then 'A'..'Z' or '0'..'9'.

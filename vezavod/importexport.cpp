@@ -9,11 +9,14 @@
 #include "vezavoder.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/os/replacefile.h"
 #include "platform/os/system.h"
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <utility>
 #include <vector>
@@ -79,6 +82,13 @@ bool SameFile(const CString& a, const CString& b)
 {
     std::error_code error;
     return std::filesystem::equivalent(a.GetString(), b.GetString(), error) && !error;
+}
+
+// Whether the path names something that exists but is neither a file nor a folder.
+bool IsDeviceOrPipe(const CString& path)
+{
+    std::error_code error;
+    return IsOtherThanFile(path) && !std::filesystem::is_directory(path.GetString(), error);
 }
 
 bool BeginsNoCase(const CString& line, const char* prefix)
@@ -258,6 +268,8 @@ int CVezavoder::ImportFile()
         return ConvertInputNotSupported;
     if (m_nToFormat != FormatContainer)
         return ConvertOutputNotSupported;
+    if (IsOtherThanFile(m_strSource))
+        return ConvertReadError;
     m_strWork = NewWorkingCopy();
     if (m_strWork.IsEmpty())
         return ConvertCannotOpen;
@@ -372,8 +384,19 @@ int CVezavoder::ExportFile()
             return ConvertReadError;
     }
     const UINT type = m_nToFormat == FormatOldBinary ? CFile::typeBinary : CFile::typeText;
-    if (SameFile(m_strSource, m_strDest) ||
-        !m_fileOut.Open(m_strDest, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type))
+    if (SameFile(m_strSource, m_strDest))
+        return ConvertWriteError;
+    // An existing destination keeps its content until the structures are written: they go into a
+    // new file beside it, which takes its name at the end. A device or a pipe is written as it is.
+    const bool inPlace = IsDeviceOrPipe(m_strDest);
+    std::string replacement = inPlace ? std::string() : NewReplacementFile(m_strDest);
+    const AtScopeEnd removeReplacement([&replacement] {
+        if (!replacement.empty())
+            DeleteFile(replacement.c_str());
+    });
+    if ((!inPlace && replacement.empty()) ||
+        !m_fileOut.Open(inPlace ? m_strDest.GetString() : replacement.c_str(),
+                        CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type))
         return ConvertWriteError;
     // The journal file beside an FDAT file; the entries are written without it when it cannot be made.
     if (m_nToFormat == FormatFdat)
@@ -382,6 +405,12 @@ int CVezavoder::ExportFile()
     const AtScopeEnd closeProgress([this] { EndProgress(); });
     const int result = ExportStructures(count);
     Reset();
+    // A break keeps the structures written before it.
+    if (result < 0 && result != ConvertUserBreak)
+        return result;
+    if (!inPlace && std::rename(replacement.c_str(), m_strDest) != 0)
+        return ConvertWriteError;
+    replacement.clear();
     return result;
 }
 
@@ -412,6 +441,9 @@ int CVezavoder::ExportStructures(int count)
         }
         if (m_nToFormat == FormatOldBinary && result >= 0 && !userBreak)
             AppendOldBinaryTable(m_fileOut, m_aOutputOffsets);
+        // On the disk before it takes the destination's name.
+        m_fileOut.Flush();
+        m_fileOut.CFile::Flush();
         m_fileOut.Close();
         m_fileAux.Close();
     } catch (const CFileException&) {

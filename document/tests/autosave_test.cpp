@@ -49,9 +49,10 @@ TEST_F(DocumentTest, AutoSaveWritesOnlyModifiedDocumentsAndRecordsThem)
 
 TEST_F(DocumentTest, AFailedAutoSaveKeepsThePreviousCopyAndItsEntry)
 {
-    const std::filesystem::path temp = m_temp.Path() / "tmp";
-    std::filesystem::create_directory(temp);
-    ScopedEnv tmpdir{"TMPDIR", temp.c_str()};
+    const std::filesystem::path cache = m_temp.Path() / "cache";
+    const std::filesystem::path temp = cache / "pelorin";
+    std::filesystem::create_directory(cache);
+    ScopedEnv cacheHome{"XDG_CACHE_HOME", cache.c_str()};
     auto* doc = dynamic_cast<CPelorinDoc*>(m_template->OpenDocumentFile(nullptr));
     ASSERT_NE(nullptr, doc);
     doc->m_structure.title = "first";
@@ -62,7 +63,7 @@ TEST_F(DocumentTest, AFailedAutoSaveKeepsThePreviousCopyAndItsEntry)
 
     doc->m_structure.title = "a much longer second title";
     {
-        ScopedEnv missing{"TMPDIR", (temp / "missing").c_str()};
+        ScopedEnv missing{"XDG_CACHE_HOME", (cache / "missing" / "cache").c_str()};
         EXPECT_FALSE(doc->AutoSave());
     }
     EXPECT_TRUE(doc->IsModified());
@@ -101,4 +102,25 @@ TEST_F(DocumentTest, SaveToTempFileHandsOverANewFileAndKeepsTheModifiedFlag)
         CString none;
         EXPECT_FALSE(doc->SaveToTempFile(none));
     }
+}
+
+// The copy lies in a folder of the user's cache that only the user may enter, closed again when it
+// was open to others, and never in the shared temporary folder.
+TEST_F(DocumentTest, AutoSaveCopiesArePrivate)
+{
+    const std::filesystem::path shared = m_temp.Path() / "shared";
+    std::filesystem::create_directory(shared);
+    ScopedEnv tmpdir{"TMPDIR", shared.c_str()};
+    const std::filesystem::path folder = m_temp.Path() / "pelorin";
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_template->OpenDocumentFile(nullptr));
+    ASSERT_NE(nullptr, doc);
+    doc->SetModifiedFlag();
+    ASSERT_TRUE(doc->AutoSave());
+    EXPECT_EQ(std::filesystem::path(doc->m_autoSavePath.GetString()).parent_path(), folder);
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(std::filesystem::is_empty(shared));
+    doc->OnCloseDocument();
 }

@@ -102,6 +102,7 @@ protected:
 
     TempFolder m_temp;
     ScopedEnv m_profile{"PELORIN_PROFILE", (m_temp.Path() / "profile.ini").c_str()};
+    ScopedEnv m_cache{"XDG_CACHE_HOME", m_temp.Path().c_str()};
     std::unique_ptr<CWinApp> m_app;
     CMultiDocTemplate* m_template = nullptr;
     CRecordingFrame* m_frame = nullptr;

@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 
+#include "protocol.h"
 #include "reporter.h"
 #include "run.h"
 
@@ -78,6 +79,42 @@ TEST_F(ReporterTest, UnwritableLogStillReachesTheProtocol)
     std::filesystem::create_directory("job.err");
     EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(0),
                 "Could not open file 'job.err' for writing");
+    EXPECT_EQ(read_file("job.pro"),
+              expected_header() + "\n!!! Warning: Unknown command: foo\n\nKernel calculation stopped.\n");
+}
+
+// On a full disk (every write to the device fails) the protocol's loss stops the run, whether a
+// long text or the trailer finds it; the message log tells which file it was.
+TEST_F(ReporterTest, UnwritableProtocolStopsTheRun)
+{
+    const struct {
+        const char* what;
+        void (*write)();
+    } cases[] = {
+        {"long text", [] { protocol_printf("%s", std::string(100000, 'x').c_str()); }},
+        {"trailer", finish_run},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("job.pro");
+        std::filesystem::create_symlink("/dev/full", "job.pro");
+        EXPECT_EXIT(
+            {
+                open_protocol();
+                c.write();
+            },
+            ::testing::ExitedWithCode(0), "Could not write file 'job.pro'")
+            << c.what;
+        EXPECT_EQ(take_messages(), "\n!!! ERROR: Could not write file 'job.pro'.\n\n\nKernel calculation stopped.\n")
+            << c.what;
+    }
+}
+
+// A message log that takes no more bytes sends the message to standard error and stops the run.
+TEST_F(ReporterTest, FullMessageLogReportsToStandardError)
+{
+    std::filesystem::create_symlink("/dev/full", "job.err");
+    EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(0),
+                "Unknown command: foo.*Could not write file 'job.err'");
     EXPECT_EQ(read_file("job.pro"),
               expected_header() + "\n!!! Warning: Unknown command: foo\n\nKernel calculation stopped.\n");
 }

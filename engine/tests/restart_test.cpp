@@ -7,6 +7,7 @@
 #include "parameters.h"
 #include "restart.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -183,10 +184,88 @@ TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
 TEST_F(RestartTest, CountBeyondTheEndOfTheFileReadsAsNoEntries)
 {
     // A damaged count far larger than the file must not make the reader allocate for it; the
-    // rest of the file is missing, which the first parameter read shows.
+    // rest of the file is missing, which the next read shows.
     write_file("huge.rst", "1\n8\n \n385\njob\n1\n250000000\n0\n");
     EXPECT_EXIT(run_job("restart(huge)\n"), ::testing::ExitedWithCode(0), "");
-    EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'huge' is damaged (line "), std::string::npos);
+    EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'huge' is incomplete: it ends after line 8 !"),
+              std::string::npos);
+}
+
+namespace {
+
+int restart_writes = 0;
+
+// Killed halfway through writing the second restart point, as a user or the system may kill a run.
+void killed_while_writing(std::FILE* file, int kind)
+{
+    if (++restart_writes < 2) {
+        write_restart(file, kind);
+        return;
+    }
+    std::fputs("1\n8\n \n385\njob\n", file);
+    std::fflush(file);
+    std::raise(SIGKILL);
+}
+
+}  // namespace
+
+// A run killed while it writes a restart point leaves the previous one, from which the resumed run
+// ends exactly as the uninterrupted run.
+TEST_F(RestartTest, RunKilledWhileWritingResumesFromThePreviousPoint)
+{
+    run_job(solution_job);
+    const std::string whole_end = read_file("endjob.dat");
+    const std::string whole_cfg = read_file("endjob.cfg");
+    for (const char* name : {"endjob.dat", "endjob.cfg", "inter.rst"})
+        std::filesystem::remove(name);
+
+    restart_writer = killed_while_writing;
+    EXPECT_EXIT(run_job(solution_job), ::testing::KilledBySignal(SIGKILL), "");
+    restart_writer = write_restart;
+    ASSERT_TRUE(exists("inter.rst"));
+    EXPECT_FALSE(exists("endjob.dat"));
+
+    take_messages();
+    EXPECT_EQ(run_job("restart(inter.rst)\n"), 0);
+    EXPECT_EQ(take_messages(), "");
+    EXPECT_EQ(read_file("endjob.dat"), whole_end);
+    EXPECT_EQ(read_file("endjob.cfg"), whole_cfg);
+}
+
+// A job name that would put the run's files outside the job folder is refused before any is written.
+TEST_F(RestartTest, JobNameLeavingTheFolderStopsTheRun)
+{
+    run_job(solution_job);
+    std::string text = read_file("inter.rst");
+    ASSERT_EQ(text.substr(0, 14), "1\n8\n \n385\njob\n");
+    text.replace(10, 3, "../job");
+    write_file("outside.rst", text);
+    EXPECT_EXIT(run_job("restart(outside.rst)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Could not open file '../job.pro' for writing.\n"), std::string::npos);
+    EXPECT_FALSE(exists("../job.err"));
+}
+
+// A restart file that a full disk or a kill left empty or cut short is refused as such, not read
+// as zeros or taken for another version.
+TEST_F(RestartTest, EmptyOrCutFileStopsTheRunSayingSo)
+{
+    run_job(solution_job);
+    const std::string whole = read_file("inter.rst");
+    const std::size_t last_line = whole.rfind('\n', whole.size() - 2) + 1;
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"", "Restart file 'cut.rst' is empty !"},
+        {whole.substr(0, whole.size() / 2), "Restart file 'cut.rst' is incomplete: it ends after line "},
+        {whole.substr(0, last_line), "Restart file 'cut.rst' is incomplete: it ends after line "},
+    };
+    for (const auto& c : cases) {
+        write_file("cut.rst", c.text);
+        take_messages();
+        EXPECT_EXIT(run_job("restart(cut.rst)\n"), ::testing::ExitedWithCode(0), "") << c.text.size();
+        EXPECT_NE(take_messages().find(std::string("!!! ERROR: ") + c.message), std::string::npos) << c.text.size();
+    }
 }
 
 namespace {

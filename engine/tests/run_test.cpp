@@ -4,9 +4,15 @@
 #include "run.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using RunTest = EngineTest;
 
@@ -251,4 +257,119 @@ TEST_F(RunTest, ProgramEndsWithCodeZeroAlsoAfterAnError)
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(take_messages(), c.log);
     }
+}
+
+namespace {
+
+// Starts the program with its arguments, standard input and output on pipes and standard error
+// into a file.
+struct engine_process {
+    pid_t pid = 0;
+    int input = -1;
+    int output = -1;
+
+    engine_process(std::vector<std::string> arguments, const char* error_file)
+    {
+        arguments.insert(arguments.begin(), SOLVCORE_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int to_child[2], from_child[2];
+        EXPECT_EQ(pipe2(to_child, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, error_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(to_child[0]);
+        close(from_child[1]);
+        input = to_child[1];
+        output = from_child[0];
+    }
+    ~engine_process()
+    {
+        close(input);
+        close(output);
+    }
+    // Reads standard output until it shows the text; false when the program ended before.
+    bool wait_for_output(const std::string& text)
+    {
+        std::string seen;
+        char buffer[256];
+        while (seen.find(text) == std::string::npos) {
+            const ssize_t n = read(output, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            seen.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    int wait_for_end()
+    {
+        int status = -1;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        return status;
+    }
+};
+
+}  // namespace
+
+// A second engine in a folder whose engine is alive leaves that run alone; one in a folder whose
+// engine was killed runs.
+TEST_F(RunTest, OneEngineRunsInAFolderAtATime)
+{
+    write_file("job.inp", "set(radiation,31)\n");
+    engine_process first({}, "first.txt");  // holds the folder while it waits at its prompt
+    ASSERT_TRUE(first.wait_for_output("Scriptfile: "));
+
+    engine_process second({"job"}, "second.txt");
+    const int status = second.wait_for_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read_file("second.txt"), "Another kernel is running in this folder. Kernel calculation stopped.\n");
+    EXPECT_FALSE(exists("job.pro"));
+    EXPECT_FALSE(exists("job.err"));
+
+    kill(first.pid, SIGKILL);
+    first.wait_for_end();
+    engine_process third({"job"}, "third.txt");
+    third.wait_for_end();
+    EXPECT_EQ(read_file("third.txt"), "");
+    EXPECT_TRUE(exists("job.pro"));
+}
+
+// Names from a script that leave the job folder name no file: a read is not found, a result is
+// not written and the run goes on as for any file that cannot be created.
+TEST_F(RunTest, NamesFromTheScriptStayInTheJobFolder)
+{
+    std::filesystem::create_directory("inner");
+    std::filesystem::current_path("inner");
+    write_file("../p1.sdt", "x\n");
+    const std::string outside = std::filesystem::current_path().parent_path().string() + "/y";
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"set(cell,5,5,5,90,90,90)\nsavecfg(../x)\n", "!!! Warning: Could not open file '../x.cfg' for writing.\n"},
+        {"set(cell,5,5,5,90,90,90)\nsavecfg(" + outside + ")\n",
+         "!!! Warning: Could not open file '" + outside + ".cfg' for writing.\n"},
+        {"spacegroup(../p1)\n", "!!! ERROR: File '../p1' not found.\n"},
+        {"spacegroup(sub/../../p1)\n", "!!! ERROR: File 'sub/../../p1' not found.\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                run_job(c.script);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.script;
+        EXPECT_NE(take_messages().find(c.message), std::string::npos) << c.script;
+    }
+    std::filesystem::current_path("..");
+    EXPECT_FALSE(exists("x.cfg"));
+    EXPECT_FALSE(exists("y.cfg"));
 }

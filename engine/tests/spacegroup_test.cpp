@@ -5,12 +5,16 @@
 #include "spacegroup.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
+// The space-group file of the test data, copied into the test's folder, where the engine reads.
 std::string data_file(const std::string& name)
 {
-    return std::string(std::getenv("TESTDATA")) + "/" + name;
+    if (!std::filesystem::exists("p21c.sdt"))
+        std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
+    return name;
 }
 
 struct expression_case {

@@ -63,9 +63,10 @@ public:
 
     int m_hFile = hFileNull;
 
-protected:
     // The cause of a failed call, from its errno.
     static int CauseFromErrno(int error);
+
+protected:
     [[noreturn]] void ThrowLastError() const;
 
     CString m_strFileName;

@@ -1,7 +1,8 @@
 #include "profile.h"
 
+#include "privatefolder.h"
+
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,15 +122,7 @@ bool HoldsLineBreak(const std::string& s)
 
 std::string ConfigHome()
 {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/')
-        return xdg;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : "";
-    }
-    return std::string(home) + "/.config";
+    return UserFolder("XDG_CONFIG_HOME", "/.config");
 }
 
 // Writes the new content beside the file and renames it over the old one, so that readers and

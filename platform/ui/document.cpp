@@ -11,6 +11,7 @@
 #include "view.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
+#include "platform/os/replacefile.h"
 #include "platform/os/system.h"
 
 #include <algorithm>
@@ -156,11 +157,16 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    // The new contents go to a file beside the target, which replaces the target once complete.
-    const CString partial = CString(lpszPathName) + ".partial";
+    // The new contents go to a new file beside the target, made exclusively (never through a
+    // planted link) with the target's permission bits, which replaces the target once complete and
+    // on the disk.
+    const std::string replacement = NewReplacementFile(lpszPathName);
+    const CString partial = replacement.c_str();
     CFile file;
-    CFileException error;
-    if (!file.Open(partial, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error)) {
+    CFileException error(CFile::CauseFromErrno(errno), errno, lpszPathName);
+    if (replacement.empty() || !file.Open(partial, CFile::modeWrite | CFile::shareExclusive, &error)) {
+        if (!replacement.empty())
+            DeleteFile(partial);
         error.m_strFileName = lpszPathName;
         ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
@@ -170,6 +176,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         CArchive archive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
         Serialize(archive);
         archive.Close();
+        file.Flush();
         file.Close();
     } catch (CException& e) {
         file.Abort();

@@ -1,12 +1,18 @@
 #include "vezavod/convert.h"
+#include "vezavod/formatrecognition.h"
 #include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace convertfiles;
 using recordbytes::Bytes;
@@ -86,6 +92,31 @@ TEST(ImportDriver, FailuresReturnTheirCodeAndLeaveNoWorkingCopy)
     EXPECT_EQ(ReadFile("mol.xyz"), "1\nwater\nO 0 0 0\n");
     CVezavoder v(FormatXyz, FormatXyz, "mol.xyz", "out.vsf");
     EXPECT_EQ(v.ImportFile(), ConvertOutputNotSupported);
+}
+
+// A pipe, a device or a folder is refused before it is read: reading would block, never end or
+// fail. Each runs in a child that an alarm ends should it block.
+TEST(ImportDriver, OnlyFilesAreRead)
+{
+    TempFolder temp;
+    std::filesystem::remove_all("fifo.xyz");
+    std::filesystem::remove_all("folder.xyz");
+    ASSERT_EQ(mkfifo("fifo.xyz", 0600), 0);
+    std::filesystem::create_directory("folder.xyz");
+    for (const char* source : {"fifo.xyz", "/dev/zero", "folder.xyz"}) {
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                const bool refused = Import(FormatXyz, source, "out.vsf") == ConvertReadError &&
+                                     RecognizeFileFormat(source) == ConvertCannotOpen;
+                std::exit(refused ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << source;
+    }
+    EXPECT_TRUE(temp.IsEmpty());
+    std::filesystem::remove("fifo.xyz");
+    std::filesystem::remove("folder.xyz");
 }
 
 TEST(ImportDriver, CancelStopsAfterTheStructureBeingWritten)
@@ -187,6 +218,33 @@ TEST(ExportDriver, WriteErrorsAreReported)
     EXPECT_EQ(Export(FormatXyz, "record.vsr", "no/such/folder/out.xyz"), ConvertWriteError);
     EXPECT_EQ(Export(FormatXyz, "record.vsr", "./record.vsr"), ConvertWriteError);
     EXPECT_EQ(ReadBytes("record.vsr"), record);
+}
+
+// An export that fails part-way leaves the file it was to replace as it was and nothing beside it;
+// one that succeeds keeps the replaced file's permission bits.
+TEST(ExportDriver, AFailedExportLeavesTheOldFile)
+{
+    CVezavoder v(13, 32, "", "");
+    const Bytes record = recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+    // The first structure is written before the second, cut short, fails.
+    const Bytes damaged =
+        Container({record, Bytes{'V', 'S', 'F', '2', 0x1A, 0, 0, 2, 0x8A, 0x0F, 0x81, 0x3C, 7, 0, 0, 0}});
+    WriteBytes("good.vsr", record);
+    WriteBytes("damaged.vsf", damaged);
+    WriteFile("kept.xyz", "the previous export\n");
+    ASSERT_EQ(chmod("kept.xyz", 0640), 0);
+    EXPECT_LT(Export(FormatXyz, "damaged.vsf", "kept.xyz"), 0);
+    EXPECT_EQ(ReadFile("kept.xyz"), "the previous export\n");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        entries += entry.path().filename().string().rfind("kept.xyz", 0) == 0;
+    EXPECT_EQ(entries, 1);
+
+    EXPECT_EQ(Export(FormatXyz, "good.vsr", "kept.xyz"), 1);
+    EXPECT_NE(ReadFile("kept.xyz"), "the previous export\n");
+    struct stat st {};
+    ASSERT_EQ(stat("kept.xyz", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(CifMerge, EveryDataBlockGetsTheGlobalLines)

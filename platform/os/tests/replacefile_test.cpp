@@ -61,4 +61,25 @@ TEST(ReplaceFileContentTest, AFailureLeavesTheTargetAsItWas)
     EXPECT_EQ(2, entries);
 }
 
+// Saving over a file keeps who may read and write it; a device keeps its name.
+TEST(ReplaceFileContentTest, AReplacedFileKeepsItsPermissionBits)
+{
+    TempFolder temp;
+    const std::filesystem::path target = temp.Path() / "private.txt";
+    ASSERT_TRUE(ReplaceFileContent(target.c_str(), "old", 3));
+    ASSERT_EQ(0, chmod(target.c_str(), 0600));
+    ASSERT_TRUE(ReplaceFileContent(target.c_str(), "new", 3));
+    struct stat st {};
+    ASSERT_EQ(0, stat(target.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    const std::string beside = NewReplacementFile(target.c_str());
+    ASSERT_FALSE(beside.empty());
+    ASSERT_EQ(0, stat(beside.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    EXPECT_EQ(0, st.st_size);
+    EXPECT_TRUE(NewReplacementFile("/dev/null").empty());
+    EXPECT_FALSE(ReplaceFileContent("/dev/null", "x", 1));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(DocAppTest, AFailedSaveLeavesTheOldFileWholeAndTheDocumentModified)
                           "old",
                           4),
               ReadFile(file));
-    EXPECT_FALSE(std::filesystem::exists(file + ".partial"));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+        EXPECT_EQ(entry.path().string().rfind(file + ".", 0), std::string::npos) << entry.path();
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
     EXPECT_STREQ("Destination disk is full.", HeadlessPrompt().Messages()[0].text);
 
@@ -85,6 +86,34 @@ TEST_F(DocAppTest, AFailedSaveLeavesTheOldFileWholeAndTheDocumentModified)
                           "old*",
                           5),
               ReadFile(file));
+}
+
+// Saving over a file keeps who may read and write it, and a link planted where the new contents
+// could go is not followed.
+TEST_F(DocAppTest, SavingKeepsThePermissionBitsAndFollowsNoPlantedLink)
+{
+    const std::string file = Path("private.tst");
+    const std::string victim = Path("victim");
+    WriteFile(file, std::string("\x03"
+                                "old",
+                                4));
+    WriteFile(victim, "untouched");
+    ASSERT_EQ(0, chmod(file.c_str(), 0600));
+    std::filesystem::create_symlink(victim, file + ".partial");
+    CTestDoc* doc = static_cast<CTestDoc*>(m_app->OpenDocumentFile(file.c_str()));
+    ASSERT_NE(nullptr, doc);
+    doc->OnMark();
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(std::string("\x04"
+                          "old*",
+                          5),
+              ReadFile(file));
+    EXPECT_EQ("untouched", ReadFile(victim));
+    struct stat st {};
+    ASSERT_EQ(0, lstat(file.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
 }
 
 TEST_F(DocAppTest, SaveModifiedAnswersTheFrameworksQuestion)

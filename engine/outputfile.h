@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// A file the run writes whole: created under a temporary name in the job folder and put in place
+// by a rename once its bytes are on the disk, so that a kill or a full disk leaves the previous
+// file or the complete new one, never an empty or partial one.
+class output_file {
+public:
+    // The temporary is name + ".tmp" unless given.
+    explicit output_file(std::string name, std::string temporary = {});
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
+    // One never committed leaves no temporary behind.
+    ~output_file();
+
+    // Creates the temporary; false when it cannot be created or the name is not free for a file.
+    bool open();
+    std::FILE* file() const { return file_; }
+    const std::string& name() const { return name_; }
+    // Checks every write, brings the file to the disk and renames it over the target; a failure
+    // removes the temporary, keeps the previous file and stops the run.
+    void commit();
+
+private:
+    std::string name_;
+    std::string temporary_;
+    std::FILE* file_ = nullptr;
+};
+
+// Closes a file written in place; false when any of its writes or the close failed.
+bool close_checked(std::FILE* file);
+// "Could not write file '%s'.\n" with the name.
+std::string write_failure_text(const std::string& name);
+// The write failure as an error: the run stops.
+[[noreturn]] void report_write_failure(const std::string& name);

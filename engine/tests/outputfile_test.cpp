@@ -1,0 +1,58 @@
+#include "engine_fixture.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+const std::string solution_job =
+    "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\nnewatoms(Sn,0,1)\nnewatoms(Cl,0,2)\n"
+    "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(find_tinit_automatically,1)\nset(maxnumsteps,600)\noptimize\n";
+
+// Files grow no larger than the given size, as on a disk that fills: a write beyond it fails
+// instead of ending the process.
+void limit_file_size(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+}  // namespace
+
+class OutputFileTest : public KnownPatternTest {
+protected:
+    static std::map<std::string, std::string> folder_files()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            files[entry.path().filename().string()] = read_file(entry.path().string());
+        return files;
+    }
+};
+
+// A run that cannot write its restart file (here far larger than the limit) stops with the
+// file's name in the message log and leaves every file of the previous run as it was.
+TEST_F(OutputFileTest, FailedWriteStopsTheRunAndKeepsThePreviousFiles)
+{
+    run_job(solution_job);
+    ASSERT_EQ(take_messages(), "");
+    std::map<std::string, std::string> previous = folder_files();
+    const std::size_t restart_size = previous["inter.rst"].size();
+    ASSERT_GT(restart_size, 100000u);
+    previous.erase("job.pro");  // the new run's, cut at the limit
+
+    EXPECT_EXIT(
+        {
+            limit_file_size(restart_size / 4);
+            run_job(solution_job);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Could not write file 'inter.rst'.\n"), std::string::npos);
+    std::map<std::string, std::string> after = folder_files();
+    EXPECT_EQ(after["inter.rst"], previous["inter.rst"]);
+    EXPECT_EQ(after.count("rst.tmp"), 0u);
+}
