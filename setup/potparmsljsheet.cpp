@@ -490,15 +490,18 @@ void CPotParmsLJRefDlg::RebuildPairs()
 
 void CPotParmsLJRefDlg::OnAdd()
 {
-    const CString path = AskReferenceFile(this);
-    if (path.IsEmpty())
+    const std::vector<CString> paths = AskReferenceFiles(this);
+    if (paths.empty())
         return;
     CWaitCursor wait;
-    const int count = AddReferenceFile(path);
-    if (count < 0)
-        AfxMessageBox(FormatMessageText(IDS_LJ_REFERENCE_UNREADABLE, path.GetString()), MB_ICONEXCLAMATION);
-    else if (count > RecommendedReferences)
-        AfxMessageBox(FormatMessageText(IDS_LJ_TOO_MANY_REFERENCES, "", RecommendedReferences), MB_ICONINFORMATION);
+    for (const CString& path : paths) {
+        const int count = AddReferenceFile(path);
+        if (count < 0)
+            AfxMessageBox(FormatMessageText(IDS_LJ_REFERENCE_UNREADABLE, path.GetString()), MB_ICONEXCLAMATION);
+        else if (count > RecommendedReferences)
+            AfxMessageBox(FormatMessageText(IDS_LJ_TOO_MANY_REFERENCES, "", RecommendedReferences),
+                          MB_ICONINFORMATION);
+    }
 }
 
 void CPotParmsLJRefDlg::OnRemove()
