@@ -488,6 +488,32 @@ TEST_F(WizardDataTest, TheReferencePagesAddSeveralFilesAtOnce)
     EXPECT_TRUE(HeadlessPrompt().Messages().empty());
 }
 
+// No statistics file ships: without one the histogram shows the reference distances alone, and
+// says so; a statistics file the user set shows both.
+TEST_F(WizardDataTest, TheRepulsionHistogramShowsStatisticsOnlyFromAFileTheUserSet)
+{
+    const std::filesystem::path halite = std::filesystem::path(std::getenv("TESTDATA")) / "halite.cif";
+    const struct {
+        const char* statistics;  // the file's first bytes, null for no file set
+        const char* shown;
+    } cases[] = {{nullptr, "Reference structures only"}, {"DIST", "Statistics and reference structures"}};
+    for (const auto& c : cases) {
+        theConf.DistanceStatistics.DistStatPath = c.statistics ? Write("user.dst", c.statistics).c_str() : "";
+        CPotParmsRepSheet repulsion;
+        repulsion.m_pairs.Add(Pair(11, 1, 17, -1));
+        Run(repulsion, [&](CPropertySheet& d) {
+            CPotParmsRepDlg& page = repulsion.m_parametersPage;
+            EXPECT_EQ(c.shown, TextOf(page, IDC_POT_DISPLAY)) << c.shown;
+            ASSERT_TRUE(d.SetActivePage(&repulsion.m_referencesPage));
+            repulsion.m_referencesPage.AddReference(halite.c_str());
+            ASSERT_TRUE(d.SetActivePage(&page));
+            page.m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            EXPECT_GT(page.m_calcDistances.GetSize(), 0) << c.shown;
+            ClickButton(d, IDCANCEL);
+        });
+    }
+}
+
 TEST_F(WizardDataTest, TheLennardJonesSheetEditsValuesAndFitModesAndRefusesUnboundIons)
 {
     CPotParmsLJSheet parameters;
