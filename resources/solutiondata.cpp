@@ -4,6 +4,8 @@
 #include "resources/pixelart.h"
 #include "resources/resourceareas.h"
 
+#include "platform/gdi/memdc.h"
+#include "platform/ui/bitmaptable.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialogtemplate.h"
@@ -11,7 +13,10 @@
 #include "platform/ui/listctrl.h"
 #include "platform/ui/static.h"
 
+#include <cstring>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace resources {
 
@@ -196,7 +201,7 @@ DialogTemplate LennardJonesPage()
                  {"BUTTON", 1563, "Fit C (Fix A)", Radio, 210, 101, 110, 10},
                  {"BUTTON", 1550, "&Fit parameters", GroupButton, 204, 118, 119, 14},
                  {"STATIC", 1465, "", WS_VISIBLE, 204, 136, 119, 30},
-                 {"STATIC", IDC_STATIC, "V(r) = A/r^12 - C/r^6", Label, 204, 168, 119, 8}});
+                 {"STATIC", 1466, "", WS_VISIBLE, 204, 167, 119, 10}});
 }
 
 DialogTemplate LennardJonesReferencePage()
@@ -222,6 +227,48 @@ constexpr std::string_view StatusPictures[] = {
 };
 static_assert(PixelArtFits(StatusPictures, 16, 16));
 
+// The Lennard-Jones formula drawn once in black on the dialog's face, the exponents raised in a
+// smaller font, into pixels that live for the program's run.
+constexpr int FormulaWidth = 150;
+constexpr int FormulaHeight = 16;
+
+const std::vector<COLORREF>& FormulaPixels()
+{
+    static const std::vector<COLORREF> pixels = [] {
+        auto image = std::make_shared<BitmapData>(FormulaWidth, FormulaHeight, 32, true, FormulaWidth * 4);
+        CBitmapDC dc(image);
+        dc.FillSolidRect(0, 0, FormulaWidth, FormulaHeight, RGB(212, 208, 200));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        LOGFONTA lf;
+        std::strcpy(lf.lfFaceName, "MS Shell Dlg");
+        lf.lfHeight = -12;
+        CFont text;
+        text.CreateFontIndirect(&lf);
+        lf.lfHeight = -8;
+        CFont exponent;
+        exponent.CreateFontIndirect(&lf);
+        const struct {
+            const char* text;
+            bool raised;
+        } pieces[] = {{"V(r) = A/r", false}, {"12", true}, {" - C/r", false}, {"6", true}};
+        int x = 2;
+        for (const auto& piece : pieces) {
+            dc.SelectObject(piece.raised ? &exponent : &text);
+            const int baseline = FormulaHeight - 3 - (piece.raised ? 5 : 0);
+            dc.TextOut(x, baseline, piece.text, int(std::strlen(piece.text)));
+            x += dc.GetTextExtent(piece.text, int(std::strlen(piece.text))).cx;
+        }
+        std::vector<COLORREF> made(size_t(FormulaWidth) * FormulaHeight);
+        for (int y = 0; y < FormulaHeight; ++y)
+            for (int x2 = 0; x2 < FormulaWidth; ++x2)
+                made[size_t(y) * FormulaWidth + size_t(x2)] = dc.GetPixel(x2, y);
+        return made;
+    }();
+    return pixels;
+}
+
 }  // namespace
 
 std::span<const StringResource> SolutionDataStrings()
@@ -237,6 +284,7 @@ void InstallSolutionDataTables()
     const PixelRows rows(StatusPictures);
     InstallPixelArt(IDB_POTENTIAL_COMPLETE, 16, 16, rows.first(16), RGB(212, 208, 200));
     InstallPixelArt(IDB_POTENTIAL_MISSING, 16, 16, rows.subspan(16), RGB(212, 208, 200));
+    InstallBitmap({IDB_LENNARD_JONES_FORMULA, FormulaWidth, FormulaHeight, FormulaPixels().data()});
 }
 
 }  // namespace resources
