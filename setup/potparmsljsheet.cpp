@@ -504,8 +504,7 @@ void CPotParmsLJRefDlg::OnAdd()
         if (count < 0)
             AfxMessageBox(FormatMessageText(IDS_LJ_REFERENCE_UNREADABLE, path.GetString()), MB_ICONEXCLAMATION);
         else if (count > RecommendedReferences)
-            AfxMessageBox(FormatMessageText(IDS_LJ_TOO_MANY_REFERENCES, "", RecommendedReferences),
-                          MB_ICONINFORMATION);
+            AfxMessageBox(FormatMessageText(IDS_LJ_TOO_MANY_REFERENCES, "", RecommendedReferences), MB_ICONINFORMATION);
     }
 }
 

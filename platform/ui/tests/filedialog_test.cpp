@@ -192,7 +192,8 @@ TEST_F(FileDialogTest, AnOpenDialogThatAllowsSeveralFilesChecksAndReturnsEachInO
     } cases[] = {
         {"\"salt.cif\" \"quartz.cif\"", nullptr, {m_folder + "/salt.cif", m_folder + "/quartz.cif"}},
         {"quartz.cif", nullptr, {m_folder + "/quartz.cif"}},
-        {"\"salt.cif\"  \"" + std::string(m_folder) + "/quartz.cif\"", nullptr,
+        {"\"salt.cif\"  \"" + std::string(m_folder) + "/quartz.cif\"",
+         nullptr,
          {m_folder + "/salt.cif", m_folder + "/quartz.cif"}},
         {"\"salt.cif\" \"missing.cif\"", "/missing.cif\nFile not found.\nCheck the file name and try again.", {}},
         {"\"salt.cif\" \"sub\"", "/sub\nThe file name is not valid.", {}},
