@@ -84,6 +84,8 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_ENTERIDLE()
+ON_WM_QUERYNEWPALETTE()
+ON_WM_PALETTECHANGED()
 ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnCustomize)
 ON_COMMAND(ID_TOOLS_OPTIONS, &CMainFrame::OnOptions)
 ON_MESSAGE(WM_SCHEDULEWIZARD, &CMainFrame::OnScheduleWizard)
@@ -382,6 +384,18 @@ void CMainFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)
 {
     CMDIFrameWnd::OnEnterIdle(nWhy, pWho);
     m_wizardSuppressed = 1;
+}
+
+BOOL CMainFrame::OnQueryNewPalette()
+{
+    CView* view = GetActiveFrame()->GetActiveView();
+    return view ? BOOL(view->SendMessage(WM_QUERYNEWPALETTE)) : FALSE;
+}
+
+void CMainFrame::OnPaletteChanged(CWnd* pFocusWnd)
+{
+    if (CView* view = GetActiveFrame()->GetActiveView())
+        view->SendMessage(WM_PALETTECHANGED, WPARAM(pFocusWnd));
 }
 
 void CMainFrame::OnCustomize()

@@ -119,6 +119,9 @@ protected:
     void OnDestroy();
     void OnTimer(UINT_PTR nIDEvent);
     void OnEnterIdle(UINT nWhy, CWnd* pWho);
+    // The palette messages go to the active view: its answer, 0 without one.
+    BOOL OnQueryNewPalette();
+    void OnPaletteChanged(CWnd* pFocusWnd);
     void OnCustomize();
     // Tools > Options: the desktop, tracking and stepping pages on the settings; after OK the
     // picture is redrawn when double buffering changed and the auto-save timer follows its

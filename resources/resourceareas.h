@@ -147,9 +147,14 @@ void InstallEngineJobsTables();
 std::span<const StringResource> ListExportStrings();
 
 // The structure-solution wizard's diffraction-data and potential pages, the repulsion parameter
-// sheet with its reference structures, and the potential page's status pictures.
+// sheet with its reference structures, the potential page's pictures and the Lennard-Jones
+// page's formula.
 constexpr UINT IDB_POTENTIAL_COMPLETE = 307;
 constexpr UINT IDB_POTENTIAL_MISSING = 308;
+// The Lennard-Jones page's formula of the potential, V(r) = A/r^12 - C/r^6.
+constexpr UINT IDB_LENNARD_JONES_FORMULA = 316;
+// The potential page's sunken picture: a pair potential over the distance.
+constexpr UINT IDB_POTENTIAL_PAGE = 302;
 std::span<const StringResource> SolutionDataStrings();
 void InstallSolutionDataTables();
 

@@ -4,6 +4,8 @@
 #include "resources/pixelart.h"
 #include "resources/resourceareas.h"
 
+#include "platform/gdi/memdc.h"
+#include "platform/ui/bitmaptable.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/dialogtemplate.h"
@@ -11,7 +13,11 @@
 #include "platform/ui/listctrl.h"
 #include "platform/ui/static.h"
 
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace resources {
 
@@ -145,7 +151,8 @@ DialogTemplate PotentialPage()
                  {"BUTTON", 1616, "&Use charges", Check, 220, 34, 86, 10},
                  {"STATIC", IDC_STATIC, "&Potential parameters:", Label, 7, 100, 200, 8},
                  {"STATIC", 1580, "!", WS_VISIBLE | SS_CENTER, 7, 112, 16, 16},
-                 {"STATIC", 1579, "", Label, 28, 112, 285, 60},
+                 {"STATIC", 1579, "", Label, 28, 112, 200, 60},
+                 {"STATIC", 1581, "", WS_VISIBLE, 236, 100, 77, 108},
                  {"BUTTON", 1439, "&Edit parameters...", Button, 7, 181, 81, 14}});
 }
 
@@ -196,7 +203,7 @@ DialogTemplate LennardJonesPage()
                  {"BUTTON", 1563, "Fit C (Fix A)", Radio, 210, 101, 110, 10},
                  {"BUTTON", 1550, "&Fit parameters", GroupButton, 204, 118, 119, 14},
                  {"STATIC", 1465, "", WS_VISIBLE, 204, 136, 119, 30},
-                 {"STATIC", IDC_STATIC, "V(r) = A/r^12 - C/r^6", Label, 204, 168, 119, 8}});
+                 {"STATIC", 1466, "", WS_VISIBLE, 204, 167, 119, 10}});
 }
 
 DialogTemplate LennardJonesReferencePage()
@@ -222,7 +229,113 @@ constexpr std::string_view StatusPictures[] = {
 };
 static_assert(PixelArtFits(StatusPictures, 16, 16));
 
+// A font of the dialogs' face, its height in pixels.
+void CreateDialogFont(CFont& font, LONG height)
+{
+    LOGFONTA lf;
+    std::strcpy(lf.lfFaceName, "MS Shell Dlg");
+    lf.lfHeight = -height;
+    font.CreateFontIndirect(&lf);
+}
+
+// The pixels of a drawn picture, row by row from the top.
+std::vector<COLORREF> PixelsOf(const CDC& dc, int width, int height)
+{
+    std::vector<COLORREF> pixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[size_t(y) * size_t(width) + size_t(x)] = dc.GetPixel(x, y);
+    return pixels;
+}
+
+// The Lennard-Jones formula drawn once in black on the dialog's face, the exponents raised in a
+// smaller font, into pixels that live for the program's run.
+constexpr int FormulaWidth = 150;
+constexpr int FormulaHeight = 16;
+
+const std::vector<COLORREF>& FormulaPixels()
+{
+    static const std::vector<COLORREF> pixels = [] {
+        auto image = std::make_shared<BitmapData>(FormulaWidth, FormulaHeight, 32, true, FormulaWidth * 4);
+        CBitmapDC dc(image);
+        dc.FillSolidRect(0, 0, FormulaWidth, FormulaHeight, RGB(212, 208, 200));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        CFont text, exponent;
+        CreateDialogFont(text, 12);
+        CreateDialogFont(exponent, 8);
+        const struct {
+            const char* text;
+            bool raised;
+        } pieces[] = {{"V(r) = A/r", false}, {"12", true}, {" - C/r", false}, {"6", true}};
+        int x = 2;
+        for (const auto& piece : pieces) {
+            dc.SelectObject(piece.raised ? &exponent : &text);
+            const int baseline = FormulaHeight - 3 - (piece.raised ? 5 : 0);
+            dc.TextOut(x, baseline, piece.text, int(std::strlen(piece.text)));
+            x += dc.GetTextExtent(piece.text, int(std::strlen(piece.text))).cx;
+        }
+        return PixelsOf(dc, FormulaWidth, FormulaHeight);
+    }();
+    return pixels;
+}
+
 }  // namespace
+
+// The potential page's picture: a pair potential over the distance, its steep wall and its well,
+// on a white ground in a sunken frame, as large as the page shows it.
+constexpr int PotentialPictureWidth = 134;
+constexpr int PotentialPictureHeight = 188;
+
+const std::vector<COLORREF>& PotentialPicturePixels()
+{
+    static const std::vector<COLORREF> pixels = [] {
+        const int w = PotentialPictureWidth, h = PotentialPictureHeight;
+        auto image = std::make_shared<BitmapData>(w, h, 32, true, w * 4);
+        CBitmapDC dc(image);
+        dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+        // The frame: dark above and left, light below and right.
+        dc.FillSolidRect(0, 0, w, 1, RGB(128, 128, 128));
+        dc.FillSolidRect(0, 0, 1, h, RGB(128, 128, 128));
+        dc.FillSolidRect(0, h - 1, w, 1, RGB(223, 223, 223));
+        dc.FillSolidRect(w - 1, 0, 1, h, RGB(223, 223, 223));
+        // The axes: the energy upwards, the distance to the right through the energy's zero.
+        const int left = 14, zero = h / 2 + 10, right = w - 8, top = 10;
+        CPen axis(PS_SOLID, 1, RGB(0, 0, 0));
+        dc.SelectObject(&axis);
+        dc.MoveTo(left, h - 12);
+        dc.LineTo(left, top);
+        dc.MoveTo(left, zero);
+        dc.LineTo(right, zero);
+        // V(r) = 4 (s^12 / r^12 - s^6 / r^6), its well one fifth of the height deep.
+        // The wall enters at the top, where the last column above the picture would meet it.
+        std::vector<POINT> curve;
+        for (int x = left + 12; x <= right; ++x) {
+            const double r = 0.75 + 1.6 * double(x - left - 12) / double(right - left - 12);
+            const double v = 4.0 * (std::pow(r, -12.0) - std::pow(r, -6.0));
+            const int y = zero - int(std::lround(v * h / 5.0));
+            if (y < top)
+                curve.assign(1, POINT{x, top});
+            else
+                curve.push_back({x, y});
+        }
+        CPen potential(PS_SOLID, 2, RGB(200, 0, 0));
+        dc.SelectObject(&potential);
+        dc.Polyline(curve.data(), int(curve.size()));
+        dc.SelectObject(&axis);
+        dc.SetBkMode(TRANSPARENT);
+        CFont font;
+        CreateDialogFont(font, 11);
+        dc.SelectObject(&font);
+        dc.TextOut(left + 4, top - 2, "V", 1);
+        dc.TextOut(right - 6, zero + 2, "r", 1);
+        // The corner is the picture's ground, which stays unpainted.
+        dc.SetPixel(0, 0, RGB(212, 208, 200));
+        return PixelsOf(dc, w, h);
+    }();
+    return pixels;
+}
 
 std::span<const StringResource> SolutionDataStrings()
 {
@@ -237,6 +350,8 @@ void InstallSolutionDataTables()
     const PixelRows rows(StatusPictures);
     InstallPixelArt(IDB_POTENTIAL_COMPLETE, 16, 16, rows.first(16), RGB(212, 208, 200));
     InstallPixelArt(IDB_POTENTIAL_MISSING, 16, 16, rows.subspan(16), RGB(212, 208, 200));
+    InstallBitmap({IDB_LENNARD_JONES_FORMULA, FormulaWidth, FormulaHeight, FormulaPixels().data()});
+    InstallBitmap({IDB_POTENTIAL_PAGE, PotentialPictureWidth, PotentialPictureHeight, PotentialPicturePixels().data()});
 }
 
 }  // namespace resources

@@ -69,6 +69,7 @@ BEGIN_MESSAGE_MAP(CDiff42WizPotDlg, CPropertyPage){WM_COMMAND, UINT(BN_CLICKED),
 {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_POT_PICTURE, m_picture);
+    DDX_Control(pDX, IDC_POT_PAGE_PICTURE, m_pagePicture);
     DDX_Check(pDX, IDC_POT_USE_CHARGES, m_useCharges);
     if (!pDX->m_bSaveAndValidate)
         for (int i = 0; i < 4; ++i)
@@ -80,6 +81,7 @@ BOOL CDiff42WizPotDlg::OnInitDialog()
     CPropertyPage::OnInitDialog();
     Sheet().SetupWizardButtons();
     SetTitleFont();
+    m_pagePicture.SetIcon(resources::IDB_POTENTIAL_PAGE);
     return TRUE;
 }
 

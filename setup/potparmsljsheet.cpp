@@ -2,9 +2,12 @@
 // structures, and the check that refuses a set in which a pair of opposite charges has no
 // repulsion.
 #include "setup/potparmsljsheet.h"
+
 #include "setup/moleculefile.h"
 #include "setup/fitfiles.h"
 #include "setup/repulsiontable.h"
+
+#include "resources/resourceareas.h"
 
 #include "jobs/enginerun.h"
 #include "jobs/files/jobscript.h"
@@ -164,6 +167,7 @@ void CPotParmsLJDlg::DoDataExchange(CDataExchange* pDX)
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_POT_PAIRS, m_list);
     DDX_Control(pDX, IDC_LJ_CHART, m_chart);
+    DDX_Control(pDX, IDC_LJ_FORMULA, m_formula);
 }
 
 BOOL CPotParmsLJDlg::OnInitDialog()
@@ -185,6 +189,7 @@ BOOL CPotParmsLJDlg::OnInitDialog()
         CheckDlgButton(IDC_POT_TO_REGISTRY, theConf.ParameterFit.SaveLJReg ? BST_CHECKED : BST_UNCHECKED);
     }
     m_chart.m_costMode = 1;
+    m_formula.SetIcon(resources::IDB_LENNARD_JONES_FORMULA);
     MakeFitFolder();
     CPotParmsLJSheet& sheet = Sheet();
     sheet.m_workPairs.SetSize(0, 8);
@@ -490,15 +495,17 @@ void CPotParmsLJRefDlg::RebuildPairs()
 
 void CPotParmsLJRefDlg::OnAdd()
 {
-    const CString path = AskReferenceFile(this);
-    if (path.IsEmpty())
+    const std::vector<CString> paths = AskReferenceFiles(this);
+    if (paths.empty())
         return;
     CWaitCursor wait;
-    const int count = AddReferenceFile(path);
-    if (count < 0)
-        AfxMessageBox(FormatMessageText(IDS_LJ_REFERENCE_UNREADABLE, path.GetString()), MB_ICONEXCLAMATION);
-    else if (count > RecommendedReferences)
-        AfxMessageBox(FormatMessageText(IDS_LJ_TOO_MANY_REFERENCES, "", RecommendedReferences), MB_ICONINFORMATION);
+    for (const CString& path : paths) {
+        const int count = AddReferenceFile(path);
+        if (count < 0)
+            AfxMessageBox(FormatMessageText(IDS_LJ_REFERENCE_UNREADABLE, path.GetString()), MB_ICONEXCLAMATION);
+        else if (count > RecommendedReferences)
+            AfxMessageBox(FormatMessageText(IDS_LJ_TOO_MANY_REFERENCES, "", RecommendedReferences), MB_ICONINFORMATION);
+    }
 }
 
 void CPotParmsLJRefDlg::OnRemove()

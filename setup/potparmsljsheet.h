@@ -6,6 +6,7 @@
 
 #include "setup/potparmsrepsheet.h"
 
+#include "document/files/noteicon.h"
 #include "jobs/progress/progresschart.h"
 #include "model/structure.h"
 
@@ -23,6 +24,7 @@ constexpr UINT IDC_LJ_FIT_A = 1562;
 constexpr UINT IDC_LJ_FIT_C = 1563;
 constexpr UINT IDC_LJ_FIT = 1550;
 constexpr UINT IDC_LJ_CHART = 1465;
+constexpr UINT IDC_LJ_FORMULA = 1466;
 constexpr UINT IDS_LJ_CAPTION = 796;
 constexpr UINT IDS_LJ_PARAMETERS_FOR = 760;
 constexpr UINT IDS_LJ_REFERENCE_UNREADABLE = 816;
@@ -76,6 +78,7 @@ public:
 
     int m_fromDocument = 0;
     CDiff42ProgressWnd m_chart;
+    CNoteIcon m_formula;  // the picture of the potential's formula
     CListCtrl m_list;
     CString m_fitFolder;  // "/" ended; empty without a private base
     CString m_programFolder;  // where the fit program is found: our own program's folder

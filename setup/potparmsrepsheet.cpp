@@ -98,16 +98,17 @@ void SavePotentialFile(CWnd* parent, int kind, const CArray<CDiff42AtomTypePair>
         AfxMessageBox(FormatMessageText(IDS_POT_CANNOT_SAVE, path.GetString()), MB_ICONEXCLAMATION);
 }
 
-CString AskReferenceFile(CWnd* parent)
+std::vector<CString> AskReferenceFiles(CWnd* parent)
 {
     const CString filter = LoadedText(IDS_REF_ADD_FILTER), title = LoadedText(IDS_REF_ADD_TITLE);
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR, filter, parent);
+    CFileDialog dialog(TRUE, nullptr, nullptr,
+                       OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR, filter, parent);
     dialog.m_ofn.lpstrTitle = title;
     dialog.m_ofn.nFilterIndex = DWORD(theConf.Files.OpenPotRefFormat);
     if (dialog.DoModal() != IDOK)
-        return CString();
+        return {};
     theConf.Files.OpenPotRefFormat = int(dialog.m_ofn.nFilterIndex);
-    return dialog.GetPathName();
+    return dialog.GetPathNames();
 }
 
 CPotParmsRepSheet::CPotParmsRepSheet(CWnd* parent) : CPropertySheet(IDS_POT_REPULSION_CAPTION, parent)
@@ -427,11 +428,12 @@ BOOL CPotParmsRefDlg::AddReference(const CString& path)
 
 void CPotParmsRefDlg::OnAdd()
 {
-    const CString path = AskReferenceFile(this);
-    if (path.IsEmpty())
+    const std::vector<CString> paths = AskReferenceFiles(this);
+    if (paths.empty())
         return;
     CWaitCursor wait;
-    AddReference(path);
+    for (const CString& path : paths)
+        AddReference(path);
 }
 
 void CPotParmsRefDlg::OnRemove()

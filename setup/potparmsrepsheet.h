@@ -12,6 +12,8 @@
 #include "platform/ui/propertypage.h"
 #include "platform/ui/propertysheet.h"
 
+#include <vector>
+
 constexpr UINT IDD_POT_REPULSION = 276;
 constexpr UINT IDD_POT_REPULSION_REFERENCES = 281;
 constexpr UINT IDC_POT_PAIRS = 1138;
@@ -131,5 +133,5 @@ CString LoadedText(UINT id);
 CString AskPotentialFileToLoad(CWnd* parent);
 // Asks for a file and writes the pairs' section of the kind into it (message 759 when it fails).
 void SavePotentialFile(CWnd* parent, int kind, const CArray<CDiff42AtomTypePair>& pairs);
-// The reference structure file the user adds; empty after Cancel.
-CString AskReferenceFile(CWnd* parent);
+// The reference structure files the user adds, one or several; none after Cancel.
+std::vector<CString> AskReferenceFiles(CWnd* parent);

@@ -79,6 +79,7 @@ constexpr UINT IDC_POT_NONE = 1546;
 constexpr UINT IDC_POT_USE_CHARGES = 1616;
 constexpr UINT IDC_POT_STATUS = 1579;
 constexpr UINT IDC_POT_PICTURE = 1580;
+constexpr UINT IDC_POT_PAGE_PICTURE = 1581;
 constexpr UINT IDC_POT_EDIT = 1439;
 
 // Messages of the pages.
@@ -308,6 +309,7 @@ public:
     int m_potentialIndex = 0;  // 0 repulsion, 1 Lennard-Jones, 2 Hofmann, 3 none
     int m_useCharges = 0;
     CNoteIcon m_picture;  // all pairs have parameters, or some lack them
+    CNoteIcon m_pagePicture;  // the page's own picture of a pair potential
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,6 +1,6 @@
-// CNoteIcon: a static that shows a 16 x 16 picture of the bitmap table (a note icon such as the
-// exclamation mark) centred on the dialog's face, or nothing. The picture's corner colour is its
-// ground and stays unpainted.
+// CNoteIcon: a static that shows a picture of the bitmap table (a note icon such as the
+// exclamation mark, or a small picture such as a formula) centred on the dialog's face, or
+// nothing. The picture's corner colour is its ground and stays unpainted.
 #pragma once
 
 #include "platform/ui/static.h"

@@ -36,6 +36,8 @@ IMPLEMENT_DYNCREATE(CVistrelView, CView)
 BEGIN_MESSAGE_MAP(CVistrelView, CView)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_QUERYNEWPALETTE()
+ON_WM_PALETTECHANGED()
 ON_COMMAND(ID_VIEW_PAGEVIEW, &CVistrelView::OnViewPageView)
 ON_UPDATE_COMMAND_UI(ID_VIEW_PAGEVIEW, &CVistrelView::OnUpdateViewPageView)
 ON_COMMAND(ID_VIEW_REDRAW, &CVistrelView::OnViewRedraw)
@@ -117,6 +119,16 @@ int BitsPerPixel(const CDC& dc)
     return dc.GetDeviceCaps(PLANES) * dc.GetDeviceCaps(BITSPIXEL);
 }
 
+// A palette entry's colour value of a channel of so many bits at that shift in the entry's
+// index: the channel's bits spread over 0..255, rounded down.
+BYTE PaletteComponent(size_t index, int bits, int shift)
+{
+    if (bits <= 0 || bits > 16 || shift >= 32)
+        return 0;
+    const size_t levels = (size_t(1) << bits) - 1;
+    return BYTE(((index >> shift) & levels) * 255 / levels);
+}
+
 // The display's enlargement and shifts, kept over a paint that fits with automatic adjustment.
 struct KeptFit {
     explicit KeptFit(CDisplayData& d) : display(d), enlargement(d.enlargement), shift{d.shift[0], d.shift[1]} {}
@@ -179,6 +191,7 @@ int CVistrelView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (m_windowDC) {
         m_windowDC->SetBkColor(RGB(255, 255, 255));
         SetupPixelFormat();
+        CreateRgbPalette();
     }
     return 0;
 }
@@ -196,6 +209,49 @@ void CVistrelView::SetupPixelFormat()
     if (theConf.Display.DoubleBuffering && BitsPerPixel(*m_windowDC) <= 8)
         pfd.dwFlags |= PFD_DOUBLEBUFFER;
     SetPixelFormat(m_windowDC, ChoosePixelFormat(m_windowDC, &pfd), &pfd);
+}
+
+void CVistrelView::CreateRgbPalette()
+{
+    PIXELFORMATDESCRIPTOR pfd;
+    const int format = GetPixelFormat(m_windowDC);
+    // More than 16 colour bits would be more entries than a palette holds.
+    if (!format || !DescribePixelFormat(m_windowDC, format, sizeof pfd, &pfd) || !(pfd.dwFlags & PFD_NEED_PALETTE) ||
+        pfd.cColorBits > 16)
+        return;
+    LOGPALETTE lp;
+    lp.palPalEntry.resize(size_t(1) << pfd.cColorBits);
+    for (size_t i = 0; i < lp.palPalEntry.size(); ++i) {
+        PALETTEENTRY& e = lp.palPalEntry[i];
+        e.peRed = PaletteComponent(i, pfd.cRedBits, pfd.cRedShift);
+        e.peGreen = PaletteComponent(i, pfd.cGreenBits, pfd.cGreenShift);
+        e.peBlue = PaletteComponent(i, pfd.cBlueBits, pfd.cBlueShift);
+    }
+    if (m_palette.CreatePalette(&lp)) {
+        m_windowDC->SelectPalette(&m_palette, FALSE);
+        m_windowDC->RealizePalette();
+    }
+}
+
+BOOL CVistrelView::OnQueryNewPalette()
+{
+    if (!m_palette.GetSafeHandle() || !m_windowDC)
+        return CView::OnQueryNewPalette();
+    m_windowDC->SelectPalette(&m_palette, FALSE);
+    const UINT mapped = m_windowDC->RealizePalette();
+    Invalidate(FALSE);
+    return BOOL(mapped);
+}
+
+void CVistrelView::OnPaletteChanged(CWnd* pFocusWnd)
+{
+    if (!m_palette.GetSafeHandle() || !m_windowDC || pFocusWnd == this) {
+        CView::OnPaletteChanged(pFocusWnd);
+        return;
+    }
+    m_windowDC->SelectPalette(&m_palette, FALSE);
+    m_windowDC->RealizePalette();
+    m_windowDC->UpdateColors();
 }
 
 void CVistrelView::OnDestroy()

@@ -20,6 +20,7 @@
 #include "platform/core/lists.h"
 #include "platform/core/rect.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/palette.h"
 #include "platform/gl/wgl.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/rubberband.h"
@@ -162,6 +163,14 @@ public:
     void OnDraw(CDC* pDC) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // On a palette display: the view's palette selected into the window's context in the
+    // foreground and realized; the window is invalidated without erasing and the number of
+    // system colours that changed returned. Without a palette the framework's answer.
+    BOOL OnQueryNewPalette();
+    // Another window changed the system palette: the view's palette is realized again and the
+    // window's pixels take the new colours. The view's own change, or no palette: nothing.
+    void OnPaletteChanged(CWnd* pFocusWnd);
 
     // The road that the last screen paint took.
     PaintRoad LastRoad() const { return m_lastRoad; }
@@ -363,6 +372,10 @@ private:
     int RenderIntoBitmap(CDC* memory, int bits, int width, int height, const float* scale, int white,
                          int viewportOffset, bool reportFailure);
     void SetupPixelFormat();
+    // Only for a pixel format that needs a palette: one entry for each colour value, its red,
+    // green and blue bits spread over 0..255; selected into the window's context in the
+    // foreground and realized.
+    void CreateRgbPalette();
 
     // The mouse. A button went down, the right one when rightButton (it selects without rubber
     // band or drag).
@@ -425,6 +438,7 @@ private:
     BITMAPINFOHEADER m_dibHeader{};
     BYTE* m_dibBits = nullptr;
     CDC* m_windowDC = nullptr;
+    CPalette m_palette;
     HGLRC m_glContext = nullptr;
     PaintRoad m_lastRoad = PaintRoad::Straight;
 };

@@ -45,6 +45,7 @@ bool CDC::TakeDescription(const CGdiObject* object, GdiObjectData::Kind kind)
         m_state.logBrush = data.brush;
         break;
     case GdiObjectData::Bitmap:  // selected by the memory device
+    case GdiObjectData::Palette:  // selected by SelectPalette
         return false;
     }
     return true;
@@ -63,6 +64,7 @@ CGdiObject* CDC::SelectStock(int object)
     case GdiObjectData::Brush:
         return std::exchange(m_state.brush, static_cast<CBrush*>(stock));
     case GdiObjectData::Bitmap:
+    case GdiObjectData::Palette:
         break;
     }
     return nullptr;

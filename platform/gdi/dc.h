@@ -18,6 +18,7 @@
 
 class CBitmap;
 class CDC;
+class CPalette;
 struct BitmapData;
 struct BITMAPINFO;
 // A device context's handle is the context object itself.
@@ -92,6 +93,11 @@ constexpr int PLANES = 14;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int TECHNOLOGY = 2;
+constexpr int RASTERCAPS = 38;
+constexpr int SIZEPALETTE = 104;  // entries of a palette device's system palette
+
+// Raster capabilities (GetDeviceCaps(RASTERCAPS)): a palette device.
+constexpr int RC_PALETTE = 0x0100;
 
 // Device technologies (GetDeviceCaps(TECHNOLOGY)).
 constexpr int DT_PLOTTER = 0;
@@ -304,6 +310,19 @@ public:
     // device without pixels of its own.
     virtual std::shared_ptr<BitmapData> DrawingBitmap() const;
 
+    // Palettes (palette.cpp). Selecting returns the palette replaced, null for the first and (with
+    // no change) for a palette without a handle; the selection is not part of the state SaveDC
+    // keeps. Only a palette device has a system palette, which the other calls change or follow.
+    CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
+    CPalette* GetCurrentPalette() const { return m_palette; }
+    // The selected palette realized in the foreground puts its distinct colours into the system
+    // palette from the first entry on, as many as it holds; returns how many system entries
+    // changed (0 when it stood there already). A background palette takes the nearest colours of
+    // the system palette as it stands and changes nothing: 0.
+    UINT RealizePalette();
+    // A palette device's pixels take the nearest colours of its system palette.
+    void UpdateColors();
+
     // Block transfers (blit.cpp), with the ternary raster operations; a stretched copy takes the
     // nearest source pixel. Pixels outside the source or the destination are left alone. The
     // DIB functions return the scan lines copied, 0 on error; DIB coordinates start at the
@@ -345,6 +364,8 @@ protected:
     // the source stretched onto target. The default drops it.
     virtual void DrawImage(const RECT& /*target*/, const BitmapData& /*source*/, const RECT& /*from*/) {}
     virtual CBitmap* SelectBitmap(CBitmap* bitmap);
+    // A palette device's system palette; null for a device without one.
+    virtual std::vector<PALETTEENTRY>* SystemPalette() { return nullptr; }
 
     // The selected font and pen sized in device pixels: a font keeps its height's sign, and a
     // pen wider than 0 is at least one pixel wide.
@@ -389,5 +410,8 @@ private:
 
     DCState m_state;
     std::vector<DCState> m_saved;
+    CPalette* m_palette = nullptr;
+    std::vector<PALETTEENTRY> m_paletteColours;  // the selected palette's, copied
+    bool m_paletteInBackground = false;
     std::unique_ptr<CDC> m_device;
 };

@@ -148,6 +148,12 @@ int GetObject(HGDIOBJ object, int size, void* buffer)
             std::memcpy(buffer, &bm, sizeof bm);
         return !buffer ? int(sizeof bm) : size < int(sizeof bm) ? 0 : int(sizeof bm);
     }
+    case GdiObjectData::Palette: {
+        const WORD count = WORD(object->palette.size());
+        if (buffer && size >= int(sizeof count))
+            std::memcpy(buffer, &count, sizeof count);
+        return !buffer ? int(sizeof count) : size < int(sizeof count) ? 0 : int(sizeof count);
+    }
     }
     if (!buffer)
         return length;

@@ -6,6 +6,7 @@
 #include "platform/core/types.h"
 
 #include <memory>
+#include <vector>
 
 // Character sets of LOGFONTA::lfCharSet.
 constexpr BYTE ANSI_CHARSET = 0;
@@ -67,18 +68,27 @@ struct LOGBRUSH {
     UINT_PTR lbHatch = 0;
 };
 
+// One colour of a palette; the flags are kept but change nothing.
+struct PALETTEENTRY {
+    BYTE peRed = 0;
+    BYTE peGreen = 0;
+    BYTE peBlue = 0;
+    BYTE peFlags = 0;
+};
+
 class CGdiObject;
 struct BitmapData;
 
 // What a handle stands for. Stock objects are never freed.
 struct GdiObjectData {
-    enum Kind { Font, Pen, Brush, Bitmap } kind;
+    enum Kind { Font, Pen, Brush, Bitmap, Palette } kind;
     LOGFONTA font;
     LOGPEN pen;
     LOGBRUSH brush;
     bool stock = false;
     CGdiObject* sharedWrapper = nullptr;  // a stock object's process-wide wrapper
     std::shared_ptr<BitmapData> bitmap = nullptr;  // a bitmap's pixels, shared with the contexts drawing into it
+    std::vector<PALETTEENTRY> palette;  // a palette's colours
 };
 
 using HGDIOBJ = GdiObjectData*;
@@ -95,7 +105,8 @@ HGDIOBJ GetStockObject(int object);
 // FALSE for a null or stock handle; a stock object stays valid.
 BOOL DeleteObject(HGDIOBJ object);
 // Copies the description (LOGFONTA, LOGPEN, LOGBRUSH or BITMAP) into buffer; returns the bytes copied,
-// 0 when the handle is null or the buffer too small. A null buffer asks for the size.
+// 0 when the handle is null or the buffer too small. A null buffer asks for the size. Of a palette
+// it copies the number of its colours as a WORD.
 int GetObject(HGDIOBJ object, int size, void* buffer);
 
 class CGdiObject {

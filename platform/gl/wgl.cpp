@@ -58,6 +58,20 @@ const std::vector<PIXELFORMATDESCRIPTOR>& Formats()
     return formats;
 }
 
+// A window's format on a palette device: 8 colour bits, red in the low 3, green in the next 3,
+// blue in the high 2, shown through a palette.
+void DescribeThroughPalette(PIXELFORMATDESCRIPTOR& pfd)
+{
+    pfd.dwFlags |= PFD_NEED_PALETTE;
+    pfd.cColorBits = 8;
+    pfd.cRedBits = 3;
+    pfd.cRedShift = 0;
+    pfd.cGreenBits = 3;
+    pfd.cGreenShift = 3;
+    pfd.cBlueBits = 2;
+    pfd.cBlueShift = 6;
+}
+
 const PIXELFORMATDESCRIPTOR* FormatNumbered(int format)
 {
     return format >= 1 && format <= int(Formats().size()) ? &Formats()[size_t(format - 1)] : nullptr;
@@ -191,13 +205,16 @@ int GetPixelFormat(HDC dc)
     return surface ? surface->pixelFormat : 0;
 }
 
-int DescribePixelFormat(HDC, int format, UINT bytes, PIXELFORMATDESCRIPTOR* descriptor)
+int DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRIPTOR* descriptor)
 {
     const PIXELFORMATDESCRIPTOR* pfd = FormatNumbered(format);
     if (!pfd)
         return 0;
-    if (descriptor && bytes >= sizeof *descriptor)
+    if (descriptor && bytes >= sizeof *descriptor) {
         *descriptor = *pfd;
+        if ((pfd->dwFlags & PFD_DRAW_TO_WINDOW) && dc && (dc->GetDeviceCaps(RASTERCAPS) & RC_PALETTE))
+            DescribeThroughPalette(*descriptor);
+    }
     return int(Formats().size());
 }
 

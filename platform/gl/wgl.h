@@ -71,7 +71,9 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor);
 int GetPixelFormat(HDC dc);
 // Returns the number of formats; fills descriptor when it is given and bytes holds it. 0 for a
-// format out of range.
+// format out of range. On a palette device (RC_PALETTE) a window format is described as the
+// device shows it: 8 colour bits (red 3 from bit 0, green 3 from bit 3, blue 2 from bit 6) and
+// PFD_NEED_PALETTE; the picture is rendered as on any other device.
 int DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRIPTOR* descriptor);
 
 // Null when the context's pixels have no format set.

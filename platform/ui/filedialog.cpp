@@ -136,17 +136,36 @@ CString CFileDialog::ResolvedPath(const CString& name) const
     return path;
 }
 
+std::vector<CString> CFileDialog::TypedNames() const
+{
+    CString text;
+    GetDlgItemText(edt1, text);
+    text.Trim();
+    if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT) || text.Find('"') < 0)
+        return {text};
+    std::vector<CString> names;
+    for (int start = text.Find('"'); start >= 0; start = text.Find('"', start)) {
+        const int end = text.Find('"', start + 1);
+        if (end < 0)
+            break;
+        CString name = text.Mid(start + 1, end - start - 1);
+        name.Trim();
+        if (!name.IsEmpty())
+            names.push_back(name);
+        start = end + 1;
+    }
+    return names;
+}
+
 CString CFileDialog::CurrentPath() const
 {
-    CString name;
-    GetDlgItemText(edt1, name);
-    name.Trim();
-    return ResolvedPath(name);
+    const std::vector<CString> names = TypedNames();
+    return ResolvedPath(names.empty() ? CString() : names.front());
 }
 
 CString CFileDialog::GetPathName() const
 {
-    return IsRunningModal() ? CurrentPath() : m_strPath;
+    return IsRunningModal() ? CurrentPath() : m_paths.empty() ? CString() : m_paths.front();
 }
 
 CString CFileDialog::GetFileName() const
@@ -256,15 +275,26 @@ bool CFileDialog::Accepts(const CString& name, const CString& path)
 
 void CFileDialog::OnOK()
 {
-    CString name;
-    GetDlgItemText(edt1, name);
-    name.Trim();
-    const CString path = ResolvedPath(name);
-    if (!Accepts(name, path)) {
+    const std::vector<CString> names = TypedNames();
+    std::vector<CString> paths;
+    for (const CString& name : names) {
+        const CString path = ResolvedPath(name);
+        // Among several names a folder is no file to choose, and is not opened either.
+        const bool folderAmongFiles = names.size() > 1 && GetFileAttributes(path) == FILE_ATTRIBUTE_DIRECTORY;
+        if (folderAmongFiles)
+            Prompt(path + "\nThe file name is not valid.", MB_OK | MB_ICONEXCLAMATION);
+        if (folderAmongFiles || !Accepts(name, path)) {
+            GotoDlgCtrl(GetDlgItem(edt1));
+            return;
+        }
+        paths.push_back(path);
+    }
+    if (paths.empty()) {
         GotoDlgCtrl(GetDlgItem(edt1));
         return;
     }
-    m_strPath = path;
+    m_paths = paths;
+    const CString& path = m_paths.front();
     m_ofn.nFilterIndex = DWORD(static_cast<CComboBox*>(GetDlgItem(cmb1))->GetCurSel() + 1);
     if (m_bOpenFileDialog && IsDlgButtonChecked(chx1) == BST_CHECKED)
         m_ofn.Flags |= OFN_READONLY;

@@ -9,6 +9,9 @@
 // ask: OFN_FILEMUSTEXIST refuses a missing file, OFN_CREATEPROMPT asks before a new file,
 // OFN_OVERWRITEPROMPT before an existing one is replaced. Without OFN_NOCHANGEDIR the process's
 // current folder becomes the chosen file's folder, as the system's dialog leaves it.
+//
+// With OFN_ALLOWMULTISELECT the name field may name several files, each in double quotes
+// ("a.cif" "b.cif"); OK checks every one of them as above, and GetPathNames gives them all.
 #pragma once
 
 #include "commondialog.h"
@@ -21,6 +24,7 @@ constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
 constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
@@ -64,6 +68,9 @@ public:
     CString GetFileName() const;
     CString GetFileExt() const;
     CString GetFileTitle() const;
+    // After OK: every file chosen, in the order named; one for a dialog without
+    // OFN_ALLOWMULTISELECT. GetPathName gives the first.
+    const std::vector<CString>& GetPathNames() const { return m_paths; }
     // The folder shown while the dialog is open: the initial one, or the current one when none is
     // set, until the user opens another by naming it.
     CString GetFolderPath() const;
@@ -99,6 +106,9 @@ private:
     // The folder a name without one lies in.
     // The full path of a name typed into the field, the default extension added.
     CString ResolvedPath(const CString& name) const;
+    // The names the field holds: several quoted ones when the dialog allows them, else the
+    // field's text as one name.
+    std::vector<CString> TypedNames() const;
     CString CurrentPath() const;
     // false, with the user told why, when the dialog may not end with the path.
     bool Accepts(const CString& name, const CString& path);
@@ -106,7 +116,7 @@ private:
     BOOL m_bOpenFileDialog;
     CString m_strDefExt;
     CString m_strInitialName;
-    CString m_strPath;
+    std::vector<CString> m_paths;
     CString m_folder;
     std::vector<std::pair<CString, CString>> m_filters;
 };

@@ -61,6 +61,11 @@ constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELAST = 0x020A;
 constexpr UINT WM_MDIACTIVATE = 0x0222;
 constexpr UINT WM_DROPFILES = 0x0233;
+// A window about to take the focus may realize its palette; it returns whether it did (the
+// entries it mapped). The system palette changed: wParam the window that changed it. Only a
+// palette display sends them; the program's windows take them like any other message.
+constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
+constexpr UINT WM_PALETTECHANGED = 0x0311;
 // The framework's own messages: update the command states of bars at idle time (wParam: disable
 // items without handlers), and a view's first update once its frame is complete.
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;

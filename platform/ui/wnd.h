@@ -118,6 +118,10 @@ struct WINDOWPLACEMENT {
 // void OnSetFocus(CWnd* pOldWnd), void OnKillFocus(CWnd* pNewWnd)
 #define ON_WM_SETFOCUS() {WM_SETFOCUS, 0, 0, 0, &msgmap::Focus<ThisClass, &ThisClass::OnSetFocus>},
 #define ON_WM_KILLFOCUS() {WM_KILLFOCUS, 0, 0, 0, &msgmap::Focus<ThisClass, &ThisClass::OnKillFocus>},
+// BOOL OnQueryNewPalette(): what it mapped; void OnPaletteChanged(CWnd* pFocusWnd): the window that changed it
+#define ON_WM_QUERYNEWPALETTE() \
+    {WM_QUERYNEWPALETTE, 0, 0, 0, &msgmap::QueryNewPalette<ThisClass, &ThisClass::OnQueryNewPalette>},
+#define ON_WM_PALETTECHANGED() {WM_PALETTECHANGED, 0, 0, 0, &msgmap::Focus<ThisClass, &ThisClass::OnPaletteChanged>},
 // void OnSizing(UINT fwSide, LPRECT pRect): the user drags a border; the handler may change the rectangle
 #define ON_WM_SIZING() {WM_SIZING, 0, 0, 0, &msgmap::Sizing<ThisClass, &ThisClass::OnSizing>},
 
@@ -320,6 +324,8 @@ protected:
     void OnSetFocus(CWnd* /*pOldWnd*/) {}
     void OnKillFocus(CWnd* /*pNewWnd*/) {}
     void OnSizing(UINT /*fwSide*/, LPRECT /*pRect*/) {}
+    BOOL OnQueryNewPalette() { return FALSE; }
+    void OnPaletteChanged(CWnd* /*pFocusWnd*/) {}
 
     CString m_text;
     DWORD m_style = 0;
@@ -369,6 +375,12 @@ LRESULT EnterIdle(CCmdTarget& target, const AfxMessageCall& call)
 {
     (static_cast<T&>(target).*F)(UINT(call.wParam), reinterpret_cast<CWnd*>(call.lParam));
     return 0;
+}
+
+template <class T, auto F>
+LRESULT QueryNewPalette(CCmdTarget& target, const AfxMessageCall&)
+{
+    return (static_cast<T&>(target).*F)();
 }
 
 template <class T, auto F>

@@ -19,7 +19,8 @@ void ChooseFile(CFileDialog& dialog)
     CString title, name;
     dialog.GetWindowText(title);
     dialog.GetDlgItemText(edt1, name);
-    const long style = dialog.IsOpenFileDialog() ? wxFD_OPEN : wxFD_SAVE;
+    const bool several = dialog.IsOpenFileDialog() && (dialog.m_ofn.Flags & OFN_ALLOWMULTISELECT);
+    const long style = dialog.IsOpenFileDialog() ? wxFD_OPEN | (several ? wxFD_MULTIPLE : 0) : wxFD_SAVE;
     ChooseUntilEnded(dialog, [&] {
         // The chooser takes the folder and the file's name apart: a name with a folder in it
         // would start it with an assertion.
@@ -31,7 +32,17 @@ void ChooseFile(CFileDialog& dialog)
         chooser.SetFilterIndex(int(dialog.m_ofn.nFilterIndex) - 1);
         if (chooser.ShowModal() != wxID_OK)
             return false;
-        name = TreeText(chooser.GetPath());
+        wxArrayString paths;
+        if (several)
+            chooser.GetPaths(paths);
+        if (paths.size() > 1) {
+            // Each in quotes, as the dialog's name field takes several files.
+            name.Empty();
+            for (const wxString& path : paths)
+                name += CString(name.IsEmpty() ? "\"" : " \"") + TreeText(path) + "\"";
+        } else {
+            name = TreeText(chooser.GetPath());
+        }
         TypeText(dialog, edt1, name);
         if (chooser.GetFilterIndex() + 1 != int(dialog.m_ofn.nFilterIndex) && !dialog.GetFilters().empty())
             ChooseItem(dialog, cmb1, chooser.GetFilterIndex());

@@ -452,6 +452,68 @@ TEST_F(WizardDataTest, TheRepulsionSheetSavesAndLoadsParameterFiles)
         EXPECT_EQ(expected[i], lines[i]);
 }
 
+// Add takes several files at once; a file the list holds already is not added again.
+TEST_F(WizardDataTest, TheReferencePagesAddSeveralFilesAtOnce)
+{
+    const std::filesystem::path halite = std::filesystem::path(std::getenv("TESTDATA")) / "halite.cif";
+    for (const char* name : {"rock.cif", "Salt.cif"})
+        std::filesystem::copy_file(halite, m_work / name);
+    const std::string both = "\"" + (m_work / "rock.cif").string() + "\" \"" + (m_work / "Salt.cif").string() + "\"";
+
+    CPotParmsRepSheet repulsion;
+    repulsion.m_pairs.Add(Pair(11, 1, 17, -1));
+    Run(repulsion, [&](CPropertySheet& d) {
+        CPotParmsRefDlg& page = repulsion.m_referencesPage;
+        ASSERT_TRUE(d.SetActivePage(&page));
+        for (int round = 0; round < 2; ++round) {
+            ChooseFile(both);
+            ClickButton(page, IDC_REF_ADD);
+            ASSERT_EQ(2, page.m_list.GetItemCount());
+        }
+        EXPECT_EQ((m_work / "rock.cif").string(), page.m_list.GetItemText(0, 0).GetString());
+        EXPECT_EQ((m_work / "Salt.cif").string(), page.m_list.GetItemText(1, 0).GetString());
+        EXPECT_EQ("1", page.m_list.GetItemText(1, 1));
+        ClickButton(d, IDCANCEL);
+    });
+
+    CPotParmsLJSheet lennardJones;
+    lennardJones.m_pairs.Add(Pair(11, 1, 17, -1));
+    Run(lennardJones, [&](CPropertySheet& d) {
+        ASSERT_TRUE(d.SetActivePage(&lennardJones.m_referencesPage));
+        ChooseFile(both);
+        ClickButton(lennardJones.m_referencesPage, IDC_REF_ADD);
+        EXPECT_EQ(2, lennardJones.m_references.GetSize());
+        ClickButton(d, IDCANCEL);
+    });
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+}
+
+// No statistics file ships: without one the histogram shows the reference distances alone, and
+// says so; a statistics file the user set shows both.
+TEST_F(WizardDataTest, TheRepulsionHistogramShowsStatisticsOnlyFromAFileTheUserSet)
+{
+    const std::filesystem::path halite = std::filesystem::path(std::getenv("TESTDATA")) / "halite.cif";
+    const struct {
+        const char* statistics;  // the file's first bytes, null for no file set
+        const char* shown;
+    } cases[] = {{nullptr, "Reference structures only"}, {"DIST", "Statistics and reference structures"}};
+    for (const auto& c : cases) {
+        theConf.DistanceStatistics.DistStatPath = c.statistics ? Write("user.dst", c.statistics).c_str() : "";
+        CPotParmsRepSheet repulsion;
+        repulsion.m_pairs.Add(Pair(11, 1, 17, -1));
+        Run(repulsion, [&](CPropertySheet& d) {
+            CPotParmsRepDlg& page = repulsion.m_parametersPage;
+            EXPECT_EQ(c.shown, TextOf(page, IDC_POT_DISPLAY)) << c.shown;
+            ASSERT_TRUE(d.SetActivePage(&repulsion.m_referencesPage));
+            repulsion.m_referencesPage.AddReference(halite.c_str());
+            ASSERT_TRUE(d.SetActivePage(&page));
+            page.m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            EXPECT_GT(page.m_calcDistances.GetSize(), 0) << c.shown;
+            ClickButton(d, IDCANCEL);
+        });
+    }
+}
+
 TEST_F(WizardDataTest, TheLennardJonesSheetEditsValuesAndFitModesAndRefusesUnboundIons)
 {
     CPotParmsLJSheet parameters;

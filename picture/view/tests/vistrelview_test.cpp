@@ -6,6 +6,14 @@
 
 using namespace viewtest;
 
+// Mesa keeps a framebuffer for each kind of buffer a context was made current on, and fontconfig
+// its configuration, until the process ends; the leak checker of sanitized builds is told so (this
+// definition takes the place of the drawing layer's, which names fontconfig alone).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libOSMesa.so\nleak:libfontconfig.so\n";
+}
+
 TEST(PaintRoad, TheRoadFollowsPageViewBufferingRenderingAndColourDepth)
 {
     struct Case {

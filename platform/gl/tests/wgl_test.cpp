@@ -1,4 +1,5 @@
 #include "platform/gdi/tests/dibsection.h"
+#include "platform/gdi/tests/palettedisplay.h"
 #include "platform/gl/tests/litscene.h"
 #include "platform/gl/wgl.h"
 #include "platform/ui/wnd.h"
@@ -104,6 +105,26 @@ TEST(PixelFormat, ChoosesByFlagsBufferingAndColourBitsAndDescribesEveryFormat)
     EXPECT_EQ(0, ChoosePixelFormat(&dc, &indexed));
     EXPECT_EQ(0, DescribePixelFormat(&dc, count + 1, sizeof described, &described));
     EXPECT_EQ(0, DescribePixelFormat(&dc, 0, sizeof described, nullptr));
+}
+
+TEST(PixelFormat, AWindowFormatOnAPaletteDisplayNeedsAPaletteOfEightBits)
+{
+    CPaletteDisplayDC display(NewPaletteDisplay(), 16, 16);
+    CDC trueColour;
+    const PIXELFORMATDESCRIPTOR window = Asked(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL, 24);
+    const PIXELFORMATDESCRIPTOR bitmap = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 24);
+    PIXELFORMATDESCRIPTOR described;
+    DescribePixelFormat(&display, ChoosePixelFormat(&display, &window), sizeof described, &described);
+    EXPECT_TRUE(described.dwFlags & PFD_NEED_PALETTE);
+    EXPECT_EQ(8, described.cColorBits);
+    EXPECT_EQ(std::vector<int>({3, 0, 3, 3, 2, 6}),
+              std::vector<int>({described.cRedBits, described.cRedShift, described.cGreenBits, described.cGreenShift,
+                                described.cBlueBits, described.cBlueShift}));
+    DescribePixelFormat(&display, ChoosePixelFormat(&display, &bitmap), sizeof described, &described);
+    EXPECT_FALSE(described.dwFlags & PFD_NEED_PALETTE);
+    DescribePixelFormat(&trueColour, ChoosePixelFormat(&trueColour, &window), sizeof described, &described);
+    EXPECT_FALSE(described.dwFlags & PFD_NEED_PALETTE);
+    EXPECT_EQ(24, described.cColorBits);
 }
 
 TEST(PixelFormat, IsSetOnlyWhereItFitsAndAWindowKeepsItsFormat)

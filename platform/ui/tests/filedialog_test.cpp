@@ -180,6 +180,47 @@ TEST_F(FileDialogTest, OpenDialogsCheckTheNameAndTheFlags)
     }
 }
 
+TEST_F(FileDialogTest, AnOpenDialogThatAllowsSeveralFilesChecksAndReturnsEachInOrder)
+{
+    MakeFile("quartz.cif");
+    MakeFile("salt.cif");
+    std::filesystem::create_directory(m_temp.Path() / "sub");
+    const struct {
+        std::string typed;
+        const char* message;  // the box shown, null for none
+        std::vector<CString> paths;  // chosen; none when the dialog stays open
+    } cases[] = {
+        {"\"salt.cif\" \"quartz.cif\"", nullptr, {m_folder + "/salt.cif", m_folder + "/quartz.cif"}},
+        {"quartz.cif", nullptr, {m_folder + "/quartz.cif"}},
+        {"\"salt.cif\"  \"" + std::string(m_folder) + "/quartz.cif\"",
+         nullptr,
+         {m_folder + "/salt.cif", m_folder + "/quartz.cif"}},
+        {"\"salt.cif\" \"missing.cif\"", "/missing.cif\nFile not found.\nCheck the file name and try again.", {}},
+        {"\"salt.cif\" \"sub\"", "/sub\nThe file name is not valid.", {}},
+    };
+    for (const auto& c : cases) {
+        HeadlessPrompt().Clear();
+        CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR,
+                           "CIF (*.cif)|*.cif||");
+        dialog.m_ofn.lpstrInitialDir = m_folder;
+        HeadlessDialogs().Add([&c](CDialog& d) {
+            if (c.message)
+                HeadlessPrompt().Answer({IDOK});
+            TypeText(d, edt1, c.typed.c_str());
+            ClickButton(d, IDOK);
+            if (d.IsRunningModal())
+                ClickButton(d, IDCANCEL);
+        });
+        EXPECT_EQ(c.paths.empty() ? IDCANCEL : IDOK, dialog.DoModal()) << c.typed;
+        EXPECT_EQ(c.paths, dialog.GetPathNames()) << c.typed;
+        EXPECT_STREQ(c.paths.empty() ? CString() : c.paths.front(), dialog.GetPathName());
+        ASSERT_EQ(c.message ? 1u : 0u, HeadlessPrompt().Messages().size()) << c.typed;
+        if (c.message) {
+            EXPECT_STREQ(m_folder + c.message, HeadlessPrompt().Messages()[0].text);
+        }
+    }
+}
+
 TEST_F(FileDialogTest, OpenDialogsOfferReadOnlyAndOpenFoldersByName)
 {
     std::filesystem::create_directory(m_temp.Path() / "sub");
