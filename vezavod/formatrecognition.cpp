@@ -75,9 +75,12 @@ LineFacts ScanLines(CFile& file)
         line.resize(std::strlen(line.c_str()));
         if (facts.first.size() < HeadLines)
             facts.first.push_back(line);
-        if (IsCifBlockLine(line)) {
-            facts.cifBlock = true;
-            break;
+        // A CIF block settles every later test but XYZ's, which only needs the head lines.
+        facts.cifBlock = facts.cifBlock || IsCifBlockLine(line);
+        if (facts.cifBlock) {
+            if (facts.first.size() >= HeadLines)
+                break;
+            continue;
         }
         facts.shelxCell = facts.shelxCell || IsShelxCell(line);
         facts.shelxSfac = facts.shelxSfac || strncasecmp(line.c_str(), "SFAC", 4) == 0;
@@ -285,14 +288,16 @@ int RecognizeFileFormat(const char* path)
 
     file.SeekToBegin();
     const LineFacts facts = ScanLines(file);
+    // A count alone on the first line and an atom on the third are XYZ's own: its free title line
+    // may read like a line of any other format ("data_...").
+    if (IsXyz(facts))
+        return FormatXyz;
     if (facts.cifBlock)
         return FormatCif;
     if (const int code = RecogniseTextHead(head, size))
         return code;
     if (facts.shelxCell || (facts.shelxSfac && strncasecmp(LineAt(facts, 0), "TITL", 4) == 0))
         return FormatShelx;
-    if (IsXyz(facts))
-        return FormatXyz;
     if (facts.idfAtoms)
         return FormatIdf;
     if (IsCssr(facts))

@@ -59,6 +59,9 @@ TEST(FormatRecognition, NamesEachFormatByItsContent)
         {"cell0.res", "TITL x\nCELL 0 5.0 5.0 5.0 90 90 90\n", FormatEngineMolecule},
         {"mol.xyz", "3\nwater\r\nO 0.0 0.0 0.0\nH 0.9 0 0\n", FormatXyz},
         {"five.xyz", "3\nwater\nO 0.0 0.0 0.0 1.0\n", ConvertUnknown},
+        // A title that reads like another format's line stays XYZ's title.
+        {"titled.xyz", "1\ndata_NACL; rock salt\nNa 0.0 0.0 0.0\n", FormatXyz},
+        {"cell.xyz", "1\nCELL 1.5418 5.0 5.0 5.0 90 90 90\nNa 0.0 0.0 0.0\n", FormatXyz},
         {"idf.idf", "x\n[ANZAHLATOME]\n", FormatIdf},
         {"cssr.cssr", "a\nb\nc\nd\n1 Si 0.1 0.2 0.3 0 0 0 0 0 0 0 0 0.0\n", FormatCssr},
         {"sybyl.mol", "1 MOL benzene 12\n", FormatSybylMol},
