@@ -180,7 +180,7 @@ struct CardField {
 void AppendCardFields(std::string& out, std::initializer_list<CardField> fields)
 {
     for (const CardField& field : fields)
-        AppendFixed(out, field.value, field.width, field.decimals);
+        out += FixedField(field.value, field.width, field.decimals);
 }
 
 // A 1200 card and the 1210 card after it as a site.
@@ -496,7 +496,7 @@ int CVezavoder::WriteCrystin(int index)
                                                 : '*';
         AppendFormat(out, " 1200   %-2s%3d", ElementSymbolOf(symbol, p.element),
                      std::clamp(LabelNumber(p.label), 0, 999));
-        AppendFixed(out, p.charge == Unset ? -9.0 : double(p.charge), 6, 3);
+        out += FixedField(p.charge == Unset ? -9.0 : double(p.charge), 6, 3);
         AppendFormat(out, "%3d%c", p.multiplicity > 192 ? 0 : int(p.multiplicity), wyckoff);
         AppendCardFields(out, {{OrMinusOne(p.x), 8, 5},
                                {OrMinusOne(p.sx), 8, 5},
@@ -536,7 +536,7 @@ int CVezavoder::WriteCrystin(int index)
         WriteCrystinRemarkCards(out, m_strPublComment);
     if (m_crystalData.rAll != Unset) {
         out += " 1800   ";
-        AppendFixed(out, double(m_crystalData.rAll), 9, 5);
+        out += FixedField(double(m_crystalData.rAll), 9, 5);
         out += "\n";
     }
     AppendFormat(out, " 9900   %6s %6d\n", code.c_str(), index + 1);

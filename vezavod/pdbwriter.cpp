@@ -2,6 +2,7 @@
 #include "settingsymbols.h"
 #include "elementtable.h"
 #include "numerictext.h"
+#include "textfields.h"
 #include "vezavoder.h"
 
 #include "model/base/cell.h"
@@ -250,8 +251,10 @@ int CVezavoder::WritePdb()
         const CString& formula = m_strFormulaStructural.IsEmpty() ? m_strFormulaSum : m_strFormulaStructural;
         out += Record("FORMUL   1  UNK    %-51s", Flattened(formula).substr(0, 51).c_str());
     }
-    out += Record("CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s%4ld", double(cell[0]), double(cell[1]), double(cell[2]),
-                  double(cell[3]), double(cell[4]), double(cell[5]), symbol.c_str(), z);
+    // Numbers wider than their columns keep the columns, with fewer decimals.
+    out += Record("CRYST1%s%s%s%s%s%s %-11s%4ld", FixedField(cell[0], 9, 3).c_str(), FixedField(cell[1], 9, 3).c_str(),
+                  FixedField(cell[2], 9, 3).c_str(), FixedField(cell[3], 7, 2).c_str(),
+                  FixedField(cell[4], 7, 2).c_str(), FixedField(cell[5], 7, 2).c_str(), symbol.c_str(), z);
     for (int n = 1; n <= 3; ++n)
         out += Record("ORIGX%d    %10.6f%10.6f%10.6f     %10.5f", n, n == 1 ? 1.0 : 0.0, n == 2 ? 1.0 : 0.0,
                       n == 3 ? 1.0 : 0.0, 0.0);
@@ -295,17 +298,19 @@ int CVezavoder::WritePdb()
         const double occupancy = parm.occupancy >= 0 && parm.occupancy < 1 ? double(parm.occupancy) : 1.0;
         const double bFactor = parm.displacementKind == 4 ? UToB : 1.0;
         const double b = (parm.isotropic == Unset ? 0.0 : double(parm.isotropic)) * bFactor;
-        out +=
-            Record("HETATM%5u %-4s UNK  %4u    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s%2s", serial, name.c_str(), serial,
-                   double(point[0]), double(point[1]), double(point[2]), occupancy, b, element, charge.c_str());
+        out += Record("HETATM%5u %-4s UNK  %4u    %s%s%s%s%s          %2s%2s", serial, name.c_str(), serial,
+                      FixedField(point[0], 8, 3).c_str(), FixedField(point[1], 8, 3).c_str(),
+                      FixedField(point[2], 8, 3).c_str(), FixedField(occupancy, 6, 2).c_str(),
+                      FixedField(b, 6, 2).c_str(), element, charge.c_str());
 
         if (parm.sx >= 0 || parm.sy >= 0 || parm.sz >= 0 || parm.occupancyEsd >= 0 || parm.isotropicEsd >= 0) {
             float esd[4] = {std::max(parm.sx, 0.0f), std::max(parm.sy, 0.0f), std::max(parm.sz, 0.0f), 1};
             TransformPoint(esd, esd, m);
-            out += Record("SIGATM%5u %-4s UNK  %4u    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s%2s", serial, name.c_str(),
-                          serial, double(esd[0]), double(esd[1]), double(esd[2]),
-                          double(std::max(parm.occupancyEsd, 0.0f)),
-                          double(std::max(parm.isotropicEsd, 0.0f)) * bFactor, element, charge.c_str());
+            out +=
+                Record("SIGATM%5u %-4s UNK  %4u    %s%s%s%s%s          %2s%2s", serial, name.c_str(), serial,
+                       FixedField(esd[0], 8, 3).c_str(), FixedField(esd[1], 8, 3).c_str(),
+                       FixedField(esd[2], 8, 3).c_str(), FixedField(std::max(parm.occupancyEsd, 0.0f), 6, 2).c_str(),
+                       FixedField(std::max(parm.isotropicEsd, 0.0f) * bFactor, 6, 2).c_str(), element, charge.c_str());
         }
 
         const tagTHERM* therm = nullptr;

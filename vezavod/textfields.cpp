@@ -99,17 +99,17 @@ void AppendFormat(std::string& out, const char* format, ...)
     va_end(args);
 }
 
-void AppendFixed(std::string& out, double value, int width, int decimals)
+std::string FixedField(double value, int width, int decimals)
 {
     char text[32];
     for (int d = decimals; d >= 0; --d) {
         const int length = std::snprintf(text, sizeof text, "%*.*f", width, d, value);
-        if (length > 0 && length <= width) {
-            out.append(text, size_t(length));
-            return;
-        }
+        if (length > 0 && length <= width)
+            return std::string(text, size_t(length));
     }
     const double largest = std::pow(10.0, width) - 1;
     const double smallest = 1 - std::pow(10.0, width - 1);
+    std::string out;
     AppendFormat(out, "%*.0f", width, std::clamp(value, smallest, largest));
+    return out;
 }

@@ -30,9 +30,9 @@ void CopyField(char* field, size_t size, std::string_view value);
 // A zeroed buffer as long as the line and its zero byte, for scanning the line's tokens whole.
 std::vector<char> ScanBuffer(std::string_view line);
 
-// Appends the value right-aligned in a field of the width, with as many of the decimals as fit;
-// a value too large for the field even without decimals is written as the nearest that fits.
-void AppendFixed(std::string& out, double value, int width, int decimals);
+// The value right-aligned in a field of the width, with as many of the decimals as fit; a value
+// too large for the field even without decimals is written as the nearest that fits.
+std::string FixedField(double value, int width, int decimals);
 
 // Appends the printf-style text.
 void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -202,7 +202,8 @@ TEST(PdbWriter, RecordsOfEightyColumns)
     v.m_aParms.Add(Site(8, "O1", 0.4f, 0.5f, 0.6f));
     v.m_aParms[2].charge = -2;
     v.m_aParms[2].occupancy = 0.5f;
-    v.m_aParms.Add(Site(26, "FE1", 0.7f, 0.8f, 0.9f));
+    // A coordinate wider than its column is written with fewer decimals.
+    v.m_aParms.Add(Site(26, "FE1", 49999.992f, 0.8f, 0.9f));
     v.m_strFormulaSum = "C2 Fe O";
     const std::string expected[] = {"HEADER                                            05-NOV-98   ABCD              ",
                                     "TITLE     aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa          ",
@@ -221,7 +222,7 @@ TEST(PdbWriter, RecordsOfEightyColumns)
                                     "SCALE3      0.000000  0.000000  1.000000        0.00000                         ",
                                     "HETATM    1  C1  UNK     1       0.100   0.200   0.300  1.00  0.79           C  ",
                                     "HETATM    3  O1  UNK     3       0.400   0.500   0.600  0.50  0.00           O2-",
-                                    "HETATM    4 FE1  UNK     4       0.700   0.800   0.900  1.00  0.00          Fe  ",
+                                    "HETATM    4 FE1  UNK     4    49999.99   0.800   0.900  1.00  0.00          Fe  ",
                                     "END                                                                             "};
     const std::vector<std::string> lines = Lines(WrittenPdb(v));
     ASSERT_EQ(lines.size(), std::size(expected));

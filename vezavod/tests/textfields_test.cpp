@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
 
-TEST(TextFields, AppendFixedKeepsTheFieldWidth)
+TEST(TextFields, FixedFieldKeepsTheFieldWidth)
 {
     const struct {
         double value;
@@ -25,9 +23,7 @@ TEST(TextFields, AppendFixedKeepsTheFieldWidth)
         {-1, 3, 0, " -1"},
     };
     for (const auto& c : cases) {
-        std::string out = "|";
-        AppendFixed(out, c.value, c.width, c.decimals);
-        EXPECT_EQ(out, std::string("|") + c.written) << c.value << " in " << c.width;
+        EXPECT_EQ(FixedField(c.value, c.width, c.decimals), c.written) << c.value << " in " << c.width;
     }
 }
 
