@@ -1,6 +1,8 @@
 // Fitting and drawing the 10 x 10 x 10 rock-salt super cell (about 9300 atoms and 27000 bonds)
-// in ball and stick with halos on a 1024 x 768 Cairo device: one depth sort, each bond once.
+// in ball and stick with halos on a 1024 x 768 Cairo device: one depth sort, each bond once, and
+// the cell edges cut where atoms and bonds cover them, as the program's settings draw them.
 
+#include "model/base/conf.h"
 #include "model/displaygeometry.h"
 #include "model/structure.h"
 #include "picture/draw/picturepainter.h"
@@ -20,6 +22,7 @@ void FitAndDrawSuperCell(benchmark::State& state)
     d.model = 2;
     d.ellipsoidsShown = 0;
     d.shadingEdge = 0.3f;
+    theConf.Display.EnhanceCellEdges = 1;
     CCairoDC dc(1024, 768);
     float scale[2];
     GetPixelsPerCm(dc, scale[0], scale[1]);

@@ -171,10 +171,16 @@ private:
     void DrawBondLabelOf(const CBond& bond);
     // The atom's label, unless atom labels are hidden.
     void DrawAtomLabelOf(int atom);
+    // What the cell edges are tested against, filed by place so that each edge meets only its
+    // neighbourhood: the atom spheres by their view positions, the objects that may cover an
+    // edge by their device boxes.
+    struct CellEdgeSurroundings;
+    void FileSpheres(CellEdgeSurroundings& around);
+    void FileCoveringObjects(CellEdgeSurroundings& around);
     // The parts of a new cell edge inside atom spheres; direction runs from start to end.
-    void RemoveStretchesInSpheres(CCellEdge& edge, const float* direction);
+    void RemoveStretchesInSpheres(CCellEdge& edge, const float* direction, const CellEdgeSurroundings& around);
     // Where the objects between its corners cover the edge on the device (painting off meanwhile).
-    void FindBreakpoints(CCellEdge& edge);
+    void FindBreakpoints(CCellEdge& edge, const CellEdgeSurroundings& around);
     bool FaceMeetsRegion(int faceCentre, const CRgn& region);
     // The gaps near the corners when halos are drawn.
     void SetGaps(CCellEdge& edge);

@@ -3,6 +3,8 @@
 // after the last object behind each piece, set off by a halo band that narrows near the corners.
 #include "picturepainter.h"
 
+#include "picture/draw/boxgrid.h"
+
 #include "model/displaygeometry.h"
 #include "model/base/matrix.h"
 #include "model/structure.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -26,7 +29,129 @@ RECT SpanOf(POINT a, POINT b)
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
 }
 
+// The device box of an object that may cover an edge, as a box of the grid.
+CBoxGrid::Box GridBox(const RECT& r)
+{
+    return {float(r.left), float(r.top), float(r.right), float(r.bottom)};
+}
+
 }  // namespace
+
+struct CPicturePainter::CellEdgeSurroundings {
+    // The atoms that may hold stretches of edges, in depth order, and their boxes in the view's
+    // x-y plane.
+    std::vector<int> spheres;
+    std::unique_ptr<CBoxGrid> sphereGrid;
+
+    // The atoms, bonds and faces that may cover an edge: what each is and its depth, with the
+    // grid of their device boxes.
+    enum Kind { Atom, Bond, Face };
+    struct Cover {
+        Kind kind;
+        int index;  // atom, bond or face centre
+        float depth;  // a bond's nearer end
+        float farDepth;  // its further end; an atom's and a face's depth again
+        RECT box;
+    };
+    std::vector<Cover> covers;
+    std::unique_ptr<CBoxGrid> coverGrid;
+    // Ellipsoids know their device size only once drawn; they are tested with every edge.
+    std::vector<int> ellipsoids;
+
+    mutable std::vector<int> found;
+};
+
+void CPicturePainter::FileSpheres(CellEdgeSurroundings& around)
+{
+    const CArray<CAtom>& atoms = structure->atoms.atoms;
+    std::vector<CBoxGrid::Box> boxes;
+    for (const DWORD entry : structure->atoms.depthOrder) {
+        if (entry & DepthOrderFaceCentre)
+            continue;
+        const CAtom& atom = atoms[INT_PTR(entry)];
+        const CAtomDesign* design = AtomDesignOf(atom);
+        if (atom.kind != AtomKindSite || atom.IsHidden() || !design || design->style == 0 ||
+            IsEllipsoidAtom(atom, *design))
+            continue;
+        const float r = ModelRadius(atom);
+        const float* p = atom.viewPosition;
+        around.spheres.push_back(int(entry));
+        boxes.push_back({p[0] - r, p[1] - r, p[0] + r, p[1] + r});
+    }
+    around.sphereGrid = std::make_unique<CBoxGrid>(boxes);
+}
+
+void CPicturePainter::FileCoveringObjects(CellEdgeSurroundings& around)
+{
+    using Surroundings = CellEdgeSurroundings;
+    // Ellipsoids report their size without drawing.
+    const int wasPainting = painting;
+    painting = 0;
+    CArray<CAtom>& atoms = structure->atoms.atoms;
+    for (const DWORD entry : structure->atoms.depthOrder) {
+        if (entry & DepthOrderFaceCentre) {
+            const int face = int(entry & ~DepthOrderFaceCentre);
+            const CAtom& centre = structure->atoms.faceCentres[face];
+            const CArray<CPolyhedron>& polyhedra = structure->polyhedra.polyhedra;
+            if (hidePolyhedra || centre.bondCount < 0 || centre.bondCount >= polyhedra.GetSize() ||
+                centre.firstBond < 0 || centre.firstBond >= polyhedra[centre.bondCount].Faces.GetSize())
+                continue;
+            const CPolygon& polygon = polyhedra[centre.bondCount].Faces[centre.firstBond];
+            RECT box{0, 0, -1, -1};
+            for (int k = 0; k < std::min<int>(polygon.VertexCount, 8); ++k) {
+                POINT p;
+                if (polygon.Vertices[k] < 0 || polygon.Vertices[k] >= atoms.GetSize() ||
+                    !ProjectPoint(atoms[polygon.Vertices[k]].viewPosition, p))
+                    continue;
+                box = box.right < box.left ? RECT{p.x, p.y, p.x, p.y}
+                                           : RECT{std::min(box.left, p.x), std::min(box.top, p.y),
+                                                  std::max(box.right, p.x), std::max(box.bottom, p.y)};
+            }
+            if (box.right >= box.left)
+                around.covers.push_back(
+                    {Surroundings::Face, face, centre.viewPosition[2], centre.viewPosition[2], box});
+            continue;
+        }
+        const int index = int(entry);
+        CAtom& atom = atoms[index];
+        const CAtomDesign* design = AtomDesignOf(atom);
+        if (atom.IsHidden() || atom.code.parmIndex == -1 || !design || design->style == 0)
+            continue;
+        POINT p;
+        if (!ProjectPoint(atom.viewPosition, p))
+            continue;
+        if (IsEllipsoidAtom(atom, *design)) {
+            around.ellipsoids.push_back(index);
+            continue;
+        }
+        const float r = ModelRadius(atom);
+        const LONG half[2] = {LONG(std::floor(scale[0] * pointScale * r + 0.5f)),
+                              LONG(std::floor(scale[1] * pointScale * r + 0.5f))};
+        const RECT box{p.x - half[0], p.y - half[1], p.x + half[0] + 1, p.y + half[1] + 1};
+        around.covers.push_back({Surroundings::Atom, index, atom.viewPosition[2], atom.viewPosition[2], box});
+    }
+    const CArray<CBond>& bonds = structure->bonds.bonds;
+    const CArray<CBondDesign>& designs = structure->bondDesigns.bondDesigns;
+    for (INT_PTR b = FirstRealBond; b < bonds.GetSize(); ++b) {
+        const CBond& bond = bonds[b];
+        if (bond.kind != BondKindOrdinary || bond.IsHidden() || bond.designIndex < 0 ||
+            bond.designIndex >= designs.GetSize() || designs[bond.designIndex].style == 0)
+            continue;
+        const float* a1 = atoms[bond.atom1].viewPosition;
+        const float* a2 = atoms[bond.atom2].viewPosition;
+        POINT p1, p2;
+        if (!ProjectPoint(a1, p1) || !ProjectPoint(a2, p2))
+            continue;
+        around.covers.push_back(
+            {Surroundings::Bond, int(b), std::min(a1[2], a2[2]), std::max(a1[2], a2[2]), SpanOf(p1, p2)});
+    }
+    std::vector<CBoxGrid::Box> boxes;
+    boxes.reserve(around.covers.size());
+    for (const auto& cover : around.covers)
+        boxes.push_back(GridBox(cover.box));
+    around.coverGrid = std::make_unique<CBoxGrid>(boxes);
+    painting = wasPainting;
+}
 
 int CPicturePainter::BuildCellEdgeSegments()
 {
@@ -36,6 +161,7 @@ int CPicturePainter::BuildCellEdgeSegments()
     for (CCellEdge& edge : cellEdges)
         edge.positionDrawn = edge.length;
     const size_t first = cellEdges.size();
+    CellEdgeSurroundings around;
     for (INT_PTR b = FirstRealBond; b < bonds.GetSize() && !hideCellEdges; ++b) {
         const CBond& bond = bonds[b];
         const CArray<CBondDesign>& designs = structure->bondDesigns.bondDesigns;
@@ -57,17 +183,22 @@ int CPicturePainter::BuildCellEdgeSegments()
         edge.length = float(VecLength(direction));
         edge.stretches = {0, edge.length};
         edge.design = bond.designIndex;
-        RemoveStretchesInSpheres(edge, direction);
+        if (!around.sphereGrid)
+            FileSpheres(around);
+        RemoveStretchesInSpheres(edge, direction, around);
         cellEdges.push_back(edge);
     }
+    if (first < cellEdges.size())
+        FileCoveringObjects(around);
     for (size_t i = first; i < cellEdges.size(); ++i) {
-        FindBreakpoints(cellEdges[i]);
+        FindBreakpoints(cellEdges[i], around);
         SetGaps(cellEdges[i]);
     }
     return int(cellEdges.size());
 }
 
-void CPicturePainter::RemoveStretchesInSpheres(CCellEdge& edge, const float* direction)
+void CPicturePainter::RemoveStretchesInSpheres(CCellEdge& edge, const float* direction,
+                                               const CellEdgeSurroundings& around)
 {
     // A frame with the start at the origin and the edge along z.
     float shift[16], align[16], frame[16];
@@ -78,14 +209,16 @@ void CPicturePainter::RemoveStretchesInSpheres(CCellEdge& edge, const float* dir
         return;
     MatMultiply(shift, align, frame);
     const CArray<CAtom>& atoms = structure->atoms.atoms;
-    for (const DWORD entry : structure->atoms.depthOrder) {
-        if (entry & DepthOrderFaceCentre)
-            continue;
-        const CAtom& atom = atoms[INT_PTR(entry)];
-        const CAtomDesign* design = AtomDesignOf(atom);
-        if (atom.kind != AtomKindSite || atom.IsHidden() || !design || design->style == 0 ||
-            IsEllipsoidAtom(atom, *design))
-            continue;
+    // Only spheres that reach the edge's box in the view's x-y plane (with a margin for rounding)
+    // can hold a stretch of it.
+    const float* s = edge.startPosition;
+    const float* e = edge.endPosition;
+    constexpr float margin = 0.01f;
+    around.sphereGrid->Query({std::min(s[0], e[0]) - margin, std::min(s[1], e[1]) - margin,
+                              std::max(s[0], e[0]) + margin, std::max(s[1], e[1]) + margin},
+                             around.found);
+    for (const int n : around.found) {
+        const CAtom& atom = atoms[around.spheres[size_t(n)]];
         const float r = ModelRadius(atom);
         float p[3];
         TransformPoint(frame, atom.viewPosition, p);
@@ -97,8 +230,9 @@ void CPicturePainter::RemoveStretchesInSpheres(CCellEdge& edge, const float* dir
     }
 }
 
-void CPicturePainter::FindBreakpoints(CCellEdge& edge)
+void CPicturePainter::FindBreakpoints(CCellEdge& edge, const CellEdgeSurroundings& around)
 {
+    using Surroundings = CellEdgeSurroundings;
     const float span = edge.endDepth - edge.startDepth;
     if (span <= 1.0f)
         return;
@@ -113,52 +247,27 @@ void CPicturePainter::FindBreakpoints(CCellEdge& edge)
     painting = 0;
     const auto add = [&](float depth) { edge.breakpoints.push_back((depth - edge.startDepth) * edge.length / span); };
     const auto between = [&](float depth) { return depth > edge.startDepth && depth < edge.endDepth; };
-    CArray<CAtom>& atoms = structure->atoms.atoms;
-    for (const DWORD entry : structure->atoms.depthOrder) {
-        if (entry & DepthOrderFaceCentre) {
-            if (!hidePolyhedra && FaceMeetsRegion(int(entry & ~DepthOrderFaceCentre), region))
-                add(structure->atoms.faceCentres[INT_PTR(entry & ~DepthOrderFaceCentre)].viewPosition[2]);
-            continue;
+    around.coverGrid->Query(GridBox(spanned), around.found);
+    for (const int n : around.found) {
+        const Surroundings::Cover& cover = around.covers[size_t(n)];
+        if (cover.kind == Surroundings::Face) {
+            if (FaceMeetsRegion(cover.index, region))
+                add(cover.depth);
+        } else if (between(cover.depth) && between(cover.farDepth) && region.RectInRegion(&cover.box)) {
+            add(cover.depth);
         }
-        const int index = int(entry);
+    }
+    CArray<CAtom>& atoms = structure->atoms.atoms;
+    for (const int index : around.ellipsoids) {
         CAtom& atom = atoms[index];
-        const CAtomDesign* design = AtomDesignOf(atom);
-        if (atom.IsHidden() || atom.code.parmIndex == -1 || !design || design->style == 0 ||
-            !between(atom.viewPosition[2]))
+        if (!between(atom.viewPosition[2]) || !DrawAtom(index, 0))
             continue;
         POINT p;
-        if (!ProjectPoint(atom.viewPosition, p))
-            continue;
-        LONG half[2];
-        if (IsEllipsoidAtom(atom, *design)) {
-            if (!DrawAtom(index, 0))
-                continue;
-            half[0] = atom.screenHalfSize[0];
-            half[1] = atom.screenHalfSize[1];
-        } else {
-            const float r = ModelRadius(atom);
-            half[0] = LONG(std::floor(scale[0] * pointScale * r + 0.5f));
-            half[1] = LONG(std::floor(scale[1] * pointScale * r + 0.5f));
-        }
+        ProjectPoint(atom.viewPosition, p);
+        const LONG half[2] = {atom.screenHalfSize[0], atom.screenHalfSize[1]};
         const RECT box{p.x - half[0], p.y - half[1], p.x + half[0] + 1, p.y + half[1] + 1};
         if (region.RectInRegion(&box))
             add(atom.viewPosition[2]);
-    }
-    const CArray<CBond>& bonds = structure->bonds.bonds;
-    const CArray<CBondDesign>& designs = structure->bondDesigns.bondDesigns;
-    for (INT_PTR b = FirstRealBond; b < bonds.GetSize(); ++b) {
-        const CBond& bond = bonds[b];
-        if (bond.kind != BondKindOrdinary || bond.IsHidden() || bond.designIndex < 0 ||
-            bond.designIndex >= designs.GetSize() || designs[bond.designIndex].style == 0)
-            continue;
-        const float* a1 = atoms[bond.atom1].viewPosition;
-        const float* a2 = atoms[bond.atom2].viewPosition;
-        POINT p1, p2;
-        if (!between(a1[2]) || !between(a2[2]) || !ProjectPoint(a1, p1) || !ProjectPoint(a2, p2))
-            continue;
-        const RECT box = SpanOf(p1, p2);
-        if (region.RectInRegion(&box))
-            add(std::min(a1[2], a2[2]));
     }
     std::sort(edge.breakpoints.begin(), edge.breakpoints.end());
     painting = wasPainting;
