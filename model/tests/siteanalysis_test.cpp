@@ -237,6 +237,45 @@ TEST(SiteAnalysisTest, DuplicatesAreThoseOfEveryPair)
         }
 }
 
+// A protein's entry: thousands of sites in a large cell of P 21 21 21 (and the same list read as
+// P 1 21 1 and C 1 2 1), some images of earlier ones within the tolerance, some of them images of
+// another element: the grid marks the pairs the walk over every pair marks.
+TEST(SiteAnalysisTest, DuplicatesOfALargeEntryAreThoseOfEveryPair)
+{
+    Draws random(2718);
+    CCell cell;
+    cell.SetParameters(60, 75, 90, 90, 90, 90);
+    float tolerance[3];
+    LengthTolerances(cell, tolerance);
+    for (const int code : {1900, 400, 500}) {
+        const CSymmetry symmetry = Group(code);
+        CParms list;
+        for (int n = 0; n < 3000; ++n) {
+            if (n > 0 && random() < 0.1f) {
+                const CParm& earlier = list.sites[INT_PTR(random() * float(n - 1))];
+                float p[3], q[3];
+                symmetry.ApplyOperator(int(random() * float(symmetry.operatorCount - 1)), earlier.xyz, p);
+                if (!symmetry.AddCentringTranslation(int(random() * float(symmetry.centringCount - 1)), p, q))
+                    std::copy_n(p, 3, q);
+                for (int axis = 0; axis < 3; ++axis)
+                    q[axis] += (random() * 2 - 1) * 0.9f * tolerance[axis];
+                list.sites.Add(Site(earlier.element + (random() < 0.2f ? 1 : 0), q[0], q[1], q[2]));
+            } else {
+                list.sites.Add(Site(6 + int(random() * 3), random(), random(), random()));
+            }
+        }
+        CParms reference;
+        reference.sites.Copy(list.sites);
+        const int pairs = DuplicatesOfEveryPair(reference, symmetry, cell);
+        EXPECT_GT(pairs, 150) << code;
+        EXPECT_EQ(list.MarkSymmetryDuplicates(symmetry, cell), pairs) << code;
+        for (INT_PTR i = 0; i < list.sites.GetSize(); ++i) {
+            ASSERT_EQ(list.sites[i].siteFlags, reference.sites[i].siteFlags) << code << " site " << i;
+            ASSERT_EQ(list.sites[i].duplicateOf, reference.sites[i].duplicateOf) << code << " site " << i;
+        }
+    }
+}
+
 // The mixed sites as walks over every later place of the order find them.
 void MixedSitesOfEveryPair(CParms& list, const CCell& cell)
 {
