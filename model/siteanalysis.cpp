@@ -355,24 +355,28 @@ int CParms::AssignWyckoffPositions(const CSymmetry& symmetry, const CCell* cell)
 int CParms::ComputeCoordinateSpread()
 {
     std::fill(std::begin(spread), std::end(spread), 0.0f);
-    double sums[3] = {};
+    // The squared differences of every pair, summed per axis without visiting the pairs:
+    // sum over i < j of (xi - xj)^2 = n * sum of di^2 - (sum of di)^2 for di = xi - x0, where the
+    // shift by the first position keeps equal coordinates at exactly nothing.
+    double first[3] = {}, sums[3] = {}, squares[3] = {};
     int n = 0;
     for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
         if (!sites[i].HasCoordinates())
             continue;
-        ++n;
-        for (INT_PTR j = i + 1; j < sites.GetSize(); ++j) {
-            if (!sites[j].HasCoordinates())
-                continue;
-            for (int axis = 0; axis < 3; ++axis) {
-                const double d = double(sites[i].xyz[axis]) - double(sites[j].xyz[axis]);
-                sums[axis] += d * d;
-            }
+        for (int axis = 0; axis < 3; ++axis) {
+            if (n == 0)
+                first[axis] = double(sites[i].xyz[axis]);
+            const double d = double(sites[i].xyz[axis]) - first[axis];
+            sums[axis] += d;
+            squares[axis] += d * d;
         }
+        ++n;
     }
     if (n > 1)
-        for (int axis = 0; axis < 3; ++axis)
-            spread[axis] = float(0.25 * std::sqrt(sums[axis] / (double(n) * (n - 1))));
+        for (int axis = 0; axis < 3; ++axis) {
+            const double pairs = std::max(0.0, double(n) * squares[axis] - sums[axis] * sums[axis]);
+            spread[axis] = float(0.25 * std::sqrt(pairs / (double(n) * (n - 1))));
+        }
     return n;
 }
 

@@ -559,6 +559,31 @@ TEST(SiteAnalysisTest, CoordinateSpread)
     EXPECT_EQ(list.spread[1], 0.0f);
 }
 
+// The spread of a large list, far from the origin or around it, with equal coordinates on one
+// axis, is that of the mean over every pair of sites.
+TEST(SiteAnalysisTest, CoordinateSpreadIsThatOfEveryPair)
+{
+    Draws random(31);
+    for (const float offset : {0.0f, -0.5f, 40.0f}) {
+        CParms list;
+        for (int n = 0; n < 2000; ++n)
+            list.sites.Add(Site(6, offset + random(), 0.375f, offset + 30 * random()));
+        double sums[3] = {};
+        const INT_PTR count = list.sites.GetSize();
+        for (INT_PTR i = 0; i < count; ++i)
+            for (INT_PTR j = i + 1; j < count; ++j)
+                for (int axis = 0; axis < 3; ++axis) {
+                    const double d = double(list.sites[i].xyz[axis]) - double(list.sites[j].xyz[axis]);
+                    sums[axis] += d * d;
+                }
+        EXPECT_EQ(list.ComputeCoordinateSpread(), 2000);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_FLOAT_EQ(list.spread[axis], float(0.25 * std::sqrt(sums[axis] / (2000.0 * 1999.0))))
+                << offset << " axis " << axis;
+        EXPECT_EQ(list.spread[1], 0.0f);
+    }
+}
+
 TEST(SiteAnalysisTest, SameAtomTypeOfMixedSitesComparesComponents)
 {
     CParms list;

@@ -1,0 +1,102 @@
+// Opening a protein entry of the PDB format through the document, as the program opens another
+// program's file: the conversion into the program's container, the structure taken out of it, the
+// document opened on it and the picture built by the automatic build (the cell filled and
+// connected). The entries have 5,700 and 20,000 atoms along a chain in a cell of P 21 21 21.
+
+#include "document/pelorindoc.h"
+#include "model/filehelpers.h"
+#include "model/resources.h"
+#include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
+#include "platform/ui/app.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+CWinApp& App()
+{
+    static CWinApp app("Pelorin");
+    if (theResources.AtomTypes.GetSize() == 0)
+        theResources.InitDefaultAtomTypes();
+    return app;
+}
+
+std::filesystem::path Folder()
+{
+    const auto folder = std::filesystem::temp_directory_path() / "pelorin-bench-pdb";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A chain of atoms 1.5 Å apart wandering through the cell, in residues of eight.
+std::string WriteEntry(int atoms)
+{
+    const std::string path = (Folder() / ("entry" + std::to_string(atoms) + ".pdb")).string();
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return path;
+    std::fprintf(f, "HEADER    BENCHMARK ENTRY                         01-JAN-00   1BEN              \n");
+    std::fprintf(f, "CRYST1   60.000   75.000   90.000  90.00  90.00  90.00 P 21 21 21    4          \n");
+    std::uint32_t state = 11;
+    auto random = [&] {
+        state = state * 1664525u + 1013904223u;
+        return double(state >> 8) / double(1u << 24);
+    };
+    const double size[3] = {60, 75, 90};
+    double p[3] = {30, 37, 45};
+    const char* elements[4] = {"C", "N", "C", "O"};
+    for (int i = 0; i < atoms; ++i) {
+        double d[3] = {random() - 0.5, random() - 0.5, random() - 0.5};
+        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) + 1e-9;
+        for (int k = 0; k < 3; ++k) {
+            p[k] += 1.5 * d[k] / length;
+            if (p[k] < 0 || p[k] > size[k])
+                p[k] -= 3 * d[k] / length;
+        }
+        const char* element = elements[i % 4];
+        std::fprintf(f, "ATOM  %5d  %-3s ALA A%4d    %8.3f%8.3f%8.3f  1.00 20.00          %2s  \n", i % 99999 + 1,
+                     element, (i / 8) % 9999 + 1, p[0], p[1], p[2], element);
+    }
+    std::fprintf(f, "END\n");
+    std::fclose(f);
+    return path;
+}
+
+void OpenEntry(benchmark::State& state)
+{
+    App();
+    const std::string source = WriteEntry(int(state.range(0)));
+    const std::string container = (Folder() / "entry.container").string();
+    int atoms = 0;
+    for (auto _ : state) {
+        // The container's file exists before the conversion fills it.
+        std::fclose(std::fopen(container.c_str(), "wb"));
+        char record[MAX_PATH];
+        if (convertentry::VezavodFile(FormatPdb, FormatContainer, source.c_str(), container.c_str()) < 1 ||
+            !CreateTempStructureFile(Folder().string().c_str(), record) ||
+            convertentry::ExtractStructure(0, container.c_str(), record) < 0) {
+            state.SkipWithError("the entry was not converted");
+            break;
+        }
+        CPelorinDoc doc;
+        if (!doc.OnOpenDocument(record)) {
+            state.SkipWithError("the structure was not opened");
+            break;
+        }
+        doc.BuildOpenedStructure();
+        atoms = doc.m_structure.atoms.CountVisibleAtoms();
+        std::filesystem::remove(record);
+    }
+    state.counters["sites"] = double(state.range(0));
+    state.counters["atoms"] = atoms;
+}
+BENCHMARK(OpenEntry)->Arg(5700)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
