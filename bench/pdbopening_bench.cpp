@@ -1,7 +1,8 @@
 // Opening a protein entry of the PDB format through the document, as the program opens another
 // program's file: the conversion into the program's container, the structure taken out of it, the
 // document opened on it and the picture built by the automatic build (the cell filled and
-// connected). The entries have 5,700 and 20,000 atoms along a chain in a cell of P 21 21 21.
+// connected), or without that build. The entries have 5,700 and 20,000 atoms along a chain in a
+// cell of P 21 21 21.
 
 #include "document/pelorindoc.h"
 #include "model/filehelpers.h"
@@ -90,13 +91,15 @@ void OpenEntry(benchmark::State& state)
             state.SkipWithError("the structure was not opened");
             break;
         }
-        doc.BuildOpenedStructure();
+        if (state.range(1))
+            doc.BuildOpenedStructure();
         atoms = doc.m_structure.atoms.CountVisibleAtoms();
         std::filesystem::remove(record);
     }
     state.counters["sites"] = double(state.range(0));
     state.counters["atoms"] = atoms;
 }
-BENCHMARK(OpenEntry)->Arg(5700)->Arg(20000)->Unit(benchmark::kMillisecond);
+// Second argument 1: with the picture's automatic build.
+BENCHMARK(OpenEntry)->ArgsProduct({{5700, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
