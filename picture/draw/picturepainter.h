@@ -15,6 +15,7 @@
 #include "platform/gdi/dc.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class CAtom;
@@ -182,6 +183,21 @@ private:
     // Where the objects between its corners cover the edge on the device (painting off meanwhile).
     void FindBreakpoints(CCellEdge& edge, const CellEdgeSurroundings& around);
     bool FaceMeetsRegion(int faceCentre, const CRgn& region);
+    // The cell edges whose depth span holds a depth, in their order, kept up while the depths
+    // asked for grow (as the depth order draws them); any other depth starts it afresh.
+    struct CellEdgeSweep {
+        std::vector<int> byStart;  // edges by start depth
+        std::vector<int> byEnd;  // edges by end depth
+        size_t started = 0;
+        size_t ended = 0;
+        float depth = 0;
+        bool valid = false;
+        std::set<int> active;
+    };
+    CellEdgeSweep m_edgeSweep;
+    const std::set<int>& CellEdgesAt(float depth);
+    // The edge's next piece, when it belongs at the depth.
+    void DrawCellEdgePiece(CCellEdge& edge, float depth);
     // The gaps near the corners when halos are drawn.
     void SetGaps(CCellEdge& edge);
     // The background band under the piece from..to of an edge with gaps.

@@ -314,43 +314,79 @@ void CPicturePainter::SetGaps(CCellEdge& edge)
     edge.gapEnd = edge.length - edge.gapLength;
 }
 
+const std::set<int>& CPicturePainter::CellEdgesAt(float depth)
+{
+    CellEdgeSweep& sweep = m_edgeSweep;
+    if (!sweep.valid || depth < sweep.depth || sweep.byStart.size() != cellEdges.size()) {
+        sweep = CellEdgeSweep();
+        for (size_t i = 0; i < cellEdges.size(); ++i)
+            sweep.byStart.push_back(int(i));
+        sweep.byEnd = sweep.byStart;
+        std::stable_sort(sweep.byStart.begin(), sweep.byStart.end(), [&](int a, int b) {
+            return cellEdges[size_t(a)].startDepth < cellEdges[size_t(b)].startDepth;
+        });
+        std::stable_sort(sweep.byEnd.begin(), sweep.byEnd.end(),
+                         [&](int a, int b) { return cellEdges[size_t(a)].endDepth < cellEdges[size_t(b)].endDepth; });
+        sweep.valid = true;
+    }
+    sweep.depth = depth;
+    for (; sweep.started < sweep.byStart.size() && cellEdges[size_t(sweep.byStart[sweep.started])].startDepth <= depth;
+         ++sweep.started)
+        sweep.active.insert(sweep.byStart[sweep.started]);
+    for (; sweep.ended < sweep.byEnd.size() && cellEdges[size_t(sweep.byEnd[sweep.ended])].endDepth < depth;
+         ++sweep.ended)
+        sweep.active.erase(sweep.byEnd[sweep.ended]);
+    return sweep.active;
+}
+
 void CPicturePainter::DrawCellEdgeSegments(float depth)
 {
-    const CArray<CBondDesign>& designs = structure->bondDesigns.bondDesigns;
-    for (CCellEdge& edge : cellEdges) {
-        float from, to;
-        if (edge.startDepth > depth || depth > edge.endDepth || edge.depthDrawn > depth || !edge.NextPiece(from, to))
-            continue;
-        float a[3], b[3];
-        PointAlong(edge, from, a);
-        PointAlong(edge, to, b);
-        POINT p1, p2;
-        // An end too near the eye: the piece waits for the next depth.
-        if (!ProjectPoint(a, p1) || !ProjectPoint(b, p2))
-            continue;
-        const float middle = (a[2] + b[2]) / 2;
-        const CBondDesign& design = designs[edge.design];
-        const int width = EmphasisedWidth(design.edgeThickness, middle);
-        const int h = HaloWidth();
-        if (painting && h > 0 && edge.HasGaps())
-            DrawHaloBand(edge, from, to, width + 2 * h);
-        if (painting) {
-            CPen pen;
-            if (design.pen == 3 || design.pen == 4)
-                pen.CreatePen(design.pen == 3 ? PS_DASH : PS_DOT, 0,
-                              DepthCuedColor(middle, COLORREF(design.interiorColour)));
-            else
-                pen.CreatePen(PS_SOLID, width, DepthCuedColor(middle, COLORREF(design.interiorColour)));
-            CPen* oldPen = dc->SelectObject(&pen);
-            const int oldMode = dc->SetBkMode(TRANSPARENT);
-            dc->MoveTo(p1);
-            dc->LineTo(p2);
-            dc->SetBkMode(oldMode);
-            dc->SelectObject(oldPen);
-        }
-        edge.positionDrawn = to;
-        edge.depthDrawn = b[2];
+    if (std::isnan(depth)) {
+        // No depth to sweep to: every edge is asked, as no span excludes it.
+        m_edgeSweep.valid = false;
+        for (CCellEdge& edge : cellEdges)
+            DrawCellEdgePiece(edge, depth);
+        return;
     }
+    for (const int index : CellEdgesAt(depth))
+        DrawCellEdgePiece(cellEdges[size_t(index)], depth);
+}
+
+void CPicturePainter::DrawCellEdgePiece(CCellEdge& edge, float depth)
+{
+    const CArray<CBondDesign>& designs = structure->bondDesigns.bondDesigns;
+    float from, to;
+    if (edge.startDepth > depth || depth > edge.endDepth || edge.depthDrawn > depth || !edge.NextPiece(from, to))
+        return;
+    float a[3], b[3];
+    PointAlong(edge, from, a);
+    PointAlong(edge, to, b);
+    POINT p1, p2;
+    // An end too near the eye: the piece waits for the next depth.
+    if (!ProjectPoint(a, p1) || !ProjectPoint(b, p2))
+        return;
+    const float middle = (a[2] + b[2]) / 2;
+    const CBondDesign& design = designs[edge.design];
+    const int width = EmphasisedWidth(design.edgeThickness, middle);
+    const int h = HaloWidth();
+    if (painting && h > 0 && edge.HasGaps())
+        DrawHaloBand(edge, from, to, width + 2 * h);
+    if (painting) {
+        CPen pen;
+        if (design.pen == 3 || design.pen == 4)
+            pen.CreatePen(design.pen == 3 ? PS_DASH : PS_DOT, 0,
+                          DepthCuedColor(middle, COLORREF(design.interiorColour)));
+        else
+            pen.CreatePen(PS_SOLID, width, DepthCuedColor(middle, COLORREF(design.interiorColour)));
+        CPen* oldPen = dc->SelectObject(&pen);
+        const int oldMode = dc->SetBkMode(TRANSPARENT);
+        dc->MoveTo(p1);
+        dc->LineTo(p2);
+        dc->SetBkMode(oldMode);
+        dc->SelectObject(oldPen);
+    }
+    edge.positionDrawn = to;
+    edge.depthDrawn = b[2];
 }
 
 void CPicturePainter::DrawHaloBand(const CCellEdge& edge, float from, float to, int width)
