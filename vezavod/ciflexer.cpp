@@ -1,5 +1,6 @@
 #include "ciflexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <strings.h>
 
@@ -38,7 +39,16 @@ bool CifLexer::SkipSpace()
 
 bool CifLexer::WordStartsWith(const char* prefix) const
 {
-    return m_text.size() - m_pos >= 5 && strncasecmp(m_text.c_str() + m_pos, prefix, 5) == 0;
+    return m_text.size() - m_pos >= 5 && std::tolower(static_cast<unsigned char>(m_text[m_pos])) == prefix[0] &&
+           strncasecmp(m_text.c_str() + m_pos, prefix, 5) == 0;
+}
+
+void CifLexer::ReadWord(std::string& word)
+{
+    const size_t start = m_pos;
+    while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]))
+        ++m_pos;
+    word.assign(m_text, start, std::min(m_pos - start, MaxWord));
 }
 
 int CifLexer::ReadToken(std::string& name)
@@ -53,12 +63,7 @@ int CifLexer::ReadToken(std::string& name)
     }
     if (m_text[m_pos] != '_')
         return Stray;
-    name.clear();
-    while (m_pos < m_text.size() && !IsSpace(m_text[m_pos])) {
-        if (name.size() < MaxWord)
-            name += m_text[m_pos];
-        ++m_pos;
-    }
+    ReadWord(name);
     return Name;
 }
 
@@ -79,11 +84,7 @@ int CifLexer::ReadValue(std::string& value)
         return Loop;
     if (WordStartsWith("data_"))
         return End;
-    while (m_pos < m_text.size() && !IsSpace(m_text[m_pos])) {
-        if (value.size() < MaxWord)
-            value += m_text[m_pos];
-        ++m_pos;
-    }
+    ReadWord(value);
     return Value;
 }
 

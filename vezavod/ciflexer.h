@@ -31,7 +31,10 @@ private:
     // Skips white space and comments; true when a line break was passed.
     bool SkipSpace();
     bool AtEnd() const { return m_pos >= m_text.size() || m_text[m_pos] == '\x1A'; }
+    // Whether the text at m_pos begins with the prefix of five lower-case letters, in any case.
     bool WordStartsWith(const char* prefix) const;
+    // The word from m_pos to the next white space, at most MaxWord characters kept.
+    void ReadWord(std::string& word);
     int ReadQuoted(std::string& value);
     int ReadTextField(std::string& value, bool lineBreakBefore);
     // The line from m_pos without its line end; m_pos moves past the line end.

@@ -1,3 +1,4 @@
+#include "cifworkingtext.h"
 #include "container.h"
 #include "convert.h"
 #include "convertstrings.h"
@@ -12,14 +13,12 @@
 #include "platform/os/replacefile.h"
 #include "platform/os/system.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <cstring>
 #include <string>
-#include <strings.h>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -91,77 +90,45 @@ bool IsDeviceOrPipe(const CString& path)
     return IsOtherThanFile(path) && !std::filesystem::is_directory(path.GetString(), error);
 }
 
-bool BeginsNoCase(const CString& line, const char* prefix)
+// The whole content of a file; false when it cannot be opened or read.
+bool ReadWholeFile(const CString& path, std::string& content)
 {
-    return strncasecmp(line, prefix, std::strlen(prefix)) == 0;
-}
-
-// flags bit 0: trim each line on the right; bit 1: on the left. 1, or 0 when either file cannot
-// be opened or the copy fails.
-int CopyTextFile(const CString& source, const CString& destination, int flags)
-{
-    CStdioFile in, out;
-    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText) ||
-        !OpenExistingForWriting(out, destination, CFile::typeText))
-        return 0;
+    CFile in;
+    if (!in.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+        return false;
     try {
-        CString line;
-        while (in.ReadString(line)) {
-            if (flags & 1)
-                line.TrimRight();
-            if (flags & 2)
-                line.TrimLeft();
-            out.WriteString(line + "\n");
+        content.resize(size_t(in.GetLength()));
+        size_t done = 0;
+        while (done < content.size()) {
+            const UINT read = in.Read(content.data() + done, UINT(std::min<size_t>(content.size() - done, 1u << 30)));
+            if (read == 0)
+                break;
+            done += read;
         }
-        out.Close();
+        content.resize(done);
     } catch (const CFileException&) {
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 }  // namespace
 
 int CVezavoder::MergeCifBlocks()
 {
-    CStdioFile in;
-    if (!in.Open(m_strSource, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText))
+    std::string source;
+    if (!ReadWholeFile(m_strSource, source))
         return ConvertCannotOpen;
-    // Blocks before the global block are kept: every data block gets the global lines.
-    std::vector<CString> globalLines, structureLines;
-    std::vector<CString>* collecting = &structureLines;
-    bool global = false;
-    CString line;
-    while (in.ReadString(line)) {
-        line.TrimLeft();
-        if (BeginsNoCase(line, "data_global")) {
-            global = true;
-            collecting = &globalLines;
-        } else if (BeginsNoCase(line, "data_")) {
-            structureLines.push_back(line);
-            collecting = &structureLines;
-        } else {
-            collecting->push_back(line);
-        }
-    }
-    in.Close();
-    if (!global)
-        return CopyTextFile(m_strSource, m_strWork, 1) ? 0 : -1;
-    if (globalLines.empty() || structureLines.empty())
-        return CopyTextFile(m_strSource, m_strWork, 0) ? 0 : -1;
-
-    CStdioFile out;
-    if (!OpenExistingForWriting(out, m_strWork, CFile::typeText))
-        return ConvertWriteError;
     int blocks = 0;
+    const std::string text = CifWorkingText(source, blocks);
+    CStdioFile out;
+    if (!OpenExistingForWriting(out, m_strWork, CFile::typeBinary))
+        return ConvertWriteError;
     try {
-        for (const CString& structureLine : structureLines) {
-            out.WriteString(structureLine + "\n");
-            if (!BeginsNoCase(structureLine, "data_"))
-                continue;
-            ++blocks;
-            for (const CString& globalLine : globalLines)
-                out.WriteString(globalLine + "\n");
+        for (size_t done = 0; done < text.size();) {
+            const UINT count = UINT(std::min<size_t>(text.size() - done, 1u << 30));
+            out.Write(text.data() + done, count);
+            done += count;
         }
         out.Close();
     } catch (const CFileException&) {

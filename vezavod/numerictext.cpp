@@ -1,6 +1,7 @@
 #include "numerictext.h"
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -48,10 +49,34 @@ double Pow10(int n)
     return n < 0 ? 1.0 / power : power;
 }
 
+namespace {
+
+// strtof's reading of the number at the start of text; a plain decimal number (no blank, '+',
+// hexadecimal digits or value out of range) through the faster from_chars, which rounds alike.
+float ReadFloat(const char* text, const char** end)
+{
+    const char* digits = text + (*text == '-' ? 1 : 0);
+    const bool hexadecimal = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if ((std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.') && !hexadecimal) {
+        float value;
+        const auto [stop, error] = std::from_chars(text, text + std::strlen(text), value);
+        if (error == std::errc()) {
+            *end = stop;
+            return value;
+        }
+    }
+    char* stop;
+    const float value = std::strtof(text, &stop);
+    *end = stop;
+    return value;
+}
+
+}  // namespace
+
 int ParseValueSu(const char* text, float* value, float* su)
 {
-    char* end;
-    const float read = std::strtof(text, &end);
+    const char* end;
+    const float read = ReadFloat(text, &end);
     if (end == text)
         return 0;
     const char* paren = std::strchr(text, '(');

@@ -105,9 +105,9 @@ public:
     // Whether a destination format has a writer.
     static bool CanWrite(int format);
     // Writes a CIF source into the working copy with the lines of its global block after each
-    // data block's line: the number of data blocks; 0 when there is no global block to merge
-    // (the source is copied), -1 when that copy fails, -16 or -21 when the source or working
-    // copy cannot be opened.
+    // data block's line (CifWorkingText, the source read and the copy written whole): the number
+    // of data blocks; 0 when there is no global block to merge (the source is copied), -16 when
+    // the source cannot be read, -21 when the working copy cannot be written.
     int MergeCifBlocks();
 
     // Progress, through m_pProgress when there is one.

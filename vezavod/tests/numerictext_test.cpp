@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,46 @@ TEST(NumericText, ParsesValueWithUncertainty)
         EXPECT_EQ(ParseValueSu(text, &value, &su), 0) << text;
         EXPECT_EQ(value, 4);
         EXPECT_EQ(su, 5);
+    }
+}
+
+// The value is the C library's reading of the number, to the last bit, whatever way it is written.
+TEST(NumericText, ValueReadsAsTheCLibraryReadsIt)
+{
+    const char* const texts[] = {"0.123456789012345678(3)",
+                                 "-.5",
+                                 "1.",
+                                 "1.(2)",
+                                 "1e",
+                                 "1e+",
+                                 "2.5e-3(4)",
+                                 "-7E2",
+                                 "+1.5",
+                                 " 1.5",
+                                 "0x1p3",
+                                 "-0X10",
+                                 "1e-50",
+                                 "-3.4e39",
+                                 "3.4028236e38",
+                                 "1e-40",
+                                 "inf",
+                                 "-nan",
+                                 "0.1000000000000000055511151231257827",
+                                 "16777217",
+                                 "1.00000005960464477539062500000001",
+                                 "-0",
+                                 "00.5(1)"};
+    for (const char* text : texts) {
+        float value = 4, su = 5;
+        char* end;
+        const float expected = std::strtof(text, &end);
+        ASSERT_EQ(ParseValueSu(text, &value, &su), end == text ? 0 : 1) << text;
+        if (end == text)
+            continue;
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(value)) << text;
+        else
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " " << value << " " << expected;
     }
 }
 
