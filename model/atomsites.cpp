@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_SERIAL(CAtomSite, CObject, 0)
@@ -27,6 +28,7 @@ int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry, const C
     std::vector<PositionTriplet> positions;
     for (int w = 0; w < std::min(symmetry->wyckoffCount, int(CSymmetry::MaxWyckoff)); ++w)
         positions.push_back(std::to_array(symmetry->wyckoff[w].matrix));
+    const WyckoffFinder finder(*symmetry, metric, std::move(positions));
     for (INT_PTR i = 0; i < parms->sites.GetSize(); ++i) {
         const CParm& site = parms->sites[i];
         if ((site.siteFlags & SiteMixedMember) || ((site.siteFlags & SiteDuplicate) && site.duplicateOf >= 0) ||
@@ -35,7 +37,7 @@ int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry, const C
         float tolerance[3];
         EsdTolerances(site.esd, tolerance);
         float onPosition[3];
-        FindWyckoffPosition(*symmetry, metric, positions, site.xyz, site.esd, onPosition);
+        finder.Find(site.xyz, site.esd, onPosition);
         // Only images of this same site can coincide with each other; they are compared as
         // images of the site on its position.
         std::vector<std::array<float, 3>> kept;

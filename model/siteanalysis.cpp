@@ -323,15 +323,16 @@ int CParms::AssignWyckoffPositions(const CSymmetry& symmetry, const CCell* cell)
     for (int w = 0; w < std::min(record.WyckoffCount(), int(OrvixRecord::kMaxWyckoff)); ++w)
         positions.push_back(record.WyckoffMatrix(w));
     const SiteMetric metric(cell);
+    const WyckoffFinder finder(symmetry, metric, std::move(positions));
     int assigned = 0;
-    if (!positions.empty()) {
+    if (record.WyckoffCount() > 0) {
         const char general = char(std::tolower(BYTE(record.WyckoffLetter(0))));
         for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
             CParm& site = sites[i];
             if (!site.HasCoordinates())
                 continue;
             float onPosition[3];
-            const int w = FindWyckoffPosition(symmetry, metric, positions, site.xyz, site.esd, onPosition);
+            const int w = finder.Find(site.xyz, site.esd, onPosition);
             if (w < 0)
                 continue;
             site.wyckoffLetter = char(std::tolower(BYTE(record.WyckoffLetter(w))));

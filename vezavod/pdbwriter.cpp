@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +107,7 @@ std::vector<WrittenAtom> AtomsOfTheCell(const CArray<tagPARM>& parms, const CSym
     std::vector<PositionTriplet> positions;
     for (int w = 0; w < symmetry.wyckoffCount; ++w)
         positions.push_back(std::to_array(symmetry.wyckoff[w].matrix));
+    const WyckoffFinder finder(symmetry, metric, std::move(positions));
     std::vector<WrittenAtom> atoms;
     for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
         const tagPARM& parm = parms[i];
@@ -115,7 +117,7 @@ std::vector<WrittenAtom> AtomsOfTheCell(const CArray<tagPARM>& parms, const CSym
         const float esd[3] = {parm.sx, parm.sy, parm.sz};
         float tolerance[3], onPosition[3];
         EsdTolerances(esd, tolerance);
-        FindWyckoffPosition(symmetry, metric, positions, xyz, esd, onPosition);
+        finder.Find(xyz, esd, onPosition);
         std::vector<std::array<float, 3>> kept;
         for (int k = 0; k < symmetry.operatorCount; ++k)
             for (int c = 0; c < symmetry.centringCount; ++c) {

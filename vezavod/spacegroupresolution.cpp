@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -242,6 +243,7 @@ int CVezavoder::AssignWyckoffPositions()
     CCell cell;
     cell.SetParameters(m_cell[0], m_cell[1], m_cell[2], m_cell[3], m_cell[4], m_cell[5]);
     const SiteMetric metric(&cell);
+    const WyckoffFinder finder(symmetry, metric, std::move(positions));
     int placed = 0;
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
         tagPARM& p = m_aParms[i];
@@ -250,7 +252,7 @@ int CVezavoder::AssignWyckoffPositions()
         const float point[3] = {p.x, p.y, p.z};
         const float esd[3] = {p.sx, p.sy, p.sz};
         float onPosition[3];
-        const int w = FindWyckoffPosition(symmetry, metric, positions, point, esd, onPosition);
+        const int w = finder.Find(point, esd, onPosition);
         if (w < 0)
             continue;
         p.wyckoff = char(std::tolower(static_cast<unsigned char>(symmetry.wyckoff[w].letter)));

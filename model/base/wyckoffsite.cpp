@@ -164,9 +164,35 @@ void ApplyTriplet(const PositionTriplet& triplet, const float* point, float* out
                  triplet[4 * r + 3];
 }
 
-int FindWyckoffPosition(const CSymmetry& symmetry, const SiteMetric& metric,
-                        const std::vector<PositionTriplet>& positions, const float* xyz, const float* esd,
-                        float* onPosition)
+WyckoffFinder::WyckoffFinder(const CSymmetry& symmetry, const SiteMetric& metric,
+                             std::vector<PositionTriplet> positions)
+    : m_symmetry(symmetry), m_metric(metric)
+{
+    for (int c = 0; c < symmetry.centringCount && c < CSymmetry::MaxCentrings; ++c)
+        for (int k = 0; k < symmetry.operatorCount; ++k) {
+            Operation operation{k, {}, false, {}};
+            symmetry.GetSymmetryMatrix(k, c, 0, 0, 0, operation.matrix);
+            operation.inverts = MatInvert(operation.matrix, operation.inverse);
+            m_operations.push_back(operation);
+        }
+    for (const PositionTriplet& position : positions) {
+        Position entry{position, metric.FittingTriplet(position), {}};
+        for (int k = 0; k < symmetry.operatorCount; ++k) {
+            const float* rotation = symmetry.operators[k];
+            std::array<float, 9>& carry = entry.carry.emplace_back();
+            for (int r = 0; r < 3; ++r)
+                for (int k2 = 0; k2 < 3; ++k2) {
+                    float through = 0;
+                    for (int j = 0; j < 3; ++j)
+                        through += ((r == j ? 1.0f : 0.0f) - position[4 * r + j]) * rotation[4 * j + k2];
+                    carry[3 * r + k2] = std::fabs(through);
+                }
+        }
+        m_positions.push_back(std::move(entry));
+    }
+}
+
+int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) const
 {
     std::copy(xyz, xyz + 3, onPosition);
     float esdTolerance[3];
@@ -174,43 +200,35 @@ int FindWyckoffPosition(const CSymmetry& symmetry, const SiteMetric& metric,
     const float rounding[3] = {RoundingOfDigits(xyz[0]), RoundingOfDigits(xyz[1]), RoundingOfDigits(xyz[2])};
     // The images op_k(x) + t_c, centring by centring, with their axis tolerances.
     struct Image {
-        int k, c;
         float p[3], tolerance[3];
     };
-    std::vector<Image> images;
-    for (int c = 0; c < symmetry.centringCount && c < CSymmetry::MaxCentrings; ++c)
-        for (int k = 0; k < symmetry.operatorCount; ++k) {
-            Image image{k, c, {}, {}};
-            float m[16];
-            symmetry.GetSymmetryMatrix(k, c, 0, 0, 0, m);
-            TransformPoint(m, xyz, image.p);
-            for (int r = 0; r < 3; ++r) {
-                const float* row = symmetry.operators[k] + 4 * r;
-                image.tolerance[r] =
-                    std::max(std::fabs(row[0] * esdTolerance[0] + row[1] * esdTolerance[1] + row[2] * esdTolerance[2]),
-                             MinimumTolerance);
-            }
-            images.push_back(image);
+    std::vector<Image> images(m_operations.size());
+    for (size_t i = 0; i < m_operations.size(); ++i) {
+        Image& image = images[i];
+        TransformPoint(m_operations[i].matrix, xyz, image.p);
+        for (int r = 0; r < 3; ++r) {
+            const float* row = m_symmetry.operators[m_operations[i].k] + 4 * r;
+            image.tolerance[r] =
+                std::max(std::fabs(row[0] * esdTolerance[0] + row[1] * esdTolerance[1] + row[2] * esdTolerance[2]),
+                         MinimumTolerance);
         }
+    }
 
-    for (int w = int(positions.size()) - 1; w >= 0; --w) {
-        const PositionTriplet& position = positions[w];
-        const PositionTriplet fit = metric.FittingTriplet(position);
-        for (const Image& image : images) {
+    for (int w = int(m_positions.size()) - 1; w >= 0; --w) {
+        const Position& position = m_positions[size_t(w)];
+        for (size_t i = 0; i < images.size(); ++i) {
+            const Image& image = images[i];
+            const Operation& operation = m_operations[i];
             float q[3];
-            ApplyTriplet(position, image.p, q);
+            ApplyTriplet(position.triplet, image.p, q);
             // The rounding of the given coordinates reaches the image's distance from its point on
             // the position, (I - W) R x, through the operator R and the position's expressions W.
-            const float* rotation = symmetry.operators[image.k];
+            const std::array<float, 9>& carry = position.carry[size_t(operation.k)];
             float tolerance[3];
             for (int r = 0; r < 3; ++r) {
                 float carried = 0;
-                for (int k = 0; k < 3; ++k) {
-                    float through = 0;
-                    for (int j = 0; j < 3; ++j)
-                        through += ((r == j ? 1.0f : 0.0f) - position[4 * r + j]) * rotation[4 * j + k];
-                    carried += std::fabs(through) * rounding[k];
-                }
+                for (int k = 0; k < 3; ++k)
+                    carried += carry[size_t(3 * r + k)] * rounding[k];
                 tolerance[r] = std::max(image.tolerance[r], carried);
             }
             // The position is fitted next to the image, the lattice translation between them
@@ -220,15 +238,13 @@ int FindWyckoffPosition(const CSymmetry& symmetry, const SiteMetric& metric,
                 shift[r] = std::round(image.p[r] - q[r]);
                 near[r] = image.p[r] - shift[r];
             }
-            ApplyTriplet(fit, near, fitted);
+            ApplyTriplet(position.fit, near, fitted);
             for (int r = 0; r < 3; ++r)
                 fitted[r] += shift[r];
-            if (!SamePositionWithWrap(image.p, q, tolerance, 1000.0f) && !metric.IsClose(image.p, fitted))
+            if (!SamePositionWithWrap(image.p, q, tolerance, 1000.0f) && !m_metric.IsClose(image.p, fitted))
                 continue;
-            float m[16], inverse[16];
-            symmetry.GetSymmetryMatrix(image.k, image.c, 0, 0, 0, m);
-            if (MatInvert(m, inverse))
-                TransformPoint(inverse, fitted, onPosition);
+            if (operation.inverts)
+                TransformPoint(operation.inverse, fitted, onPosition);
             return w;
         }
     }

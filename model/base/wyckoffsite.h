@@ -49,8 +49,32 @@ private:
 // the rotated coordinate esds (at least 0.0005 an axis), within 0.01 Angstrom of the position's
 // nearest point, or, for coordinates given to two decimals as the rounding of a fraction of the
 // tables (0.33, 0.67, 0.17, 0.83 for thirds and sixths, 0.12 or 0.13 for eighths), within that
-// rounding of half a hundredth carried through the operator and the position's expressions. onPosition receives the site moved onto that position (the stored coordinates
-// stay as they are). -1, with onPosition the site itself, when no position matches.
-int FindWyckoffPosition(const CSymmetry& symmetry, const SiteMetric& metric,
-                        const std::vector<PositionTriplet>& positions, const float* xyz, const float* esd,
-                        float* onPosition);
+// rounding of half a hundredth carried through the operator and the position's expressions.
+// What depends only on the group, the cell and the positions is worked out once, for every site.
+class WyckoffFinder {
+public:
+    WyckoffFinder(const CSymmetry& symmetry, const SiteMetric& metric, std::vector<PositionTriplet> positions);
+
+    // The position's index; onPosition receives the site moved onto that position (the stored
+    // coordinates stay as they are). -1, with onPosition the site itself, when no position matches.
+    int Find(const float* xyz, const float* esd, float* onPosition) const;
+
+private:
+    struct Operation {
+        int k;
+        float matrix[16];
+        bool inverts;
+        float inverse[16];
+    };
+    struct Position {
+        PositionTriplet triplet;
+        PositionTriplet fit;
+        // Per operator, |(I - W) R| of the position's expressions W and the operator's rotation R.
+        std::vector<std::array<float, 9>> carry;
+    };
+
+    const CSymmetry& m_symmetry;
+    const SiteMetric& m_metric;
+    std::vector<Operation> m_operations;  // centring by centring, operator by operator
+    std::vector<Position> m_positions;
+};
