@@ -6,9 +6,10 @@
 
 namespace {
 
+// The C locale's white space, whatever locale the program runs in.
 bool IsSpace(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 void TrimRight(std::string& text)
