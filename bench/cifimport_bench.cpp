@@ -1,10 +1,10 @@
 // Importing a large refinement CIF into a container: 5,000 sites with s.u.s, an aniso loop of
 // 5,000 rows and bond and angle loops of 20,000 rows each. The label look-ups of the aniso and
 // geometry rows must not scan the sites.
-// Side by side, a CIF of 20,000 sites with their aniso rows: imported here (the block read, the
-// space group resolved, each site's Wyckoff position found, the container written) and read by
-// gemmi (its CIF reading and its small structure built from the block, bench/cifimport_gemmi.py
-// run by /usr/bin/python3 and timed inside the interpreter).
+// Side by side, CIFs of 5,000, 20,000 and 80,000 sites with their aniso rows: imported here (the
+// block read, the space group resolved, each site's Wyckoff position found, the container
+// written) and read by gemmi (its CIF reading and its small structure built from the block,
+// bench/cifimport_gemmi.py run by /usr/bin/python3 and timed inside the interpreter).
 #include "vezavod/convert.h"
 #include "vezavod/vezavoder.h"
 
@@ -127,5 +127,5 @@ void GemmiReadsSites(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(ImportLargeCif)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportSites)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(GemmiReadsSites)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportSites)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GemmiReadsSites)->Arg(5000)->Arg(20000)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond);

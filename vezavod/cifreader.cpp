@@ -1042,6 +1042,13 @@ void CifBlockReader::FindCentring()
 
 void CifBlockReader::TieAnisoRecords()
 {
+    // Most aniso records found their site as they were read: the labels are only gathered for
+    // the others.
+    bool untied = false;
+    for (INT_PTR i = 0; i < m_v.m_aTherms.GetSize() && !untied; ++i)
+        untied = m_v.m_aTherms[i].parm < 0;
+    if (!untied)
+        return;
     std::unordered_map<std::string, LONG> exact;
     for (INT_PTR i = m_v.m_aParms.GetSize() - 1; i >= 0; --i)
         exact[m_v.m_aParms[i].label] = LONG(i);

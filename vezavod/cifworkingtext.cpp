@@ -2,6 +2,7 @@
 
 #include "textfields.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -45,19 +46,36 @@ void AppendLine(std::string& text, std::string_view line)
     text += '\n';
 }
 
+// Every line of the text (trimmed on the right when asked) followed by LF, in the text's own
+// storage: a line never grows by more than the line end it had, but for the last one.
+void RewriteLines(std::string& text, bool trimRight)
+{
+    size_t end = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        if (trimRight)
+            line = TrimWhiteRight(line);
+        std::memmove(text.data() + end, line.data(), line.size());
+        end += line.size();
+        if (end < text.size())
+            text[end] = '\n';
+        ++end;
+    });
+    text.resize(end);
+    if (end > 0)
+        text[end - 1] = '\n';
+}
+
 }  // namespace
 
-std::string CifWorkingText(std::string_view source, int& blocks)
+std::string CifWorkingText(std::string source, int& blocks)
 {
     blocks = 0;
     const auto isGlobal = [](std::string_view line) { return BeginsNoCase(TrimWhiteLeft(line), "data_global"); };
     bool global = false;
     ForEachLine(source, [&](std::string_view line) { global = global || isGlobal(line); });
-    std::string text;
-    text.reserve(source.size() + 1);
     if (!global) {
-        ForEachLine(source, [&](std::string_view line) { AppendLine(text, TrimWhiteRight(line)); });
-        return text;
+        RewriteLines(source, true);
+        return source;
     }
     // Lines before the global block stay where they are; the global block's lines are taken out.
     std::vector<std::string_view> globalLines, structureLines;
@@ -73,9 +91,11 @@ std::string CifWorkingText(std::string_view source, int& blocks)
         collecting->push_back(line);
     });
     if (globalLines.empty() || structureLines.empty()) {
-        ForEachLine(source, [&](std::string_view line) { AppendLine(text, line); });
-        return text;
+        RewriteLines(source, false);
+        return source;
     }
+    std::string text;
+    text.reserve(source.size() + 1);
     for (const std::string_view line : structureLines) {
         AppendLine(text, line);
         if (!BeginsNoCase(line, "data_"))

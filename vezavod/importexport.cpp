@@ -97,7 +97,9 @@ bool ReadWholeFile(const CString& path, std::string& content)
     if (!in.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
         return false;
     try {
-        content.resize(size_t(in.GetLength()));
+        const size_t length = size_t(in.GetLength());
+        content.reserve(length + 1);  // room for a line end the text may get
+        content.resize(length);
         size_t done = 0;
         while (done < content.size()) {
             const UINT read = in.Read(content.data() + done, UINT(std::min<size_t>(content.size() - done, 1u << 30)));
@@ -120,7 +122,7 @@ int CVezavoder::MergeCifBlocks()
     if (!ReadWholeFile(m_strSource, source))
         return ConvertCannotOpen;
     int blocks = 0;
-    const std::string text = CifWorkingText(source, blocks);
+    const std::string text = CifWorkingText(std::move(source), blocks);
     CStdioFile out;
     if (!OpenExistingForWriting(out, m_strWork, CFile::typeBinary))
         return ConvertWriteError;
