@@ -54,7 +54,8 @@ void RewriteLines(std::string& text, bool trimRight)
     ForEachLine(text, [&](std::string_view line) {
         if (trimRight)
             line = TrimWhiteRight(line);
-        std::memmove(text.data() + end, line.data(), line.size());
+        if (!line.empty())
+            std::memmove(text.data() + end, line.data(), line.size());
         end += line.size();
         if (end < text.size())
             text[end] = '\n';

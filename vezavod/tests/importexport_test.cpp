@@ -269,11 +269,11 @@ TEST(CifMerge, EveryDataBlockGetsTheGlobalLines)
     v.m_strSource = "plain.cif";
     EXPECT_EQ(v.MergeCifBlocks(), 0);
     EXPECT_EQ(ReadFile("work"), "data_a\n  _b 1\n");
-    // The last line needs no line end; a CR alone ends no line.
-    WriteFile("unended.cif", "data_a\r_c 2 \r\n_b 1\r");
+    // The last line needs no line end; a CR alone ends no line; a blank line stays, empty.
+    WriteFile("unended.cif", "data_a\r_c 2 \r\n \t\n_b 1\r");
     v.m_strSource = "unended.cif";
     EXPECT_EQ(v.MergeCifBlocks(), 0);
-    EXPECT_EQ(ReadFile("work"), "data_a\r_c 2\n_b 1\n");
+    EXPECT_EQ(ReadFile("work"), "data_a\r_c 2\n\n_b 1\n");
     // A global block with no block to share it: copied as it is.
     WriteFile("alone.cif", "data_global\n_a 1 \n");
     v.m_strSource = "alone.cif";
