@@ -53,11 +53,18 @@ shown() {
 }
 
 # Presses the key in the shown window until the window has gone (a key can come before the window
-# takes it).
+# takes it). From the sixth try on, a click on the window's top left corner, inside its frame and
+# away from its controls, comes first: a busy machine can leave the toolkit believing another of
+# its windows has the keyboard.
 dismiss() {
-  local attempt
+  # shellcheck disable=SC2034 # the geometry sets them all
+  local attempt geometry X Y WIDTH HEIGHT SCREEN WINDOW
   for attempt in $(seq 300); do
     xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+    if [ "$attempt" -gt 5 ] && geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null); then
+      eval "$geometry"
+      xdotool mousemove $((X + 4)) $((Y + 4)) click 1 2>/dev/null || true
+    fi
     xdotool windowfocus --sync "$1" key "$2" 2>/dev/null || true
     sleep 0.2
   done
