@@ -10,7 +10,7 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 // How far a polygon's edge may fall inside the true outline, in pixels.
-constexpr double OutlineTolerance = 0.2;
+constexpr double OutlineTolerance = 0.3;
 
 std::mutex& CacheLock()
 {
@@ -20,16 +20,25 @@ std::mutex& CacheLock()
 
 std::unique_ptr<UnitSphereMesh> MakeSphere(int slices, int stacks)
 {
+    // Each point once: the poles, and the rings between them closing on their first point.
     auto mesh = std::make_unique<UnitSphereMesh>();
-    for (int i = 0; i <= stacks; ++i) {
+    mesh->points.insert(mesh->points.end(), {0, 0, 1});
+    for (int i = 1; i < stacks; ++i) {
         const double rho = Pi * i / stacks;
-        for (int j = 0; j <= slices; ++j) {
-            const double theta = 2 * Pi * (j % slices) / slices;
+        for (int j = 0; j < slices; ++j) {
+            const double theta = 2 * Pi * j / slices;
             mesh->points.insert(mesh->points.end(), {float(std::sin(rho) * std::cos(theta)),
                                                      float(std::sin(rho) * std::sin(theta)), float(std::cos(rho))});
         }
     }
-    const auto at = [&](int i, int j) { return unsigned(i * (slices + 1) + j); };
+    mesh->points.insert(mesh->points.end(), {0, 0, -1});
+    const auto at = [&](int i, int j) {
+        if (i == 0)
+            return 0u;
+        if (i == stacks)
+            return unsigned(1 + (stacks - 1) * slices);
+        return unsigned(1 + (i - 1) * slices + j % slices);
+    };
     for (int i = 0; i < stacks; ++i)
         for (int j = 0; j < slices; ++j) {
             // Southwards then eastwards turns counter-clockwise seen from outside; the triangles

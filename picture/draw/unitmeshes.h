@@ -7,7 +7,7 @@
 #include <vector>
 
 struct UnitSphereMesh {
-    // Positions on the unit sphere, x y z each, which are also the normals.
+    // Positions on the unit sphere, x y z each, which are also the normals; each point once.
     std::vector<float> points;
     // Triangles, counter-clockwise seen from outside.
     std::vector<unsigned> triangles;

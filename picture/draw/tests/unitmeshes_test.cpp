@@ -22,7 +22,8 @@ TEST(UnitMeshesTest, SpheresAreClosedOutwardFacingAndRoundAtTheEquator)
             EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 1.0, 1e-6) << slices;
             onEquator += std::fabs(p[2]) < 1e-6f;
         }
-        EXPECT_EQ(onEquator, slices + 1) << slices;
+        EXPECT_EQ(onEquator, slices) << slices;
+        EXPECT_EQ(mesh.points.size(), size_t(3 * (slices * ((slices / 2 + 1) / 2 * 2 - 1) + 2))) << "each point once";
         // Every triangle turns counter-clockwise seen from outside: its normal points away from
         // the centre. Their areas add up to nearly the sphere's surface.
         double area = 0;
@@ -53,7 +54,7 @@ TEST(UnitMeshesTest, CirclesCloseOnThemselves)
     }
 }
 
-// The outline of a polygon of the slices falls at most 0.2 pixels inside the circle, unless the
+// The outline of a polygon of the slices falls at most 0.3 pixels inside the circle, unless the
 // resolution stops it; a few pixels need few slices, and no size needs more than the resolution.
 TEST(UnitMeshesTest, DetailFollowsTheSizeOnTheTargetUpToTheResolution)
 {
@@ -64,7 +65,7 @@ TEST(UnitMeshesTest, DetailFollowsTheSizeOnTheTargetUpToTheResolution)
         EXPECT_LE(slices, 40) << radius;
         EXPECT_EQ(slices % 2, 0) << radius;
         if (slices < 40) {
-            EXPECT_LE(radius * (1 - std::cos(Pi / slices)), 0.2 + 1e-6) << radius;
+            EXPECT_LE(radius * (1 - std::cos(Pi / slices)), 0.3 + 1e-6) << radius;
         }
         previous = slices;
     }
