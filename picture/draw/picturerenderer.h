@@ -2,7 +2,10 @@
 // context the caller has made current (a window's, or a memory bitmap's for buffering, printing
 // and export), built for one drawing and destroyed after it. Lit spheres, ellipsoids, cylinders
 // and polyhedron faces are drawn back to front in the display's model, with depth cueing as fog,
-// stereo pairs in one buffer, and every text as a bitmap rendered by the drawing layer.
+// stereo pairs in one buffer, and every text as a bitmap rendered by the drawing layer. Spheres
+// and cylinders have the detail their size on the target needs (unitmeshes.h); when nothing
+// translucent is drawn, the opaque spheres and bonds are gathered and drawn together after the
+// pass (meshbatch.h), which the depth buffer makes the same picture.
 #pragma once
 
 #include "picture/pictureoptions.h"
