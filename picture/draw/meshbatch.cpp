@@ -4,6 +4,7 @@
 
 #include "platform/gl/wgl.h"
 
+#include <algorithm>
 #include <cstddef>
 
 CMeshBatch& CMeshBatch::Empty()
@@ -20,15 +21,22 @@ void CMeshBatch::AddSphere(const float* centre, float radius, int slices, COLORR
 {
     const UnitSphereMesh& mesh = UnitSphere(slices);
     Group& group = m_groups[material];
-    const unsigned first = unsigned(group.points.size());
-    for (size_t i = 0; i + 2 < mesh.points.size(); i += 3) {
+    const size_t first = group.points.size();
+    group.points.resize(first + mesh.points.size() / 3);
+    Point* out = &group.points[first];
+    const std::uint8_t rgba[4] = {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255};
+    for (size_t i = 0; i + 2 < mesh.points.size(); i += 3, ++out) {
         const float* u = &mesh.points[i];
-        group.points.push_back({{centre[0] + radius * u[0], centre[1] + radius * u[1], centre[2] + radius * u[2]},
-                                {u[0], u[1], u[2]},
-                                {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255}});
+        for (int k = 0; k < 3; ++k) {
+            out->position[k] = centre[k] + radius * u[k];
+            out->normal[k] = u[k];
+        }
+        std::copy_n(rgba, 4, out->colour);
     }
-    for (const unsigned index : mesh.triangles)
-        group.triangles.push_back(first + index);
+    const size_t start = group.triangles.size();
+    group.triangles.resize(start + mesh.triangles.size());
+    for (size_t i = 0; i < mesh.triangles.size(); ++i)
+        group.triangles[start + i] = unsigned(first) + mesh.triangles[i];
 }
 
 void CMeshBatch::AddTube(const float* frame, float r0, float r1, float length, int slices, COLORREF colour,
