@@ -1,5 +1,7 @@
 #include "picturerenderer.h"
+#include "meshbatch.h"
 #include "picturegeometry.h"
+#include "unitmeshes.h"
 
 #include "model/structure.h"
 
@@ -185,6 +187,65 @@ int CPictureRenderer::DrawScene(int kind)
     }
 }
 
+float CPictureRenderer::PixelsPerAngstromAt(const float* scene) const
+{
+    const float parallel = display->enlargement * std::max(pixelsPerCmX, pixelsPerCmY);
+    if (!IsCentral())
+        return parallel;
+    // Nearer the eye, larger; at or behind it, the finest detail.
+    const float eye = EyeDistance(), distance = eye - scene[2];
+    return distance > 0.01f * eye ? parallel * eye / distance : parallel * 100;
+}
+
+int CPictureRenderer::SlicesAt(const float* scene, float radius, int resolution) const
+{
+    return SlicesForPixels(std::fabs(radius) * PixelsPerAngstromAt(scene), resolution);
+}
+
+void CPictureRenderer::DrawUnitSphere(int slices)
+{
+    const UnitSphereMesh& mesh = UnitSphere(slices);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, mesh.points.data());
+    glNormalPointer(GL_FLOAT, 0, mesh.points.data());
+    glDrawElements(GL_TRIANGLES, GLsizei(mesh.triangles.size()), GL_UNSIGNED_INT, mesh.triangles.data());
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void CPictureRenderer::DrawSphere(const float* centre, float radius, int resolution)
+{
+    glPushMatrix();
+    glTranslatef(centre[0], centre[1], centre[2]);
+    glScalef(radius, radius, radius);
+    DrawUnitSphere(SlicesAt(centre, radius, resolution));
+    glPopMatrix();
+}
+
+void CPictureRenderer::DrawTube(float r0, float r1, float length, int slices)
+{
+    if (length == 0 || slices < 1)
+        return;
+    const std::vector<float>& circle = UnitCircle(slices);
+    // The side's slope tilts the normals as the radius changes along the tube.
+    const float slope = (r0 - r1) / length;
+    // Per point: normal, then position; the top of each side before its bottom turns the strip's
+    // faces outwards.
+    m_tube.clear();
+    for (size_t j = 0; j + 1 < circle.size(); j += 2) {
+        const float c = circle[j], s = circle[j + 1];
+        m_tube.insert(m_tube.end(), {c, s, slope, r1 * c, r1 * s, length, c, s, slope, r0 * c, r0 * s, 0});
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 6 * sizeof(float), m_tube.data());
+    glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), m_tube.data() + 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(m_tube.size() / 6));
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void CPictureRenderer::StepProgress(int done, int total)
 {
     if (CurrentProgress().StepProgressQuiet(done, total) == 1)
@@ -212,6 +273,10 @@ COLORREF CPictureRenderer::AtomColour(const CAtom& atom) const
 
 int CPictureRenderer::DrawBallAndStick()
 {
+    // The opaque spheres and bonds are drawn together after the pass has gathered them.
+    CMeshBatch& batch = CMeshBatch::Empty();
+    if (MayGatherOpaque())
+        m_batch = &batch;
     const CArray<CAtom>& atoms = structure->atoms.atoms;
     const std::vector<DWORD>& order = structure->atoms.depthOrder;
     const int total = int(order.size());
@@ -237,6 +302,8 @@ int CPictureRenderer::DrawBallAndStick()
         }
         StepProgress(n + 1, total);
     }
+    m_batch = nullptr;
+    batch.Draw();
     if (display->superimposeMode != 0 && !aborted)
         DrawSpaceFilling(display->superimposeMode);
     return aborted ? 0 : 1;

@@ -2,7 +2,10 @@
 // context the caller has made current (a window's, or a memory bitmap's for buffering, printing
 // and export), built for one drawing and destroyed after it. Lit spheres, ellipsoids, cylinders
 // and polyhedron faces are drawn back to front in the display's model, with depth cueing as fog,
-// stereo pairs in one buffer, and every text as a bitmap rendered by the drawing layer.
+// stereo pairs in one buffer, and every text as a bitmap rendered by the drawing layer. Spheres
+// and cylinders have the detail their size on the target needs (unitmeshes.h); when nothing
+// translucent is drawn, the opaque spheres and bonds are gathered and drawn together after the
+// pass (meshbatch.h), which the depth buffer makes the same picture.
 #pragma once
 
 #include "picture/pictureoptions.h"
@@ -16,6 +19,7 @@
 
 class CAtom;
 class CBond;
+class CMeshBatch;
 class CDC;
 class CDisplayData;
 class CLabel;
@@ -145,6 +149,18 @@ private:
     COLORREF AtomColour(const CAtom& atom) const;
     // A cylinder from p1 to p2 of one radius (or a line for radius 0) in the current colour.
     void DrawCylinder(const float* p1, const float* p2, float radius, int slices);
+    // The target's pixels per Å at a scene position.
+    float PixelsPerAngstromAt(const float* scene) const;
+    // The slices for a round object of that radius (Å) at the scene position, at most resolution.
+    int SlicesAt(const float* scene, float radius, int resolution) const;
+    // The unit sphere under the current matrix, of that many slices.
+    void DrawUnitSphere(int slices);
+    // A sphere of the radius about the centre (scene positions), its detail by its size on the
+    // target up to resolution.
+    void DrawSphere(const float* centre, float radius, int resolution);
+    // An open tube along z from radius r0 at 0 to r1 at length, with slices sides.
+    void DrawTube(float r0, float r1, float length, int slices);
+    std::vector<float> m_tube;
     // The text drawn at (-left, -top) of its turned extent into a 1-bit bitmap whose lower-left
     // corner is put at point.
     void DrawTextImage(const char* markup, COLORREF colour, int height, const char* face, int fontFlags, int escapement,
@@ -156,6 +172,13 @@ private:
     // Multiplies onto the model-view matrix a frame with its origin at p1 and its z axis towards
     // p2; false, nothing changed, when the two points coincide.
     static bool MultiplyLineFrame(const float* p1, const float* p2);
+    // That frame as a matrix from it to the scene; false when the two points coincide.
+    static bool LineFrame(const float* p1, const float* p2, float* matrix);
+    // Whether the opaque spheres and bonds of the pass may be gathered and drawn together before
+    // the rest: only when nothing translucent is drawn, which must see them behind it.
+    bool MayGatherOpaque() const;
+    // While a pass gathers, the opaque spheres and plain bonds go here instead of being drawn.
+    CMeshBatch* m_batch = nullptr;
     // A legend's box from its content size (pixels), in overlay coordinates.
     RECT LegendBox(int contentWidth, int contentHeight) const;
     // Its frame, when the legend's thickness asks for one.

@@ -2,12 +2,16 @@
 // pass, which also lays the space-filling model over the others.
 #include "picturerenderer.h"
 #include "picturegeometry.h"
+#include "meshbatch.h"
 #include "picturepainter.h"
 
 #include "model/base/matrix.h"
 #include "model/structure.h"
 
 #include "platform/gl/wgl.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -54,10 +58,26 @@ double Determinant3(const float* m)
 
 }  // namespace
 
+bool CPictureRenderer::MayGatherOpaque() const
+{
+    const CArray<CAtomDesign>& atomDesigns = structure->atomDesigns.atomDesigns;
+    for (INT_PTR i = 0; i < atomDesigns.GetSize(); ++i)
+        if (atomDesigns[i].opacity < 1.0f)
+            return false;
+    const CArray<CBondDesign>& bondDesigns = structure->bondDesigns.bondDesigns;
+    for (INT_PTR i = 0; i < bondDesigns.GetSize(); ++i)
+        if (bondDesigns[i].opacity < 1.0f)
+            return false;
+    return options.hidePolyhedra || structure->atoms.faceCentres.GetSize() == 0;
+}
+
 int CPictureRenderer::DrawSpaceFilling(int mode)
 {
     if (mode == 1)
         EnableBlending();
+    CMeshBatch& batch = CMeshBatch::Empty();
+    if (mode == 0 && MayGatherOpaque())
+        m_batch = &batch;
     const CArray<CAtom>& atoms = structure->atoms.atoms;
     const std::vector<DWORD>& order = structure->atoms.depthOrder;
     const int total = int(order.size());
@@ -73,6 +93,8 @@ int CPictureRenderer::DrawSpaceFilling(int mode)
             DrawAtomSphere(atom, mode);
         StepProgress(n + 1, total);
     }
+    m_batch = nullptr;
+    batch.Draw();
     if (mode == 1)
         glDisable(GL_BLEND);
     return aborted ? 0 : 1;
@@ -89,16 +111,14 @@ int CPictureRenderer::DrawAtomSphere(const CAtom& atom, int mode)
     ScenePosition(atom.viewPosition, centre);
     const float radius = display->model == 2 && mode == 0 ? ModelRadius(*structure, atom, options.hidePolyhedra)
                                                           : design->spaceFillingRadius;
+    if (m_batch && mode == 0) {
+        m_batch->AddSphere(centre, radius, SlicesAt(centre, radius, display->resolutions[1]), AtomColour(atom),
+                           CMeshBatch::MaterialOf(*design));
+        return 1;
+    }
     const GLboolean blending =
         SetAtomMaterial(AtomColour(atom), *design, mode == 1, mode == 1 ? display->superimposeFactor : design->opacity);
-    GLUquadric* quadric = gluNewQuadric();
-    gluQuadricDrawStyle(quadric, GLU_FILL);
-    glPushMatrix();
-    glTranslatef(centre[0], centre[1], centre[2]);
-    const int resolution = display->resolutions[1];
-    gluSphere(quadric, radius, resolution, resolution);
-    glPopMatrix();
-    gluDeleteQuadric(quadric);
+    DrawSphere(centre, radius, display->resolutions[1]);
     RestoreBlending(blending);
     return 1;
 }
@@ -116,16 +136,13 @@ int CPictureRenderer::DrawAtomEllipsoid(const CAtom& atom)
         return 0;
     }
     const GLboolean blending = SetAtomMaterial(AtomColour(atom), *design, false, design->opacity);
-    GLUquadric* quadric = gluNewQuadric();
-    gluQuadricDrawStyle(quadric, GLU_FILL);
     glPushMatrix();
     glTranslatef(centre[0], centre[1], centre[2]);
     glMultMatrixf(matrix);
     glScalef(semiAxes[0], semiAxes[1], semiAxes[2]);
-    const int resolution = display->resolutions[1];
-    gluSphere(quadric, 1, resolution, resolution);
+    const float largest = std::max({std::fabs(semiAxes[0]), std::fabs(semiAxes[1]), std::fabs(semiAxes[2])});
+    DrawUnitSphere(SlicesAt(centre, largest, display->resolutions[1]));
     glPopMatrix();
-    gluDeleteQuadric(quadric);
     RestoreBlending(blending);
     return 1;
 }

@@ -3,6 +3,8 @@
 #include "picturerenderer.h"
 #include "picturegeometry.h"
 
+#include "meshbatch.h"
+
 #include "model/base/matrix.h"
 #include "model/structure.h"
 
@@ -53,7 +55,16 @@ bool IsVisibleStyle(const CAtomDesign* design)
 
 bool CPictureRenderer::MultiplyLineFrame(const float* p1, const float* p2)
 {
-    float toOrigin[16], align[16], frame[16], inverse[16];
+    float matrix[16];
+    if (!LineFrame(p1, p2, matrix))
+        return false;
+    glMultMatrixf(matrix);
+    return true;
+}
+
+bool CPictureRenderer::LineFrame(const float* p1, const float* p2, float* matrix)
+{
+    float toOrigin[16], align[16], frame[16];
     MatSetIdentity(toOrigin);
     toOrigin[12] = -p1[0];
     toOrigin[13] = -p1[1];
@@ -62,8 +73,7 @@ bool CPictureRenderer::MultiplyLineFrame(const float* p1, const float* p2)
     if (!MatAlignToAxis(direction, align))
         return false;
     MatMultiply(toOrigin, align, frame);
-    MatInvert(frame, inverse);
-    glMultMatrixf(inverse);
+    MatInvert(frame, matrix);
     return true;
 }
 
@@ -76,13 +86,11 @@ void CPictureRenderer::DrawCylinder(const float* p1, const float* p2, float radi
         glEnd();
         return;
     }
+    const float middle[3] = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
+    const int detail = SlicesAt(middle, radius, slices);
     glPushMatrix();
-    if (MultiplyLineFrame(p1, p2)) {
-        GLUquadric* quadric = gluNewQuadric();
-        gluQuadricDrawStyle(quadric, GLU_FILL);
-        gluCylinder(quadric, radius, radius, Distance(p1, p2), slices, 2);
-        gluDeleteQuadric(quadric);
-    }
+    if (MultiplyLineFrame(p1, p2))
+        DrawTube(radius, radius, Distance(p1, p2), detail);
     glPopMatrix();
 }
 
@@ -167,13 +175,7 @@ int CPictureRenderer::DrawSticks()
         float p[3];
         ScenePosition(atom.viewPosition, p);
         Colour(AtomColour(atom));
-        GLUquadric* quadric = gluNewQuadric();
-        gluQuadricDrawStyle(quadric, GLU_FILL);
-        glPushMatrix();
-        glTranslatef(p[0], p[1], p[2]);
-        gluSphere(quadric, r, resolution, resolution);
-        glPopMatrix();
-        gluDeleteQuadric(quadric);
+        DrawSphere(p, r, resolution);
         StepProgress(++done, total);
     }
     if (display->superimposeMode != 0 && !DrawSpaceFilling(display->superimposeMode))
@@ -278,13 +280,21 @@ int CPictureRenderer::DrawBond(const CBond& bond)
             near = design.radius * (1 + c);
         }
         const float rFar = std::min(r1, far), rNear = std::min(r2, near);
+        const float middle[3] = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
+        const int slices = SlicesAt(middle, std::max(rFar, rNear), display->resolutions[3]);
+        float frame[16];
+        if (m_batch && n == 0 && !stub && LineFrame(p1, p2, frame)) {
+            m_batch->AddTube(frame, rFar, rNear, length, slices, colour, CMeshBatch::MaterialOf(design));
+            return 1;
+        }
         glPushMatrix();
         MultiplyLineFrame(p1, p2);
-        GLUquadric* quadric = gluNewQuadric();
-        gluQuadricDrawStyle(quadric, GLU_FILL);
-        const int slices = display->resolutions[3];
+        // Caps close stubs and the pieces of dashed bonds.
+        GLUquadric* quadric = stub || n != 0 ? gluNewQuadric() : nullptr;
+        if (quadric)
+            gluQuadricDrawStyle(quadric, GLU_FILL);
         if (n == 0) {
-            gluCylinder(quadric, rFar, rNear, length, slices, 2);
+            DrawTube(rFar, rNear, length, slices);
             if (stub) {
                 glTranslatef(0, 0, length);
                 gluDisk(quadric, 0, rNear, 20, 1);
@@ -294,13 +304,14 @@ int CPictureRenderer::DrawBond(const CBond& bond)
             for (int i = 0; i < pieces; i += 2) {
                 glPushMatrix();
                 glTranslatef(0, 0, float(i) * piece);
-                gluCylinder(quadric, rFar + float(i) * step, rFar + float(i + 1) * step, piece, slices, 2);
+                DrawTube(rFar + float(i) * step, rFar + float(i + 1) * step, piece, slices);
                 glTranslatef(0, 0, piece);
                 gluDisk(quadric, 0, rFar + float(i + 1) * step, 20, 1);
                 glPopMatrix();
             }
         }
-        gluDeleteQuadric(quadric);
+        if (quadric)
+            gluDeleteQuadric(quadric);
         glPopMatrix();
     }
     if (blending)

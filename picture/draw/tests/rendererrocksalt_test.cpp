@@ -4,7 +4,9 @@
 #include "rendererfixture.h"
 #include "rocksalt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -235,6 +237,44 @@ TEST_F(RockSaltRendering, AZeroTargetIsDrawnAsOnePixel)
     const COLORREF centre = t.Pixel(0, 239);
     EXPECT_TRUE(centre == Sodium || centre == Chlorine) << centre;
     EXPECT_EQ(320 * 240 - 1, t.Count(Background));
+}
+
+}  // namespace
+
+namespace {
+
+// Lit, depth-cued and tapered: the opaque spheres and bonds drawn together after the pass match
+// those drawn one by one in depth order, which a translucent design elsewhere in the list asks
+// for; only rounding at the edges of objects may differ.
+TEST_F(RockSaltRendering, OpaqueObjectsDrawnTogetherLookAsDrawnInDepthOrder)
+{
+    CDisplayData& d = s.displayData;
+    d.lighting = 1;
+    d.depthCueing = 1;
+    d.depthCueingIntensity = 20;
+    d.bondTapering = 0.5f;
+    RenderTarget together(320, 240);
+    ASSERT_EQ(1, together.Render(s, options));
+    together.Finish();
+
+    CAtomDesign unused = s.atomDesigns.atomDesigns[0];
+    unused.opacity = 0.5f;
+    s.atomDesigns.atomDesigns.Add(unused);
+    RenderTarget inOrder(320, 240);
+    ASSERT_EQ(1, inOrder.Render(s, options));
+    inOrder.Finish();
+
+    int drawn = 0, different = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const COLORREF a = together.Pixel(x, y), b = inOrder.Pixel(x, y);
+            drawn += a != Background;
+            const int step = std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                                       std::abs(GetBValue(a) - GetBValue(b))});
+            different += step > 8;
+        }
+    EXPECT_GT(drawn, 3000);
+    EXPECT_LT(different, drawn / 100) << drawn;
 }
 
 }  // namespace
