@@ -22,7 +22,7 @@ constexpr int GeometryRows = 20000;
 
 std::filesystem::path Folder()
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cifimport_bench";
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "cifimport_bench";
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -31,7 +31,7 @@ CWinApp& App()
 
 std::filesystem::path Folder()
 {
-    const auto folder = std::filesystem::temp_directory_path() / "pelorin-bench-pdb";
+    auto folder = std::filesystem::temp_directory_path() / "pelorin-bench-pdb";
     std::filesystem::create_directories(folder);
     return folder;
 }
@@ -39,7 +39,7 @@ std::filesystem::path Folder()
 // A chain of atoms 1.5 Å apart wandering through the cell, in residues of eight.
 std::string WriteEntry(int atoms)
 {
-    const std::string path = (Folder() / ("entry" + std::to_string(atoms) + ".pdb")).string();
+    std::string path = (Folder() / ("entry" + std::to_string(atoms) + ".pdb")).string();
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
         return path;

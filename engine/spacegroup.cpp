@@ -216,7 +216,7 @@ std::string load_space_group(const std::string& name)
     space_group_file = name;
 
     std::ifstream in;
-    const std::string opened = open_job_file(in, name, ".sdt");
+    std::string opened = open_job_file(in, name, ".sdt");
     if (opened.empty())
         stop("File '%s' not found.\n", name.c_str());
 
