@@ -189,10 +189,12 @@ TEST(System, TicksFollowTheMonotonicClockIn32Bits)
 
 TEST(System, LocalTimeIsNow)
 {
-    const std::time_t before = std::time(nullptr);
+    // The bounds come from the clock the local time reads: std::time may run on the kernel's
+    // coarse clock, a few milliseconds behind it.
+    const std::time_t before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     SYSTEMTIME now;
     GetLocalTime(&now);
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     local.tm_year = now.wYear - 1900;
     local.tm_mon = now.wMonth - 1;
