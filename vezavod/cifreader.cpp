@@ -1128,7 +1128,7 @@ int CVezavoder::ReadCif(int index)
 {
     if (index < 0 || index >= m_nStructures || index >= m_aStructureOffsets.GetSize())
         return -1;
-    std::string text = EntryText(index);
+    std::string text = m_cifBlocks.BlockText(EntryText(index));
 
     // The block's name: its first line after "data_", to a line end or a comment.
     const size_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());

@@ -28,6 +28,8 @@ struct LineFacts {
 
 constexpr size_t LinePiece = 511;
 constexpr size_t HeadLines = 5;
+// The line tests look no further: every format shows itself at its head.
+constexpr ULONGLONG HeadBytes = 4 << 20;
 
 // Whether the needle occurs in the line without regard to case. Candidates are found by the
 // needle's first character, so a line without it costs one scan.
@@ -70,7 +72,7 @@ LineFacts ScanLines(CFile& file)
     LineFacts facts;
     CLineReader reader(file, LinePiece);
     std::string line;
-    while (reader.Next(line)) {
+    while (reader.Next(line) && reader.LinePosition() < HeadBytes) {
         // Lines that hold a zero byte end there, as a C line read sees them.
         line.resize(std::strlen(line.c_str()));
         if (facts.first.size() < HeadLines)

@@ -5,7 +5,7 @@
 #include <string>
 
 // The format code of the file (1..36), -1 for an unknown format or an executable, -16 when the
-// file cannot be opened. Reads the file once whatever its size.
+// file cannot be opened. Reads the file's first 4 MiB at most, whatever its size.
 int RecognizeFileFormat(const char* path);
 
 // Whether the path names something other than a file: a folder, a device or a pipe, whose reading

@@ -1,4 +1,3 @@
-#include "cifworkingtext.h"
 #include "container.h"
 #include "convert.h"
 #include "convertstrings.h"
@@ -64,17 +63,6 @@ bool OpenExistingForWriting(CStdioFile& file, const CString& path, UINT type)
     return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type);
 }
 
-// A new empty file with the prefix "~CN" in the temporary folder; empty when none can be made.
-CString NewWorkingCopy()
-{
-    char folder[MAX_PATH];
-    char name[MAX_PATH];
-    const DWORD length = GetTempPath(MAX_PATH, folder);
-    if (length == 0 || length > MAX_PATH || GetTempFileName(folder, "~CN", 0, name) == 0)
-        return CString();
-    return CString(name);
-}
-
 // Whether both paths name one existing file: writing the destination would then destroy the
 // source.
 bool SameFile(const CString& a, const CString& b)
@@ -90,61 +78,17 @@ bool IsDeviceOrPipe(const CString& path)
     return IsOtherThanFile(path) && !std::filesystem::is_directory(path.GetString(), error);
 }
 
-// The whole content of a file; false when it cannot be opened or read.
-bool ReadWholeFile(const CString& path, std::string& content)
-{
-    CFile in;
-    if (!in.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
-        return false;
-    try {
-        const size_t length = size_t(in.GetLength());
-        content.reserve(length + 1);  // room for a line end the text may get
-        content.resize(length);
-        size_t done = 0;
-        while (done < content.size()) {
-            const UINT read = in.Read(content.data() + done, UINT(std::min<size_t>(content.size() - done, 1u << 30)));
-            if (read == 0)
-                break;
-            done += read;
-        }
-        content.resize(done);
-    } catch (const CFileException&) {
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-int CVezavoder::MergeCifBlocks()
-{
-    std::string source;
-    if (!ReadWholeFile(m_strSource, source))
-        return ConvertCannotOpen;
-    int blocks = 0;
-    const std::string text = CifWorkingText(std::move(source), blocks);
-    CStdioFile out;
-    if (!OpenExistingForWriting(out, m_strWork, CFile::typeBinary))
-        return ConvertWriteError;
-    try {
-        for (size_t done = 0; done < text.size();) {
-            const UINT count = UINT(std::min<size_t>(text.size() - done, 1u << 30));
-            out.Write(text.data() + done, count);
-            done += count;
-        }
-        out.Close();
-    } catch (const CFileException&) {
-        return ConvertWriteError;
-    }
-    return blocks;
-}
 
 int CVezavoder::CountStructures()
 {
-    return FindStructureStarts(m_fileIn, m_nFromFormat, m_aStructureOffsets, [this](int n) {
+    const auto found = [this](int n) {
         ShowRunningCount(n);
         return PollUserBreak() == 0;
-    });
+    };
+    if (m_nFromFormat == FormatCif)
+        return m_cifBlocks.Find(m_fileIn, m_aStructureOffsets, found);
+    return FindStructureStarts(m_fileIn, m_nFromFormat, m_aStructureOffsets, found);
 }
 
 int CVezavoder::ReadStructure(int index)
@@ -239,24 +183,13 @@ int CVezavoder::ImportFile()
         return ConvertOutputNotSupported;
     if (IsOtherThanFile(m_strSource))
         return ConvertReadError;
-    m_strWork = NewWorkingCopy();
-    if (m_strWork.IsEmpty())
+    // The source is read in pieces where it lies: the progress window comes first.
+    if (!m_fileIn.Open(m_strSource, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
         return ConvertCannotOpen;
-    const AtScopeEnd removeWorkingCopy([this] {
+    const AtScopeEnd closeFiles([this] {
         m_fileIn.Abort();
         m_fileOut.Abort();
-        DeleteFile(m_strWork);
-        m_strWork.Empty();
     });
-    if (m_nFromFormat == FormatCif) {
-        const int merged = MergeCifBlocks();
-        if (merged < 0)
-            return merged;
-    } else if (!CopyFile(m_strSource, m_strWork, FALSE)) {
-        return ConvertCannotOpen;
-    }
-    if (!m_fileIn.Open(m_strWork, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
-        return ConvertCannotOpen;
 
     m_aStructureOffsets.RemoveAll();
     BeginProgress(0);

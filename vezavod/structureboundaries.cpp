@@ -4,6 +4,7 @@
 #include "convert.h"
 #include "formatrecognition.h"
 #include "linereader.h"
+#include "searchreport.h"
 
 #include "platform/core/file.h"
 
@@ -83,11 +84,12 @@ bool IsMarker(int format, const std::string& line)
 
 int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found)
 {
+    CSearchReport report(found);
     const auto add = [&](ULONGLONG position) {
         if (position > ULONGLONG(INT32_MAX))
             return ConvertReadError;
         starts.Add(LONG(position));
-        return found && !found(int(starts.GetSize())) ? ConvertUserBreak : 0;
+        return report.Found(int(starts.GetSize()), position) ? 0 : ConvertUserBreak;
     };
     // An SD file's first molecule starts at 0, each further one after a "$$$$" line.
     bool afterDollars = false;
@@ -97,9 +99,15 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
     CLineReader reader(file);
     std::string line;
     while (reader.Next(line)) {
-        if (format == FormatMdlMol ? afterDollars : IsMarker(format, line))
-            if (const int stop = add(reader.LinePosition()))
+        const ULONGLONG position = reader.LinePosition();
+        if (format == FormatMdlMol ? afterDollars : IsMarker(format, line)) {
+            if (const int stop = add(position))
                 return stop;
+        } else if (CSearchReport::Barren(int(starts.GetSize()), position)) {
+            return 0;
+        } else if (!report.Passed(int(starts.GetSize()), position)) {
+            return ConvertUserBreak;
+        }
         afterDollars = line.compare(0, 4, "$$$$") == 0;
     }
     return int(starts.GetSize());

@@ -10,9 +10,10 @@
 class CFile;
 
 // Fills starts with the position of each structure of the file, read from its start. For a text
-// source found(count) runs after each structure found; its false stops the search with -32.
-// Returns the count, -20 for a binary head that is short or points outside the file, -1 for a
-// format without structures of its own.
+// source found(count) runs after each structure found and after each mebibyte read without one
+// (CSearchReport); its false stops the search with -32. Returns the count (0 for a text source
+// whose first 16 MiB hold no structure), -20 for a binary head that is short or points outside
+// the file, -1 for a format without structures of its own.
 int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found);
 
 // Whether a source of the format always holds exactly one structure, at its start.

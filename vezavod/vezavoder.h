@@ -6,6 +6,7 @@
 #pragma once
 
 #include "centrings.h"
+#include "cifsourceblocks.h"
 #include "geometryrecords.h"
 #include "structureblocks.h"
 #include "pictureblocks.h"
@@ -89,11 +90,13 @@ public:
 
     // The drivers. ImportFile turns the foreign source into a container at the existing
     // destination; ExportFile turns a container or structure record into the foreign
-    // destination. Each returns the number of structures or the code that stopped it, and
-    // leaves no working copy behind on any path.
+    // destination. Each returns the number of structures or the code that stopped it. The import
+    // reads the source where it lies, in pieces: the progress window shows before a large
+    // source has been read, and only one structure's text is held at a time.
     int ImportFile();
     int ExportFile();
-    // Fills m_aStructureOffsets from the start of m_fileIn: the count, -20 or -32.
+    // Fills m_aStructureOffsets from the start of m_fileIn (a CIF's through m_cifBlocks): the
+    // count, -20 or -32.
     int CountStructures();
     // Structure index of the source into the reset structure: the reader's result, -3 for an
     // index outside the source, -17 for a format without a reader, -22 for a structure that holds
@@ -104,11 +107,6 @@ public:
     int WriteStructure(int index);
     // Whether a destination format has a writer.
     static bool CanWrite(int format);
-    // Writes a CIF source into the working copy with the lines of its global block after each
-    // data block's line (CifWorkingText, the source read and the copy written whole): the number
-    // of data blocks; 0 when there is no global block to merge (the source is copied), -16 when
-    // the source cannot be read, -21 when the working copy cannot be written.
-    int MergeCifBlocks();
 
     // Progress, through m_pProgress when there is one.
     void BeginProgress(int writing);
@@ -122,8 +120,8 @@ public:
     // Format readers and writers. The readers read the whole input from its start into the
     // reset structure: 1 (the XYZ reader its atom count) or -22.
     int ReadXyz();
-    // CIF: ReadCif reads data block index of the source (whose global block the driver merged
-    // in) and returns 1, or -1 for an index outside the source; a stray value shows the syntax
+    // CIF: ReadCif reads data block index of the source (its text from m_cifBlocks, which
+    // CountStructures filled) and returns 1, or -1 for an index outside the source; a stray value shows the syntax
     // message and ends the block with what was read. WriteCif writes one data block; 1.
     int ReadCif(int index);
     int WriteCif();
@@ -215,10 +213,10 @@ public:
     int m_nStructures = 0;
     CString m_strSource;
     CString m_strDest;
-    CString m_strWork;
     CStdioFile m_fileIn;
     CStdioFile m_fileOut;
     CStdioFile m_fileAux;  // the journal file beside an FDAT destination
+    CifSourceBlocks m_cifBlocks;  // how a CIF source's blocks are read
 
     // Texts, by their record tags.
     CString m_strTitle;  // 511

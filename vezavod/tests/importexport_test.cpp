@@ -1,5 +1,7 @@
 #include "vezavod/convert.h"
 #include "vezavod/formatrecognition.h"
+#include "vezavod/progress.h"
+#include "vezavod/searchreport.h"
 #include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,6 +150,68 @@ TEST(ImportDriver, CancelWhileCuttingATextSource)
     EXPECT_TRUE(temp.IsEmpty());
 }
 
+// Notes how far the source had been read at each poll for Cancel, and asks to stop at the first
+// when told to.
+class ReadPositions : public CVezavodProgress {
+public:
+    ReadPositions(const CFile& source, bool cancel) : m_source(source), m_cancel(cancel) {}
+    void Begin(const CString&) override {}
+    void SetRange(int) override {}
+    void SetPos(int) override {}
+    void ShowRunningCount(int) override {}
+    void End() override {}
+    int PollUserBreak() override
+    {
+        positions.push_back(m_source.GetPosition());
+        return m_cancel ? 1 : 0;
+    }
+    std::vector<ULONGLONG> positions;
+
+private:
+    const CFile& m_source;
+    bool m_cancel;
+};
+
+// A large source is read in pieces: the first poll for Cancel comes before much of it is read,
+// Cancel there ends the import, and a source that holds no structure in its first 16 MiB is
+// refused there rather than read to its end.
+TEST(ImportDriver, ALargeSourceIsReadInPieces)
+{
+    TempFolder temp;
+    constexpr size_t Size = 40u << 20;
+    constexpr ULONGLONG Piece = 1u << 20;
+    const auto repeat = [](const std::string& head, const std::string& line) {
+        std::string text = head;
+        while (text.size() < Size)
+            text += line;
+        return text;
+    };
+    WriteFile("junk", repeat("", "no structure here, 12.5 0.25 x y z\n"));
+    WriteFile("big.cif", repeat("data_big\nloop_\n_atom_site_label\n_atom_site_fract_x\n", "C1 0.25\n"));
+    WriteFile("out.vsf", "");
+    const struct {
+        int format;
+        const char* source;
+        bool cancel;
+        int result;
+        size_t mostPolls;
+    } cases[] = {
+        {FormatCif, "junk", false, ConvertNoStructure, 16},     {FormatPdb, "junk", false, ConvertNoStructure, 16},
+        {FormatCrystin, "junk", false, ConvertNoStructure, 16}, {FormatCif, "junk", true, ConvertUserBreak, 1},
+        {FormatMdlMol, "junk", true, ConvertUserBreak, 1},      {FormatCif, "big.cif", true, ConvertUserBreak, 1},
+    };
+    for (const auto& c : cases) {
+        CVezavoder v(c.format, FormatContainer, c.source, "out.vsf");
+        ReadPositions progress(v.m_fileIn, c.cancel);
+        v.m_pProgress = &progress;
+        EXPECT_EQ(v.ImportFile(), c.result) << c.format << " " << c.source;
+        ASSERT_FALSE(progress.positions.empty()) << c.format << " " << c.source;
+        EXPECT_LE(progress.positions.front(), 2 * Piece) << c.format << " " << c.source;
+        EXPECT_LE(progress.positions.size(), c.mostPolls) << c.format << " " << c.source;
+        EXPECT_LE(progress.positions.back(), CSearchReport::BarrenHead + 2 * Piece) << c.format << " " << c.source;
+    }
+}
+
 TEST(ExportDriver, WritesEveryStructureOfAContainerOrRecord)
 {
     CVezavoder v(13, 32, "", "");
@@ -245,47 +310,6 @@ TEST(ExportDriver, AFailedExportLeavesTheOldFile)
     struct stat st {};
     ASSERT_EQ(stat("kept.xyz", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-}
-
-TEST(CifMerge, EveryDataBlockGetsTheGlobalLines)
-{
-    TempFolder temp;
-    const std::string source =
-        "#\\#CIF_1.1\ndata_early\n_a 0\n  data_GLOBAL\n_journal x\n  _year 1999\n"
-        "data_one\n_cell 1  \ndata_two\ndata_three\n_cell 3\n";
-    WriteFile("blocks.cif", source);
-    WriteFile("work", "old content that goes");
-    CVezavoder v(FormatCif, FormatContainer, "blocks.cif", "out");
-    v.m_strWork = "work";
-    EXPECT_EQ(v.MergeCifBlocks(), 4);
-    EXPECT_EQ(ReadFile("work"),
-              "#\\#CIF_1.1\ndata_early\n_journal x\n_year 1999\n_a 0\n"
-              "data_one\n_journal x\n_year 1999\n_cell 1  \n"
-              "data_two\n_journal x\n_year 1999\n"
-              "data_three\n_journal x\n_year 1999\n_cell 3\n");
-
-    // Without a global block the copy loses its trailing blanks.
-    WriteFile("plain.cif", "data_a  \r\n  _b 1 \t\n");
-    v.m_strSource = "plain.cif";
-    EXPECT_EQ(v.MergeCifBlocks(), 0);
-    EXPECT_EQ(ReadFile("work"), "data_a\n  _b 1\n");
-    // The last line needs no line end; a CR alone ends no line; a blank line stays, empty.
-    WriteFile("unended.cif", "data_a\r_c 2 \r\n \t\n_b 1\r");
-    v.m_strSource = "unended.cif";
-    EXPECT_EQ(v.MergeCifBlocks(), 0);
-    EXPECT_EQ(ReadFile("work"), "data_a\r_c 2\n\n_b 1\n");
-    // A global block with no block to share it: copied as it is.
-    WriteFile("alone.cif", "data_global\n_a 1 \n");
-    v.m_strSource = "alone.cif";
-    EXPECT_EQ(v.MergeCifBlocks(), 0);
-    EXPECT_EQ(ReadFile("work"), "data_global\n_a 1 \n");
-
-    v.m_strSource = "missing.cif";
-    EXPECT_EQ(v.MergeCifBlocks(), ConvertCannotOpen);
-    v.m_strSource = "blocks.cif";
-    v.m_strWork = "absent";
-    EXPECT_EQ(v.MergeCifBlocks(), ConvertWriteError);
-    EXPECT_FALSE(std::filesystem::exists("absent"));
 }
 
 }  // namespace

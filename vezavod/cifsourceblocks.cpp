@@ -1,0 +1,185 @@
+#include "cifsourceblocks.h"
+
+#include "convert.h"
+#include "formatrecognition.h"
+#include "linereader.h"
+#include "searchreport.h"
+#include "textfields.h"
+
+#include "platform/core/file.h"
+
+#include <climits>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view WhiteSpace = " \t\n\v\f\r";
+
+std::string_view TrimWhiteLeft(std::string_view line)
+{
+    const size_t first = line.find_first_not_of(WhiteSpace);
+    return first == std::string_view::npos ? std::string_view() : line.substr(first);
+}
+
+std::string_view TrimWhiteRight(std::string_view line)
+{
+    const size_t last = line.find_last_not_of(WhiteSpace);
+    return last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1);
+}
+
+bool IsGlobalLine(std::string_view line)
+{
+    return BeginsNoCase(TrimWhiteLeft(line), "data_global");
+}
+
+// Calls take(line) for every line of the text.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            take(text.substr(pos));
+            return;
+        }
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        take(line);
+        pos = end + 1;
+    }
+}
+
+void AppendLine(std::string& text, std::string_view line)
+{
+    text += line;
+    text += '\n';
+}
+
+// Every line of the text (trimmed on the right when asked) followed by LF, in the text's own
+// storage: a line never grows by more than the line end it had, but for the last one.
+void RewriteLines(std::string& text, bool trimRight)
+{
+    size_t end = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        if (trimRight)
+            line = TrimWhiteRight(line);
+        if (!line.empty())
+            std::memmove(text.data() + end, line.data(), line.size());
+        end += line.size();
+        if (end < text.size())
+            text[end] = '\n';
+        ++end;
+    });
+    text.resize(end);
+    if (end > 0)
+        text[end - 1] = '\n';
+}
+
+// The lines of the text that lie outside global blocks, each without its leading white space;
+// after each block's line come the extra lines.
+void AppendMergedLines(std::string& text, std::string_view source, std::string_view extra)
+{
+    bool global = false;
+    ForEachLine(source, [&](std::string_view line) {
+        line = TrimWhiteLeft(line);
+        if (IsGlobalLine(line)) {
+            global = true;
+            return;
+        }
+        const bool blockLine = BeginsNoCase(line, "data_");
+        global = global && !blockLine;
+        if (global)
+            return;
+        AppendLine(text, line);
+        if (blockLine)
+            text += extra;
+    });
+}
+
+// The bytes of the file from start to end (its end when end is ULLONG_MAX).
+std::string ReadRange(CFile& file, ULONGLONG start, ULONGLONG end)
+{
+    if (end == ULLONG_MAX)
+        end = file.GetLength();
+    std::string text(end > start ? size_t(end - start) : 0, '\0');
+    file.Seek(LONGLONG(start), CFile::begin);
+    text.resize(file.Read(text.data(), UINT(text.size())));
+    return text;
+}
+
+}  // namespace
+
+int CifSourceBlocks::Find(CFile& file, CArray<LONG>& starts, const std::function<bool(int)>& found)
+{
+    starts.RemoveAll();
+    m_lines = Lines::TrimmedRight;
+    m_globalLines.clear();
+    file.SeekToBegin();
+
+    // Every block line with whether it begins a global block; each global block from its line to
+    // the next block line.
+    std::vector<std::pair<LONG, bool>> blockLines;
+    std::vector<std::pair<ULONGLONG, ULONGLONG>> globalBlocks;
+    bool inGlobal = false, globalHasLines = false, linesOutside = false;
+    int structures = 0;
+    CSearchReport report(found);
+    CLineReader reader(file);
+    std::string line;
+    while (reader.Next(line)) {
+        const ULONGLONG position = reader.LinePosition();
+        if (!IsCifBlockLine(line)) {
+            (inGlobal ? globalHasLines : linesOutside) = true;
+            if (CSearchReport::Barren(int(blockLines.size()), position))
+                return 0;
+            if (!report.Passed(structures, position))
+                return ConvertUserBreak;
+            continue;
+        }
+        if (position > ULONGLONG(INT32_MAX))
+            return ConvertReadError;
+        if (inGlobal)
+            globalBlocks.back().second = position;
+        inGlobal = IsGlobalLine(line);
+        blockLines.emplace_back(LONG(position), inGlobal);
+        if (inGlobal) {
+            globalBlocks.emplace_back(position, ULLONG_MAX);
+        } else {
+            linesOutside = true;
+            if (!report.Found(++structures, position))
+                return ConvertUserBreak;
+        }
+    }
+
+    if (!globalBlocks.empty())
+        m_lines = globalHasLines && linesOutside ? Lines::Merged : Lines::Kept;
+    if (m_lines == Lines::Merged)
+        for (const auto& [start, end] : globalBlocks) {
+            const std::string global = ReadRange(file, start, end);
+            // The global block's lines without its own line.
+            ForEachLine(global, [this](std::string_view text) {
+                if (!IsGlobalLine(text))
+                    AppendLine(m_globalLines, TrimWhiteLeft(text));
+            });
+        }
+    for (const auto& [position, global] : blockLines)
+        if (!global || m_lines != Lines::Merged)
+            starts.Add(position);
+    return int(starts.GetSize());
+}
+
+std::string CifSourceBlocks::BlockText(std::string source) const
+{
+    if (m_lines != Lines::Merged) {
+        RewriteLines(source, m_lines == Lines::TrimmedRight);
+        return source;
+    }
+    std::string text;
+    text.reserve(source.size() + m_globalLines.size() + 1);
+    AppendMergedLines(text, source, m_globalLines);
+    return text;
+}

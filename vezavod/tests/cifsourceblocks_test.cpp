@@ -1,0 +1,62 @@
+#include "vezavod/cifsourceblocks.h"
+
+#include "convertfiles.h"
+
+#include "platform/core/file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace convertfiles;
+
+namespace {
+
+// The text the reader gets of each block of the source.
+std::vector<std::string> BlockTexts(const std::string& source)
+{
+    WriteFile("source.cif", source);
+    CFile file("source.cif", CFile::modeRead);
+    CifSourceBlocks blocks;
+    CArray<LONG> starts;
+    const int count = blocks.Find(file, starts, nullptr);
+    EXPECT_EQ(count, starts.GetSize());
+    std::vector<std::string> texts;
+    for (int i = 0; i < starts.GetSize(); ++i) {
+        const size_t start = size_t(starts[i]);
+        const size_t end = i + 1 < starts.GetSize() ? size_t(starts[i + 1]) : source.size();
+        texts.push_back(blocks.BlockText(source.substr(start, end - start)));
+    }
+    return texts;
+}
+
+TEST(CifSourceBlocks, EveryDataBlockGetsTheGlobalLines)
+{
+    const struct {
+        const char* what;
+        std::string source;
+        std::vector<std::string> blocks;
+    } cases[] = {
+        {"a global block shared: lines trimmed on the left, the global one's after each block's line",
+         "#\\#CIF_1.1\ndata_early\n_a 0\n  data_GLOBAL\n_journal x\n  _year 1999\n"
+         "data_one\n_cell 1  \ndata_two\ndata_three\n_cell 3\n",
+         {"data_early\n_journal x\n_year 1999\n_a 0\n", "data_one\n_journal x\n_year 1999\n_cell 1  \n",
+          "data_two\n_journal x\n_year 1999\n", "data_three\n_journal x\n_year 1999\n_cell 3\n"}},
+        {"a global block between two blocks is left out of the first",
+         "data_a\n_x 1\ndata_global\n_g 2\r\ndata_b\n",
+         {"data_a\n_g 2\n_x 1\n", "data_b\n_g 2\n"}},
+        {"without a global block lines lose their trailing blanks", "data_a  \r\n  _b 1 \t\n", {"data_a\n  _b 1\n"}},
+        {"the last line needs no line end, a CR alone ends no line, a blank line stays empty",
+         "data_a\r_c 2 \r\n \t\n_b 1\r",
+         {"data_a\r_c 2\n\n_b 1\n"}},
+        {"a global block with no block to share it is kept as it is", "data_global\n_a 1 \n", {"data_global\n_a 1 \n"}},
+        {"a global block without lines is a block of its own",
+         "data_global\ndata_a \n_b 1 \n",
+         {"data_global\n", "data_a \n_b 1 \n"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlockTexts(c.source), c.blocks) << c.what;
+}
+
+}  // namespace
