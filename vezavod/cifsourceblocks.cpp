@@ -128,7 +128,7 @@ int CifSourceBlocks::Find(CFile& file, CArray<LONG>& starts, const std::function
     bool inGlobal = false, globalHasLines = false, linesOutside = false;
     int structures = 0;
     CSearchReport report(found);
-    CLineReader reader(file);
+    CLineReader reader(file, 0, CSearchReport::Piece);
     std::string line;
     while (reader.Next(line)) {
         const ULONGLONG position = reader.LinePosition();

@@ -9,8 +9,9 @@ constexpr size_t BufferSize = 1 << 16;
 
 }  // namespace
 
-CLineReader::CLineReader(CFile& file, size_t pieceLimit)
-    : m_file(file), m_pieceLimit(pieceLimit), m_buffer(BufferSize), m_bufferPosition(file.GetPosition())
+CLineReader::CLineReader(CFile& file, size_t pieceLimit, size_t keptLimit)
+    : m_file(file), m_pieceLimit(pieceLimit), m_keptLimit(keptLimit), m_buffer(BufferSize),
+      m_bufferPosition(file.GetPosition())
 {
 }
 
@@ -34,13 +35,13 @@ bool CLineReader::Next(std::string& line)
             available = std::min(available, m_pieceLimit - line.size());
         const char* start = m_buffer.data() + m_begin;
         const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+        const size_t taken = lf ? size_t(lf - start) : available;
+        line.append(start, m_keptLimit ? std::min(taken, m_keptLimit - line.size()) : taken);
+        m_begin += taken;
         if (lf) {
-            line.append(start, lf);
-            m_begin += size_t(lf - start) + 1;
+            ++m_begin;
             break;
         }
-        line.append(start, available);
-        m_begin += available;
         if (m_pieceLimit && line.size() == m_pieceLimit)
             return true;
         if (m_begin == m_end && !Fill())

@@ -1,7 +1,8 @@
 // Reads a file's lines through one large buffer, each with the position of its first byte, so a
 // scan over a large file reads it once. Lines end at LF; a CR before it is dropped. With a piece
 // limit a longer line comes in pieces of at most that many characters, as fixed-size line reads
-// take it; a line read whole grows as long as the line is.
+// take it; a line read whole grows as long as the line is, unless a kept limit cuts it: the rest
+// of a longer line is read past and dropped.
 #pragma once
 
 #include "platform/core/file.h"
@@ -12,7 +13,7 @@
 class CLineReader {
 public:
     // Reads from the file's current position; the file stays open and its own.
-    explicit CLineReader(CFile& file, size_t pieceLimit = 0);
+    explicit CLineReader(CFile& file, size_t pieceLimit = 0, size_t keptLimit = 0);
 
     // The next line or piece; false at the end of the file. A read error raises the file's
     // exception.
@@ -25,6 +26,7 @@ private:
 
     CFile& m_file;
     size_t m_pieceLimit;
+    size_t m_keptLimit;
     std::vector<char> m_buffer;
     size_t m_begin = 0;
     size_t m_end = 0;

@@ -2,7 +2,8 @@
 // after each structure found and after each mebibyte read since the last report, so that the
 // progress window can show and Cancel can stop a search through a large source that holds none.
 // A source whose first 16 MiB hold no structure's start holds none that the library reads: the
-// search gives up there rather than read gigabytes of something else.
+// search gives up there rather than read gigabytes of something else. Only the first mebibyte of
+// a line is looked at (CLineReader's kept limit): a source without line ends is not held whole.
 #pragma once
 
 #include "platform/core/types.h"

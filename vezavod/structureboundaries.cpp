@@ -96,7 +96,7 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
     if (format == FormatMdlMol)
         if (const int stop = add(0))
             return stop;
-    CLineReader reader(file);
+    CLineReader reader(file, 0, CSearchReport::Piece);
     std::string line;
     while (reader.Next(line)) {
         const ULONGLONG position = reader.LinePosition();
