@@ -12,7 +12,6 @@
 #include "platform/os/replacefile.h"
 #include "platform/os/system.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
