@@ -108,9 +108,9 @@ image_grid grid;
 std::vector<int> pass_image;  // per atom: the cell atom standing for its image in this pass
 
 // What the last whole expansion was made from, when it kept every image of every atom: then an
-// atom without bonds that has changed since can be imaged again in its own cell atoms, as long as
-// none of its new images lies on another image of its type (which would have dropped one of the
-// two and shifted every cell atom after it).
+// atom that has changed since can be imaged again in its own cell atoms, as long as none of its
+// new images lies on another image of its type (which would have dropped one of the two and
+// shifted every cell atom after it).
 struct cell_layout {
     bool valid = false;
     int atom_count = 0, cell_atom_count = 0;
@@ -119,11 +119,10 @@ struct cell_layout {
     std::vector<coordinate_row> operators;
     std::vector<double> centrings;
     double matrix[3][3] = {};
-    std::vector<std::byte> heads;  // each atom's fields before its bond slots, as imaged
+    std::vector<atom_record> imaged;  // each atom as imaged, its used bond slots included
     std::vector<short> image_operator, image_centring;  // per cell atom
 };
 cell_layout layout;
-constexpr std::size_t head_size = offsetof(atom_record, bonds);
 std::vector<int> members;
 std::vector<char> kept;
 
@@ -251,33 +250,39 @@ bool make_image(int m, int s, int c)
 std::vector<double> bond_lengths;
 std::vector<int> first_bond;
 
+double bond_length(int m, int b)
+{
+    const atom_record& atom = atoms[m];
+    const bond_entry& bond = atom.bonds[b];
+    const atom_record& partner = atoms[bond.partner];
+    const double position[3] = {atom.x, atom.y, atom.z};
+    const double partner_position[3] = {partner.x, partner.y, partner.z};
+    return cell_distance(position, partner_position, bond.translation);
+}
+
 void measure_bonds()
 {
     first_bond.resize(static_cast<std::size_t>(atom_count));
     bond_lengths.clear();
     for (int m = 0; m < atom_count; ++m) {
-        const atom_record& atom = atoms[m];
         first_bond[m] = static_cast<int>(bond_lengths.size());
-        const double position[3] = {atom.x, atom.y, atom.z};
-        for (int b = 0; b < atom.bond_count; ++b) {
-            const bond_entry& bond = atom.bonds[b];
-            const atom_record& partner = atoms[bond.partner];
-            const double partner_position[3] = {partner.x, partner.y, partner.z};
-            bond_lengths.push_back(cell_distance(position, partner_position, bond.translation));
-        }
+        for (int b = 0; b < atoms[m].bond_count; ++b)
+            bond_lengths.push_back(bond_length(m, b));
     }
 }
 
-// The image's bonds point at the partners' images of the same pass, at first without translation.
-void link_image_bonds(int m, int index)
+// The image's bonds point at the partners' images of the same pass (partner_image of each
+// partner), at first without translation, with the lengths lengths[b].
+template <class PartnerImage>
+void link_image_bonds(int m, int index, const double* lengths, PartnerImage partner_image)
 {
     const atom_record& atom = atoms[m];
     atom_record& image = cell_atoms[index];
     for (int b = 0; b < atom.bond_count; ++b) {
-        image.bonds[b].partner = pass_image[atom.bonds[b].partner];
+        image.bonds[b].partner = partner_image(atom.bonds[b].partner);
         for (short& t : image.bonds[b].translation)
             t = 0;
-        image.bonds[b].value_1 = bond_lengths[static_cast<std::size_t>(first_bond[m] + b)];
+        image.bonds[b].value_1 = lengths[b];
     }
 }
 
@@ -290,47 +295,38 @@ double image_bond_length(int index, const bond_entry& bond)
     return cell_distance(p, q, bond.translation);
 }
 
-// Finds the translations under which the images' bonds keep the lengths of the asymmetric unit.
+// Finds the translations under which the image's bonds keep the lengths of the asymmetric unit.
 // A translation that the lattice planes alone hold further apart than the length (with a margin
 // far above the rounding of either figure) is not measured.
-void repair_image_bonds()
+void repair_image_bonds(int index, const double spacing[3])
 {
-    double spacing[3];
-    lattice_plane_spacings(spacing);
-    for (int index = 0; index < cell_atom_count; ++index) {
-        atom_record& image = cell_atoms[index];
-        for (int b = 0; b < image.bond_count; ++b) {
-            bond_entry& bond = image.bonds[b];
-            if (std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8)
-                continue;
-            const atom_record& partner = cell_atoms[bond.partner];
-            const double difference[3] = {image.x - partner.x, image.y - partner.y, image.z - partner.z};
-            const double longest = bond.value_1 + 1e-8 + 1e-6 + 1e-9 * std::fabs(bond.value_1);
-            bool possible[3][3];
-            for (int a = 0; a < 3; ++a)
-                for (int t = -1; t <= 1; ++t)
-                    possible[a][t + 1] = !(std::fabs(difference[a] - t) * spacing[a] > longest);
-            bool repaired = false;
-            for (int t1 = -1; t1 <= 1 && !repaired; ++t1)
-                for (int t2 = -1; t2 <= 1 && !repaired; ++t2)
-                    for (int t3 = -1; t3 <= 1 && !repaired; ++t3) {
-                        if (!possible[0][t1 + 1] || !possible[1][t2 + 1] || !possible[2][t3 + 1])
-                            continue;
-                        bond.translation[0] = static_cast<short>(t1);
-                        bond.translation[1] = static_cast<short>(t2);
-                        bond.translation[2] = static_cast<short>(t3);
-                        repaired = std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8;
-                    }
-            if (!repaired)
-                for (short& t : bond.translation)
-                    t = 0;
-        }
+    atom_record& image = cell_atoms[index];
+    for (int b = 0; b < image.bond_count; ++b) {
+        bond_entry& bond = image.bonds[b];
+        if (std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8)
+            continue;
+        const atom_record& partner = cell_atoms[bond.partner];
+        const double difference[3] = {image.x - partner.x, image.y - partner.y, image.z - partner.z};
+        const double longest = bond.value_1 + 1e-8 + 1e-6 + 1e-9 * std::fabs(bond.value_1);
+        bool possible[3][3];
+        for (int a = 0; a < 3; ++a)
+            for (int t = -1; t <= 1; ++t)
+                possible[a][t + 1] = !(std::fabs(difference[a] - t) * spacing[a] > longest);
+        bool repaired = false;
+        for (int t1 = -1; t1 <= 1 && !repaired; ++t1)
+            for (int t2 = -1; t2 <= 1 && !repaired; ++t2)
+                for (int t3 = -1; t3 <= 1 && !repaired; ++t3) {
+                    if (!possible[0][t1 + 1] || !possible[1][t2 + 1] || !possible[2][t3 + 1])
+                        continue;
+                    bond.translation[0] = static_cast<short>(t1);
+                    bond.translation[1] = static_cast<short>(t2);
+                    bond.translation[2] = static_cast<short>(t3);
+                    repaired = std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8;
+                }
+        if (!repaired)
+            for (short& t : bond.translation)
+                t = 0;
     }
-}
-
-std::byte* layout_head(int atom)
-{
-    return layout.heads.data() + static_cast<std::size_t>(atom) * head_size;
 }
 
 bool same_symmetry()
@@ -355,15 +351,69 @@ void record_layout()
     layout.operators.assign(&symmetry_operators[0][0], &symmetry_operators[0][0] + 3 * symmetry_operator_count);
     layout.centrings.assign(&centring_vectors[0][0], &centring_vectors[0][0] + 3 * centring_count);
     std::memcpy(layout.matrix, cell_matrix, sizeof layout.matrix);
-    layout.heads.resize(static_cast<std::size_t>(atom_count) * head_size);
+    layout.imaged.resize(static_cast<std::size_t>(atom_count));
     for (int i = 0; i < atom_count; ++i)
-        std::memcpy(layout_head(i), &atoms[i], head_size);
+        copy_atom_record(layout.imaged[i], atoms[i]);
+}
+
+bool same_bonds(const atom_record& one, const atom_record& other)
+{
+    for (int b = 0; b < one.bond_count; ++b) {
+        const bond_entry& x = one.bonds[b];
+        const bond_entry& y = other.bonds[b];
+        if (x.partner != y.partner || x.translation[0] != y.translation[0] || x.translation[1] != y.translation[1] ||
+            x.translation[2] != y.translation[2] || x.value_1 != y.value_1 || x.value_2 != y.value_2 ||
+            x.bond_order != y.bond_order)
+            return false;
+    }
+    return true;
+}
+
+bool same_partners(const atom_record& one, const atom_record& other)
+{
+    if (one.bond_count != other.bond_count)
+        return false;
+    for (int b = 0; b < one.bond_count; ++b)
+        if (one.bonds[b].partner != other.bonds[b].partner)
+            return false;
+    return true;
+}
+
+// Whether the atom is as it was imaged: its fields (the bond count among them) and its bonds.
+bool as_imaged(int atom)
+{
+    const atom_record& imaged = layout.imaged[atom];
+    return std::memcmp(&imaged, &atoms[atom], offsetof(atom_record, bonds)) == 0 && same_bonds(imaged, atoms[atom]);
 }
 
 std::vector<int> changed;
+std::vector<int> relinked;  // atoms whose images' bonds are linked and measured again
+std::vector<char> is_changed;
+std::vector<double> lengths;
 
-// Images again only the atoms that changed since the last whole expansion; false when the layout
-// may have changed and the whole cell has to be expanded (cell atoms may be half updated then).
+// The atoms with bonds that changed or are bonded to one that did: the lengths of their bonds,
+// measured in the asymmetric unit, may differ.
+void find_relinked()
+{
+    is_changed.assign(static_cast<std::size_t>(atom_count), 0);
+    for (int m : changed)
+        is_changed[m] = 1;
+    relinked.clear();
+    for (int i = 0; i < atom_count; ++i) {
+        const atom_record& atom = atoms[i];
+        bool affected = is_changed[i] != 0;
+        for (int b = 0; b < atom.bond_count && !affected; ++b)
+            affected = is_changed[atom.bonds[b].partner] != 0;
+        if (affected && atom.bond_count > 0)
+            relinked.push_back(i);
+    }
+}
+
+// Images again only the atoms that changed since the last whole expansion, and links and measures
+// again the bonds of the images of relinked atoms; false when the layout may have changed and the
+// whole cell has to be expanded (cell atoms may be half updated then). Every image keeps its
+// index, so the n-th image of every atom comes from the same operator and centring, and a bond's
+// partner in the image's pass is the partner's n-th image.
 bool image_changed_atoms()
 {
     if (!layout.valid || layout.atom_count != atom_count || layout.cell_atom_count != cell_atom_count ||
@@ -372,14 +422,16 @@ bool image_changed_atoms()
         return false;
     changed.clear();
     for (int i = 0; i < atom_count; ++i) {
-        if (std::memcmp(layout_head(i), &atoms[i], head_size) == 0)
+        if (as_imaged(i))
             continue;
-        short imaged_bonds = 0;
-        std::memcpy(&imaged_bonds, layout_head(i) + offsetof(atom_record, bond_count), sizeof imaged_bonds);
-        if (atoms[i].bond_count != 0 || imaged_bonds != 0)
+        // Other bonds make other molecules, which the whole expansion images in another order.
+        if (!same_partners(layout.imaged[i], atoms[i]))
             return false;
         changed.push_back(i);
     }
+    if (changed.empty())
+        return true;
+    find_relinked();
     for (int m : changed)
         for (int n = 0; n < image_count[m]; ++n) {
             const int index = image_table[m][n];
@@ -398,8 +450,23 @@ bool image_changed_atoms()
             if (grid.find(image.type_index, position, image_table[m][n]) >= 0)
                 return false;
         }
+    if (!relinked.empty()) {
+        double spacing[3];
+        lattice_plane_spacings(spacing);
+        for (int m : relinked) {
+            lengths.resize(static_cast<std::size_t>(atoms[m].bond_count));
+            for (int b = 0; b < atoms[m].bond_count; ++b)
+                lengths[b] = bond_length(m, b);
+            for (int n = 0; n < image_count[m]; ++n)
+                link_image_bonds(m, image_table[m][n], lengths.data(),
+                                 [n](int partner) { return image_table[partner][n]; });
+        }
+        for (int m : relinked)
+            for (int n = 0; n < image_count[m]; ++n)
+                repair_image_bonds(image_table[m][n], spacing);
+    }
     for (int m : changed)
-        std::memcpy(layout_head(m), &atoms[m], head_size);
+        copy_atom_record(layout.imaged[m], atoms[m]);
     return true;
 }
 
@@ -438,10 +505,15 @@ void expand_cell()
                     kept.push_back(make_image(m, s, c));
                 for (std::size_t n = 0; n < members.size(); ++n)
                     if (kept[n])
-                        link_image_bonds(members[n], pass_image[members[n]]);
+                        link_image_bonds(members[n], pass_image[members[n]],
+                                         bond_lengths.data() + first_bond[members[n]],
+                                         [](int partner) { return pass_image[partner]; });
             }
         }
-    repair_image_bonds();
+    double spacing[3];
+    lattice_plane_spacings(spacing);
+    for (int index = 0; index < cell_atom_count; ++index)
+        repair_image_bonds(index, spacing);
     record_layout();
 }
 

@@ -1,5 +1,7 @@
 #include "phasefactors.h"
 
+#include "processorfeatures.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -361,18 +363,6 @@ __attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables&
                                                               double* sum_a, double* sum_b)
 {
     all_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b);
-}
-
-bool has_avx2()
-{
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-}
-
-bool has_avx512()
-{
-    static const bool supported = __builtin_cpu_supports("avx512f");
-    return supported;
 }
 #endif
 

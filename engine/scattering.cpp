@@ -62,36 +62,6 @@ void fill_temperature_factors(double b, std::vector<double>& row)
         row[r] = std::exp(-b * reflections[r].s2);
 }
 
-const double* temperature_factors(double b)
-{
-    if (!std::isfinite(b)) {
-        fill_temperature_factors(b, memo.scratch);
-        return memo.scratch.data();
-    }
-    ++memo.clock;
-    if (const auto found = memo.row_of.find(b); found != memo.row_of.end()) {
-        memo.last_use[found->second] = memo.clock;
-        return memo.factors[found->second].data();
-    }
-    const std::size_t capacity =
-        std::clamp<std::size_t>(memo_budget / std::max<std::size_t>(reflections.size(), 1), 64, 4096);
-    std::size_t n = memo.b.size();
-    if (n < capacity) {
-        memo.b.push_back(b);
-        memo.factors.emplace_back();
-        memo.last_use.push_back(0);
-    } else {
-        n = static_cast<std::size_t>(std::min_element(memo.last_use.begin(), memo.last_use.end()) -
-                                     memo.last_use.begin());
-        memo.row_of.erase(memo.b[n]);
-        memo.b[n] = b;
-    }
-    memo.row_of[b] = n;
-    memo.last_use[n] = memo.clock;
-    fill_temperature_factors(b, memo.factors[n]);
-    return memo.factors[n].data();
-}
-
 // How a stored contribution sums images: one image, an image with its inversion partner, or every
 // image of an atom at once (stored in the rows of the atom's first image).
 enum class unit_kind { alone, paired, grouped };
@@ -484,6 +454,36 @@ double precession_factor(const reflection_record& record, const double reciproca
 
 }  // namespace
 
+const double* temperature_factor_row(double b)
+{
+    if (!std::isfinite(b)) {
+        fill_temperature_factors(b, memo.scratch);
+        return memo.scratch.data();
+    }
+    ++memo.clock;
+    if (const auto found = memo.row_of.find(b); found != memo.row_of.end()) {
+        memo.last_use[found->second] = memo.clock;
+        return memo.factors[found->second].data();
+    }
+    const std::size_t capacity =
+        std::clamp<std::size_t>(memo_budget / std::max<std::size_t>(reflections.size(), 1), 64, 4096);
+    std::size_t n = memo.b.size();
+    if (n < capacity) {
+        memo.b.push_back(b);
+        memo.factors.emplace_back();
+        memo.last_use.push_back(0);
+    } else {
+        n = static_cast<std::size_t>(std::min_element(memo.last_use.begin(), memo.last_use.end()) -
+                                     memo.last_use.begin());
+        memo.row_of.erase(memo.b[n]);
+        memo.b[n] = b;
+    }
+    memo.row_of[b] = n;
+    memo.last_use[n] = memo.clock;
+    fill_temperature_factors(b, memo.factors[n]);
+    return memo.factors[n].data();
+}
+
 double form_factor(const double coefficients[9], double s2)
 {
     return coefficients[8] + coefficients[0] * std::exp(-coefficients[1] * s2) +
@@ -608,7 +608,7 @@ void calc_structure_factors(int atom, int recompute)
     }
 
     const double limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
-    const double* temperature = temperature_factors(tempfact);
+    const double* temperature = temperature_factor_row(tempfact);
     // Summed in locals: the stores into the records could otherwise alias the global sums and hold
     // every addition up.
     double calc_sum = calc_intensity_sum, exp_sum = exp_intensity_sum;

@@ -41,3 +41,6 @@ void compute_scattering_factors();
 // with recompute 1 sums over the whole cell; an atom index with recompute 1 updates the stored parts
 // from the changed images; recompute 0 reuses the stored parts.
 void calc_structure_factors(int atom, int recompute);
+// exp(-B s2) of every reflection of the list, kept for the values of B used since the list was
+// loaded: the row of a finite B stays valid while fewer than 63 other values are asked for.
+const double* temperature_factor_row(double b);

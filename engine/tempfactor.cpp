@@ -2,12 +2,55 @@
 
 #include "parameters.h"
 #include "rfactor.h"
+#include "rfactorbatch.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 double temperature_factor_step = 0.1;
 double temperature_factor_max = 5.0;
+
+namespace {
+
+// The R-factors along a walk of B: when the walk asks for a value not yet evaluated, that value and
+// the next ones the walk would go on to are evaluated in one batch. The walk decides as before,
+// value by value; the values it does not reach are evaluated for nothing.
+class walk_evaluations {
+public:
+    explicit walk_evaluations(int atom) : atom_(atom), batched_(std::isfinite(tempfact) && batch.prepare()) {}
+
+    // The R-factor at tempfact; next(b) is the walk's value after b, none where the walk ends.
+    template <class Next>
+    double at_tempfact(Next next)
+    {
+        if (!batched_)
+            return calc_cost_rfactor(atom_, 0);
+        for (int k = 0; k < count_; ++k)
+            if (values_[k] == tempfact)
+                return rfactors_[k];
+        count_ = 0;
+        values_[count_++] = tempfact;
+        while (count_ < rfactor_batch::lanes) {
+            const std::optional<double> after = next(values_[count_ - 1]);
+            if (!after)
+                break;
+            values_[count_++] = *after;
+        }
+        batch.evaluate(values_, count_, rfactors_);
+        return rfactors_[0];
+    }
+
+private:
+    static inline rfactor_batch batch;  // kept, with its memory, from search to search
+    int atom_;
+    bool batched_;
+    int count_ = 0;
+    double values_[rfactor_batch::lanes] = {};
+    double rfactors_[rfactor_batch::lanes] = {};
+};
+
+}  // namespace
 
 void reset_temperature_factor_fit()
 {
@@ -27,7 +70,17 @@ void search_temperature_factor(int atom)
 {
     const double step = temperature_factor_step;
     const double limit = temperature_factor_max;
+    // The walks' next values, as they step below.
+    const auto down = [step](double c) -> std::optional<double> {
+        const double lower = std::max(c - step, 0.0);
+        return c <= 0 || lower == c ? std::nullopt : std::optional(lower);
+    };
+    const auto up = [step, limit](double u) -> std::optional<double> {
+        const double higher = std::min(u + step, limit);
+        return u >= limit || higher == u ? std::nullopt : std::optional(higher);
+    };
     const double r0 = calc_cost_rfactor(atom, 1);
+    walk_evaluations evaluations(atom);
     double best_b = tempfact, best_r = r0;
     double low_b = tempfact, low_r = r0;
     double high_b = tempfact, high_r = r0;
@@ -48,7 +101,7 @@ void search_temperature_factor(int atom)
                 low_b = c, low_r = last_r;
                 break;
             }
-            last_r = calc_cost_rfactor(atom, 0);
+            last_r = evaluations.at_tempfact(down);
             if (!(best_r >= last_r)) {
                 low_b = tempfact, low_r = last_r;
                 break;
@@ -64,7 +117,7 @@ void search_temperature_factor(int atom)
             tempfact = std::min(u + step, limit);
             if (tempfact == u)
                 break;
-            last_r = calc_cost_rfactor(atom, 0);
+            last_r = evaluations.at_tempfact(up);
             u = tempfact;
             if (!(best_r >= last_r))
                 break;

@@ -129,7 +129,11 @@ TEST_F(CellAtomsTest, UpdateGivesTheCellOfAWholeExpansion)
         {0, 0.21, 0.62, 0.83, 0},  // off it again
         {2, 0.9, 0.8, 0.7, 0},  // onto atom 1's inverted image
         {2, 0.1, 0.2, 0.3, 0},  // off it: every image is kept again
-        {3, 0.45, 0.35, 0.25, 0},  // an atom of a molecule: the whole cell
+        {3, 0.45, 0.35, 0.25, 0},  // an atom of a molecule: its partner's bonds measured again
+        {4, 1.02, 0.45, 0.3, 0},  // its partner across the side: wrapped, the bonds' translations change
+        {3, 0.98, 0.45, 0.3, 0},  // and the atom after it
+        {4, 0.9, 0.8, 0.7, 0},  // onto an inverted image of atom 2
+        {4, 0.5, 0.5, 0.6, 0},  // off it: every image is kept again
         {1, 0.95, 0.75, 0.55, 0},  // then a free atom again
     };
     register_atom_type(8, 0, 1);
@@ -147,6 +151,7 @@ TEST_F(CellAtomsTest, UpdateGivesTheCellOfAWholeExpansion)
         atoms[c.atom].y = atoms[c.atom].reference_y = c.y;
         atoms[c.atom].z = atoms[c.atom].reference_z = c.z;
         atoms[c.atom].type_index = c.type;
+        wrap_atom_into_cell(c.atom);
         update_cell();
         const std::vector<atom_record> updated(cell_atoms.begin(), cell_atoms.begin() + cell_atom_count);
         const std::vector<int> codes(cell_atom_code.begin(), cell_atom_code.begin() + cell_atom_count);
@@ -163,6 +168,8 @@ TEST_F(CellAtomsTest, UpdateGivesTheCellOfAWholeExpansion)
             for (int n = 0; n < image.bond_count; ++n) {
                 EXPECT_EQ(updated[i].bonds[n].partner, image.bonds[n].partner);
                 EXPECT_EQ(updated[i].bonds[n].value_1, image.bonds[n].value_1);
+                for (int a = 0; a < 3; ++a)
+                    EXPECT_EQ(updated[i].bonds[n].translation[a], image.bonds[n].translation[a]);
             }
         }
     }

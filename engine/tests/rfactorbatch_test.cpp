@@ -1,0 +1,87 @@
+#include "engine_fixture.h"
+#include "patterns.h"
+
+#include "diffraction.h"
+#include "parameters.h"
+#include "rfactor.h"
+#include "rfactorbatch.h"
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+
+struct rfactor_batch_case {
+    const char* name;
+    std::function<void()> setup;
+};
+
+void PrintTo(const rfactor_batch_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+namespace {
+
+// The peak list with parts, temperature-factor arguments and multiplicities that differ from record
+// to record, so that every lane's sums have something to get wrong.
+void make_varied_peak_list()
+{
+    make_peak_list();
+    for (int r = 0; r < static_cast<int>(reflections.size()); ++r) {
+        reflection_record& record = reflections[r];
+        record.s2 = 0.013 * (r + 1);
+        record.a_part = 1.7 - 0.31 * r;
+        record.b_part = 0.23 * r;
+        record.multiplicity = static_cast<short>(2 + r % 3);
+    }
+}
+
+}  // namespace
+
+class RFactorBatchTest : public EngineTest, public ::testing::WithParamInterface<rfactor_batch_case> {};
+
+// Every lane gives the bits of the one-by-one evaluation at its temperature factor.
+TEST_P(RFactorBatchTest, LanesMatchTheSingleEvaluation)
+{
+    make_varied_peak_list();
+    GetParam().setup();
+    rfactor_batch batch;
+    ASSERT_TRUE(batch.prepare());
+    const double b[rfactor_batch::lanes] = {0, 0.1, 0.7, 1.3, 2.9, 4.4, 5, 11.3};
+    for (int count : {rfactor_batch::lanes, 3}) {
+        double r[rfactor_batch::lanes];
+        batch.evaluate(b, count, r);
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(b[k]);
+            tempfact = b[k];
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(calc_cost_rfactor(-1, 0)));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, RFactorBatchTest,
+    ::testing::Values(rfactor_batch_case{"plain", [] {}},
+                      rfactor_batch_case{"weighted", [] { increase_large_2theta_contribution = 1; }},
+                      rfactor_batch_case{"smoothed", [] { smooth_rfactors = 1; }},
+                      rfactor_batch_case{"excluded", [] { reflections[2].include = 0; }},
+                      rfactor_batch_case{"background", [] { background = 4; }},
+                      // The last group runs past the range and takes the record beyond as it stands.
+                      rfactor_batch_case{"groupPastRange", [] { last_reflection = 3; }},
+                      rfactor_batch_case{"fromSecondGroup", [] { first_reflection = 2; }}),
+    [](const ::testing::TestParamInfo<rfactor_batch_case>& info) { return info.param.name; });
+
+TEST_F(RFactorBatchTest, OnlyPeakGroupsAreBatched)
+{
+    rfactor_batch batch;
+    make_profile();
+    EXPECT_FALSE(batch.prepare());
+    reset_state();
+    make_reflection_list();
+    EXPECT_FALSE(batch.prepare());
+    reset_state();
+    make_peak_list();
+    exp_intensity_sum = 0;
+    EXPECT_FALSE(batch.prepare());
+}
