@@ -3,6 +3,11 @@
 // document opened on it and the picture built by the automatic build (the cell filled and
 // connected), or without that build. The entries have 5,700 and 20,000 atoms along a chain in a
 // cell of P 21 21 21.
+// Beside it the peak memory with the 5,700-atom entry open and built, measured first, before any
+// larger entry raises the process's peak; and the peak of PyMOL loading the same entry without its
+// window, and of gemmi reading it, each in an interpreter of its own (bench/pdbopening_peers.py run
+// by /usr/bin/python3). Run them alone for the figures: --benchmark_filter=PeakMemory. The peak
+// before the entry is opened is given beside it.
 
 #include "document/pelorindoc.h"
 #include "model/filehelpers.h"
@@ -16,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
@@ -70,31 +76,89 @@ std::string WriteEntry(int atoms)
     return path;
 }
 
+// The process's peak resident memory so far, in kilobytes.
+double PeakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6));
+    return 0;
+}
+
+// Opens the entry as the program does; the document is left to the caller. False when a step failed.
+bool OpenThroughDocument(const std::string& source, CPelorinDoc& doc)
+{
+    const std::string container = (Folder() / "entry.container").string();
+    // The container's file exists before the conversion fills it.
+    std::fclose(std::fopen(container.c_str(), "wb"));
+    char record[MAX_PATH];
+    if (convertentry::VezavodFile(FormatPdb, FormatContainer, source.c_str(), container.c_str()) < 1 ||
+        !CreateTempStructureFile(Folder().string().c_str(), record) ||
+        convertentry::ExtractStructure(0, container.c_str(), record) < 0)
+        return false;
+    const bool opened = doc.OnOpenDocument(record);
+    std::filesystem::remove(record);
+    return opened;
+}
+
+void PeakMemoryWithEntryOpen(benchmark::State& state)
+{
+    App();
+    const std::string source = WriteEntry(5700);
+    // The program's own start (its libraries loaded, the settings and resources read) apart.
+    state.counters["before_MB"] = PeakKilobytes() / 1024;
+    for (auto _ : state) {
+        CPelorinDoc doc;
+        if (!OpenThroughDocument(source, doc)) {
+            state.SkipWithError("the entry was not opened");
+            break;
+        }
+        doc.BuildOpenedStructure();
+        state.counters["peak_MB"] = PeakKilobytes() / 1024;
+        state.counters["atoms"] = doc.m_structure.atoms.CountVisibleAtoms();
+    }
+}
+BENCHMARK(PeakMemoryWithEntryOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Argument 0 PyMOL, 1 gemmi.
+void PeakMemoryOfPeer(benchmark::State& state)
+{
+    const char* peer = state.range(0) == 0 ? "pymol" : "gemmi";
+    const std::string command = std::string("/usr/bin/python3 " PELORIN_SOURCE_DIR "/bench/pdbopening_peers.py ") +
+                                peer + " " + WriteEntry(5700);
+    for (auto _ : state) {
+        std::FILE* pipe = popen(command.c_str(), "r");
+        double kilobytes = 0;
+        int atoms = 0;
+        const bool answered = pipe && std::fscanf(pipe, "%lf %d", &kilobytes, &atoms) == 2;
+        if (pipe)
+            pclose(pipe);
+        if (!answered || atoms != 5700) {
+            state.SkipWithError("the peer did not read the entry (pymol and python3-gemmi installed?)");
+            break;
+        }
+        state.counters["peak_MB"] = kilobytes / 1024;
+        state.counters["atoms"] = atoms;
+    }
+}
+BENCHMARK(PeakMemoryOfPeer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void OpenEntry(benchmark::State& state)
 {
     App();
     const std::string source = WriteEntry(int(state.range(0)));
-    const std::string container = (Folder() / "entry.container").string();
     int atoms = 0;
     for (auto _ : state) {
-        // The container's file exists before the conversion fills it.
-        std::fclose(std::fopen(container.c_str(), "wb"));
-        char record[MAX_PATH];
-        if (convertentry::VezavodFile(FormatPdb, FormatContainer, source.c_str(), container.c_str()) < 1 ||
-            !CreateTempStructureFile(Folder().string().c_str(), record) ||
-            convertentry::ExtractStructure(0, container.c_str(), record) < 0) {
-            state.SkipWithError("the entry was not converted");
-            break;
-        }
         CPelorinDoc doc;
-        if (!doc.OnOpenDocument(record)) {
-            state.SkipWithError("the structure was not opened");
+        if (!OpenThroughDocument(source, doc)) {
+            state.SkipWithError("the entry was not opened");
             break;
         }
         if (state.range(1))
             doc.BuildOpenedStructure();
         atoms = doc.m_structure.atoms.CountVisibleAtoms();
-        std::filesystem::remove(record);
     }
     state.counters["sites"] = double(state.range(0));
     state.counters["atoms"] = atoms;

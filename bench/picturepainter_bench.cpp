@@ -1,6 +1,8 @@
 // Fitting and drawing the 10 x 10 x 10 rock-salt super cell (about 9300 atoms and 27000 bonds)
 // in ball and stick with halos on a 1024 x 768 Cairo device: one depth sort, each bond once, and
-// the cell edges cut where atoms and bonds cover them, as the program's settings draw them.
+// the cell edges cut where atoms and bonds cover them, as the program's settings draw them. Each
+// picture gets a new device, as the view's paints do, so that nothing the device keeps between
+// drawings carries over from one picture to the next.
 
 #include "model/base/conf.h"
 #include "model/displaygeometry.h"
@@ -23,14 +25,14 @@ void FitAndDrawSuperCell(benchmark::State& state)
     d.ellipsoidsShown = 0;
     d.shadingEdge = 0.3f;
     theConf.Display.EnhanceCellEdges = 1;
-    CCairoDC dc(1024, 768);
     float scale[2];
-    GetPixelsPerCm(dc, scale[0], scale[1]);
+    GetPixelsPerCm(CCairoDC(1, 1), scale[0], scale[1]);
     PictureOptions options;
     InitPictureOptions(&options);
     const RECT target{0, 0, 1024, 768};
     const float margins[2] = {1.0f, 1.0f};
     for (auto _ : state) {
+        CCairoDC dc(1024, 768);
         CPicturePainter painter(&s, &dc, target, scale, 0, options);
         painter.FitToWindow(target, margins);
         benchmark::DoNotOptimize(painter.Draw());

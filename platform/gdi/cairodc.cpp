@@ -17,6 +17,7 @@
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -326,47 +327,118 @@ bool InHatch(UINT_PTR style, int x, int y)
 
 // Which pixels a pen or brush operation touches and how: a pen pixel takes the pen colour, a gap
 // of a dashed pen the background colour (when opaque), any other covered pixel the brush colour.
-// Each pixel is combined with the raster operation once, however many parts cover it.
+// Each pixel is combined with the raster operation once, however many parts cover it. The parts
+// are kept as runs of pixels along the rows of the area, as drawings cover little of it.
 struct CCairoDC::Mask {
-    enum : std::uint8_t { Fill = 1, Gap = 2, Pen = 4 };
+    enum Part { Fill, Gap, Pen, Parts };
+
+    // A run of pixels: its first pixel's place in the area, row by row, and its length.
+    struct Run {
+        std::uint32_t first;
+        std::uint32_t length;
+    };
 
     CRect area;
-    std::vector<std::uint8_t> bits;
+    std::vector<Run> runs[Parts];
 
-    explicit Mask(const CRect& a) : area(a), bits(size_t(std::max(0, a.Width() * a.Height())), 0) {}
-
-    void Set(int x, int y, std::uint8_t bit)
+    void Reset(const CRect& a)
     {
-        if (area.PtInRect(CPoint(x, y)))
-            bits[size_t((y - area.top) * area.Width() + (x - area.left))] |= bit;
+        area = a;
+        for (std::vector<Run>& r : runs)
+            r.clear();
     }
 
-    // Marks the pixels whose centres a Cairo drawing covers.
-    void Rasterize(std::uint8_t bit, const std::function<void(cairo_t*)>& draw)
+    void Set(int x, int y, Part part)
     {
-        if (area.IsRectEmpty())
+        if (!area.PtInRect(CPoint(x, y)))
             return;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, area.Width(), area.Height());
+        const auto place = std::uint32_t((y - area.top) * area.Width() + (x - area.left));
+        std::vector<Run>& r = runs[part];
+        if (!r.empty() && r.back().first + r.back().length == place && x > area.left)
+            ++r.back().length;
+        else
+            r.push_back({place, 1});
+    }
+
+    // Marks the pixels whose centres a Cairo drawing covers; the drawing is made in the
+    // context's device units and must be what the shape store's key says.
+    void Rasterize(Part part, ShapeCache& shapes, const std::function<void(cairo_t*)>& draw);
+};
+
+// The pixels Cairo covers for one drawing made relative to a mask's corner, by what was drawn:
+// the same drawing on a mask of the same size covers the same pixels, and a picture draws the same
+// few shapes (an atom's disc, a bond seen along one direction) thousands of times. The key holds
+// every number the drawing uses; the store is emptied when it grows large.
+class CCairoDC::ShapeCache {
+public:
+    // Starts the key of a drawing on the mask: its kind and the mask's size, then what the
+    // caller adds.
+    ShapeCache& Key(long kind, const Mask& mask)
+    {
+        m_key.clear();
+        return *this << kind << mask.area.Width() << mask.area.Height();
+    }
+    ShapeCache& operator<<(long v)
+    {
+        m_key.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+
+    // The runs the drawing of the key covers on a width x height mask, row by row.
+    const std::vector<Mask::Run>& Covered(int width, int height, const std::function<void(cairo_t*)>& draw)
+    {
+        auto it = m_shapes.find(m_key);
+        if (it != m_shapes.end())
+            return it->second;
+        if (m_bytes > MaxBytes) {
+            m_shapes.clear();
+            m_bytes = 0;
+        }
+        Mask drawn;
+        drawn.Reset(CRect(0, 0, width, height));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
         cairo_t* cr = cairo_create(surface);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_translate(cr, -area.left, -area.top);
         draw(cr);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < area.Height(); ++y)
-            for (int x = 0; x < area.Width(); ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 if (data[y * stride + x] >= 128)
-                    bits[size_t(y * area.Width() + x)] |= bit;
+                    drawn.Set(x, y, Mask::Fill);
         cairo_surface_destroy(surface);
+        std::vector<Mask::Run>& runs = drawn.runs[Mask::Fill];
+        runs.shrink_to_fit();
+        m_bytes += runs.size() * sizeof(Mask::Run) + m_key.size();
+        return m_shapes.emplace(m_key, std::move(runs)).first->second;
     }
+
+private:
+    static constexpr size_t MaxBytes = size_t(32) << 20;
+
+    std::string m_key;
+    std::unordered_map<std::string, std::vector<Mask::Run>> m_shapes;
+    size_t m_bytes = 0;
 };
+
+void CCairoDC::Mask::Rasterize(Part part, ShapeCache& shapes, const std::function<void(cairo_t*)>& draw)
+{
+    if (area.IsRectEmpty())
+        return;
+    const std::vector<Run>& covered = shapes.Covered(area.Width(), area.Height(), [&](cairo_t* cr) {
+        cairo_translate(cr, -area.left, -area.top);
+        draw(cr);
+    });
+    runs[part].insert(runs[part].end(), covered.begin(), covered.end());
+}
 
 CCairoDC::CCairoDC(int width, int height, int pixelsPerInch)
     : m_width(std::max(1, width)), m_height(std::max(1, height)),
       m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
-      m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height)), m_cr(cairo_create(m_surface))
+      m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height)), m_cr(cairo_create(m_surface)),
+      m_mask(std::make_unique<Mask>()), m_shapes(std::make_unique<ShapeCache>())
 {
     cairo_set_source_rgb(m_cr, 1, 1, 1);
     cairo_paint(m_cr);
@@ -388,7 +460,7 @@ COLORREF CCairoDC::PixelAt(int x, int y) const
     return RGB(BYTE(p >> 16), BYTE(p >> 8), BYTE(p));
 }
 
-CCairoDC::Mask CCairoDC::MaskFor(const POINT* points, int count) const
+CCairoDC::Mask& CCairoDC::MaskFor(const POINT* points, int count)
 {
     CRect bounds(points[0].x, points[0].y, points[0].x + 1, points[0].y + 1);
     for (int i = 1; i < count; ++i)
@@ -397,17 +469,21 @@ CCairoDC::Mask CCairoDC::MaskFor(const POINT* points, int count) const
     bounds.InflateRect(reach, reach);
     CRect area;
     area.IntersectRect(bounds, CRect(0, 0, m_width, m_height));
-    return Mask(area);
+    m_mask->Reset(area);
+    return *m_mask;
 }
 
-void CCairoDC::AddLines(Mask& mask, const POINT* points, int count, bool closed) const
+void CCairoDC::AddLines(Mask& mask, const POINT* points, int count, bool closed)
 {
     const LOGPEN pen = DevicePen();
     if (pen.lopnStyle == PS_NULL || count < 2)
         return;
     if (pen.lopnWidth.x > 1) {
         // Wide pens are solid and centred on the pixels they pass through.
-        mask.Rasterize(Mask::Pen, [&](cairo_t* cr) {
+        m_shapes->Key(closed ? 1 : 2, mask) << pen.lopnWidth.x;
+        for (int i = 0; i < count; ++i)
+            *m_shapes << points[i].x - mask.area.left << points[i].y - mask.area.top;
+        mask.Rasterize(Mask::Pen, *m_shapes, [&](cairo_t* cr) {
             for (int i = 0; i < count; ++i)
                 cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
             if (closed)
@@ -455,48 +531,75 @@ void CCairoDC::Paint(const Mask& mask)
     const std::uint32_t pen = ImagePixel(s.logPen.lopnColor);
     const std::uint32_t brush = ImagePixel(s.logBrush.lbColor);
     const std::uint32_t background = ImagePixel(s.bkColor);
+    const bool opaque = s.bkMode == OPAQUE, hatched = s.logBrush.lbStyle == BS_HATCHED;
+    const UINT_PTR hatch = s.logBrush.lbHatch;
+    const int rop = s.rop2;
     cairo_surface_flush(m_surface);
     unsigned char* data = cairo_image_surface_get_data(m_surface);
     const int stride = cairo_image_surface_get_stride(m_surface);
-    for (int y = mask.area.top; y < mask.area.bottom; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-        for (int x = mask.area.left; x < mask.area.right; ++x) {
-            const std::uint8_t b = mask.bits[size_t((y - mask.area.top) * mask.area.Width() + (x - mask.area.left))];
-            std::uint32_t source;
-            if (b & Mask::Pen)
-                source = pen;
-            else if ((b & Mask::Gap) && s.bkMode == OPAQUE)
-                source = background;
-            else if ((b & Mask::Fill) && (s.logBrush.lbStyle != BS_HATCHED || InHatch(s.logBrush.lbHatch, x, y)))
-                source = brush;
-            else if ((b & Mask::Fill) && s.bkMode == OPAQUE)
-                source = background;
-            else
-                continue;
-            row[x] = 0xFF000000u | (ApplyRop2(s.rop2, source, row[x]) & 0x00FFFFFFu);
-        }
+    const int width = mask.area.Width();
+    const auto pixel = [&](std::uint32_t place) -> std::uint32_t& {
+        const int x = mask.area.left + int(place % std::uint32_t(width));
+        const int y = mask.area.top + int(place / std::uint32_t(width));
+        return reinterpret_cast<std::uint32_t*>(data + y * stride)[x];
+    };
+    // The colour a pixel of a part takes: none, or a colour.
+    constexpr std::uint32_t Nothing = 0xFFFFFFFFu;
+    const auto source = [&](Mask::Part part, std::uint32_t place) {
+        if (part == Mask::Pen)
+            return pen;
+        if (part == Mask::Gap)
+            return opaque ? background : Nothing;
+        if (hatched && InHatch(hatch, mask.area.left + int(place % std::uint32_t(width)),
+                               mask.area.top + int(place / std::uint32_t(width))))
+            return brush;
+        return !hatched ? brush : opaque ? background : Nothing;
+    };
+    if (rop == R2_COPYPEN) {
+        // Copying needs no combining: each part paints over the one it wins against.
+        for (const Mask::Part part : {Mask::Fill, Mask::Gap, Mask::Pen})
+            for (const Mask::Run& run : mask.runs[part])
+                for (std::uint32_t place = run.first; place < run.first + run.length; ++place)
+                    if (const std::uint32_t c = source(part, place); c != Nothing)
+                        pixel(place) = 0xFF000000u | c;
+    } else {
+        // The strongest part at each pixel, combined once with the raster operation.
+        std::vector<std::int8_t> strongest(size_t(width) * size_t(mask.area.Height()), -1);
+        for (const Mask::Part part : {Mask::Fill, Mask::Gap, Mask::Pen})
+            for (const Mask::Run& run : mask.runs[part])
+                for (std::uint32_t place = run.first; place < run.first + run.length; ++place)
+                    if (part != Mask::Gap || opaque)
+                        strongest[place] = std::int8_t(part);
+        for (std::uint32_t place = 0; place < strongest.size(); ++place)
+            if (strongest[place] >= 0)
+                if (const std::uint32_t c = source(Mask::Part(strongest[place]), place); c != Nothing)
+                    pixel(place) = 0xFF000000u | (ApplyRop2(rop, c, pixel(place)) & 0x00FFFFFFu);
     }
     cairo_surface_mark_dirty_rectangle(m_surface, mask.area.left, mask.area.top, mask.area.Width(), mask.area.Height());
 }
 
 void CCairoDC::DrawPolyline(const POINT* points, int count)
 {
-    Mask mask = MaskFor(points, count);
+    Mask& mask = MaskFor(points, count);
     AddLines(mask, points, count, false);
     Paint(mask);
 }
 
 void CCairoDC::DrawPolygon(const POINT* points, int count)
 {
-    Mask mask = MaskFor(points, count);
-    if (State().logBrush.lbStyle != BS_NULL)
-        mask.Rasterize(Mask::Fill, [&](cairo_t* cr) {
+    Mask& mask = MaskFor(points, count);
+    if (State().logBrush.lbStyle != BS_NULL) {
+        m_shapes->Key(3, mask);
+        for (int i = 0; i < count; ++i)
+            *m_shapes << points[i].x - mask.area.left << points[i].y - mask.area.top;
+        mask.Rasterize(Mask::Fill, *m_shapes, [&](cairo_t* cr) {
             for (int i = 0; i < count; ++i)
                 cairo_line_to(cr, points[i].x, points[i].y);
             cairo_close_path(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(cr);
         });
+    }
     AddLines(mask, points, count, true);
     Paint(mask);
 }
@@ -507,7 +610,7 @@ void CCairoDC::DrawRectangle(const RECT& r)
         return;
     const POINT corners[4] = {
         {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
-    Mask mask = MaskFor(corners, 4);
+    Mask& mask = MaskFor(corners, 4);
     if (State().logBrush.lbStyle != BS_NULL)
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
@@ -521,7 +624,7 @@ void CCairoDC::DrawEllipse(const RECT& r)
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     const POINT corners[2] = {{r.left, r.top}, {r.right - 1, r.bottom - 1}};
-    Mask mask = MaskFor(corners, 2);
+    Mask& mask = MaskFor(corners, 2);
     const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
     const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
     const auto path = [&](cairo_t* cr, double inset) {
@@ -531,16 +634,25 @@ void CCairoDC::DrawEllipse(const RECT& r)
         cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
         cairo_restore(cr);
     };
-    if (State().logBrush.lbStyle != BS_NULL)
-        mask.Rasterize(Mask::Fill, [&](cairo_t* cr) {
+    // The ellipse's centre and size relative to the mask, in half pixels, say where it lies.
+    const auto key = [&](long kind) -> ShapeCache& {
+        return m_shapes->Key(kind, mask) << r.left + r.right - 2 * mask.area.left
+                                         << r.top + r.bottom - 2 * mask.area.top << r.right - r.left
+                                         << r.bottom - r.top;
+    };
+    if (State().logBrush.lbStyle != BS_NULL) {
+        key(4);
+        mask.Rasterize(Mask::Fill, *m_shapes, [&](cairo_t* cr) {
             path(cr, 0);
             cairo_fill(cr);
         });
+    }
     const LOGPEN pen = DevicePen();
     if (pen.lopnStyle != PS_NULL) {
-        const double width = std::max(1, int(pen.lopnWidth.x));
-        mask.Rasterize(Mask::Pen, [&](cairo_t* cr) {
-            path(cr, width / 2);
+        const int width = std::max(1, int(pen.lopnWidth.x));
+        key(5) << width;
+        mask.Rasterize(Mask::Pen, *m_shapes, [&](cairo_t* cr) {
+            path(cr, width / 2.0);
             cairo_set_line_width(cr, width);
             cairo_stroke(cr);
         });

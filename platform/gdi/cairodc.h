@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <vector>
 
 // Text as every Cairo device draws and measures it, with the font sized in the context's units:
@@ -44,10 +45,12 @@ protected:
     void SetSurface(cairo_surface_t* surface);
 
 private:
+    class ShapeCache;
     struct Mask;
 
-    Mask MaskFor(const POINT* points, int count) const;
-    void AddLines(Mask& mask, const POINT* points, int count, bool closed) const;
+    // The mask of the context, emptied, for a drawing along the points.
+    Mask& MaskFor(const POINT* points, int count);
+    void AddLines(Mask& mask, const POINT* points, int count, bool closed);
     void Paint(const Mask& mask);
 
     int m_width;
@@ -55,4 +58,6 @@ private:
     int m_pixelsPerInch;
     cairo_surface_t* m_surface;
     cairo_t* m_cr;
+    std::unique_ptr<Mask> m_mask;
+    std::unique_ptr<ShapeCache> m_shapes;
 };

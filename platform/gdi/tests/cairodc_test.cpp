@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -321,6 +322,74 @@ TEST(CairoDC, XorFrameDrawnTwiceRestoresTheImage)
         EXPECT_EQ(White, dc.PixelAt(r.left + 1, r.top + 1));
         dc.Polyline(frame, 5);
         EXPECT_EQ(before, Pixels(dc));
+    }
+}
+
+// The device keeps the pixels of each shape it rasterizes and reuses them for the same shape
+// drawn again; two shapes that differ in one number must each keep their own. Each pair is drawn
+// in both orders, side by side: the images are the same only if neither took the other's pixels.
+TEST(CairoDC, ShapesThatDifferInOneNumberKeepTheirOwnPixels)
+{
+    using Draw = std::function<void(CDC&, int)>;
+    // The shape drawn x pixels to the right with a solid pen of the width and, when filled, a
+    // brush; the stock tools are selected again after it.
+    const auto drawn = [](int penWidth, bool filled, Draw shape) -> Draw {
+        return [=](CDC& dc, int x) {
+            CPen pen(PS_SOLID, penWidth, RGB(0, 0, 255));
+            CBrush brush(RGB(0, 200, 0));
+            dc.SelectObject(&pen);
+            if (filled)
+                dc.SelectObject(&brush);
+            else
+                dc.SelectStockObject(HOLLOW_BRUSH);
+            shape(dc, x);
+            dc.SelectStockObject(BLACK_PEN);
+            dc.SelectStockObject(WHITE_BRUSH);
+        };
+    };
+    const auto ellipse = [&](int width, int height, int penWidth, bool filled) {
+        return drawn(penWidth, filled, [=](CDC& dc, int x) { dc.Ellipse(x + 10, 10, x + 10 + width, 10 + height); });
+    };
+    const auto moved = [](std::vector<POINT> points, int x) {
+        for (POINT& p : points)
+            p.x += x;
+        return points;
+    };
+    const auto polygon = [&](const std::vector<POINT>& points, int penWidth, bool filled) {
+        return drawn(penWidth, filled, [=](CDC& dc, int x) {
+            const std::vector<POINT> at = moved(points, x);
+            dc.Polygon(at.data(), int(at.size()));
+        });
+    };
+    const auto polyline = [&](const std::vector<POINT>& points, int penWidth) {
+        return drawn(penWidth, false, [=](CDC& dc, int x) {
+            const std::vector<POINT> at = moved(points, x);
+            dc.Polyline(at.data(), int(at.size()));
+        });
+    };
+    const std::vector<POINT> triangle = {{10, 10}, {40, 14}, {18, 45}};
+    const std::vector<POINT> nudged = {{10, 10}, {40, 14}, {19, 45}};
+    const struct {
+        const char* what;
+        Draw first, second;
+        int firstAt;
+    } pairs[] = {
+        {"pen width", ellipse(30, 30, 2, true), ellipse(30, 30, 3, true), 0},
+        {"height", ellipse(30, 30, 3, true), ellipse(30, 31, 3, true), 0},
+        {"brush", ellipse(30, 30, 3, true), ellipse(30, 30, 3, false), 0},
+        {"vertex", polygon(triangle, 1, true), polygon(nudged, 1, true), 0},
+        {"wide outline", polygon(triangle, 4, false), polygon(triangle, 5, false), 0},
+        {"closed", polygon(triangle, 4, false), polyline(triangle, 4), 0},
+        {"cut by the edge", polygon(triangle, 3, true), polygon(triangle, 3, true), -20},
+        {"ellipse cut by the edge", ellipse(30, 30, 3, true), ellipse(30, 30, 3, true), -25},
+    };
+    for (const auto& pair : pairs) {
+        CCairoDC forward(160, 60), backward(160, 60);
+        pair.first(forward, pair.firstAt);
+        pair.second(forward, 100);
+        pair.second(backward, 100);
+        pair.first(backward, pair.firstAt);
+        EXPECT_EQ(Pixels(forward), Pixels(backward)) << pair.what;
     }
 }
 
