@@ -13,10 +13,16 @@ function(pelorin_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   # The tests' own code is assertions and fixtures, expanded from the test framework's macros:
-  # optimising it costs most of a test program's build and gains its run nothing. The libraries it
-  # tests keep their optimisation. Its sources compile in batches (cmake/PelorinUnity.cmake), so
-  # the test framework's and the libraries' headers are read once a batch instead of once a file.
-  target_compile_options(${name} PRIVATE -O1)
+  # optimising it costs most of a test program's build (a third in the plain tree, two thirds
+  # under the sanitizers) and gains its run nothing. The libraries it tests keep their
+  # optimisation. A failed assertion names its file and line without debug information, so the
+  # plain tree gives the tests' code none; the sanitized tree keeps line tables for its reports.
+  # Its sources compile in batches (cmake/PelorinUnity.cmake), so the test framework's and the
+  # libraries' headers are read once a batch instead of once a file.
+  target_compile_options(${name} PRIVATE -O0)
+  if(NOT PELORIN_FUZZ)
+    target_compile_options(${name} PRIVATE -g0)
+  endif()
   # Nor does a test's own code need the fuzzers' coverage counters, which cost the sanitized tree
   # about a seventh of a test batch's build; the libraries it links keep them for the fuzz targets.
   if(PELORIN_FUZZ)
