@@ -179,16 +179,26 @@ void main()
 constexpr const char* SphereAttributes[] = {"corner", "sphere", "colour", nullptr};
 constexpr const char* TubeAttributes[] = {"corner", "origin", "axis", "shape", "colour", nullptr};
 
-GLuint SphereProgram()
+const std::string& SphereFragmentSource()
 {
     static const std::string fragment = std::string("#version 130\n") + ShadeSource + SphereFragmentBody;
-    return CurrentContextProgram(SphereVertexSource, fragment.c_str(), SphereAttributes);
+    return fragment;
+}
+
+const std::string& TubeFragmentSource()
+{
+    static const std::string fragment = std::string("#version 130\n") + ShadeSource + TubeFragmentBody;
+    return fragment;
+}
+
+GLuint SphereProgram()
+{
+    return CurrentContextProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes);
 }
 
 GLuint TubeProgram()
 {
-    static const std::string fragment = std::string("#version 130\n") + ShadeSource + TubeFragmentBody;
-    return CurrentContextProgram(TubeVertexSource, fragment.c_str(), TubeAttributes);
+    return CurrentContextProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes);
 }
 
 // The unit square's corners as a strip, counter-clockwise seen from the eye.
@@ -225,6 +235,12 @@ void EndInstances(GLuint attributes)
 bool ImpostorsAvailable()
 {
     return SphereProgram() != 0 && TubeProgram() != 0;
+}
+
+bool ImpostorsCompiled()
+{
+    return CurrentContextHasProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes) &&
+           CurrentContextHasProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes);
 }
 
 void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)

@@ -31,6 +31,8 @@ struct TubeImpostor {
 // Whether the current context runs the impostors' shaders (compiled the first time a context
 // is asked).
 bool ImpostorsAvailable();
+// Whether the current context has compiled them already, or tried to.
+bool ImpostorsCompiled();
 // With the current matrices, light, material and fog; only where ImpostorsAvailable.
 void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count);
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count);

@@ -123,7 +123,11 @@ void CMeshBatch::DrawMeshes(const Objects& objects)
 
 void CMeshBatch::Draw(bool meshes)
 {
-    const bool impostors = !meshes && ImpostorsAvailable();
+    size_t round = 0;
+    for (const auto& [material, group] : m_groups)
+        round += group.round.spheres.size() + group.round.tubes.size();
+    const bool impostors =
+        !meshes && round != 0 && (round >= WorthCompiling || ImpostorsCompiled()) && ImpostorsAvailable();
     for (const auto& [material, group] : m_groups) {
         if (group.round.Empty() && group.faceted.Empty())
             continue;

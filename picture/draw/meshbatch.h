@@ -11,6 +11,7 @@
 #include "platform/core/types.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -42,7 +43,13 @@ public:
                  const Material& material);
     // Draws everything gathered with the current matrices, lights and fog, material by material:
     // what is not faceted as impostors where the current context runs them, unless meshes is set.
+    // A context compiles their shaders (tens of milliseconds on a software renderer) only for a
+    // batch large enough to gain more, so that a picture of a few atoms rendered into a new
+    // context each time stays as fast as its meshes.
     void Draw(bool meshes);
+
+    // The objects that make compiling the impostors' shaders worthwhile.
+    static constexpr std::size_t WorthCompiling = 4000;
 
 private:
     struct Point {

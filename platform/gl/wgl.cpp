@@ -203,6 +203,14 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const c
     return program;
 }
 
+std::string ProgramKey(const char* vertexSource, const char* fragmentSource, const char* const* attributes)
+{
+    std::string key = std::string(vertexSource) + '\0' + fragmentSource;
+    for (const char* const* a = attributes; a && *a; ++a)
+        key += '\0' + std::string(*a);
+    return key;
+}
+
 }  // namespace
 
 int ChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR* descriptor)
@@ -357,13 +365,16 @@ BOOL SwapBuffers(HDC dc)
     return TRUE;
 }
 
+bool CurrentContextHasProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes)
+{
+    return t_current && t_current->programs.count(ProgramKey(vertexSource, fragmentSource, attributes)) != 0;
+}
+
 GLuint CurrentContextProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes)
 {
     if (!t_current)
         return 0;
-    std::string key = std::string(vertexSource) + '\0' + fragmentSource;
-    for (const char* const* a = attributes; a && *a; ++a)
-        key += '\0' + std::string(*a);
+    std::string key = ProgramKey(vertexSource, fragmentSource, attributes);
     const auto found = t_current->programs.find(key);
     if (found != t_current->programs.end())
         return found->second;

@@ -102,3 +102,5 @@ BOOL SwapBuffers(HDC dc);
 // the first time the context is asked for it and kept with the context until it is deleted.
 // 0 without a current context or when the sources do not compile or link (the answer kept too).
 GLuint CurrentContextProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes);
+// Whether the current context was asked for that program before (made or not).
+bool CurrentContextHasProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes);

@@ -33,8 +33,9 @@ std::vector<COLORREF> Picture(CStructure& s, const PictureOptions& options, int 
     RenderTarget target(Width, Height);
     CPictureRenderer renderer(&s, &target.dc, Width, Height, target.pixelsPerCm, 0, &options, 0);
     renderer.meshesOnly = meshesOnly;
-    EXPECT_EQ(1, renderer.Draw());
+    // A small scene draws impostors only in a context that has their shaders.
     *impostors = ImpostorsAvailable();
+    EXPECT_EQ(1, renderer.Draw());
     target.Finish();
     std::vector<COLORREF> pixels;
     for (int y = 0; y < Height; ++y)
@@ -127,5 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ImpostorScene{"tapered", 1, 1, 0, 2, 0.6f, 0}, ImpostorScene{"stereo", 1, 0, 0, 2, 0, 1},
                     ImpostorScene{"spacefilling", 1, 1, 0, 3, 0, 0}),
     [](const testing::TestParamInfo<ImpostorScene>& info) { return std::string(info.param.name); });
+
+TEST(ImpostorShaders, AreCompiledInANewContextOnlyForAPictureLargeEnoughToGain)
+{
+    for (const auto& [cells, compiled] : {std::pair{1, false}, {6, true}}) {
+        CStructure s;
+        BuildRockSalt(s, cells, 0);
+        DesignRockSalt(s, 0.5f, 2);
+        PictureOptions options;
+        InitPictureOptions(&options);
+        RenderPlainly(s.displayData, options);
+        RenderTarget target(Width, Height);
+        EXPECT_EQ(1, target.Render(s, options));
+        EXPECT_EQ(compiled, ImpostorsCompiled()) << cells << " cells";
+        target.Finish();
+        theConf.SetDefaults();
+    }
+}
 
 }  // namespace

@@ -324,10 +324,12 @@ TEST(ContextPrograms, AreMadeOncePerContextWithTheirAttributesBoundAndDrawWhatTh
 {
     EXPECT_EQ(0u, CurrentContextProgram(PlainVertex, RedFragment, CornerAttribute)) << "no current context";
     CurrentBitmapContext first;
+    EXPECT_FALSE(CurrentContextHasProgram(PlainVertex, RedFragment, CornerAttribute));
     const GLuint program = CurrentContextProgram(PlainVertex, RedFragment, CornerAttribute);
     ASSERT_NE(0u, program);
     EXPECT_EQ(program, CurrentContextProgram(PlainVertex, RedFragment, CornerAttribute));
     EXPECT_EQ(0, glGetAttribLocation(program, "corner"));
+    EXPECT_TRUE(CurrentContextHasProgram(PlainVertex, RedFragment, CornerAttribute));
     EXPECT_EQ(0u, CurrentContextProgram(PlainVertex, BrokenFragment, CornerAttribute));
 
     // A square over the left half.
@@ -343,6 +345,7 @@ TEST(ContextPrograms, AreMadeOncePerContextWithTheirAttributesBoundAndDrawWhatTh
     {
         // Another context makes its own.
         CurrentBitmapContext second;
+        EXPECT_FALSE(CurrentContextHasProgram(PlainVertex, RedFragment, CornerAttribute));
         EXPECT_NE(0u, CurrentContextProgram(PlainVertex, RedFragment, CornerAttribute));
     }
     EXPECT_TRUE(wglMakeCurrent(&first.dc, first.context));
