@@ -49,7 +49,7 @@ void CMeshBatch::AddTube(const float* frame, float r0, float r1, float length, i
     TubeImpostor tube{{}, r0, r1, length, {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255}, slices};
     std::copy_n(frame, 16, tube.frame);
     Group& group = m_groups[material];
-    (faceted ? group.faceted : group.round).tubes.push_back(tube);
+    (faceted || slices <= ThinTubeSlices ? group.faceted : group.round).tubes.push_back(tube);
 }
 
 void CMeshBatch::AddSphereMesh(const SphereImpostor& sphere)

@@ -42,7 +42,8 @@ public:
     void AddTube(const float* frame, float r0, float r1, float length, int slices, bool faceted, COLORREF colour,
                  const Material& material);
     // Draws everything gathered with the current matrices, lights and fog, material by material:
-    // what is not faceted as impostors where the current context runs them, unless meshes is set.
+    // what is neither faceted nor a thin tube as impostors where the current context runs them,
+    // unless meshes is set.
     // A context compiles their shaders (tens of milliseconds on a software renderer) only for a
     // batch large enough to gain more, so that a picture of a few atoms rendered into a new
     // context each time stays as fast as its meshes.
@@ -50,6 +51,10 @@ public:
 
     // The objects that make compiling the impostors' shaders worthwhile.
     static constexpr std::size_t WorthCompiling = 4000;
+    // Tubes whose outline needs at most this many slices (up to about 8 pixels across) stay
+    // meshes beside impostors: on a software renderer their few triangles cost less than
+    // ray-casting every pixel of their long, thin quadrilaterals.
+    static constexpr int ThinTubeSlices = 12;
 
 private:
     struct Point {

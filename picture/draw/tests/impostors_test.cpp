@@ -25,6 +25,8 @@ struct ImpostorScene {
     int model;
     float bondTapering;
     int stereo;
+    // Thick enough bonds are ray-cast too; thin ones stay meshes.
+    float bondRadius;
 };
 
 // The pictures' pixels (x, y from the top), as the bitmap holds them.
@@ -71,7 +73,9 @@ TEST_P(ImpostorPictures, DifferFromTheMeshesOnlyAlongOutlinesAndInHighlights)
     const ImpostorScene& scene = GetParam();
     CStructure s;
     BuildRockSalt(s, 2, 1);
-    DesignRockSalt(s, 0.5f, 2);
+    DesignRockSalt(s, std::max(0.5f, scene.bondRadius * 1.5f), 2);
+    for (INT_PTR i = 0; i < s.bondDesigns.bondDesigns.GetSize(); ++i)
+        s.bondDesigns.bondDesigns[i].radius = scene.bondRadius;
     CDisplayData& d = s.displayData;
     PictureOptions options;
     InitPictureOptions(&options);
@@ -123,10 +127,12 @@ TEST_P(ImpostorPictures, DifferFromTheMeshesOnlyAlongOutlinesAndInHighlights)
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, ImpostorPictures,
-    testing::Values(ImpostorScene{"plain", 0, 0, 0, 2, 0, 0}, ImpostorScene{"lit", 1, 0, 0, 2, 0, 0},
-                    ImpostorScene{"central", 1, 1, 0, 2, 0, 0}, ImpostorScene{"fog", 1, 1, 1, 2, 0, 0},
-                    ImpostorScene{"tapered", 1, 1, 0, 2, 0.6f, 0}, ImpostorScene{"stereo", 1, 0, 0, 2, 0, 1},
-                    ImpostorScene{"spacefilling", 1, 1, 0, 3, 0, 0}),
+    testing::Values(ImpostorScene{"plain", 0, 0, 0, 2, 0, 0, 0.1f}, ImpostorScene{"lit", 1, 0, 0, 2, 0, 0, 0.1f},
+                    ImpostorScene{"central", 1, 1, 0, 2, 0, 0, 0.1f}, ImpostorScene{"fog", 1, 1, 1, 2, 0, 0, 0.1f},
+                    ImpostorScene{"thick", 1, 0, 0, 2, 0, 0, 0.8f}, ImpostorScene{"thickfog", 1, 1, 1, 2, 0, 0, 0.8f},
+                    ImpostorScene{"tapered", 1, 1, 0, 2, 0.6f, 0, 0.8f},
+                    ImpostorScene{"stereo", 1, 0, 0, 2, 0, 1, 0.1f},
+                    ImpostorScene{"spacefilling", 1, 1, 0, 3, 0, 0, 0.1f}),
     [](const testing::TestParamInfo<ImpostorScene>& info) { return std::string(info.param.name); });
 
 TEST(ImpostorShaders, AreCompiledInANewContextOnlyForAPictureLargeEnoughToGain)
