@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImpostorShaders, AreCompiledInANewContextOnlyForAPictureLargeEnoughToGain)
 {
-    for (const auto& [cells, compiled] : {std::pair{1, false}, {6, true}}) {
+    for (const auto& [cells, compiled] : {std::pair{1, false}, {8, true}}) {
         CStructure s;
         BuildRockSalt(s, cells, 0);
         DesignRockSalt(s, 0.5f, 2);
