@@ -1,10 +1,13 @@
 // Rendering the 10 x 10 x 10 rock-salt super cell (about 9300 atoms and 27000 bonds) in ball and
 // stick with OpenGL into a 1024 x 768, 24-bit DIB section through Mesa's off-screen renderer, as
-// printing and bitmap export render: spheres and cylinders of resolution 20, one GLU quadric per
-// sphere and bond. Reports milliseconds per frame and atoms per second.
+// printing and bitmap export render, designs of resolution 20. Reports milliseconds per frame
+// and atoms per second. Beside it, PyMOL's shaders draw the same atoms and bonds in a window of
+// the same size on the same software OpenGL (bench/picturerenderer_pymol.py, run by
+// /usr/bin/python3 under xvfb-run; the frames timed inside PyMOL, its start-up left out).
 
 #include "model/displaygeometry.h"
 #include "model/structure.h"
+#include "picture/draw/picturegeometry.h"
 #include "picture/draw/picturepainter.h"
 #include "picture/draw/picturerenderer.h"
 #include "picture/draw/tests/bitmapcontext.h"
@@ -12,11 +15,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace {
 
-void RenderSuperCell(benchmark::State& state)
+constexpr int Width = 1024, Height = 768;
+
+// The super cell in plain ball and stick with light, as the benchmark draws it.
+void BuildSuperCell(CStructure& s)
 {
-    CStructure s;
     BuildRockSalt(s, 10, 1);
     CDisplayData& d = s.displayData;
     PlainBallAndStick(d);
@@ -25,9 +35,13 @@ void RenderSuperCell(benchmark::State& state)
     d.legendShown = 0;
     d.coordSystemShown = 0;
     d.resolutions[1] = d.resolutions[3] = 20;
+}
 
-    constexpr int width = 1024, height = 768;
-    BitmapContext bitmap(width, height, 24);
+void RenderSuperCell(benchmark::State& state)
+{
+    CStructure s;
+    BuildSuperCell(s);
+    BitmapContext bitmap(Width, Height, 24);
     CDC& dc = bitmap.dc;
     float scale[2];
     GetPixelsPerCm(dc, scale[0], scale[1]);
@@ -36,22 +50,99 @@ void RenderSuperCell(benchmark::State& state)
     options.hideUserTexts = 1;
     {
         // The picture fitted to the target as the view fits it.
-        const RECT target{0, 0, width, height};
+        const RECT target{0, 0, Width, Height};
         const float margins[2] = {1.0f, 1.0f};
         CPicturePainter(&s, &dc, target, scale, 0, options).FitToWindow(target, margins);
     }
-    for (auto _ : state) {
+    const auto frame = [&] {
         bitmap.MakeCurrent();
-        CPictureRenderer renderer(&s, &dc, width, height, scale, 0, &options, 0);
+        CPictureRenderer renderer(&s, &dc, Width, Height, scale, 0, &options, 0);
         benchmark::DoNotOptimize(renderer.Draw());
         // The picture handed to the bitmap, as a drawing ends.
         bitmap.Release();
-    }
+    };
+    // The first frame compiles the shaders that the context keeps for the next.
+    frame();
+    for (auto _ : state)
+        frame();
     const double atoms = double(s.atoms.atoms.GetSize());
     state.counters["atoms"] = atoms;
     state.counters["bonds"] = double(s.bonds.bonds.GetSize());
     state.counters["atoms_per_second"] = benchmark::Counter(atoms, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(RenderSuperCell)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::filesystem::path Folder()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "picturerenderer_bench";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The drawn atoms (sodium for the first site, chlorine for the second) and ordinary bonds as a
+// Tripos MOL2 file; the ball and bond radii of the picture.
+void WriteMol2(const CStructure& s, const std::filesystem::path& path, float& ball, float& bond)
+{
+    const CArray<CAtom>& atoms = s.atoms.atoms;
+    std::vector<int> numbers(size_t(atoms.GetSize()), 0);
+    std::string atomLines, bondLines;
+    int count = 0, bonds = 0;
+    char line[160];
+    for (INT_PTR a = FirstRealAtom; a < atoms.GetSize(); ++a) {
+        const CAtom& atom = atoms[a];
+        if (atom.IsHidden() || atom.code.parmIndex < 0)
+            continue;
+        numbers[size_t(a)] = ++count;
+        const char* element = atom.code.parmIndex == 0 ? "Na" : "Cl";
+        const float* p = atom.viewPosition;
+        std::snprintf(line, sizeof line, "%d %s%d %.4f %.4f %.4f %s 1 SLT 0.0\n", count, element, count, p[0], p[1],
+                      p[2], element);
+        atomLines += line;
+        ball = ModelRadius(s, atom, 0);
+    }
+    for (INT_PTR b = FirstRealBond; b < s.bonds.bonds.GetSize(); ++b) {
+        const CBond& link = s.bonds.bonds[b];
+        const int n1 = numbers[size_t(link.atom1)], n2 = numbers[size_t(link.atom2)];
+        if (link.IsHidden() || link.kind != BondKindOrdinary || !n1 || !n2)
+            continue;
+        std::snprintf(line, sizeof line, "%d %d %d 1\n", ++bonds, n1, n2);
+        bondLines += line;
+        bond = s.bondDesigns.bondDesigns[link.designIndex].radius;
+    }
+    std::ofstream(path) << "@<TRIPOS>MOLECULE\nblock\n"
+                        << count << ' ' << bonds << " 0 0 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n"
+                        << atomLines << "@<TRIPOS>BOND\n"
+                        << bondLines;
+}
+
+// Each iteration one PyMOL session; its time the mean of 20 frames it timed after 3 to warm it.
+void PyMolRendersSuperCell(benchmark::State& state)
+{
+    CStructure s;
+    BuildSuperCell(s);
+    const std::filesystem::path scene = Folder() / "block.mol2", answer = Folder() / "answer.txt";
+    float ball = 0, bond = 0;
+    WriteMol2(s, scene, ball, bond);
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' /usr/bin/python3 -m pymol -q -W 1024 -H 768 " +
+                                std::string(PELORIN_SOURCE_DIR) + "/bench/picturerenderer_pymol.py -- " +
+                                scene.string() + ' ' + std::to_string(ball) + ' ' + std::to_string(bond) + " 20 " +
+                                answer.string() + " > /dev/null 2>&1";
+    int atoms = 0, bonds = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(answer);
+        double milliseconds = 0;
+        const bool ran = std::system(command.c_str()) == 0;
+        std::ifstream in(answer);
+        if (!ran || !(in >> milliseconds >> atoms >> bonds)) {
+            state.SkipWithError("PyMOL did not draw the scene (pymol and xvfb installed?)");
+            break;
+        }
+        state.SetIterationTime(milliseconds / 1000);
+    }
+    std::filesystem::remove_all(Folder());
+    state.counters["atoms"] = atoms;
+    state.counters["bonds"] = bonds;
+}
+BENCHMARK(PyMolRendersSuperCell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

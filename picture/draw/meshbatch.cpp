@@ -7,88 +7,137 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace {
+
+void SetMaterial(const CMeshBatch::Material& material)
+{
+    const GLfloat emission[4] = {material[0], material[1], material[2], 1};
+    const GLfloat specular[4] = {material[3], material[4], material[5], 1};
+    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, material[6]);
+}
+
+}  // namespace
+
 CMeshBatch& CMeshBatch::Empty()
 {
     thread_local CMeshBatch batch;
     for (auto& [material, group] : batch.m_groups) {
-        group.points.clear();
-        group.triangles.clear();
+        group.round.Clear();
+        group.faceted.Clear();
     }
     return batch;
 }
 
-void CMeshBatch::AddSphere(const float* centre, float radius, int slices, COLORREF colour, const Material& material)
+void CMeshBatch::AddSphere(const float* centre, float radius, int slices, bool faceted, COLORREF colour,
+                           const Material& material)
 {
-    const UnitSphereMesh& mesh = UnitSphere(slices);
     Group& group = m_groups[material];
-    const size_t first = group.points.size();
-    group.points.resize(first + mesh.points.size() / 3);
-    Point* out = &group.points[first];
-    const std::uint8_t rgba[4] = {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255};
-    for (size_t i = 0; i + 2 < mesh.points.size(); i += 3, ++out) {
-        const float* u = &mesh.points[i];
-        for (int k = 0; k < 3; ++k) {
-            out->position[k] = centre[k] + radius * u[k];
-            out->normal[k] = u[k];
-        }
-        std::copy_n(rgba, 4, out->colour);
-    }
-    const size_t start = group.triangles.size();
-    group.triangles.resize(start + mesh.triangles.size());
-    for (size_t i = 0; i < mesh.triangles.size(); ++i)
-        group.triangles[start + i] = unsigned(first) + mesh.triangles[i];
+    (faceted ? group.faceted : group.round)
+        .spheres.push_back({{centre[0], centre[1], centre[2]},
+                            radius,
+                            {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255},
+                            slices});
 }
 
-void CMeshBatch::AddTube(const float* frame, float r0, float r1, float length, int slices, COLORREF colour,
-                         const Material& material)
+void CMeshBatch::AddTube(const float* frame, float r0, float r1, float length, int slices, bool faceted,
+                         COLORREF colour, const Material& material)
 {
     if (length == 0 || slices < 1)
         return;
-    const std::vector<float>& circle = UnitCircle(slices);
+    TubeImpostor tube{{}, r0, r1, length, {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255}, slices};
+    std::copy_n(frame, 16, tube.frame);
     Group& group = m_groups[material];
-    const unsigned first = unsigned(group.points.size());
+    (faceted || slices <= ThinTubeSlices ? group.faceted : group.round).tubes.push_back(tube);
+}
+
+void CMeshBatch::AddSphereMesh(const SphereImpostor& sphere)
+{
+    const UnitSphereMesh& mesh = UnitSphere(sphere.slices);
+    const size_t first = m_points.size();
+    m_points.resize(first + mesh.points.size() / 3);
+    Point* out = &m_points[first];
+    for (size_t i = 0; i + 2 < mesh.points.size(); i += 3, ++out) {
+        const float* u = &mesh.points[i];
+        for (int k = 0; k < 3; ++k) {
+            out->position[k] = sphere.centre[k] + sphere.radius * u[k];
+            out->normal[k] = u[k];
+        }
+        std::copy_n(sphere.colour, 4, out->colour);
+    }
+    const size_t start = m_triangles.size();
+    m_triangles.resize(start + mesh.triangles.size());
+    for (size_t i = 0; i < mesh.triangles.size(); ++i)
+        m_triangles[start + i] = unsigned(first) + mesh.triangles[i];
+}
+
+void CMeshBatch::AddTubeMesh(const TubeImpostor& tube)
+{
+    const std::vector<float>& circle = UnitCircle(tube.slices);
+    const unsigned first = unsigned(m_points.size());
     // The side's slope tilts the normals as the radius changes along the tube.
-    const float slope = (r0 - r1) / length;
+    const float slope = (tube.r0 - tube.r1) / tube.length;
+    const float* m = tube.frame;
     const auto add = [&](float x, float y, float z, float nx, float ny) {
-        const float* m = frame;
-        group.points.push_back({{m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
-                                 m[2] * x + m[6] * y + m[10] * z + m[14]},
-                                {m[0] * nx + m[4] * ny + m[8] * slope, m[1] * nx + m[5] * ny + m[9] * slope,
-                                 m[2] * nx + m[6] * ny + m[10] * slope},
-                                {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255}});
+        m_points.push_back({{m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                             m[2] * x + m[6] * y + m[10] * z + m[14]},
+                            {m[0] * nx + m[4] * ny + m[8] * slope, m[1] * nx + m[5] * ny + m[9] * slope,
+                             m[2] * nx + m[6] * ny + m[10] * slope},
+                            {tube.colour[0], tube.colour[1], tube.colour[2], tube.colour[3]}});
     };
     for (size_t j = 0; j + 1 < circle.size(); j += 2) {
         const float c = circle[j], s = circle[j + 1];
-        add(r1 * c, r1 * s, length, c, s);
-        add(r0 * c, r0 * s, 0, c, s);
+        add(tube.r1 * c, tube.r1 * s, tube.length, c, s);
+        add(tube.r0 * c, tube.r0 * s, 0, c, s);
     }
     // Top then bottom of each side turns the faces outwards, as a strip of them would.
     for (unsigned k = 0; k + 3 < unsigned(circle.size()); k += 2) {
         const unsigned top = first + k, bottom = top + 1;
-        group.triangles.insert(group.triangles.end(), {top, bottom, top + 2, top + 2, bottom, bottom + 2});
+        m_triangles.insert(m_triangles.end(), {top, bottom, top + 2, top + 2, bottom, bottom + 2});
     }
 }
 
-void CMeshBatch::Draw() const
+void CMeshBatch::DrawMeshes(const Objects& objects)
 {
+    m_points.clear();
+    m_triangles.clear();
+    for (const SphereImpostor& sphere : objects.spheres)
+        AddSphereMesh(sphere);
+    for (const TubeImpostor& tube : objects.tubes)
+        AddTubeMesh(tube);
+    if (m_triangles.empty())
+        return;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    for (const auto& [material, group] : m_groups) {
-        if (group.triangles.empty())
-            continue;
-        const GLfloat emission[4] = {material[0], material[1], material[2], 1};
-        const GLfloat specular[4] = {material[3], material[4], material[5], 1};
-        glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-        glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-        glMaterialf(GL_FRONT, GL_SHININESS, material[6]);
-        const Point* points = group.points.data();
-        glVertexPointer(3, GL_FLOAT, sizeof(Point), points->position);
-        glNormalPointer(GL_FLOAT, sizeof(Point), points->normal);
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Point), points->colour);
-        glDrawElements(GL_TRIANGLES, GLsizei(group.triangles.size()), GL_UNSIGNED_INT, group.triangles.data());
-    }
+    const Point* points = m_points.data();
+    glVertexPointer(3, GL_FLOAT, sizeof(Point), points->position);
+    glNormalPointer(GL_FLOAT, sizeof(Point), points->normal);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Point), points->colour);
+    glDrawElements(GL_TRIANGLES, GLsizei(m_triangles.size()), GL_UNSIGNED_INT, m_triangles.data());
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void CMeshBatch::Draw(bool meshes)
+{
+    size_t round = 0;
+    for (const auto& [material, group] : m_groups)
+        round += group.round.spheres.size() + group.round.tubes.size();
+    const bool impostors =
+        !meshes && round != 0 && (round >= WorthCompiling || ImpostorsCompiled()) && ImpostorsAvailable();
+    for (const auto& [material, group] : m_groups) {
+        if (group.round.Empty() && group.faceted.Empty())
+            continue;
+        SetMaterial(material);
+        if (impostors) {
+            DrawSphereImpostors(group.round.spheres.data(), group.round.spheres.size());
+            DrawTubeImpostors(group.round.tubes.data(), group.round.tubes.size());
+        } else {
+            DrawMeshes(group.round);
+        }
+        DrawMeshes(group.faceted);
+    }
 }

@@ -1,13 +1,17 @@
 // CMeshBatch: the opaque spheres and tubes of one rendered picture gathered by material and drawn
-// with one call per material, instead of one call (and one state change) per object, which on a
-// software renderer costs more than the triangles themselves. Positions and normals are taken
-// to the scene on the way in; the colour travels with each point, as the current colour would
-// reach the material. The unit meshes come from the cache that every picture shares.
+// together, instead of one call (and one state change) per object, which on a software renderer
+// costs more than the triangles themselves. Where the current context runs shaders they are
+// drawn as impostors (impostors.h), a few corners each; else as meshes of their slices from the
+// unit meshes that every picture shares, positions and normals taken to the scene and the
+// colour travelling with each point, as the current colour would reach the material.
 #pragma once
+
+#include "impostors.h"
 
 #include "platform/core/types.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -28,14 +32,29 @@ public:
     // picture turned frame by frame fills memory already there.
     static CMeshBatch& Empty();
 
-    // A sphere of the radius about the centre (scene positions) with that many slices.
-    void AddSphere(const float* centre, float radius, int slices, COLORREF colour, const Material& material);
+    // A sphere of the radius about the centre (scene positions) with that many slices as a mesh;
+    // faceted: always a mesh, as the design's resolution asks for fewer slices than its size
+    // needs.
+    void AddSphere(const float* centre, float radius, int slices, bool faceted, COLORREF colour,
+                   const Material& material);
     // An open tube along the frame's z axis from radius r0 at 0 to r1 at length; frame: a rigid
     // OpenGL matrix (column-major) from the tube's frame to the scene.
-    void AddTube(const float* frame, float r0, float r1, float length, int slices, COLORREF colour,
+    void AddTube(const float* frame, float r0, float r1, float length, int slices, bool faceted, COLORREF colour,
                  const Material& material);
-    // Draws everything gathered with the current matrices, lights and fog, one call per material.
-    void Draw() const;
+    // Draws everything gathered with the current matrices, lights and fog, material by material:
+    // what is neither faceted nor a thin tube as impostors where the current context runs them,
+    // unless meshes is set.
+    // A context compiles their shaders (tens of milliseconds on a software renderer) only for a
+    // batch large enough to gain more, so that a picture of a few atoms rendered into a new
+    // context each time stays as fast as its meshes.
+    void Draw(bool meshes);
+
+    // The objects that make compiling the impostors' shaders worthwhile.
+    static constexpr std::size_t WorthCompiling = 4000;
+    // Tubes whose outline needs at most this many slices (up to about 8 pixels across) stay
+    // meshes beside impostors: on a software renderer their few triangles cost less than
+    // ray-casting every pixel of their long, thin quadrilaterals.
+    static constexpr int ThinTubeSlices = 12;
 
 private:
     struct Point {
@@ -43,9 +62,25 @@ private:
         float normal[3];
         std::uint8_t colour[4];
     };
+    struct Objects {
+        std::vector<SphereImpostor> spheres;
+        std::vector<TubeImpostor> tubes;
+        bool Empty() const { return spheres.empty() && tubes.empty(); }
+        void Clear()
+        {
+            spheres.clear();
+            tubes.clear();
+        }
+    };
     struct Group {
-        std::vector<Point> points;
-        std::vector<unsigned> triangles;
+        Objects round;
+        Objects faceted;
     };
     std::map<Material, Group> m_groups;
+    // The meshes of one group, remade for each.
+    std::vector<Point> m_points;
+    std::vector<unsigned> m_triangles;
+    void AddSphereMesh(const SphereImpostor& sphere);
+    void AddTubeMesh(const TubeImpostor& tube);
+    void DrawMeshes(const Objects& objects);
 };

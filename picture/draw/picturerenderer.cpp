@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -202,6 +203,11 @@ int CPictureRenderer::SlicesAt(const float* scene, float radius, int resolution)
     return SlicesForPixels(std::fabs(radius) * PixelsPerAngstromAt(scene), resolution);
 }
 
+bool CPictureRenderer::IsFacetedAt(const float* scene, float radius, int resolution) const
+{
+    return SlicesAt(scene, radius, resolution) < SlicesAt(scene, radius, std::numeric_limits<int>::max());
+}
+
 void CPictureRenderer::DrawUnitSphere(int slices)
 {
     const UnitSphereMesh& mesh = UnitSphere(slices);
@@ -303,7 +309,7 @@ int CPictureRenderer::DrawBallAndStick()
         StepProgress(n + 1, total);
     }
     m_batch = nullptr;
-    batch.Draw();
+    batch.Draw(meshesOnly != 0);
     if (display->superimposeMode != 0 && !aborted)
         DrawSpaceFilling(display->superimposeMode);
     return aborted ? 0 : 1;

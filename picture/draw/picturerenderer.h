@@ -5,7 +5,8 @@
 // stereo pairs in one buffer, and every text as a bitmap rendered by the drawing layer. Spheres
 // and cylinders have the detail their size on the target needs (unitmeshes.h); when nothing
 // translucent is drawn, the opaque spheres and bonds are gathered and drawn together after the
-// pass (meshbatch.h), which the depth buffer makes the same picture.
+// pass (meshbatch.h), which the depth buffer makes the same picture, as impostors ray-cast in
+// shaders where the context runs them (impostors.h).
 #pragma once
 
 #include "picture/pictureoptions.h"
@@ -120,6 +121,9 @@ public:
     // The hide switches of the caller's options.
     PictureOptions options;
     int aborted = 0;
+    // 1: the gathered spheres and bonds drawn as meshes also where the context runs the
+    // impostors' shaders, the picture a context without them draws.
+    int meshesOnly = 0;
 
 private:
     // A piece of the scene file, printf-formatted.
@@ -153,6 +157,8 @@ private:
     float PixelsPerAngstromAt(const float* scene) const;
     // The slices for a round object of that radius (Å) at the scene position, at most resolution.
     int SlicesAt(const float* scene, float radius, int resolution) const;
+    // Whether the resolution gives such an object fewer slices than its size needs.
+    bool IsFacetedAt(const float* scene, float radius, int resolution) const;
     // The unit sphere under the current matrix, of that many slices.
     void DrawUnitSphere(int slices);
     // A sphere of the radius about the centre (scene positions), its detail by its size on the

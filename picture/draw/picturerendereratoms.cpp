@@ -94,7 +94,7 @@ int CPictureRenderer::DrawSpaceFilling(int mode)
         StepProgress(n + 1, total);
     }
     m_batch = nullptr;
-    batch.Draw();
+    batch.Draw(meshesOnly != 0);
     if (mode == 1)
         glDisable(GL_BLEND);
     return aborted ? 0 : 1;
@@ -112,8 +112,9 @@ int CPictureRenderer::DrawAtomSphere(const CAtom& atom, int mode)
     const float radius = display->model == 2 && mode == 0 ? ModelRadius(*structure, atom, options.hidePolyhedra)
                                                           : design->spaceFillingRadius;
     if (m_batch && mode == 0) {
-        m_batch->AddSphere(centre, radius, SlicesAt(centre, radius, display->resolutions[1]), AtomColour(atom),
-                           CMeshBatch::MaterialOf(*design));
+        const int resolution = display->resolutions[1];
+        m_batch->AddSphere(centre, radius, SlicesAt(centre, radius, resolution),
+                           IsFacetedAt(centre, radius, resolution), AtomColour(atom), CMeshBatch::MaterialOf(*design));
         return 1;
     }
     const GLboolean blending =

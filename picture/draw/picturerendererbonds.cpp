@@ -284,7 +284,9 @@ int CPictureRenderer::DrawBond(const CBond& bond)
         const int slices = SlicesAt(middle, std::max(rFar, rNear), display->resolutions[3]);
         float frame[16];
         if (m_batch && n == 0 && !stub && LineFrame(p1, p2, frame)) {
-            m_batch->AddTube(frame, rFar, rNear, length, slices, colour, CMeshBatch::MaterialOf(design));
+            m_batch->AddTube(frame, rFar, rNear, length, slices,
+                             IsFacetedAt(middle, std::max(rFar, rNear), display->resolutions[3]), colour,
+                             CMeshBatch::MaterialOf(design));
             return 1;
         }
         glPushMatrix();
@@ -352,6 +354,15 @@ int CPictureRenderer::DrawAxes()
 
 int CPictureRenderer::DrawCellEdges()
 {
+    // The edges come before everything else, so they may be gathered and drawn together, in
+    // the material that is current, as one by one.
+    CMeshBatch& batch = CMeshBatch::Empty();
+    GLfloat emission[4], specular[4], shininess;
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    const CMeshBatch::Material material = {emission[0], emission[1], emission[2], specular[0],
+                                           specular[1], specular[2], shininess};
     const CArray<CBond>& bonds = structure->bonds.bonds;
     for (INT_PTR b = 0; b < bonds.GetSize(); ++b) {
         const CBond& bond = bonds[b];
@@ -362,10 +373,20 @@ int CPictureRenderer::DrawCellEdges()
             continue;
         float p1[3], p2[3];
         BondEnds(bond, p1, p2);
-        Colour(ResolveColor(COLORREF(design->interiorColour)));
+        const COLORREF colour = ResolveColor(COLORREF(design->interiorColour));
         const float radius =
             design->edgeThickness > 0.001f ? design->edgeThickness / display->enlargement * 0.1f * 0.5f : 0.0f;
-        DrawCylinder(p1, p2, radius, display->resolutions[3]);
+        const float middle[3] = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
+        float frame[16];
+        const int resolution = display->resolutions[3];
+        if (radius > 0 && LineFrame(p1, p2, frame)) {
+            batch.AddTube(frame, radius, radius, Distance(p1, p2), SlicesAt(middle, radius, resolution),
+                          IsFacetedAt(middle, radius, resolution), colour, material);
+        } else {
+            Colour(colour);
+            DrawCylinder(p1, p2, radius, resolution);
+        }
     }
+    batch.Draw(meshesOnly != 0);
     return 1;
 }

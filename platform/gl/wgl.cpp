@@ -1,5 +1,5 @@
-// glWindowPos2i (OpenGL 1.4) places the picture a bitmap context starts from.
-#define GL_GLEXT_PROTOTYPES
+// glWindowPos2i (OpenGL 1.4) places the picture a bitmap context starts from; the shader
+// programs are OpenGL 2.0's.
 #include "wgl.h"
 
 #include "platform/gdi/bitmap.h"
@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,8 @@ struct RenderingContext {
     std::shared_ptr<BitmapData> target;  // where the picture goes while current
     HDC dc = nullptr;
     bool current = false;  // in some thread
+    // The programs made in the context, by their sources and attribute names.
+    std::map<std::string, GLuint> programs;
 };
 
 namespace {
@@ -155,6 +159,56 @@ void ReleaseCurrent()
     std::lock_guard lock(ContextsLock());
     c->current = false;
     t_current = nullptr;
+}
+
+// A compiled shader of the kind, or 0 when the source does not compile.
+GLuint CompileShader(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes)
+{
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = vertex ? CompileShader(GL_FRAGMENT_SHADER, fragmentSource) : 0;
+    GLuint program = 0;
+    if (fragment) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        for (GLuint i = 0; attributes && attributes[i]; ++i)
+            glBindAttribLocation(program, i, attributes[i]);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    // The program keeps what it was linked from.
+    if (vertex)
+        glDeleteShader(vertex);
+    if (fragment)
+        glDeleteShader(fragment);
+    return program;
+}
+
+std::string ProgramKey(const char* vertexSource, const char* fragmentSource, const char* const* attributes)
+{
+    std::string key = std::string(vertexSource) + '\0' + fragmentSource;
+    for (const char* const* a = attributes; a && *a; ++a)
+        key += '\0' + std::string(*a);
+    return key;
 }
 
 }  // namespace
@@ -309,4 +363,22 @@ BOOL SwapBuffers(HDC dc)
     glFinish();
     WriteBuffer(*t_current, *surface);
     return TRUE;
+}
+
+bool CurrentContextHasProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes)
+{
+    return t_current && t_current->programs.count(ProgramKey(vertexSource, fragmentSource, attributes)) != 0;
+}
+
+GLuint CurrentContextProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes)
+{
+    if (!t_current)
+        return 0;
+    std::string key = ProgramKey(vertexSource, fragmentSource, attributes);
+    const auto found = t_current->programs.find(key);
+    if (found != t_current->programs.end())
+        return found->second;
+    const GLuint program = LinkProgram(vertexSource, fragmentSource, attributes);
+    t_current->programs.emplace(std::move(key), program);
+    return program;
 }

@@ -11,6 +11,11 @@
 #include "platform/core/types.h"
 #include "platform/gdi/dc.h"
 
+// The functions beyond OpenGL 1.1 (shaders, instanced drawing) are declared too: Mesa's library
+// exports them all.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES
+#endif
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -91,3 +96,11 @@ HGLRC wglGetCurrentContext();
 HDC wglGetCurrentDC();
 // Hands the current context's picture to the device context's window or bitmap.
 BOOL SwapBuffers(HDC dc);
+
+// The current context's shader program of these two GLSL sources, with the attribute names
+// bound to the locations of their positions in attributes (null-terminated): compiled and linked
+// the first time the context is asked for it and kept with the context until it is deleted.
+// 0 without a current context or when the sources do not compile or link (the answer kept too).
+GLuint CurrentContextProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes);
+// Whether the current context was asked for that program before (made or not).
+bool CurrentContextHasProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes);

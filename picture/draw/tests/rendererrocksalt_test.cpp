@@ -253,8 +253,11 @@ TEST_F(RockSaltRendering, OpaqueObjectsDrawnTogetherLookAsDrawnInDepthOrder)
     d.depthCueing = 1;
     d.depthCueingIntensity = 20;
     d.bondTapering = 0.5f;
+    // As meshes, which a context without shaders draws; impostors against meshes: impostors_test.
     RenderTarget together(320, 240);
-    ASSERT_EQ(1, together.Render(s, options));
+    CPictureRenderer gathering(&s, &together.dc, 320, 240, together.pixelsPerCm, 0, &options, 0);
+    gathering.meshesOnly = 1;
+    ASSERT_EQ(1, gathering.Draw());
     together.Finish();
 
     CAtomDesign unused = s.atomDesigns.atomDesigns[0];

@@ -285,3 +285,71 @@ TEST(WindowContext, FollowsTheWindowsSizeAndRefusesAContextOfAnotherFormat)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* PlainVertex =
+    "#version 130\nin vec2 corner;\nvoid main() { gl_Position = vec4(corner, 0.0, 1.0); }\n";
+constexpr const char* RedFragment = "#version 130\nvoid main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+constexpr const char* BrokenFragment = "#version 130\nvoid main() { gl_FragColor = red; }\n";
+constexpr const char* CornerAttribute[] = {"corner", nullptr};
+
+// A context on a 200 x 200 DIB section of 24 bits, current while it lives.
+struct CurrentBitmapContext {
+    CDC dc;
+    DibSection dib{200, 200, 24};
+    HGLRC context = nullptr;
+
+    CurrentBitmapContext()
+    {
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&dib.bitmap);
+        const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 24);
+        EXPECT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
+        context = wglCreateContext(&dc);
+        EXPECT_TRUE(wglMakeCurrent(&dc, context));
+    }
+    ~CurrentBitmapContext()
+    {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context);
+    }
+    CurrentBitmapContext(const CurrentBitmapContext&) = delete;
+    CurrentBitmapContext& operator=(const CurrentBitmapContext&) = delete;
+};
+
+}  // namespace
+
+TEST(ContextPrograms, AreMadeOncePerContextWithTheirAttributesBoundAndDrawWhatTheySay)
+{
+    EXPECT_EQ(0u, CurrentContextProgram(PlainVertex, RedFragment, CornerAttribute)) << "no current context";
+    CurrentBitmapContext first;
+    EXPECT_FALSE(CurrentContextHasProgram(PlainVertex, RedFragment, CornerAttribute));
+    const GLuint program = CurrentContextProgram(PlainVertex, RedFragment, CornerAttribute);
+    ASSERT_NE(0u, program);
+    EXPECT_EQ(program, CurrentContextProgram(PlainVertex, RedFragment, CornerAttribute));
+    EXPECT_EQ(0, glGetAttribLocation(program, "corner"));
+    EXPECT_TRUE(CurrentContextHasProgram(PlainVertex, RedFragment, CornerAttribute));
+    EXPECT_EQ(0u, CurrentContextProgram(PlainVertex, BrokenFragment, CornerAttribute));
+
+    // A square over the left half.
+    const float corners[] = {-1, -1, 0, -1, -1, 1, 0, 1};
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glUseProgram(0);
+    {
+        // Another context makes its own.
+        CurrentBitmapContext second;
+        EXPECT_FALSE(CurrentContextHasProgram(PlainVertex, RedFragment, CornerAttribute));
+        EXPECT_NE(0u, CurrentContextProgram(PlainVertex, RedFragment, CornerAttribute));
+    }
+    EXPECT_TRUE(wglMakeCurrent(&first.dc, first.context));
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(Red, first.dc.GetPixel(50, 100));
+    EXPECT_EQ(RGB(0, 0, 0), first.dc.GetPixel(150, 100));
+}

@@ -1,0 +1,50 @@
+"""PyMOL's side of the renderer benchmark: the scene's atoms and bonds (a Tripos MOL2 file with
+its bonds, written by the other side) in ball and stick through PyMOL's shaders (sphere and
+cylinder impostors) in a 1024 x 768 window on the same software OpenGL, turned one degree per
+frame. Run inside PyMOL under a virtual display; the frames are drawn and timed in PyMOL's own
+thread after a few to warm it.
+
+Usage: pymol -q -W 1024 -H 768 picturerenderer_pymol.py -- <file.mol2> <ball radius> <bond radius>
+       <frames> <answer file>
+Writes to the answer file the mean milliseconds per frame, the atoms and the bonds drawn, and
+the renderer's name.
+"""
+import sys
+import time
+
+from pymol import cmd
+
+
+def main():
+    path, answer = sys.argv[1], sys.argv[5]
+    ball, stick, frames = float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
+    cmd.set("connect_mode", 1)
+    cmd.load(path, "block")
+    cmd.viewport(1024, 768)
+    cmd.set("use_shaders", 1)
+    cmd.set("stick_as_cylinders", 1)
+    cmd.set("sphere_mode", 9)
+    cmd.hide("everything")
+    cmd.alter("all", f"vdw={ball}")
+    cmd.set("sphere_scale", 1.0)
+    cmd.set("stick_radius", stick)
+    cmd.show("spheres")
+    cmd.show("sticks")
+    cmd.color("purple", "elem Na")
+    cmd.color("green", "elem Cl")
+    cmd.orient()
+    for _ in range(3):
+        cmd.turn("y", 1)
+        cmd._refresh()
+    start = time.perf_counter()
+    for _ in range(frames):
+        cmd.turn("y", 1)
+        cmd._refresh()
+    seconds = (time.perf_counter() - start) / frames
+    with open(answer, "w") as out:
+        bonds = len(cmd.get_model("all").bond)
+        out.write(f"{seconds * 1000:.3f} {cmd.count_atoms('all')} {bonds} {cmd.get_renderer()[1]}\n")
+    cmd.quit()
+
+
+main()

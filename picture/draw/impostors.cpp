@@ -1,0 +1,274 @@
+// OpenGL 3.1's instanced drawing and 3.3's attribute divisors over the compatibility profile, whose
+// shaders read the fixed pipeline's matrices, light, material and fog.
+#include "impostors.h"
+
+#include "platform/gl/wgl.h"
+
+#include <string>
+
+namespace {
+
+// The lighting and fog of a surface point (eye coordinates) with its unit normal, as the fixed
+// pipeline computes them for a vertex: a directional light seen by a viewer at infinity, the
+// colour as ambient and diffuse material, the rest of the material as set, linear fog over the
+// point's distance along the eye's axis.
+constexpr const char* ShadeSource = R"(
+uniform int lit;
+uniform int fogged;
+vec4 Shade(vec4 colour, vec3 n, vec3 point)
+{
+    vec4 result = colour;
+    if (lit != 0) {
+        vec3 l = normalize(gl_LightSource[0].position.xyz);
+        float diffuse = max(dot(n, l), 0.0);
+        vec3 c = gl_FrontMaterial.emission.rgb +
+                 colour.rgb * (gl_LightModel.ambient.rgb + gl_LightSource[0].ambient.rgb) +
+                 diffuse * colour.rgb * gl_LightSource[0].diffuse.rgb;
+        if (diffuse > 0.0) {
+            vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+            c += pow(max(dot(n, h), 0.0), gl_FrontMaterial.shininess) * gl_FrontMaterial.specular.rgb *
+                 gl_LightSource[0].specular.rgb;
+        }
+        result.rgb = clamp(c, 0.0, 1.0);
+    }
+    if (fogged != 0) {
+        float f = clamp((gl_Fog.end - abs(point.z)) * gl_Fog.scale, 0.0, 1.0);
+        result.rgb = mix(gl_Fog.color.rgb, result.rgb, f);
+    }
+    return result;
+}
+// The eye's line through a point of the impostor, from that point (near the surface, which keeps
+// the crossings' arithmetic exact enough for thin objects far from the eye): away from the eye
+// in a central projection, along the axis in a parallel one.
+vec3 EyeDirection(vec3 point)
+{
+    return gl_ProjectionMatrix[3][3] == 0.0 ? normalize(point) : vec3(0.0, 0.0, -1.0);
+}
+float WindowDepth(vec3 point)
+{
+    vec4 clip = gl_ProjectionMatrix * vec4(point, 1.0);
+    return 0.5 * (gl_DepthRange.diff * clip.z / clip.w + gl_DepthRange.near + gl_DepthRange.far);
+}
+)";
+
+constexpr const char* SphereVertexSource = R"(#version 130
+in vec2 corner;
+in vec4 sphere;
+in vec4 colour;
+flat out vec3 centre;
+flat out float radius;
+flat out vec4 baseColour;
+out vec3 point;
+void main()
+{
+    centre = (gl_ModelViewMatrix * vec4(sphere.xyz, 1.0)).xyz;
+    radius = sphere.w;
+    baseColour = colour;
+    // A square through the centre across the line of sight that holds the sphere's outline: in
+    // a central projection the cone of the rays touching it is wider there than the radius.
+    vec3 view = vec3(0.0, 0.0, 1.0);
+    float extent = radius;
+    if (gl_ProjectionMatrix[3][3] == 0.0) {
+        float distance = length(centre);
+        view = -centre / distance;
+        extent = radius / sqrt(max(1.0 - radius * radius / (distance * distance), 1e-4));
+    }
+    vec3 u = normalize(cross(view, abs(view.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+    vec3 v = cross(view, u);
+    point = centre + extent * (corner.x * u + corner.y * v);
+    gl_Position = gl_ProjectionMatrix * vec4(point, 1.0);
+}
+)";
+
+constexpr const char* SphereFragmentBody = R"(
+flat in vec3 centre;
+flat in float radius;
+flat in vec4 baseColour;
+in vec3 point;
+void main()
+{
+    vec3 origin = point, direction = EyeDirection(point);
+    vec3 oc = origin - centre;
+    float b = dot(oc, direction);
+    float d = b * b - dot(oc, oc) + radius * radius;
+    if (d < 0.0)
+        discard;
+    vec3 hit = origin + (-b - sqrt(d)) * direction;
+    gl_FragColor = Shade(baseColour, (hit - centre) / radius, hit);
+    gl_FragDepth = WindowDepth(hit);
+}
+)";
+
+constexpr const char* TubeVertexSource = R"(#version 130
+in vec2 corner;
+in vec3 origin;
+in vec3 axis;
+in vec3 shape;
+in vec4 colour;
+flat out vec3 tubeOrigin;
+flat out vec3 tubeX;
+flat out vec3 tubeY;
+flat out vec3 tubeZ;
+flat out vec3 tubeShape;
+flat out vec4 baseColour;
+out vec3 point;
+void main()
+{
+    tubeOrigin = (gl_ModelViewMatrix * vec4(origin, 1.0)).xyz;
+    tubeZ = normalize(mat3(gl_ModelViewMatrix) * axis);
+    // The tube is round: any two axes across it make its frame.
+    tubeX = normalize(cross(tubeZ, abs(tubeZ.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+    tubeY = cross(tubeZ, tubeX);
+    tubeShape = shape;
+    baseColour = colour;
+    // A quadrilateral across the line of sight over the tube's outline: along the axis as the
+    // eye sees it from one end to the other, each lengthened by the radius for the rims, and
+    // the radius to either side; a little wider in a central projection, where the nearer
+    // parts of the rims look larger.
+    vec3 middle = tubeOrigin + 0.5 * shape.z * tubeZ;
+    bool central = gl_ProjectionMatrix[3][3] == 0.0;
+    vec3 view = central ? -normalize(middle) : vec3(0.0, 0.0, 1.0);
+    vec3 along = tubeZ - dot(tubeZ, view) * view;
+    along = length(along) > 1e-4 ? normalize(along) : tubeX - dot(tubeX, view) * view;
+    along = normalize(along);
+    vec3 side = cross(view, along);
+    float r = max(shape.x, shape.y) * (central ? 1.1 : 1.0);
+    vec3 end = corner.x < 0.0 ? tubeOrigin - r * along : tubeOrigin + shape.z * tubeZ + r * along;
+    point = end + corner.y * r * side;
+    gl_Position = gl_ProjectionMatrix * vec4(point, 1.0);
+}
+)";
+
+// The side of a cone frustum: x² + y² = (r0 + k z)² for 0 <= z <= length in the tube's frame.
+constexpr const char* TubeFragmentBody = R"(
+flat in vec3 tubeOrigin;
+flat in vec3 tubeX;
+flat in vec3 tubeY;
+flat in vec3 tubeZ;
+flat in vec3 tubeShape;
+flat in vec4 baseColour;
+in vec3 point;
+void main()
+{
+    vec3 origin = point, direction = EyeDirection(point);
+    vec3 rel = origin - tubeOrigin;
+    vec3 q = vec3(dot(rel, tubeX), dot(rel, tubeY), dot(rel, tubeZ));
+    vec3 d = vec3(dot(direction, tubeX), dot(direction, tubeY), dot(direction, tubeZ));
+    float r0 = tubeShape.x, len = tubeShape.z, k = (tubeShape.y - r0) / len;
+    float rq = r0 + k * q.z, rd = k * d.z;
+    float a = d.x * d.x + d.y * d.y - rd * rd;
+    float b = q.x * d.x + q.y * d.y - rq * rd;
+    float c = q.x * q.x + q.y * q.y - rq * rq;
+    float disc = b * b - a * c;
+    if (disc < 0.0 || abs(a) < 1e-12)
+        discard;
+    // The nearer crossing (for either sign of a); the farther one is the inside of the open
+    // tube, which faces away.
+    float t = (-b - sign(a) * sqrt(disc)) / a;
+    vec3 h = q + t * d;
+    float r = r0 + k * h.z;
+    vec3 normal = normalize(vec3(h.x, h.y, -k * r));
+    if (h.z < 0.0 || h.z > len || r <= 0.0 || dot(normal, d) >= 0.0)
+        discard;
+    vec3 hit = origin + t * direction;
+    gl_FragColor = Shade(baseColour, normal.x * tubeX + normal.y * tubeY + normal.z * tubeZ, hit);
+    gl_FragDepth = WindowDepth(hit);
+}
+)";
+
+constexpr const char* SphereAttributes[] = {"corner", "sphere", "colour", nullptr};
+constexpr const char* TubeAttributes[] = {"corner", "origin", "axis", "shape", "colour", nullptr};
+
+const std::string& SphereFragmentSource()
+{
+    static const std::string fragment = std::string("#version 130\n") + ShadeSource + SphereFragmentBody;
+    return fragment;
+}
+
+const std::string& TubeFragmentSource()
+{
+    static const std::string fragment = std::string("#version 130\n") + ShadeSource + TubeFragmentBody;
+    return fragment;
+}
+
+GLuint SphereProgram()
+{
+    return CurrentContextProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes);
+}
+
+GLuint TubeProgram()
+{
+    return CurrentContextProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes);
+}
+
+// The unit square's corners as a strip, counter-clockwise seen from the eye.
+constexpr float SquareCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+
+// The program's lighting and fog switches from the fixed pipeline's, current.
+void UseProgram(GLuint program)
+{
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "lit"), glIsEnabled(GL_LIGHTING) ? 1 : 0);
+    glUniform1i(glGetUniformLocation(program, "fogged"), glIsEnabled(GL_FOG) ? 1 : 0);
+}
+
+// An attribute of every instance, read from its record.
+void InstanceAttribute(GLuint location, GLint size, GLenum type, GLsizei stride, const void* first)
+{
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, stride, first);
+    glVertexAttribDivisor(location, 1);
+}
+
+// Leaves the attributes and the program as the fixed pipeline finds them.
+void EndInstances(GLuint attributes)
+{
+    for (GLuint i = 0; i < attributes; ++i) {
+        glVertexAttribDivisor(i, 0);
+        glDisableVertexAttribArray(i);
+    }
+    glUseProgram(0);
+}
+
+}  // namespace
+
+bool ImpostorsAvailable()
+{
+    return SphereProgram() != 0 && TubeProgram() != 0;
+}
+
+bool ImpostorsCompiled()
+{
+    return CurrentContextHasProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes) &&
+           CurrentContextHasProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes);
+}
+
+void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)
+{
+    if (count == 0)
+        return;
+    UseProgram(SphereProgram());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, SquareCorners);
+    constexpr GLsizei stride = sizeof(SphereImpostor);
+    InstanceAttribute(1, 4, GL_FLOAT, stride, spheres->centre);
+    InstanceAttribute(2, 4, GL_UNSIGNED_BYTE, stride, spheres->colour);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
+    EndInstances(3);
+}
+
+void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count)
+{
+    if (count == 0)
+        return;
+    UseProgram(TubeProgram());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, SquareCorners);
+    constexpr GLsizei stride = sizeof(TubeImpostor);
+    InstanceAttribute(1, 3, GL_FLOAT, stride, tubes->frame + 12);
+    InstanceAttribute(2, 3, GL_FLOAT, stride, tubes->frame + 8);
+    InstanceAttribute(3, 3, GL_FLOAT, stride, &tubes->r0);
+    InstanceAttribute(4, 4, GL_UNSIGNED_BYTE, stride, tubes->colour);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
+    EndInstances(5);
+}

@@ -1,0 +1,38 @@
+// Spheres and tubes of the rendered picture drawn as impostors: four corners per object, a
+// quadrilateral across the line of sight over its outline, whose fragments cast the eye's ray
+// at the true surface in a shader, take its depth and light it as the fixed pipeline lights a
+// surface point (the material's emission, specular and shininess, the colour as ambient and
+// diffuse, the scene's light and linear fog). Outlines are exact at any size, where a mesh's
+// follow its slices, and shading is per pixel, where the fixed pipeline's follows the corners.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct SphereImpostor {
+    float centre[3];
+    float radius;
+    std::uint8_t colour[4];
+    // The mesh's slices where impostors cannot be drawn.
+    int slices;
+};
+
+struct TubeImpostor {
+    // A rigid OpenGL matrix (column-major) from the tube's frame to the scene: the tube runs
+    // along its z axis from radius r0 at 0 to r1 at length.
+    float frame[16];
+    float r0;
+    float r1;
+    float length;
+    std::uint8_t colour[4];
+    int slices;
+};
+
+// Whether the current context runs the impostors' shaders (compiled the first time a context
+// is asked).
+bool ImpostorsAvailable();
+// Whether the current context has compiled them already, or tried to.
+bool ImpostorsCompiled();
+// With the current matrices, light, material and fog; only where ImpostorsAvailable.
+void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count);
+void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count);
