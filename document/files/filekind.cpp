@@ -2,7 +2,6 @@
 
 #include "document/files/documenthead.h"
 
-#include "model/filehelpers.h"
 #include "powder/diffractiondata.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
@@ -12,6 +11,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -20,6 +21,8 @@ constexpr UINT ContainerHeadSize = 36;
 constexpr char ContainerMagic[] = "Vistrel Structure File\x1A";  // the zero byte ends it
 constexpr UINT ContainerMagicSize = sizeof ContainerMagic;
 constexpr WORD ContainerFirstVersion = 512;
+// The kind of a text shows in its head: a file of gigabytes is not read whole to tell it.
+constexpr UINT TextHeadSize = 4u << 20;
 
 // The text after the last '.' of the file's own name; a dot in a folder name is no extension.
 CString NameExtension(const char* path)
@@ -49,6 +52,25 @@ int ContainerKind(const BYTE* head, UINT size)
         return 0;
     const WORD version = WORD(head[ContainerMagicSize] | head[ContainerMagicSize + 1] << 8);
     return version < ContainerFirstVersion ? FormatOldBinary : FormatContainer;
+}
+
+// The lines of the file's first TextHeadSize bytes as CStdioFile::ReadString reads them; a line
+// that the head cuts off is left out unless it is the head's only one.
+void ReadTextHead(CStringArray& lines, CFile& file)
+{
+    const bool whole = file.GetLength() <= TextHeadSize;
+    std::string head(TextHeadSize, '\0');
+    head.resize(file.Read(head.data(), TextHeadSize));
+    const std::string_view text(head);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.Add(CString(line));
+    }
+    if (start < text.size() && (whole || lines.GetSize() == 0))
+        lines.Add(CString(text.substr(start)));
 }
 
 bool HasJobCommandLine(const CStringArray& lines)
@@ -112,7 +134,7 @@ int DetectFileKind(const char* path)
         if (const int container = ContainerKind(head, size))
             return container;
         file.SeekToBegin();
-        ReadTextLines(lines, file);
+        ReadTextHead(lines, file);
     } catch (const CFileException&) {
         return FileKindUnreadable;
     }

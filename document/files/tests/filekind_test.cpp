@@ -59,6 +59,23 @@ TEST(FileKind, ExecutablesAreRefusedByTheirExtensionWhateverTheyHold)
     EXPECT_EQ(FormatEngineScript, DetectFileKind("a.ex"));
 }
 
+TEST(FileKind, ALargeTextIsToldByItsHead)
+{
+    // Two-column data for more than the head, then a line of another kind: the head decides.
+    std::string columns;
+    while (columns.size() <= 5u << 20)
+        columns += "10.000 123.4\r\n";
+    WriteBytes("long.dat", columns + "not a data line\n");
+    EXPECT_EQ(71, DetectFileKind("long.dat"));
+    // A text without a line end is told by its head's part of its one line.
+    WriteBytes("oneline.dat", std::string(5u << 20, 'x'));
+    WriteBytes("x.dat", "xxxx");
+    EXPECT_EQ(DetectFileKind("x.dat"), DetectFileKind("oneline.dat"));
+    // Below the head the whole text counts, its last line also without a line end.
+    WriteBytes("short.dat", "10.000 123.4\r\nnot a data line");
+    EXPECT_NE(71, DetectFileKind("short.dat"));
+}
+
 TEST(FileKind, PathsThatCannotBeReadAreUnreadable)
 {
     EXPECT_EQ(FileKindUnreadable, DetectFileKind(nullptr));
