@@ -75,12 +75,21 @@ dismiss() {
 frame_name='^(Pelorin|.* - Pelorin)$'
 
 # A click on the frame's status bar gives it the keyboard (there is no window manager to do it).
+# The frame found can go before its geometry is asked (the program renames or remakes it while it
+# opens a document): it is looked for again.
 focus_frame() {
   # shellcheck disable=SC2034 # the geometry sets them all
-  local frame X Y WIDTH HEIGHT SCREEN WINDOW
-  frame=$(window "$frame_name")
-  eval "$(xdotool getwindowgeometry --shell "$frame")"
-  xdotool mousemove $((X + 100)) $((Y + HEIGHT - 10)) click 1
+  local attempt frame geometry X Y WIDTH HEIGHT SCREEN WINDOW
+  for attempt in $(seq 300); do
+    frame=$(window "$frame_name")
+    if geometry=$(xdotool getwindowgeometry --shell "$frame" 2>/dev/null); then
+      eval "$geometry"
+      xdotool mousemove $((X + 100)) $((Y + HEIGHT - 10)) click 1
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the frame gave no geometry"
 }
 
 # The number of the toolkit's menus open now: windows of the menu type named after the program.
