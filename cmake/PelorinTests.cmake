@@ -66,6 +66,9 @@ function(pelorin_add_onscreen_check name script)
   add_test(NAME ${name}
            COMMAND xvfb-run -a -n ${server} -s "-screen 0 1600x1000x24" ${CMAKE_CURRENT_SOURCE_DIR}/tests/onscreen/${script}
                    ${ARGN} ${work})
-  set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT 400
+  # Each check takes one of the screens that scripts/test offers ctest (half the cores): a program,
+  # its virtual screen and its software renderer want more than one core, and more checks at once
+  # than the machine can serve would each outlast their limit.
+  set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT 400 RESOURCE_GROUPS screens:1
                        ENVIRONMENT "PELORIN_PROFILE=${work}/profile.ini")
 endfunction()
