@@ -17,6 +17,12 @@ fail() {
   exit 1
 }
 
+# Names the step the check has reached on its error output, which ctest shows when the check fails
+# or runs out of time.
+step() {
+  echo "${check_name:-onscreen check}: $*" >&2
+}
+
 # The shown windows whose names match, case and all: xdotool matches names without regard to
 # case, and the toolkit names its passing helpers (the windows of an open menu) after the program.
 named() {
@@ -33,6 +39,7 @@ named() {
 # window goes while it runs (the splash screen): it is tried again.
 window() {
   local attempt id
+  step "waiting for the window '$1'"
   for attempt in $(seq $((${2:-60} * 10))); do
     id=$(named "$1" | head -1)
     [ -n "$id" ] && echo "$id" && return 0
@@ -59,6 +66,7 @@ shown() {
 dismiss() {
   # shellcheck disable=SC2034 # the geometry sets them all
   local attempt geometry X Y WIDTH HEIGHT SCREEN WINDOW
+  step "closing the window $1 with $2"
   for attempt in $(seq 300); do
     xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
     if [ "$attempt" -gt 5 ] && geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null); then
@@ -130,6 +138,7 @@ close_menus() {
 choose() {
   local letter=$1 wanted=$2 attempt group level id
   shift 2
+  step "choosing '$wanted' from the menu under Alt+$letter"
   for attempt in $(seq 5); do
     shown "$wanted" && break
     close_menus
@@ -155,6 +164,7 @@ choose() {
 # Ends the program with File > Exit and expects it to end well.
 exit_program() {
   local attempt press status=0
+  step "ending the program with File > Exit"
   for attempt in $(seq 5); do
     # A program that took Exit may need a while to end (settings are saved, the sanitized build is
     # slow): only a program still standing after that gets the menu again.
