@@ -35,14 +35,16 @@ named() {
 }
 
 # Prints the id of a shown window whose name matches, or fails when none shows within the seconds
-# (60 unless given: the sanitized program starts slowly on a busy machine). A search can fail when a
-# window goes while it runs (the splash screen): it is tried again.
+# (60 unless given: the sanitized program starts slowly on a busy machine), or at once when the
+# program has ended (it could not reach the screen, say). A search can fail when a window goes
+# while it runs (the splash screen): it is tried again.
 window() {
   local attempt id
   step "waiting for the window '$1'"
   for attempt in $(seq $((${2:-60} * 10))); do
     id=$(named "$1" | head -1)
     [ -n "$id" ] && echo "$id" && return 0
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the program ended without the window '$1'"
     sleep 0.1
   done
   fail "no window '$1'"
