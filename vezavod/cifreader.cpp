@@ -3,6 +3,7 @@
 #include "convertstrings.h"
 #include "numerictext.h"
 #include "operatortext.h"
+#include "removeentries.h"
 #include "spacegroupcode.h"
 #include "textfields.h"
 #include "vezavoder.h"
@@ -1065,10 +1066,9 @@ void CifBlockReader::TieAnisoRecords()
                     parm.displacementKind = m_anisoKind;
             }
         }
-        // An aniso record of no site has nowhere to go.
-        if (therm.parm < 0)
-            m_v.m_aTherms.RemoveAt(i);
     }
+    // An aniso record of no site has nowhere to go.
+    RemoveEntries(m_v.m_aTherms, [](const tagTHERM& therm) { return therm.parm < 0; });
 }
 
 void CifBlockReader::DropUnmatchedGeometry()
@@ -1115,9 +1115,7 @@ void CifBlockReader::Finish()
         std::strstr(m_v.m_strCreationMethod.GetString(), "SIMILAR") &&
         std::strncmp(m_v.m_strNameSystematic.GetString(), "(*)", 3) == 0)
         m_v.m_nSpaceGroupCode = SpaceGroupCodeFromNumber(m_v.m_strHmSymbol.GetString(), m_v.m_nSpaceGroupNumber);
-    for (INT_PTR i = m_v.m_aDisorders.GetSize() - 1; i >= 0; --i)
-        if (!m_v.m_aDisorders[i].assembly[0] && !m_v.m_aDisorders[i].group[0])
-            m_v.m_aDisorders.RemoveAt(i);
+    RemoveEntries(m_v.m_aDisorders, [](const tagDISORDER& d) { return !d.assembly[0] && !d.group[0]; });
     TieAnisoRecords();
     DropUnmatchedGeometry();
 }
