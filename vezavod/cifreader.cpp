@@ -1126,7 +1126,10 @@ int CVezavoder::ReadCif(int index)
 {
     if (index < 0 || index >= m_nStructures || index >= m_aStructureOffsets.GetSize())
         return -1;
-    std::string text = m_cifBlocks.BlockText(EntryText(index));
+    // The block's text a piece at a time: a block of any size is never held whole.
+    CifBlockText source(m_cifBlocks, m_fileIn, ULONGLONG(m_aStructureOffsets[index]), EntryEnd(index));
+    std::string text;
+    source.Next(text);
 
     // The block's name: its first line after "data_", to a line end or a comment.
     const size_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
@@ -1141,7 +1144,7 @@ int CVezavoder::ReadCif(int index)
     m_strTitle = name.c_str();
     CopyField(m_szRefCode, sizeof m_szRefCode, name);
 
-    CifLexer lexer(std::move(text), lineEnd);
+    CifLexer lexer(std::move(text), lineEnd, [&source](std::string& piece) { return source.Next(piece); });
     CifBlockReader(*this, index).Read(lexer, name);
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,12 @@ std::vector<std::string> BlockTexts(const std::string& source)
     EXPECT_EQ(count, starts.GetSize());
     std::vector<std::string> texts;
     for (int i = 0; i < starts.GetSize(); ++i) {
-        const size_t start = size_t(starts[i]);
-        const size_t end = i + 1 < starts.GetSize() ? size_t(starts[i + 1]) : source.size();
-        texts.push_back(blocks.BlockText(source.substr(start, end - start)));
+        const ULONGLONG end = i + 1 < starts.GetSize() ? ULONGLONG(starts[i + 1]) : ULONGLONG(source.size());
+        CifBlockText text(blocks, file, ULONGLONG(starts[i]), end);
+        std::string whole, piece;
+        while (text.Next(piece))
+            whole += piece;
+        texts.push_back(whole);
     }
     return texts;
 }
@@ -57,6 +61,31 @@ TEST(CifSourceBlocks, EveryDataBlockGetsTheGlobalLines)
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlockTexts(c.source), c.blocks) << c.what;
+}
+
+// A block of many mebibytes comes in pieces of whole lines, each near a mebibyte.
+TEST(CifSourceBlocks, ALargeBlockComesInPiecesOfWholeLines)
+{
+    std::string source = "data_global\n_journal x\ndata_big\n";
+    while (source.size() < 5 * CifBlockText::PieceSize)
+        source += "  C1 0.25 0.5\n";
+    WriteFile("source.cif", source);
+    CFile file("source.cif", CFile::modeRead);
+    CifSourceBlocks blocks;
+    CArray<LONG> starts;
+    ASSERT_EQ(blocks.Find(file, starts, nullptr), 1);
+    CifBlockText text(blocks, file, ULONGLONG(starts[0]), ULONGLONG(source.size()));
+    std::string piece;
+    size_t pieces = 0, lines = 0;
+    while (text.Next(piece)) {
+        ++pieces;
+        EXPECT_LT(piece.size(), CifBlockText::PieceSize + 64);
+        EXPECT_EQ(piece.back(), '\n');
+        EXPECT_EQ(piece.find("  "), std::string::npos);
+        lines += size_t(std::count(piece.begin(), piece.end(), '\n'));
+    }
+    EXPECT_GE(pieces, 4u);
+    EXPECT_EQ(lines, size_t(std::count(source.begin(), source.end(), '\n')) - 1);
 }
 
 }  // namespace
