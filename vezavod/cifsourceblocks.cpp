@@ -145,38 +145,55 @@ CifBlockText::CifBlockText(const CifSourceBlocks& blocks, CFile& file, ULONGLONG
 bool CifBlockText::Next(std::string& piece)
 {
     piece.clear();
-    while (!m_ended && piece.size() < PieceSize) {
-        m_ended = !m_reader.Next(m_line);
-        if (!m_ended)
-            Take(piece, m_line);
+    while (piece.size() < PieceSize) {
+        if (!m_lineRead) {
+            if (!m_reader.Next(m_line))
+                break;
+            m_lineRead = true;
+        }
+        // A line that would make the piece long begins the next one.
+        if (!piece.empty() && piece.size() + m_line.size() > PieceSize)
+            break;
+        Take(piece);
+        m_lineRead = false;
     }
     return !piece.empty();
 }
 
-void CifBlockText::Take(std::string& piece, std::string_view line)
+void CifBlockText::Take(std::string& piece)
 {
+    // The line goes to the piece's end, moved there when it begins the piece (a line of any length
+    // is held once), and is cut to what the reader gets of it where it lies.
+    const size_t from = piece.size();
+    if (from == 0)
+        piece.swap(m_line);
+    else
+        piece += m_line;
+    const std::string_view line(piece.data() + from, piece.size() - from);
+    std::string_view kept = line;
+    bool blockLine = false;
     switch (m_blocks.m_lines) {
     case CifSourceBlocks::Lines::TrimmedRight:
-        AppendLine(piece, TrimWhiteRight(line));
-        return;
+        kept = TrimWhiteRight(line);
+        break;
     case CifSourceBlocks::Lines::Kept:
-        AppendLine(piece, line);
-        return;
+        break;
     case CifSourceBlocks::Lines::Merged:
+        // Outside the global blocks, each line without its leading white space; after each
+        // block's line come the global block's lines.
+        kept = TrimWhiteLeft(line);
+        blockLine = BeginsNoCase(kept, "data_");
+        m_inGlobal = IsGlobalLine(kept) || (m_inGlobal && !blockLine);
+        if (m_inGlobal) {
+            piece.resize(from);
+            return;
+        }
         break;
     }
-    // Outside the global blocks, each line without its leading white space; after each block's
-    // line come the global block's lines.
-    line = TrimWhiteLeft(line);
-    if (IsGlobalLine(line)) {
-        m_inGlobal = true;
-        return;
-    }
-    const bool blockLine = BeginsNoCase(line, "data_");
-    m_inGlobal = m_inGlobal && !blockLine;
-    if (m_inGlobal)
-        return;
-    AppendLine(piece, line);
+    const size_t begin = kept.empty() ? 0 : size_t(kept.data() - line.data());
+    piece.resize(from + begin + kept.size());
+    piece.erase(from, begin);
+    piece += '\n';
     if (blockLine)
         piece += m_blocks.m_globalLines;
 }

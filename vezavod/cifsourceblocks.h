@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 class CFile;
 
@@ -44,16 +43,17 @@ public:
     // taken.
     CifBlockText(const CifSourceBlocks& blocks, CFile& file, ULONGLONG start, ULONGLONG end);
 
-    // The next piece of the text: whole lines, a mebibyte or the one longer line that passes it;
+    // The next piece of the text: whole lines, at most a mebibyte of them or one longer line;
     // false, the piece empty, after the last.
     bool Next(std::string& piece);
 
 private:
-    void Take(std::string& piece, std::string_view line);
+    // Appends m_line to the piece as the reader gets it, if it gets it.
+    void Take(std::string& piece);
 
     const CifSourceBlocks& m_blocks;
     CLineReader m_reader;
     std::string m_line;
-    bool m_ended = false;
+    bool m_lineRead = false;  // m_line read and not yet taken
     bool m_inGlobal = false;
 };

@@ -63,29 +63,38 @@ TEST(CifSourceBlocks, EveryDataBlockGetsTheGlobalLines)
         EXPECT_EQ(BlockTexts(c.source), c.blocks) << c.what;
 }
 
-// A block of many mebibytes comes in pieces of whole lines, each near a mebibyte.
+// A block of many mebibytes comes in pieces of whole lines of at most a mebibyte; a longer line
+// is a piece of its own.
 TEST(CifSourceBlocks, ALargeBlockComesInPiecesOfWholeLines)
 {
+    const std::string longLine = "_note " + std::string(2 * CifBlockText::PieceSize, 'x');
     std::string source = "data_global\n_journal x\ndata_big\n";
-    while (source.size() < 5 * CifBlockText::PieceSize)
+    while (source.size() < 5 * CifBlockText::PieceSize) {
         source += "  C1 0.25 0.5\n";
+        if (source.size() / 1000 == 1500)
+            source += longLine + "\n";
+    }
     WriteFile("source.cif", source);
     CFile file("source.cif", CFile::modeRead);
     CifSourceBlocks blocks;
     CArray<LONG> starts;
     ASSERT_EQ(blocks.Find(file, starts, nullptr), 1);
     CifBlockText text(blocks, file, ULONGLONG(starts[0]), ULONGLONG(source.size()));
-    std::string piece;
-    size_t pieces = 0, lines = 0;
+    std::string whole, piece;
+    size_t longPieces = 0;
     while (text.Next(piece)) {
-        ++pieces;
-        EXPECT_LT(piece.size(), CifBlockText::PieceSize + 64);
+        if (piece.size() > CifBlockText::PieceSize) {
+            ++longPieces;
+            EXPECT_EQ(piece, longLine + "\n");
+        }
         EXPECT_EQ(piece.back(), '\n');
-        EXPECT_EQ(piece.find("  "), std::string::npos);
-        lines += size_t(std::count(piece.begin(), piece.end(), '\n'));
+        whole += piece;
     }
-    EXPECT_GE(pieces, 4u);
-    EXPECT_EQ(lines, size_t(std::count(source.begin(), source.end(), '\n')) - 1);
+    EXPECT_EQ(longPieces, 1u);
+    std::string expected = "data_big\n_journal x\n" + source.substr(source.find("data_big") + 9);
+    std::erase(expected, ' ');
+    std::erase(whole, ' ');
+    EXPECT_EQ(whole, expected);
 }
 
 }  // namespace
