@@ -349,9 +349,7 @@ void CifBlockReader::StartSite()
     tagPARM parm;
     InitParm(parm);
     m_site = m_v.m_aParms.Add(parm);
-    tagDISORDER disorder{};
-    disorder.parm = LONG(m_site);
-    m_disorder = m_v.m_aDisorders.Add(disorder);
+    m_disorder = -1;  // made by the site's first disorder value
 }
 
 LONG CifBlockReader::SiteOfLabel(const std::string& label) const
@@ -731,7 +729,12 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         break;
     case N("_atom_site_disorder_assembly"):
     case N("_atom_site_disorder_group"):
-        if (m_disorder >= 0 && value != ".") {
+        if (m_site >= 0 && value != ".") {
+            if (m_disorder < 0) {
+                tagDISORDER entry{};
+                entry.parm = LONG(m_site);
+                m_disorder = v.m_aDisorders.Add(entry);
+            }
             tagDISORDER& disorder = v.m_aDisorders[m_disorder];
             if (name == N("_atom_site_disorder_assembly"))
                 CopyField(disorder.assembly, sizeof disorder.assembly, value);
