@@ -1,10 +1,12 @@
-// Importing huge inputs: 200 MB of junk and a 200 MB CIF (a real refinement CIF, its data block
-// repeated), both made in the temporary folder. Each import runs in a child process, which reports
-// the time to the progress window (Begin) and to the first poll for Cancel, the whole time, the
-// import's result and its peak memory above what the child held before it (VmHWM after the
-// kernel's peak was reset). Targets: the first poll under 1 s, the peak at most twice the file.
-// The junk is imported as a CIF (no data block: refused once read) and cancelled at the first
-// poll; the recognition of each file is timed beside.
+// Importing huge inputs: 200 MB of junk, a 200 MB CIF (a real refinement CIF, its data block
+// repeated) and a 200 MB CIF of one data block (that block's site rows repeated), all made in the
+// temporary folder. Each import runs in a child process, which reports the time to the progress
+// window (Begin) and to the first poll for Cancel, the whole time, the import's result and its
+// peak memory above what the child held before it (VmHWM after the kernel's peak was reset).
+// Targets: the first poll under 1 s, the peak at most twice the file. The junk is imported as a
+// CIF and as the formats of one structure whose lines may stand anywhere (SHELX, MOL2, kplot, the
+// engine's molecule), as a user who picks the format imports it (refused after 16 MiB without a
+// structure), and cancelled at the first poll; the recognition of each file is timed beside.
 #include "vezavod/convert.h"
 #include "vezavod/formatrecognition.h"
 #include "vezavod/progress.h"
@@ -85,6 +87,28 @@ const std::string& CifFile()
     return path;
 }
 
+// The data block with its site rows again and again up to the size: one block of 200 MB.
+const std::string& OneBlockCifFile()
+{
+    static const std::string path = [] {
+        std::ifstream in(PELORIN_SOURCE_DIR "/vezavod/tests/data/refined.cif", std::ios::binary);
+        std::ostringstream block;
+        block << in.rdbuf();
+        const std::string whole = block.str();
+        const size_t rowsBegin = whole.find("N1 N ");
+        const size_t rowsEnd = whole.find("loop_", rowsBegin);
+        const std::string rows = whole.substr(rowsBegin, rowsEnd - rowsBegin);
+        std::string name = (Folder() / "oneblock.cif").string();
+        std::ofstream out(name, std::ios::binary);
+        out << whole.substr(0, rowsEnd);
+        for (size_t written = whole.size(); written < FileSize; written += rows.size())
+            out << rows;
+        out << whole.substr(rowsEnd);
+        return name;
+    }();
+    return path;
+}
+
 long StatusKilobytes(const char* field)
 {
     std::ifstream status("/proc/self/status");
@@ -126,7 +150,7 @@ struct ImportFigures {
 };
 
 // One import in a child process, whose figures come back through a pipe.
-bool ImportInChild(const std::string& source, bool cancel, ImportFigures& figures)
+bool ImportInChild(const std::string& source, int format, bool cancel, ImportFigures& figures)
 {
     int ends[2];
     if (pipe(ends) != 0)
@@ -140,7 +164,7 @@ bool ImportInChild(const std::string& source, bool cancel, ImportFigures& figure
         std::ofstream(container).close();
         const Clock::time_point start = Clock::now();
         TimingProgress progress(start, cancel);
-        CVezavoder v(FormatCif, FormatContainer, source.c_str(), container.c_str());
+        CVezavoder v(format, FormatContainer, source.c_str(), container.c_str());
         v.m_pProgress = &progress;
         ImportFigures result{0, 0, 0, 0, v.ImportFile()};
         result.total = progress.Seconds();
@@ -159,11 +183,11 @@ bool ImportInChild(const std::string& source, bool cancel, ImportFigures& figure
     return read;
 }
 
-void Import(benchmark::State& state, const std::string& source, bool cancel)
+void Import(benchmark::State& state, const std::string& source, bool cancel, int format = FormatCif)
 {
     ImportFigures figures{};
     for (auto _ : state) {
-        if (!ImportInChild(source, cancel, figures)) {
+        if (!ImportInChild(source, format, cancel, figures)) {
             state.SkipWithError("the import's child gave no figures");
             break;
         }
@@ -185,6 +209,14 @@ void CancelJunk(benchmark::State& state)
 {
     Import(state, JunkFile(), true);
 }
+void ImportJunkAs(benchmark::State& state, int format)
+{
+    Import(state, JunkFile(), false, format);
+}
+void CancelJunkAs(benchmark::State& state, int format)
+{
+    Import(state, JunkFile(), true, format);
+}
 void ImportRepeatedCif(benchmark::State& state)
 {
     Import(state, CifFile(), false);
@@ -192,6 +224,11 @@ void ImportRepeatedCif(benchmark::State& state)
 void CancelRepeatedCif(benchmark::State& state)
 {
     Import(state, CifFile(), true);
+}
+
+void ImportOneBlockCif(benchmark::State& state)
+{
+    Import(state, OneBlockCifFile(), false);
 }
 
 void Recognise(benchmark::State& state, const std::string& path)
@@ -217,5 +254,14 @@ BENCHMARK(RecogniseJunk)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecogniseRepeatedCif)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportJunk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CancelJunk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportJunkAs, shelx, FormatShelx)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportJunkAs, mol2, FormatSybylMol2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportJunkAs, kplot, FormatKPlot)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportJunkAs, molecule, FormatEngineMolecule)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CancelJunkAs, shelx, FormatShelx)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CancelRepeatedCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportRepeatedCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportOneBlockCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

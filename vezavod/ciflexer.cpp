@@ -20,10 +20,20 @@ void TrimRight(std::string& text)
 
 }  // namespace
 
+bool CifLexer::More()
+{
+    while (m_pos >= m_text.size()) {
+        if (!m_more || !m_more(m_text))
+            return false;
+        m_pos = 0;
+    }
+    return true;
+}
+
 bool CifLexer::SkipSpace()
 {
     bool lineBreak = false;
-    while (m_pos < m_text.size()) {
+    while (More()) {
         const char c = m_text[m_pos];
         if (c == '#') {
             while (m_pos < m_text.size() && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
@@ -92,7 +102,7 @@ int CifLexer::ReadValue(std::string& value)
 int CifLexer::ReadQuoted(std::string& value)
 {
     const char quote = m_text[m_pos++];
-    while (m_pos < m_text.size()) {
+    while (More()) {
         const char c = m_text[m_pos++];
         if (c == quote && (m_pos >= m_text.size() || m_text[m_pos] == '\0' || IsSpace(m_text[m_pos])))
             break;
@@ -129,7 +139,7 @@ int CifLexer::ReadTextField(std::string& value, bool lineBreakBefore)
     }
     bool full = false;
     bool closed = false;
-    while (m_pos < m_text.size()) {
+    while (More()) {
         const size_t lineStart = m_pos;
         const std::string line = ReadLine();
         closed = true;

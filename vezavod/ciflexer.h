@@ -1,6 +1,8 @@
-// CifLexer: the items and values of one CIF data block, read from its text in memory.
+// CifLexer: the items and values of one CIF data block, read from its text in memory, whole or
+// a piece at a time.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CifLexer {
@@ -19,6 +21,12 @@ public:
     static constexpr size_t MaxLine = 4095;
 
     explicit CifLexer(std::string text, size_t start = 0) : m_text(std::move(text)), m_pos(start) {}
+    // The text from start on and then the pieces that more(piece) gives until it answers false:
+    // each piece whole lines ending in LF, so that a block of any size is held a piece at a time.
+    CifLexer(std::string text, size_t start, std::function<bool(std::string&)> more)
+        : m_text(std::move(text)), m_pos(start), m_more(std::move(more))
+    {
+    }
 
     // The next item where a data name is expected.
     int ReadToken(std::string& name);
@@ -28,6 +36,8 @@ public:
     bool TextFieldUnclosed() const { return m_textFieldUnclosed; }
 
 private:
+    // Whether text is left at m_pos, taking the next piece when the current one is read.
+    bool More();
     // Skips white space and comments; true when a line break was passed.
     bool SkipSpace();
     bool AtEnd() const { return m_pos >= m_text.size() || m_text[m_pos] == '\x1A'; }
@@ -42,5 +52,6 @@ private:
 
     std::string m_text;
     size_t m_pos;
+    std::function<bool(std::string&)> m_more;
     bool m_textFieldUnclosed = false;
 };

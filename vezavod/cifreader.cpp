@@ -3,6 +3,7 @@
 #include "convertstrings.h"
 #include "numerictext.h"
 #include "operatortext.h"
+#include "removeentries.h"
 #include "spacegroupcode.h"
 #include "textfields.h"
 #include "vezavoder.h"
@@ -348,9 +349,7 @@ void CifBlockReader::StartSite()
     tagPARM parm;
     InitParm(parm);
     m_site = m_v.m_aParms.Add(parm);
-    tagDISORDER disorder{};
-    disorder.parm = LONG(m_site);
-    m_disorder = m_v.m_aDisorders.Add(disorder);
+    m_disorder = -1;  // made by the site's first disorder value
 }
 
 LONG CifBlockReader::SiteOfLabel(const std::string& label) const
@@ -730,7 +729,12 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         break;
     case N("_atom_site_disorder_assembly"):
     case N("_atom_site_disorder_group"):
-        if (m_disorder >= 0 && value != ".") {
+        if (m_site >= 0 && value != ".") {
+            if (m_disorder < 0) {
+                tagDISORDER entry{};
+                entry.parm = LONG(m_site);
+                m_disorder = v.m_aDisorders.Add(entry);
+            }
             tagDISORDER& disorder = v.m_aDisorders[m_disorder];
             if (name == N("_atom_site_disorder_assembly"))
                 CopyField(disorder.assembly, sizeof disorder.assembly, value);
@@ -1065,10 +1069,9 @@ void CifBlockReader::TieAnisoRecords()
                     parm.displacementKind = m_anisoKind;
             }
         }
-        // An aniso record of no site has nowhere to go.
-        if (therm.parm < 0)
-            m_v.m_aTherms.RemoveAt(i);
     }
+    // An aniso record of no site has nowhere to go.
+    RemoveEntries(m_v.m_aTherms, [](const tagTHERM& therm) { return therm.parm < 0; });
 }
 
 void CifBlockReader::DropUnmatchedGeometry()
@@ -1115,9 +1118,7 @@ void CifBlockReader::Finish()
         std::strstr(m_v.m_strCreationMethod.GetString(), "SIMILAR") &&
         std::strncmp(m_v.m_strNameSystematic.GetString(), "(*)", 3) == 0)
         m_v.m_nSpaceGroupCode = SpaceGroupCodeFromNumber(m_v.m_strHmSymbol.GetString(), m_v.m_nSpaceGroupNumber);
-    for (INT_PTR i = m_v.m_aDisorders.GetSize() - 1; i >= 0; --i)
-        if (!m_v.m_aDisorders[i].assembly[0] && !m_v.m_aDisorders[i].group[0])
-            m_v.m_aDisorders.RemoveAt(i);
+    RemoveEntries(m_v.m_aDisorders, [](const tagDISORDER& d) { return !d.assembly[0] && !d.group[0]; });
     TieAnisoRecords();
     DropUnmatchedGeometry();
 }
@@ -1128,7 +1129,10 @@ int CVezavoder::ReadCif(int index)
 {
     if (index < 0 || index >= m_nStructures || index >= m_aStructureOffsets.GetSize())
         return -1;
-    std::string text = m_cifBlocks.BlockText(EntryText(index));
+    // The block's text a piece at a time: a block of any size is never held whole.
+    CifBlockText source(m_cifBlocks, m_fileIn, ULONGLONG(m_aStructureOffsets[index]), EntryEnd(index));
+    std::string text;
+    source.Next(text);
 
     // The block's name: its first line after "data_", to a line end or a comment.
     const size_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
@@ -1143,7 +1147,7 @@ int CVezavoder::ReadCif(int index)
     m_strTitle = name.c_str();
     CopyField(m_szRefCode, sizeof m_szRefCode, name);
 
-    CifLexer lexer(std::move(text), lineEnd);
+    CifLexer lexer(std::move(text), lineEnd, [&source](std::string& piece) { return source.Next(piece); });
     CifBlockReader(*this, index).Read(lexer, name);
     return 1;
 }

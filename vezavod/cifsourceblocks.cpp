@@ -9,7 +9,6 @@
 #include "platform/core/file.h"
 
 #include <climits>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,47 +59,6 @@ void AppendLine(std::string& text, std::string_view line)
     text += '\n';
 }
 
-// Every line of the text (trimmed on the right when asked) followed by LF, in the text's own
-// storage: a line never grows by more than the line end it had, but for the last one.
-void RewriteLines(std::string& text, bool trimRight)
-{
-    size_t end = 0;
-    ForEachLine(text, [&](std::string_view line) {
-        if (trimRight)
-            line = TrimWhiteRight(line);
-        if (!line.empty())
-            std::memmove(text.data() + end, line.data(), line.size());
-        end += line.size();
-        if (end < text.size())
-            text[end] = '\n';
-        ++end;
-    });
-    text.resize(end);
-    if (end > 0)
-        text[end - 1] = '\n';
-}
-
-// The lines of the text that lie outside global blocks, each without its leading white space;
-// after each block's line come the extra lines.
-void AppendMergedLines(std::string& text, std::string_view source, std::string_view extra)
-{
-    bool global = false;
-    ForEachLine(source, [&](std::string_view line) {
-        line = TrimWhiteLeft(line);
-        if (IsGlobalLine(line)) {
-            global = true;
-            return;
-        }
-        const bool blockLine = BeginsNoCase(line, "data_");
-        global = global && !blockLine;
-        if (global)
-            return;
-        AppendLine(text, line);
-        if (blockLine)
-            text += extra;
-    });
-}
-
 // The bytes of the file from start to end (its end when end is ULLONG_MAX).
 std::string ReadRange(CFile& file, ULONGLONG start, ULONGLONG end)
 {
@@ -110,6 +68,13 @@ std::string ReadRange(CFile& file, ULONGLONG start, ULONGLONG end)
     file.Seek(LONGLONG(start), CFile::begin);
     text.resize(file.Read(text.data(), UINT(text.size())));
     return text;
+}
+
+// The file at the position, for a reader made on it.
+CFile& SeekTo(CFile& file, ULONGLONG position)
+{
+    file.Seek(LONGLONG(position), CFile::begin);
+    return file;
 }
 
 }  // namespace
@@ -172,14 +137,63 @@ int CifSourceBlocks::Find(CFile& file, CArray<LONG>& starts, const std::function
     return int(starts.GetSize());
 }
 
-std::string CifSourceBlocks::BlockText(std::string source) const
+CifBlockText::CifBlockText(const CifSourceBlocks& blocks, CFile& file, ULONGLONG start, ULONGLONG end)
+    : m_blocks(blocks), m_reader(SeekTo(file, start), 0, 0, end > start ? end - start : 0)
 {
-    if (m_lines != Lines::Merged) {
-        RewriteLines(source, m_lines == Lines::TrimmedRight);
-        return source;
+}
+
+bool CifBlockText::Next(std::string& piece)
+{
+    piece.clear();
+    while (piece.size() < PieceSize) {
+        if (!m_lineRead) {
+            if (!m_reader.Next(m_line))
+                break;
+            m_lineRead = true;
+        }
+        // A line that would make the piece long begins the next one.
+        if (!piece.empty() && piece.size() + m_line.size() > PieceSize)
+            break;
+        Take(piece);
+        m_lineRead = false;
     }
-    std::string text;
-    text.reserve(source.size() + m_globalLines.size() + 1);
-    AppendMergedLines(text, source, m_globalLines);
-    return text;
+    return !piece.empty();
+}
+
+void CifBlockText::Take(std::string& piece)
+{
+    // The line goes to the piece's end, moved there when it begins the piece (a line of any length
+    // is held once), and is cut to what the reader gets of it where it lies.
+    const size_t from = piece.size();
+    if (from == 0)
+        piece.swap(m_line);
+    else
+        piece += m_line;
+    const std::string_view line(piece.data() + from, piece.size() - from);
+    std::string_view kept = line;
+    bool blockLine = false;
+    switch (m_blocks.m_lines) {
+    case CifSourceBlocks::Lines::TrimmedRight:
+        kept = TrimWhiteRight(line);
+        break;
+    case CifSourceBlocks::Lines::Kept:
+        break;
+    case CifSourceBlocks::Lines::Merged:
+        // Outside the global blocks, each line without its leading white space; after each
+        // block's line come the global block's lines.
+        kept = TrimWhiteLeft(line);
+        blockLine = BeginsNoCase(kept, "data_");
+        m_inGlobal = IsGlobalLine(kept) || (m_inGlobal && !blockLine);
+        if (m_inGlobal) {
+            piece.resize(from);
+            return;
+        }
+        break;
+    }
+    const size_t begin = kept.empty() ? 0 : size_t(kept.data() - line.data());
+    piece.resize(from + begin + kept.size());
+    piece.erase(from, begin);
+    piece += '\n';
+    if (blockLine)
+        piece += m_blocks.m_globalLines;
 }

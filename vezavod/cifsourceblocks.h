@@ -1,7 +1,9 @@
 // The data blocks of a CIF source as the import reads them: where each begins in the source and
-// the text the reader gets of it, made from that block's bytes alone, so that the source is read
-// in pieces and only one block's text is held at a time.
+// the text the reader gets of it, made from that block's bytes alone and read a piece at a time
+// (CifBlockText), so that the source is read in pieces and not even one block is held whole.
 #pragma once
+
+#include "linereader.h"
 
 #include "platform/core/array.h"
 #include "platform/core/types.h"
@@ -16,19 +18,42 @@ public:
     // Reads the source from its start and fills starts with the position of each data block's
     // line; found reports as for the other text sources (CSearchReport). A "data_global" block is
     // shared: when it has lines and lines stand outside it, it begins no structure and its lines
-    // are kept for BlockText; otherwise every "data_" line begins one. The count, -20 for a
+    // are kept for CifBlockText; otherwise every "data_" line begins one. The count, -20 for a
     // block beyond what a position holds, -32 when found answered false.
     int Find(CFile& file, CArray<LONG>& starts, const std::function<bool(int)>& found);
 
-    // The text of a block from its bytes in the source (its line to the next block's or the end),
-    // as lines each ending in LF (a CR before an LF dropped). With a shared global block every
-    // line loses its leading white space, the lines of a global block are left out and the
-    // global block's lines follow the block's line; without any global block each line loses its
-    // trailing white space; a global block that is not shared leaves the lines as they are.
-    std::string BlockText(std::string source) const;
-
 private:
+    friend class CifBlockText;
     enum class Lines { TrimmedRight, Kept, Merged };
     Lines m_lines = Lines::TrimmedRight;
     std::string m_globalLines;  // each ending in LF
+};
+
+// The text of a block from its bytes in the source (its line to the next block's or the end), as
+// lines each ending in LF (a CR before an LF dropped). With a shared global block every line loses
+// its leading white space, the lines of a global block are left out and the global block's lines
+// follow the block's line; without any global block each line loses its trailing white space; a
+// global block that is not shared leaves the lines as they are.
+class CifBlockText {
+public:
+    static constexpr size_t PieceSize = 1 << 20;
+
+    // The block from start to end (a position of the file or beyond its end) of the file, whose
+    // blocks were found; the file is read from start on, no further than end, as the pieces are
+    // taken.
+    CifBlockText(const CifSourceBlocks& blocks, CFile& file, ULONGLONG start, ULONGLONG end);
+
+    // The next piece of the text: whole lines, at most a mebibyte of them or one longer line;
+    // false, the piece empty, after the last.
+    bool Next(std::string& piece);
+
+private:
+    // Appends m_line to the piece as the reader gets it, if it gets it.
+    void Take(std::string& piece);
+
+    const CifSourceBlocks& m_blocks;
+    CLineReader m_reader;
+    std::string m_line;
+    bool m_lineRead = false;  // m_line read and not yet taken
+    bool m_inGlobal = false;
 };

@@ -1,4 +1,5 @@
 #include "elementtable.h"
+#include "removeentries.h"
 #include "vezavoder.h"
 
 #include "model/base/checkednumber.h"
@@ -33,12 +34,10 @@ bool WithinStructure(std::initializer_list<float> values)
 void CVezavoder::DropConnectionsOutsideSites()
 {
     const LONG count = LONG(m_aParms.GetSize());
-    for (INT_PTR i = m_aConns.GetSize(); i-- > 0;) {
-        const tagCONN& conn = m_aConns[i];
-        if (conn.first.parmIndex < 0 || conn.first.parmIndex >= count || conn.second.parmIndex < 0 ||
-            conn.second.parmIndex >= count)
-            m_aConns.RemoveAt(i);
-    }
+    RemoveEntries(m_aConns, [count](const tagCONN& conn) {
+        return conn.first.parmIndex < 0 || conn.first.parmIndex >= count || conn.second.parmIndex < 0 ||
+               conn.second.parmIndex >= count;
+    });
 }
 
 int CVezavoder::ReadEngineConfiguration()

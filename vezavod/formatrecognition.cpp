@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <strings.h>
 
 namespace {
@@ -48,25 +49,6 @@ bool ContainsNoCase(const std::string& line, const char* needle)
     return false;
 }
 
-bool IsShelxCell(const std::string& line)
-{
-    if (line.size() < 4 || strncasecmp(line.c_str(), "CELL", 4) != 0)
-        return false;
-    double value;
-    return std::sscanf(line.c_str() + 4, "%lf", &value) == 1 && value != 0;
-}
-
-bool IsKplotAtom(std::string line)
-{
-    const size_t bracket = line.find(')');
-    if (bracket == std::string::npos || !ContainsNoCase(line, "ATOM"))
-        return false;
-    line.resize(bracket + 1);
-    char word[LinePiece + 1];
-    int number;
-    return std::sscanf(line.c_str(), "%511s (%d)", word, &number) == 2;
-}
-
 LineFacts ScanLines(CFile& file)
 {
     LineFacts facts;
@@ -85,12 +67,24 @@ LineFacts ScanLines(CFile& file)
             continue;
         }
         facts.shelxCell = facts.shelxCell || IsShelxCell(line);
-        facts.shelxSfac = facts.shelxSfac || strncasecmp(line.c_str(), "SFAC", 4) == 0;
+        facts.shelxSfac = facts.shelxSfac || IsShelxSfac(line);
         facts.idfAtoms = facts.idfAtoms || line.find("[ANZAHLATOME]") != std::string::npos;
-        facts.tripos = facts.tripos || ContainsNoCase(line, "@<TRIPOS>");
+        facts.tripos = facts.tripos || IsTriposLine(line);
         facts.kplotAtom = facts.kplotAtom || IsKplotAtom(line);
     }
     return facts;
+}
+
+// The element code of the line's first word when the line reads as an atom of the engine's
+// molecule file (a name, the charge and x, y, z), whether or not the name is an element.
+std::optional<int> EngineAtomElement(const std::string& whole)
+{
+    const std::string line = whole.substr(0, 254);
+    char name[255];
+    double charge, x, y, z;
+    if (std::sscanf(line.c_str(), "%254s %lf %lf %lf %lf", name, &charge, &x, &y, &z) != 5)
+        return std::nullopt;
+    return LookupElementSymbol(name);
 }
 
 const char* LineAt(const LineFacts& facts, size_t index)
@@ -171,14 +165,11 @@ bool IsEngineConfiguration(const LineFacts& facts)
 bool IsEngineMolecule(const LineFacts& facts)
 {
     for (size_t i = 0; i < 2; ++i) {
-        const char* whole = LineAt(facts, i);
-        if (!whole)
+        const char* line = LineAt(facts, i);
+        if (!line)
             return false;
-        const std::string line = std::string(whole).substr(0, 254);
-        char name[255];
-        double charge, x, y, z;
-        if (std::sscanf(line.c_str(), "%254s %lf %lf %lf %lf", name, &charge, &x, &y, &z) == 5)
-            return LookupElementSymbol(name) >= 0;
+        if (const std::optional<int> element = EngineAtomElement(line))
+            return *element >= 0;
     }
     return false;
 }
@@ -266,6 +257,41 @@ bool IsCifBlockLine(const std::string& line)
 {
     const size_t start = line.find_first_not_of(" \t\r\f\v");
     return start != std::string::npos && strncasecmp(line.c_str() + start, "data_", 5) == 0;
+}
+
+bool IsShelxCell(const std::string& line)
+{
+    if (line.size() < 4 || strncasecmp(line.c_str(), "CELL", 4) != 0)
+        return false;
+    double value;
+    return std::sscanf(line.c_str() + 4, "%lf", &value) == 1 && value != 0;
+}
+
+bool IsShelxSfac(const std::string& line)
+{
+    return strncasecmp(line.c_str(), "SFAC", 4) == 0;
+}
+
+bool IsTriposLine(const std::string& line)
+{
+    return ContainsNoCase(line, "@<TRIPOS>");
+}
+
+bool IsKplotAtom(std::string line)
+{
+    const size_t bracket = line.find(')');
+    if (bracket == std::string::npos || !ContainsNoCase(line, "ATOM"))
+        return false;
+    line.resize(bracket + 1);
+    char word[LinePiece + 1];
+    int number;
+    return std::sscanf(line.c_str(), "%511s (%d)", word, &number) == 2;
+}
+
+bool IsEngineMoleculeAtom(const std::string& line)
+{
+    const std::optional<int> element = EngineAtomElement(line);
+    return element && *element >= 0;
 }
 
 bool IsOtherThanFile(const char* path)

@@ -22,3 +22,13 @@ bool IsCrystmetMarker(const std::string& line);
 bool IsLpfMarker(const std::string& line);
 // Begins with "data_" in any case after any blanks.
 bool IsCifBlockLine(const std::string& line);
+// SHELX: "CELL" in any case and a first number other than 0; "SFAC" in any case.
+bool IsShelxCell(const std::string& line);
+bool IsShelxSfac(const std::string& line);
+// MOL2: holds "@<TRIPOS>" in any case.
+bool IsTriposLine(const std::string& line);
+// kplot: a word, then a number in brackets before the first ')', with "ATOM" in any case on the line.
+bool IsKplotAtom(std::string line);
+// The engine's molecule file: an element symbol, the charge and x, y, z (of the line's first 254
+// characters).
+bool IsEngineMoleculeAtom(const std::string& line);

@@ -9,9 +9,9 @@ constexpr size_t BufferSize = 1 << 16;
 
 }  // namespace
 
-CLineReader::CLineReader(CFile& file, size_t pieceLimit, size_t keptLimit)
-    : m_file(file), m_pieceLimit(pieceLimit), m_keptLimit(keptLimit), m_buffer(BufferSize),
-      m_bufferPosition(file.GetPosition())
+CLineReader::CLineReader(CFile& file, size_t pieceLimit, size_t keptLimit, ULONGLONG length)
+    : m_file(file), m_pieceLimit(pieceLimit), m_keptLimit(keptLimit),
+      m_buffer(size_t(std::min<ULONGLONG>(BufferSize, length))), m_bufferPosition(file.GetPosition()), m_left(length)
 {
 }
 
@@ -19,7 +19,8 @@ bool CLineReader::Fill()
 {
     m_bufferPosition += m_end;
     m_begin = 0;
-    m_end = m_file.Read(m_buffer.data(), UINT(m_buffer.size()));
+    m_end = m_file.Read(m_buffer.data(), UINT(std::min<ULONGLONG>(m_buffer.size(), m_left)));
+    m_left -= m_end;
     return m_end > 0;
 }
 

@@ -7,13 +7,15 @@
 
 #include "platform/core/file.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
 class CLineReader {
 public:
-    // Reads from the file's current position; the file stays open and its own.
-    explicit CLineReader(CFile& file, size_t pieceLimit = 0, size_t keptLimit = 0);
+    // Reads from the file's current position, at most length bytes; the file stays open and its
+    // own.
+    explicit CLineReader(CFile& file, size_t pieceLimit = 0, size_t keptLimit = 0, ULONGLONG length = ULLONG_MAX);
 
     // The next line or piece; false at the end of the file. A read error raises the file's
     // exception.
@@ -31,5 +33,6 @@ private:
     size_t m_begin = 0;
     size_t m_end = 0;
     ULONGLONG m_bufferPosition;
+    ULONGLONG m_left;  // bytes still to read from the file
     ULONGLONG m_linePosition = 0;
 };

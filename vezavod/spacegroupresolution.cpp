@@ -2,6 +2,7 @@
 
 #include "centrings.h"
 #include "descriptors.h"
+#include "removeentries.h"
 #include "vezavoder.h"
 
 #include "model/base/cell.h"
@@ -63,22 +64,16 @@ void ConvertShelxOccupancies(CArray<tagPARM>& parms, const OrvixRecord& record)
     }
 }
 
-// Each entry's codes through the remapping, last entry first; an entry with a code that does not
-// map goes.
+// Each entry's codes through the remapping; an entry with a code that does not map goes.
 template <typename T, typename Codes>
 void RemapList(const CVezavoder& v, CArray<T>& list, const OrvixRecord& record, Codes codes)
 {
-    for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
-        bool mapped = true;
-        for (SymmetryCode* code : codes(list[i])) {
-            if (!v.RemapSymmetryCode(*code, record)) {
-                mapped = false;
-                break;
-            }
-        }
-        if (!mapped)
-            list.RemoveAt(i);
-    }
+    RemoveEntries(list, [&](T& entry) {
+        for (SymmetryCode* code : codes(entry))
+            if (!v.RemapSymmetryCode(*code, record))
+                return true;
+        return false;
+    });
 }
 
 template <typename T>

@@ -77,6 +77,14 @@ bool IsMarker(int format, const std::string& line)
         return IsLpfMarker(line);
     case FormatIdf:
         return line.find("[PHASE]") != std::string::npos;
+    case FormatShelx:
+        return IsShelxCell(line) || IsShelxSfac(line);
+    case FormatSybylMol2:
+        return IsTriposLine(line);
+    case FormatKPlot:
+        return IsKplotAtom(line);
+    case FormatEngineMolecule:
+        return IsEngineMoleculeAtom(line);
     default:
         return false;
     }
@@ -91,6 +99,8 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
         starts.Add(LONG(position));
         return report.Found(int(starts.GetSize()), position) ? 0 : ConvertUserBreak;
     };
+    // The one structure of a source read whole begins at 0, once a line shows it.
+    const bool whole = HoldsOneStructure(format);
     // An SD file's first molecule starts at 0, each further one after a "$$$$" line.
     bool afterDollars = false;
     if (format == FormatMdlMol)
@@ -101,6 +111,8 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
     while (reader.Next(line)) {
         const ULONGLONG position = reader.LinePosition();
         if (format == FormatMdlMol ? afterDollars : IsMarker(format, line)) {
+            if (whole)
+                break;
             if (const int stop = add(position))
                 return stop;
         } else if (CSearchReport::Barren(int(starts.GetSize()), position)) {
@@ -110,6 +122,9 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
         }
         afterDollars = line.compare(0, 4, "$$$$") == 0;
     }
+    if (whole)
+        if (const int stop = add(0))
+            return stop;
     return int(starts.GetSize());
 }
 
@@ -137,10 +152,6 @@ int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std
 {
     starts.RemoveAll();
     file.SeekToBegin();
-    if (HoldsOneStructure(format)) {
-        starts.Add(0);
-        return 1;
-    }
     switch (format) {
     case FormatOldBinary:
         return OldBinaryStarts(file, starts);
@@ -159,8 +170,15 @@ int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std
     case FormatLpf:
     case FormatIdf:
     case FormatMdlMol:
+    case FormatShelx:
+    case FormatSybylMol2:
+    case FormatKPlot:
+    case FormatEngineMolecule:
         return MarkedStarts(file, format, starts, found);
     default:
-        return ConvertUnknown;
+        if (!HoldsOneStructure(format))
+            return ConvertUnknown;
+        starts.Add(0);
+        return 1;
     }
 }

@@ -13,7 +13,11 @@ class CFile;
 // source found(count) runs after each structure found and after each mebibyte read without one
 // (CSearchReport); its false stops the search with -32. Returns the count (0 for a text source
 // whose first 16 MiB hold no structure), -20 for a binary head that is short or points outside
-// the file, -1 for a format without structures of its own.
+// the file, -1 for a format without structures of its own. The formats of one structure whose
+// lines may stand anywhere (SHELX, MOL2, kplot, the engine's molecule file) are searched for a
+// line that shows that structure (the line tests of the recognition): the structure is the whole
+// source, at 0, once a line shows it or the source ends before 16 MiB without one. The other
+// formats of one structure begin it at their first line, which their readers check.
 int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found);
 
 // Whether a source of the format always holds exactly one structure, at its start.

@@ -120,9 +120,10 @@ public:
     // Format readers and writers. The readers read the whole input from its start into the
     // reset structure: 1 (the XYZ reader its atom count) or -22.
     int ReadXyz();
-    // CIF: ReadCif reads data block index of the source (its text from m_cifBlocks, which
-    // CountStructures filled) and returns 1, or -1 for an index outside the source; a stray value shows the syntax
-    // message and ends the block with what was read. WriteCif writes one data block; 1.
+    // CIF: ReadCif reads data block index of the source (its text a piece at a time through
+    // m_cifBlocks, which CountStructures filled) and returns 1, or -1 for an index outside the
+    // source; a stray value shows the syntax message and ends the block with what was read.
+    // WriteCif writes one data block; 1.
     int ReadCif(int index);
     int WriteCif();
     int WriteXyz();
@@ -156,6 +157,8 @@ public:
     // The text of structure index of the input, from its start to the next structure's start
     // or the end of the input; empty for an index outside the table.
     std::string EntryText(int index);
+    // Where structure index of the input ends: the next structure's start or the input's end.
+    ULONGLONG EntryEnd(int index);
     // CRYSTIN cards: ReadCrystin reads one structure's text (1, or -22 when it does not begin
     // with a 0000 card); WriteCrystin appends the structure numbered index + 1; 1.
     int ReadCrystin(std::string_view text);

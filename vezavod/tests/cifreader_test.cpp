@@ -40,15 +40,33 @@ public:
     CVezavoder v;
 };
 
-// The values of a text's one value.
-std::vector<std::string> Values(const std::string& text)
+std::vector<std::string> LexedValues(CifLexer& lexer)
 {
-    CifLexer lexer(text);
     std::vector<std::string> values;
     std::string value;
     int result;
     while ((result = lexer.ReadValue(value)) == CifLexer::Value || result == CifLexer::Empty)
         values.push_back(value);
+    return values;
+}
+
+// The values of a text's one value; the lexer reads the same from the text given a line at a
+// time.
+std::vector<std::string> Values(const std::string& text)
+{
+    CifLexer whole(text);
+    const std::vector<std::string> values = LexedValues(whole);
+    size_t next = 0;
+    const auto line = [&](std::string& piece) {
+        const size_t end = std::min(text.find('\n', next), text.size() - 1) + 1;
+        piece = text.substr(next, end - next);
+        next = end;
+        return !piece.empty();
+    };
+    std::string first;
+    line(first);
+    CifLexer pieces(first, 0, line);
+    EXPECT_EQ(LexedValues(pieces), values) << text;
     return values;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,12 @@ std::vector<std::string> BlockTexts(const std::string& source)
     EXPECT_EQ(count, starts.GetSize());
     std::vector<std::string> texts;
     for (int i = 0; i < starts.GetSize(); ++i) {
-        const size_t start = size_t(starts[i]);
-        const size_t end = i + 1 < starts.GetSize() ? size_t(starts[i + 1]) : source.size();
-        texts.push_back(blocks.BlockText(source.substr(start, end - start)));
+        const ULONGLONG end = i + 1 < starts.GetSize() ? ULONGLONG(starts[i + 1]) : ULONGLONG(source.size());
+        CifBlockText text(blocks, file, ULONGLONG(starts[i]), end);
+        std::string whole, piece;
+        while (text.Next(piece))
+            whole += piece;
+        texts.push_back(whole);
     }
     return texts;
 }
@@ -57,6 +61,40 @@ TEST(CifSourceBlocks, EveryDataBlockGetsTheGlobalLines)
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlockTexts(c.source), c.blocks) << c.what;
+}
+
+// A block of many mebibytes comes in pieces of whole lines of at most a mebibyte; a longer line
+// is a piece of its own.
+TEST(CifSourceBlocks, ALargeBlockComesInPiecesOfWholeLines)
+{
+    const std::string longLine = "_note " + std::string(2 * CifBlockText::PieceSize, 'x');
+    std::string source = "data_global\n_journal x\ndata_big\n";
+    while (source.size() < 5 * CifBlockText::PieceSize) {
+        source += "  C1 0.25 0.5\n";
+        if (source.size() / 1000 == 1500)
+            source += longLine + "\n";
+    }
+    WriteFile("source.cif", source);
+    CFile file("source.cif", CFile::modeRead);
+    CifSourceBlocks blocks;
+    CArray<LONG> starts;
+    ASSERT_EQ(blocks.Find(file, starts, nullptr), 1);
+    CifBlockText text(blocks, file, ULONGLONG(starts[0]), ULONGLONG(source.size()));
+    std::string whole, piece;
+    size_t longPieces = 0;
+    while (text.Next(piece)) {
+        if (piece.size() > CifBlockText::PieceSize) {
+            ++longPieces;
+            EXPECT_EQ(piece, longLine + "\n");
+        }
+        EXPECT_EQ(piece.back(), '\n');
+        whole += piece;
+    }
+    EXPECT_EQ(longPieces, 1u);
+    std::string expected = "data_big\n_journal x\n" + source.substr(source.find("data_big") + 9);
+    std::erase(expected, ' ');
+    std::erase(whole, ' ');
+    EXPECT_EQ(whole, expected);
 }
 
 }  // namespace

@@ -112,6 +112,9 @@ TEST(StructureBoundaries, MarkerLinesBeginStructures)
         {FormatMdlMol, "a\n$$$$\nb\n$$$$\nc\n$$$$\n", {0, 7, 14}},
         {FormatMdlMol, "", {0}},
         {FormatXyz, "anything", {0}},
+        {FormatShelx, "TITL a\nCELL 0.71 5 5 5 90 90 90\n", {0}},
+        {FormatSybylMol2, "# made by hand\n@<TRIPOS>MOLECULE\n", {0}},
+        {FormatEngineMolecule, "no atom here\n", {0}},
         {FormatZPicture, "", {32}},
     };
     for (const Boundaries& c : cases) {

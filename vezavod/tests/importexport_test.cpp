@@ -196,9 +196,19 @@ TEST(ImportDriver, ALargeSourceIsReadInPieces)
         int result;
         size_t mostPolls;
     } cases[] = {
-        {FormatCif, "junk", false, ConvertNoStructure, 16},     {FormatPdb, "junk", false, ConvertNoStructure, 16},
-        {FormatCrystin, "junk", false, ConvertNoStructure, 16}, {FormatCif, "junk", true, ConvertUserBreak, 1},
-        {FormatMdlMol, "junk", true, ConvertUserBreak, 1},      {FormatCif, "big.cif", true, ConvertUserBreak, 1},
+        {FormatCif, "junk", false, ConvertNoStructure, 16},
+        {FormatPdb, "junk", false, ConvertNoStructure, 16},
+        {FormatCrystin, "junk", false, ConvertNoStructure, 16},
+        {FormatCif, "junk", true, ConvertUserBreak, 1},
+        {FormatMdlMol, "junk", true, ConvertUserBreak, 1},
+        {FormatCif, "big.cif", true, ConvertUserBreak, 1},
+        // The formats of one structure read whole, as a user who picks the format imports them.
+        {FormatShelx, "junk", false, ConvertNoStructure, 16},
+        {FormatSybylMol2, "junk", false, ConvertNoStructure, 16},
+        {FormatKPlot, "junk", false, ConvertNoStructure, 16},
+        {FormatEngineMolecule, "junk", false, ConvertNoStructure, 16},
+        {FormatShelx, "junk", true, ConvertUserBreak, 1},
+        {FormatEngineMolecule, "junk", true, ConvertUserBreak, 1},
     };
     for (const auto& c : cases) {
         CVezavoder v(c.format, FormatContainer, c.source, "out.vsf");
