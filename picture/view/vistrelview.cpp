@@ -168,6 +168,7 @@ CVistrelView::CVistrelView()
 CVistrelView::~CVistrelView()
 {
     DeleteDibSection();
+    DeleteBitmapGlContext();
     while (!m_drag.objects.IsEmpty())
         delete m_drag.objects.RemoveHead();
 }
@@ -263,6 +264,7 @@ void CVistrelView::OnDestroy()
         wglDeleteContext(m_glContext);
         m_glContext = nullptr;
     }
+    DeleteBitmapGlContext();
     if (m_windowDC) {
         ReleaseDC(m_windowDC);
         m_windowDC = nullptr;
@@ -424,8 +426,14 @@ int CVistrelView::RenderIntoBitmap(CDC* memory, int bits, int width, int height,
     pfd.iLayerType = PFD_MAIN_PLANE;
     const int format = ChoosePixelFormat(memory, &pfd);
     const BOOL set = format ? SetPixelFormat(memory, format, &pfd) : FALSE;
-    HGLRC context = set ? wglCreateContext(memory) : nullptr;
-    const BOOL current = context ? wglMakeCurrent(memory, context) : FALSE;
+    BOOL current = set && m_bitmapGlContext ? wglMakeCurrent(memory, m_bitmapGlContext) : FALSE;
+    if (set && !current) {
+        // None yet, or one for bitmaps of other colour bits.
+        DeleteBitmapGlContext();
+        m_bitmapGlContext = wglCreateContext(memory);
+        current = m_bitmapGlContext ? wglMakeCurrent(memory, m_bitmapGlContext) : FALSE;
+    }
+    const HGLRC context = m_bitmapGlContext;
     if (!format && reportFailure) {
         CString text;
         text.Format(
@@ -442,9 +450,17 @@ int CVistrelView::RenderIntoBitmap(CDC* memory, int bits, int width, int height,
         result = renderer.Draw();
     }
     wglMakeCurrent(nullptr, nullptr);
-    if (context)
-        wglDeleteContext(context);
     return result;
+}
+
+void CVistrelView::DeleteBitmapGlContext()
+{
+    if (!m_bitmapGlContext)
+        return;
+    if (wglGetCurrentContext() == m_bitmapGlContext)
+        wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(m_bitmapGlContext);
+    m_bitmapGlContext = nullptr;
 }
 
 void CVistrelView::OnDraw(CDC* pDC)
