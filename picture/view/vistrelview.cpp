@@ -413,6 +413,15 @@ int CVistrelView::PaintGdi(CDC* dc, const RECT& target, const float* scale, int 
     return result;
 }
 
+int CVistrelView::PlacePicture(CDC* dc, const RECT& target, int white, int adjust, int& fitResult)
+{
+    CPicturePainter painter(Structure(), dc, target, m_scale, white, m_options);
+    painter.painting = 0;
+    if (adjust)
+        fitResult = painter.FitToWindow(target, theConf.Display.AdjustBorder);
+    return painter.Draw();
+}
+
 int CVistrelView::RenderIntoBitmap(CDC* memory, int bits, int width, int height, const float* scale, int white,
                                    int viewportOffset, bool reportFailure)
 {
@@ -613,7 +622,7 @@ int CVistrelView::DrawRenderedBuffered(CDC* dc, const CRect& client, int white, 
     CBitmap* old = memory.SelectObject(&m_dibBitmap);
     int result = 1;
     if (render) {
-        PaintGdi(dc, client, m_scale, white, adjust, fitResult, nullptr);
+        PlacePicture(dc, client, white, adjust, fitResult);
         result = RenderIntoBitmap(&memory, bits, client.Width(), client.Height(), m_scale, white, 0, true);
     }
     BITMAPINFO info{};
@@ -649,7 +658,7 @@ int CVistrelView::DrawPageView(CDC* dc, int tracking, int& fitResult)
     const int white = display.blackOnWhite || theConf.Display.PrinterBlackOnWhite;
     int result = 1;
     if (display.rendered) {
-        PaintGdi(dc, page, m_scale, white, adjust, fitResult, nullptr);
+        PlacePicture(dc, page, white, adjust, fitResult);
         CDC memory;
         memory.CreateCompatibleDC(dc);
         const int bits = BitsPerPixel(memory);

@@ -369,6 +369,10 @@ private:
     // The fitted picture and the drawing with overlays on the device; adjust fits first.
     int PaintGdi(CDC* dc, const RECT& target, const float* scale, int white, int adjust, int& fitResult,
                  const POINT* overlayOffset, bool overlays = true);
+    // The fit (when adjust) and the places of the picture's objects on the target, which the
+    // mouse finds them by, as the painter would draw them, with nothing drawn: for the rendered
+    // roads, whose rendered picture covers the target.
+    int PlacePicture(CDC* dc, const RECT& target, int white, int adjust, int& fitResult);
     // Renders with OpenGL into the bitmap selected into the memory context; reports a failed
     // pixel format when asked. The context is kept from one picture to the next (its shaders
     // and buffers with it) and made again only for a bitmap of other colour bits.
