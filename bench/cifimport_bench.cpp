@@ -15,6 +15,8 @@
 #include <fstream>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int Sites = 5000;
@@ -75,15 +77,28 @@ void PerSite(benchmark::State& state, int sites)
         benchmark::Counter(sites, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Beside the time, the pages the import touched first (minor faults): memory that growing lists
+// move costs them, and they do not vary with the machine's load as times do.
 void Import(benchmark::State& state, const std::string& source)
 {
     const std::string container = (Folder() / "large.vsf").string();
+    long faults = 0;
     for (auto _ : state) {
         std::ofstream(container).close();
+        const long before = MinorFaults();
         CVezavoder v(FormatCif, FormatContainer, source.c_str(), container.c_str());
         if (v.ImportFile() != 1)
             state.SkipWithError("the CIF did not import");
+        faults += MinorFaults() - before;
     }
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
     std::filesystem::remove_all(Folder());
 }
 

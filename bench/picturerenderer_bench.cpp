@@ -1,9 +1,10 @@
 // Rendering the 10 x 10 x 10 rock-salt super cell (about 9300 atoms and 27000 bonds) in ball and
 // stick with OpenGL into a 1024 x 768, 24-bit DIB section through Mesa's off-screen renderer, as
 // printing and bitmap export render, designs of resolution 20. Reports milliseconds per frame
-// and atoms per second. Beside it, PyMOL's shaders draw the same atoms and bonds in a window of
-// the same size on the same software OpenGL (bench/picturerenderer_pymol.py, run by
-// /usr/bin/python3 under xvfb-run; the frames timed inside PyMOL, its start-up left out).
+// and atoms per second, into one kept context and into a new context per frame. Beside it,
+// PyMOL's shaders draw the same atoms and bonds in a window of the same size on the same software
+// OpenGL (bench/picturerenderer_pymol.py, run by /usr/bin/python3 under xvfb-run; the frames
+// timed inside PyMOL, its start-up left out).
 
 #include "model/displaygeometry.h"
 #include "model/structure.h"
@@ -37,40 +38,72 @@ void BuildSuperCell(CStructure& s)
     d.resolutions[1] = d.resolutions[3] = 20;
 }
 
-void RenderSuperCell(benchmark::State& state)
+// The block fitted into the target as the view fits it, and the options the benchmark draws
+// with.
+PictureOptions FitSuperCell(CStructure& s, CDC& dc, float* scale)
 {
-    CStructure s;
     BuildSuperCell(s);
-    BitmapContext bitmap(Width, Height, 24);
-    CDC& dc = bitmap.dc;
-    float scale[2];
     GetPixelsPerCm(dc, scale[0], scale[1]);
     PictureOptions options;
     InitPictureOptions(&options);
     options.hideUserTexts = 1;
-    {
-        // The picture fitted to the target as the view fits it.
-        const RECT target{0, 0, Width, Height};
-        const float margins[2] = {1.0f, 1.0f};
-        CPicturePainter(&s, &dc, target, scale, 0, options).FitToWindow(target, margins);
-    }
-    const auto frame = [&] {
-        bitmap.MakeCurrent();
-        CPictureRenderer renderer(&s, &dc, Width, Height, scale, 0, &options, 0);
-        benchmark::DoNotOptimize(renderer.Draw());
-        // The picture handed to the bitmap, as a drawing ends.
-        bitmap.Release();
-    };
-    // The first frame compiles the shaders that the context keeps for the next.
-    frame();
-    for (auto _ : state)
-        frame();
+    const RECT target{0, 0, Width, Height};
+    const float margins[2] = {1.0f, 1.0f};
+    CPicturePainter(&s, &dc, target, scale, 0, options).FitToWindow(target, margins);
+    return options;
+}
+
+void Draw(CStructure& s, BitmapContext& bitmap, const float* scale, const PictureOptions& options)
+{
+    bitmap.MakeCurrent();
+    CPictureRenderer renderer(&s, &bitmap.dc, Width, Height, scale, 0, &options, 0);
+    benchmark::DoNotOptimize(renderer.Draw());
+    // The picture handed to the bitmap, as a drawing ends.
+    bitmap.Release();
+}
+
+void Count(benchmark::State& state, const CStructure& s)
+{
     const double atoms = double(s.atoms.atoms.GetSize());
     state.counters["atoms"] = atoms;
     state.counters["bonds"] = double(s.bonds.bonds.GetSize());
     state.counters["atoms_per_second"] = benchmark::Counter(atoms, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(RenderSuperCell)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frames into one context, which the view keeps. The CPU time is the process's, the renderer's
+// threads included.
+void RenderSuperCell(benchmark::State& state)
+{
+    CStructure s;
+    BitmapContext bitmap(Width, Height, 24);
+    float scale[2];
+    const PictureOptions options = FitSuperCell(s, bitmap.dc, scale);
+    // The first frame compiles the shaders that the context keeps for the next.
+    Draw(s, bitmap, scale, options);
+    for (auto _ : state)
+        Draw(s, bitmap, scale, options);
+    Count(state, s);
+}
+BENCHMARK(RenderSuperCell)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// Each picture in a new context, which compiles the shaders again: what a view that does not keep
+// its context pays for each paint.
+void RenderSuperCellInNewContexts(benchmark::State& state)
+{
+    CStructure s;
+    float scale[2];
+    PictureOptions options;
+    {
+        BitmapContext fitting(Width, Height, 24);
+        options = FitSuperCell(s, fitting.dc, scale);
+    }
+    for (auto _ : state) {
+        BitmapContext bitmap(Width, Height, 24);
+        Draw(s, bitmap, scale, options);
+    }
+    Count(state, s);
+}
+BENCHMARK(RenderSuperCellInNewContexts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 std::filesystem::path Folder()
 {

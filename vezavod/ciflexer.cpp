@@ -62,6 +62,28 @@ void CifLexer::ReadWord(std::string& word)
     word.assign(m_text, start, std::min(m_pos - start, MaxWord));
 }
 
+size_t CifLexer::CountValueLines() const
+{
+    size_t lines = 0;
+    size_t pos = m_pos;
+    while (pos < m_text.size()) {
+        while (pos < m_text.size() && (m_text[pos] == ' ' || m_text[pos] == '\t'))
+            ++pos;
+        size_t end = pos;
+        while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r')
+            ++end;
+        if (pos < end && m_text[pos] != '#') {
+            if (m_text[pos] == '_' || m_text[pos] == '\x1A' ||
+                (end - pos >= 5 &&
+                 (strncasecmp(&m_text[pos], "loop_", 5) == 0 || strncasecmp(&m_text[pos], "data_", 5) == 0)))
+                break;
+            ++lines;
+        }
+        pos = end + 1;
+    }
+    return lines;
+}
+
 int CifLexer::ReadToken(std::string& name)
 {
     SkipSpace();

@@ -32,6 +32,10 @@ public:
     int ReadToken(std::string& name);
     // The next value.
     int ReadValue(std::string& value);
+    // The lines ahead that hold values, up to the next data name, "loop_", "data_" or the end:
+    // the rows of a loop whose rows take one line each, read without moving, so that a reader
+    // can make room for them at once. Comments and blank lines are not counted.
+    size_t CountValueLines() const;
     // Whether a text field ran to the end of the text without its closing ';' line.
     bool TextFieldUnclosed() const { return m_textFieldUnclosed; }
 

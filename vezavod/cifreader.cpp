@@ -235,6 +235,9 @@ public:
 private:
     void Process(int name, std::string& value, bool inLoop, int column);
     void StartSite();
+    // Room at once for the rows of the loop ahead in the lists they fill, for the loops that
+    // grow large: the sites and their displacements. The rows are counted as the loop's lines.
+    void ReserveRows(const CifLexer& lexer, const std::vector<int>& columns, bool sitesLoop);
     void SetLabel(const std::string& value);
     void SetTypeSymbol(const std::string& value);
     void SetText(CString& field, std::string value);
@@ -316,6 +319,7 @@ void CifBlockReader::Read(CifLexer& lexer, const std::string& blockName)
         if (columns.empty())
             continue;
         const bool sitesLoop = columns[0] == N("_atom_site_label") || columns[0] == N("_atom_site_type_symbol");
+        ReserveRows(lexer, columns, sitesLoop);
         // A row counts once it is whole: the last row of a file cut short is left out.
         std::vector<std::pair<int, std::string>> row;
         for (;;) {
@@ -350,6 +354,23 @@ void CifBlockReader::StartSite()
     InitParm(parm);
     m_site = m_v.m_aParms.Add(parm);
     m_disorder = -1;  // made by the site's first disorder value
+}
+
+void CifBlockReader::ReserveRows(const CifLexer& lexer, const std::vector<int>& columns, bool sitesLoop)
+{
+    const bool anisoLoop = std::find(columns.begin(), columns.end(), N("_atom_site_aniso_label")) != columns.end();
+    if (!sitesLoop && !anisoLoop)
+        return;
+    const size_t rows = lexer.CountValueLines();
+    if (sitesLoop) {
+        m_v.m_aParms.Reserve(m_v.m_aParms.GetSize() + INT_PTR(rows));
+        m_v.m_aDisorders.Reserve(m_v.m_aDisorders.GetSize() + INT_PTR(rows));
+        m_siteOfLabel.reserve(m_siteOfLabel.size() + rows);
+    }
+    if (anisoLoop) {
+        m_v.m_aTherms.Reserve(m_v.m_aTherms.GetSize() + INT_PTR(rows));
+        m_thermLabels.reserve(m_thermLabels.size() + rows);
+    }
 }
 
 LONG CifBlockReader::SiteOfLabel(const std::string& label) const

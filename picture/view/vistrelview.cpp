@@ -168,6 +168,7 @@ CVistrelView::CVistrelView()
 CVistrelView::~CVistrelView()
 {
     DeleteDibSection();
+    DeleteBitmapGlContext();
     while (!m_drag.objects.IsEmpty())
         delete m_drag.objects.RemoveHead();
 }
@@ -263,6 +264,7 @@ void CVistrelView::OnDestroy()
         wglDeleteContext(m_glContext);
         m_glContext = nullptr;
     }
+    DeleteBitmapGlContext();
     if (m_windowDC) {
         ReleaseDC(m_windowDC);
         m_windowDC = nullptr;
@@ -411,6 +413,15 @@ int CVistrelView::PaintGdi(CDC* dc, const RECT& target, const float* scale, int 
     return result;
 }
 
+int CVistrelView::PlacePicture(CDC* dc, const RECT& target, int white, int adjust, int& fitResult)
+{
+    CPicturePainter painter(Structure(), dc, target, m_scale, white, m_options);
+    painter.painting = 0;
+    if (adjust)
+        fitResult = painter.FitToWindow(target, theConf.Display.AdjustBorder);
+    return painter.Draw();
+}
+
 int CVistrelView::RenderIntoBitmap(CDC* memory, int bits, int width, int height, const float* scale, int white,
                                    int viewportOffset, bool reportFailure)
 {
@@ -424,8 +435,14 @@ int CVistrelView::RenderIntoBitmap(CDC* memory, int bits, int width, int height,
     pfd.iLayerType = PFD_MAIN_PLANE;
     const int format = ChoosePixelFormat(memory, &pfd);
     const BOOL set = format ? SetPixelFormat(memory, format, &pfd) : FALSE;
-    HGLRC context = set ? wglCreateContext(memory) : nullptr;
-    const BOOL current = context ? wglMakeCurrent(memory, context) : FALSE;
+    BOOL current = set && m_bitmapGlContext ? wglMakeCurrent(memory, m_bitmapGlContext) : FALSE;
+    if (set && !current) {
+        // None yet, or one for bitmaps of other colour bits.
+        DeleteBitmapGlContext();
+        m_bitmapGlContext = wglCreateContext(memory);
+        current = m_bitmapGlContext ? wglMakeCurrent(memory, m_bitmapGlContext) : FALSE;
+    }
+    const HGLRC context = m_bitmapGlContext;
     if (!format && reportFailure) {
         CString text;
         text.Format(
@@ -442,9 +459,17 @@ int CVistrelView::RenderIntoBitmap(CDC* memory, int bits, int width, int height,
         result = renderer.Draw();
     }
     wglMakeCurrent(nullptr, nullptr);
-    if (context)
-        wglDeleteContext(context);
     return result;
+}
+
+void CVistrelView::DeleteBitmapGlContext()
+{
+    if (!m_bitmapGlContext)
+        return;
+    if (wglGetCurrentContext() == m_bitmapGlContext)
+        wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(m_bitmapGlContext);
+    m_bitmapGlContext = nullptr;
 }
 
 void CVistrelView::OnDraw(CDC* pDC)
@@ -597,7 +622,7 @@ int CVistrelView::DrawRenderedBuffered(CDC* dc, const CRect& client, int white, 
     CBitmap* old = memory.SelectObject(&m_dibBitmap);
     int result = 1;
     if (render) {
-        PaintGdi(dc, client, m_scale, white, adjust, fitResult, nullptr);
+        PlacePicture(dc, client, white, adjust, fitResult);
         result = RenderIntoBitmap(&memory, bits, client.Width(), client.Height(), m_scale, white, 0, true);
     }
     BITMAPINFO info{};
@@ -633,7 +658,7 @@ int CVistrelView::DrawPageView(CDC* dc, int tracking, int& fitResult)
     const int white = display.blackOnWhite || theConf.Display.PrinterBlackOnWhite;
     int result = 1;
     if (display.rendered) {
-        PaintGdi(dc, page, m_scale, white, adjust, fitResult, nullptr);
+        PlacePicture(dc, page, white, adjust, fitResult);
         CDC memory;
         memory.CreateCompatibleDC(dc);
         const int bits = BitsPerPixel(memory);

@@ -227,6 +227,8 @@ public:
     HBITMAP DibSection() const { return m_dibSection; }
     const BITMAPINFOHEADER& DibHeader() const { return m_dibHeader; }
     const BYTE* DibBits() const { return m_dibBits; }
+    // The rendering context of the pictures rendered into bitmaps (null until one was).
+    HGLRC BitmapGlContext() const { return m_bitmapGlContext; }
 
     PictureOptions m_options;
     int m_pictureDirty = 1;
@@ -367,10 +369,16 @@ private:
     // The fitted picture and the drawing with overlays on the device; adjust fits first.
     int PaintGdi(CDC* dc, const RECT& target, const float* scale, int white, int adjust, int& fitResult,
                  const POINT* overlayOffset, bool overlays = true);
+    // The fit (when adjust) and the places of the picture's objects on the target, which the
+    // mouse finds them by, as the painter would draw them, with nothing drawn: for the rendered
+    // roads, whose rendered picture covers the target.
+    int PlacePicture(CDC* dc, const RECT& target, int white, int adjust, int& fitResult);
     // Renders with OpenGL into the bitmap selected into the memory context; reports a failed
-    // pixel format when asked.
+    // pixel format when asked. The context is kept from one picture to the next (its shaders
+    // and buffers with it) and made again only for a bitmap of other colour bits.
     int RenderIntoBitmap(CDC* memory, int bits, int width, int height, const float* scale, int white,
                          int viewportOffset, bool reportFailure);
+    void DeleteBitmapGlContext();
     void SetupPixelFormat();
     // Only for a pixel format that needs a palette: one entry for each colour value, its red,
     // green and blue bits spread over 0..255; selected into the window's context in the
@@ -440,5 +448,6 @@ private:
     CDC* m_windowDC = nullptr;
     CPalette m_palette;
     HGLRC m_glContext = nullptr;
+    HGLRC m_bitmapGlContext = nullptr;
     PaintRoad m_lastRoad = PaintRoad::Straight;
 };

@@ -38,8 +38,16 @@ public:
             m_data.shrink_to_fit();
             return;
         }
-        Reserve(newSize);
+        Grow(newSize);
         m_data.resize(size_t(newSize));
+    }
+    // Room for capacity elements at once, so that a reader that knows about how many it will add
+    // moves them never; the size stays. A negative capacity is an invalid argument.
+    void Reserve(INT_PTR capacity)
+    {
+        if (capacity < 0)
+            AfxThrowInvalidArgException();
+        m_data.reserve(size_t(capacity));
     }
     void FreeExtra() { m_data.shrink_to_fit(); }
     void RemoveAll() { SetSize(0); }
@@ -100,7 +108,7 @@ public:
             std::fill_n(m_data.begin() + index, count, value);
             return;
         }
-        Reserve(GetSize() + count);
+        Grow(GetSize() + count);
         m_data.insert(m_data.begin() + index, size_t(count), value);
     }
     void InsertAt(INT_PTR startIndex, const CArray* newArray)
@@ -112,7 +120,7 @@ public:
         const std::vector<TYPE> items(newArray->m_data);  // the source may be this array
         if (startIndex > GetSize())
             SetSize(startIndex);
-        Reserve(GetSize() + INT_PTR(items.size()));
+        Grow(GetSize() + INT_PTR(items.size()));
         m_data.insert(m_data.begin() + startIndex, items.begin(), items.end());
     }
     void RemoveAt(INT_PTR index, INT_PTR count = 1)
@@ -132,7 +140,7 @@ private:
 
     // Makes room for newSize elements, by at least the growth step (without one, the storage
     // doubles) when the storage must grow.
-    void Reserve(INT_PTR newSize)
+    void Grow(INT_PTR newSize)
     {
         const INT_PTR capacity = INT_PTR(m_data.capacity());
         if (newSize <= capacity)

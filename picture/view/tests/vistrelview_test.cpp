@@ -277,7 +277,8 @@ TEST_F(ViewTest, AdjustingTakesAnUndoStepAndTheParameterEditorStartsOnTheSelecte
     EXPECT_EQ(2, editors);
 }
 
-// Every rendering context the view makes, for the window or for a bitmap, is deleted again.
+// The view keeps one rendering context for the window and one for the bitmaps it renders into,
+// and deletes both when it closes.
 TEST_F(ViewTest, TheViewLeavesNoRenderingContextBehind)
 {
     const int before = CountRenderingContexts();
@@ -287,9 +288,13 @@ TEST_F(ViewTest, TheViewLeavesNoRenderingContextBehind)
         view->m_pictureDirty = 1;
         view->ReleaseDC(Paint());
     }
+    const HGLRC bitmaps = view->BitmapGlContext();
+    EXPECT_NE(nullptr, bitmaps);
     view->m_pageView = 1;
     view->ReleaseDC(Paint());
-    EXPECT_EQ(before + 1, CountRenderingContexts());  // the window's own
+    // The window's own and the one of the bitmaps, which the page view rendered with again.
+    EXPECT_EQ(before + 2, CountRenderingContexts());
+    EXPECT_EQ(bitmaps, view->BitmapGlContext());
     m_app->CloseAllDocuments(TRUE);
     EXPECT_EQ(before, CountRenderingContexts());
 }

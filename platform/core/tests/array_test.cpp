@@ -38,6 +38,7 @@ TEST(CArray, OutOfRangeIndexThrows)
         [&] { a.RemoveAt(-1); },      [&] { a.InsertAt(-1, 0); },
         [&] { a.InsertAt(0, 0, 0); }, [&] { a.InsertAt(0, static_cast<const IntArray*>(nullptr)); },
         [&] { a.SetAtGrow(-1, 0); },  [&] { a.SetSize(-1); },
+        [&] { a.Reserve(-1); },
     };
     for (const auto& misuse : misuses)
         EXPECT_THROW(misuse(), CInvalidArgException);
@@ -85,6 +86,22 @@ TEST(CArray, GrowthStepReservesRoom)
     EXPECT_EQ(64, a[64]);
     a.FreeExtra();
     EXPECT_EQ(63, a[63]);
+}
+
+TEST(CArray, ReservedRoomHoldsTheAddedElementsWhereTheyStand)
+{
+    IntArray a;
+    Fill(a, {1, 2});
+    a.Reserve(5000);
+    EXPECT_EQ((std::vector<int>{1, 2}), Items(a));
+    const int* data = a.GetData();
+    for (int i = 3; i <= 5000; ++i)
+        a.Add(i);
+    EXPECT_EQ(data, a.GetData());
+    EXPECT_EQ(5000, a[4999]);
+    a.Reserve(10);  // less than it holds: nothing changes
+    EXPECT_EQ(data, a.GetData());
+    EXPECT_EQ(5000, a.GetCount());
 }
 
 // Adding one by one moves the storage a number of times that grows with the logarithm of the
