@@ -10,12 +10,16 @@
 #include "model/base/crystalsystem.h"
 #include "model/base/scattering.h"
 #include "model/structure.h"
+#include "model/structurefactorsum.h"
 
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progress.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
+#include <map>
 #include <vector>
 
 namespace {
@@ -98,7 +102,8 @@ double CoefficientSum(const double* c, double s2)
     return f;
 }
 
-double ScatteringFactor(const AtomScattering& atom, int radiation, double s2, const CDiff42& job)
+// The atom's factor before the displacement damps it.
+double UndampedFactor(const AtomScattering& atom, int radiation, double s2, const CDiff42& job)
 {
     double f = 0;
     for (const Component& c : atom.components) {
@@ -114,38 +119,103 @@ double ScatteringFactor(const AtomScattering& atom, int radiation, double s2, co
         }
         f += c.weight * part;
     }
-    if (atom.displacement != -999.0) {
-        if (atom.displacementKind == 5)
-            f *= std::exp(-atom.displacement * s2);
-        else if (atom.displacementKind == 4)
-            f *= std::exp(-UDamping * atom.displacement * s2);
-    }
     return f;
 }
 
-// Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
-// others get -n.
-void MergeEquivalents(CArray<CRefl>& list, const CSymmetry& symmetry)
+// The exponent of the displacement's damping per s^2; 0 for none.
+double DampingRate(const AtomScattering& atom)
 {
+    if (atom.displacement == -999.0)
+        return 0;
+    if (atom.displacementKind == 5)
+        return atom.displacement;
+    if (atom.displacementKind == 4)
+        return UDamping * atom.displacement;
+    return 0;
+}
+
+// The atoms' factors at one s^2. Atoms of equal scatterers and equal displacements share one
+// evaluation each, so that a protein of thousands of atoms costs a few exponentials per element
+// and per distinct displacement rather than five per atom.
+class AtomFactors {
+public:
+    AtomFactors(const std::vector<AtomScattering>& atoms, int radiation, const CDiff42& job)
+        : m_radiation(radiation), m_job(job)
+    {
+        std::map<std::vector<double>, int> scatterers;
+        std::map<double, int> rates;
+        for (const AtomScattering& atom : atoms) {
+            std::vector<double> key;
+            for (const Component& c : atom.components) {
+                key.push_back(c.element);
+                key.push_back(c.weight);
+                key.insert(key.end(), std::begin(c.coefficients), std::end(c.coefficients));
+            }
+            const auto scatterer = scatterers.emplace(key, int(m_scatterers.size()));
+            if (scatterer.second)
+                m_scatterers.push_back(&atom);
+            m_scattererOf.push_back(scatterer.first->second);
+            const double rate = DampingRate(atom);
+            int rateIndex = -1;
+            if (rate != 0) {
+                const auto found = rates.emplace(rate, int(m_rates.size()));
+                if (found.second)
+                    m_rates.push_back(rate);
+                rateIndex = found.first->second;
+            }
+            m_rateOf.push_back(rateIndex);
+        }
+    }
+
+    // Safe to call from several threads at once.
+    void Fill(double s2, std::vector<double>& factors) const
+    {
+        std::vector<double> undamped(m_scatterers.size()), damping(m_rates.size());
+        for (size_t i = 0; i < m_scatterers.size(); ++i)
+            undamped[i] = UndampedFactor(*m_scatterers[i], m_radiation, s2, m_job);
+        for (size_t i = 0; i < m_rates.size(); ++i)
+            damping[i] = std::exp(-m_rates[i] * s2);
+        for (size_t atom = 0; atom < m_scattererOf.size(); ++atom) {
+            double f = undamped[size_t(m_scattererOf[atom])];
+            if (m_rateOf[atom] >= 0)
+                f *= damping[size_t(m_rateOf[atom])];
+            factors[atom] = f;
+        }
+    }
+
+private:
+    int m_radiation;
+    const CDiff42& m_job;
+    std::vector<const AtomScattering*> m_scatterers;
+    std::vector<double> m_rates;
+    std::vector<int> m_scattererOf, m_rateOf;
+};
+
+// Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
+// others get -n; entries start unset (below -MaxEquivalents).
+std::vector<int> MergeEquivalents(const std::vector<ReflectionIndex>& list, const CSymmetry& symmetry)
+{
+    std::vector<int> multiplicity(list.size(), -999);
     ReflectionEquivalents equivalents;
-    for (INT_PTR start = 0; start < list.GetSize();) {
-        INT_PTR end = start + 1;
-        while (end < list.GetSize() && std::fabs(list[end].d - list[start].d) <= 1e-6)
+    for (size_t start = 0; start < list.size();) {
+        size_t end = start + 1;
+        while (end < list.size() && std::fabs(list[end].d - list[start].d) <= 1e-6)
             ++end;
-        for (INT_PTR i = start; i < end; ++i) {
-            CRefl& r = list[i];
-            if (r.multiplicity >= -MaxEquivalents && r.multiplicity <= -1)
+        for (size_t i = start; i < end; ++i) {
+            const ReflectionIndex& r = list[i];
+            if (multiplicity[i] >= -MaxEquivalents && multiplicity[i] <= -1)
                 continue;
             const int n = std::min(equivalents.Take(symmetry, r.h, r.k, r.l), MaxEquivalents);
-            r.multiplicity = SHORT(n);
+            multiplicity[i] = n;
             if (n <= 1)
                 continue;
-            for (INT_PTR j = start; j < end; ++j)
-                if (list[j].multiplicity < -MaxEquivalents && equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
-                    list[j].multiplicity = SHORT(-n);
+            for (size_t j = start; j < end; ++j)
+                if (multiplicity[j] < -MaxEquivalents && equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
+                    multiplicity[j] = -n;
         }
         start = end;
     }
+    return multiplicity;
 }
 
 bool CellIncomplete(const CCell& cell)
@@ -189,17 +259,25 @@ int CStructure::CalcPowderPattern(int* missingElement)
 
     const float window[2] = {p.twoThetaMin, p.twoThetaMax};
     const float cellValues[6] = {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma};
-    CArray<CRefl> list;
-    list.RemoveAll();
-    if (GenerateReflections(window, cellValues, lambda, list, TRUE) == -8)
+    std::vector<ReflectionIndex> list;
+    if (GenerateReflectionIndices(window, cellValues, lambda, list, TRUE) == -8)
         return -8;
-    SortReflections(list, CompareReflectionsByDAndIndex);
-    MergeEquivalents(list, symmetry);
+    SortReflectionIndices(list);
+    const std::vector<int> multiplicity = MergeEquivalents(list, symmetry);
 
     p.ClearCalculatedData();
-    for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        if (list[i].multiplicity > 0)
-            p.uniqueReflections.Add(list[i]);
+    p.uniqueReflections.SetSize(std::count_if(multiplicity.begin(), multiplicity.end(), [](int n) { return n > 0; }));
+    INT_PTR unique = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (multiplicity[i] > 0) {
+            CRefl& r = p.uniqueReflections[unique++];
+            r.h = list[i].h;
+            r.k = list[i].k;
+            r.l = list[i].l;
+            r.d = list[i].d;
+            r.twoThetaCalc = list[i].twoTheta;
+            r.multiplicity = SHORT(multiplicity[i]);
+        }
 
     auto endProgress = [&] {
         if (progressShown)
@@ -224,37 +302,48 @@ int CStructure::CalcPowderPattern(int* missingElement)
                     return -4;
                 }
 
-    std::vector<double> factors(atomsOfList.size());
+    ScatteringSites sites;
+    for (INT_PTR j = 0; j < atomSites.sites.GetSize(); ++j) {
+        const CAtomSite& site = atomSites.sites[j];
+        if (site.parmIndex < 0 || site.parmIndex >= INT_PTR(atomsOfList.size()))
+            continue;
+        sites.x.push_back(site.xyz[0]);
+        sites.y.push_back(site.xyz[1]);
+        sites.z.push_back(site.xyz[2]);
+        sites.scatterer.push_back(site.parmIndex);
+    }
+    std::vector<std::array<int, 3>> indices;
+    std::vector<double> sinThetas;
+    for (INT_PTR i = 0; i < p.uniqueReflections.GetSize(); ++i) {
+        const CRefl& u = p.uniqueReflections[i];
+        indices.push_back({u.h, u.k, u.l});
+        sinThetas.push_back(std::sin(u.twoThetaCalc / 2 * RadiansPerDegree));
+    }
+    const AtomFactors factors(atomsOfList, radiation, diff42);
+    const std::vector<std::complex<double>> structureFactors =
+        SumStructureFactors(sites, indices, int(atomsOfList.size()), [&](size_t i, std::vector<double>& f) {
+            factors.Fill(sinThetas[i] * sinThetas[i] / (double(lambda) * lambda), f);
+        });
+
+    std::vector<double> intensities(structureFactors.size());
     double largest = 0;
     for (INT_PTR i = 0; i < p.uniqueReflections.GetSize(); ++i) {
         const CRefl& u = p.uniqueReflections[i];
-        const double theta = u.twoThetaCalc / 2 * RadiansPerDegree;
-        const double sinTheta = std::sin(theta);
-        const double s2 = sinTheta * sinTheta / (double(lambda) * lambda);
-        std::fill(factors.begin(), factors.end(), -999.0);
-        double sumA = 0, sumB = 0;
-        for (INT_PTR j = 0; j < atomSites.sites.GetSize(); ++j) {
-            const CAtomSite& site = atomSites.sites[j];
-            if (site.parmIndex < 0 || site.parmIndex >= INT_PTR(atomsOfList.size()))
-                continue;
-            double& f = factors[site.parmIndex];
-            if (f == -999.0)
-                f = ScatteringFactor(atomsOfList[site.parmIndex], radiation, s2, diff42);
-            const double phase = TwoPi * (u.h * site.xyz[0] + u.k * site.xyz[1] + u.l * site.xyz[2]);
-            sumA += f * std::cos(phase);
-            sumB += f * std::sin(phase);
-        }
-        const double f2 = sumA * sumA + sumB * sumB;
-        const double intensity = f2 * LorentzPolarisation(theta, lpMode) * u.multiplicity;
-        if (intensity <= 1)
+        intensities[size_t(i)] = std::norm(structureFactors[size_t(i)]) *
+                                 LorentzPolarisation(u.twoThetaCalc / 2 * RadiansPerDegree, lpMode) * u.multiplicity;
+        largest = std::max(largest, intensities[size_t(i)]);
+    }
+    p.calcReflections.SetSize(std::count_if(intensities.begin(), intensities.end(), [](double i) { return i > 1; }));
+    INT_PTR calculated = 0;
+    for (INT_PTR i = 0; i < p.uniqueReflections.GetSize(); ++i) {
+        if (intensities[size_t(i)] <= 1)
             continue;
-        CRefl r = u;
-        r.fCalc = std::sqrt(f2);
-        r.iCalc = intensity;
-        r.sinSqTheta = sinTheta * sinTheta;
+        CRefl& r = p.calcReflections[calculated++];
+        r = p.uniqueReflections[i];
+        r.fCalc = std::sqrt(std::norm(structureFactors[size_t(i)]));
+        r.iCalc = intensities[size_t(i)];
+        r.sinSqTheta = sinThetas[size_t(i)] * sinThetas[size_t(i)];
         r.fwhm = p.fwhm;
-        p.calcReflections.Add(r);
-        largest = std::max(largest, intensity);
     }
     if (largest >= 1)
         for (INT_PTR i = 0; i < p.calcReflections.GetSize(); ++i)
