@@ -11,6 +11,7 @@
 
 #include "document/pelorindoc.h"
 #include "model/filehelpers.h"
+#include "model/powderpattern.h"
 #include "model/resources.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
@@ -165,5 +166,32 @@ void OpenEntry(benchmark::State& state)
 }
 // Second argument 1: with the picture's automatic build.
 BENCHMARK(OpenEntry)->ArgsProduct({{5700, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The entry opened and built, then what the diagram pane does on the user-interface thread when
+// it meets the outdated pattern of so large a cell: the inputs read twice (the size estimate and
+// the worker's copy); the sums themselves run on the worker.
+void OpenEntryAndHandThePatternOver(benchmark::State& state)
+{
+    App();
+    const std::string source = WriteEntry(int(state.range(0)));
+    double work = 0;
+    for (auto _ : state) {
+        CPelorinDoc doc;
+        if (!OpenThroughDocument(source, doc)) {
+            state.SkipWithError("the entry was not opened");
+            break;
+        }
+        doc.BuildOpenedStructure();
+        work = CPatternCalculation(doc.m_structure).Work();
+        CPatternCalculation handedOver(doc.m_structure);
+        benchmark::DoNotOptimize(handedOver);
+    }
+    state.counters["site_terms"] = work;
+}
+BENCHMARK(OpenEntryAndHandThePatternOver)->Arg(5700)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

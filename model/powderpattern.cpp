@@ -10,15 +10,20 @@
 #include "model/base/crystalsystem.h"
 #include "model/base/scattering.h"
 #include "model/structure.h"
+#include "model/structurefactorsum.h"
 
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progress.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
+#include <map>
 #include <vector>
 
-namespace {
+// Named rather than anonymous: the calculation's input holds these types.
+namespace patterninput {
 
 constexpr int MaxEquivalents = 48;
 constexpr double UDamping = 78.95683960306314;  // 8 pi^2
@@ -98,54 +103,125 @@ double CoefficientSum(const double* c, double s2)
     return f;
 }
 
-double ScatteringFactor(const AtomScattering& atom, int radiation, double s2, const CDiff42& job)
+// The atom's factor before the displacement damps it.
+// The dummy atom's factors, copied from the job settings.
+struct DummyScatterer {
+    double xray[9], electron[9], neutron;
+};
+
+double UndampedFactor(const AtomScattering& atom, int radiation, double s2, const DummyScatterer& job)
 {
     double f = 0;
     for (const Component& c : atom.components) {
         double part;
         if (radiation == Neutron) {
-            part = c.element == 0 ? job.dummyScatterNeutron : NeutronScatteringLength(c.element);
+            part = c.element == 0 ? job.neutron : NeutronScatteringLength(c.element);
         } else if (radiation == Electron) {
-            part = CoefficientSum(c.element == 0 ? job.dummyScatterElectron : c.coefficients, s2);
+            part = CoefficientSum(c.element == 0 ? job.electron : c.coefficients, s2);
             if (c.element != 0)
                 part = (AtomicNumber(c.element) - part) * MottBethe / s2;
         } else {
-            part = CoefficientSum(c.element == 0 ? job.dummyScatterXray : c.coefficients, s2);
+            part = CoefficientSum(c.element == 0 ? job.xray : c.coefficients, s2);
         }
         f += c.weight * part;
-    }
-    if (atom.displacement != -999.0) {
-        if (atom.displacementKind == 5)
-            f *= std::exp(-atom.displacement * s2);
-        else if (atom.displacementKind == 4)
-            f *= std::exp(-UDamping * atom.displacement * s2);
     }
     return f;
 }
 
-// Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
-// others get -n.
-void MergeEquivalents(CArray<CRefl>& list, const CSymmetry& symmetry)
+// The exponent of the displacement's damping per s^2; 0 for none.
+double DampingRate(const AtomScattering& atom)
 {
+    if (atom.displacement == -999.0)
+        return 0;
+    if (atom.displacementKind == 5)
+        return atom.displacement;
+    if (atom.displacementKind == 4)
+        return UDamping * atom.displacement;
+    return 0;
+}
+
+// The atoms' factors at one s^2. Atoms of equal scatterers and equal displacements share one
+// evaluation each, so that a protein of thousands of atoms costs a few exponentials per element
+// and per distinct displacement rather than five per atom.
+class AtomFactors {
+public:
+    AtomFactors(const std::vector<AtomScattering>& atoms, int radiation, const DummyScatterer& job)
+        : m_radiation(radiation), m_job(job)
+    {
+        std::map<std::vector<double>, int> scatterers;
+        std::map<double, int> rates;
+        for (const AtomScattering& atom : atoms) {
+            std::vector<double> key;
+            for (const Component& c : atom.components) {
+                key.push_back(c.element);
+                key.push_back(c.weight);
+                key.insert(key.end(), std::begin(c.coefficients), std::end(c.coefficients));
+            }
+            const auto scatterer = scatterers.emplace(key, int(m_scatterers.size()));
+            if (scatterer.second)
+                m_scatterers.push_back(&atom);
+            m_scattererOf.push_back(scatterer.first->second);
+            const double rate = DampingRate(atom);
+            int rateIndex = -1;
+            if (rate != 0) {
+                const auto found = rates.emplace(rate, int(m_rates.size()));
+                if (found.second)
+                    m_rates.push_back(rate);
+                rateIndex = found.first->second;
+            }
+            m_rateOf.push_back(rateIndex);
+        }
+    }
+
+    // Safe to call from several threads at once.
+    void Fill(double s2, std::vector<double>& factors) const
+    {
+        std::vector<double> undamped(m_scatterers.size()), damping(m_rates.size());
+        for (size_t i = 0; i < m_scatterers.size(); ++i)
+            undamped[i] = UndampedFactor(*m_scatterers[i], m_radiation, s2, m_job);
+        for (size_t i = 0; i < m_rates.size(); ++i)
+            damping[i] = std::exp(-m_rates[i] * s2);
+        for (size_t atom = 0; atom < m_scattererOf.size(); ++atom) {
+            double f = undamped[size_t(m_scattererOf[atom])];
+            if (m_rateOf[atom] >= 0)
+                f *= damping[size_t(m_rateOf[atom])];
+            factors[atom] = f;
+        }
+    }
+
+private:
+    int m_radiation;
+    const DummyScatterer& m_job;
+    std::vector<const AtomScattering*> m_scatterers;
+    std::vector<double> m_rates;
+    std::vector<int> m_scattererOf, m_rateOf;
+};
+
+// Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
+// others get -n; entries start unset (below -MaxEquivalents).
+std::vector<int> MergeEquivalents(const std::vector<ReflectionIndex>& list, const CSymmetry& symmetry)
+{
+    std::vector<int> multiplicity(list.size(), -999);
     ReflectionEquivalents equivalents;
-    for (INT_PTR start = 0; start < list.GetSize();) {
-        INT_PTR end = start + 1;
-        while (end < list.GetSize() && std::fabs(list[end].d - list[start].d) <= 1e-6)
+    for (size_t start = 0; start < list.size();) {
+        size_t end = start + 1;
+        while (end < list.size() && std::fabs(list[end].d - list[start].d) <= 1e-6)
             ++end;
-        for (INT_PTR i = start; i < end; ++i) {
-            CRefl& r = list[i];
-            if (r.multiplicity >= -MaxEquivalents && r.multiplicity <= -1)
+        for (size_t i = start; i < end; ++i) {
+            const ReflectionIndex& r = list[i];
+            if (multiplicity[i] >= -MaxEquivalents && multiplicity[i] <= -1)
                 continue;
             const int n = std::min(equivalents.Take(symmetry, r.h, r.k, r.l), MaxEquivalents);
-            r.multiplicity = SHORT(n);
+            multiplicity[i] = n;
             if (n <= 1)
                 continue;
-            for (INT_PTR j = start; j < end; ++j)
-                if (list[j].multiplicity < -MaxEquivalents && equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
-                    list[j].multiplicity = SHORT(-n);
+            for (size_t j = start; j < end; ++j)
+                if (multiplicity[j] < -MaxEquivalents && equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
+                    multiplicity[j] = -n;
         }
         start = end;
     }
+    return multiplicity;
 }
 
 bool CellIncomplete(const CCell& cell)
@@ -156,7 +232,9 @@ bool CellIncomplete(const CCell& cell)
     return false;
 }
 
-}  // namespace
+}  // namespace patterninput
+
+using namespace patterninput;
 
 double AutomaticTwoThetaMin(double maxAxisSpacing, double lambda, double twoThetaMax)
 {
@@ -164,114 +242,211 @@ double AutomaticTwoThetaMin(double maxAxisSpacing, double lambda, double twoThet
     return std::max(std::floor((t - 1) * 0.2) * 5, 0.01);
 }
 
-int CStructure::CalcPowderPattern(int* missingElement)
-{
-    CPowder& p = powder;
-    if (CellIncomplete(cell))
-        return -2;
-    const float lambda = p.lambda1;
-    if (p.twoThetaMin < 0)
-        p.twoThetaMin = float(AutomaticTwoThetaMin(cell.GetMaxAxisDSpacing(), lambda, p.twoThetaMax));
-    if (atomSites.sites.GetSize() == 0) {
-        p.ClearCalculatedData();
-        return -3;
-    }
-    const int radiation = p.radiationCode % 10, lpMode = p.radiationCode / 10;
+struct CPatternCalculation::Input {
+    int status = 1;  // -2 or -3 when the structure cannot have a pattern
+    float window[2] = {};
+    float cell[6] = {};
+    float lambda = 0, fwhm = 0;
+    int radiation = 0, lpMode = 0;
+    bool progressShown = false, scatterers = false;
+    CSymmetry symmetry;
+    DummyScatterer dummy{};
+    std::vector<AtomScattering> atoms;
+    ScatteringSites sites;
+};
 
-    const double dmin = lambda / (2 * std::sin(p.twoThetaMax / 2 * RadiansPerDegree));
-    const int system = SpaceGroupToLatticeSystem(symmetry.number, symmetry.code % 100);
+struct CPatternCalculation::Output {
+    int result = 0;
+    int missingElement = 0;
+    CArray<CRefl> unique, calculated;
+};
+
+CPatternCalculation::CPatternCalculation(CStructure& s)
+    : m_in(std::make_unique<Input>()), m_out(std::make_unique<Output>())
+{
+    Input& in = *m_in;
+    CPowder& p = s.powder;
+    if (CellIncomplete(s.cell)) {
+        in.status = -2;
+        return;
+    }
+    in.lambda = p.lambda1;
+    if (p.twoThetaMin < 0)
+        p.twoThetaMin = float(AutomaticTwoThetaMin(s.cell.GetMaxAxisDSpacing(), in.lambda, p.twoThetaMax));
+    if (s.atomSites.sites.GetSize() == 0) {
+        in.status = -3;
+        return;
+    }
+    in.radiation = p.radiationCode % 10, in.lpMode = p.radiationCode / 10;
+    in.fwhm = p.fwhm;
+    in.window[0] = p.twoThetaMin, in.window[1] = p.twoThetaMax;
+    const CCell& c = s.cell;
+    const float cell[6] = {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
+    std::copy(cell, cell + 6, in.cell);
+    in.symmetry = s.symmetry;
+
+    const double dmin = in.lambda / (2 * std::sin(p.twoThetaMax / 2 * RadiansPerDegree));
+    const int system = SpaceGroupToLatticeSystem(s.symmetry.number, s.symmetry.code % 100);
     const bool orthogonal = system == 3 || system == 4 || system == 7;
-    const double estimate =
-        double(int(cell.a / dmin)) * int(cell.b / dmin) * int(cell.c / dmin) * (orthogonal ? 1 : 8) - 1;
-    const bool progressShown = estimate >= 1000;
+    const double estimate = double(int(c.a / dmin)) * int(c.b / dmin) * int(c.c / dmin) * (orthogonal ? 1 : 8) - 1;
+    in.progressShown = estimate >= 1000;
+
+    in.scatterers = s.parms.sites.GetSize() > 0 && s.atomTypes.types.GetSize() > 0;
+    std::copy(std::begin(s.diff42.dummyScatterXray), std::end(s.diff42.dummyScatterXray), in.dummy.xray);
+    std::copy(std::begin(s.diff42.dummyScatterElectron), std::end(s.diff42.dummyScatterElectron), in.dummy.electron);
+    in.dummy.neutron = s.diff42.dummyScatterNeutron;
+    for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i)
+        in.atoms.push_back(DescribeAtom(s, s.parms.sites[i]));
+    for (INT_PTR j = 0; j < s.atomSites.sites.GetSize(); ++j) {
+        const CAtomSite& site = s.atomSites.sites[j];
+        if (site.parmIndex < 0 || site.parmIndex >= INT_PTR(in.atoms.size()))
+            continue;
+        in.sites.x.push_back(site.xyz[0]);
+        in.sites.y.push_back(site.xyz[1]);
+        in.sites.z.push_back(site.xyz[2]);
+        in.sites.scatterer.push_back(site.parmIndex);
+    }
+}
+
+CPatternCalculation::~CPatternCalculation() = default;
+
+double CPatternCalculation::Work() const
+{
+    const Input& in = *m_in;
+    if (in.status != 1)
+        return 0;
+    // The reflections of half the sphere of radius 1/dmin (Friedel's opposites once), times the
+    // sites: an upper bound for the unique reflections of any symmetry.
+    const double dmin = in.lambda / (2 * std::sin(in.window[1] / 2 * RadiansPerDegree));
+    return 2.1 * double(in.cell[0]) * in.cell[1] * in.cell[2] / (dmin * dmin * dmin) * double(in.sites.x.size());
+}
+
+void CPatternCalculation::Run(bool progress)
+{
+    const Input& in = *m_in;
+    Output& out = *m_out;
+    out.result = in.status;
+    if (in.status != 1)
+        return;
+    const bool progressShown = progress && in.progressShown;
     if (progressShown)
         CurrentProgress().BeginProgress(IDS_REFLECTIONS_PROGRESS);
-
-    const float window[2] = {p.twoThetaMin, p.twoThetaMax};
-    const float cellValues[6] = {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma};
-    CArray<CRefl> list;
-    list.RemoveAll();
-    if (GenerateReflections(window, cellValues, lambda, list, TRUE) == -8)
-        return -8;
-    SortReflections(list, CompareReflectionsByDAndIndex);
-    MergeEquivalents(list, symmetry);
-
-    p.ClearCalculatedData();
-    for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        if (list[i].multiplicity > 0)
-            p.uniqueReflections.Add(list[i]);
-
-    auto endProgress = [&] {
-        if (progressShown)
-            CurrentProgress().EndProgress(IDS_REFLECTIONS_DONE, int(p.calcReflections.GetSize()));
-    };
-    if (parms.sites.GetSize() == 0 || atomTypes.types.GetSize() == 0) {
-        endProgress();
-        return 0;
+    std::vector<ReflectionIndex> list;
+    if (GenerateReflectionIndices(in.window, in.cell, in.lambda, list, progress) == -8) {
+        out.result = -8;
+        return;
     }
+    SortReflectionIndices(list);
+    const std::vector<int> multiplicity = MergeEquivalents(list, in.symmetry);
+    out.unique.SetSize(std::count_if(multiplicity.begin(), multiplicity.end(), [](int n) { return n > 0; }));
+    INT_PTR unique = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (multiplicity[i] > 0) {
+            CRefl& r = out.unique[unique++];
+            r.h = list[i].h;
+            r.k = list[i].k;
+            r.l = list[i].l;
+            r.d = list[i].d;
+            r.twoThetaCalc = list[i].twoTheta;
+            r.multiplicity = SHORT(multiplicity[i]);
+        }
+    out.result = Calculate();
+    if (progressShown)
+        CurrentProgress().EndProgress(IDS_REFLECTIONS_DONE, int(out.calculated.GetSize()));
+}
 
-    std::vector<AtomScattering> atomsOfList;
-    for (INT_PTR i = 0; i < parms.sites.GetSize(); ++i)
-        atomsOfList.push_back(DescribeAtom(*this, parms.sites[i]));
-    if (radiation == Neutron)
-        for (const AtomScattering& atom : atomsOfList)
+int CPatternCalculation::Calculate()
+{
+    const Input& in = *m_in;
+    Output& out = *m_out;
+    if (!in.scatterers)
+        return 0;
+    if (in.radiation == Neutron)
+        for (const AtomScattering& atom : in.atoms)
             for (const Component& c : atom.components)
                 if (c.element != 0 && NeutronScatteringLength(c.element) == -999.0) {
-                    p.ClearCalculatedData();
-                    if (missingElement)
-                        *missingElement = c.element;
-                    endProgress();
+                    out.unique.RemoveAll();
+                    out.missingElement = c.element;
                     return -4;
                 }
 
-    std::vector<double> factors(atomsOfList.size());
+    const CArray<CRefl>& uniques = out.unique;
+    std::vector<std::array<int, 3>> indices;
+    std::vector<double> sinThetas;
+    for (INT_PTR i = 0; i < uniques.GetSize(); ++i) {
+        const CRefl& u = uniques[i];
+        indices.push_back({u.h, u.k, u.l});
+        sinThetas.push_back(std::sin(u.twoThetaCalc / 2 * RadiansPerDegree));
+    }
+    const double lambda = in.lambda;
+    const AtomFactors factors(in.atoms, in.radiation, in.dummy);
+    const std::vector<std::complex<double>> structureFactors = SumStructureFactors(
+        in.sites, indices, int(in.atoms.size()),
+        [&](size_t i, std::vector<double>& f) { factors.Fill(sinThetas[i] * sinThetas[i] / (lambda * lambda), f); });
+
+    std::vector<double> intensities(structureFactors.size());
     double largest = 0;
-    for (INT_PTR i = 0; i < p.uniqueReflections.GetSize(); ++i) {
-        const CRefl& u = p.uniqueReflections[i];
-        const double theta = u.twoThetaCalc / 2 * RadiansPerDegree;
-        const double sinTheta = std::sin(theta);
-        const double s2 = sinTheta * sinTheta / (double(lambda) * lambda);
-        std::fill(factors.begin(), factors.end(), -999.0);
-        double sumA = 0, sumB = 0;
-        for (INT_PTR j = 0; j < atomSites.sites.GetSize(); ++j) {
-            const CAtomSite& site = atomSites.sites[j];
-            if (site.parmIndex < 0 || site.parmIndex >= INT_PTR(atomsOfList.size()))
-                continue;
-            double& f = factors[site.parmIndex];
-            if (f == -999.0)
-                f = ScatteringFactor(atomsOfList[site.parmIndex], radiation, s2, diff42);
-            const double phase = TwoPi * (u.h * site.xyz[0] + u.k * site.xyz[1] + u.l * site.xyz[2]);
-            sumA += f * std::cos(phase);
-            sumB += f * std::sin(phase);
-        }
-        const double f2 = sumA * sumA + sumB * sumB;
-        const double intensity = f2 * LorentzPolarisation(theta, lpMode) * u.multiplicity;
-        if (intensity <= 1)
+    for (INT_PTR i = 0; i < uniques.GetSize(); ++i) {
+        const CRefl& u = uniques[i];
+        intensities[size_t(i)] = std::norm(structureFactors[size_t(i)]) *
+                                 LorentzPolarisation(u.twoThetaCalc / 2 * RadiansPerDegree, in.lpMode) * u.multiplicity;
+        largest = std::max(largest, intensities[size_t(i)]);
+    }
+    CArray<CRefl>& calculated = out.calculated;
+    calculated.SetSize(std::count_if(intensities.begin(), intensities.end(), [](double i) { return i > 1; }));
+    INT_PTR next = 0;
+    for (INT_PTR i = 0; i < uniques.GetSize(); ++i) {
+        if (intensities[size_t(i)] <= 1)
             continue;
-        CRefl r = u;
-        r.fCalc = std::sqrt(f2);
-        r.iCalc = intensity;
-        r.sinSqTheta = sinTheta * sinTheta;
-        r.fwhm = p.fwhm;
-        p.calcReflections.Add(r);
-        largest = std::max(largest, intensity);
+        CRefl& r = calculated[next++];
+        r = uniques[i];
+        r.fCalc = std::sqrt(std::norm(structureFactors[size_t(i)]));
+        r.iCalc = intensities[size_t(i)];
+        r.sinSqTheta = sinThetas[size_t(i)] * sinThetas[size_t(i)];
+        r.fwhm = in.fwhm;
     }
     if (largest >= 1)
-        for (INT_PTR i = 0; i < p.calcReflections.GetSize(); ++i)
-            p.calcReflections[i].iCalcRel = p.calcReflections[i].iCalc * 1000 / largest;
-    endProgress();
+        for (INT_PTR i = 0; i < calculated.GetSize(); ++i)
+            calculated[i].iCalcRel = calculated[i].iCalc * 1000 / largest;
     return 1;
+}
+
+int CPatternCalculation::Install(CStructure& s, int* missingElement)
+{
+    Output& out = *m_out;
+    CPowder& p = s.powder;
+    if (out.result == -2 || out.result == -8)
+        return out.result;
+    p.ClearCalculatedData();
+    p.uniqueReflections.Copy(out.unique);
+    p.calcReflections.Copy(out.calculated);
+    if (out.result == -4 && missingElement)
+        *missingElement = out.missingElement;
+    return out.result;
+}
+
+int CStructure::CalcPowderPattern(int* missingElement)
+{
+    CPatternCalculation calculation(*this);
+    calculation.Run(true);
+    return calculation.Install(*this, missingElement);
 }
 
 int RecalculatePowderPattern(CStructure& s)
 {
     int missing = 0;
     const int result = s.CalcPowderPattern(&missing);
+    FinishPowderPattern(s, result, missing);
+    return result;
+}
+
+void FinishPowderPattern(CStructure& s, int result, int missingElement)
+{
     if (result == -8) {
         AfxMessageBox(IDS_PATTERN_CANCELLED);
     } else if (result == -4) {
         CString text;
-        text.Format("No neutron scattering length for element %s.", ElementSymbolText(missing).GetString());
+        text.Format("No neutron scattering length for element %s.", ElementSymbolText(missingElement).GetString());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     CPowder& p = s.powder;
@@ -281,5 +456,4 @@ int RecalculatePowderPattern(CStructure& s)
     p.CalcProfilePattern(0);
     p.CalcProfilePattern(1);
     s.powderRecalculation = 0;
-    return result;
 }

@@ -25,21 +25,11 @@ bool Same(double x, double y)
     return std::fabs(x - y) < CellTolerance;
 }
 
-CRefl MakeReflection(int h, int k, int l, double d, double theta)
-{
-    CRefl r;
-    r.h = SHORT(h);
-    r.k = SHORT(k);
-    r.l = SHORT(l);
-    r.d = d;
-    r.twoThetaCalc = 2 * theta * DegreesPerRadian;
-    return r;
-}
-
 // Walks the triplets of one enumeration, keeping the examined count and reporting progress.
 class Enumeration {
 public:
-    Enumeration(double wavelength, double thetaMin, double thetaMax, CArray<CRefl>& out, BOOL progress, double total)
+    Enumeration(double wavelength, double thetaMin, double thetaMax, std::vector<ReflectionIndex>& out, BOOL progress,
+                double total)
         : m_lambda(wavelength), m_thetaMin(thetaMin), m_thetaMax(thetaMax), m_out(out), m_progress(progress),
           m_total(std::max(total, 1.0))
     {
@@ -54,7 +44,7 @@ public:
             return true;
         const double shrink = std::max(1.0, m_total / INT_MAX);
         const int done = int(std::min(double(m_examined) * scale / shrink, double(INT_MAX)));
-        return CurrentProgress().StepProgress(done, int(m_total / shrink), int(m_out.GetSize())) == 0;
+        return CurrentProgress().StepProgress(done, int(m_total / shrink), int(m_out.size())) == 0;
     }
 
     // The Bragg angle of a spacing; false when it lies outside the window.
@@ -65,11 +55,14 @@ public:
         return theta >= m_thetaMin && theta <= m_thetaMax;
     }
 
-    void Store(int h, int k, int l, double d, double theta) { m_out.Add(MakeReflection(h, k, l, d, theta)); }
+    void Store(int h, int k, int l, double d, double theta)
+    {
+        m_out.push_back({SHORT(h), SHORT(k), SHORT(l), d, 2 * theta * DegreesPerRadian});
+    }
 
 private:
     double m_lambda, m_thetaMin, m_thetaMax;
-    CArray<CRefl>& m_out;
+    std::vector<ReflectionIndex>& m_out;
     BOOL m_progress;
     double m_total;
     long long m_examined = 0;
@@ -189,7 +182,25 @@ bool ReflectionEquivalents::Contains(int h, int k, int l, int first) const
 
 int GenerateReflections(const float* window, const float* cell, float wavelength, CArray<CRefl>& out, BOOL progress)
 {
+    std::vector<ReflectionIndex> indices;
+    const int result = GenerateReflectionIndices(window, cell, wavelength, indices, progress);
     out.RemoveAll();
+    out.SetSize(INT_PTR(indices.size()));
+    for (size_t i = 0; i < indices.size(); ++i) {
+        CRefl& r = out[INT_PTR(i)];
+        r.h = indices[i].h;
+        r.k = indices[i].k;
+        r.l = indices[i].l;
+        r.d = indices[i].d;
+        r.twoThetaCalc = indices[i].twoTheta;
+    }
+    return result;
+}
+
+int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
+                              std::vector<ReflectionIndex>& out, BOOL progress)
+{
+    out.clear();
     const double thetaMin = window[0] * 0.5 * RadiansPerDegree, thetaMax = window[1] * 0.5 * RadiansPerDegree;
     const double dmin = wavelength / (2 * std::sin(thetaMax));
     const double limit = 1 / (dmin * dmin);
@@ -204,29 +215,43 @@ int GenerateReflections(const float* window, const float* cell, float wavelength
         Enumeration walk(wavelength, thetaMin, thetaMax, out, progress, total);
         result = EnumerateOblique(cell, kind, dmin, limit, walk);
     }
-    return result == -8 ? -8 : int(out.GetSize());
+    return result == -8 ? -8 : int(out.size());
 }
 
 int CompareReflectionsByD(const CRefl& a, const CRefl& b)
+{
+    return a.d > b.d ? -1 : a.d < b.d ? 1 : 0;
+}
+
+namespace {
+
+template <class Reflection>
+int CompareByDAndIndex(const Reflection& a, const Reflection& b)
 {
     if (a.d > b.d)
         return -1;
     if (a.d < b.d)
         return 1;
-    return 0;
-}
-
-int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b)
-{
-    if (const int byD = CompareReflectionsByD(a, b))
-        return byD;
-    for (auto index : {&CRefl::l, &CRefl::k, &CRefl::h}) {
+    for (auto index : {&Reflection::l, &Reflection::k, &Reflection::h}) {
         if (a.*index > b.*index)
             return -1;
         if (a.*index < b.*index)
             return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b)
+{
+    return CompareByDAndIndex(a, b);
+}
+
+void SortReflectionIndices(std::vector<ReflectionIndex>& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const ReflectionIndex& a, const ReflectionIndex& b) { return CompareByDAndIndex(a, b) < 0; });
 }
 
 void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRefl&))

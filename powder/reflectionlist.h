@@ -10,6 +10,8 @@
 #include "platform/core/array.h"
 #include "platform/core/types.h"
 
+#include <vector>
+
 constexpr int IDS_PEAK_POSITIONS_PROGRESS = 962;
 
 // Room for a reflection's equivalents: entry 0 holds the reflection itself.
@@ -23,16 +25,27 @@ struct ReflectionEquivalents {
     bool Contains(int h, int k, int l, int first = 0) const;
 };
 
+// A reflection of the enumeration: its indices, spacing and 2Theta in degrees.
+struct ReflectionIndex {
+    SHORT h, k, l;
+    double d, twoTheta;
+};
+
 // window: 2Theta minimum and maximum; cell: a, b, c, alpha, beta, gamma. Empties out and fills
 // it. With progress, every 100th examined triplet is reported to the progress service. Returns
 // the number of reflections, -8 after a user break (the reflections found so far stay).
 int GenerateReflections(const float* window, const float* cell, float wavelength, CArray<CRefl>& out, BOOL progress);
+// The same enumeration as bare indices, for lists too long to hold as reflection objects.
+int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
+                              std::vector<ReflectionIndex>& out, BOOL progress);
 
 // Larger d first.
 int CompareReflectionsByD(const CRefl& a, const CRefl& b);
 // Larger d first; on equal d larger l, then larger k, then larger h.
 int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b);
 void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRefl&));
+// In the order of CompareReflectionsByDAndIndex, equal entries kept in their order.
+void SortReflectionIndices(std::vector<ReflectionIndex>& list);
 
 // Appends the distinct peak positions (intensities -999) the cell and space group allow inside
 // the window. Returns the entry count of peaks, -8 after a user break. A large cell begins the

@@ -24,6 +24,7 @@ const StringResource Strings[] = {
     {342, "An error occurred while writing structure picture to Windows Metafile file."},
     {675, "Diffraction diagram successfully copied to clipboard (bitmap, metafile)"},
     {676, "An error occured when copying the diffraction diagram to the clipboard"},
+    {695, "Calculating the powder pattern..."},
     {734, "Diffraction Diagram Settings"},
     {961, "Calculation of powder pattern has been cancelled."},
     {32997, "Update contents of active view\nUpdate"},

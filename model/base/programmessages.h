@@ -32,6 +32,8 @@ constexpr UINT WM_CALCCANDIDATERFACTOR = WM_USER + 0x2a;
 constexpr UINT WM_JOBPROGRESS = WM_USER + 0x2b;
 constexpr UINT WM_DOCUMENTNOTIFY = WM_USER + 0x2c;
 constexpr UINT WM_STOPJOB = WM_USER + 0x2d;
+// Posted by a worker to the diagram pane whose powder pattern it has calculated.
+constexpr UINT WM_PATTERNCALCULATED = WM_USER + 0x2e;
 
 // WM_DOCUMENTNOTIFY's wParam: a child frame of the document became active; the document was renamed.
 constexpr WPARAM DOCUMENTNOTIFY_ACTIVATED = 2;

@@ -224,29 +224,12 @@ int CPictureRenderer::DrawUserTexts()
 
 RECT CPictureRenderer::LegendBox(int u, int v) const
 {
-    const CLegend& legend = structure->legend;
-    const int x = int(legend.position[0] * pixelsPerCmX), y = int(legend.position[1] * pixelsPerCmY);
-    RECT box{0, 0, 0, 0};
-    switch (legend.alignment) {
-    case 0:
-        box = RECT{x - u / 2, y + v / 2, x + u / 2, y - v / 2};
-        break;
-    case 1:
-        box.left = -width / 2 + x, box.right = box.left + u, box.top = height / 2 + y, box.bottom = box.top - v;
-        break;
-    case 2:
-        box.right = width / 2 + x, box.left = box.right - u, box.top = height / 2 + y, box.bottom = box.top - v;
-        break;
-    case 3:
-        box.left = -width / 2 + x, box.right = box.left + u, box.bottom = -height / 2 + y, box.top = box.bottom + v;
-        break;
-    case 4:
-        box.right = width / 2 + x, box.left = box.right - u, box.bottom = -height / 2 + y, box.top = box.bottom + v;
-        break;
-    default:
-        break;
-    }
-    return box;
+    // Placed as the painter places it, in pixels from the top left corner (so that both round
+    // alike), then taken into the overlay's frame: origin at the centre, y upward.
+    const float scale[2] = {pixelsPerCmX, pixelsPerCmY};
+    RECT placed;
+    structure->legend.GetPlacementRect(&placed, SIZE{u, v}, RECT{0, 0, width, height}, scale);
+    return RECT{placed.left - width / 2, height / 2 - placed.top, placed.right - width / 2, height / 2 - placed.bottom};
 }
 
 void CPictureRenderer::DrawLegendFrame(const RECT& box, COLORREF colour) const
@@ -335,7 +318,9 @@ void CPictureRenderer::DrawLegendRows(const std::vector<LegendRow>& rows, COLORR
         textWidth =
             std::max(textWidth, MeasureText(row.text, fontPixels, legend.fontFace, legend.fontAttributes, 0).Width());
     }
-    const int u = int(largest * 2.2f * pixelsPerCmX) + textWidth;
+    // Right of the names the room the spheres have left of them, and the frame's line inside.
+    const int margin = int(std::ceil((0.1f * largest + legend.thickness) * pixelsPerCmX));
+    const int u = int(largest * 2.2f * pixelsPerCmX) + textWidth + margin;
     const int v = int((2 * sum + 0.1f * float(rows.size())) * pixelsPerCmY);
     const RECT box = LegendBox(u, v);
     const COLORREF frame = ResolveColor(legend.colour);

@@ -1,5 +1,6 @@
 #include "powder/angles.h"
 #include "model/powderpattern.h"
+#include "powder/reflectionlist.h"
 
 #include "powderfixture.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 using namespace powdertest;
 
@@ -270,6 +272,74 @@ TEST(RecalculatePowderPatternTest, RunsTheWholeSequenceAndReportsFailuresOnce)
     EXPECT_STREQ(HeadlessPrompt().Messages()[0].text.GetString(), "Calculation of powder pattern has been cancelled.");
     HeadlessPrompt().Clear();
     InstallStringTable({});
+}
+
+// A few cells of every kind with atoms in general positions, several elements, occupancies and
+// displacements: each calculated factor is the sum over the cell's sites written out with the
+// element's built-in coefficients (to 1e-9 of the sum of the site factors, far below what a
+// wrong phase or factor gives), and the unique reflections' multiplicities account for every
+// reflection of the window exactly once.
+TEST(CalcPowderPatternTest, FactorsAreTheDirectSumsOverTheCellsSites)
+{
+    struct Case {
+        const char* group;
+        std::initializer_list<float> cell;
+        int atoms;
+        float twoThetaMax;
+    };
+    const Case cases[] = {
+        {"F m -3 m", {5.64f, 5.64f, 5.64f, 90, 90, 90}, 2, 120},
+        {"P 1 21/c 1", {7, 9, 11, 90, 97.5f, 90}, 14, 70},
+        {"P -1", {5, 6, 7, 80, 85, 95}, 9, 80},
+        {"P 63/m", {9.4f, 9.4f, 6.9f, 90, 90, 120}, 6, 80},
+        {"P 21 21 21", {15, 18, 21, 90, 90, 90}, 40, 45},
+    };
+    const int elements[] = {11, 17, 6, 8, 7};
+    for (const Case& c : cases) {
+        CStructure s;
+        Define(s, c.group, c.cell, {}, 5, c.twoThetaMax);
+        CArray<CParm> atoms;
+        for (int i = 0; i < c.atoms; ++i) {
+            CParm atom = Atom(elements[i % 5], 0.05f + 0.37f * float(i % 7) / 7 + 0.011f * float(i),
+                              0.13f + 0.29f * float(i % 5) / 5, 0.21f + 0.07f * float(i % 11));
+            if (c.atoms == 2)
+                atom.xyz[0] = atom.xyz[1] = atom.xyz[2] = 0.5f * float(i);
+            atom.occupancy = i % 3 == 0 ? 0.75f : 1.0f;
+            atom.displacementKind = 5;
+            atom.isoDisplacement = 1.0f + 0.25f * float(i % 4);
+            atoms.Add(atom);
+        }
+        float cell[6];
+        std::copy(c.cell.begin(), c.cell.end(), cell);
+        s.DefineStructure(c.group, cell, atoms);
+        ASSERT_EQ(s.CalcPowderPattern(), 1) << c.group;
+        const CArray<CRefl>& calculated = s.powder.calcReflections;
+        ASSERT_GT(calculated.GetSize(), 5) << c.group;
+        for (INT_PTR i = 0; i < calculated.GetSize(); ++i) {
+            const CRefl& r = calculated[i];
+            const double s2 = r.sinSqTheta / (double(CuKa1) * CuKa1);
+            std::complex<double> sum;
+            double scale = 0;
+            for (INT_PTR j = 0; j < s.atomSites.sites.GetSize(); ++j) {
+                const CAtomSite& site = s.atomSites.sites[j];
+                const CParm& atom = atoms[site.parmIndex];
+                const double occupancy = atom.occupancy < 1 ? atom.occupancy : 1.0;
+                const double f = BuiltInXrayFactor(atom.element, s2) * occupancy * std::exp(-atom.isoDisplacement * s2);
+                const double phase =
+                    2 * M_PI * (r.h * double(site.xyz[0]) + r.k * double(site.xyz[1]) + r.l * double(site.xyz[2]));
+                sum += f * std::polar(1.0, phase);
+                scale += std::fabs(f);
+            }
+            ASSERT_NEAR(r.fCalc, std::abs(sum), 1e-9 * scale) << c.group << " " << r.h << " " << r.k << " " << r.l;
+        }
+        const float window[2] = {s.powder.twoThetaMin, s.powder.twoThetaMax};
+        CArray<CRefl> all;
+        const int generated = GenerateReflections(window, cell, CuKa1, all, FALSE);
+        int accounted = 0;
+        for (INT_PTR i = 0; i < s.powder.uniqueReflections.GetSize(); ++i)
+            accounted += s.powder.uniqueReflections[i].multiplicity;
+        EXPECT_EQ(accounted, generated) << c.group;
+    }
 }
 
 }  // namespace

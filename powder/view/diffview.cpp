@@ -7,6 +7,7 @@
 #include "model/base/programmessages.h"
 #include "model/powderpattern.h"
 #include "model/structure.h"
+#include "patternjob.h"
 #include "powder/powder.h"
 
 #include "platform/gdi/memdc.h"
@@ -45,12 +46,15 @@ ON_UPDATE_COMMAND_UI(ID_DIAGRAM_SAVE_GRAPHICS, &CDiffView::OnUpdateAlways)
 ON_COMMAND(ID_DIAGRAM_UPDATE, &CDiffView::OnUpdateDiagram)
 ON_UPDATE_COMMAND_UI(ID_DIAGRAM_UPDATE, &CDiffView::OnUpdateAlways)
 ON_COMMAND(ID_DIAGRAM_EDIT_PARAMETERS, &CDiffView::OnEditParameters)
+ON_MESSAGE(WM_PATTERNCALCULATED, &CDiffView::OnPatternCalculated)
 ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CDiffView::CDiffView() = default;
+
+CDiffView::~CDiffView() = default;
 
 CPelorinDoc* CDiffView::GetDocument() const
 {
@@ -110,15 +114,16 @@ void CDiffView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 
 void CDiffView::OnUpdate(CView*, LPARAM lHint, CObject*)
 {
+    // A pane collapsed in either direction waits until it is shown (OnSize).
     CRect window;
     GetWindowRect(&window);
-    if (window.Width() <= 0) {
+    if (window.Width() <= 0 || window.Height() <= 0) {
         updatePending = 1;
         return;
     }
     const CStructure* s = Structure();
-    if (s && s->powderRecalculation > 0) {
-        RecalcPatternAndRFactor();
+    if (s && s->powderRecalculation > 0 && !m_patternJob) {
+        RecalculateOutdatedPattern();
         windowMin = windowMax = intensityTop = -999.0f;
     }
     const CPelorinDoc* doc = GetDocument();
@@ -143,6 +148,52 @@ BOOL CDiffView::RecalcPatternAndRFactor()
     if (app)
         app->EndWaitCursor();
     return result > 0;
+}
+
+namespace {
+
+// Site terms of the structure-factor sums that are waited for; a larger pattern is calculated on
+// a worker thread (about 50 ms of sums).
+constexpr double WorkWaitedFor = 2e7;
+
+}  // namespace
+
+void CDiffView::RecalculateOutdatedPattern()
+{
+    CStructure* s = Structure();
+    if (!s)
+        return;
+    if (CPatternCalculation(*s).Work() <= WorkWaitedFor) {
+        RecalcPatternAndRFactor();
+        return;
+    }
+    // Changes made meanwhile set the flag again, and the result is then calculated anew.
+    s->powderRecalculation = 0;
+    m_patternJob = std::make_unique<CPatternJob>(*s, GetSafeHwnd(), WM_PATTERNCALCULATED);
+}
+
+LRESULT CDiffView::OnPatternCalculated(WPARAM, LPARAM)
+{
+    CStructure* s = Structure();
+    if (!m_patternJob || !s)
+        return 0;
+    if (s->powderRecalculation > 0) {
+        m_patternJob.reset();
+        RecalculateOutdatedPattern();
+    } else {
+        int missing = 0;
+        const int result = m_patternJob->Install(*s, &missing);
+        m_patternJob.reset();
+        FinishPowderPattern(*s, result, missing);
+        if (CWnd* main = AfxGetMainWnd())
+            main->SendMessage(WM_CALCRFACTOR, 0, reinterpret_cast<LPARAM>(static_cast<CDocument*>(GetDocument())));
+        // Lists of the reflections filled meanwhile show the new ones.
+        if (CPelorinDoc* doc = GetDocument())
+            doc->UpdateAllViews(this);
+    }
+    windowMin = windowMax = intensityTop = -999.0f;
+    Invalidate(TRUE);
+    return 0;
 }
 
 void CDiffView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

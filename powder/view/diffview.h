@@ -11,11 +11,14 @@
 #include "platform/ui/rubberband.h"
 #include "platform/ui/view.h"
 
+#include <memory>
+
 class CDocument;
 class CFrameWnd;
 class CPelorinDoc;
 class CStructure;
 class CPowder;
+class CPatternJob;
 
 // The pane's commands.
 constexpr UINT ID_DIAGRAM_ZOOM_OUT = 33022;
@@ -43,6 +46,7 @@ constexpr UINT IDS_DIAGRAM_WRITING_METAFILE = 341;
 constexpr UINT IDS_DIAGRAM_METAFILE_FAILED = 342;
 constexpr UINT IDS_DIAGRAM_COPIED = 675;
 constexpr UINT IDS_DIAGRAM_COPY_FAILED = 676;
+constexpr UINT IDS_DIAGRAM_CALCULATING = 695;
 // The undo step of Update.
 constexpr int UndoDiagramUpdate = 132;
 
@@ -66,6 +70,8 @@ class CDiffView : public CView {
     DECLARE_DYNCREATE(CDiffView)
 public:
     CDiffView();
+    // A calculation still running is waited for.
+    ~CDiffView() override;
 
     CPelorinDoc* GetDocument() const;
     CStructure* Structure() const;
@@ -81,6 +87,8 @@ public:
     // The pattern recalculated (the structure's sequence), then the R-factor asked of the main
     // window. TRUE when the pattern calculation succeeded.
     BOOL RecalcPatternAndRFactor();
+    // Whether a pattern is being calculated on a worker thread; the pane shows that meanwhile.
+    bool Calculating() const { return m_patternJob != nullptr; }
     // The pane's pixels as a new bitmap of the window's kind; the caller owns it. Null on failure.
     HBITMAP CaptureBitmap();
     // The diagram as a placeable metafile at the path, or with none onto the open clipboard as a
@@ -143,6 +151,7 @@ protected:
     void OnUpdateDiagram();
     void OnEditParameters();
     void OnUpdateAlways(CCmdUI* pCmdUI);
+    LRESULT OnPatternCalculated(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -151,8 +160,11 @@ private:
     void Track(CPoint point);
     void ShowStatus(UINT text) const;
     void PaintDiagramBody(CDC* dc, const CPowder& p, const DiagramLayout& l, int cy);
+    // The outdated pattern: a large one on a worker thread, else at once with the R-factor.
+    void RecalculateOutdatedPattern();
 
     CRubberBand m_band;
+    std::unique_ptr<CPatternJob> m_patternJob;
 };
 
 // A top-level frame of its own that shows the document's diagram, placed at the rectangle

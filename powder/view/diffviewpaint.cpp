@@ -229,6 +229,20 @@ int CDiffView::PaintDiagram(CDC* dc)
     font.CreateFontIndirect(&logFont);
     CFont* oldFont = dc->SelectObject(&font);
 
+    if (Calculating()) {
+        const UINT oldAlign = dc->SetTextAlign(TA_CENTER | TA_TOP);
+        const COLORREF oldText = dc->SetTextColor(p.borderColor);
+        CString text;
+        text.LoadString(IDS_DIAGRAM_CALCULATING);
+        dc->TextOut(width / 2, (height - dc->GetTextExtent(text).cy) / 2, text);
+        dc->SetTextColor(oldText);
+        dc->SetTextAlign(oldAlign);
+        dc->SelectObject(oldFont);
+        dc->SelectObject(oldBrush);
+        dc->SetBkColor(oldBk);
+        return 1;
+    }
+
     CString widest;
     widest.Format("%d", std::max(100000, int(std::min(p.profileMax, 2.0e9f))));
     const CSize label = dc->GetTextExtent(widest);

@@ -3,6 +3,7 @@
 #include "painterfixture.h"
 #include "rendererfixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -223,6 +224,31 @@ TEST_F(RendererLegends, TheAtomTypeLegendShowsARowPerTypeInItsCornerFramed)
     EXPECT_NEAR(red.meanX, blue.meanX, 1);
     EXPECT_NEAR((2 * 0.3 + 0.1) * t.pixelsPerCm[1], blue.meanY - red.meanY, 2);
     EXPECT_NEAR(2 * 0.3 * t.pixelsPerCm[0], red.right - red.left + 1, 2);
+}
+
+// At the settings' default place, 0.05 cm in from the bottom right corner with a frame of 0.05 cm,
+// the whole frame lies inside the picture and the names stand clear of its right line: in every
+// row the right line is as thick as it is where no name is, with the picture's own colour inside
+// it.
+TEST_F(RendererLegends, TheNamesStandInsideTheFrameAndTheFrameInsideThePicture)
+{
+    CLegend& legend = p.s.legend;
+    legend.alignment = 4;
+    legend.position[0] = -0.05f;
+    legend.position[1] = 0.05f;
+    const RenderTarget& t = Rendered();
+    const InkSpread frame = Spread(t, Ink);
+    ASSERT_GT(frame.count, 40);
+    const int line = int(std::ceil(0.05f * t.pixelsPerCm[0]));
+    EXPECT_LE(frame.right, 320 - 1 - line / 2);
+    int widest = 0;
+    for (int y = frame.top + line + 1; y < frame.bottom - line; ++y) {
+        int run = 0;
+        while (run < frame.right - frame.left && t.Pixel(frame.right - run, y) == Ink)
+            ++run;
+        widest = std::max(widest, run);
+    }
+    EXPECT_LE(widest, line + 1);
 }
 
 TEST_F(RendererLegends, ALegendWithoutRowsDrawsNothingNotEvenItsFrame)

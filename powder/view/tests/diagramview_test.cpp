@@ -117,19 +117,88 @@ TEST_F(DiagramViewTest, FailedCalculationsAreToldAndTheSequenceStillEndsWithTheR
     EXPECT_EQ(0, s.powderRecalculation);
 }
 
-TEST_F(DiagramViewTest, AnUpdateWhileThePaneHasNoWidthWaitsForTheFirstSize)
+TEST_F(DiagramViewTest, AnUpdateWhileThePaneIsCollapsedWaitsUntilItIsShown)
 {
     CStructure& s = doc->m_structure;
-    view->MoveWindow(0, 0, 0, Height);
+    const CSize collapsed[] = {{0, Height}, {Width, 0}};
+    for (const CSize size : collapsed) {
+        frame->received.clear();
+        view->MoveWindow(0, 0, size.cx, size.cy);
+        s.powderRecalculation = 1;
+        doc->UpdateAllViews(nullptr, 0);
+        EXPECT_EQ(1, view->updatePending) << size.cx << " x " << size.cy;
+        EXPECT_EQ(0, frame->Count(WM_CALCRFACTOR));
+        EXPECT_EQ(1, s.powderRecalculation);
+        view->MoveWindow(0, 0, Width, Height);
+        EXPECT_EQ(0, view->updatePending);
+        EXPECT_EQ(1, frame->Count(WM_CALCRFACTOR));
+        EXPECT_EQ(0, s.powderRecalculation);
+    }
+}
+
+// A cell of 1,200 sites up to 2Theta 60 degrees: too large to wait for.
+void DefineLargeCell(CStructure& s, float twoThetaMax)
+{
+    CArray<CParm> atoms;
+    for (int i = 0; i < 300; ++i) {
+        CParm atom = powdertest::Atom(6 + i % 3, float(i % 7) / 7 + 0.013f * float(i % 13),
+                                      float(i % 11) / 11 + 0.007f * float(i % 5), float(i % 17) / 17);
+        atom.displacementKind = 5;
+        atom.isoDisplacement = 2.5f;
+        atoms.Add(atom);
+    }
+    const float cell[6] = {30, 35, 40, 90, 90, 90};
+    s.DefineStructure("P 21 21 21", cell, atoms);
+    s.powder.lambda1 = powdertest::CuKa1;
+    s.powder.radiationCode = 0;
+    s.powder.twoThetaMin = 5;
+    s.powder.twoThetaMax = twoThetaMax;
+}
+
+TEST_F(DiagramViewTest, ALargePatternIsCalculatedOnAWorkerWhileThePaneSaysSo)
+{
+    CStructure& s = doc->m_structure;
+    DefineLargeCell(s, 60);
     s.powderRecalculation = 1;
     doc->UpdateAllViews(nullptr, 0);
-    EXPECT_EQ(1, view->updatePending);
+    // The worker's message waits in the queue until it is taken.
+    ASSERT_TRUE(view->Calculating());
     EXPECT_EQ(0, frame->Count(WM_CALCRFACTOR));
-    EXPECT_EQ(1, s.powderRecalculation);
-    view->MoveWindow(0, 0, Width, Height);
-    EXPECT_EQ(0, view->updatePending);
-    EXPECT_EQ(1, frame->Count(WM_CALCRFACTOR));
+    {
+        // Only the text in the middle: no frame, axes or curves.
+        const auto picture = Paint();
+        const COLORREF ink = s.powder.borderColor;
+        int inBand = 0, outside = 0;
+        for (int x = 0; x < Width; x += 2)
+            for (int y = 0; y < Height; ++y)
+                (std::abs(y - Height / 2) < 30 ? inBand : outside) += picture->At(x, y) == ink ? 1 : 0;
+        EXPECT_GT(inBand, 20);
+        EXPECT_EQ(0, outside);
+    }
+    // A change meanwhile: the result is dropped and calculated anew.
+    s.powder.twoThetaMax = 50;
+    s.powderRecalculation = 1;
+    MSG msg;
+    while (view->Calculating()) {
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        if (view->Calculating())
+            WaitMessage();
+    }
     EXPECT_EQ(0, s.powderRecalculation);
+    EXPECT_EQ(1, frame->Count(WM_CALCRFACTOR));
+    EXPECT_GT(s.powder.assignedPeaks.GetSize(), 20);
+
+    CStructure waitedFor;
+    DefineLargeCell(waitedFor, 50);
+    ASSERT_EQ(1, waitedFor.CalcPowderPattern());
+    const CArray<CRefl>& expected = waitedFor.powder.calcReflections;
+    ASSERT_EQ(expected.GetSize(), s.powder.calcReflections.GetSize());
+    for (INT_PTR i = 0; i < expected.GetSize(); ++i) {
+        const CRefl& r = s.powder.calcReflections[i];
+        ASSERT_TRUE(r.h == expected[i].h && r.k == expected[i].k && r.l == expected[i].l) << i;
+        ASSERT_EQ(expected[i].fCalc, r.fCalc) << i;
+    }
 }
 
 TEST_F(DiagramViewTest, UpdateRecalculatesWithAnUndoStep)
