@@ -278,8 +278,8 @@ unit_kind kind_of(bool paired)
     return paired ? unit_kind::paired : unit_kind::alone;
 }
 
-// One unit of the whole cell's sum: an image alone or with its inversion partner, and its rows;
-// or, grouped, every image of the atom whose first image j is.
+// One unit of the whole cell's sum with its rows: an image alone or with its inversion partner, or,
+// grouped, every image of the atom whose first image j is.
 struct planned_unit {
     int j;
     bool paired;
@@ -360,6 +360,16 @@ bool images_groupable()
     return grouped.usable;
 }
 
+// The contribution of every image of the atom whose first image is at hand, over the reflections
+// [first, last], into rows a and b: the very value the sum adds, as it adds each atom's once.
+void grouped_contribution(const atom_record& image, int first, int last, double* a, double* b)
+{
+    std::fill(a + first, a + last + 1, 0.0);
+    std::fill(b + first, b + last + 1, 0.0);
+    const double position[3] = {image.x, image.y, image.z};
+    grouped.sums.add_images(arrays.factors[image.type_index].data(), image.occupancy, position, first, last, a, b);
+}
+
 // An update's images outside the grouped atoms, and per atom how many of its images it changes.
 std::vector<int> single_images;
 std::vector<int> changed_images_of;
@@ -385,13 +395,8 @@ void add_units(const std::vector<atom_record>& records, double sign, int first, 
             continue;
         const atom_record& image = records[j];
         const contribution_rows rows = rows_for(j, image, unit_kind::grouped, sign, first, last);
-        if (rows.compute) {
-            std::fill(rows.a + first, rows.a + last + 1, 0.0);
-            std::fill(rows.b + first, rows.b + last + 1, 0.0);
-            const double position[3] = {image.x, image.y, image.z};
-            grouped.sums.add_images(arrays.factors[image.type_index].data(), image.occupancy, position, first, last,
-                                    rows.a, rows.b);
-        }
+        if (rows.compute)
+            grouped_contribution(image, first, last, rows.a, rows.b);
         add_rows(rows, sign, first, last);
     }
     for (int j : unit_images)
@@ -417,7 +422,8 @@ void sum_whole_cell(int first, int last)
     for (int a = 0; a < atom_count; ++a) {
         // An atom with every image kept, its first being its own position, is summed at once.
         if (groupable && image_count[a] == static_cast<int>(grouped.ops.size())) {
-            plan.push_back({image_table[a][0], false, {}, true});
+            const int j = image_table[a][0];
+            plan.push_back({j, false, rows_for(j, cell_atoms[j], unit_kind::grouped, 1, first, last), true});
             continue;
         }
         // Atom by atom, so that partners are looked for among the atom's own images only.
@@ -430,9 +436,9 @@ void sum_whole_cell(int first, int last)
         for (const planned_unit& unit : plan) {
             const atom_record& image = cell_atoms[unit.j];
             if (unit.grouped) {
-                const double position[3] = {image.x, image.y, image.z};
-                grouped.sums.add_images(arrays.factors[image.type_index].data(), image.occupancy, position, from, to,
-                                        arrays.a.data(), arrays.b.data());
+                if (unit.rows.compute)
+                    grouped_contribution(image, from, to, unit.rows.a, unit.rows.b);
+                add_rows(unit.rows, 1, from, to);
             } else if (unit.rows.compute)
                 image_contribution(image, image.type_index, unit.paired, from, to, unit.rows.a, unit.rows.b, true);
             else
