@@ -360,14 +360,25 @@ bool images_groupable()
     return grouped.usable;
 }
 
-// The contribution of every image of the atom whose first image is at hand, over the reflections
-// [first, last], into rows a and b: the very value the sum adds, as it adds each atom's once.
-void grouped_contribution(const atom_record& image, int first, int last, double* a, double* b)
+// Adds sign x the contribution of every image of the atom whose first image is at hand to the parts
+// over [first, last], by way of its rows: calculated into them where they are not stored, in the
+// same pass as it is added when sign > 0. The rows hold the very value the sum adds, as it adds
+// each atom's once.
+void add_grouped(const atom_record& image, const contribution_rows& rows, double sign, int first, int last)
 {
-    std::fill(a + first, a + last + 1, 0.0);
-    std::fill(b + first, b + last + 1, 0.0);
+    const double* f = arrays.factors[image.type_index].data();
     const double position[3] = {image.x, image.y, image.z};
-    grouped.sums.add_images(arrays.factors[image.type_index].data(), image.occupancy, position, first, last, a, b);
+    if (rows.compute && sign > 0) {
+        grouped.sums.add_images(f, image.occupancy, position, first, last, arrays.a.data(), arrays.b.data(),
+                                {rows.a, rows.b});
+        return;
+    }
+    if (rows.compute) {
+        std::fill(rows.a + first, rows.a + last + 1, 0.0);
+        std::fill(rows.b + first, rows.b + last + 1, 0.0);
+        grouped.sums.add_images(f, image.occupancy, position, first, last, rows.a, rows.b);
+    }
+    add_rows(rows, sign, first, last);
 }
 
 // An update's images outside the grouped atoms, and per atom how many of its images it changes.
@@ -393,19 +404,17 @@ void add_units(const std::vector<atom_record>& records, double sign, int first, 
         }
         if (j != image_table[a][0])
             continue;
-        const atom_record& image = records[j];
-        const contribution_rows rows = rows_for(j, image, unit_kind::grouped, sign, first, last);
-        if (rows.compute)
-            grouped_contribution(image, first, last, rows.a, rows.b);
-        add_rows(rows, sign, first, last);
+        add_grouped(records[j], rows_for(j, records[j], unit_kind::grouped, sign, first, last), sign, first, last);
     }
     for (int j : unit_images)
         changed_images_of[cell_atom_parent[j]] = 0;
     for_each_unit(single_images, records, [&](int j, bool paired) {
         const contribution_rows rows = rows_for(j, records[j], kind_of(paired), sign, first, last);
+        const bool added = rows.compute && sign > 0;
         if (rows.compute)
-            image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b);
-        add_rows(rows, sign, first, last);
+            image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b, added);
+        if (!added)
+            add_rows(rows, sign, first, last);
     });
 }
 
@@ -435,11 +444,9 @@ void sum_whole_cell(int first, int last)
     auto sum_range = [](int from, int to) {
         for (const planned_unit& unit : plan) {
             const atom_record& image = cell_atoms[unit.j];
-            if (unit.grouped) {
-                if (unit.rows.compute)
-                    grouped_contribution(image, from, to, unit.rows.a, unit.rows.b);
-                add_rows(unit.rows, 1, from, to);
-            } else if (unit.rows.compute)
+            if (unit.grouped)
+                add_grouped(image, unit.rows, 1, from, to);
+            else if (unit.rows.compute)
                 image_contribution(image, image.type_index, unit.paired, from, to, unit.rows.a, unit.rows.b, true);
             else
                 add_rows(unit.rows, 1, from, to);
@@ -595,12 +602,16 @@ void calc_structure_factors(int atom, int recompute)
     if (first > last)
         return;
     if (recompute) {
+        // A move of several atoms that changed half the cell's images or more is summed anew: taking
+        // their old contributions off would cost more than adding the unchanged ones.
+        const bool whole_cell = (atom < 0 && atom != several_atoms_moved) ||
+                                (atom == several_atoms_moved && 2 * changed_cell_atom_count >= cell_atom_count);
         for (int r = first; r <= last; ++r) {
-            arrays.a[r] = atom < 0 ? 0 : reflections[r].a_part;
-            arrays.b[r] = atom < 0 ? 0 : reflections[r].b_part;
+            arrays.a[r] = whole_cell ? 0 : reflections[r].a_part;
+            arrays.b[r] = whole_cell ? 0 : reflections[r].b_part;
         }
         size_store();
-        if (atom < 0) {
+        if (whole_cell) {
             sum_whole_cell(first, last);
         } else {
             unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
