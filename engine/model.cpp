@@ -124,9 +124,12 @@ void reset_model()
     incremental_update = 0;
 }
 
-void alloc_atom_arrays()
+namespace {
+
+// Grows the per-atom arrays to the capacity in one reallocation each: a record is mostly bond slots,
+// and growing by steps would copy the records made so far at every step.
+void grow_atom_arrays(std::size_t capacity)
 {
-    std::size_t capacity = static_cast<std::size_t>(atom_capacity) + atom_growth_step;
     std::size_t cell_capacity = capacity * static_cast<std::size_t>(symmetry_operator_count * centring_count);
     atom_record fresh;
     init_atom_record(fresh);
@@ -144,10 +147,19 @@ void alloc_atom_arrays()
     atom_capacity = static_cast<int>(capacity);
 }
 
+}  // namespace
+
+void alloc_atom_arrays()
+{
+    grow_atom_arrays(static_cast<std::size_t>(atom_capacity) + atom_growth_step);
+}
+
 void ensure_atom_room(int atoms_needed)
 {
-    while (atom_capacity < atoms_needed)
-        alloc_atom_arrays();
+    if (atom_capacity >= atoms_needed)
+        return;
+    const int steps = (atoms_needed - atom_capacity + atom_growth_step - 1) / atom_growth_step;
+    grow_atom_arrays(static_cast<std::size_t>(atom_capacity) + static_cast<std::size_t>(steps) * atom_growth_step);
 }
 
 void fit_cell_arrays()
