@@ -60,11 +60,7 @@ double effective_weight(double c)
 // The R-factor of the cost, with the temperature factor fitted first when asked.
 double cost_rfactor(int atom)
 {
-    if (fit_temperature_factor > 0) {
-        search_temperature_factor(atom);
-        return calc_cost_rfactor(atom, 0);
-    }
-    return calc_cost_rfactor(atom, 1);
+    return fit_temperature_factor > 0 ? search_temperature_factor(atom) : calc_cost_rfactor(atom, 1);
 }
 
 double reported_rfactor()

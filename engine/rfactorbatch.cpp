@@ -150,9 +150,10 @@ bool rfactor_batch::prepare()
 
 void rfactor_batch::evaluate(const double* b, int count, double* r)
 {
+    // Lanes beyond the count repeat the first one's row, looked up once.
     const double* rows[lanes];
     for (int k = 0; k < lanes; ++k)
-        rows[k] = temperature_factor_row(b[k < count ? k : 0]) + first_;
+        rows[k] = k < count ? temperature_factor_row(b[k]) + first_ : rows[0];
     const lane_pass pass{a_.data(),
                          b_.data(),
                          factor_.data(),
