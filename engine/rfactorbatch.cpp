@@ -129,9 +129,10 @@ bool rfactor_batch::prepare()
     weights_.clear();
     observed_.clear();
     largest_weight_ = 1;
+    const std::vector<int>& ends = peak_group_ends();
     int end = first_;
     for (int r = first_; r <= last; r = end + 1) {
-        end = group_end(r);
+        end = ends[r];
         const double weight = increase_large_2theta_contribution ? high_angle_weight(2 * reflections[r].theta) : 1;
         largest_weight_ = std::max(largest_weight_, weight);
         double observed = 0;
