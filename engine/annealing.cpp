@@ -169,6 +169,7 @@ void make_move(run_state& s)
     s.last_move = random_move();
     if (allow_molecules_on_special_pos)
         share_occupancies();
+    bound_update_drift(s.step_number);
     double energy;
     if (snapshot_state == 2) {
         s.cost_before_quench = calc_cost(s.last_move, energy);

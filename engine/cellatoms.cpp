@@ -562,7 +562,6 @@ void wrap_atom_into_cell(int atom)
                     }
                 }
             }
-            incremental_update = 0;
         }
     }
 }

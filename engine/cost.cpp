@@ -5,12 +5,14 @@
 #include "energies.h"
 #include "metric.h"
 #include "model.h"
+#include "optimizer.h"
 #include "parameterreport.h"
 #include "parameters.h"
 #include "potentials.h"
 #include "protocol.h"
 #include "results.h"
 #include "rfactor.h"
+#include "scattering.h"
 #include "tempfactor.h"
 #include "writers.h"
 
@@ -58,11 +60,7 @@ double effective_weight(double c)
 // The R-factor of the cost, with the temperature factor fitted first when asked.
 double cost_rfactor(int atom)
 {
-    if (fit_temperature_factor > 0) {
-        search_temperature_factor(atom);
-        return calc_cost_rfactor(atom, 0);
-    }
-    return calc_cost_rfactor(atom, 1);
+    return fit_temperature_factor > 0 ? search_temperature_factor(atom) : calc_cost_rfactor(atom, 1);
 }
 
 double reported_rfactor()
@@ -140,20 +138,44 @@ bool within_reach(const double p[3], const double q[3], double reach)
     return false;
 }
 
+std::vector<char> listed;  // per atom: its images are among the changed cell atoms
+
+void list_images(int a)
+{
+    for (int i = 0; i < image_count[a]; ++i)
+        changed_cell_atoms[changed_cell_atom_count++] = image_table[a][i];
+}
+
+// The images of the atoms that the move changed. After a molecule's move the sites its atoms share
+// may have changed the occupancy of others of its atoms, which the move did not list: their images
+// count as changed too.
+void list_changed_images(int atom)
+{
+    changed_cell_atom_count = 0;
+    for (int n = 0; n < changed_atom_count; ++n)
+        list_images(changed_atoms[n]);
+    if (atom >= 0 || !allow_molecules_on_special_pos)
+        return;
+    listed.assign(static_cast<std::size_t>(atom_count), 0);
+    for (int n = 0; n < changed_atom_count; ++n)
+        listed[changed_atoms[n]] = 1;
+    for (int i = 0; i < atom_count; ++i)
+        if (!listed[i] && molecule_index[i] > 0 && atoms[i].occupancy != saved_atoms[i].occupancy)
+            list_images(i);
+}
+
 }  // namespace
 
 double calc_cost(int atom, double& energy)
 {
     energy = 0;
     update_cell();
-    if (incremental_update == 1) {
-        changed_cell_atom_count = 0;
-        for (int n = 0; n < changed_atom_count; ++n) {
-            const int a = changed_atoms[n];
-            for (int i = 0; i < image_count[a]; ++i)
-                changed_cell_atoms[changed_cell_atom_count++] = image_table[a][i];
-        }
-    }
+    // The saved cell's images stand in the sums; with another number of images the changed ones no
+    // longer sit at the indices of their saved selves.
+    if (incremental_update == 1 && !saved_cell_has(cell_atom_count))
+        incremental_update = 0;
+    if (incremental_update == 1)
+        list_changed_images(atom);
     double e = 0;
     if (uses_energy()) {
         load_default_potentials();
@@ -163,10 +185,18 @@ double calc_cost(int atom, double& energy)
         energy_previous = 0;
     }
     energy_current = e;
-    const double r = uses_rfactor() ? cost_rfactor(atom) : 0;
+    // The structure factors follow a molecule's move from its changed images as a single atom's.
+    const double r =
+        uses_rfactor() ? cost_rfactor(incremental_update == 1 && atom < 0 ? several_atoms_moved : atom) : 0;
     const double w = effective_weight(cfweight);
     energy = e;
     return (1 - w) * e + w * r;
+}
+
+void bound_update_drift(int step)
+{
+    if (step % full_cost_interval == 0)
+        incremental_update = 0;
 }
 
 void setup_cost(int full)

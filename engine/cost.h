@@ -13,9 +13,14 @@ extern double mol_rot_max_by_phase[4];
 extern double energy_current;
 extern double energy_previous;
 
-// The cost of the current configuration; atom -1 evaluates in full. energy receives the energy
-// part.
+// The cost of the current configuration after the move of the atom (-1: of several atoms, or none)
+// that random_move made; the changes are followed from the moved atoms alone where
+// incremental_update allows. energy receives the energy part.
 double calc_cost(int atom, double& energy);
+// Makes the cost of every full_cost_interval-th step of an optimiser an evaluation in full: a cost
+// updated from the moved atoms alone carries the rounding of every update before it.
+constexpr int full_cost_interval = 1000;
+void bound_update_drift(int step);
 // Run with full 1 before a command's first cost, with 0 inside its loops.
 void setup_cost(int full);
 // "calccost": the cost with its protocol block and the result sets.

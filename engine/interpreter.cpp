@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 std::vector<std::string> script_args(max_arguments + 1);
 int arg_count = 0;
@@ -142,10 +143,16 @@ void do_newrigid()
 {
     ++free_molecule_count;
     ++molecule_command_count;
-    for (long long copy = 1; copy <= read_integer(script_args[2]); ++copy) {
+    const long long copies = read_integer(script_args[2]);
+    for (long long copy = 1; copy <= copies; ++copy) {
         molecule_names.emplace_back();
         ++molecule_count;
+        const int before = atom_count;
         new_rigid(script_args[1], 1, 0, random_placement, 0, 0, 0, 0);
+        // Room for the other copies at once, now that the molecule's size is known.
+        if (copy == 1 && copies > 1)
+            ensure_atom_room(static_cast<int>(std::min<long long>(atom_count + (copies - 1) * (atom_count - before) + 1,
+                                                                  std::numeric_limits<int>::max())));
     }
 }
 

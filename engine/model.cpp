@@ -124,9 +124,12 @@ void reset_model()
     incremental_update = 0;
 }
 
-void alloc_atom_arrays()
+namespace {
+
+// Grows the per-atom arrays to the capacity in one reallocation each: a record is mostly bond slots,
+// and growing by steps would copy the records made so far at every step.
+void grow_atom_arrays(std::size_t capacity)
 {
-    std::size_t capacity = static_cast<std::size_t>(atom_capacity) + atom_growth_step;
     std::size_t cell_capacity = capacity * static_cast<std::size_t>(symmetry_operator_count * centring_count);
     atom_record fresh;
     init_atom_record(fresh);
@@ -144,10 +147,19 @@ void alloc_atom_arrays()
     atom_capacity = static_cast<int>(capacity);
 }
 
+}  // namespace
+
+void alloc_atom_arrays()
+{
+    grow_atom_arrays(static_cast<std::size_t>(atom_capacity) + atom_growth_step);
+}
+
 void ensure_atom_room(int atoms_needed)
 {
-    while (atom_capacity < atoms_needed)
-        alloc_atom_arrays();
+    if (atom_capacity >= atoms_needed)
+        return;
+    const int steps = (atoms_needed - atom_capacity + atom_growth_step - 1) / atom_growth_step;
+    grow_atom_arrays(static_cast<std::size_t>(atom_capacity) + static_cast<std::size_t>(steps) * atom_growth_step);
 }
 
 void fit_cell_arrays()
@@ -308,14 +320,25 @@ void count_fixed_in_molecules(std::vector<int>& fixed_of_atom)
 
 void count_all_atom_moves()
 {
-    position_tallies tallies;
-    std::vector<int> molecule_size;
+    // Kept from call to call, as every step counts: only the rows of the group's positions are
+    // cleared, and the vectors keep their memory.
+    static position_tallies tallies;
+    static std::vector<int> molecule_size;
+    static std::vector<int> fixed_in_molecule;
+    const int rows = std::clamp(wyckoff_count, 0, max_wyckoff_positions);
+    for (auto* table : {&tallies.on_site, &tallies.free_on_site, &tallies.free_single_on_site})
+        std::fill(&(*table)[0][0], &(*table)[0][0] + rows * max_atom_types, 0);
+    std::fill(tallies.free_sum, tallies.free_sum + rows, 0);
+    std::fill(tallies.free_single_sum, tallies.free_single_sum + rows, 0);
+    molecule_size.clear();
+    bool fixed_bonded = false;
     for (int j = 0; j < atom_count; ++j) {
         const atom_record& other = atoms[j];
         const int m = molecule_index[j];
         if (m >= static_cast<int>(molecule_size.size()))
             molecule_size.resize(static_cast<std::size_t>(m) + 1, 0);
         ++molecule_size[m];
+        fixed_bonded = fixed_bonded || (other.bond_count > 0 && fix_mask[j] != 0);
         const int w = other.wyckoff_index, t = other.type_index;
         if (w < 0 || w >= wyckoff_count || t < 0)
             continue;
@@ -329,8 +352,9 @@ void count_all_atom_moves()
             ++tallies.free_single_sum[w];
         }
     }
-    std::vector<int> fixed_in_molecule;
-    count_fixed_in_molecules(fixed_in_molecule);
+    // Only a fixed atom of a molecule asks how many of its molecule are fixed.
+    if (fixed_bonded)
+        count_fixed_in_molecules(fixed_in_molecule);
 
     for (int atom = 0; atom < atom_count; ++atom) {
         atom_record& record = atoms[atom];

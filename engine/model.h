@@ -118,8 +118,10 @@ extern short incremental_update;  // the next cost may be updated from the chang
 void init_model_arrays();
 // Empties the model and restores the default space group P1.
 void reset_model();
+// Grows the per-atom arrays by one step of atom_growth_step atoms.
 void alloc_atom_arrays();
-// Grows the per-atom arrays until they hold at least this many atoms.
+// Grows the per-atom arrays, in steps of atom_growth_step atoms, until they hold at least this many
+// atoms.
 void ensure_atom_room(int atoms_needed);
 // Grows the cell-image arrays to the capacity times the current multiplicity, which a space group
 // loaded after the atom arrays may have raised.

@@ -24,6 +24,7 @@ bool weighs_rfactor()
 
 double full_cost()
 {
+    incremental_update = 0;
     double energy;
     return calc_cost(-1, energy);
 }
@@ -32,6 +33,20 @@ void keep_accepted_cell()
 {
     for (int i = 0; i < cell_atom_count; ++i)
         copy_atom_record(cell_atoms_saved[i], cell_atoms[i]);
+    // The records after the cell's are marked unused, so that the saved cell's size stays readable
+    // from the records, in a restart point too.
+    for (auto i = static_cast<std::size_t>(cell_atom_count); i < cell_atoms_saved.size(); ++i) {
+        if (cell_atoms_saved[i].type_index == -1)
+            break;
+        cell_atoms_saved[i].type_index = -1;
+    }
+}
+
+bool saved_cell_has(int count)
+{
+    const auto size = static_cast<int>(cell_atoms_saved.size());
+    return count <= size && (count == 0 || cell_atoms_saved[count - 1].type_index != -1) &&
+           (count == size || cell_atoms_saved[count].type_index == -1);
 }
 
 // The file is written whole under a temporary name and then put in place, so that Pelorin never

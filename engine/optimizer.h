@@ -9,10 +9,12 @@
 
 // Whether the cost weighs the R-factor, so that the pattern is needed.
 bool weighs_rfactor();
-// The cost of the whole configuration.
+// The cost of the whole configuration, evaluated in full.
 double full_cost();
 // The images of the accepted configuration, against which the next move is updated.
 void keep_accepted_cell();
+// Whether the kept images are count in number.
+bool saved_cell_has(int count);
 
 // Writes the engine state (kind 1 a structure solution, 0 a refinement) and the run state that
 // append writes to the target; failed_attempts receives the failed openings of the temporary file

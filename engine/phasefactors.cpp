@@ -244,10 +244,12 @@ inline void gather(const double* pairs, const int* offsets, wide_lanes& c, wide_
     s = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
 }
 
-// The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums.
+// The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
+// rows given, also stored in them.
 template <class V>
 [[gnu::always_inline]] inline void put_image_sums(const axis_tables& axes, const product_list& list, const double* f,
-                                                  double weight, int r, double* sum_a, double* sum_b)
+                                                  double weight, int r, double* sum_a, double* sum_b,
+                                                  const image_rows& rows)
 {
     V c[3], s[3];
     for (int a = 0; a < 3; ++a)
@@ -265,22 +267,28 @@ template <class V>
             sum_im += load_at(list.imaginary[p] + r, V{}) * product;
     }
     const V scale = load_at(f + r, V{}) * weight;
-    store(sum_a + r, load_at(sum_a + r, V{}) + scale * sum_re);
-    store(sum_b + r, load_at(sum_b + r, V{}) + scale * sum_im);
+    const V term_a = scale * sum_re, term_b = scale * sum_im;
+    store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
+    store(sum_b + r, load_at(sum_b + r, V{}) + term_b);
+    if (rows.a) {
+        store(rows.a + r, term_a);
+        store(rows.b + r, term_b);
+    }
 }
 
 template <bool wide = false>
 [[gnu::always_inline]] inline void all_image_sums(const axis_tables& axes, const product_list& list, const double* f,
-                                                  double weight, int first, int last, double* sum_a, double* sum_b)
+                                                  double weight, int first, int last, double* sum_a, double* sum_b,
+                                                  const image_rows& rows)
 {
     int r = first;
     if constexpr (wide)
         for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
-            put_image_sums<wide_lanes>(axes, list, f, weight, r, sum_a, sum_b);
+            put_image_sums<wide_lanes>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r + lane_count - 1 <= last; r += lane_count)
-        put_image_sums<lanes>(axes, list, f, weight, r, sum_a, sum_b);
+        put_image_sums<lanes>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r <= last; ++r)
-        put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b);
+        put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
 // cos and sin of 2π n v for the n in [lowest, lowest + count), lowest <= 0, into tables with room
@@ -327,9 +335,9 @@ __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, doub
 
 __attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes, const product_list& list,
                                                          const double* f, double weight, int first, int last,
-                                                         double* sum_a, double* sum_b)
+                                                         double* sum_a, double* sum_b, const image_rows& rows)
 {
-    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b);
+    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 __attribute__((target("avx2"))) void fill_axis_table_avx2(int lowest, int count, double v, double* cosines,
@@ -360,9 +368,9 @@ __attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int c
 
 __attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const product_list& list,
                                                               const double* f, double weight, int first, int last,
-                                                              double* sum_a, double* sum_b)
+                                                              double* sum_a, double* sum_b, const image_rows& rows)
 {
-    all_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b);
+    all_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 #endif
 
@@ -474,7 +482,7 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
 }
 
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
-                                  double* sum_a, double* sum_b) const
+                                  double* sum_a, double* sum_b, const image_rows& rows) const
 {
     thread_local std::vector<double> cosines[3], sines[3], pairs[3];
     axis_tables axes{};
@@ -503,13 +511,13 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
         (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx512()) {
-        all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b);
+        all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
     if (has_avx2()) {
-        all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b);
+        all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
 #endif
-    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b);
+    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }

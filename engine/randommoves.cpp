@@ -267,9 +267,10 @@ void exchange_positions(int atom, int j)
         place_atom_on_position(moved_partner, 0);
 }
 
+// Its cost is evaluated in full: an exchange may move an atom to another position and so change the
+// cell's images.
 int move_exchange(int atom)
 {
-    incremental_update = 1;
     if (no_intermediate_quench == 0 && atoms[atom].bond_count > 0)
         save_best_configuration();
     else
@@ -289,7 +290,6 @@ int move_exchange(int atom)
         // Drawn again from the configuration before the exchange.
         restore_saved_atoms();
         changed_atom_count = 0;
-        incremental_update = 1;
     }
 }
 

@@ -144,6 +144,7 @@ void make_step(run_state& s)
     s.last_move = random_move();
     if (allow_molecules_on_special_pos)
         share_occupancies();
+    bound_update_drift(s.step_number);
     double energy;
     s.cost = calc_cost(s.last_move, energy);
     const double r = random_unit();

@@ -74,14 +74,6 @@ double below_background(double value)
 // group_end of every record, noted once per list for the R-factor passes.
 std::vector<int> group_ends;
 
-// The noted ends; a list of another length than the one noted is noted afresh.
-const std::vector<int>& peak_group_ends()
-{
-    if (group_ends.size() != reflections.size())
-        index_peak_groups();
-    return group_ends;
-}
-
 // The sums of calculated and observed intensities of the records first..end; inlined into the
 // R-factor passes, which otherwise keep their running sum in memory across the call.
 [[gnu::always_inline]] inline void group_sums(int first, int end, double& calc, double& obs)
@@ -104,6 +96,13 @@ int group_end(int i)
         while (end + 1 < count && reflections[end + 1].group == group)
             ++end;
     return end;
+}
+
+const std::vector<int>& peak_group_ends()
+{
+    if (group_ends.size() != reflections.size())
+        index_peak_groups();
+    return group_ends;
 }
 
 void index_peak_groups()

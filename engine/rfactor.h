@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 // Agreement of the calculated with the experimental data.
 
@@ -25,3 +26,5 @@ int group_end(int i);
 // Notes the group ends of the whole list for the R-factor passes; whatever changes the groups of
 // a list of the same length calls it afterwards.
 void index_peak_groups();
+// group_end of every record as noted; a list of another length than the one noted is noted afresh.
+const std::vector<int>& peak_group_ends();

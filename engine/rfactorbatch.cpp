@@ -129,9 +129,10 @@ bool rfactor_batch::prepare()
     weights_.clear();
     observed_.clear();
     largest_weight_ = 1;
+    const std::vector<int>& ends = peak_group_ends();
     int end = first_;
     for (int r = first_; r <= last; r = end + 1) {
-        end = group_end(r);
+        end = ends[r];
         const double weight = increase_large_2theta_contribution ? high_angle_weight(2 * reflections[r].theta) : 1;
         largest_weight_ = std::max(largest_weight_, weight);
         double observed = 0;
@@ -150,9 +151,10 @@ bool rfactor_batch::prepare()
 
 void rfactor_batch::evaluate(const double* b, int count, double* r)
 {
+    // Lanes beyond the count repeat the first one's row, looked up once.
     const double* rows[lanes];
     for (int k = 0; k < lanes; ++k)
-        rows[k] = temperature_factor_row(b[k < count ? k : 0]) + first_;
+        rows[k] = k < count ? temperature_factor_row(b[k]) + first_ : rows[0];
     const lane_pass pass{a_.data(),
                          b_.data(),
                          factor_.data(),

@@ -278,8 +278,8 @@ unit_kind kind_of(bool paired)
     return paired ? unit_kind::paired : unit_kind::alone;
 }
 
-// One unit of the whole cell's sum: an image alone or with its inversion partner, and its rows;
-// or, grouped, every image of the atom whose first image j is.
+// One unit of the whole cell's sum with its rows: an image alone or with its inversion partner, or,
+// grouped, every image of the atom whose first image j is.
 struct planned_unit {
     int j;
     bool paired;
@@ -360,6 +360,27 @@ bool images_groupable()
     return grouped.usable;
 }
 
+// Adds sign x the contribution of every image of the atom whose first image is at hand to the parts
+// over [first, last], by way of its rows: calculated into them where they are not stored, in the
+// same pass as it is added when sign > 0. The rows hold the very value the sum adds, as it adds
+// each atom's once.
+void add_grouped(const atom_record& image, const contribution_rows& rows, double sign, int first, int last)
+{
+    const double* f = arrays.factors[image.type_index].data();
+    const double position[3] = {image.x, image.y, image.z};
+    if (rows.compute && sign > 0) {
+        grouped.sums.add_images(f, image.occupancy, position, first, last, arrays.a.data(), arrays.b.data(),
+                                {rows.a, rows.b});
+        return;
+    }
+    if (rows.compute) {
+        std::fill(rows.a + first, rows.a + last + 1, 0.0);
+        std::fill(rows.b + first, rows.b + last + 1, 0.0);
+        grouped.sums.add_images(f, image.occupancy, position, first, last, rows.a, rows.b);
+    }
+    add_rows(rows, sign, first, last);
+}
+
 // An update's images outside the grouped atoms, and per atom how many of its images it changes.
 std::vector<int> single_images;
 std::vector<int> changed_images_of;
@@ -383,24 +404,17 @@ void add_units(const std::vector<atom_record>& records, double sign, int first, 
         }
         if (j != image_table[a][0])
             continue;
-        const atom_record& image = records[j];
-        const contribution_rows rows = rows_for(j, image, unit_kind::grouped, sign, first, last);
-        if (rows.compute) {
-            std::fill(rows.a + first, rows.a + last + 1, 0.0);
-            std::fill(rows.b + first, rows.b + last + 1, 0.0);
-            const double position[3] = {image.x, image.y, image.z};
-            grouped.sums.add_images(arrays.factors[image.type_index].data(), image.occupancy, position, first, last,
-                                    rows.a, rows.b);
-        }
-        add_rows(rows, sign, first, last);
+        add_grouped(records[j], rows_for(j, records[j], unit_kind::grouped, sign, first, last), sign, first, last);
     }
     for (int j : unit_images)
         changed_images_of[cell_atom_parent[j]] = 0;
     for_each_unit(single_images, records, [&](int j, bool paired) {
         const contribution_rows rows = rows_for(j, records[j], kind_of(paired), sign, first, last);
+        const bool added = rows.compute && sign > 0;
         if (rows.compute)
-            image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b);
-        add_rows(rows, sign, first, last);
+            image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b, added);
+        if (!added)
+            add_rows(rows, sign, first, last);
     });
 }
 
@@ -417,7 +431,8 @@ void sum_whole_cell(int first, int last)
     for (int a = 0; a < atom_count; ++a) {
         // An atom with every image kept, its first being its own position, is summed at once.
         if (groupable && image_count[a] == static_cast<int>(grouped.ops.size())) {
-            plan.push_back({image_table[a][0], false, {}, true});
+            const int j = image_table[a][0];
+            plan.push_back({j, false, rows_for(j, cell_atoms[j], unit_kind::grouped, 1, first, last), true});
             continue;
         }
         // Atom by atom, so that partners are looked for among the atom's own images only.
@@ -429,11 +444,9 @@ void sum_whole_cell(int first, int last)
     auto sum_range = [](int from, int to) {
         for (const planned_unit& unit : plan) {
             const atom_record& image = cell_atoms[unit.j];
-            if (unit.grouped) {
-                const double position[3] = {image.x, image.y, image.z};
-                grouped.sums.add_images(arrays.factors[image.type_index].data(), image.occupancy, position, from, to,
-                                        arrays.a.data(), arrays.b.data());
-            } else if (unit.rows.compute)
+            if (unit.grouped)
+                add_grouped(image, unit.rows, 1, from, to);
+            else if (unit.rows.compute)
                 image_contribution(image, image.type_index, unit.paired, from, to, unit.rows.a, unit.rows.b, true);
             else
                 add_rows(unit.rows, 1, from, to);
@@ -589,12 +602,16 @@ void calc_structure_factors(int atom, int recompute)
     if (first > last)
         return;
     if (recompute) {
+        // A move of several atoms that changed half the cell's images or more is summed anew: taking
+        // their old contributions off would cost more than adding the unchanged ones.
+        const bool whole_cell = (atom < 0 && atom != several_atoms_moved) ||
+                                (atom == several_atoms_moved && 2 * changed_cell_atom_count >= cell_atom_count);
         for (int r = first; r <= last; ++r) {
-            arrays.a[r] = atom < 0 ? 0 : reflections[r].a_part;
-            arrays.b[r] = atom < 0 ? 0 : reflections[r].b_part;
+            arrays.a[r] = whole_cell ? 0 : reflections[r].a_part;
+            arrays.b[r] = whole_cell ? 0 : reflections[r].b_part;
         }
         size_store();
-        if (atom < 0) {
+        if (whole_cell) {
             sum_whole_cell(first, last);
         } else {
             unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);

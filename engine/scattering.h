@@ -37,9 +37,13 @@ double neutron_length(int row);
 
 // Fills the scattering factor of every atom type into every reflection.
 void compute_scattering_factors();
+// calc_structure_factors' atom for a move of several atoms (a molecule or a part of one), whose
+// images the changed cell atoms list.
+constexpr int several_atoms_moved = -2;
+
 // The calculated value of every reflection in the selected range and the intensity sums. atom -1
-// with recompute 1 sums over the whole cell; an atom index with recompute 1 updates the stored parts
-// from the changed images; recompute 0 reuses the stored parts.
+// with recompute 1 sums over the whole cell; an atom index or several_atoms_moved with recompute 1
+// updates the stored parts from the changed images; recompute 0 reuses the stored parts.
 void calc_structure_factors(int atom, int recompute);
 // exp(-B s2) of every reflection of the list, kept for the values of B used since the list was
 // loaded: the row of a finite B stays valid while fewer than 63 other values are asked for.

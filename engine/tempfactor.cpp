@@ -13,38 +13,62 @@ double temperature_factor_max = 5.0;
 
 namespace {
 
-// The R-factors along a walk of B: when the walk asks for a value not yet evaluated, that value and
-// the next ones the walk would go on to are evaluated in one batch. The walk decides as before,
-// value by value; the values it does not reach are evaluated for nothing.
+// The R-factors along the walks of B, down from the current value and then up from the best one
+// found. When a walk asks for a value not yet evaluated, that value and the next ones the walk would
+// go on to are evaluated in one batch; the first batch of a search also takes the values up from the
+// current one, where the walk up starts when the first step down fails. The walks decide as before,
+// value by value; the values they do not reach are evaluated for nothing.
+template <class Down, class Up>
 class walk_evaluations {
 public:
-    explicit walk_evaluations(int atom) : atom_(atom), batched_(std::isfinite(tempfact) && batch.prepare()) {}
+    walk_evaluations(int atom, Down down, Up up)
+        : atom_(atom), batched_(std::isfinite(tempfact) && batch.prepare()), start_(tempfact), down_(down), up_(up)
+    {
+    }
 
-    // The R-factor at tempfact; next(b) is the walk's value after b, none where the walk ends.
-    template <class Next>
-    double at_tempfact(Next next)
+    // The R-factor at tempfact, which the walk down (or up) asks for.
+    double at_tempfact(bool going_down)
     {
         if (!batched_)
             return calc_cost_rfactor(atom_, 0);
         for (int k = 0; k < count_; ++k)
             if (values_[k] == tempfact)
                 return rfactors_[k];
+        const bool first = count_ == 0;
         count_ = 0;
         values_[count_++] = tempfact;
-        while (count_ < rfactor_batch::lanes) {
-            const std::optional<double> after = next(values_[count_ - 1]);
-            if (!after)
-                break;
-            values_[count_++] = *after;
+        // The walk up from the start, the second batch of most searches otherwise, goes in between.
+        const bool up_too = first && going_down;
+        double along = tempfact, up_from_start = start_;
+        bool along_ends = false, up_ends = !up_too;
+        while (count_ < rfactor_batch::lanes && !(along_ends && up_ends)) {
+            if (!up_ends)
+                up_ends = !take(up_(up_from_start), up_from_start);
+            if (!along_ends && count_ < rfactor_batch::lanes)
+                along_ends = !take(going_down ? down_(along) : up_(along), along);
         }
         batch.evaluate(values_, count_, rfactors_);
         return rfactors_[0];
     }
 
+    // Whether the calculated intensities are still those of the value the search started from.
+    bool kept_start_intensities() const { return batched_; }
+
 private:
+    // Adds the walk's next value, if any, to the batch and notes it as the walk's last.
+    bool take(std::optional<double> next, double& last)
+    {
+        if (next)
+            values_[count_++] = last = *next;
+        return next.has_value();
+    }
+
     static inline rfactor_batch batch;  // kept, with its memory, from search to search
     int atom_;
     bool batched_;
+    double start_;
+    Down down_;
+    Up up_;
     int count_ = 0;
     double values_[rfactor_batch::lanes] = {};
     double rfactors_[rfactor_batch::lanes] = {};
@@ -66,7 +90,7 @@ double parabola_vertex(double x1, double y1, double x2, double y2, double x3, do
     return x2 - 0.5 * ((x2 - x1) * (x2 - x1) * (y2 - y3) - (x2 - x3) * (x2 - x3) * (y2 - y1)) / d;
 }
 
-void search_temperature_factor(int atom)
+double search_temperature_factor(int atom)
 {
     const double step = temperature_factor_step;
     const double limit = temperature_factor_max;
@@ -79,8 +103,9 @@ void search_temperature_factor(int atom)
         const double higher = std::min(u + step, limit);
         return u >= limit || higher == u ? std::nullopt : std::optional(higher);
     };
+    const double start = tempfact;
     const double r0 = calc_cost_rfactor(atom, 1);
-    walk_evaluations evaluations(atom);
+    walk_evaluations evaluations(atom, down, up);
     double best_b = tempfact, best_r = r0;
     double low_b = tempfact, low_r = r0;
     double high_b = tempfact, high_r = r0;
@@ -101,7 +126,7 @@ void search_temperature_factor(int atom)
                 low_b = c, low_r = last_r;
                 break;
             }
-            last_r = evaluations.at_tempfact(down);
+            last_r = evaluations.at_tempfact(true);
             if (!(best_r >= last_r)) {
                 low_b = tempfact, low_r = last_r;
                 break;
@@ -117,7 +142,7 @@ void search_temperature_factor(int atom)
             tempfact = std::min(u + step, limit);
             if (tempfact == u)
                 break;
-            last_r = evaluations.at_tempfact(up);
+            last_r = evaluations.at_tempfact(false);
             u = tempfact;
             if (!(best_r >= last_r))
                 break;
@@ -128,4 +153,9 @@ void search_temperature_factor(int atom)
     double b = d > 1e-8 ? parabola_vertex(low_b, low_r, best_b, best_r, high_b, high_r) : best_b;
     b = std::clamp(b, 0.0, limit);
     tempfact = static_cast<int>(b / step + 0.5) * step;
+    // Where the search ends at its start and the walks left the intensities alone, they are those
+    // of the first evaluation, and so is the R-factor.
+    if (tempfact == start && evaluations.kept_start_intensities())
+        return r0;
+    return calc_cost_rfactor(atom, 0);
 }

@@ -62,6 +62,7 @@ void run_fixed_steps(int numsteps, bool downhill)
         const int moved = random_move();
         if (allow_molecules_on_special_pos)
             share_occupancies();
+        bound_update_drift(step);
         double energy;
         const double moved_cost = calc_cost(moved, energy);
         snapshot_state = 1;

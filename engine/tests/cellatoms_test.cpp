@@ -181,14 +181,12 @@ TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
     int b = add_atom(0.2, 0.5, 0.5);
     bond(a, b, 1, 0, 0);
     atoms[a].reference_x = -0.25;
-    incremental_update = 1;
     wrap_atom_into_cell(a);
     EXPECT_EQ(atoms[a].x, 0.0);
     EXPECT_EQ(atoms[a].reference_x, 0.75);
     EXPECT_EQ(atoms[a].reference_translation[0], -1);
     EXPECT_EQ(atoms[a].bonds[0].translation[0], 0);
     EXPECT_EQ(atoms[b].bonds[0].translation[0], 0);
-    EXPECT_EQ(incremental_update, 0);
     atoms[b].x = -0.8;
     wrap_atom_into_cell(b);
     EXPECT_NEAR(atoms[b].x, 0.2, 1e-15);

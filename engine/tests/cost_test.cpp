@@ -1,16 +1,26 @@
 #include "engine_fixture.h"
 #include "patterns.h"
 
+#include "cellatoms.h"
 #include "configuration.h"
 #include "cost.h"
 #include "diffraction.h"
+#include "interpreter.h"
 #include "model.h"
+#include "moves.h"
+#include "optimizer.h"
 #include "parameters.h"
+#include "random.h"
+#include "randommoves.h"
 #include "reporter.h"
 #include "rfactor.h"
 #include "run.h"
+#include "scattering.h"
+#include "snapshots.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 class CostTest : public EngineTest {
 protected:
@@ -156,4 +166,51 @@ TEST_F(CostTest, WithoutEnergyNeitherParametersNorChargesAreNeeded)
     EXPECT_EQ(energy_current, 0);
     EXPECT_EQ(energy_previous, 0);
     EXPECT_EQ(potentials_loaded, 0);
+}
+
+class MoleculeCostTest : public KnownPatternTest {};
+
+// Three molecules moved step after step, each move kept or refused at random and the cost never
+// evaluated in full: the structure factors followed from the moved atoms' images stay those of the
+// whole cell's sum.
+TEST_F(MoleculeCostTest, StructureFactorsFollowedThroughMoleculeMovesStayTheWholeCellsSums)
+{
+    write_file("chain.pmo", engine_test::chain_molecule);
+    load_script(
+        "set(seed,3)\nset(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nset(z,4)\n"
+        "newrigid(chain.pmo,3)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n");
+    run_script();
+    ASSERT_EQ(atom_count, 15);
+    setup_cost(1);
+    full_cost();
+    keep_accepted_cell();
+    current_mol_move_max = 1;
+    current_mol_rot_max = current_mol_part_rot_max = 40;
+    int followed = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const int moved = random_move();
+        share_occupancies();
+        double energy;
+        calc_cost(moved, energy);
+        followed += moved < 0 && incremental_update == 1;
+        if (random_unit() < 0.5)
+            keep_accepted_cell();
+        else
+            restore_previous_configuration();
+    }
+    EXPECT_GT(followed, 2000);
+
+    std::vector<double> a, b;
+    for (const reflection_record& record : reflections)
+        a.push_back(record.a_part), b.push_back(record.b_part);
+    expand_cell();
+    calc_structure_factors(-1, 1);
+    double largest = 0;
+    for (const reflection_record& record : reflections)
+        largest = std::max({largest, std::fabs(record.a_part), std::fabs(record.b_part)});
+    ASSERT_GT(largest, 1);
+    for (std::size_t r = 0; r < reflections.size(); ++r) {
+        EXPECT_NEAR(a[r], reflections[r].a_part, 1e-11 * largest) << r;
+        EXPECT_NEAR(b[r], reflections[r].b_part, 1e-11 * largest) << r;
+    }
 }

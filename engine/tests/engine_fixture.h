@@ -52,6 +52,11 @@ namespace engine_test {
 
 constexpr int oxygen = 8;
 
+// A molecule file: a chain of five atoms, rigid but for a free torsion about its middle bond.
+inline const std::string chain_molecule =
+    "Chain\nC 0.0 0.0 0.0 0.0\nC 0.0 1.5 0.0 0.0\nN 0.0 2.0 1.4 0.0\n"
+    "C 0.0 3.5 1.4 0.0\nO 0.0 4.0 2.8 0.0\n1 2 1.5\n2 3 1.0\n3 4 1.5\n4 5 1.5\n";
+
 // The line that frames the protocol's header, trailer and sections.
 inline const std::string stars(77, '*');
 

@@ -58,29 +58,45 @@ std::vector<std::string> table_from(const std::string& protocol, int first_step)
 
 class RestartTest : public KnownPatternTest {};
 
+// Free atoms, and molecules whose moves are followed from their images past the steps whose cost is
+// evaluated in full.
 TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
 {
-    run_job(solution_job);
-    const std::string whole_protocol = read_file("job.pro");
-    const std::string whole_end = read_file("endjob.dat");
-    const std::string whole_cfg = read_file("endjob.cfg");
-    ASSERT_GT(table_from(whole_protocol, 200).size(), 3u);
+    write_file("chain.pmo", engine_test::chain_molecule);
+    const struct {
+        std::string script;
+        int continued_from;  // the second report's step, the continued run's first
+    } jobs[] = {
+        {solution_job, 200},
+        {"set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
+         "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,0.5)\nset(writestep,500)\nset(maxnumsteps,2500)\n"
+         "optimize\n",
+         1000},
+    };
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.script);
+        run_job(job.script);
+        const std::string whole_protocol = read_file("job.pro");
+        const std::string whole_end = read_file("endjob.dat");
+        const std::string whole_cfg = read_file("endjob.cfg");
+        ASSERT_GT(table_from(whole_protocol, job.continued_from).size(), 3u);
 
-    // Finished at the step after the first report.
-    restart_writer = write_and_request_finish;
-    run_job(solution_job);
-    ASSERT_TRUE(exists("job.rst"));
-    EXPECT_NE(read_file("job.pro").find("\nOptimization finished by user.\n"), std::string::npos);
-    restart_writer = write_restart;
+        // Finished at the step after the first report.
+        restart_writer = write_and_request_finish;
+        run_job(job.script);
+        ASSERT_TRUE(exists("job.rst"));
+        EXPECT_NE(read_file("job.pro").find("\nOptimization finished by user.\n"), std::string::npos);
+        restart_writer = write_restart;
 
-    // The stored script replaces this one.
-    EXPECT_EQ(run_job("restart(job.rst)\n"), 0);
-    EXPECT_EQ(take_messages(), "");
-    const std::string protocol = read_file("job.pro");
-    EXPECT_NE(protocol.find("Global Optimization (Continued):\n\n   Steps    % finished"), std::string::npos);
-    EXPECT_EQ(table_from(protocol, 0), table_from(whole_protocol, 200));
-    EXPECT_EQ(read_file("endjob.dat"), whole_end);
-    EXPECT_EQ(read_file("endjob.cfg"), whole_cfg);
+        // The stored script replaces this one.
+        EXPECT_EQ(run_job("restart(job.rst)\n"), 0);
+        EXPECT_EQ(take_messages(), "");
+        const std::string protocol = read_file("job.pro");
+        EXPECT_NE(protocol.find("Global Optimization (Continued):\n\n   Steps    % finished"), std::string::npos);
+        EXPECT_EQ(table_from(protocol, 0), table_from(whole_protocol, job.continued_from));
+        EXPECT_EQ(read_file("endjob.dat"), whole_end);
+        EXPECT_EQ(read_file("endjob.cfg"), whole_cfg);
+    }
 }
 
 TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)

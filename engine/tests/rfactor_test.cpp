@@ -11,7 +11,9 @@
 #include "run.h"
 #include "tempfactor.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -199,7 +201,8 @@ TEST_F(RFactorTest, TemperatureFactorWalksToTheBestGridValue)
         double start, target, expected;
     } cases[] = {
         {1.3, 1.3, 1.3},  // already best: one step down, one up, and back
-        {0.5, 1.3, 1.3},
+        {13 * 0.1, 1.3, 1.3},  // a value the search leaves, kept as it is
+        {0.5, 1.3, 1.3},  // up
         {3.0, 7.0, 5.0},  // never above the limit
         {1.0, -1.0, 0},  // never below 0
     };
@@ -217,9 +220,14 @@ TEST_F(RFactorTest, TemperatureFactorWalksToTheBestGridValue)
         exp_intensity_sum = reflections[0].i_obs + reflections[1].i_obs;
         last_reflection = 1;
         tempfact = c.start;
-        search_temperature_factor(-1);
+        const double r = search_temperature_factor(-1);
         EXPECT_NEAR(tempfact, c.expected, 1e-9);
         EXPECT_NEAR(tempfact * 10, std::round(tempfact * 10), 1e-9);
+        // The R-factor and the intensities left are those of an evaluation at the value found.
+        const double left[2] = {reflections[0].i_calc, reflections[1].i_calc};
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(r), std::bit_cast<std::uint64_t>(calc_cost_rfactor(-1, 0)));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(left[0]), std::bit_cast<std::uint64_t>(reflections[0].i_calc));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(left[1]), std::bit_cast<std::uint64_t>(reflections[1].i_calc));
     }
 }
 
