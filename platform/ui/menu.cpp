@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include "msgqueue.h"
 #include "platform/core/exceptions.h"
 #include "resources.h"
 
