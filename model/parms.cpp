@@ -37,12 +37,19 @@ void TransferByte(CArchive& ar, int& v)
     }
 }
 
+// Beyond this many elements a load reserves no more room in advance than this.
+constexpr int MaxReservedElements = 1 << 16;
+
 // Reads count elements into the array, growing it element by element, so that a count larger than
 // the stream ends in the archive's error before memory is spent on it; the array ends with exactly
-// count elements.
+// count elements. Room for up to a bounded number of them is reserved at once (reserved room is
+// address space, not memory, until the elements are read into it), so that the elements are not
+// copied again and again as the array grows.
 template <typename T, typename Read>
 void LoadElements(CArray<T>& array, int count, Read read)
 {
+    if (count > array.GetSize())
+        array.Reserve(std::min(count, MaxReservedElements));
     for (int i = 0; i < count; ++i) {
         if (i >= array.GetSize())
             array.Add(T());

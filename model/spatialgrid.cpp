@@ -13,6 +13,11 @@ constexpr double SmallestCell = 0.05;
 // Cell indices are packed 21 bits per axis; points beyond share the outermost cells, which
 // keeps neighbouring points in neighbouring cells.
 constexpr std::int64_t CellLimit = (std::int64_t(1) << 20) - 2;
+constexpr int KeyBits = 21;
+// The packed layout is used while its box holds at most this many cells per point (or this
+// floor of cells for a few points).
+constexpr std::int64_t PackedCellsPerPoint = 4;
+constexpr std::int64_t PackedCellFloor = 4096;
 
 }  // namespace
 
@@ -34,9 +39,75 @@ bool CSpatialGrid::CellOf(const float* point, std::int64_t* cell) const
 
 std::uint64_t CSpatialGrid::Key(const std::int64_t* cell)
 {
-    constexpr std::uint64_t mask = (std::uint64_t(1) << 21) - 1;
-    return (std::uint64_t(cell[0]) & mask) | ((std::uint64_t(cell[1]) & mask) << 21) |
-           ((std::uint64_t(cell[2]) & mask) << 42);
+    constexpr std::uint64_t mask = (std::uint64_t(1) << KeyBits) - 1;
+    return (std::uint64_t(cell[0]) & mask) | ((std::uint64_t(cell[1]) & mask) << KeyBits) |
+           ((std::uint64_t(cell[2]) & mask) << (2 * KeyBits));
+}
+
+void CSpatialGrid::CellOfKey(std::uint64_t key, std::int64_t* cell)
+{
+    constexpr std::int64_t mask = (std::int64_t(1) << KeyBits) - 1;
+    constexpr std::int64_t half = std::int64_t(1) << (KeyBits - 1);
+    for (int axis = 0; axis < 3; ++axis) {
+        const std::int64_t bits = std::int64_t(key >> (axis * KeyBits)) & mask;
+        cell[axis] = bits >= half ? bits - 2 * half : bits;
+    }
+}
+
+void CSpatialGrid::Pack()
+{
+    m_starts.clear();
+    m_packed.clear();
+    if (m_cells.empty())
+        return;
+    std::int64_t high[3];
+    bool first = true;
+    for (const auto& entry : m_cells) {
+        std::int64_t cell[3];
+        CellOfKey(entry.first, cell);
+        for (int axis = 0; axis < 3; ++axis) {
+            m_low[axis] = first ? cell[axis] : std::min(m_low[axis], cell[axis]);
+            high[axis] = first ? cell[axis] : std::max(high[axis], cell[axis]);
+        }
+        first = false;
+    }
+    const std::int64_t limit = std::max(PackedCellFloor, PackedCellsPerPoint * std::int64_t(m_count));
+    std::int64_t cells = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        m_extent[axis] = high[axis] - m_low[axis] + 1;
+        cells *= m_extent[axis];
+        if (cells > limit)
+            return;
+    }
+    m_starts.assign(size_t(cells) + 1, 0);
+    std::vector<size_t> slots;
+    slots.reserve(m_cells.size());
+    for (const auto& entry : m_cells) {
+        std::int64_t cell[3];
+        CellOfKey(entry.first, cell);
+        const size_t slot =
+            size_t(((cell[2] - m_low[2]) * m_extent[1] + cell[1] - m_low[1]) * m_extent[0] + cell[0] - m_low[0]);
+        m_starts[slot + 1] = int(entry.second.size());
+        slots.push_back(slot);
+    }
+    for (size_t c = 1; c < m_starts.size(); ++c)
+        m_starts[c] += m_starts[c - 1];
+    m_packed.resize(size_t(m_count));
+    size_t next = 0;
+    for (const auto& entry : m_cells)
+        std::copy(entry.second.begin(), entry.second.end(), m_packed.begin() + m_starts[slots[next++]]);
+}
+
+void CSpatialGrid::AppendPacked(const std::int64_t* cell, std::vector<int>& out) const
+{
+    std::int64_t offset[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        offset[axis] = cell[axis] - m_low[axis];
+        if (offset[axis] < 0 || offset[axis] >= m_extent[axis])
+            return;
+    }
+    const size_t slot = size_t((offset[2] * m_extent[1] + offset[1]) * m_extent[0] + offset[0]);
+    out.insert(out.end(), m_packed.begin() + m_starts[slot], m_packed.begin() + m_starts[slot + 1]);
 }
 
 void CSpatialGrid::Insert(int index, const float* point)
@@ -46,6 +117,8 @@ void CSpatialGrid::Insert(int index, const float* point)
         return;
     m_cells[Key(cell)].push_back(index);
     ++m_count;
+    m_starts.clear();
+    m_packed.clear();
 }
 
 void CSpatialGrid::GetCandidates(const float* point, std::vector<int>& out) const
@@ -58,6 +131,10 @@ void CSpatialGrid::GetCandidates(const float* point, std::vector<int>& out) cons
     for (around[2] = cell[2] - 1; around[2] <= cell[2] + 1; ++around[2])
         for (around[1] = cell[1] - 1; around[1] <= cell[1] + 1; ++around[1])
             for (around[0] = cell[0] - 1; around[0] <= cell[0] + 1; ++around[0]) {
+                if (!m_starts.empty()) {
+                    AppendPacked(around, out);
+                    continue;
+                }
                 const auto found = m_cells.find(Key(around));
                 if (found != m_cells.end())
                     out.insert(out.end(), found->second.begin(), found->second.end());

@@ -178,31 +178,53 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
     for (INT_PTR i = 0; i < bondTypeList->GetSize(); ++i)
         if ((*bondTypeList)[i].enabled)
             reach = std::max(reach, (*bondTypeList)[i].maxDistance);
+    // The positions and types of the chosen atoms side by side, so that the candidate loop reads
+    // a few bytes per atom instead of whole atoms.
+    struct Point {
+        float position[3];
+        int typeIndex;
+    };
+    std::vector<Point> points(static_cast<size_t>(count));
     CSpatialGrid grid(reach);
-    for (int j = 0; j < count; ++j)
-        if (IsConnectable(atoms.atoms[atomIndices[j]]))
-            grid.Insert(j, atoms.atoms[atomIndices[j]].position);
+    for (int j = 0; j < count; ++j) {
+        const CAtom& atom = atoms.atoms[atomIndices[j]];
+        points[size_t(j)] = {{atom.position[0], atom.position[1], atom.position[2]}, int(atom.typeIndex)};
+        if (IsConnectable(atom))
+            grid.Insert(j, atom.position);
+    }
+    grid.Pack();
 
+    // The pairs are found first and joined after, in the same order, so that the bond list grows
+    // once instead of moving its elements again and again.
+    struct Pair {
+        int a;
+        int c;
+        const CBondType* bondType;
+    };
+    std::vector<Pair> pairs;
     std::vector<int> candidates;
     for (int i = 0; i < count; ++i) {
-        if (CurrentProgress().StepProgress(i, count, created, 0) < 0)
+        if (CurrentProgress().StepProgress(i, count, int(pairs.size()), 0) < 0)
             break;
         const int a = atomIndices[i];
         if (!IsConnectable(atoms.atoms[a]) || !bondTypes.IsAtomTypeBonded(atoms.atoms[a].typeIndex, bondTypeList))
             continue;
-        grid.GetCandidates(atoms.atoms[a].position, candidates);
+        const Point& p = points[size_t(i)];
+        grid.GetCandidates(p.position, candidates);
         std::sort(candidates.begin(), candidates.end());
         for (int j : candidates) {
             if (j <= i)
                 continue;
-            const int c = atomIndices[j];
-            const CBondType* bondType = table.Find(atoms.atoms[a].typeIndex, atoms.atoms[c].typeIndex);
-            if (bondType == nullptr || !bondType->enabled ||
-                !IsInBondWindow(atoms.atoms[a].position, atoms.atoms[c].position, *bondType))
+            const Point& q = points[size_t(j)];
+            const CBondType* bondType = table.Find(p.typeIndex, q.typeIndex);
+            if (bondType == nullptr || !bondType->enabled || !IsInBondWindow(p.position, q.position, *bondType))
                 continue;
-            connect(a, c, bondType);
+            pairs.push_back({a, atomIndices[j], bondType});
         }
     }
+    bonds.bonds.Reserve(bonds.bonds.GetSize() + INT_PTR(pairs.size()));
+    for (const Pair& pair : pairs)
+        connect(pair.a, pair.c, pair.bondType);
     return created;
 }
 

@@ -24,6 +24,8 @@ constexpr int TestSphereShell = 0x04;
 constexpr int TestViewBox = 0x08;
 
 constexpr const char* CodeSeparators = " \t,;/";
+// Beyond this many cells a fill reserves no more room in advance; the list then grows as usual.
+constexpr double MaxReservedCells = 8.0;
 
 bool IsInBox(const float* p, const float* box)
 {
@@ -137,6 +139,14 @@ int CStructure::FillStructure(int kind, const float* region, int quiet, CAtomCod
 
     const bool filterActive = IsBuildFilterActive() != FALSE;
     const int n = int(atomSites.sites.GetSize());
+    if (kind == 1 && cellValid && !filterActive) {
+        // A range of whole cells holds about as many images of each site as it has cells: room
+        // for them at once, so that a large structure is not moved again and again as it grows.
+        double cells = 1.0;
+        for (int axis = 0; axis < 3; ++axis)
+            cells *= std::max(0.0, double(box[3 + axis]) - double(box[axis]));
+        atoms.atoms.Reserve(atoms.atoms.GetSize() + INT_PTR(std::min(cells, MaxReservedCells) * n));
+    }
     int added = 0;
     for (int i = 0; i < n; ++i) {
         const CAtomSite& site = atomSites.sites[i];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -60,6 +61,42 @@ TEST(SpatialGridTest, FarPointsAreNotCandidatesAndOddPointsAreSafe)
     EXPECT_EQ(candidates, std::vector<int>{2});
     grid.GetCandidates(nan, candidates);
     EXPECT_TRUE(candidates.empty());
+}
+
+// Packing changes how cells are found, not what they give: for a dense cloud (packed) and for the
+// same cloud with a far point (too sparse a box, left hashed) every query gives the same
+// candidates in the same order as before, and a point inserted afterwards is found.
+TEST(SpatialGridTest, PackingKeepsTheCandidatesAndTheirOrder)
+{
+    std::vector<std::array<float, 3>> points;
+    std::uint32_t state = 7;
+    auto random = [&] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < 500; ++i)
+        points.push_back({-20.0f + 40.0f * random(), -5.0f + 10.0f * random(), 30.0f * random()});
+    for (const bool withFarPoint : {false, true}) {
+        SCOPED_TRACE(withFarPoint ? "with a far point" : "dense");
+        if (withFarPoint)
+            points.push_back({9000.0f, -9000.0f, 9000.0f});
+        CSpatialGrid hashed(1.8f), packed(1.8f);
+        for (size_t i = 0; i < points.size(); ++i) {
+            hashed.Insert(int(i), points[i].data());
+            packed.Insert(int(i), points[i].data());
+        }
+        packed.Pack();
+        std::vector<int> expected, got;
+        for (const auto& point : points) {
+            hashed.GetCandidates(point.data(), expected);
+            packed.GetCandidates(point.data(), got);
+            ASSERT_EQ(got, expected);
+        }
+        const float late[3] = {0.5f, 0.5f, 0.5f};
+        packed.Insert(int(points.size()), late);
+        packed.GetCandidates(late, got);
+        EXPECT_TRUE(Has(got, int(points.size())));
+    }
 }
 
 }  // namespace
