@@ -1,7 +1,9 @@
+#include "convert.h"
 #include "elementtable.h"
 #include "vezavoder.h"
 
 #include "model/base/cell.h"
+#include "model/base/checkednumber.h"
 
 #include <cmath>
 #include <cstdio>
@@ -99,6 +101,11 @@ int CVezavoder::WriteXyz()
         float point[3] = {parm.x, parm.y, parm.z};
         if (fractional)
             cell.VezavodCoordinates(point, point, 1);
+        // A huge cell can carry a site far beyond any position a reader takes: such a structure is
+        // refused as its reading would be, and nothing is written.
+        for (const float value : point)
+            if (!IsWithin(value, -StructureValueLimit, StructureValueLimit))
+                return ConvertSyntaxError;
         // A site of no element, or of one whose symbol is a blank, is named as the reader names
         // it, so that its line stays an atom.
         char symbol[3];

@@ -212,4 +212,36 @@ TEST(HostileNumbers, ContainerRecordsRefuseWhatNoStructureHolds)
     }
 }
 
+// A cell near its limit carries fractional positions to Cartesian ones beyond any a reader takes:
+// the XYZ export, which writes Cartesian positions, refuses that structure as its reading would
+// and leaves the file it was to replace as it was, while a position within reach is written.
+TEST(HostileNumbers, XyzExportRefusesPositionsNoReaderTakes)
+{
+    TempFolder temp;
+    HeadlessPrompt().Clear();
+    const struct {
+        const char* x;
+        int result;
+    } cases[] = {{"0.5", 1}, {"5", ConvertSyntaxError}, {"-5", ConvertSyntaxError}};
+    for (const auto& c : cases) {
+        WriteFile(
+            "in.cif",
+            std::string("data_x\n_cell_length_a 900000\n_cell_length_b 6\n_cell_length_c 7\n_cell_angle_alpha 90\n"
+                        "_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                        "_symmetry_space_group_name_H-M 'P 1'\nloop_\n_atom_site_label\n"
+                        "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nNa1 ") +
+                c.x + " 0.25 0.5\n");
+        WriteFile("in.vsf", "");
+        ASSERT_EQ(CVezavoder(FormatCif, FormatContainer, "in.cif", "in.vsf").ImportFile(), 1) << c.x;
+        WriteFile("out.xyz", "kept");
+        EXPECT_EQ(CVezavoder(FormatContainer, FormatXyz, "in.vsf", "out.xyz").ExportFile(), c.result) << c.x;
+        if (c.result < 0) {
+            EXPECT_EQ(ReadFile("out.xyz"), "kept") << c.x;
+            continue;
+        }
+        WriteFile("back.vsf", "");
+        EXPECT_EQ(convertentry::VezavodFile(FormatXyz, FormatContainer, "out.xyz", "back.vsf"), 1) << c.x;
+    }
+}
+
 }  // namespace
