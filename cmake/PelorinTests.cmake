@@ -63,8 +63,10 @@ function(pelorin_add_onscreen_check name script)
   math(EXPR server "100 + 10 * ${checks}")
   math(EXPR checks "${checks} + 1")
   set_property(GLOBAL PROPERTY PELORIN_ONSCREEN_CHECKS ${checks})
+  # The server never resets: by default it does when its last client leaves, and a program started
+  # just after another one ended (or after a window tool's query) could find no display to open.
   add_test(NAME ${name}
-           COMMAND xvfb-run -a -n ${server} -s "-screen 0 1600x1000x24" ${CMAKE_CURRENT_SOURCE_DIR}/tests/onscreen/${script}
+           COMMAND xvfb-run -a -n ${server} -s "-screen 0 1600x1000x24 -noreset" ${CMAKE_CURRENT_SOURCE_DIR}/tests/onscreen/${script}
                    ${ARGN} ${work})
   # Each check takes one of the screens that scripts/test offers ctest (half the cores): a program,
   # its virtual screen and its software renderer want more than one core, and more checks at once
