@@ -167,10 +167,6 @@ void OpenEntry(benchmark::State& state)
 // Second argument 1: with the picture's automatic build.
 BENCHMARK(OpenEntry)->ArgsProduct({{5700, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-namespace {
-
 // The entry opened and built, then what the diagram pane does on the user-interface thread when
 // it meets the outdated pattern of so large a cell: the inputs read twice (the size estimate and
 // the worker's copy); the sums themselves run on the worker.
