@@ -11,6 +11,8 @@
 
 namespace {
 
+bool synced = true;
+
 // The rename reaches the disk with the folder's entry. Some file systems cannot sync a folder;
 // the file itself is complete on the disk by then, so that is no failure of the write.
 void sync_folder()
@@ -50,12 +52,20 @@ bool output_file::open()
 void output_file::commit()
 {
     std::FILE* file = std::exchange(file_, nullptr);
-    const bool written = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    const bool written = std::fflush(file) == 0 && (!synced || ::fsync(::fileno(file)) == 0);
     if (!close_checked(file) || !written || std::rename(temporary_.c_str(), name_.c_str()) != 0) {
         std::remove(temporary_.c_str());
         report_write_failure(name_);
     }
-    sync_folder();
+    if (synced)
+        sync_folder();
+}
+
+unsynced_outputs::unsynced_outputs() : kept_(std::exchange(synced, false)) {}
+
+unsynced_outputs::~unsynced_outputs()
+{
+    synced = kept_;
 }
 
 bool close_checked(std::FILE* file)

@@ -19,14 +19,30 @@ public:
     bool open();
     std::FILE* file() const { return file_; }
     const std::string& name() const { return name_; }
-    // Checks every write, brings the file to the disk and renames it over the target; a failure
-    // removes the temporary, keeps the previous file and stops the run.
+    // Checks every write, brings the file to the disk (unless unsynced_outputs says otherwise) and
+    // renames it over the target; a failure removes the temporary, keeps the previous file and stops
+    // the run.
     void commit();
 
 private:
     std::string name_;
     std::string temporary_;
     std::FILE* file_ = nullptr;
+};
+
+// While one lives, committed files are renamed into place without waiting for the disk: the
+// periodic reports, which the next report replaces. A kill still leaves the previous or the complete
+// new file; only a power cut can lose the newest report, never the restart point written beside it,
+// which is always on the disk before its rename, as are the end results.
+class unsynced_outputs {
+public:
+    unsynced_outputs();
+    unsynced_outputs(const unsynced_outputs&) = delete;
+    unsynced_outputs& operator=(const unsynced_outputs&) = delete;
+    ~unsynced_outputs();
+
+private:
+    bool kept_;
 };
 
 // Closes a file written in place; false when any of its writes or the close failed.

@@ -150,6 +150,7 @@ void write_end_results(int step, double rfactor, double cost, int percent)
 
 void write_inter_results(int step, double rfactor, double cost, int percent)
 {
+    const unsynced_outputs report;
     const int kept_include_seed = include_seed;
     include_seed = 0;
     save_cfg("inter");
