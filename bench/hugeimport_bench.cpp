@@ -1,12 +1,13 @@
 // Importing huge inputs: 200 MB of junk, a 200 MB CIF (a real refinement CIF, its data block
-// repeated) and a 200 MB CIF of one data block (that block's site rows repeated), all made in the
-// temporary folder. Each import runs in a child process, which reports the time to the progress
-// window (Begin) and to the first poll for Cancel, the whole time, the import's result and its
-// peak memory above what the child held before it (VmHWM after the kernel's peak was reset).
-// Targets: the first poll under 1 s, the peak at most twice the file. The junk is imported as a
-// CIF and as the formats of one structure whose lines may stand anywhere (SHELX, MOL2, kplot, the
-// engine's molecule), as a user who picks the format imports it (refused after 16 MiB without a
-// structure), and cancelled at the first poll; the recognition of each file is timed beside.
+// repeated), a 200 MB CIF of one data block (that block's site rows repeated) and that block written
+// on one line after its "data_" line, all made in the temporary folder. Each import runs in a child
+// process, which reports the time to the progress window (Begin) and to the first poll for Cancel,
+// the whole time, the import's result and its peak memory above what the child held before it
+// (VmHWM after the kernel's peak was reset). Targets: the first poll under 1 s, the peak at most
+// twice the file. The junk is imported as a CIF and as the formats of one structure whose lines may
+// stand anywhere (SHELX, MOL2, kplot, the engine's molecule), as a user who picks the format imports
+// it (refused after 16 MiB without a structure), and cancelled at the first poll; the recognition of
+// each file is timed beside.
 #include "vezavod/convert.h"
 #include "vezavod/formatrecognition.h"
 #include "vezavod/progress.h"
@@ -37,7 +38,7 @@ std::filesystem::path Folder()
     return folder;
 }
 
-// The 400 MB go when the benchmarks end (the import's children leave without it).
+// The files go when the benchmarks end (the import's children leave without it).
 struct FolderRemoval {
     ~FolderRemoval()
     {
@@ -104,6 +105,26 @@ const std::string& OneBlockCifFile()
         for (size_t written = whole.size(); written < FileSize; written += rows.size())
             out << rows;
         out << whole.substr(rowsEnd);
+        return name;
+    }();
+    return path;
+}
+
+// The same block with everything after its "data_" line on one line of 200 MB, its values
+// separated by spaces.
+const std::string& OneLineCifFile()
+{
+    static const std::string path = [] {
+        std::ifstream in(OneBlockCifFile(), std::ios::binary);
+        std::string name = (Folder() / "oneline.cif").string();
+        std::ofstream out(name, std::ios::binary);
+        std::string line;
+        bool inBlock = false;
+        while (std::getline(in, line)) {
+            out << line << (inBlock ? ' ' : '\n');
+            inBlock = inBlock || line.starts_with("data_mono");
+        }
+        out << '\n';
         return name;
     }();
     return path;
@@ -230,6 +251,10 @@ void ImportOneBlockCif(benchmark::State& state)
 {
     Import(state, OneBlockCifFile(), false);
 }
+void ImportOneLineCif(benchmark::State& state)
+{
+    Import(state, OneLineCifFile(), false);
+}
 
 void Recognise(benchmark::State& state, const std::string& path)
 {
@@ -265,3 +290,4 @@ BENCHMARK_CAPTURE(CancelJunkAs, shelx, FormatShelx)->UseManualTime()->Iterations
 BENCHMARK(CancelRepeatedCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportRepeatedCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportOneBlockCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportOneLineCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -20,14 +21,32 @@ void TrimRight(std::string& text)
 
 }  // namespace
 
-bool CifLexer::More()
+bool CifLexer::Ahead(size_t count)
 {
-    while (m_pos >= m_text.size()) {
-        if (!m_more || !m_more(m_text))
-            return false;
+    while (m_text.size() - m_pos < count && m_more) {
+        if (!m_more(m_piece)) {
+            m_more = nullptr;
+            break;
+        }
+        // The rest of the current piece stays before the next one.
+        m_text.erase(0, m_pos);
         m_pos = 0;
+        if (m_text.empty())
+            m_text.swap(m_piece);
+        else
+            m_text += m_piece;
     }
-    return true;
+    return m_text.size() - m_pos >= count;
+}
+
+void CifLexer::SkipToLineEnd()
+{
+    while (More()) {
+        const size_t end = m_text.find_first_of("\r\n", m_pos);
+        m_pos = std::min(end, m_text.size());
+        if (end != std::string::npos)
+            return;
+    }
 }
 
 bool CifLexer::SkipSpace()
@@ -36,8 +55,7 @@ bool CifLexer::SkipSpace()
     while (More()) {
         const char c = m_text[m_pos];
         if (c == '#') {
-            while (m_pos < m_text.size() && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
-                ++m_pos;
+            SkipToLineEnd();
         } else if (IsSpace(c)) {
             lineBreak = lineBreak || c == '\n' || c == '\r';
             ++m_pos;
@@ -48,18 +66,23 @@ bool CifLexer::SkipSpace()
     return lineBreak;
 }
 
-bool CifLexer::WordStartsWith(const char* prefix) const
+bool CifLexer::WordStartsWith(const char* prefix)
 {
-    return m_text.size() - m_pos >= 5 && std::tolower(static_cast<unsigned char>(m_text[m_pos])) == prefix[0] &&
+    return std::tolower(static_cast<unsigned char>(m_text[m_pos])) == prefix[0] && Ahead(5) &&
            strncasecmp(m_text.c_str() + m_pos, prefix, 5) == 0;
 }
 
 void CifLexer::ReadWord(std::string& word)
 {
-    const size_t start = m_pos;
-    while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]))
-        ++m_pos;
-    word.assign(m_text, start, std::min(m_pos - start, MaxWord));
+    word.clear();
+    while (More()) {
+        const size_t start = m_pos;
+        while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]))
+            ++m_pos;
+        word.append(m_text, start, std::min(m_pos - start, MaxWord - word.size()));
+        if (m_pos < m_text.size())
+            return;
+    }
 }
 
 size_t CifLexer::CountValueLines() const
@@ -90,7 +113,7 @@ int CifLexer::ReadToken(std::string& name)
     if (AtEnd() || WordStartsWith("data_"))
         return End;
     if (WordStartsWith("loop_")) {
-        while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]))
+        while (More() && !IsSpace(m_text[m_pos]))
             ++m_pos;
         return Loop;
     }
@@ -126,7 +149,7 @@ int CifLexer::ReadQuoted(std::string& value)
     const char quote = m_text[m_pos++];
     while (More()) {
         const char c = m_text[m_pos++];
-        if (c == quote && (m_pos >= m_text.size() || m_text[m_pos] == '\0' || IsSpace(m_text[m_pos])))
+        if (c == quote && (!More() || m_text[m_pos] == '\0' || IsSpace(m_text[m_pos])))
             break;
         if (value.size() < MaxValue)
             value += c;
@@ -135,50 +158,53 @@ int CifLexer::ReadQuoted(std::string& value)
     return value.empty() ? Empty : Value;
 }
 
-std::string CifLexer::ReadLine()
+std::string CifLexer::PeekLine()
 {
-    const size_t start = m_pos;
-    while (m_pos < m_text.size() && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
-        ++m_pos;
-    std::string line = m_text.substr(start, m_pos - start);
-    if (m_pos < m_text.size() && m_text[m_pos] == '\r')
-        ++m_pos;
-    if (m_pos < m_text.size() && m_text[m_pos] == '\n')
-        ++m_pos;
-    if (line.size() > MaxLine)
-        line.resize(MaxLine);
+    Ahead(MaxLine);
+    std::string_view head(m_text.data() + m_pos, std::min(m_text.size() - m_pos, MaxLine));
+    head = head.substr(0, head.find_first_of("\r\n"));
+    std::string line(head);
     TrimRight(line);
     return line;
+}
+
+void CifLexer::SkipLine()
+{
+    SkipToLineEnd();
+    if (More() && m_text[m_pos] == '\r')
+        ++m_pos;
+    if (More() && m_text[m_pos] == '\n')
+        ++m_pos;
 }
 
 int CifLexer::ReadTextField(std::string& value, bool lineBreakBefore)
 {
     ++m_pos;  // the ';'
     bool previousEndedWithSemicolon = false;
-    if (m_pos < m_text.size() && (m_text[m_pos] == '\n' || m_text[m_pos] == '\r')) {
-        ReadLine();
+    if (More() && (m_text[m_pos] == '\n' || m_text[m_pos] == '\r')) {
+        SkipLine();
         previousEndedWithSemicolon = true;
     }
     bool full = false;
     bool closed = false;
+    // Each line is looked at where it begins and read past unless what follows begins there.
     while (More()) {
-        const size_t lineStart = m_pos;
-        const std::string line = ReadLine();
+        const std::string line = PeekLine();
         closed = true;
-        if (line == ";")
+        if (line == ";") {
+            SkipLine();
             break;
+        }
         if (line.size() >= 3 && line[0] == ';' && IsSpace(line[1])) {
-            m_pos = lineStart;
-            while (m_pos < m_text.size() && (m_text[m_pos] == ';' || m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
+            while (More() && (m_text[m_pos] == ';' || m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
                 ++m_pos;
             break;
         }
         if (previousEndedWithSemicolon && (line.starts_with("loop_") || line.starts_with("data_") ||
                                            (!lineBreakBefore && line.size() >= 2 && line[0] == '_' &&
-                                            std::islower(static_cast<unsigned char>(line[1]))))) {
-            m_pos = lineStart;
+                                            std::islower(static_cast<unsigned char>(line[1])))))
             break;
-        }
+        SkipLine();
         closed = false;
         previousEndedWithSemicolon = !line.empty() && line.back() == ';';
         if (full || (line.empty() && value.empty()))

@@ -1168,7 +1168,9 @@ int CVezavoder::ReadCif(int index)
     m_strTitle = name.c_str();
     CopyField(m_szRefCode, sizeof m_szRefCode, name);
 
-    CifLexer lexer(std::move(text), lineEnd, [&source](std::string& piece) { return source.Next(piece); });
+    // The lexer begins at the end of the block's line, which may lie in a later piece.
+    CifLexer lexer(std::move(text), [&source](std::string& piece) { return source.Next(piece); });
+    lexer.SkipToLineEnd();
     CifBlockReader(*this, index).Read(lexer, name);
     return 1;
 }

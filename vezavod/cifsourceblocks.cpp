@@ -138,7 +138,7 @@ int CifSourceBlocks::Find(CFile& file, CArray<LONG>& starts, const std::function
 }
 
 CifBlockText::CifBlockText(const CifSourceBlocks& blocks, CFile& file, ULONGLONG start, ULONGLONG end)
-    : m_blocks(blocks), m_reader(SeekTo(file, start), 0, 0, end > start ? end - start : 0)
+    : m_blocks(blocks), m_reader(SeekTo(file, start), PieceSize, 0, end > start ? end - start : 0)
 {
 }
 
@@ -147,8 +147,13 @@ bool CifBlockText::Next(std::string& piece)
     piece.clear();
     while (piece.size() < PieceSize) {
         if (!m_lineRead) {
-            if (!m_reader.Next(m_line))
-                break;
+            const ULONGLONG from = m_reader.Position();
+            if (!m_reader.Next(m_line)) {
+                if (!m_lineOpen)
+                    break;
+                m_line.clear();  // the source ends right after a part of a longer line
+            }
+            m_endOnly = m_reader.Position() - from <= 1;
             m_lineRead = true;
         }
         // A line that would make the piece long begins the next one.
@@ -162,38 +167,44 @@ bool CifBlockText::Next(std::string& piece)
 
 void CifBlockText::Take(std::string& piece)
 {
-    // The line goes to the piece's end, moved there when it begins the piece (a line of any length
-    // is held once), and is cut to what the reader gets of it where it lies.
-    const size_t from = piece.size();
-    if (from == 0)
-        piece.swap(m_line);
-    else
-        piece += m_line;
-    const std::string_view line(piece.data() + from, piece.size() - from);
-    std::string_view kept = line;
-    bool blockLine = false;
-    switch (m_blocks.m_lines) {
-    case CifSourceBlocks::Lines::TrimmedRight:
-        kept = TrimWhiteRight(line);
-        break;
-    case CifSourceBlocks::Lines::Kept:
-        break;
-    case CifSourceBlocks::Lines::Merged:
+    using Lines = CifSourceBlocks::Lines;
+    const Lines lines = m_blocks.m_lines;
+    const bool lineBegins = !m_lineOpen;
+    m_lineOpen = m_line.size() == PieceSize;
+    std::string_view part = m_line;
+    if (lines == Lines::Merged) {
         // Outside the global blocks, each line without its leading white space; after each
         // block's line come the global block's lines.
-        kept = TrimWhiteLeft(line);
-        blockLine = BeginsNoCase(kept, "data_");
-        m_inGlobal = IsGlobalLine(kept) || (m_inGlobal && !blockLine);
-        if (m_inGlobal) {
-            piece.resize(from);
-            return;
+        if (lineBegins) {
+            const std::string_view start = TrimWhiteLeft(part);
+            m_blockLine = BeginsNoCase(start, "data_");
+            m_inGlobal = IsGlobalLine(start) || (m_inGlobal && !m_blockLine);
         }
-        break;
+        if (m_inGlobal)
+            return;
+        if (!m_lineHasText)
+            part = TrimWhiteLeft(part);
     }
-    const size_t begin = kept.empty() ? 0 : size_t(kept.data() - line.data());
-    piece.resize(from + begin + kept.size());
-    piece.erase(from, begin);
+    // White space at a part's end is held until the line goes on after it: it may be the line's
+    // trailing white space, or the CR of its line end.
+    if (!m_lineOpen && m_endOnly && m_space.ends_with('\r'))
+        m_space.pop_back();
+    const std::string_view text = !m_lineOpen && lines != Lines::TrimmedRight ? part : TrimWhiteRight(part);
+    if (!text.empty()) {
+        piece += m_space;
+        piece += text;
+        m_space.clear();
+        m_lineHasText = true;
+    }
+    if (m_lineOpen) {
+        m_space += part.substr(text.size());
+        return;
+    }
+    if (lines != Lines::TrimmedRight)
+        piece += m_space;
     piece += '\n';
-    if (blockLine)
+    if (m_blockLine)
         piece += m_blocks.m_globalLines;
+    m_space.clear();
+    m_lineHasText = false;
 }

@@ -43,17 +43,24 @@ public:
     // taken.
     CifBlockText(const CifSourceBlocks& blocks, CFile& file, ULONGLONG start, ULONGLONG end);
 
-    // The next piece of the text: whole lines, at most a mebibyte of them or one longer line;
-    // false, the piece empty, after the last.
+    // The next piece of the text: whole lines and parts of longer lines, at most a mebibyte of
+    // them read from the source (the line ends, white space held from one part to the next and the
+    // global block's lines come on top), so that no line is held whole; false, the piece empty,
+    // after the last.
     bool Next(std::string& piece);
 
 private:
-    // Appends m_line to the piece as the reader gets it, if it gets it.
+    // Appends what the reader gets of m_line, a line or a part of one, to the piece.
     void Take(std::string& piece);
 
     const CifSourceBlocks& m_blocks;
-    CLineReader m_reader;
+    CLineReader m_reader;  // a line longer than a piece comes in parts of PieceSize characters
     std::string m_line;
     bool m_lineRead = false;  // m_line read and not yet taken
+    bool m_endOnly = false;  // m_line read from no more than its line end
+    bool m_lineOpen = false;  // the parts taken so far are of a line not yet ended
+    bool m_lineHasText = false;  // of the open line, more than white space was taken
+    bool m_blockLine = false;  // the open line is a block's line, which the global lines follow
+    std::string m_space;  // the white space that ends the open line's parts so far, held
     bool m_inGlobal = false;
 };

@@ -22,6 +22,8 @@ public:
     bool Next(std::string& line);
     // File position of the first byte of the line Next gave last.
     ULONGLONG LinePosition() const { return m_linePosition; }
+    // File position of the next byte to read.
+    ULONGLONG Position() const { return m_bufferPosition + m_begin; }
 
 private:
     bool Fill();

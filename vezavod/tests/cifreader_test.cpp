@@ -1,4 +1,5 @@
 #include "vezavod/ciflexer.h"
+#include "vezavod/cifsourceblocks.h"
 #include "vezavod/ciftext.h"
 #include "vezavod/container.h"
 #include "vezavod/convert.h"
@@ -50,8 +51,8 @@ std::vector<std::string> LexedValues(CifLexer& lexer)
     return values;
 }
 
-// The values of a text's one value; the lexer reads the same from the text given a line at a
-// time.
+// The values of a text; the lexer reads the same from the text given a line at a time and in
+// pieces of every size, which end inside lines, tokens, comments and line ends.
 std::vector<std::string> Values(const std::string& text)
 {
     CifLexer whole(text);
@@ -65,8 +66,17 @@ std::vector<std::string> Values(const std::string& text)
     };
     std::string first;
     line(first);
-    CifLexer pieces(first, 0, line);
-    EXPECT_EQ(LexedValues(pieces), values) << text;
+    CifLexer lines(first, line);
+    EXPECT_EQ(LexedValues(lines), values) << text;
+    for (size_t size = 1; size <= text.size(); ++size) {
+        next = size;
+        CifLexer pieces(text.substr(0, size), [&](std::string& piece) {
+            piece = text.substr(std::min(next, text.size()), size);
+            next += size;
+            return !piece.empty();
+        });
+        EXPECT_EQ(LexedValues(pieces), values) << text << " in pieces of " << size;
+    }
     return values;
 }
 
@@ -89,6 +99,27 @@ TEST(CifReader, EveryDataBlockIsAStructure)
     CifInput empty("data_\n_cell_length_a 4\n");
     EXPECT_EQ(std::string(empty.Block(0).m_strTitle), "");
     EXPECT_EQ(empty.v.m_cell[0], 4);
+}
+
+// Values on a line longer than a piece are read across the pieces; what follows the block's name
+// on its own line is not read, however long that line is.
+TEST(CifReader, ALongLineIsReadAcrossPieces)
+{
+    std::string text = "data_x " + std::string(CifBlockText::PieceSize, ' ') +
+                       " _cell_length_b 7\n_cell_length_a 5 loop_ _atom_site_label _atom_site_fract_x "
+                       "_atom_site_fract_y _atom_site_fract_z";
+    int sites = 0;
+    while (text.size() < 3 * CifBlockText::PieceSize)
+        text += " C" + std::to_string(++sites) + " 0.1 0.2 '0.3'";
+    CifInput input(text + "\n");
+    CVezavoder& v = input.Block(0);
+    EXPECT_EQ(std::string(v.m_strTitle), "x");
+    EXPECT_EQ(v.m_cell[0], 5);
+    EXPECT_NE(v.m_cell[1], 7);
+    ASSERT_EQ(v.m_aParms.GetSize(), sites);
+    const tagPARM& last = v.m_aParms[sites - 1];
+    EXPECT_EQ(std::string(last.label), "C" + std::to_string(sites));
+    EXPECT_FLOAT_EQ(last.z, 0.3f);
 }
 
 TEST(CifReader, GlobalBlockIsMergedIntoEveryBlock)

@@ -37,6 +37,9 @@ std::vector<std::string> BlockTexts(const std::string& source)
 
 TEST(CifSourceBlocks, EveryDataBlockGetsTheGlobalLines)
 {
+    // Lines longer than a piece come in parts, cut inside tokens, white space and line ends.
+    const size_t piece = CifBlockText::PieceSize;
+    const auto x = [](size_t count) { return std::string(count, 'x'); };
     const struct {
         const char* what;
         std::string source;
@@ -58,14 +61,29 @@ TEST(CifSourceBlocks, EveryDataBlockGetsTheGlobalLines)
         {"a global block without lines is a block of its own",
          "data_global\ndata_a \n_b 1 \n",
          {"data_global\n", "data_a \n_b 1 \n"}},
+        {"trailing white space across a cut goes, a CR before the LF with it",
+         "data_a\n" + x(piece - 2) + "  \t\r\n_b 1\n",
+         {"data_a\n" + x(piece - 2) + "\n_b 1\n"}},
+        {"white space inside a line stays across a cut, and a token is cut",
+         "data_a\n" + x(piece - 1) + " y z  \n" + x(piece + 5) + " y\n",
+         {"data_a\n" + x(piece - 1) + " y z\n" + x(piece + 5) + " y\n"}},
+        {"a CR before a cut stays unless the LF follows the cut",
+         "data_global\n" + x(piece - 1) + "\r\r\n" + x(piece - 1) + "\r\n _a 1 \n",
+         {"data_global\n" + x(piece - 1) + "\r\n" + x(piece - 1) + "\n _a 1 \n"}},
+        {"a source that ends right after a cut ends the line there, its last CR dropped",
+         "data_global\n" + x(piece - 1) + "\r",
+         {"data_global\n" + x(piece - 1) + "\n"}},
+        {"a long block line gets the global lines after its end, a long global line is left out",
+         "data_x\n  _a 1\ndata_global\n_g " + x(piece) + "\ndata_b " + x(piece) + "\n  _b 2\n",
+         {"data_x\n_g " + x(piece) + "\n_a 1\n", "data_b " + x(piece) + "\n_g " + x(piece) + "\n_b 2\n"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlockTexts(c.source), c.blocks) << c.what;
 }
 
-// A block of many mebibytes comes in pieces of whole lines of at most a mebibyte; a longer line
-// is a piece of its own.
-TEST(CifSourceBlocks, ALargeBlockComesInPiecesOfWholeLines)
+// A block of many mebibytes comes in pieces of at most a mebibyte and a line end; a longer line is
+// cut, so that no line is held whole.
+TEST(CifSourceBlocks, ALargeBlockComesInPiecesOfAtMostAMebibyte)
 {
     const std::string longLine = "_note " + std::string(2 * CifBlockText::PieceSize, 'x');
     std::string source = "data_global\n_journal x\ndata_big\n";
@@ -81,16 +99,10 @@ TEST(CifSourceBlocks, ALargeBlockComesInPiecesOfWholeLines)
     ASSERT_EQ(blocks.Find(file, starts, nullptr), 1);
     CifBlockText text(blocks, file, ULONGLONG(starts[0]), ULONGLONG(source.size()));
     std::string whole, piece;
-    size_t longPieces = 0;
     while (text.Next(piece)) {
-        if (piece.size() > CifBlockText::PieceSize) {
-            ++longPieces;
-            EXPECT_EQ(piece, longLine + "\n");
-        }
-        EXPECT_EQ(piece.back(), '\n');
+        EXPECT_LE(piece.size(), CifBlockText::PieceSize + 1);
         whole += piece;
     }
-    EXPECT_EQ(longPieces, 1u);
     std::string expected = "data_big\n_journal x\n" + source.substr(source.find("data_big") + 9);
     std::erase(expected, ' ');
     std::erase(whole, ' ');
