@@ -108,14 +108,18 @@ __attribute__((target("avx512f"))) void sum_lanes_avx512(const lane_pass& pass, 
 
 }  // namespace
 
+bool rfactor_batch::applies()
+{
+    return !exp_is_fhkl && !peak_triangles && has_exp_pattern && !reflections.empty() && first_reflection >= 0 &&
+           std::fabs(exp_intensity_sum) >= 1e-8 &&
+           first_reflection <= std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+}
+
 bool rfactor_batch::prepare()
 {
-    if (exp_is_fhkl || peak_triangles || !has_exp_pattern || reflections.empty() || first_reflection < 0 ||
-        std::fabs(exp_intensity_sum) < 1e-8)
+    if (!applies())
         return false;
     const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
-    if (first_reflection > last)
-        return false;
     const std::vector<int>& ends = peak_group_ends();
     const int end = ends[last];
     if (!same_groups(last, end))

@@ -12,6 +12,8 @@ public:
     static constexpr int lanes = 8;
     using lane_values = double __attribute__((vector_size(lanes * sizeof(double))));
 
+    // Whether the cost compares peak groups and has something to compare, as prepare finds.
+    static bool applies();
     // Takes the parts of the reflections in the selected range, and their weights and groups where
     // these changed since the last call; false when the cost does not compare peak groups or has
     // nothing to compare (evaluate one by one then).
