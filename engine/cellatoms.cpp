@@ -88,7 +88,7 @@ public:
     }
 
 private:
-    static constexpr int cells = 1024;  // per axis; a cell is wider than the duplicate distance
+    static constexpr int cells = 64;  // per axis; a cell is wider than the duplicate distance
 
     static int cell_of(double v) { return floor_to_int(v * cells); }
 
