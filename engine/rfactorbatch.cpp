@@ -198,8 +198,15 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
     for (int k = 0; k < lanes; ++k)
         values[k] = b[k < count ? k : 0];
     ++clock_;
+    // The values compared bit by bit, most sets differing in their first.
+    const auto holds_values = [&values](const lane_block& block) {
+        for (int k = 0; k < lanes; ++k)
+            if (std::bit_cast<std::uint64_t>(block.values[k]) != std::bit_cast<std::uint64_t>(values[k]))
+                return false;
+        return true;
+    };
     for (lane_block& block : blocks_)
-        if (std::memcmp(block.values, values, sizeof values) == 0) {
+        if (holds_values(block)) {
             block.last_use = clock_;
             return block.factors.data();
         }
