@@ -38,6 +38,7 @@ public:
             size *= 2;
         heads_.assign(size, -1);
         next_.assign(images, -1);
+        bucket_of_image_.resize(images);
         mask_ = size - 1;
     }
 
@@ -46,12 +47,13 @@ public:
         std::size_t bucket = bucket_of(cell_of(position[0]), cell_of(position[1]), cell_of(position[2]));
         next_[image] = heads_[bucket];
         heads_[bucket] = image;
+        bucket_of_image_[image] = bucket;
     }
 
-    // Takes the image, inserted at the position, out again.
-    void remove(int image, const double position[3])
+    // Takes the image out again.
+    void remove(int image)
     {
-        int* link = &heads_[bucket_of(cell_of(position[0]), cell_of(position[1]), cell_of(position[2]))];
+        int* link = &heads_[bucket_of_image_[image]];
         while (*link >= 0 && *link != image)
             link = &next_[*link];
         if (*link == image)
@@ -102,6 +104,7 @@ private:
 
     std::vector<int> heads_;
     std::vector<int> next_;
+    std::vector<std::size_t> bucket_of_image_;  // where each image was inserted
     std::size_t mask_ = 0;
 };
 
@@ -382,9 +385,7 @@ void image_again(int m)
     layout.has_earlier[m] = 1;
     for (int n = 0; n < image_count[m]; ++n) {
         const int index = image_table[m][n];
-        const atom_record& old = cell_atoms[index];
-        const double old_position[3] = {old.x, old.y, old.z};
-        grid.remove(index, old_position);
+        grid.remove(index);
         const int s = layout.image_operator[index], c = layout.image_centring[index];
         const image_place place = back ? layout.earlier_places[index] : place_image(atoms[m], s, c);
         layout.earlier_places[index] = layout.places[index];
