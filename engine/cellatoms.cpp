@@ -6,6 +6,7 @@
 #include "spacegroup.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -37,6 +38,7 @@ public:
             size *= 2;
         heads_.assign(size, -1);
         next_.assign(images, -1);
+        bucket_of_image_.resize(images);
         mask_ = size - 1;
     }
 
@@ -45,12 +47,13 @@ public:
         std::size_t bucket = bucket_of(cell_of(position[0]), cell_of(position[1]), cell_of(position[2]));
         next_[image] = heads_[bucket];
         heads_[bucket] = image;
+        bucket_of_image_[image] = bucket;
     }
 
-    // Takes the image, inserted at the position, out again.
-    void remove(int image, const double position[3])
+    // Takes the image out again.
+    void remove(int image)
     {
-        int* link = &heads_[bucket_of(cell_of(position[0]), cell_of(position[1]), cell_of(position[2]))];
+        int* link = &heads_[bucket_of_image_[image]];
         while (*link >= 0 && *link != image)
             link = &next_[*link];
         if (*link == image)
@@ -88,7 +91,7 @@ public:
     }
 
 private:
-    static constexpr int cells = 1024;  // per axis; a cell is wider than the duplicate distance
+    static constexpr int cells = 64;  // per axis; a cell is wider than the duplicate distance
 
     static int cell_of(double v) { return floor_to_int(v * cells); }
 
@@ -101,11 +104,18 @@ private:
 
     std::vector<int> heads_;
     std::vector<int> next_;
+    std::vector<std::size_t> bucket_of_image_;  // where each image was inserted
     std::size_t mask_ = 0;
 };
 
 image_grid grid;
 std::vector<int> pass_image;  // per atom: the cell atom standing for its image in this pass
+
+// Where atom m's image under operator s and centring c lies, and the whole cells taken off.
+struct image_place {
+    double position[3], reference[3];
+    int whole[3], reference_whole[3];
+};
 
 // What the last whole expansion was made from, when it kept every image of every atom: then an
 // atom that has changed since can be imaged again in its own cell atoms, as long as none of its
@@ -121,6 +131,12 @@ struct cell_layout {
     double matrix[3][3] = {};
     std::vector<atom_record> imaged;  // each atom as imaged, its used bond slots included
     std::vector<short> image_operator, image_centring;  // per cell atom
+    // Each cell atom's place as imaged, and its place before that: an atom that goes back to where
+    // it stood before (a rejected move taken back) finds its images' places there. The earlier
+    // position of each atom (x, y, z and the reference's) tells whether they are usable.
+    std::vector<image_place> places, earlier_places;
+    std::vector<std::array<double, 6>> earlier_position;
+    std::vector<char> has_earlier;
 };
 cell_layout layout;
 std::vector<int> members;
@@ -152,12 +168,6 @@ void collect_members(int atom)
             members.push_back(a);
         });
 }
-
-// Where atom m's image under operator s and centring c lies, and the whole cells taken off.
-struct image_place {
-    double position[3], reference[3];
-    int whole[3], reference_whole[3];
-};
 
 // The operators' rows as affine maps, made at each whole expansion: a coordinate of an image is
 // ((t + m0 x) + m1 y) + m2 z, the row's own value (its constant product and its coordinate
@@ -220,6 +230,7 @@ void write_image(int index, int m, int s, int c, const image_place& place)
     cell_atom_parent[index] = m;
     layout.image_operator[index] = static_cast<short>(s);
     layout.image_centring[index] = static_cast<short>(c);
+    layout.places[index] = place;
     cell_atom_code[index] = 100000 * (5 - place.whole[0]) + 10000 * (5 - place.whole[1]) + 1000 * (5 - place.whole[2]) +
                             10 * (s + 1) + (c + 1);
 }
@@ -354,6 +365,33 @@ void record_layout()
     layout.imaged.resize(static_cast<std::size_t>(atom_count));
     for (int i = 0; i < atom_count; ++i)
         copy_atom_record(layout.imaged[i], atoms[i]);
+    layout.earlier_position.resize(static_cast<std::size_t>(atom_count));
+    layout.has_earlier.assign(static_cast<std::size_t>(atom_count), 0);
+}
+
+std::array<double, 6> position_of(const atom_record& atom)
+{
+    return {atom.x, atom.y, atom.z, atom.reference_x, atom.reference_y, atom.reference_z};
+}
+
+// Images atom m again in its own cell atoms, taking the places of its images from before where it
+// stands where it stood before, and keeps the places it leaves as the earlier ones.
+void image_again(int m)
+{
+    const std::array<double, 6> position = position_of(atoms[m]);
+    const bool back =
+        layout.has_earlier[m] && std::memcmp(layout.earlier_position[m].data(), position.data(), sizeof position) == 0;
+    layout.earlier_position[m] = position_of(layout.imaged[m]);
+    layout.has_earlier[m] = 1;
+    for (int n = 0; n < image_count[m]; ++n) {
+        const int index = image_table[m][n];
+        grid.remove(index);
+        const int s = layout.image_operator[index], c = layout.image_centring[index];
+        const image_place place = back ? layout.earlier_places[index] : place_image(atoms[m], s, c);
+        layout.earlier_places[index] = layout.places[index];
+        write_image(index, m, s, c, place);
+        grid.insert(index, place.position);
+    }
 }
 
 bool same_bonds(const atom_record& one, const atom_record& other)
@@ -433,16 +471,7 @@ bool image_changed_atoms()
         return true;
     find_relinked();
     for (int m : changed)
-        for (int n = 0; n < image_count[m]; ++n) {
-            const int index = image_table[m][n];
-            const atom_record& old = cell_atoms[index];
-            const double old_position[3] = {old.x, old.y, old.z};
-            grid.remove(index, old_position);
-            const int s = layout.image_operator[index], c = layout.image_centring[index];
-            const image_place place = place_image(atoms[m], s, c);
-            write_image(index, m, s, c, place);
-            grid.insert(index, place.position);
-        }
+        image_again(m);
     for (int m : changed)
         for (int n = 0; n < image_count[m]; ++n) {
             const atom_record& image = cell_atoms[image_table[m][n]];
@@ -484,6 +513,8 @@ void expand_cell()
     measure_bonds();
     layout.image_operator.resize(cell_atoms.size());
     layout.image_centring.resize(cell_atoms.size());
+    layout.places.resize(cell_atoms.size());
+    layout.earlier_places.resize(cell_atoms.size());
 
     for (int s = 0; s < symmetry_operator_count; ++s)
         for (int c = 0; c < centring_count; ++c) {

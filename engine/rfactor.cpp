@@ -138,10 +138,20 @@ void require_pattern()
         stop("No experimental powder diffraction pattern loaded !\n");
 }
 
-double calc_cost_rfactor(int atom, int recompute)
+void calc_cost_structure_factors(int atom)
 {
     require_data();
-    calc_structure_factors(incremental_update ? atom : -1, recompute);
+    calc_structure_factors(incremental_update ? atom : -1, 1);
+}
+
+double calc_cost_rfactor(int atom, int recompute)
+{
+    if (recompute) {
+        calc_cost_structure_factors(atom);
+    } else {
+        require_data();
+        calc_structure_factors(incremental_update ? atom : -1, 0);
+    }
     const double scale = intensity_scale();
     // Without calculated intensities the data cannot be matched at all.
     if (nothing_calculated())

@@ -11,6 +11,8 @@ double high_angle_weight(double two_theta);
 double smooth_rfactor(double r);
 // The R-factor of the cost, high angles weighted and smoothed as the parameters ask.
 double calc_cost_rfactor(int atom, int recompute);
+// The structure factors and intensities that calc_cost_rfactor(atom, 1) compares, without comparing.
+void calc_cost_structure_factors(int atom);
 // The plain R-factor in percent, from structure factors computed in full.
 double calc_rfactor();
 // Stops the run when no reflection list exists.

@@ -24,13 +24,13 @@ double cut_background(double value)
 }
 
 // What one evaluation reads: the reflections' terms from the range's first reflection, the lanes'
-// temperature factors, the groups; and where it leaves each group's calculated sums.
+// temperature factors side by side, the groups; and where it leaves each group's calculated sums.
 struct lane_pass {
     const double* a;
     const double* b;
     const double* factor;
     const char* included;
-    const double* const* rows;
+    const double* factors;  // the lanes' temperature factors, lanes values a reflection
     int count;
     const int* group_ends;
     const double* weights;
@@ -44,17 +44,19 @@ struct lane_pass {
 // The lanes' calculated intensities go into the sums as soon as they are known: the sum of all
 // included ones and that of their group, each lane in the order of the list; then the groups'
 // differences from the observed sums. Every lane does the scalar operations in the scalar order.
-[[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& pass, lane_values& calculated, lane_values& sum)
+// The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
+// sums might alias, each addition would go through memory.
+[[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& pass, lane_values& calculated_sums,
+                                                  lane_values& difference_sums)
 {
-    calculated = lane_values{};
+    lane_values calculated{};
     lane_values in_group{};
     int i = 0;
     for (int g = 0; g < pass.group_count; ++g) {
         in_group = lane_values{};
         for (const int end = std::min(pass.group_ends[g], pass.count - 1); i <= end; ++i) {
             lane_values t;
-            for (int k = 0; k < lanes; ++k)
-                t[k] = pass.rows[k][i];
+            std::memcpy(&t, pass.factors + i * lanes, sizeof t);
             const lane_values at = pass.a[i] * t, bt = pass.b[i] * t;
             const lane_values value = pass.factor[i] * (at * at + bt * bt);
             in_group += value;
@@ -69,7 +71,7 @@ struct lane_pass {
     lane_values scale;
     for (int k = 0; k < lanes; ++k)
         scale[k] = calculated[k] != 0 ? exp_intensity_sum / calculated[k] : 0;
-    sum = lane_values{};
+    lane_values sum{};
     const lane_values zero{};
     for (int g = 0; g < pass.group_count; ++g) {
         lane_values group;
@@ -80,6 +82,8 @@ struct lane_pass {
             std::bit_cast<lane_values>(std::bit_cast<lane_bits>(difference) & 0x7fffffffffffffffLL);
         sum += pass.weights[g] * magnitude;
     }
+    calculated_sums = calculated;
+    difference_sums = sum;
 }
 
 // The same loops compiled for AVX-512, for AVX2 and for the baseline; neither contracts a multiply and an add
@@ -104,24 +108,67 @@ __attribute__((target("avx512f"))) void sum_lanes_avx512(const lane_pass& pass, 
 
 }  // namespace
 
+bool rfactor_batch::applies()
+{
+    return !exp_is_fhkl && !peak_triangles && has_exp_pattern && !reflections.empty() && first_reflection >= 0 &&
+           std::fabs(exp_intensity_sum) >= 1e-8 &&
+           first_reflection <= std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+}
+
 bool rfactor_batch::prepare()
 {
-    if (exp_is_fhkl || peak_triangles || !has_exp_pattern || reflections.empty() || first_reflection < 0 ||
-        std::fabs(exp_intensity_sum) < 1e-8)
+    if (!applies())
         return false;
     const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
-    if (first_reflection > last)
-        return false;
-    first_ = first_reflection;
-    count_ = last - first_ + 1;
+    const std::vector<int>& ends = peak_group_ends();
+    const int end = ends[last];
+    if (!same_groups(last, end))
+        take_groups(last, end);
     a_.resize(count_);
     b_.resize(count_);
+    for (int i = 0; i < count_; ++i) {
+        a_[i] = reflections[first_ + i].a_part;
+        b_[i] = reflections[first_ + i].b_part;
+    }
+    tail_.clear();
+    for (int n = last + 1; n <= end; ++n)
+        tail_.push_back(reflections[n].i_calc);
+    return true;
+}
+
+bool rfactor_batch::same_groups(int last, int end) const
+{
+    const group_inputs inputs{first_reflection,    last,      end, background, increase_large_2theta_contribution,
+                              point_of_inflection, max_weight};
+    if (!(inputs == inputs_) || !std::equal(seen_ends_.begin(), seen_ends_.end(), peak_group_ends().begin() + first_))
+        return false;
+    for (int r = first_; r <= end; ++r) {
+        const reflection_record& record = reflections[r];
+        const int i = r - first_;
+        if (seen_[i].i_obs != record.i_obs || seen_[i].theta != record.theta ||
+            seen_[i].multiplicity != record.multiplicity || seen_[i].lp != record.lp ||
+            seen_[i].include != record.include || seen_[i].s2 != record.s2)
+            return false;
+    }
+    return true;
+}
+
+void rfactor_batch::take_groups(int last, int end)
+{
+    first_ = first_reflection;
+    count_ = last - first_ + 1;
+    inputs_ = {first_, last, end, background, increase_large_2theta_contribution, point_of_inflection, max_weight};
+    const std::vector<int>& ends = peak_group_ends();
+    seen_ends_.assign(ends.begin() + first_, ends.begin() + end + 1);
+    seen_.clear();
+    for (int r = first_; r <= end; ++r) {
+        const reflection_record& record = reflections[r];
+        seen_.push_back({record.i_obs, record.theta, record.lp, record.s2, record.multiplicity, record.include});
+    }
     factor_.resize(count_);
     included_.resize(count_);
     for (int i = 0; i < count_; ++i) {
         const reflection_record& record = reflections[first_ + i];
-        a_[i] = record.a_part;
-        b_[i] = record.b_part;
         factor_[i] = record.multiplicity * record.lp;
         included_[i] = record.include > 0;
     }
@@ -129,37 +176,66 @@ bool rfactor_batch::prepare()
     weights_.clear();
     observed_.clear();
     largest_weight_ = 1;
-    const std::vector<int>& ends = peak_group_ends();
-    int end = first_;
-    for (int r = first_; r <= last; r = end + 1) {
-        end = ends[r];
+    for (int r = first_, group_last = first_; r <= last; r = group_last + 1) {
+        group_last = ends[r];
         const double weight = increase_large_2theta_contribution ? high_angle_weight(2 * reflections[r].theta) : 1;
         largest_weight_ = std::max(largest_weight_, weight);
         double observed = 0;
-        for (int n = r; n <= end; ++n)
+        for (int n = r; n <= group_last; ++n)
             observed += reflections[n].i_obs;
-        group_ends_.push_back(end - first_);
+        group_ends_.push_back(group_last - first_);
         weights_.push_back(weight);
         observed_.push_back(cut_background(observed));
     }
-    tail_.clear();
-    for (int n = last + 1; n <= end; ++n)
-        tail_.push_back(reflections[n].i_calc);
     group_sums_.resize(group_ends_.size() * lanes);
-    return true;
+    blocks_.clear();
+}
+
+const double* rfactor_batch::lane_factors(const double* b, int count)
+{
+    // Lanes beyond the count repeat the first one's values.
+    double values[lanes];
+    for (int k = 0; k < lanes; ++k)
+        values[k] = b[k < count ? k : 0];
+    ++clock_;
+    // The values compared bit by bit, most sets differing in their first.
+    const auto holds_values = [&values](const lane_block& block) {
+        for (int k = 0; k < lanes; ++k)
+            if (std::bit_cast<std::uint64_t>(block.values[k]) != std::bit_cast<std::uint64_t>(values[k]))
+                return false;
+        return true;
+    };
+    for (lane_block& block : blocks_)
+        if (holds_values(block)) {
+            block.last_use = clock_;
+            return block.factors.data();
+        }
+    lane_block* block;
+    if (blocks_.size() < kept_blocks) {
+        block = &blocks_.emplace_back();
+    } else {
+        block = &*std::min_element(blocks_.begin(), blocks_.end(),
+                                   [](const lane_block& x, const lane_block& y) { return x.last_use < y.last_use; });
+    }
+    std::memcpy(block->values, values, sizeof values);
+    block->last_use = clock_;
+    block->factors.resize(static_cast<std::size_t>(count_) * lanes);
+    const double* rows[lanes];
+    for (int k = 0; k < lanes; ++k)
+        rows[k] = k < count ? temperature_factor_row(values[k]) + first_ : rows[0];
+    for (int i = 0; i < count_; ++i)
+        for (int k = 0; k < lanes; ++k)
+            block->factors[static_cast<std::size_t>(i) * lanes + k] = rows[k][i];
+    return block->factors.data();
 }
 
 void rfactor_batch::evaluate(const double* b, int count, double* r)
 {
-    // Lanes beyond the count repeat the first one's row, looked up once.
-    const double* rows[lanes];
-    for (int k = 0; k < lanes; ++k)
-        rows[k] = k < count ? temperature_factor_row(b[k]) + first_ : rows[0];
     const lane_pass pass{a_.data(),
                          b_.data(),
                          factor_.data(),
                          included_.data(),
-                         rows,
+                         lane_factors(b, count),
                          count_,
                          group_ends_.data(),
                          weights_.data(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // The cost R-factor of the peak groups at several overall temperature factors at once, from the
@@ -11,14 +12,53 @@ public:
     static constexpr int lanes = 8;
     using lane_values = double __attribute__((vector_size(lanes * sizeof(double))));
 
-    // Takes the parts, weights and groups of the reflections in the selected range; false when the
-    // cost does not compare peak groups or has nothing to compare (evaluate one by one then).
+    // Whether the cost compares peak groups and has something to compare, as prepare finds.
+    static bool applies();
+    // Takes the parts of the reflections in the selected range, and their weights and groups where
+    // these changed since the last call; false when the cost does not compare peak groups or has
+    // nothing to compare (evaluate one by one then).
     bool prepare();
     // r[k] for the temperature factor b[k], k < count <= lanes, each finite. Leaves the reflections'
     // calculated intensities and sums as they were.
     void evaluate(const double* b, int count, double* r);
 
 private:
+    // What the peak groups were taken from: the range, the last group's end, the background and the
+    // weighting.
+    struct group_inputs {
+        int first = -1, last = -1, end = -1;
+        double background = 0;
+        int weighted = 0;
+        double inflection = 0, largest = 0;
+        bool operator==(const group_inputs&) const = default;
+    };
+    // The fields of a reflection that the groups and factors are made of.
+    struct reflection_inputs {
+        double i_obs, theta, lp, s2;
+        short multiplicity, include;
+    };
+
+    // Whether the groups, weights, factors and observed sums taken last still hold for the
+    // reflections up to end, the last group's end.
+    bool same_groups(int last, int end) const;
+    void take_groups(int last, int end);
+    // The temperature factors exp(-B s2) of the lanes' values of B, lanes values a reflection of the
+    // range: the searches ask for the same few sets of values step after step, so the sets used
+    // last are kept (until the groups are taken again) instead of gathered from the rows anew.
+    const double* lane_factors(const double* b, int count);
+
+    struct lane_block {
+        double values[lanes];
+        std::uint64_t last_use;
+        std::vector<double> factors;
+    };
+    static constexpr std::size_t kept_blocks = 64;
+    std::vector<lane_block> blocks_;
+    std::uint64_t clock_ = 0;
+
+    group_inputs inputs_;
+    std::vector<int> seen_ends_;  // the group ends from the range's first reflection to end
+    std::vector<reflection_inputs> seen_;
     int first_ = 0;
     int count_ = 0;  // reflections in the range
     std::vector<double> a_, b_, factor_;  // the parts; multiplicity times Lorentz-polarisation

@@ -12,6 +12,7 @@
 #include "reporter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -36,8 +37,18 @@ structure_factor_arrays arrays;
 // last loaded: the temperature-factor search visits the same values of B step after step. Its
 // walks in steps of 0.1 from rounded values reach a few hundred distinct doubles, so the memo
 // keeps many rows (within a memory budget) and lets the least recently used one go when full.
+// The memo's keys hashed by their bits (0 and -0 alike, as they compare equal): the library's hash
+// of a double runs a byte-wise hash, a good part of a lookup.
+struct temperature_factor_hash {
+    std::size_t operator()(double b) const
+    {
+        const std::uint64_t bits = b == 0 ? 0 : std::bit_cast<std::uint64_t>(b);
+        return static_cast<std::size_t>((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15ull >> 16);
+    }
+};
+
 struct temperature_factor_memo {
-    std::unordered_map<double, std::size_t> row_of;
+    std::unordered_map<double, std::size_t, temperature_factor_hash> row_of;
     std::vector<double> b;
     std::vector<std::vector<double>> factors;  // one row of the whole list for each b
     std::vector<std::uint64_t> last_use;

@@ -14,16 +14,28 @@ double temperature_factor_max = 5.0;
 namespace {
 
 // The R-factors along the walks of B, down from the current value and then up from the best one
-// found. When a walk asks for a value not yet evaluated, that value and the next ones the walk would
-// go on to are evaluated in one batch; the first batch of a search also takes the values up from the
-// current one, where the walk up starts when the first step down fails. The walks decide as before,
-// value by value; the values they do not reach are evaluated for nothing.
+// found. The first batch takes the current value, the values the first walk goes on to and the
+// values up from the current one, where the walk up starts when the first step down fails; when a
+// walk asks for a value not yet evaluated, that value and the next ones the walk would go on to are
+// evaluated in another batch. The walks decide as before, value by value; the values they do not
+// reach are evaluated for nothing.
 template <class Down, class Up>
 class walk_evaluations {
 public:
-    walk_evaluations(int atom, Down down, Up up)
-        : atom_(atom), batched_(std::isfinite(tempfact) && batch.prepare()), start_(tempfact), down_(down), up_(up)
+    walk_evaluations(int atom, Down down, Up up) : atom_(atom), start_(tempfact), down_(down), up_(up) {}
+
+    // The structure factors and the R-factor at the current value, where the search starts.
+    double at_start()
     {
+        if (!std::isfinite(start_) || !rfactor_batch::applies())
+            return calc_cost_rfactor(atom_, 1);
+        calc_cost_structure_factors(atom_);
+        batched_ = batch.prepare();
+        if (!batched_)
+            return calc_cost_rfactor(atom_, 0);
+        // The walk down comes first where it can start.
+        const bool going_down = down_(start_).has_value();
+        return evaluate_from(start_, going_down, going_down);
     }
 
     // The R-factor at tempfact, which the walk down (or up) asks for.
@@ -34,12 +46,20 @@ public:
         for (int k = 0; k < count_; ++k)
             if (values_[k] == tempfact)
                 return rfactors_[k];
-        const bool first = count_ == 0;
+        return evaluate_from(tempfact, going_down, false);
+    }
+
+    // Whether the calculated intensities are still those of the value the search started from.
+    bool kept_start_intensities() const { return batched_; }
+
+private:
+    // Evaluates first and the values the walk goes on to from it, with the values up from the start
+    // in between when asked; returns the R-factor at first.
+    double evaluate_from(double first, bool going_down, bool up_too)
+    {
         count_ = 0;
-        values_[count_++] = tempfact;
-        // The walk up from the start, the second batch of most searches otherwise, goes in between.
-        const bool up_too = first && going_down;
-        double along = tempfact, up_from_start = start_;
+        values_[count_++] = first;
+        double along = first, up_from_start = start_;
         bool along_ends = false, up_ends = !up_too;
         while (count_ < rfactor_batch::lanes && !(along_ends && up_ends)) {
             if (!up_ends)
@@ -51,10 +71,6 @@ public:
         return rfactors_[0];
     }
 
-    // Whether the calculated intensities are still those of the value the search started from.
-    bool kept_start_intensities() const { return batched_; }
-
-private:
     // Adds the walk's next value, if any, to the batch and notes it as the walk's last.
     bool take(std::optional<double> next, double& last)
     {
@@ -65,7 +81,7 @@ private:
 
     static inline rfactor_batch batch;  // kept, with its memory, from search to search
     int atom_;
-    bool batched_;
+    bool batched_ = false;
     double start_;
     Down down_;
     Up up_;
@@ -104,8 +120,8 @@ double search_temperature_factor(int atom)
         return u >= limit || higher == u ? std::nullopt : std::optional(higher);
     };
     const double start = tempfact;
-    const double r0 = calc_cost_rfactor(atom, 1);
     walk_evaluations evaluations(atom, down, up);
+    const double r0 = evaluations.at_start();
     double best_b = tempfact, best_r = r0;
     double low_b = tempfact, low_r = r0;
     double high_b = tempfact, high_r = r0;

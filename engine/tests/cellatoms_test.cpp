@@ -33,6 +33,39 @@ void bond(int a, int b, short t0, short t1, short t2)
     back = bond_entry{a, {short(-t0), short(-t1), short(-t2)}, 0, 0, 1};
 }
 
+// Expects the cell as it stands to be the one a whole expansion makes (which it leaves).
+void expect_cell_of_a_whole_expansion()
+{
+    const std::vector<atom_record> updated(cell_atoms.begin(), cell_atoms.begin() + cell_atom_count);
+    const std::vector<int> codes(cell_atom_code.begin(), cell_atom_code.begin() + cell_atom_count);
+    const std::vector<int> parents(cell_atom_parent.begin(), cell_atom_parent.begin() + cell_atom_count);
+    const std::vector<int> counts(image_count.begin(), image_count.begin() + atom_count);
+    expand_cell();
+    ASSERT_EQ(static_cast<int>(updated.size()), cell_atom_count);
+    EXPECT_EQ(codes, std::vector<int>(cell_atom_code.begin(), cell_atom_code.begin() + cell_atom_count));
+    EXPECT_EQ(parents, std::vector<int>(cell_atom_parent.begin(), cell_atom_parent.begin() + cell_atom_count));
+    EXPECT_EQ(counts, std::vector<int>(image_count.begin(), image_count.begin() + atom_count));
+    for (int i = 0; i < cell_atom_count; ++i) {
+        const atom_record& image = cell_atoms[i];
+        EXPECT_EQ(std::memcmp(&updated[i], &image, offsetof(atom_record, bonds)), 0) << "cell atom " << i;
+        for (int n = 0; n < image.bond_count; ++n) {
+            EXPECT_EQ(updated[i].bonds[n].partner, image.bonds[n].partner);
+            EXPECT_EQ(updated[i].bonds[n].value_1, image.bonds[n].value_1);
+            for (int a = 0; a < 3; ++a)
+                EXPECT_EQ(updated[i].bonds[n].translation[a], image.bonds[n].translation[a]);
+        }
+    }
+}
+
+// Moves the atom to the position, and the reference with it, into the cell.
+void place_atom(int atom, const double position[3])
+{
+    atoms[atom].x = atoms[atom].reference_x = position[0];
+    atoms[atom].y = atoms[atom].reference_y = position[1];
+    atoms[atom].z = atoms[atom].reference_z = position[2];
+    wrap_atom_into_cell(atom);
+}
+
 }  // namespace
 
 class CellAtomsTest : public EngineTest {
@@ -153,25 +186,34 @@ TEST_F(CellAtomsTest, UpdateGivesTheCellOfAWholeExpansion)
         atoms[c.atom].type_index = c.type;
         wrap_atom_into_cell(c.atom);
         update_cell();
-        const std::vector<atom_record> updated(cell_atoms.begin(), cell_atoms.begin() + cell_atom_count);
-        const std::vector<int> codes(cell_atom_code.begin(), cell_atom_code.begin() + cell_atom_count);
-        const std::vector<int> parents(cell_atom_parent.begin(), cell_atom_parent.begin() + cell_atom_count);
-        const std::vector<int> counts(image_count.begin(), image_count.begin() + atom_count);
+        expect_cell_of_a_whole_expansion();
+    }
+}
+
+// An atom taken back to where it stood takes the places its images had there; the cell is still the
+// one a whole expansion makes, for a free atom and for an atom of a molecule whose images cross the
+// cell's sides.
+TEST_F(CellAtomsTest, UpdateAfterAMoveTakenBack)
+{
+    register_atom_type(8, 0, 1);
+    load_space_group("p-1");
+    add_atom(0.9, 0.8, 0.7);
+    add_atom(0.1, 0.2, 0.3);
+    int a = add_atom(0.4, 0.5, 0.6);
+    int b = add_atom(0.5, 0.5, 0.6);
+    bond(a, b, 0, 0, 0);
+    const double away[3] = {0.98, 0.45, 0.3};
+    for (int atom : {0, a, b}) {
+        SCOPED_TRACE(testing::Message() << "atom " << atom);
         expand_cell();
-        ASSERT_EQ(static_cast<int>(updated.size()), cell_atom_count);
-        EXPECT_EQ(codes, std::vector<int>(cell_atom_code.begin(), cell_atom_code.begin() + cell_atom_count));
-        EXPECT_EQ(parents, std::vector<int>(cell_atom_parent.begin(), cell_atom_parent.begin() + cell_atom_count));
-        EXPECT_EQ(counts, std::vector<int>(image_count.begin(), image_count.begin() + atom_count));
-        for (int i = 0; i < cell_atom_count; ++i) {
-            const atom_record& image = cell_atoms[i];
-            EXPECT_EQ(std::memcmp(&updated[i], &image, offsetof(atom_record, bonds)), 0) << "cell atom " << i;
-            for (int n = 0; n < image.bond_count; ++n) {
-                EXPECT_EQ(updated[i].bonds[n].partner, image.bonds[n].partner);
-                EXPECT_EQ(updated[i].bonds[n].value_1, image.bonds[n].value_1);
-                for (int a = 0; a < 3; ++a)
-                    EXPECT_EQ(updated[i].bonds[n].translation[a], image.bonds[n].translation[a]);
-            }
+        const atom_record start = atoms[atom];
+        for (int pass = 0; pass < 2; ++pass) {
+            place_atom(atom, away);
+            update_cell();
+            copy_atom_record(atoms[atom], start);
+            update_cell();
         }
+        expect_cell_of_a_whole_expansion();
     }
 }
 

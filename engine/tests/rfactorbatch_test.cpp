@@ -37,6 +37,24 @@ void make_varied_peak_list()
     }
 }
 
+const double lane_values[rfactor_batch::lanes] = {0, 0.1, 0.7, 1.3, 2.9, 4.4, 5, 11.3};
+
+// Prepares the batch and expects every lane to give the bits of the one-by-one evaluation at its
+// temperature factor, with all lanes and with a few.
+void expect_lanes_match_single_evaluations(rfactor_batch& batch)
+{
+    ASSERT_TRUE(batch.prepare());
+    for (int count : {rfactor_batch::lanes, 3}) {
+        double r[rfactor_batch::lanes];
+        batch.evaluate(lane_values, count, r);
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(lane_values[k]);
+            tempfact = lane_values[k];
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(calc_cost_rfactor(-1, 0)));
+        }
+    }
+}
+
 }  // namespace
 
 class RFactorBatchTest : public EngineTest, public ::testing::WithParamInterface<rfactor_batch_case> {};
@@ -47,17 +65,18 @@ TEST_P(RFactorBatchTest, LanesMatchTheSingleEvaluation)
     make_varied_peak_list();
     GetParam().setup();
     rfactor_batch batch;
-    ASSERT_TRUE(batch.prepare());
-    const double b[rfactor_batch::lanes] = {0, 0.1, 0.7, 1.3, 2.9, 4.4, 5, 11.3};
-    for (int count : {rfactor_batch::lanes, 3}) {
-        double r[rfactor_batch::lanes];
-        batch.evaluate(b, count, r);
-        for (int k = 0; k < count; ++k) {
-            SCOPED_TRACE(b[k]);
-            tempfact = b[k];
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(calc_cost_rfactor(-1, 0)));
-        }
-    }
+    expect_lanes_match_single_evaluations(batch);
+}
+
+// A batch keeps the groups and the lanes' temperature factors from one preparation to the next: what
+// the variant changes in between is taken in all the same.
+TEST_P(RFactorBatchTest, KeptGroupsFollowTheReflections)
+{
+    make_varied_peak_list();
+    rfactor_batch batch;
+    expect_lanes_match_single_evaluations(batch);
+    GetParam().setup();
+    expect_lanes_match_single_evaluations(batch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       rfactor_batch_case{"weighted", [] { increase_large_2theta_contribution = 1; }},
                       rfactor_batch_case{"smoothed", [] { smooth_rfactors = 1; }},
                       rfactor_batch_case{"excluded", [] { reflections[2].include = 0; }},
+                      rfactor_batch_case{"observed", [] { reflections[0].i_obs *= 3; }},
                       rfactor_batch_case{"background", [] { background = 4; }},
                       // The last group runs past the range and takes the record beyond as it stands.
                       rfactor_batch_case{"groupPastRange", [] { last_reflection = 3; }},
