@@ -22,8 +22,9 @@ void* OpenLibrary(const char* name, int scope, std::string& error)
 {
     void* library = dlopen(name, RTLD_LAZY | scope);
     if (!library) {
+        // The loader's reason names the library.
         const char* reason = dlerror();
-        error = std::string("cannot open ") + name + ": " + (reason ? reason : "unknown reason");
+        error = reason ? reason : std::string(name) + ": cannot be opened";
     }
     return library;
 }
