@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 CWinApp& App()
@@ -36,11 +38,21 @@ CWinApp& App()
     return app;
 }
 
+// A folder of this process's own, removed when it ends: runs side by side (other trees, other
+// builds) must not open each other's half-written entries.
 std::filesystem::path Folder()
 {
-    auto folder = std::filesystem::temp_directory_path() / "pelorin-bench-pdb";
-    std::filesystem::create_directories(folder);
-    return folder;
+    static const struct Scratch {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("pelorin-bench-pdb-" + std::to_string(getpid()));
+        Scratch() { std::filesystem::create_directories(path); }
+        ~Scratch()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } scratch;
+    return scratch.path;
 }
 
 // A chain of atoms 1.5 Å apart wandering through the cell, in residues of eight.

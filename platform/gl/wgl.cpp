@@ -3,8 +3,7 @@
 #include "wgl.h"
 
 #include "platform/gdi/bitmap.h"
-
-#include <GL/osmesa.h>
+#include "platform/gl/glfunctions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -153,7 +152,7 @@ void ReleaseCurrent()
     const PIXELFORMATDESCRIPTOR* pfd = FormatNumbered(c->format);
     if (c->target && !(pfd->dwFlags & PFD_DOUBLEBUFFER))
         WriteBuffer(*c, *c->target);
-    OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+    OpenedGlFunctions()->OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
     c->target = nullptr;
     c->dc = nullptr;
     std::lock_guard lock(ContextsLock());
@@ -277,7 +276,9 @@ HGLRC wglCreateContext(HDC dc)
     const int format = GetPixelFormat(dc);
     if (!format)
         return nullptr;
-    OSMesaContext mesa = OSMesaCreateContextExt(OSMESA_BGRA, DepthBits, 0, 0, nullptr);
+    // The first context opens Mesa's libraries; without them no context is made.
+    const GlFunctions* gl = OpenGlFunctions();
+    OSMesaContext mesa = gl ? gl->OSMesaCreateContextExt(OSMESA_BGRA, DepthBits, 0, 0, nullptr) : nullptr;
     if (!mesa)
         return nullptr;
     auto* context = new RenderingContext;
@@ -303,7 +304,7 @@ BOOL wglDeleteContext(HGLRC context)
     }
     if (t_current == context)
         ReleaseCurrent();
-    OSMesaDestroyContext(context->mesa);
+    OpenedGlFunctions()->OSMesaDestroyContext(context->mesa);
     std::lock_guard lock(ContextsLock());
     Contexts().erase(context);
     delete context;
@@ -332,7 +333,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
         c.height = surface->height;
         c.buffer.assign(size_t(c.width) * size_t(c.height), 0xFF000000u);
     }
-    if (!OSMesaMakeCurrent(c.mesa, c.buffer.data(), GL_UNSIGNED_BYTE, c.width, c.height))
+    if (!OpenedGlFunctions()->OSMesaMakeCurrent(c.mesa, c.buffer.data(), GL_UNSIGNED_BYTE, c.width, c.height))
         return FALSE;
     // A bitmap's picture so far is where its context goes on drawing.
     if (IsBitmapFormat(c.format))

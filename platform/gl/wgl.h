@@ -5,14 +5,15 @@
 // written back (rows and channels in the bitmap's order) when it stops being current, is
 // deleted or its buffers are swapped. A context on a window renders into a buffer of the
 // window's size, which SwapBuffers hands to the window's image (single-buffered: also when
-// the context stops being current).
+// the context stops being current). Mesa's libraries are opened by the first context made
+// (glfunctions.h); the OpenGL and GLU functions are this layer's, calling on into them.
 #pragma once
 
 #include "platform/core/types.h"
 #include "platform/gdi/dc.h"
 
-// The functions beyond OpenGL 1.1 (shaders, instanced drawing) are declared too: Mesa's library
-// exports them all.
+// The functions beyond OpenGL 1.1 (shaders, instanced drawing) are declared too: the layer defines
+// those the program calls (glfunctions.h).
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES
 #endif
@@ -81,7 +82,8 @@ int GetPixelFormat(HDC dc);
 // PFD_NEED_PALETTE; the picture is rendered as on any other device.
 int DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRIPTOR* descriptor);
 
-// Null when the context's pixels have no format set.
+// Null when the context's pixels have no format set, or when Mesa's libraries cannot be opened
+// (the reason is written to the standard error once).
 HGLRC wglCreateContext(HDC dc);
 // The rendering contexts created and not yet deleted, in all threads.
 int CountRenderingContexts();
