@@ -5,9 +5,11 @@
 #include "model/base/matrix.h"
 #include "spatialgrid.h"
 
+#include "platform/core/largeblocks.h"
 #include "platform/ui/progress.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,7 +186,7 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
         float position[3];
         int typeIndex;
     };
-    std::vector<Point> points(static_cast<size_t>(count));
+    std::vector<Point, LargeBlockAllocator<Point>> points(static_cast<size_t>(count));
     CSpatialGrid grid(reach);
     for (int j = 0; j < count; ++j) {
         const CAtom& atom = atoms.atoms[atomIndices[j]];
@@ -201,8 +203,9 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
         int c;
         const CBondType* bondType;
     };
-    std::vector<Pair> pairs;
-    std::vector<int> candidates;
+    std::vector<Pair, LargeBlockAllocator<Pair>> pairs;
+    // An atom's partners, sorted by index once found: far fewer than the candidates around it.
+    std::vector<std::pair<int, const CBondType*>> partners;
     for (int i = 0; i < count; ++i) {
         if (CurrentProgress().StepProgress(i, count, int(pairs.size()), 0) < 0)
             break;
@@ -210,17 +213,21 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
         if (!IsConnectable(atoms.atoms[a]) || !bondTypes.IsAtomTypeBonded(atoms.atoms[a].typeIndex, bondTypeList))
             continue;
         const Point& p = points[size_t(i)];
-        grid.GetCandidates(p.position, candidates);
-        std::sort(candidates.begin(), candidates.end());
-        for (int j : candidates) {
-            if (j <= i)
-                continue;
-            const Point& q = points[size_t(j)];
-            const CBondType* bondType = table.Find(p.typeIndex, q.typeIndex);
-            if (bondType == nullptr || !bondType->enabled || !IsInBondWindow(p.position, q.position, *bondType))
-                continue;
+        partners.clear();
+        grid.ForEachCandidateRun(p.position, [&](const int* first, const int* last) {
+            for (const int* j = first; j != last; ++j) {
+                if (*j <= i)
+                    continue;
+                const Point& q = points[size_t(*j)];
+                const CBondType* bondType = table.Find(p.typeIndex, q.typeIndex);
+                if (bondType != nullptr && bondType->enabled && IsInBondWindow(p.position, q.position, *bondType))
+                    partners.emplace_back(*j, bondType);
+            }
+        });
+        std::sort(partners.begin(), partners.end(),
+                  [](const auto& left, const auto& right) { return left.first < right.first; });
+        for (const auto& [j, bondType] : partners)
             pairs.push_back({a, atomIndices[j], bondType});
-        }
     }
     bonds.bonds.Reserve(bonds.bonds.GetSize() + INT_PTR(pairs.size()));
     for (const Pair& pair : pairs)
