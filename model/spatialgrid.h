@@ -18,7 +18,7 @@ public:
     // reach is among them, and the caller tests the distance itself.
     void GetCandidates(const float* point, std::vector<int>& out) const;
     // The same candidates in the same order, handed over without copying: visit(first, last) is
-    // called with the indices of each occupied cell around point.
+    // called with the indices of each occupied cell around point, in the order they were inserted.
     template <class Visit>
     void ForEachCandidateRun(const float* point, Visit visit) const;
     int GetCount() const { return m_count; }
