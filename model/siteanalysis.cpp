@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,10 +44,11 @@ public:
                 continue;
             Place place;
             if (Locate(sites[i].xyz, place))
-                cells[Key(place.cell)].push_back(int(i));
+                cells.emplace_back(Key(place.cell), int(i));
             else
                 anywhere.push_back(int(i));  // a NaN coordinate equals every position
         }
+        std::sort(cells.begin(), cells.end());
     }
 
     // Adds the sites after first that may equal the point with wrap; false when the point is no
@@ -70,11 +70,12 @@ public:
             }
             if (repeated)
                 continue;  // one cell along that axis: the corner is one already visited
-            const auto found = cells.find(Key(cell));
-            if (found != cells.end())
-                for (const int index : found->second)
-                    if (index > first)
-                        out.push_back(index);
+            const std::uint64_t key = Key(cell);
+            auto entry = std::lower_bound(cells.begin(), cells.end(), key,
+                                          [](const auto& filed, std::uint64_t sought) { return filed.first < sought; });
+            for (; entry != cells.end() && entry->first == key; ++entry)
+                if (entry->second > first)
+                    out.push_back(entry->second);
         }
         for (const int index : anywhere)
             if (index > first)
@@ -109,7 +110,9 @@ private:
     }
 
     int counts[3];
-    std::unordered_map<std::uint64_t, std::vector<int>> cells;
+    // The cell of each site, sorted by cell and then site: one block that a search crosses in a
+    // few cache lines, where a hash of lists would take a block per occupied cell.
+    std::vector<std::pair<std::uint64_t, int>> cells;
     std::vector<int> anywhere;
 };
 
