@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,10 +44,22 @@ public:
                 continue;
             Place place;
             if (Locate(sites[i].xyz, place))
-                cells[Key(place.cell)].push_back(int(i));
+                cells.emplace_back(Key(place.cell), int(i));
             else
                 anywhere.push_back(int(i));  // a NaN coordinate equals every position
         }
+        std::sort(cells.begin(), cells.end());
+        size_t size = 16;
+        while (size < 2 * cells.size())
+            size *= 2;
+        runs.assign(size, -1);
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (i == 0 || cells[i].first != cells[i - 1].first) {
+                size_t slot = Slot(cells[i].first);
+                while (runs[slot] >= 0)
+                    slot = (slot + 1) & (runs.size() - 1);
+                runs[slot] = int(i);
+            }
     }
 
     // Adds the sites after first that may equal the point with wrap; false when the point is no
@@ -70,11 +81,10 @@ public:
             }
             if (repeated)
                 continue;  // one cell along that axis: the corner is one already visited
-            const auto found = cells.find(Key(cell));
-            if (found != cells.end())
-                for (const int index : found->second)
-                    if (index > first)
-                        out.push_back(index);
+            const std::uint64_t key = Key(cell);
+            for (size_t entry = FirstOfCell(key); entry < cells.size() && cells[entry].first == key; ++entry)
+                if (cells[entry].second > first)
+                    out.push_back(cells[entry].second);
         }
         for (const int index : anywhere)
             if (index > first)
@@ -108,8 +118,23 @@ private:
         return std::uint64_t(cell[0]) | std::uint64_t(cell[1]) << 21 | std::uint64_t(cell[2]) << 42;
     }
 
+    size_t Slot(std::uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15u) >> 32) & (runs.size() - 1); }
+
+    // The position in cells of the cell's first site; past the end for an empty cell.
+    size_t FirstOfCell(std::uint64_t key) const
+    {
+        for (size_t slot = Slot(key); runs[slot] >= 0; slot = (slot + 1) & (runs.size() - 1))
+            if (cells[size_t(runs[slot])].first == key)
+                return size_t(runs[slot]);
+        return cells.size();
+    }
+
     int counts[3];
-    std::unordered_map<std::uint64_t, std::vector<int>> cells;
+    // The cell of each site, sorted by cell and then site, in one block where a hash of lists
+    // would take a block per occupied cell; and, open-addressed by cell with at most half of its
+    // slots taken, the start of each cell's run (-1 for a free slot).
+    std::vector<std::pair<std::uint64_t, int>> cells;
+    std::vector<int> runs;
     std::vector<int> anywhere;
 };
 

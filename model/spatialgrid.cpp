@@ -98,16 +98,18 @@ void CSpatialGrid::Pack()
         std::copy(entry.second.begin(), entry.second.end(), m_packed.begin() + m_starts[slots[next++]]);
 }
 
-void CSpatialGrid::AppendPacked(const std::int64_t* cell, std::vector<int>& out) const
+bool CSpatialGrid::PackedRun(const std::int64_t* cell, const int*& first, const int*& last) const
 {
     std::int64_t offset[3];
     for (int axis = 0; axis < 3; ++axis) {
         offset[axis] = cell[axis] - m_low[axis];
         if (offset[axis] < 0 || offset[axis] >= m_extent[axis])
-            return;
+            return false;
     }
     const size_t slot = size_t((offset[2] * m_extent[1] + offset[1]) * m_extent[0] + offset[0]);
-    out.insert(out.end(), m_packed.begin() + m_starts[slot], m_packed.begin() + m_starts[slot + 1]);
+    first = m_packed.data() + m_starts[slot];
+    last = m_packed.data() + m_starts[slot + 1];
+    return true;
 }
 
 void CSpatialGrid::Insert(int index, const float* point)
@@ -124,19 +126,5 @@ void CSpatialGrid::Insert(int index, const float* point)
 void CSpatialGrid::GetCandidates(const float* point, std::vector<int>& out) const
 {
     out.clear();
-    std::int64_t cell[3];
-    if (!CellOf(point, cell))
-        return;
-    std::int64_t around[3];
-    for (around[2] = cell[2] - 1; around[2] <= cell[2] + 1; ++around[2])
-        for (around[1] = cell[1] - 1; around[1] <= cell[1] + 1; ++around[1])
-            for (around[0] = cell[0] - 1; around[0] <= cell[0] + 1; ++around[0]) {
-                if (!m_starts.empty()) {
-                    AppendPacked(around, out);
-                    continue;
-                }
-                const auto found = m_cells.find(Key(around));
-                if (found != m_cells.end())
-                    out.insert(out.end(), found->second.begin(), found->second.end());
-            }
+    ForEachCandidateRun(point, [&](const int* first, const int* last) { out.insert(out.end(), first, last); });
 }

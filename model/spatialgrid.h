@@ -17,6 +17,10 @@ public:
     // The indices inserted in the cells around point, in no particular order: every point within
     // reach is among them, and the caller tests the distance itself.
     void GetCandidates(const float* point, std::vector<int>& out) const;
+    // The same candidates in the same order, handed over without copying: visit(first, last) is
+    // called with the indices of each occupied cell around point, in the order they were inserted.
+    template <class Visit>
+    void ForEachCandidateRun(const float* point, Visit visit) const;
     int GetCount() const { return m_count; }
     // Once the points are in: lays the cells out in one array when the box of occupied cells is
     // not much larger than the number of points, so that queries index it instead of hashing.
@@ -27,7 +31,8 @@ private:
     bool CellOf(const float* point, std::int64_t* cell) const;
     static std::uint64_t Key(const std::int64_t* cell);
     static void CellOfKey(std::uint64_t key, std::int64_t* cell);
-    void AppendPacked(const std::int64_t* cell, std::vector<int>& out) const;
+    // The packed indices of a cell; false for a cell outside the box.
+    bool PackedRun(const std::int64_t* cell, const int*& first, const int*& last) const;
 
     double m_cellSize;
     int m_count = 0;
@@ -39,3 +44,26 @@ private:
     std::vector<int> m_starts;
     std::vector<int> m_packed;
 };
+
+template <class Visit>
+void CSpatialGrid::ForEachCandidateRun(const float* point, Visit visit) const
+{
+    std::int64_t cell[3];
+    if (!CellOf(point, cell))
+        return;
+    std::int64_t around[3];
+    for (around[2] = cell[2] - 1; around[2] <= cell[2] + 1; ++around[2])
+        for (around[1] = cell[1] - 1; around[1] <= cell[1] + 1; ++around[1])
+            for (around[0] = cell[0] - 1; around[0] <= cell[0] + 1; ++around[0]) {
+                if (!m_starts.empty()) {
+                    const int* first = nullptr;
+                    const int* last = nullptr;
+                    if (PackedRun(around, first, last) && first != last)
+                        visit(first, last);
+                    continue;
+                }
+                const auto found = m_cells.find(Key(around));
+                if (found != m_cells.end())
+                    visit(found->second.data(), found->second.data() + found->second.size());
+            }
+}

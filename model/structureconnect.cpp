@@ -5,17 +5,26 @@
 #include "model/base/matrix.h"
 #include "spatialgrid.h"
 
+#include "platform/core/largeblocks.h"
 #include "platform/ui/progress.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // For each pair of atom types the first bond type of a list that joins them, so that the pair
-// loop does not search the list for every pair. Types outside the list's range have none.
+// loop does not search the list for every pair, with its squared distance window when it is
+// enabled, so that the loop reads no bond type. Types outside the list's range have none.
 class BondTypeTable {
 public:
+    struct Window {
+        int index;  // in the list, -1 for none or a bond type switched off
+        float min2;
+        float max2;
+    };
+
     explicit BondTypeTable(CArray<CBondType>& list) : m_list(list)
     {
         for (INT_PTR i = 0; i < list.GetSize(); ++i)
@@ -28,19 +37,40 @@ public:
             m_table[size_t(t1) * size_t(m_types) + size_t(t2)] = int(i);
             m_table[size_t(t2) * size_t(m_types) + size_t(t1)] = int(i);
         }
+        m_windows.reserve(m_table.size());
+        for (const int index : m_table) {
+            const CBondType* type = index < 0 ? nullptr : &list[index];
+            if (type == nullptr || !type->enabled)
+                m_windows.push_back({-1, 0.0f, 0.0f});
+            else
+                m_windows.push_back(
+                    {index, type->minDistance * type->minDistance, type->maxDistance * type->maxDistance});
+        }
     }
     CBondType* Find(int t1, int t2) const
     {
-        if (t1 < 0 || t2 < 0 || t1 >= m_types || t2 >= m_types)
+        if (!Holds(t1, t2))
             return nullptr;
         const int index = m_table[size_t(t1) * size_t(m_types) + size_t(t2)];
         return index < 0 ? nullptr : &m_list[index];
     }
+    // Null when the pair has no enabled bond type.
+    const Window* EnabledWindow(int t1, int t2) const
+    {
+        if (!Holds(t1, t2))
+            return nullptr;
+        const Window& window = m_windows[size_t(t1) * size_t(m_types) + size_t(t2)];
+        return window.index < 0 ? nullptr : &window;
+    }
+    const CBondType* TypeAt(int index) const { return &m_list[index]; }
 
 private:
+    bool Holds(int t1, int t2) const { return t1 >= 0 && t2 >= 0 && t1 < m_types && t2 < m_types; }
+
     CArray<CBondType>& m_list;
     int m_types = 0;
     std::vector<int> m_table;
+    std::vector<Window> m_windows;
 };
 
 bool IsConnectable(const CAtom& atom)
@@ -50,17 +80,16 @@ bool IsConnectable(const CAtom& atom)
 
 // The distance window of a bond type, both limits inclusive, in single precision with the cheap
 // per-axis test first.
-bool IsInBondWindow(const float* p, const float* q, const CBondType& bondType)
+bool IsInBondWindow(const float* p, const float* q, const BondTypeTable::Window& window)
 {
-    const float max2 = bondType.maxDistance * bondType.maxDistance;
     const float dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
     const float dx2 = dx * dx, dy2 = dy * dy, dz2 = dz * dz;
-    if (dx2 > max2 || dy2 > max2 || dz2 > max2)
+    if (dx2 > window.max2 || dy2 > window.max2 || dz2 > window.max2)
         return false;
     const float d2 = dx2 + dy2 + dz2;
-    if (d2 > max2)
+    if (d2 > window.max2)
         return false;
-    return bondType.minDistance * bondType.minDistance <= d2;
+    return window.min2 <= d2;
 }
 
 double SquaredDistance(const float* p, const float* q)
@@ -184,7 +213,7 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
         float position[3];
         int typeIndex;
     };
-    std::vector<Point> points(static_cast<size_t>(count));
+    std::vector<Point, LargeBlockAllocator<Point>> points(static_cast<size_t>(count));
     CSpatialGrid grid(reach);
     for (int j = 0; j < count; ++j) {
         const CAtom& atom = atoms.atoms[atomIndices[j]];
@@ -201,8 +230,9 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
         int c;
         const CBondType* bondType;
     };
-    std::vector<Pair> pairs;
-    std::vector<int> candidates;
+    std::vector<Pair, LargeBlockAllocator<Pair>> pairs;
+    // An atom's partners, sorted by index once found: far fewer than the candidates around it.
+    std::vector<std::pair<int, const CBondType*>> partners;
     for (int i = 0; i < count; ++i) {
         if (CurrentProgress().StepProgress(i, count, int(pairs.size()), 0) < 0)
             break;
@@ -210,17 +240,21 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
         if (!IsConnectable(atoms.atoms[a]) || !bondTypes.IsAtomTypeBonded(atoms.atoms[a].typeIndex, bondTypeList))
             continue;
         const Point& p = points[size_t(i)];
-        grid.GetCandidates(p.position, candidates);
-        std::sort(candidates.begin(), candidates.end());
-        for (int j : candidates) {
-            if (j <= i)
-                continue;
-            const Point& q = points[size_t(j)];
-            const CBondType* bondType = table.Find(p.typeIndex, q.typeIndex);
-            if (bondType == nullptr || !bondType->enabled || !IsInBondWindow(p.position, q.position, *bondType))
-                continue;
+        partners.clear();
+        // The atoms went into the grid in increasing order, so each cell's run is sorted and
+        // its partners of higher index lie at its end.
+        grid.ForEachCandidateRun(p.position, [&](const int* first, const int* last) {
+            for (const int* j = std::upper_bound(first, last, i); j != last; ++j) {
+                const Point& q = points[size_t(*j)];
+                const BondTypeTable::Window* window = table.EnabledWindow(p.typeIndex, q.typeIndex);
+                if (window != nullptr && IsInBondWindow(p.position, q.position, *window))
+                    partners.emplace_back(*j, table.TypeAt(window->index));
+            }
+        });
+        std::sort(partners.begin(), partners.end(),
+                  [](const auto& left, const auto& right) { return left.first < right.first; });
+        for (const auto& [j, bondType] : partners)
             pairs.push_back({a, atomIndices[j], bondType});
-        }
     }
     bonds.bonds.Reserve(bonds.bonds.GetSize() + INT_PTR(pairs.size()));
     for (const Pair& pair : pairs)

@@ -140,12 +140,20 @@ int CStructure::FillStructure(int kind, const float* region, int quiet, CAtomCod
     const bool filterActive = IsBuildFilterActive() != FALSE;
     const int n = int(atomSites.sites.GetSize());
     if (kind == 1 && cellValid && !filterActive) {
-        // A range of whole cells holds about as many images of each site as it has cells: room
-        // for them at once, so that a large structure is not moved again and again as it grows.
+        // A range of whole cells takes every lattice image of every site in it: room for them at
+        // once, so that a large structure is not moved as it grows. The images are counted,
+        // since a site on a face of the range has one on either side; in a larger range a site
+        // has about as many as it has cells.
         double cells = 1.0;
         for (int axis = 0; axis < 3; ++axis)
             cells *= std::max(0.0, double(box[3 + axis]) - double(box[axis]));
-        atoms.atoms.Reserve(atoms.atoms.GetSize() + INT_PTR(std::min(cells, MaxReservedCells) * n));
+        INT_PTR room = INT_PTR(std::min(cells, MaxReservedCells) * n);
+        if (cells <= MaxReservedCells) {
+            room = 0;
+            for (int i = 0; i < n; ++i)
+                ForEachLatticeImage(atomSites.sites[i].xyz, box, [&](const float*, const int*) { ++room; });
+        }
+        atoms.atoms.Reserve(atoms.atoms.GetSize() + room);
     }
     int added = 0;
     for (int i = 0; i < n; ++i) {

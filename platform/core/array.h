@@ -1,11 +1,13 @@
 // CArray: the framework's dynamic array. Elements are held by value and stay contiguous; storage
 // grows geometrically, as the standard containers do, so that adding n elements moves them
-// O(log n) times, or by the growth step a caller set. Every index is checked: a bad one throws the invalid-argument
-// exception instead of touching memory outside the array.
+// O(log n) times, or by the growth step a caller set. Large storage is taken in huge pages
+// (largeblocks.h). Every index is checked: a bad one throws the invalid-argument exception instead
+// of touching memory outside the array.
 #pragma once
 
 #include "cstring.h"
 #include "exceptions.h"
+#include "largeblocks.h"
 #include "types.h"
 
 #include <algorithm>
@@ -73,8 +75,10 @@ public:
             return;
         }
         TYPE value(newElement);
-        SetSize(index + 1);
-        m_data[size_t(index)] = std::move(value);
+        if (index > GetSize())
+            SetSize(index);
+        Grow(index + 1);
+        m_data.push_back(std::move(value));
     }
     INT_PTR Add(ARG_TYPE newElement)
     {
@@ -117,7 +121,7 @@ public:
             AfxThrowInvalidArgException();
         if (newArray->IsEmpty())
             return;
-        const std::vector<TYPE> items(newArray->m_data);  // the source may be this array
+        const Storage items(newArray->m_data);  // the source may be this array
         if (startIndex > GetSize())
             SetSize(startIndex);
         Grow(GetSize() + INT_PTR(items.size()));
@@ -151,7 +155,9 @@ private:
         m_data.reserve(size_t(std::max(newSize, capacity + step)));
     }
 
-    std::vector<TYPE> m_data;
+    using Storage = std::vector<TYPE, LargeBlockAllocator<TYPE>>;
+
+    Storage m_data;
     INT_PTR m_growBy = 0;
 };
 
