@@ -1,9 +1,9 @@
-// Storage for the elements of large arrays. A block of a huge page (2 MiB) or more is mapped on
-// its own, aligned to huge pages and advised to take them, so that filling it faults once per
+// Storage for the elements of large arrays. A block of a huge page (2 MiB) or more starts on a huge
+// page and its whole huge pages are advised to take them, so that filling it faults once per
 // huge page instead of once per 4 KiB page: on a virtual machine a first touch of a page costs
 // tens of microseconds, and opening a structure of a hundred thousand atoms touches thousands of
 // pages of atom and bond records. Smaller blocks come from the heap as usual. Where the system
-// gives no huge pages the mapped block simply fills page by page.
+// gives no huge pages the block simply fills page by page.
 #pragma once
 
 #include <cstddef>
