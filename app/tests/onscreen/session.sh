@@ -36,15 +36,20 @@ named() {
 
 # Prints the id of a shown window whose name matches, or fails when none shows within the seconds
 # (60 unless given: the sanitized program starts slowly on a busy machine), or at once when the
-# program has ended (it could not reach the screen, say). A search can fail when a window goes
-# while it runs (the splash screen): it is tried again.
+# program has ended (it could not reach the screen, say); while the program is being ended
+# (exit_program), its end only makes the search come back empty. A search can fail when a window
+# goes while it runs (the splash screen): it is tried again.
+ending=
 window() {
   local attempt id
   step "waiting for the window '$1'"
   for attempt in $(seq $((${2:-60} * 10))); do
     id=$(named "$1" | head -1)
     [ -n "$id" ] && echo "$id" && return 0
-    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the program ended without the window '$1'"
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+      [ -z "$ending" ] || return 1
+      fail "the program ended without the window '$1'"
+    fi
     sleep 0.1
   done
   fail "no window '$1'"
@@ -86,12 +91,12 @@ frame_name='^(Pelorin|.* - Pelorin)$'
 
 # A click on the frame's status bar gives it the keyboard (there is no window manager to do it).
 # The frame found can go before its geometry is asked (the program renames or remakes it while it
-# opens a document): it is looked for again.
+# opens a document): it is looked for again. Fails when the program ends meanwhile (exit_program).
 focus_frame() {
   # shellcheck disable=SC2034 # the geometry sets them all
   local attempt frame geometry X Y WIDTH HEIGHT SCREEN WINDOW
   for attempt in $(seq 300); do
-    frame=$(window "$frame_name")
+    frame=$(window "$frame_name") || return 1
     if geometry=$(xdotool getwindowgeometry --shell "$frame" 2>/dev/null); then
       eval "$geometry"
       xdotool mousemove $((X + 100)) $((Y + HEIGHT - 10)) click 1
@@ -167,13 +172,15 @@ choose() {
 exit_program() {
   local attempt press status=0
   step "ending the program with File > Exit"
+  # A program that took Exit may end while the menu is sought again.
+  ending=1
   for attempt in $(seq 5); do
     # A program that took Exit may need a while to end (settings are saved, the sanitized build is
     # slow): only a program still standing after that gets the menu again.
     [ "$attempt" -eq 1 ] || ! timeout 20 tail --pid="$pid" -f /dev/null || break
     shown "$frame_name" || break
     close_menus
-    focus_frame
+    focus_frame || break
     xdotool key --clearmodifiers alt+f
     await_menus 1 || continue
     # The menu may take the key only a moment after it shows.
@@ -185,7 +192,7 @@ exit_program() {
   done
   timeout 60 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
   wait "$pid" || status=$?
-  pid=
+  pid= ending=
   [ $status = 0 ] || fail "the program ended with $status"
 }
 
