@@ -432,7 +432,7 @@ TEST(SymmetryRecordTest, OversizedCountsKeepWhatFitsAndReadEveryAnnouncedByte)
 
 TEST(SymmetryRecordTest, DamagedCountsFailTheLoad)
 {
-    auto cause = [](Bytes bytes, auto read) {
+    auto cause = [](const Bytes& bytes, auto read) {
         CSymmetry s;
         return LoadFailure(bytes, [&](CArchive& ar) { read(s, ar); });
     };
