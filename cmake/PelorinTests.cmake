@@ -70,7 +70,9 @@ function(pelorin_add_onscreen_check name script)
                    ${ARGN} ${work})
   # Each check takes one of the screens that scripts/test offers ctest (half the cores): a program,
   # its virtual screen and its software renderer want more than one core, and more checks at once
-  # than the machine can serve would each outlast their limit.
-  set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT 400 RESOURCE_GROUPS screens:1
+  # than the machine can serve would each outlast their limit. On few cores the checks thus run
+  # one after another: a high cost starts them first (where ctest has no times of an earlier run),
+  # so that the other tests fill the cores beside them instead of the checks running alone last.
+  set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT 400 RESOURCE_GROUPS screens:1 COST 1000
                        ENVIRONMENT "PELORIN_PROFILE=${work}/profile.ini")
 endfunction()
