@@ -138,20 +138,24 @@ void require_pattern()
         stop("No experimental powder diffraction pattern loaded !\n");
 }
 
-void calc_cost_structure_factors(int atom)
+namespace {
+
+void cost_structure_factors(int atom, int recompute)
 {
     require_data();
-    calc_structure_factors(incremental_update ? atom : -1, 1);
+    calc_structure_factors(incremental_update ? atom : -1, recompute);
+}
+
+}  // namespace
+
+void calc_cost_structure_factors(int atom)
+{
+    cost_structure_factors(atom, 1);
 }
 
 double calc_cost_rfactor(int atom, int recompute)
 {
-    if (recompute) {
-        calc_cost_structure_factors(atom);
-    } else {
-        require_data();
-        calc_structure_factors(incremental_update ? atom : -1, 0);
-    }
+    cost_structure_factors(atom, recompute);
     const double scale = intensity_scale();
     // Without calculated intensities the data cannot be matched at all.
     if (nothing_calculated())
