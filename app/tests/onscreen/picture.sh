@@ -5,8 +5,7 @@
 # screen, `work` for the messages and `pid` for the program.
 
 photograph() {
-  import -window root screen.png
-  convert screen.png -crop "$((2 * half))x$((2 * half))+$((cx - half))+$((cy - half))" +repage "$1"
+  import -window root -crop "$((2 * half))x$((2 * half))+$((cx - half))+$((cy - half))" +repage "$1"
 }
 # The share (per ten thousand) of the square's pixels in clear colours: the green chlorine atoms.
 coloured() {
