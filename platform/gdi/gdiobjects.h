@@ -88,7 +88,7 @@ struct GdiObjectData {
     bool stock = false;
     CGdiObject* sharedWrapper = nullptr;  // a stock object's process-wide wrapper
     std::shared_ptr<BitmapData> bitmap = nullptr;  // a bitmap's pixels, shared with the contexts drawing into it
-    std::vector<PALETTEENTRY> palette;  // a palette's colours
+    std::vector<PALETTEENTRY> palette{};  // a palette's colours
 };
 
 using HGDIOBJ = GdiObjectData*;

@@ -21,7 +21,7 @@ constexpr int cmb4 = 0x0473;
 struct PrintDestination {
     PrintSetup setup;
     CString output;
-    CString printer;  // when set, the printer the file goes to
+    CString printer{};  // when set, the printer the file goes to
 };
 void SetDefaultPrintDestination(const PrintDestination& destination);
 const PrintDestination& GetDefaultPrintDestination();
