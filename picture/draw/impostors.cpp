@@ -176,6 +176,59 @@ void main()
 }
 )";
 
+// A thin tube as a strip across the line of sight over its outline, from the axis at one end to
+// the axis at the other and the radius to either side, shaded as the round side it stands for from
+// the position across it: a few pixels across, no ray need be cast. Without a depth of its own
+// the strip keeps the depth test ahead of the shading, which hidden fragments then skip.
+constexpr const char* ThinTubeVertexSource = R"(#version 130
+in vec2 corner;
+in vec3 origin;
+in vec3 axis;
+in vec3 shape;
+in vec4 colour;
+flat out vec3 tubeSide;
+flat out vec3 tubeFront;
+flat out vec3 tubeTilt;
+flat out vec4 baseColour;
+out float across;
+out vec3 point;
+void main()
+{
+    vec3 start = (gl_ModelViewMatrix * vec4(origin, 1.0)).xyz;
+    vec3 z = normalize(mat3(gl_ModelViewMatrix) * axis);
+    vec3 middle = start + 0.5 * shape.z * z;
+    vec3 view = gl_ProjectionMatrix[3][3] == 0.0 ? -normalize(middle) : vec3(0.0, 0.0, 1.0);
+    vec3 side = cross(view, z);
+    // Seen end on, the tube shows no side and any line across will do.
+    side = length(side) > 1e-4 ? normalize(side)
+                               : normalize(cross(z, abs(z.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+    tubeSide = side;
+    tubeFront = cross(z, side);
+    // As the radius changes along the tube its side leans, and so do the normals.
+    tubeTilt = (shape.x - shape.y) / shape.z * z;
+    baseColour = colour;
+    across = corner.y;
+    float r = corner.x < 0.0 ? shape.x : shape.y;
+    vec3 end = corner.x < 0.0 ? start : start + shape.z * z;
+    point = end + corner.y * r * side;
+    gl_Position = gl_ProjectionMatrix * vec4(point, 1.0);
+}
+)";
+
+constexpr const char* ThinTubeFragmentBody = R"(
+flat in vec3 tubeSide;
+flat in vec3 tubeFront;
+flat in vec3 tubeTilt;
+flat in vec4 baseColour;
+in float across;
+in vec3 point;
+void main()
+{
+    float s = clamp(across, -1.0, 1.0);
+    gl_FragColor = Shade(baseColour, normalize(s * tubeSide + sqrt(1.0 - s * s) * tubeFront + tubeTilt), point);
+}
+)";
+
 constexpr const char* SphereAttributes[] = {"corner", "sphere", "colour", nullptr};
 constexpr const char* TubeAttributes[] = {"corner", "origin", "axis", "shape", "colour", nullptr};
 
@@ -191,6 +244,12 @@ const std::string& TubeFragmentSource()
     return fragment;
 }
 
+const std::string& ThinTubeFragmentSource()
+{
+    static const std::string fragment = std::string("#version 130\n") + ShadeSource + ThinTubeFragmentBody;
+    return fragment;
+}
+
 GLuint SphereProgram()
 {
     return CurrentContextProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes);
@@ -199,6 +258,11 @@ GLuint SphereProgram()
 GLuint TubeProgram()
 {
     return CurrentContextProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes);
+}
+
+GLuint ThinTubeProgram()
+{
+    return CurrentContextProgram(ThinTubeVertexSource, ThinTubeFragmentSource().c_str(), TubeAttributes);
 }
 
 // The unit square's corners as a strip, counter-clockwise seen from the eye.
@@ -230,17 +294,35 @@ void EndInstances(GLuint attributes)
     glUseProgram(0);
 }
 
+// Tubes drawn by the program, one quadrilateral each over the tubes' records.
+void DrawTubes(GLuint program, const TubeImpostor* tubes, std::size_t count)
+{
+    if (count == 0)
+        return;
+    UseProgram(program);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, SquareCorners);
+    constexpr GLsizei stride = sizeof(TubeImpostor);
+    InstanceAttribute(1, 3, GL_FLOAT, stride, tubes->frame + 12);
+    InstanceAttribute(2, 3, GL_FLOAT, stride, tubes->frame + 8);
+    InstanceAttribute(3, 3, GL_FLOAT, stride, &tubes->r0);
+    InstanceAttribute(4, 4, GL_UNSIGNED_BYTE, stride, tubes->colour);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
+    EndInstances(5);
+}
+
 }  // namespace
 
 bool ImpostorsAvailable()
 {
-    return SphereProgram() != 0 && TubeProgram() != 0;
+    return SphereProgram() != 0 && TubeProgram() != 0 && ThinTubeProgram() != 0;
 }
 
 bool ImpostorsCompiled()
 {
     return CurrentContextHasProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes) &&
-           CurrentContextHasProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes);
+           CurrentContextHasProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes) &&
+           CurrentContextHasProgram(ThinTubeVertexSource, ThinTubeFragmentSource().c_str(), TubeAttributes);
 }
 
 void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)
@@ -259,16 +341,10 @@ void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)
 
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count)
 {
-    if (count == 0)
-        return;
-    UseProgram(TubeProgram());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, SquareCorners);
-    constexpr GLsizei stride = sizeof(TubeImpostor);
-    InstanceAttribute(1, 3, GL_FLOAT, stride, tubes->frame + 12);
-    InstanceAttribute(2, 3, GL_FLOAT, stride, tubes->frame + 8);
-    InstanceAttribute(3, 3, GL_FLOAT, stride, &tubes->r0);
-    InstanceAttribute(4, 4, GL_UNSIGNED_BYTE, stride, tubes->colour);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
-    EndInstances(5);
+    DrawTubes(TubeProgram(), tubes, count);
+}
+
+void DrawThinTubeImpostors(const TubeImpostor* tubes, std::size_t count)
+{
+    DrawTubes(ThinTubeProgram(), tubes, count);
 }

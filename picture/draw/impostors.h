@@ -36,3 +36,7 @@ bool ImpostorsCompiled();
 // With the current matrices, light, material and fog; only where ImpostorsAvailable.
 void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count);
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count);
+// Tubes a few pixels across as strips across the line of sight, shaded per pixel as the round
+// side from the position across the strip, at the depth of the axis: cheaper than casting rays
+// and than a mesh's triangles, and at that width as round as a mesh of few slices.
+void DrawThinTubeImpostors(const TubeImpostor* tubes, std::size_t count);
