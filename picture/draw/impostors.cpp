@@ -180,18 +180,23 @@ void main()
 // the axis at the other and the radius to either side, shaded as the round side it stands for from
 // the position across it: a few pixels across, no ray need be cast. Without a depth of its own
 // the strip keeps the depth test ahead of the shading, which hidden fragments then skip.
+// Across the strip (s from -1 to 1) the side's normal is s side + sqrt(1 - s²) front, leaning
+// along the axis as the radius changes, all of one length: its light and highlight are linear in
+// s and sqrt(1 - s²), with coefficients of the whole tube found here, which leaves the fragments
+// little to do. The lighting is Shade's; the fog, linear along the eye's axis, is interpolated.
 constexpr const char* ThinTubeVertexSource = R"(#version 130
 in vec2 corner;
 in vec3 origin;
 in vec3 axis;
 in vec3 shape;
 in vec4 colour;
-flat out vec3 tubeSide;
-flat out vec3 tubeFront;
-flat out vec3 tubeTilt;
+flat out vec3 diffuseTerms;
+flat out vec3 highlightTerms;
+flat out vec3 unlitColour;
+flat out vec3 diffuseColour;
 flat out vec4 baseColour;
 out float across;
-out vec3 point;
+out float fog;
 void main()
 {
     vec3 start = (gl_ModelViewMatrix * vec4(origin, 1.0)).xyz;
@@ -202,30 +207,51 @@ void main()
     // Seen end on, the tube shows no side and any line across will do.
     side = length(side) > 1e-4 ? normalize(side)
                                : normalize(cross(z, abs(z.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
-    tubeSide = side;
-    tubeFront = cross(z, side);
-    // As the radius changes along the tube its side leans, and so do the normals.
-    tubeTilt = (shape.x - shape.y) / shape.z * z;
+    vec3 front = cross(z, side);
+    vec3 tilt = (shape.x - shape.y) / shape.z * z;
+    float unit = inversesqrt(1.0 + dot(tilt, tilt));
+    vec3 l = normalize(gl_LightSource[0].position.xyz);
+    vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+    diffuseTerms = unit * vec3(dot(side, l), dot(front, l), dot(tilt, l));
+    highlightTerms = unit * vec3(dot(side, h), dot(front, h), dot(tilt, h));
+    unlitColour = gl_FrontMaterial.emission.rgb +
+                  colour.rgb * (gl_LightModel.ambient.rgb + gl_LightSource[0].ambient.rgb);
+    diffuseColour = colour.rgb * gl_LightSource[0].diffuse.rgb;
     baseColour = colour;
     across = corner.y;
     float r = corner.x < 0.0 ? shape.x : shape.y;
-    vec3 end = corner.x < 0.0 ? start : start + shape.z * z;
-    point = end + corner.y * r * side;
+    vec3 point = (corner.x < 0.0 ? start : start + shape.z * z) + corner.y * r * side;
+    fog = (gl_Fog.end - abs(point.z)) * gl_Fog.scale;
     gl_Position = gl_ProjectionMatrix * vec4(point, 1.0);
 }
 )";
 
-constexpr const char* ThinTubeFragmentBody = R"(
-flat in vec3 tubeSide;
-flat in vec3 tubeFront;
-flat in vec3 tubeTilt;
+constexpr const char* ThinTubeFragmentSource = R"(#version 130
+uniform int lit;
+uniform int fogged;
+flat in vec3 diffuseTerms;
+flat in vec3 highlightTerms;
+flat in vec3 unlitColour;
+flat in vec3 diffuseColour;
 flat in vec4 baseColour;
 in float across;
-in vec3 point;
+in float fog;
 void main()
 {
-    float s = clamp(across, -1.0, 1.0);
-    gl_FragColor = Shade(baseColour, normalize(s * tubeSide + sqrt(1.0 - s * s) * tubeFront + tubeTilt), point);
+    vec4 result = baseColour;
+    if (lit != 0) {
+        float s = clamp(across, -1.0, 1.0);
+        vec3 position = vec3(s, sqrt(1.0 - s * s), 1.0);
+        float diffuse = max(dot(position, diffuseTerms), 0.0);
+        vec3 c = unlitColour + diffuse * diffuseColour;
+        if (diffuse > 0.0)
+            c += pow(max(dot(position, highlightTerms), 0.0), gl_FrontMaterial.shininess) *
+                 gl_FrontMaterial.specular.rgb * gl_LightSource[0].specular.rgb;
+        result.rgb = clamp(c, 0.0, 1.0);
+    }
+    if (fogged != 0)
+        result.rgb = mix(gl_Fog.color.rgb, result.rgb, clamp(fog, 0.0, 1.0));
+    gl_FragColor = result;
 }
 )";
 
@@ -244,12 +270,6 @@ const std::string& TubeFragmentSource()
     return fragment;
 }
 
-const std::string& ThinTubeFragmentSource()
-{
-    static const std::string fragment = std::string("#version 130\n") + ShadeSource + ThinTubeFragmentBody;
-    return fragment;
-}
-
 GLuint SphereProgram()
 {
     return CurrentContextProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes);
@@ -262,7 +282,7 @@ GLuint TubeProgram()
 
 GLuint ThinTubeProgram()
 {
-    return CurrentContextProgram(ThinTubeVertexSource, ThinTubeFragmentSource().c_str(), TubeAttributes);
+    return CurrentContextProgram(ThinTubeVertexSource, ThinTubeFragmentSource, TubeAttributes);
 }
 
 // The unit square's corners as a strip, counter-clockwise seen from the eye.
@@ -322,7 +342,7 @@ bool ImpostorsCompiled()
 {
     return CurrentContextHasProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes) &&
            CurrentContextHasProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes) &&
-           CurrentContextHasProgram(ThinTubeVertexSource, ThinTubeFragmentSource().c_str(), TubeAttributes);
+           CurrentContextHasProgram(ThinTubeVertexSource, ThinTubeFragmentSource, TubeAttributes);
 }
 
 void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)
