@@ -1,10 +1,13 @@
-// OpenGL 3.1's instanced drawing and 3.3's attribute divisors over the compatibility profile, whose
-// shaders read the fixed pipeline's matrices, light, material and fog.
+// OpenGL 3.0's shaders over the compatibility profile, which read the fixed pipeline's matrices,
+// light, material and fog.
 #include "impostors.h"
 
 #include "platform/gl/wgl.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -285,9 +288,6 @@ GLuint ThinTubeProgram()
     return CurrentContextProgram(ThinTubeVertexSource, ThinTubeFragmentSource, TubeAttributes);
 }
 
-// The unit square's corners as a strip, counter-clockwise seen from the eye.
-constexpr float SquareCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-
 // The program's lighting and fog switches from the fixed pipeline's, current.
 void UseProgram(GLuint program)
 {
@@ -296,39 +296,86 @@ void UseProgram(GLuint program)
     glUniform1i(glGetUniformLocation(program, "fogged"), glIsEnabled(GL_FOG) ? 1 : 0);
 }
 
-// An attribute of every instance, read from its record.
-void InstanceAttribute(GLuint location, GLint size, GLenum type, GLsizei stride, const void* first)
+// The corners of an object's quadrilateral, counter-clockwise seen from the eye, each with the
+// object's record: Mesa's instanced drawing runs its vertex pipeline once per instance, which for
+// tens of thousands of objects costs more than copying each record to its four corners.
+struct SphereCorner {
+    float corner[2];
+    float sphere[4];
+    std::uint8_t colour[4];
+};
+struct TubeCorner {
+    float corner[2];
+    float origin[3];
+    float axis[3];
+    float shape[3];
+    std::uint8_t colour[4];
+};
+constexpr float QuadCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+
+void SetCorner(const SphereImpostor& sphere, const float* corner, SphereCorner& out)
+{
+    out = {{corner[0], corner[1]},
+           {sphere.centre[0], sphere.centre[1], sphere.centre[2], sphere.radius},
+           {sphere.colour[0], sphere.colour[1], sphere.colour[2], sphere.colour[3]}};
+}
+
+void SetCorner(const TubeImpostor& tube, const float* corner, TubeCorner& out)
+{
+    const float* m = tube.frame;
+    out = {{corner[0], corner[1]},
+           {m[12], m[13], m[14]},
+           {m[8], m[9], m[10]},
+           {tube.r0, tube.r1, tube.length},
+           {tube.colour[0], tube.colour[1], tube.colour[2], tube.colour[3]}};
+}
+
+void Attribute(GLuint location, GLint size, GLenum type, GLsizei stride, const void* first)
 {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, stride, first);
-    glVertexAttribDivisor(location, 1);
 }
 
-// Leaves the attributes and the program as the fixed pipeline finds them.
-void EndInstances(GLuint attributes)
+void SetAttributes(const SphereCorner* corners)
 {
-    for (GLuint i = 0; i < attributes; ++i) {
-        glVertexAttribDivisor(i, 0);
-        glDisableVertexAttribArray(i);
-    }
-    glUseProgram(0);
+    constexpr GLsizei stride = sizeof(SphereCorner);
+    Attribute(0, 2, GL_FLOAT, stride, corners->corner);
+    Attribute(1, 4, GL_FLOAT, stride, corners->sphere);
+    Attribute(2, 4, GL_UNSIGNED_BYTE, stride, corners->colour);
 }
 
-// Tubes drawn by the program, one quadrilateral each over the tubes' records.
-void DrawTubes(GLuint program, const TubeImpostor* tubes, std::size_t count)
+void SetAttributes(const TubeCorner* corners)
+{
+    constexpr GLsizei stride = sizeof(TubeCorner);
+    Attribute(0, 2, GL_FLOAT, stride, corners->corner);
+    Attribute(1, 3, GL_FLOAT, stride, corners->origin);
+    Attribute(2, 3, GL_FLOAT, stride, corners->axis);
+    Attribute(3, 3, GL_FLOAT, stride, corners->shape);
+    Attribute(4, 4, GL_UNSIGNED_BYTE, stride, corners->colour);
+}
+
+// The objects' quadrilaterals drawn by the program, in runs of a bounded number of objects, so that
+// neither these corners nor Mesa's copy of them grow with the picture.
+template <class Corner, class Object>
+void DrawQuadrilaterals(GLuint program, GLuint attributes, const Object* objects, std::size_t count)
 {
     if (count == 0)
         return;
+    constexpr std::size_t run = 2048;
+    thread_local std::vector<Corner> corners(4 * run);
     UseProgram(program);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, SquareCorners);
-    constexpr GLsizei stride = sizeof(TubeImpostor);
-    InstanceAttribute(1, 3, GL_FLOAT, stride, tubes->frame + 12);
-    InstanceAttribute(2, 3, GL_FLOAT, stride, tubes->frame + 8);
-    InstanceAttribute(3, 3, GL_FLOAT, stride, &tubes->r0);
-    InstanceAttribute(4, 4, GL_UNSIGNED_BYTE, stride, tubes->colour);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
-    EndInstances(5);
+    SetAttributes(corners.data());
+    for (std::size_t first = 0; first < count; first += run) {
+        const std::size_t n = std::min(run, count - first);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < 4; ++k)
+                SetCorner(objects[first + i], QuadCorners[k], corners[4 * i + k]);
+        glDrawArrays(GL_QUADS, 0, GLsizei(4 * n));
+    }
+    // The attributes and the program left as the fixed pipeline finds them.
+    for (GLuint i = 0; i < attributes; ++i)
+        glDisableVertexAttribArray(i);
+    glUseProgram(0);
 }
 
 }  // namespace
@@ -347,24 +394,15 @@ bool ImpostorsCompiled()
 
 void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)
 {
-    if (count == 0)
-        return;
-    UseProgram(SphereProgram());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, SquareCorners);
-    constexpr GLsizei stride = sizeof(SphereImpostor);
-    InstanceAttribute(1, 4, GL_FLOAT, stride, spheres->centre);
-    InstanceAttribute(2, 4, GL_UNSIGNED_BYTE, stride, spheres->colour);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
-    EndInstances(3);
+    DrawQuadrilaterals<SphereCorner>(SphereProgram(), 3, spheres, count);
 }
 
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count)
 {
-    DrawTubes(TubeProgram(), tubes, count);
+    DrawQuadrilaterals<TubeCorner>(TubeProgram(), 5, tubes, count);
 }
 
 void DrawThinTubeImpostors(const TubeImpostor* tubes, std::size_t count)
 {
-    DrawTubes(ThinTubeProgram(), tubes, count);
+    DrawQuadrilaterals<TubeCorner>(ThinTubeProgram(), 5, tubes, count);
 }
