@@ -185,6 +185,8 @@ private:
     bool MayGatherOpaque() const;
     // While a pass gathers, the opaque spheres and plain bonds go here instead of being drawn.
     CMeshBatch* m_batch = nullptr;
+    // The bonds of the atom whose bonds are being drawn, its storage kept for the next atom.
+    std::vector<int> m_atomBonds;
     // A legend's box from its content size (pixels), in overlay coordinates.
     RECT LegendBox(int contentWidth, int contentHeight) const;
     // Its frame, when the legend's thickness asks for one.

@@ -194,10 +194,9 @@ int CPictureRenderer::DrawAtomBonds(int index)
 {
     const CArray<CAtom>& atoms = structure->atoms.atoms;
     const CAtom& atom = atoms[index];
-    std::vector<int> indices;
-    structure->bonds.GetAtomBondIndices(index, atom, indices);
+    structure->bonds.GetAtomBondIndices(index, atom, m_atomBonds);
     int handled = 0;
-    for (const int b : indices) {
+    for (const int b : m_atomBonds) {
         const CBond& bond = structure->bonds.bonds[b];
         const CAtom& other = atoms[bond.atom1 == index ? bond.atom2 : bond.atom1];
         if (other.IsHidden())
