@@ -1,9 +1,10 @@
 // Spheres and tubes of the rendered picture drawn as impostors: four corners per object, a
-// quadrilateral across the line of sight over its outline, whose fragments cast the eye's ray
-// at the true surface in a shader, take its depth and light it as the fixed pipeline lights a
-// surface point (the material's emission, specular and shininess, the colour as ambient and
-// diffuse, the scene's light and linear fog). Outlines are exact at any size, where a mesh's
-// follow its slices, and shading is per pixel, where the fixed pipeline's follows the corners.
+// quadrilateral across the line of sight over its outline, whose fragments (but those of thin
+// tubes, below) cast the eye's ray at the true surface in a shader, take its depth and light it
+// as the fixed pipeline lights a surface point (the material's emission, specular and shininess,
+// the colour as ambient and diffuse, the scene's light and linear fog). Outlines are exact at any
+// size, where a mesh's follow its slices, and shading is per pixel, where the fixed pipeline's
+// follows the corners.
 #pragma once
 
 #include <cstddef>
