@@ -1,10 +1,13 @@
-// OpenGL 3.1's instanced drawing and 3.3's attribute divisors over the compatibility profile, whose
-// shaders read the fixed pipeline's matrices, light, material and fog.
+// OpenGL 3.0's shaders over the compatibility profile, which read the fixed pipeline's matrices,
+// light, material and fog.
 #include "impostors.h"
 
 #include "platform/gl/wgl.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,6 +179,85 @@ void main()
 }
 )";
 
+// A thin tube as a strip across the line of sight over its outline, from the axis at one end to
+// the axis at the other and the radius to either side, shaded as the round side it stands for from
+// the position across it: a few pixels across, no ray need be cast. Without a depth of its own
+// the strip keeps the depth test ahead of the shading, which hidden fragments then skip.
+// Across the strip (s from -1 to 1) the side's normal is s side + sqrt(1 - s²) front, leaning
+// along the axis as the radius changes, all of one length: its light and highlight are linear in
+// s and sqrt(1 - s²), with coefficients of the whole tube found here, which leaves the fragments
+// little to do. The lighting is Shade's; the fog, linear along the eye's axis, is interpolated.
+constexpr const char* ThinTubeVertexSource = R"(#version 130
+in vec2 corner;
+in vec3 origin;
+in vec3 axis;
+in vec3 shape;
+in vec4 colour;
+flat out vec3 diffuseTerms;
+flat out vec3 highlightTerms;
+flat out vec3 unlitColour;
+flat out vec3 diffuseColour;
+flat out vec4 baseColour;
+out float across;
+out float fog;
+void main()
+{
+    vec3 start = (gl_ModelViewMatrix * vec4(origin, 1.0)).xyz;
+    vec3 z = normalize(mat3(gl_ModelViewMatrix) * axis);
+    vec3 middle = start + 0.5 * shape.z * z;
+    vec3 view = gl_ProjectionMatrix[3][3] == 0.0 ? -normalize(middle) : vec3(0.0, 0.0, 1.0);
+    vec3 side = cross(view, z);
+    // Seen end on, the tube shows no side and any line across will do.
+    side = length(side) > 1e-4 ? normalize(side)
+                               : normalize(cross(z, abs(z.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+    vec3 front = cross(z, side);
+    vec3 tilt = (shape.x - shape.y) / shape.z * z;
+    float unit = inversesqrt(1.0 + dot(tilt, tilt));
+    vec3 l = normalize(gl_LightSource[0].position.xyz);
+    vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+    diffuseTerms = unit * vec3(dot(side, l), dot(front, l), dot(tilt, l));
+    highlightTerms = unit * vec3(dot(side, h), dot(front, h), dot(tilt, h));
+    unlitColour = gl_FrontMaterial.emission.rgb +
+                  colour.rgb * (gl_LightModel.ambient.rgb + gl_LightSource[0].ambient.rgb);
+    diffuseColour = colour.rgb * gl_LightSource[0].diffuse.rgb;
+    baseColour = colour;
+    across = corner.y;
+    float r = corner.x < 0.0 ? shape.x : shape.y;
+    vec3 point = (corner.x < 0.0 ? start : start + shape.z * z) + corner.y * r * side;
+    fog = (gl_Fog.end - abs(point.z)) * gl_Fog.scale;
+    gl_Position = gl_ProjectionMatrix * vec4(point, 1.0);
+}
+)";
+
+constexpr const char* ThinTubeFragmentSource = R"(#version 130
+uniform int lit;
+uniform int fogged;
+flat in vec3 diffuseTerms;
+flat in vec3 highlightTerms;
+flat in vec3 unlitColour;
+flat in vec3 diffuseColour;
+flat in vec4 baseColour;
+in float across;
+in float fog;
+void main()
+{
+    vec4 result = baseColour;
+    if (lit != 0) {
+        float s = clamp(across, -1.0, 1.0);
+        vec3 position = vec3(s, sqrt(1.0 - s * s), 1.0);
+        float diffuse = max(dot(position, diffuseTerms), 0.0);
+        vec3 c = unlitColour + diffuse * diffuseColour;
+        if (diffuse > 0.0)
+            c += pow(max(dot(position, highlightTerms), 0.0), gl_FrontMaterial.shininess) *
+                 gl_FrontMaterial.specular.rgb * gl_LightSource[0].specular.rgb;
+        result.rgb = clamp(c, 0.0, 1.0);
+    }
+    if (fogged != 0)
+        result.rgb = mix(gl_Fog.color.rgb, result.rgb, clamp(fog, 0.0, 1.0));
+    gl_FragColor = result;
+}
+)";
+
 constexpr const char* SphereAttributes[] = {"corner", "sphere", "colour", nullptr};
 constexpr const char* TubeAttributes[] = {"corner", "origin", "axis", "shape", "colour", nullptr};
 
@@ -201,8 +283,10 @@ GLuint TubeProgram()
     return CurrentContextProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes);
 }
 
-// The unit square's corners as a strip, counter-clockwise seen from the eye.
-constexpr float SquareCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+GLuint ThinTubeProgram()
+{
+    return CurrentContextProgram(ThinTubeVertexSource, ThinTubeFragmentSource, TubeAttributes);
+}
 
 // The program's lighting and fog switches from the fixed pipeline's, current.
 void UseProgram(GLuint program)
@@ -212,21 +296,85 @@ void UseProgram(GLuint program)
     glUniform1i(glGetUniformLocation(program, "fogged"), glIsEnabled(GL_FOG) ? 1 : 0);
 }
 
-// An attribute of every instance, read from its record.
-void InstanceAttribute(GLuint location, GLint size, GLenum type, GLsizei stride, const void* first)
+// The corners of an object's quadrilateral, counter-clockwise seen from the eye, each with the
+// object's record: Mesa's instanced drawing runs its vertex pipeline once per instance, which for
+// tens of thousands of objects costs more than copying each record to its four corners.
+struct SphereCorner {
+    float corner[2];
+    float sphere[4];
+    std::uint8_t colour[4];
+};
+struct TubeCorner {
+    float corner[2];
+    float origin[3];
+    float axis[3];
+    float shape[3];
+    std::uint8_t colour[4];
+};
+constexpr float QuadCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+
+void SetCorner(const SphereImpostor& sphere, const float* corner, SphereCorner& out)
+{
+    out = {{corner[0], corner[1]},
+           {sphere.centre[0], sphere.centre[1], sphere.centre[2], sphere.radius},
+           {sphere.colour[0], sphere.colour[1], sphere.colour[2], sphere.colour[3]}};
+}
+
+void SetCorner(const TubeImpostor& tube, const float* corner, TubeCorner& out)
+{
+    const float* m = tube.frame;
+    out = {{corner[0], corner[1]},
+           {m[12], m[13], m[14]},
+           {m[8], m[9], m[10]},
+           {tube.r0, tube.r1, tube.length},
+           {tube.colour[0], tube.colour[1], tube.colour[2], tube.colour[3]}};
+}
+
+void Attribute(GLuint location, GLint size, GLenum type, GLsizei stride, const void* first)
 {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, stride, first);
-    glVertexAttribDivisor(location, 1);
 }
 
-// Leaves the attributes and the program as the fixed pipeline finds them.
-void EndInstances(GLuint attributes)
+void SetAttributes(const SphereCorner* corners)
 {
-    for (GLuint i = 0; i < attributes; ++i) {
-        glVertexAttribDivisor(i, 0);
-        glDisableVertexAttribArray(i);
+    constexpr GLsizei stride = sizeof(SphereCorner);
+    Attribute(0, 2, GL_FLOAT, stride, corners->corner);
+    Attribute(1, 4, GL_FLOAT, stride, corners->sphere);
+    Attribute(2, 4, GL_UNSIGNED_BYTE, stride, corners->colour);
+}
+
+void SetAttributes(const TubeCorner* corners)
+{
+    constexpr GLsizei stride = sizeof(TubeCorner);
+    Attribute(0, 2, GL_FLOAT, stride, corners->corner);
+    Attribute(1, 3, GL_FLOAT, stride, corners->origin);
+    Attribute(2, 3, GL_FLOAT, stride, corners->axis);
+    Attribute(3, 3, GL_FLOAT, stride, corners->shape);
+    Attribute(4, 4, GL_UNSIGNED_BYTE, stride, corners->colour);
+}
+
+// The objects' quadrilaterals drawn by the program, in runs of a bounded number of objects, so that
+// neither these corners nor Mesa's copy of them grow with the picture.
+template <class Corner, class Object>
+void DrawQuadrilaterals(GLuint program, GLuint attributes, const Object* objects, std::size_t count)
+{
+    if (count == 0)
+        return;
+    constexpr std::size_t run = 2048;
+    thread_local std::vector<Corner> corners(4 * run);
+    UseProgram(program);
+    SetAttributes(corners.data());
+    for (std::size_t first = 0; first < count; first += run) {
+        const std::size_t n = std::min(run, count - first);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < 4; ++k)
+                SetCorner(objects[first + i], QuadCorners[k], corners[4 * i + k]);
+        glDrawArrays(GL_QUADS, 0, GLsizei(4 * n));
     }
+    // The attributes and the program left as the fixed pipeline finds them.
+    for (GLuint i = 0; i < attributes; ++i)
+        glDisableVertexAttribArray(i);
     glUseProgram(0);
 }
 
@@ -234,41 +382,27 @@ void EndInstances(GLuint attributes)
 
 bool ImpostorsAvailable()
 {
-    return SphereProgram() != 0 && TubeProgram() != 0;
+    return SphereProgram() != 0 && TubeProgram() != 0 && ThinTubeProgram() != 0;
 }
 
 bool ImpostorsCompiled()
 {
     return CurrentContextHasProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes) &&
-           CurrentContextHasProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes);
+           CurrentContextHasProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes) &&
+           CurrentContextHasProgram(ThinTubeVertexSource, ThinTubeFragmentSource, TubeAttributes);
 }
 
 void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)
 {
-    if (count == 0)
-        return;
-    UseProgram(SphereProgram());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, SquareCorners);
-    constexpr GLsizei stride = sizeof(SphereImpostor);
-    InstanceAttribute(1, 4, GL_FLOAT, stride, spheres->centre);
-    InstanceAttribute(2, 4, GL_UNSIGNED_BYTE, stride, spheres->colour);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
-    EndInstances(3);
+    DrawQuadrilaterals<SphereCorner>(SphereProgram(), 3, spheres, count);
 }
 
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count)
 {
-    if (count == 0)
-        return;
-    UseProgram(TubeProgram());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, SquareCorners);
-    constexpr GLsizei stride = sizeof(TubeImpostor);
-    InstanceAttribute(1, 3, GL_FLOAT, stride, tubes->frame + 12);
-    InstanceAttribute(2, 3, GL_FLOAT, stride, tubes->frame + 8);
-    InstanceAttribute(3, 3, GL_FLOAT, stride, &tubes->r0);
-    InstanceAttribute(4, 4, GL_UNSIGNED_BYTE, stride, tubes->colour);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
-    EndInstances(5);
+    DrawQuadrilaterals<TubeCorner>(TubeProgram(), 5, tubes, count);
+}
+
+void DrawThinTubeImpostors(const TubeImpostor* tubes, std::size_t count)
+{
+    DrawQuadrilaterals<TubeCorner>(ThinTubeProgram(), 5, tubes, count);
 }

@@ -1,9 +1,10 @@
 // Spheres and tubes of the rendered picture drawn as impostors: four corners per object, a
-// quadrilateral across the line of sight over its outline, whose fragments cast the eye's ray
-// at the true surface in a shader, take its depth and light it as the fixed pipeline lights a
-// surface point (the material's emission, specular and shininess, the colour as ambient and
-// diffuse, the scene's light and linear fog). Outlines are exact at any size, where a mesh's
-// follow its slices, and shading is per pixel, where the fixed pipeline's follows the corners.
+// quadrilateral across the line of sight over its outline, whose fragments (but those of thin
+// tubes, below) cast the eye's ray at the true surface in a shader, take its depth and light it
+// as the fixed pipeline lights a surface point (the material's emission, specular and shininess,
+// the colour as ambient and diffuse, the scene's light and linear fog). Outlines are exact at any
+// size, where a mesh's follow its slices, and shading is per pixel, where the fixed pipeline's
+// follows the corners.
 #pragma once
 
 #include <cstddef>
@@ -36,3 +37,7 @@ bool ImpostorsCompiled();
 // With the current matrices, light, material and fog; only where ImpostorsAvailable.
 void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count);
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count);
+// Tubes a few pixels across as strips across the line of sight, shaded per pixel as the round
+// side from the position across the strip, at the depth of the axis: cheaper than casting rays
+// and than a mesh's triangles, and at that width as round as a mesh of few slices.
+void DrawThinTubeImpostors(const TubeImpostor* tubes, std::size_t count);

@@ -49,7 +49,10 @@ void CMeshBatch::AddTube(const float* frame, float r0, float r1, float length, i
     TubeImpostor tube{{}, r0, r1, length, {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255}, slices};
     std::copy_n(frame, 16, tube.frame);
     Group& group = m_groups[material];
-    (faceted || slices <= ThinTubeSlices ? group.faceted : group.round).tubes.push_back(tube);
+    if (faceted)
+        group.faceted.tubes.push_back(tube);
+    else
+        (slices <= ThinTubeSlices ? group.round.thinTubes : group.round.tubes).push_back(tube);
 }
 
 void CMeshBatch::AddSphereMesh(const SphereImpostor& sphere)
@@ -104,8 +107,9 @@ void CMeshBatch::DrawMeshes(const Objects& objects)
     m_triangles.clear();
     for (const SphereImpostor& sphere : objects.spheres)
         AddSphereMesh(sphere);
-    for (const TubeImpostor& tube : objects.tubes)
-        AddTubeMesh(tube);
+    for (const auto* tubes : {&objects.tubes, &objects.thinTubes})
+        for (const TubeImpostor& tube : *tubes)
+            AddTubeMesh(tube);
     if (m_triangles.empty())
         return;
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -125,16 +129,20 @@ void CMeshBatch::Draw(bool meshes)
 {
     size_t round = 0;
     for (const auto& [material, group] : m_groups)
-        round += group.round.spheres.size() + group.round.tubes.size();
+        round += group.round.spheres.size() + group.round.tubes.size() + group.round.thinTubes.size();
     const bool impostors =
         !meshes && round != 0 && (round >= WorthCompiling || ImpostorsCompiled()) && ImpostorsAvailable();
-    for (const auto& [material, group] : m_groups) {
+    for (auto& [material, group] : m_groups) {
         if (group.round.Empty() && group.faceted.Empty())
             continue;
         SetMaterial(material);
         if (impostors) {
             DrawSphereImpostors(group.round.spheres.data(), group.round.spheres.size());
             DrawTubeImpostors(group.round.tubes.data(), group.round.tubes.size());
+            // Gathered farthest first; nearest first, the thin tubes' strips leave the shading of
+            // what they hide to the depth test.
+            std::reverse(group.round.thinTubes.begin(), group.round.thinTubes.end());
+            DrawThinTubeImpostors(group.round.thinTubes.data(), group.round.thinTubes.size());
         } else {
             DrawMeshes(group.round);
         }

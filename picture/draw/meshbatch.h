@@ -42,8 +42,8 @@ public:
     void AddTube(const float* frame, float r0, float r1, float length, int slices, bool faceted, COLORREF colour,
                  const Material& material);
     // Draws everything gathered with the current matrices, lights and fog, material by material:
-    // what is neither faceted nor a thin tube as impostors where the current context runs them,
-    // unless meshes is set.
+    // what is not faceted as impostors where the current context runs them, unless meshes is
+    // set.
     // A context compiles their shaders (tens of milliseconds on a software renderer) only for a
     // batch large enough to gain more, so that a picture of a few atoms rendered into a new
     // context each time stays as fast as its meshes.
@@ -51,9 +51,10 @@ public:
 
     // The objects that make compiling the impostors' shaders worthwhile.
     static constexpr std::size_t WorthCompiling = 4000;
-    // Tubes whose outline needs at most this many slices (up to about 8 pixels across) stay
-    // meshes beside impostors: on a software renderer their few triangles cost less than
-    // ray-casting every pixel of their long, thin quadrilaterals.
+    // Tubes whose outline needs at most this many slices (up to about 8 pixels across) are
+    // drawn by impostors as strips shaded as round sides (DrawThinTubeImpostors): on a software
+    // renderer ray-casting every pixel of their long, thin quadrilaterals costs more than the
+    // few triangles of a mesh, and those cost more than a strip.
     static constexpr int ThinTubeSlices = 12;
 
 private:
@@ -65,11 +66,14 @@ private:
     struct Objects {
         std::vector<SphereImpostor> spheres;
         std::vector<TubeImpostor> tubes;
-        bool Empty() const { return spheres.empty() && tubes.empty(); }
+        // Tubes of at most ThinTubeSlices, which impostors draw as strips.
+        std::vector<TubeImpostor> thinTubes;
+        bool Empty() const { return spheres.empty() && tubes.empty() && thinTubes.empty(); }
         void Clear()
         {
             spheres.clear();
             tubes.clear();
+            thinTubes.clear();
         }
     };
     struct Group {

@@ -203,9 +203,12 @@ int CPictureRenderer::SlicesAt(const float* scene, float radius, int resolution)
     return SlicesForPixels(std::fabs(radius) * PixelsPerAngstromAt(scene), resolution);
 }
 
-bool CPictureRenderer::IsFacetedAt(const float* scene, float radius, int resolution) const
+int CPictureRenderer::SlicesAt(const float* scene, float radius, int resolution, bool& faceted) const
 {
-    return SlicesAt(scene, radius, resolution) < SlicesAt(scene, radius, std::numeric_limits<int>::max());
+    // What the size needs, cut to the resolution, is what SlicesForPixels gives for both.
+    const int needed = SlicesAt(scene, radius, std::numeric_limits<int>::max());
+    faceted = resolution < needed;
+    return std::min(needed, resolution);
 }
 
 void CPictureRenderer::DrawUnitSphere(int slices)

@@ -157,8 +157,8 @@ private:
     float PixelsPerAngstromAt(const float* scene) const;
     // The slices for a round object of that radius (Å) at the scene position, at most resolution.
     int SlicesAt(const float* scene, float radius, int resolution) const;
-    // Whether the resolution gives such an object fewer slices than its size needs.
-    bool IsFacetedAt(const float* scene, float radius, int resolution) const;
+    // The same, and whether the resolution gives such an object fewer slices than its size needs.
+    int SlicesAt(const float* scene, float radius, int resolution, bool& faceted) const;
     // The unit sphere under the current matrix, of that many slices.
     void DrawUnitSphere(int slices);
     // A sphere of the radius about the centre (scene positions), its detail by its size on the
@@ -185,6 +185,8 @@ private:
     bool MayGatherOpaque() const;
     // While a pass gathers, the opaque spheres and plain bonds go here instead of being drawn.
     CMeshBatch* m_batch = nullptr;
+    // The bonds of the atom whose bonds are being drawn, its storage kept for the next atom.
+    std::vector<int> m_atomBonds;
     // A legend's box from its content size (pixels), in overlay coordinates.
     RECT LegendBox(int contentWidth, int contentHeight) const;
     // Its frame, when the legend's thickness asks for one.

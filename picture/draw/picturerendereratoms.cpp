@@ -112,9 +112,9 @@ int CPictureRenderer::DrawAtomSphere(const CAtom& atom, int mode)
     const float radius = display->model == 2 && mode == 0 ? ModelRadius(*structure, atom, options.hidePolyhedra)
                                                           : design->spaceFillingRadius;
     if (m_batch && mode == 0) {
-        const int resolution = display->resolutions[1];
-        m_batch->AddSphere(centre, radius, SlicesAt(centre, radius, resolution),
-                           IsFacetedAt(centre, radius, resolution), AtomColour(atom), CMeshBatch::MaterialOf(*design));
+        bool faceted;
+        const int slices = SlicesAt(centre, radius, display->resolutions[1], faceted);
+        m_batch->AddSphere(centre, radius, slices, faceted, AtomColour(atom), CMeshBatch::MaterialOf(*design));
         return 1;
     }
     const GLboolean blending =

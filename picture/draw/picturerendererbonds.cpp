@@ -73,7 +73,14 @@ bool CPictureRenderer::LineFrame(const float* p1, const float* p2, float* matrix
     if (!MatAlignToAxis(direction, align))
         return false;
     MatMultiply(toOrigin, align, frame);
-    MatInvert(frame, matrix);
+    // The frame is rigid: its inverse turns back by the transposed rotation.
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            matrix[4 * c + r] = frame[4 * r + c];
+        matrix[4 * r + 3] = 0;
+        matrix[12 + r] = -(frame[4 * r] * frame[12] + frame[4 * r + 1] * frame[13] + frame[4 * r + 2] * frame[14]);
+    }
+    matrix[15] = 1;
     return true;
 }
 
@@ -187,10 +194,9 @@ int CPictureRenderer::DrawAtomBonds(int index)
 {
     const CArray<CAtom>& atoms = structure->atoms.atoms;
     const CAtom& atom = atoms[index];
-    std::vector<int> indices;
-    structure->bonds.GetAtomBondIndices(index, atom, indices);
+    structure->bonds.GetAtomBondIndices(index, atom, m_atomBonds);
     int handled = 0;
-    for (const int b : indices) {
+    for (const int b : m_atomBonds) {
         const CBond& bond = structure->bonds.bonds[b];
         const CAtom& other = atoms[bond.atom1 == index ? bond.atom2 : bond.atom1];
         if (other.IsHidden())
@@ -247,6 +253,25 @@ int CPictureRenderer::DrawBond(const CBond& bond)
     }
 
     const COLORREF colour = ResolveColor(COLORREF(design.interiorColour));
+    const float length = Distance(p1, p2);
+    float far = design.radius, near = design.radius;
+    if (display->bondTapering != 0) {
+        const float c = std::fabs(p2[2] - p1[2]) / length * display->bondTapering;
+        far = design.radius * (1 - c);
+        near = design.radius * (1 + c);
+    }
+    const float rFar = std::min(r1, far), rNear = std::min(r2, near);
+    const float middle[3] = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
+    bool faceted;
+    const int slices = SlicesAt(middle, std::max(rFar, rNear), display->resolutions[3], faceted);
+    const int n = design.fragmentation;
+    float frame[16];
+    // A gathered tube takes its colour and material to the batch, which draws it.
+    if (design.style != 1 && m_batch && n == 0 && !stub && LineFrame(p1, p2, frame)) {
+        m_batch->AddTube(frame, rFar, rNear, length, slices, faceted, colour, CMeshBatch::MaterialOf(design));
+        return 1;
+    }
+
     const GLboolean blending = glIsEnabled(GL_BLEND);
     if (design.opacity < 1.0f) {
         glEnable(GL_BLEND);
@@ -261,7 +286,6 @@ int CPictureRenderer::DrawBond(const CBond& bond)
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
     glMaterialf(GL_FRONT, GL_SHININESS, design.shininess);
 
-    const int n = design.fragmentation;
     const int pieces = 2 * n + 1;
     if (design.style == 1) {
         glBegin(GL_LINES);
@@ -272,23 +296,6 @@ int CPictureRenderer::DrawBond(const CBond& bond)
             }
         glEnd();
     } else {
-        const float length = Distance(p1, p2);
-        float far = design.radius, near = design.radius;
-        if (display->bondTapering != 0) {
-            const float c = std::fabs(p2[2] - p1[2]) / length * display->bondTapering;
-            far = design.radius * (1 - c);
-            near = design.radius * (1 + c);
-        }
-        const float rFar = std::min(r1, far), rNear = std::min(r2, near);
-        const float middle[3] = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
-        const int slices = SlicesAt(middle, std::max(rFar, rNear), display->resolutions[3]);
-        float frame[16];
-        if (m_batch && n == 0 && !stub && LineFrame(p1, p2, frame)) {
-            m_batch->AddTube(frame, rFar, rNear, length, slices,
-                             IsFacetedAt(middle, std::max(rFar, rNear), display->resolutions[3]), colour,
-                             CMeshBatch::MaterialOf(design));
-            return 1;
-        }
         glPushMatrix();
         MultiplyLineFrame(p1, p2);
         // Caps close stubs and the pieces of dashed bonds.
@@ -380,8 +387,9 @@ int CPictureRenderer::DrawCellEdges()
         float frame[16];
         const int resolution = display->resolutions[3];
         if (radius > 0 && LineFrame(p1, p2, frame)) {
-            batch.AddTube(frame, radius, radius, Distance(p1, p2), SlicesAt(middle, radius, resolution),
-                          IsFacetedAt(middle, radius, resolution), colour, material);
+            bool faceted;
+            const int slices = SlicesAt(middle, radius, resolution, faceted);
+            batch.AddTube(frame, radius, radius, Distance(p1, p2), slices, faceted, colour, material);
         } else {
             Colour(colour);
             DrawCylinder(p1, p2, radius, resolution);

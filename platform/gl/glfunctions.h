@@ -45,7 +45,6 @@ constexpr const char* GluLibrary = "libGLU.so.1";
     X(void, glDisableClientState, (GLenum cap), (cap)) \
     X(void, glDisableVertexAttribArray, (GLuint index), (index)) \
     X(void, glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count)) \
-    X(void, glDrawArraysInstanced, (GLenum mode, GLint first, GLsizei count, GLsizei instancecount), (mode, first, count, instancecount)) \
     X(void, glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices), (mode, count, type, indices)) \
     X(void, glDrawPixels, (GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels), (width, height, format, type, pixels)) \
     X(void, glEnable, (GLenum cap), (cap)) \
@@ -102,7 +101,6 @@ constexpr const char* GluLibrary = "libGLU.so.1";
     X(void, glVertex2i, (GLint x, GLint y), (x, y)) \
     X(void, glVertex3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z)) \
     X(void, glVertex3fv, (const GLfloat* v), (v)) \
-    X(void, glVertexAttribDivisor, (GLuint index, GLuint divisor), (index, divisor)) \
     X(void, glVertexAttribPointer, (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer), (index, size, type, normalized, stride, pointer)) \
     X(void, glVertexPointer, (GLint size, GLenum type, GLsizei stride, const void* ptr), (size, type, stride, ptr)) \
     X(void, glViewport, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height)) \

@@ -12,7 +12,7 @@
 #include "platform/core/types.h"
 #include "platform/gdi/dc.h"
 
-// The functions beyond OpenGL 1.1 (shaders, instanced drawing) are declared too: the layer defines
+// The functions beyond OpenGL 1.1 (shaders) are declared too: the layer defines
 // those the program calls (glfunctions.h).
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES

@@ -25,7 +25,7 @@ struct ImpostorScene {
     int model;
     float bondTapering;
     int stereo;
-    // Thick enough bonds are ray-cast too; thin ones stay meshes.
+    // Thick enough bonds are ray-cast too; thin ones are strips shaded as tubes.
     float bondRadius;
 };
 
