@@ -45,10 +45,12 @@ struct lane_pass {
 // included ones and that of their group, each lane in the order of the list; then the groups'
 // differences from the observed sums. Every lane does the scalar operations in the scalar order.
 // The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
-// sums might alias, each addition would go through memory.
-[[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& pass, lane_values& calculated_sums,
+// sums might alias, each addition would go through memory. So is the pass: read through the
+// reference, its pointers would be loaded again after every group's store.
+[[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
                                                   lane_values& difference_sums)
 {
+    const lane_pass pass = passed;
     lane_values calculated{};
     lane_values in_group{};
     int i = 0;
