@@ -40,16 +40,52 @@ struct lane_pass {
     double* group_sums;
 };
 
-// The groups' weighted differences from the observed sums, the calculated ones scaled, added up lane by
-// lane in the order of the groups; in vectors V of part of the lanes, the processor's width: a
-// comparison of vectors wider than the processor's goes lane by lane.
+// The lanes' calculated intensities go into the sums as soon as they are known: the sum of all
+// included ones and that of their group, each lane in the order of the list; then the groups'
+// differences from the observed sums. Every lane does the scalar operations in the scalar order.
+// The lanes are held in vectors V of the processor's width, as many as it takes: vectors wider than
+// the processor's would be taken apart and put together through memory at every step.
+// The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
+// sums might alias, each addition would go through memory. So is the pass: read through the
+// reference, its pointers would be loaded again after every group's store.
 template <class V>
-[[gnu::always_inline]] inline void add_differences(const lane_pass& pass, const lane_values& scale,
-                                                   lane_values& difference_sums)
+[[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
+                                                  lane_values& difference_sums)
 {
     constexpr int width = sizeof(V) / sizeof(double);
     constexpr int parts = lanes / width;
     using bits = decltype(V{} < V{});  // integers of the width of the lanes
+    const lane_pass pass = passed;
+    V calculated[parts] = {};
+    V in_group[parts] = {};
+    int i = 0;
+    for (int g = 0; g < pass.group_count; ++g) {
+        for (V& sum : in_group)
+            sum = V{};
+        for (const int end = std::min(pass.group_ends[g], pass.count - 1); i <= end; ++i) {
+            V value[parts];
+            for (int p = 0; p < parts; ++p) {
+                V t;
+                std::memcpy(&t, pass.factors + i * lanes + p * width, sizeof t);
+                const V at = pass.a[i] * t, bt = pass.b[i] * t;
+                value[p] = pass.factor[i] * (at * at + bt * bt);
+                in_group[p] += value[p];
+            }
+            if (pass.included[i])
+                for (int p = 0; p < parts; ++p)
+                    calculated[p] += value[p];
+        }
+        std::memcpy(pass.group_sums + g * lanes, in_group, sizeof in_group);
+    }
+    for (int n = 0; n < pass.tail_count; ++n)
+        for (V& sum : in_group)
+            sum += pass.tail[n];
+    std::memcpy(pass.group_sums + (pass.group_count - 1) * lanes, in_group, sizeof in_group);
+    lane_values total;
+    std::memcpy(&total, calculated, sizeof total);
+    lane_values scale;
+    for (int k = 0; k < lanes; ++k)
+        scale[k] = total[k] != 0 ? exp_intensity_sum / total[k] : 0;
     V part_scale[parts], sum[parts] = {};
     std::memcpy(part_scale, &scale, sizeof part_scale);
     for (int g = 0; g < pass.group_count; ++g)
@@ -63,44 +99,8 @@ template <class V>
             const V magnitude = std::bit_cast<V>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
             sum[p] += pass.weights[g] * magnitude;
         }
+    calculated_sums = total;
     std::memcpy(&difference_sums, sum, sizeof sum);
-}
-
-// The lanes' calculated intensities go into the sums as soon as they are known: the sum of all
-// included ones and that of their group, each lane in the order of the list; then the groups'
-// differences from the observed sums. Every lane does the scalar operations in the scalar order.
-// The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
-// sums might alias, each addition would go through memory. So is the pass: read through the
-// reference, its pointers would be loaded again after every group's store.
-template <class V>
-[[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
-                                                  lane_values& difference_sums)
-{
-    const lane_pass pass = passed;
-    lane_values calculated{};
-    lane_values in_group{};
-    int i = 0;
-    for (int g = 0; g < pass.group_count; ++g) {
-        in_group = lane_values{};
-        for (const int end = std::min(pass.group_ends[g], pass.count - 1); i <= end; ++i) {
-            lane_values t;
-            std::memcpy(&t, pass.factors + i * lanes, sizeof t);
-            const lane_values at = pass.a[i] * t, bt = pass.b[i] * t;
-            const lane_values value = pass.factor[i] * (at * at + bt * bt);
-            in_group += value;
-            if (pass.included[i])
-                calculated += value;
-        }
-        std::memcpy(pass.group_sums + g * lanes, &in_group, sizeof in_group);
-    }
-    for (int n = 0; n < pass.tail_count; ++n)
-        in_group += pass.tail[n];
-    std::memcpy(pass.group_sums + (pass.group_count - 1) * lanes, &in_group, sizeof in_group);
-    lane_values scale;
-    for (int k = 0; k < lanes; ++k)
-        scale[k] = calculated[k] != 0 ? exp_intensity_sum / calculated[k] : 0;
-    calculated_sums = calculated;
-    add_differences<V>(pass, scale, difference_sums);
 }
 
 // The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
