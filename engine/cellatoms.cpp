@@ -64,7 +64,6 @@ public:
     // every axis; -1 none.
     int find(short type, const double position[3], int except = -1) const
     {
-        int found = -1;
         // The grid cells within the duplicate distance: the position's own and, where it lies that
         // close to a side, the neighbour; the margin takes in whatever the rounding might add.
         constexpr double reach = duplicate_distance * cells + 1e-6;
@@ -76,17 +75,14 @@ public:
             low[a] = cell - static_cast<int>(offset < reach);
             high[a] = cell + static_cast<int>(offset > 1 - reach);
         }
+        // Most positions lie that close to no side: their own cell is the only one.
+        if (low[0] == high[0] && low[1] == high[1] && low[2] == high[2])
+            return find_in_cell(bucket_of(low[0], low[1], low[2]), type, position, except, -1);
+        int found = -1;
         for (int i = low[0]; i <= high[0]; ++i)
             for (int j = low[1]; j <= high[1]; ++j)
                 for (int k = low[2]; k <= high[2]; ++k)
-                    for (int image = heads_[bucket_of(i, j, k)]; image >= 0; image = next_[image]) {
-                        const atom_record& other = cell_atoms[image];
-                        if ((found < 0 || image < found) && image != except && other.type_index == type &&
-                            std::fabs(other.x - position[0]) <= duplicate_distance &&
-                            std::fabs(other.y - position[1]) <= duplicate_distance &&
-                            std::fabs(other.z - position[2]) <= duplicate_distance)
-                            found = image;
-                    }
+                    found = find_in_cell(bucket_of(i, j, k), type, position, except, found);
         return found;
     }
 
@@ -94,6 +90,20 @@ private:
     static constexpr int cells = 64;  // per axis; a cell is wider than the duplicate distance
 
     static int cell_of(double v) { return floor_to_int(v * cells); }
+
+    // The earliest of found and the images of the bucket that find looks for.
+    int find_in_cell(std::size_t bucket, short type, const double position[3], int except, int found) const
+    {
+        for (int image = heads_[bucket]; image >= 0; image = next_[image]) {
+            const atom_record& other = cell_atoms[image];
+            if ((found < 0 || image < found) && image != except && other.type_index == type &&
+                std::fabs(other.x - position[0]) <= duplicate_distance &&
+                std::fabs(other.y - position[1]) <= duplicate_distance &&
+                std::fabs(other.z - position[2]) <= duplicate_distance)
+                found = image;
+        }
+        return found;
+    }
 
     std::size_t bucket_of(int i, int j, int k) const
     {

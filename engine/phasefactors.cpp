@@ -220,8 +220,12 @@ inline void gather(const double* pairs, const int* offsets, lanes& c, lanes& s)
     const double* p[4];
     for (int i = 0; i < 4; ++i)
         p[i] = pairs + 2 * offsets[i];
-    c = lanes{p[0][0], p[1][0], p[2][0], p[3][0]};
-    s = lanes{p[0][1], p[1][1], p[2][1], p[3][1]};
+    // Copied from arrays: a vector built from its elements is set element by element into its old
+    // value, which the compiler then warns of as uninitialised.
+    const double cosines[4] = {p[0][0], p[1][0], p[2][0], p[3][0]};
+    const double sines[4] = {p[0][1], p[1][1], p[2][1], p[3][1]};
+    std::memcpy(&c, cosines, sizeof c);
+    std::memcpy(&s, sines, sizeof s);
 }
 
 // Eight entries as four loads of two pairs each into two registers, then one shuffle each for the
@@ -277,10 +281,14 @@ template <class V>
 }
 
 template <bool wide = false>
-[[gnu::always_inline]] inline void all_image_sums(const axis_tables& axes, const product_list& list, const double* f,
-                                                  double weight, int first, int last, double* sum_a, double* sum_b,
-                                                  const image_rows& rows)
+[[gnu::always_inline]] inline void all_image_sums(const axis_tables& passed_axes, const product_list& passed_list,
+                                                  const double* f, double weight, int first, int last, double* sum_a,
+                                                  double* sum_b, const image_rows& passed_rows)
 {
+    // Locals, whose pointers no store of a sum can change, so that they are not loaded again.
+    const axis_tables axes = passed_axes;
+    const product_list list = passed_list;
+    const image_rows rows = passed_rows;
     int r = first;
     if constexpr (wide)
         for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)

@@ -150,7 +150,13 @@ void cost_structure_factors(int atom, int recompute)
 
 void calc_cost_structure_factors(int atom)
 {
-    cost_structure_factors(atom, 1);
+    require_data();
+    calc_structure_factor_parts(incremental_update ? atom : -1);
+}
+
+void calc_cost_intensities()
+{
+    cost_structure_factors(-1, 0);
 }
 
 double calc_cost_rfactor(int atom, int recompute)

@@ -11,8 +11,11 @@ double high_angle_weight(double two_theta);
 double smooth_rfactor(double r);
 // The R-factor of the cost, high angles weighted and smoothed as the parameters ask.
 double calc_cost_rfactor(int atom, int recompute);
-// The structure factors and intensities that calc_cost_rfactor(atom, 1) compares, without comparing.
+// The structure factors that calc_cost_rfactor(atom, 1) compares, without their intensities:
+// calc_cost_rfactor(atom, 0) or calc_cost_intensities takes them on.
 void calc_cost_structure_factors(int atom);
+// The intensities of the structure factors as they stand, without comparing.
+void calc_cost_intensities();
 // The plain R-factor in percent, from structure factors computed in full.
 double calc_rfactor();
 // Stops the run when no reflection list exists.

@@ -15,7 +15,6 @@
 namespace {
 
 using lane_values = rfactor_batch::lane_values;
-using lane_bits = std::int64_t __attribute__((vector_size(sizeof(lane_values))));
 constexpr int lanes = rfactor_batch::lanes;
 
 double cut_background(double value)
@@ -44,65 +43,86 @@ struct lane_pass {
 // The lanes' calculated intensities go into the sums as soon as they are known: the sum of all
 // included ones and that of their group, each lane in the order of the list; then the groups'
 // differences from the observed sums. Every lane does the scalar operations in the scalar order.
+// The lanes are held in vectors V of the processor's width, as many as it takes: vectors wider than
+// the processor's would be taken apart and put together through memory at every step.
 // The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
-// sums might alias, each addition would go through memory.
-[[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& pass, lane_values& calculated_sums,
+// sums might alias, each addition would go through memory. So is the pass: read through the
+// reference, its pointers would be loaded again after every group's store.
+template <class V>
+[[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
                                                   lane_values& difference_sums)
 {
-    lane_values calculated{};
-    lane_values in_group{};
+    constexpr int width = sizeof(V) / sizeof(double);
+    constexpr int parts = lanes / width;
+    using bits = decltype(V{} < V{});  // integers of the width of the lanes
+    const lane_pass pass = passed;
+    V calculated[parts] = {};
+    V in_group[parts] = {};
     int i = 0;
     for (int g = 0; g < pass.group_count; ++g) {
-        in_group = lane_values{};
+        for (V& sum : in_group)
+            sum = V{};
         for (const int end = std::min(pass.group_ends[g], pass.count - 1); i <= end; ++i) {
-            lane_values t;
-            std::memcpy(&t, pass.factors + i * lanes, sizeof t);
-            const lane_values at = pass.a[i] * t, bt = pass.b[i] * t;
-            const lane_values value = pass.factor[i] * (at * at + bt * bt);
-            in_group += value;
+            V value[parts];
+            for (int p = 0; p < parts; ++p) {
+                V t;
+                std::memcpy(&t, pass.factors + i * lanes + p * width, sizeof t);
+                const V at = pass.a[i] * t, bt = pass.b[i] * t;
+                value[p] = pass.factor[i] * (at * at + bt * bt);
+                in_group[p] += value[p];
+            }
             if (pass.included[i])
-                calculated += value;
+                for (int p = 0; p < parts; ++p)
+                    calculated[p] += value[p];
         }
-        std::memcpy(pass.group_sums + g * lanes, &in_group, sizeof in_group);
+        std::memcpy(pass.group_sums + g * lanes, in_group, sizeof in_group);
     }
     for (int n = 0; n < pass.tail_count; ++n)
-        in_group += pass.tail[n];
-    std::memcpy(pass.group_sums + (pass.group_count - 1) * lanes, &in_group, sizeof in_group);
+        for (V& sum : in_group)
+            sum += pass.tail[n];
+    std::memcpy(pass.group_sums + (pass.group_count - 1) * lanes, in_group, sizeof in_group);
+    lane_values total;
+    std::memcpy(&total, calculated, sizeof total);
     lane_values scale;
     for (int k = 0; k < lanes; ++k)
-        scale[k] = calculated[k] != 0 ? exp_intensity_sum / calculated[k] : 0;
-    lane_values sum{};
-    const lane_values zero{};
-    for (int g = 0; g < pass.group_count; ++g) {
-        lane_values group;
-        std::memcpy(&group, pass.group_sums + g * lanes, sizeof group);
-        const lane_values scaled = scale * group;
-        const lane_values difference = pass.observed[g] - (scaled < background ? zero : scaled);
-        const lane_values magnitude =
-            std::bit_cast<lane_values>(std::bit_cast<lane_bits>(difference) & 0x7fffffffffffffffLL);
-        sum += pass.weights[g] * magnitude;
-    }
-    calculated_sums = calculated;
-    difference_sums = sum;
+        scale[k] = total[k] != 0 ? exp_intensity_sum / total[k] : 0;
+    V part_scale[parts], sum[parts] = {};
+    std::memcpy(part_scale, &scale, sizeof part_scale);
+    for (int g = 0; g < pass.group_count; ++g)
+        for (int p = 0; p < parts; ++p) {
+            V group;
+            std::memcpy(&group, pass.group_sums + g * lanes + p * width, sizeof group);
+            const V scaled = part_scale[p] * group;
+            // Below the background a value counts as 0: the comparison's mask clears its bits.
+            const V kept = std::bit_cast<V>(std::bit_cast<bits>(scaled) & ~(scaled < background));
+            const V difference = pass.observed[g] - kept;
+            const V magnitude = std::bit_cast<V>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
+            sum[p] += pass.weights[g] * magnitude;
+        }
+    calculated_sums = total;
+    std::memcpy(&difference_sums, sum, sizeof sum);
 }
 
-// The same loops compiled for AVX-512, for AVX2 and for the baseline; neither contracts a multiply and an add
-// (the build turns contraction off), so both give the bits of the scalar evaluation.
+// The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
+// an add (the build turns contraction off), so all give the bits of the scalar evaluation.
+using two_lanes = double __attribute__((vector_size(2 * sizeof(double))));
+using four_lanes = double __attribute__((vector_size(4 * sizeof(double))));
+
 void sum_lanes(const lane_pass& pass, lane_values& calculated, lane_values& sum)
 {
-    sum_lanes_body(pass, calculated, sum);
+    sum_lanes_body<two_lanes>(pass, calculated, sum);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) void sum_lanes_avx2(const lane_pass& pass, lane_values& calculated, lane_values& sum)
 {
-    sum_lanes_body(pass, calculated, sum);
+    sum_lanes_body<four_lanes>(pass, calculated, sum);
 }
 
 __attribute__((target("avx512f"))) void sum_lanes_avx512(const lane_pass& pass, lane_values& calculated,
                                                          lane_values& sum)
 {
-    sum_lanes_body(pass, calculated, sum);
+    sum_lanes_body<lane_values>(pass, calculated, sum);
 }
 #endif
 

@@ -588,6 +588,55 @@ void compute_scattering_factors()
     load_arrays();
 }
 
+namespace {
+
+// What both phases of calc_structure_factors need: the cell's images and the reflections' arrays.
+// The selected range; first > last when it is empty.
+void selected_range(int& first, int& last)
+{
+    if (cell_atom_count == 0)
+        expand_cell();
+    if (arrays.h.size() != reflections.size())
+        load_arrays();
+    first = first_reflection < 0 ? 0 : first_reflection;
+    last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+}
+
+// The stored parts over [first, last], updated from the changed images or summed anew.
+void update_parts(int atom, int first, int last)
+{
+    // A move of several atoms that changed half the cell's images or more is summed anew: taking
+    // their old contributions off would cost more than adding the unchanged ones.
+    const bool whole_cell = (atom < 0 && atom != several_atoms_moved) ||
+                            (atom == several_atoms_moved && 2 * changed_cell_atom_count >= cell_atom_count);
+    for (int r = first; r <= last; ++r) {
+        arrays.a[r] = whole_cell ? 0 : reflections[r].a_part;
+        arrays.b[r] = whole_cell ? 0 : reflections[r].b_part;
+    }
+    size_store();
+    if (whole_cell) {
+        sum_whole_cell(first, last);
+    } else {
+        unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
+        add_units(cell_atoms_saved, -1, first, last);
+        add_units(cell_atoms, 1, first, last);
+    }
+    for (int r = first; r <= last; ++r) {
+        reflections[r].a_part = arrays.a[r];
+        reflections[r].b_part = arrays.b[r];
+    }
+}
+
+}  // namespace
+
+void calc_structure_factor_parts(int atom)
+{
+    int first, last;
+    selected_range(first, last);
+    if (first <= last)
+        update_parts(atom, first, last);
+}
+
 void calc_structure_factors(int atom, int recompute)
 {
     double reciprocal[3] = {};
@@ -600,40 +649,15 @@ void calc_structure_factors(int atom, int recompute)
         reciprocal[1] = std::sin(cell[4] * degrees_to_radians) * cell[0] * cell[2] / volume;
         reciprocal[2] = std::sin(cell[5] * degrees_to_radians) * cell[0] * cell[1] / volume;
     }
-    if (cell_atom_count == 0)
-        expand_cell();
     calc_intensity_sum = 0;
     if (exp_is_fhkl)
         exp_intensity_sum = 0;
-    if (arrays.h.size() != reflections.size())
-        load_arrays();
-
-    const int first = first_reflection < 0 ? 0 : first_reflection;
-    const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+    int first, last;
+    selected_range(first, last);
     if (first > last)
         return;
-    if (recompute) {
-        // A move of several atoms that changed half the cell's images or more is summed anew: taking
-        // their old contributions off would cost more than adding the unchanged ones.
-        const bool whole_cell = (atom < 0 && atom != several_atoms_moved) ||
-                                (atom == several_atoms_moved && 2 * changed_cell_atom_count >= cell_atom_count);
-        for (int r = first; r <= last; ++r) {
-            arrays.a[r] = whole_cell ? 0 : reflections[r].a_part;
-            arrays.b[r] = whole_cell ? 0 : reflections[r].b_part;
-        }
-        size_store();
-        if (whole_cell) {
-            sum_whole_cell(first, last);
-        } else {
-            unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
-            add_units(cell_atoms_saved, -1, first, last);
-            add_units(cell_atoms, 1, first, last);
-        }
-        for (int r = first; r <= last; ++r) {
-            reflections[r].a_part = arrays.a[r];
-            reflections[r].b_part = arrays.b[r];
-        }
-    }
+    if (recompute)
+        update_parts(atom, first, last);
 
     const double limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
     const double* temperature = temperature_factor_row(tempfact);

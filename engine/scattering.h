@@ -45,6 +45,9 @@ constexpr int several_atoms_moved = -2;
 // with recompute 1 sums over the whole cell; an atom index or several_atoms_moved with recompute 1
 // updates the stored parts from the changed images; recompute 0 reuses the stored parts.
 void calc_structure_factors(int atom, int recompute);
+// The stored parts of calc_structure_factors(atom, 1) alone, without the calculated values and
+// sums: calc_structure_factors(atom, 0) afterwards completes the same results.
+void calc_structure_factor_parts(int atom);
 // exp(-B s2) of every reflection of the list, kept for the values of B used since the list was
 // loaded: the row of a finite B stays valid while fewer than 63 other values are asked for.
 const double* temperature_factor_row(double b);

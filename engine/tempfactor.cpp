@@ -24,7 +24,8 @@ class walk_evaluations {
 public:
     walk_evaluations(int atom, Down down, Up up) : atom_(atom), start_(tempfact), down_(down), up_(up) {}
 
-    // The structure factors and the R-factor at the current value, where the search starts.
+    // The structure factors and the R-factor at the current value, where the search starts. The
+    // batch leaves the intensities out: most searches end at another value, which takes its own.
     double at_start()
     {
         if (!std::isfinite(start_) || !rfactor_batch::applies())
@@ -49,8 +50,8 @@ public:
         return evaluate_from(tempfact, going_down, false);
     }
 
-    // Whether the calculated intensities are still those of the value the search started from.
-    bool kept_start_intensities() const { return batched_; }
+    // Whether the R-factors came from batches, which leave the intensities to be calculated.
+    bool batched() const { return batched_; }
 
 private:
     // Evaluates first and the values the walk goes on to from it, with the values up from the start
@@ -169,9 +170,11 @@ double search_temperature_factor(int atom)
     double b = d > 1e-8 ? parabola_vertex(low_b, low_r, best_b, best_r, high_b, high_r) : best_b;
     b = std::clamp(b, 0.0, limit);
     tempfact = static_cast<int>(b / step + 0.5) * step;
-    // Where the search ends at its start and the walks left the intensities alone, they are those
-    // of the first evaluation, and so is the R-factor.
-    if (tempfact == start && evaluations.kept_start_intensities())
+    // Where the search ends at its start, the R-factor is that of the first evaluation; batches
+    // leave only the intensities to be calculated.
+    if (tempfact == start && evaluations.batched()) {
+        calc_cost_intensities();
         return r0;
+    }
     return calc_cost_rfactor(atom, 0);
 }
