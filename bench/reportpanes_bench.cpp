@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -55,7 +56,8 @@ struct BenchDocument {
         for (int i = 0; i < count; ++i) {
             CParm site;
             site.element = BYTE(i % 3 ? 8 : 14);
-            std::snprintf(site.label, sizeof site.label, "%s%d", i % 3 ? "O" : "Si", i);
+            if (std::snprintf(site.label, sizeof site.label, "%s%d", i % 3 ? "O" : "Si", i) >= int(sizeof site.label))
+                throw std::length_error("a site label longer than its field");
             for (int k = 0; k < 3; ++k) {
                 site.xyz[k] = coordinate(random);
                 site.esd[k] = 0.0005f;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr float UnsetCharge = -999.0f;
 constexpr double UnsetValue = -999.0;
 constexpr float ChargeTolerance = 0.01f;
 // Longer lines are cut: no field of these files comes near it.

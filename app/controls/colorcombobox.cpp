@@ -122,7 +122,7 @@ int CColorComboBox::RememberCustomColors() const
     auto& list = theConf.Colors;
     if (list.CustomColorCount < kStandardColors)
         return 0;
-    const auto known = [&list](COLORREF colour) {
+    const auto known = [](COLORREF colour) {
         COLORREF* end = list.CustomColor + list.CustomColorCount;
         return std::find(list.CustomColor + kStandardColors, end, colour) != end;
     };

@@ -201,8 +201,9 @@ TEST_F(EngineCalculations, EachMissingInputHasItsResultAndMessage)
         c.change(doc->m_structure);
         EXPECT_EQ(Send(c.message, c.kind, reinterpret_cast<LPARAM>(doc)), c.result) << c.name;
         ASSERT_EQ(MessageTexts().size(), c.text ? 1u : 0u) << c.name << testing::PrintToString(MessageTexts());
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(MessageTexts()[0].rfind(c.text, 0), 0u) << c.name << ": " << MessageTexts()[0];
+        }
         EXPECT_TRUE(doc->m_structure.diff42.results.IsEmpty()) << c.name;
         doc->OnCloseDocument();
         theConf.SetDefaults();

@@ -391,8 +391,9 @@ TEST_F(BuildCommandTest, DestroyCommandsRemoveWhatIsSelectedButNeverTheMarkers)
         EXPECT_EQ(c.atomsLeft, S().atoms.CountVisibleAtoms());
         EXPECT_FALSE(S().atoms.atoms[0].IsHidden()) << "the origin's marker stays";
         EXPECT_EQ(2, S().parms.sites.GetSize());
-        if (c.selectionEmptied)
+        if (c.selectionEmptied) {
             EXPECT_TRUE(S().selection.IsEmpty());
+        }
         EXPECT_TRUE(m_doc->IsModified());
     }
     EXPECT_FALSE(Enabled(ID_DESTROY_ALL));

@@ -284,8 +284,6 @@ TEST_F(SolutionCommandTest, AutoBuildSwitchAndSettings)
     EXPECT_EQ(sitesOnly - 2 + 27, S().atoms.atoms.GetSize());
 }
 
-}  // namespace
-
 // Find Symmetry runs its wizard on the structure with the stored tolerances: Finish replaces the
 // structure as one undo step and points out a cell content that changed; Cancel changes nothing;
 // a running calculation only shows its message.
@@ -371,3 +369,5 @@ TEST_F(FindSymmetryCommandTest, AChangedCellContentIsPointedOutAndARunningCalcul
                                 ") deviate from unit cell contents before (" + before + ").\nThis may be caused"))
         << note.text;
 }
+
+}  // namespace

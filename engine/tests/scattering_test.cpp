@@ -188,7 +188,7 @@ TEST_F(ScatteringTest, TemperatureFactorsOfManyValuesStayRight)
 // bits on one thread as on several.
 TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
 {
-    auto parts_with = [this](int threads) {
+    auto parts_with = [](int threads) {
         reset_state();
         engine_threads = threads;
         write_space_group("p-1.sdt", "2 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z"});

@@ -137,8 +137,6 @@ protected:
     void TearDown() override { InstallStringTable({}); }
 };
 
-}  // namespace
-
 TEST(ExtraParamsSetLinesTest, WritesChangedParametersInTableOrder)
 {
     CDiff42ExtraParams p;
@@ -225,3 +223,5 @@ TEST_F(ExtraParamsListingTest, ListsChangesWithHeadingsAndInGroupOrder)
                   "> Initial control parameter value \"temperature\" for simulated annealing = 0.25\r\n",
                   "> Reduction factor for control parameter = 0.8\r\n"}));
 }
+
+}  // namespace

@@ -43,15 +43,6 @@ bool IsChecked(const CWnd* page, UINT id)
     return box && box->GetCheck() == BST_CHECKED;
 }
 
-// The radio button checked in the group that starts at first (count buttons), -1 for none.
-int CheckedRadio(const CWnd* page, UINT first, int count)
-{
-    for (int i = 0; i < count; ++i)
-        if (IsChecked(page, first + UINT(i)))
-            return i;
-    return -1;
-}
-
 }  // namespace
 
 BOOL CDisplayPage::OnInitDialog()

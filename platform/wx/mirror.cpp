@@ -463,7 +463,7 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
         });
         top->Bind(wxEVT_CHAR_HOOK, &ForwardKey);
         if (entry->kind == MirrorKind::Frame)
-            top->Bind(wxEVT_MENU_OPEN, [this, entry](wxMenuEvent& event) {
+            top->Bind(wxEVT_MENU_OPEN, [entry](wxMenuEvent& event) {
                 const auto it = entry->menus.find(event.GetMenu());
                 if (it == entry->menus.end() || !IsWindow(entry->window))
                     return;
@@ -770,16 +770,16 @@ void WindowMirror::Apply(MirrorEntry& entry)
         break;
     }
     case MirrorKind::ToolBar:
-        static_cast<ToolBarWindow*>(shown)->Update(*static_cast<CMFCToolBar*>(window));
+        static_cast<ToolBarWindow*>(shown)->Mirror(*static_cast<CMFCToolBar*>(window));
         break;
     case MirrorKind::ReportList:
-        static_cast<ReportListWindow*>(shown)->Update(*static_cast<CListCtrl*>(window));
+        static_cast<ReportListWindow*>(shown)->Mirror(*static_cast<CListCtrl*>(window));
         break;
     case MirrorKind::Tree:
-        static_cast<TreeWindow*>(shown)->Update(*static_cast<CTreeCtrl*>(window));
+        static_cast<TreeWindow*>(shown)->Mirror(*static_cast<CTreeCtrl*>(window));
         break;
     case MirrorKind::Tab:
-        static_cast<TabWindow*>(shown)->Update(*static_cast<CTabCtrl*>(window));
+        static_cast<TabWindow*>(shown)->Mirror(*static_cast<CTabCtrl*>(window));
         break;
     case MirrorKind::MenuBar: {
         // One flat button per pop-up; a click opens it through the tree, which updates its items

@@ -359,7 +359,11 @@ void OnScreenApp::Serve(wxIdleEvent* idle)
 
 }  // namespace
 
+// The toolkit's macro also defines wxGetApp, which nothing here calls, for a class of this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 wxIMPLEMENT_APP_NO_MAIN(OnScreenApp);
+#pragma GCC diagnostic pop
 
 int RunOnScreen(int argc, char** argv)
 {

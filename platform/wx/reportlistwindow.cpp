@@ -86,7 +86,7 @@ wxString ReportListWindow::OnGetItemText(long item, long column) const
     return ToolkitText(m_list->GetItemText(int(item), int(column)));
 }
 
-void ReportListWindow::Update(CListCtrl& list)
+void ReportListWindow::Mirror(CListCtrl& list)
 {
     m_applying = true;
     ApplyColumns(list);

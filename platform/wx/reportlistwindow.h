@@ -19,7 +19,7 @@ public:
     ~ReportListWindow() override;
 
     // Takes the list's columns, count, shown texts, selection and focus.
-    void Update(CListCtrl& list);
+    void Mirror(CListCtrl& list);
 
 protected:
     wxString OnGetItemText(long item, long column) const override;

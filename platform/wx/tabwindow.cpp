@@ -43,7 +43,7 @@ TabWindow::TabWindow(wxWindow* parent, CTabCtrl* tabs, const wxPoint& at, const 
     });
 }
 
-void TabWindow::Update(CTabCtrl& tabs)
+void TabWindow::Mirror(CTabCtrl& tabs)
 {
     m_applying = true;
     std::vector<CString> titles;

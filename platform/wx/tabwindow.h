@@ -16,7 +16,7 @@ public:
     TabWindow(wxWindow* parent, CTabCtrl* tabs, const wxPoint& at, const wxSize& size);
 
     // Takes the tabs and the current one.
-    void Update(CTabCtrl& tabs);
+    void Mirror(CTabCtrl& tabs);
 
 private:
     CTabCtrl* m_tabs;

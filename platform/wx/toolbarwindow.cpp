@@ -98,7 +98,7 @@ ToolBarWindow::ToolBarWindow(wxWindow* parent, CMFCToolBar* bar) : wxWindow(pare
         Bind(type, &ToolBarWindow::OnMouse, this);
 }
 
-void ToolBarWindow::Update(CMFCToolBar& bar)
+void ToolBarWindow::Mirror(CMFCToolBar& bar)
 {
     bool changed = int(m_tools.size()) != bar.GetCount();
     if (changed)

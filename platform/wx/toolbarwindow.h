@@ -13,7 +13,7 @@ public:
     ToolBarWindow(wxWindow* parent, CMFCToolBar* bar);
 
     // Takes the bar's buttons and states; repaints when they changed.
-    void Update(CMFCToolBar& bar);
+    void Mirror(CMFCToolBar& bar);
 
 private:
     struct Tool {

@@ -62,7 +62,7 @@ TreeWindow::TreeWindow(wxWindow* parent, CTreeCtrl* tree, const wxPoint& at, con
     });
 }
 
-void TreeWindow::Update(CTreeCtrl& tree)
+void TreeWindow::Mirror(CTreeCtrl& tree)
 {
     m_applying = true;
     std::string signature;

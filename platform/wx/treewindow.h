@@ -16,7 +16,7 @@ public:
     TreeWindow(wxWindow* parent, CTreeCtrl* tree, const wxPoint& at, const wxSize& size);
 
     // Takes the tree's items, expansion and selection.
-    void Update(CTreeCtrl& tree);
+    void Mirror(CTreeCtrl& tree);
 
 private:
     void Rebuild(CTreeCtrl& tree);

@@ -530,8 +530,9 @@ TEST_F(DiffImportWizard, TheSpaceGroupDialogKnowsCodesAboveTheNumbersAndSymbolsW
             ClickButton(d, IDCANCEL);
         });
         dialog.DoModal();
-        if (c.known)
+        if (c.known) {
             EXPECT_FALSE(CSymmetryDlg::GroupText(dialog.m_code).IsEmpty());
+        }
     }
 }
 

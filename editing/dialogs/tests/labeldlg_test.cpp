@@ -49,9 +49,10 @@ TEST_F(LabelDialogTest, EachModeHasItsTitleContentsAndAlignments)
             const std::vector<CString> alignments = Lines(d, IDC_LABEL_ALIGNMENT);
             ASSERT_EQ(c.alignments, alignments.size());
             EXPECT_STREQ(c.bond ? "Parallel" : "Left", alignments.back());
-            if (c.add)
+            if (c.add) {
                 EXPECT_STREQ(c.bond ? "Use &bond's main color" : "Use &atom's main color",
                              TextOf(d, IDC_LABEL_USE_COLOR));
+            }
         });
     }
 }
@@ -287,8 +288,9 @@ TEST_F(LabelDialogTest, TheFontGivesFaceBoldAndItalicAndNotesTheSize)
         EXPECT_EQ(1 | 2, stored.fontAttributes & 3);
         const std::vector<CString> notes = MessageTexts();
         ASSERT_EQ(c.note ? 1u : 0u, notes.size());
-        if (c.note)
+        if (c.note) {
             EXPECT_NE(-1, notes[0].Find("given in Angstroem in the Text Size field."));
+        }
     }
 }
 

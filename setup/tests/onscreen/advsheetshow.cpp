@@ -73,7 +73,7 @@ private:
             int x = 0;
             int y = 0;
             ScreenOriginOf(m_sheet.get(), x, y);
-            std::printf("shown %d %d %ld %ld\n", x, y, room.right - room.left, room.bottom - room.top);
+            std::printf("shown %d %d %d %d\n", x, y, int(room.right - room.left), int(room.bottom - room.top));
             std::fflush(stdout);
             m_shown = true;
             return;
