@@ -68,11 +68,11 @@ function(pelorin_add_onscreen_check name script)
   add_test(NAME ${name}
            COMMAND xvfb-run -a -n ${server} -s "-screen 0 1600x1000x24 -noreset" ${CMAKE_CURRENT_SOURCE_DIR}/tests/onscreen/${script}
                    ${ARGN} ${work})
-  # Each check takes one of the screens that scripts/test offers ctest (half the cores): a program,
-  # its virtual screen and its software renderer want more than one core, and more checks at once
-  # than the machine can serve would each outlast their limit. On few cores the checks thus run
-  # one after another: a high cost starts them first (where ctest has no times of an earlier run),
-  # so that the other tests fill the cores beside them instead of the checks running alone last.
+  # Each check takes one of the screens that scripts/test offers ctest (half the cores, at least
+  # two): a program, its virtual screen and its software renderer keep from two thirds of a core to
+  # more than one busy, and more checks at once than the machine can serve would each outlast
+  # their limit. A high cost starts them first (where ctest has no times of an earlier run), so that
+  # the other tests fill the cores beside them instead of the checks running alone last.
   set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT 400 RESOURCE_GROUPS screens:1 COST 1000
                        ENVIRONMENT "PELORIN_PROFILE=${work}/profile.ini")
 endfunction()
