@@ -137,6 +137,19 @@ close_menus() {
   fail "the menus do not close"
 }
 
+# Opens the menu under Alt with the letter, from the frame with no menu open: five times at most,
+# as a busy machine can drop the key or close the menu before it shows. Fails quietly.
+open_menu() {
+  local attempt
+  for attempt in $(seq 5); do
+    close_menus
+    focus_frame
+    xdotool key --clearmodifiers "alt+$1"
+    await_menus 1 && return 0
+  done
+  return 1
+}
+
 # Chooses a menu entry from the keyboard and prints the id of the window it opens:
 #   choose <menu letter> <name of the window> <keys>...
 # Alt with the letter opens the menu; each group of keys but the last opens one more submenu, the
@@ -148,10 +161,7 @@ choose() {
   step "choosing '$wanted' from the menu under Alt+$letter"
   for attempt in $(seq 5); do
     shown "$wanted" && break
-    close_menus
-    focus_frame
-    xdotool key --clearmodifiers "alt+$letter"
-    await_menus 1 || continue
+    open_menu "$letter" || continue
     level=1
     for group in "$@"; do
       # shellcheck disable=SC2086
