@@ -47,12 +47,16 @@ void shift_atom_in_position(int atom, int position, int mode)
         record.wyckoff_index = static_cast<short>(position);
 }
 
-void rotate_about_axis(int axis, double angle, const double in[3], double out[3])
+axis_turn turn_of(int axis, double angle)
 {
-    double c = std::cos(angle * degrees_to_radians);
-    double s = std::sin(angle * degrees_to_radians);
+    return {axis, std::cos(angle * degrees_to_radians), std::sin(angle * degrees_to_radians)};
+}
+
+void turn_about_axis(const axis_turn& turn, const double in[3], double out[3])
+{
+    const double c = turn.c, s = turn.s;
     double x = in[0], y = in[1], z = in[2];
-    switch (axis) {
+    switch (turn.axis) {
     case 0:
         out[0] = x, out[1] = y * c + z * s, out[2] = z * c - y * s;
         break;
@@ -65,6 +69,11 @@ void rotate_about_axis(int axis, double angle, const double in[3], double out[3]
     default:
         break;
     }
+}
+
+void rotate_about_axis(int axis, double angle, const double in[3], double out[3])
+{
+    turn_about_axis(turn_of(axis, angle), in, out);
 }
 
 void collect_molecule_cartesian(int atom, const int translation[3], int reference)
@@ -123,22 +132,20 @@ namespace {
 
 // The point p of an image (translation t) turned about the centre point c, kept in the image's
 // own frame: frac(R M (p - c + t)) + c - t.
-void turn_point(double* p[3], const double c[3], const int t[3], const double angles[3])
+void turn_point(double* p[3], const double c[3], const int t[3], const axis_turn turns[3])
 {
     double v[3] = {*p[0] - c[0] + t[0], *p[1] - c[1] + t[1], *p[2] - c[2] + t[2]};
     double cartesian[3];
     frac_to_cart(v, cartesian);
     for (int axis = 0; axis < 3; ++axis)
-        rotate_about_axis(axis, angles[axis], cartesian, cartesian);
+        turn_about_axis(turns[axis], cartesian, cartesian);
     double fractional[3];
     cart_to_frac(cartesian, fractional);
     for (int a = 0; a < 3; ++a)
         *p[a] = fractional[a] + c[a] - t[a];
 }
 
-}  // namespace
-
-void rotate_molecule(int atom, const int translation[3], int centre, const double angles[3])
+void turn_molecule(int atom, const int translation[3], int centre, const axis_turn turns[3])
 {
     atom_marks[atom] = 1;
     atom_record& record = atoms[atom];
@@ -146,11 +153,11 @@ void rotate_molecule(int atom, const int translation[3], int centre, const doubl
         const atom_record& middle = atoms[centre];
         const double position[3] = {middle.x, middle.y, middle.z};
         double* coordinates[3] = {&record.x, &record.y, &record.z};
-        turn_point(coordinates, position, translation, angles);
+        turn_point(coordinates, position, translation, turns);
         if (molecules_flexible && record.bond_count > 0) {
             const double reference[3] = {middle.reference_x, middle.reference_y, middle.reference_z};
             double* references[3] = {&record.reference_x, &record.reference_y, &record.reference_z};
-            turn_point(references, reference, translation, angles);
+            turn_point(references, reference, translation, turns);
         }
     }
     for (int b = 0; b < record.bond_count; ++b) {
@@ -159,6 +166,14 @@ void rotate_molecule(int atom, const int translation[3], int centre, const doubl
             continue;
         int next[3] = {translation[0] + bond.translation[0], translation[1] + bond.translation[1],
                        translation[2] + bond.translation[2]};
-        rotate_molecule(bond.partner, next, centre, angles);
+        turn_molecule(bond.partner, next, centre, turns);
     }
+}
+
+}  // namespace
+
+void rotate_molecule(int atom, const int translation[3], int centre, const double angles[3])
+{
+    const axis_turn turns[3] = {turn_of(0, angles[0]), turn_of(1, angles[1]), turn_of(2, angles[2])};
+    turn_molecule(atom, translation, centre, turns);
 }

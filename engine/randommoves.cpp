@@ -361,25 +361,27 @@ int move_turn_part(int atom)
     const double theta = std::acos(v[2] / length) * radians_to_degrees;
     // atan2 rather than atan(y / x): a bond along z has x = y = 0.
     const double phi = std::atan2(v[1], v[0]) * radians_to_degrees;
+    const axis_turn to_axis[2] = {turn_of(2, phi), turn_of(1, theta)};
     for (int n = 0; n < molecule_atom_count; ++n) {
         double* vector = molecule_vectors[n].data();
-        rotate_about_axis(2, phi, vector, vector);
-        rotate_about_axis(1, theta, vector, vector);
+        turn_about_axis(to_axis[0], vector, vector);
+        turn_about_axis(to_axis[1], vector, vector);
     }
 
     mark_bond_side(atom, atom, partner, 2);
-    const double angle = (random_unit() - 0.5) * current_mol_part_rot_max;
+    const axis_turn part_turn = turn_of(2, (random_unit() - 0.5) * current_mol_part_rot_max);
     for (int n = 0; n < molecule_atom_count; ++n)
         if (atom_marks[molecule_atoms[n]] == 2) {
             double* vector = molecule_vectors[n].data();
-            rotate_about_axis(2, angle, vector, vector);
+            turn_about_axis(part_turn, vector, vector);
             append_changed(molecule_atoms[n]);
         }
 
+    const axis_turn back[2] = {turn_of(1, -theta), turn_of(2, -phi)};
     for (int n = 0; n < molecule_atom_count; ++n) {
         double* vector = molecule_vectors[n].data();
-        rotate_about_axis(1, -theta, vector, vector);
-        rotate_about_axis(2, -phi, vector, vector);
+        turn_about_axis(back[0], vector, vector);
+        turn_about_axis(back[1], vector, vector);
         const double cartesian[3] = {vector[0] + p[0], vector[1] + p[1], vector[2] + p[2]};
         double position[3];
         cart_to_frac(cartesian, position);

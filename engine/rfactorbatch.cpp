@@ -240,7 +240,7 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
     std::memcpy(block->values, values, sizeof values);
     block->last_use = clock_;
     block->factors.resize(static_cast<std::size_t>(count_) * lanes);
-    const double* rows[lanes];
+    const double* rows[lanes] = {};
     for (int k = 0; k < lanes; ++k)
         rows[k] = k < count ? temperature_factor_row(values[k]) + first_ : rows[0];
     for (int i = 0; i < count_; ++i)

@@ -397,11 +397,10 @@ std::vector<int> single_images;
 std::vector<int> changed_images_of;
 
 // Adds sign x the contributions of the images unit_images at their positions in records: every
-// image of an atom at once where the group allows it and the update changes them all, the other
-// images unit by unit.
-void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+// image of an atom at once where the group allows it (groupable, as images_groupable found) and the
+// update changes them all, the other images unit by unit.
+void add_units(const std::vector<atom_record>& records, double sign, int first, int last, bool groupable)
 {
-    const bool groupable = images_groupable();
     const auto group_size = static_cast<int>(grouped.ops.size());
     changed_images_of.resize(static_cast<std::size_t>(atom_count));
     for (int j : unit_images)
@@ -434,11 +433,11 @@ constexpr double terms_per_thread = 1 << 17;
 
 // The whole cell's parts over [first, last]: the units are planned in order, atom by atom, then the
 // reflections are shared out in contiguous ranges, each summing every unit in the planned order,
-// so a reflection's sum is the same whatever the number of threads.
-void sum_whole_cell(int first, int last)
+// so a reflection's sum is the same whatever the number of threads. Groupable: as images_groupable
+// found.
+void sum_whole_cell(int first, int last, bool groupable)
 {
     plan.clear();
-    const bool groupable = images_groupable();
     for (int a = 0; a < atom_count; ++a) {
         // An atom with every image kept, its first being its own position, is summed at once.
         if (groupable && image_count[a] == static_cast<int>(grouped.ops.size())) {
@@ -614,12 +613,15 @@ void update_parts(int atom, int first, int last)
         arrays.b[r] = whole_cell ? 0 : reflections[r].b_part;
     }
     size_store();
+    // Decided once for the update: comparing the group with the one decided for reads every
+    // operator.
+    const bool groupable = images_groupable();
     if (whole_cell) {
-        sum_whole_cell(first, last);
+        sum_whole_cell(first, last, groupable);
     } else {
         unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
-        add_units(cell_atoms_saved, -1, first, last);
-        add_units(cell_atoms, 1, first, last);
+        add_units(cell_atoms_saved, -1, first, last, groupable);
+        add_units(cell_atoms, 1, first, last, groupable);
     }
     for (int r = first; r <= last; ++r) {
         reflections[r].a_part = arrays.a[r];

@@ -5,7 +5,9 @@
 #include "rfactorbatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 double temperature_factor_step = 0.1;
@@ -44,20 +46,38 @@ public:
     {
         if (!batched_)
             return calc_cost_rfactor(atom_, 0);
-        for (int k = 0; k < count_; ++k)
-            if (values_[k] == tempfact)
-                return rfactors_[k];
+        if (const std::optional<double> r = evaluated(tempfact))
+            return *r;
         return evaluate_from(tempfact, going_down, false);
     }
 
-    // Whether the R-factors came from batches, which leave the intensities to be calculated.
-    bool batched() const { return batched_; }
+    // The R-factor a batch of this search found at b, if any did: each lane's is the bits that
+    // calc_cost_rfactor(atom, 0) gives there. None when the R-factors did not come from batches.
+    std::optional<double> evaluated(double b) const
+    {
+        if (!batched_)
+            return std::nullopt;
+        const auto same = [b](double value) {
+            return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(b);
+        };
+        for (int k = 0; k < count_; ++k)
+            if (same(values_[k]))
+                return rfactors_[k];
+        for (int k = 0; k < earlier_count_; ++k)
+            if (same(earlier_values_[k]))
+                return earlier_rfactors_[k];
+        return std::nullopt;
+    }
 
 private:
     // Evaluates first and the values the walk goes on to from it, with the values up from the start
     // in between when asked; returns the R-factor at first.
     double evaluate_from(double first, bool going_down, bool up_too)
     {
+        for (int k = 0; k < count_ && earlier_count_ < max_earlier; ++k) {
+            earlier_values_[earlier_count_] = values_[k];
+            earlier_rfactors_[earlier_count_++] = rfactors_[k];
+        }
         count_ = 0;
         values_[count_++] = first;
         double along = first, up_from_start = start_;
@@ -89,6 +109,12 @@ private:
     int count_ = 0;
     double values_[rfactor_batch::lanes] = {};
     double rfactors_[rfactor_batch::lanes] = {};
+    // The values of the batches before the last, with their R-factors, as many as there is room for:
+    // most searches take one or two batches.
+    static constexpr int max_earlier = 4 * rfactor_batch::lanes;
+    int earlier_count_ = 0;
+    double earlier_values_[max_earlier] = {};
+    double earlier_rfactors_[max_earlier] = {};
 };
 
 }  // namespace
@@ -120,7 +146,6 @@ double search_temperature_factor(int atom)
         const double higher = std::min(u + step, limit);
         return u >= limit || higher == u ? std::nullopt : std::optional(higher);
     };
-    const double start = tempfact;
     walk_evaluations evaluations(atom, down, up);
     const double r0 = evaluations.at_start();
     double best_b = tempfact, best_r = r0;
@@ -170,11 +195,11 @@ double search_temperature_factor(int atom)
     double b = d > 1e-8 ? parabola_vertex(low_b, low_r, best_b, best_r, high_b, high_r) : best_b;
     b = std::clamp(b, 0.0, limit);
     tempfact = static_cast<int>(b / step + 0.5) * step;
-    // Where the search ends at its start, the R-factor is that of the first evaluation; batches
-    // leave only the intensities to be calculated.
-    if (tempfact == start && evaluations.batched()) {
+    // Where the search ends at a value a batch took (its start, most often), the R-factor is
+    // known; batches leave only the intensities to be calculated.
+    if (const std::optional<double> r = evaluations.evaluated(tempfact)) {
         calc_cost_intensities();
-        return r0;
+        return *r;
     }
     return calc_cost_rfactor(atom, 0);
 }

@@ -203,6 +203,7 @@ TEST_F(RFactorTest, TemperatureFactorWalksToTheBestGridValue)
         {1.3, 1.3, 1.3},  // already best: one step down, one up, and back
         {13 * 0.1, 1.3, 1.3},  // a value the search leaves, kept as it is
         {0.5, 1.3, 1.3},  // up
+        {0.5, 0.4, 0.4},  // down to a value the walk took, whose R-factor is kept
         {3.0, 7.0, 5.0},  // never above the limit
         {1.0, -1.0, 0},  // never below 0
     };
