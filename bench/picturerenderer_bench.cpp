@@ -1,7 +1,8 @@
 // Rendering the 10 x 10 x 10 rock-salt super cell (about 9300 atoms and 27000 bonds) in ball and
 // stick with OpenGL into a 1024 x 768, 24-bit DIB section through Mesa's off-screen renderer, as
 // printing and bitmap export render, designs of resolution 20. Reports milliseconds per frame
-// and atoms per second, into one kept context and into a new context per frame. Beside it,
+// and atoms per second, into one kept context, into a new context per frame and into a window's
+// context as the view turns the picture. Beside it,
 // PyMOL's shaders draw the same atoms and bonds in a window of the same size on the same software
 // OpenGL (bench/picturerenderer_pymol.py, run by /usr/bin/python3 under xvfb-run; the frames
 // timed inside PyMOL, its start-up left out).
@@ -13,6 +14,7 @@
 #include "picture/draw/picturerenderer.h"
 #include "picture/draw/tests/bitmapcontext.h"
 #include "picture/draw/tests/rocksalt.h"
+#include "platform/ui/wnd.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +53,13 @@ PictureOptions FitSuperCell(CStructure& s, CDC& dc, float* scale)
     const float margins[2] = {1.0f, 1.0f};
     CPicturePainter(&s, &dc, target, scale, 0, options).FitToWindow(target, margins);
     return options;
+}
+
+// The same, fitted on a bitmap of the frame's size that is gone before the frames are drawn.
+PictureOptions FitSuperCellApart(CStructure& s, float* scale)
+{
+    BitmapContext fitting(Width, Height, 24);
+    return FitSuperCell(s, fitting.dc, scale);
 }
 
 void Draw(CStructure& s, BitmapContext& bitmap, const float* scale, const PictureOptions& options)
@@ -92,11 +101,7 @@ void RenderSuperCellInNewContexts(benchmark::State& state)
 {
     CStructure s;
     float scale[2];
-    PictureOptions options;
-    {
-        BitmapContext fitting(Width, Height, 24);
-        options = FitSuperCell(s, fitting.dc, scale);
-    }
+    const PictureOptions options = FitSuperCellApart(s, scale);
     for (auto _ : state) {
         BitmapContext bitmap(Width, Height, 24);
         Draw(s, bitmap, scale, options);
@@ -104,6 +109,41 @@ void RenderSuperCellInNewContexts(benchmark::State& state)
     Count(state, s);
 }
 BENCHMARK(RenderSuperCellInNewContexts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// Frames into a window's context, as the view turns the picture on screen: double-buffered, each
+// frame handed to the window's image by SwapBuffers.
+void RenderSuperCellOnAWindow(benchmark::State& state)
+{
+    CStructure s;
+    float scale[2];
+    const PictureOptions options = FitSuperCellApart(s, scale);
+    CWnd view;
+    view.Create("", "Structure", WS_VISIBLE, CRect(0, 0, Width, Height), nullptr, 0);
+    CDC* dc = view.GetDC();
+    PIXELFORMATDESCRIPTOR pfd;
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 24;
+    pfd.cDepthBits = 32;
+    SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
+    HGLRC context = wglCreateContext(dc);
+    const auto frame = [&] {
+        wglMakeCurrent(dc, context);
+        CPictureRenderer renderer(&s, dc, Width, Height, scale, 0, &options, 0);
+        benchmark::DoNotOptimize(renderer.Draw());
+        SwapBuffers(dc);
+        wglMakeCurrent(nullptr, nullptr);
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+    Count(state, s);
+    wglDeleteContext(context);
+    view.ReleaseDC(dc);
+}
+BENCHMARK(RenderSuperCellOnAWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 std::filesystem::path Folder()
 {

@@ -27,6 +27,7 @@ CMeshBatch& CMeshBatch::Empty()
         group.round.Clear();
         group.faceted.Clear();
     }
+    StartRasterising();
     return batch;
 }
 
@@ -138,7 +139,9 @@ void CMeshBatch::Draw(bool meshes)
         SetMaterial(material);
         if (impostors) {
             DrawSphereImpostors(group.round.spheres.data(), group.round.spheres.size());
+            StartRasterising();
             DrawTubeImpostors(group.round.tubes.data(), group.round.tubes.size());
+            StartRasterising();
             // Gathered farthest first; nearest first, the thin tubes' strips leave the shading of
             // what they hide to the depth test.
             std::reverse(group.round.thinTubes.begin(), group.round.thinTubes.end());

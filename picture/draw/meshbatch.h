@@ -29,7 +29,8 @@ public:
     }
 
     // This thread's batch, emptied: it keeps its storage from one picture to the next, so that a
-    // picture turned frame by frame fills memory already there.
+    // picture turned frame by frame fills memory already there. What is drawn so far goes to the
+    // rasteriser's threads meanwhile (StartRasterising).
     static CMeshBatch& Empty();
 
     // A sphere of the radius about the centre (scene positions) with that many slices as a mesh;
@@ -43,7 +44,7 @@ public:
                  const Material& material);
     // Draws everything gathered with the current matrices, lights and fog, material by material:
     // what is not faceted as impostors where the current context runs them, unless meshes is
-    // set.
+    // set. The spheres' impostors are rasterised while the tubes' are set up.
     // A context compiles their shaders (tens of milliseconds on a software renderer) only for a
     // batch large enough to gain more, so that a picture of a few atoms rendered into a new
     // context each time stays as fast as its meshes.

@@ -1,6 +1,7 @@
 #include "glfunctions.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdio>
@@ -50,6 +51,17 @@ bool ResolveAll(void* mesa, void* glu, GlFunctions& table, std::string& error)
 
 std::atomic<const GlFunctions*> g_opened{nullptr};
 
+// Mesa's software renderer takes tens of megabytes for each frame it sets up (more for a large
+// structure) and frees them once the frame is drawn. By default the C library hands memory freed
+// at the top of its heap, and blocks of more than 128 KiB, back to the system at once, so that
+// every frame faulted its memory in again: a picture turned on a window took about three times
+// as long. The heap keeps it instead, up to a bound.
+void KeepFreedMemoryForFrames()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 }  // namespace
 
 bool LoadGlFunctions(const char* mesaLibrary, const char* gluLibrary, GlFunctions& table, std::string& error)
@@ -77,9 +89,10 @@ const GlFunctions* OpenGlFunctions()
         // Kept open until the process ends: Mesa's state outlives its contexts.
         static GlFunctions table;
         std::string error;
-        if (LoadGlFunctions(MesaLibrary, GluLibrary, table, error))
+        if (LoadGlFunctions(MesaLibrary, GluLibrary, table, error)) {
+            KeepFreedMemoryForFrames();
             g_opened.store(&table, std::memory_order_release);
-        else
+        } else
             std::fprintf(stderr, "OpenGL rendering is unavailable: %s\n", error.c_str());
     });
     return OpenedGlFunctions();

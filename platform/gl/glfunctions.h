@@ -41,6 +41,7 @@ constexpr const char* GluLibrary = "libGLU.so.1";
     X(GLuint, glCreateShader, (GLenum type), (type)) \
     X(void, glDeleteProgram, (GLuint program), (program)) \
     X(void, glDeleteShader, (GLuint shader), (shader)) \
+    X(void, glDeleteSync, (GLsync sync), (sync)) \
     X(void, glDisable, (GLenum cap), (cap)) \
     X(void, glDisableClientState, (GLenum cap), (cap)) \
     X(void, glDisableVertexAttribArray, (GLuint index), (index)) \
@@ -51,6 +52,7 @@ constexpr const char* GluLibrary = "libGLU.so.1";
     X(void, glEnableClientState, (GLenum cap), (cap)) \
     X(void, glEnableVertexAttribArray, (GLuint index), (index)) \
     X(void, glEnd, (), ()) \
+    X(GLsync, glFenceSync, (GLenum condition, GLbitfield flags), (condition, flags)) \
     X(void, glFinish, (), ()) \
     X(void, glFlush, (), ()) \
     X(void, glFogf, (GLenum pname, GLfloat param), (pname, param)) \

@@ -366,6 +366,13 @@ BOOL SwapBuffers(HDC dc)
     return TRUE;
 }
 
+void StartRasterising()
+{
+    // A fence flushes the commands so far without waiting for them.
+    if (t_current)
+        glDeleteSync(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+}
+
 bool CurrentContextHasProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes)
 {
     return t_current && t_current->programs.count(ProgramKey(vertexSource, fragmentSource, attributes)) != 0;

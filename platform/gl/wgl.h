@@ -98,6 +98,11 @@ HGLRC wglGetCurrentContext();
 HDC wglGetCurrentDC();
 // Hands the current context's picture to the device context's window or bitmap.
 BOOL SwapBuffers(HDC dc);
+// Sets Mesa's rasteriser threads to work on what the current context has drawn so far, and
+// returns at once: they begin only when the drawing is flushed, and glFlush waits for the
+// picture. A caller that prepares more to draw lets them shade the first part meanwhile.
+// Nothing without a current context.
+void StartRasterising();
 
 // The current context's shader program of these two GLSL sources, with the attribute names
 // bound to the locations of their positions in attributes (null-terminated): compiled and linked

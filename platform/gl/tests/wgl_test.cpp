@@ -222,6 +222,47 @@ TEST(BitmapContext, KeepsWhatGdiDrewBeforeAndWhatItRendersAfterwards)
     EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(20, 15));
 }
 
+// The lit scene, then a green square behind the sphere over the whole viewport, rendered into a
+// bitmap: the square shows only where the scene left the depth buffer far.
+std::vector<COLORREF> SceneWithGreenBehind(bool startRasterising)
+{
+    DibSection dib(200, 200, 24);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&dib.bitmap);
+    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 24);
+    EXPECT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
+    HGLRC context = wglCreateContext(&dc);
+    EXPECT_TRUE(wglMakeCurrent(&dc, context));
+    DrawLitScene();
+    if (startRasterising)
+        StartRasterising();
+    glColor3f(0, 1, 0);
+    glBegin(GL_QUADS);
+    glVertex3f(-1, -1, -1);
+    glVertex3f(1, -1, -1);
+    glVertex3f(1, 1, -1);
+    glVertex3f(-1, 1, -1);
+    glEnd();
+    EXPECT_TRUE(wglDeleteContext(context));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+}
+
+TEST(BitmapContext, DrawsOnOverTheColoursAndDepthsOfWhatItStartedRasterising)
+{
+    // Without a current context there is nothing to start.
+    StartRasterising();
+    const std::vector<COLORREF> started = SceneWithGreenBehind(true);
+    EXPECT_PRED2(Near, Lit, started[100 * 200 + 100]);
+    EXPECT_EQ(Red, started[2 * 200 + 100]);
+    EXPECT_EQ(RGB(0, 255, 0), started[199 * 200]);
+    EXPECT_EQ(SceneWithGreenBehind(false), started);
+}
+
 TEST(WindowContext, SwapBuffersGivesTheWindowTheSamePixelsAsTheBitmap)
 {
     const RenderedDib picture;
