@@ -92,8 +92,9 @@ const GlFunctions* OpenGlFunctions()
         if (LoadGlFunctions(MesaLibrary, GluLibrary, table, error)) {
             KeepFreedMemoryForFrames();
             g_opened.store(&table, std::memory_order_release);
-        } else
+        } else {
             std::fprintf(stderr, "OpenGL rendering is unavailable: %s\n", error.c_str());
+        }
     });
     return OpenedGlFunctions();
 }
