@@ -336,15 +336,17 @@ void Attribute(GLuint location, GLint size, GLenum type, GLsizei stride, const v
     glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, stride, first);
 }
 
-void SetAttributes(const SphereCorner* corners)
+// Each sets the program's attributes to the corners and returns how many it set.
+GLuint SetAttributes(const SphereCorner* corners)
 {
     constexpr GLsizei stride = sizeof(SphereCorner);
     Attribute(0, 2, GL_FLOAT, stride, corners->corner);
     Attribute(1, 4, GL_FLOAT, stride, corners->sphere);
     Attribute(2, 4, GL_UNSIGNED_BYTE, stride, corners->colour);
+    return 3;
 }
 
-void SetAttributes(const TubeCorner* corners)
+GLuint SetAttributes(const TubeCorner* corners)
 {
     constexpr GLsizei stride = sizeof(TubeCorner);
     Attribute(0, 2, GL_FLOAT, stride, corners->corner);
@@ -352,19 +354,20 @@ void SetAttributes(const TubeCorner* corners)
     Attribute(2, 3, GL_FLOAT, stride, corners->axis);
     Attribute(3, 3, GL_FLOAT, stride, corners->shape);
     Attribute(4, 4, GL_UNSIGNED_BYTE, stride, corners->colour);
+    return 5;
 }
 
 // The objects' quadrilaterals drawn by the program, in runs of a bounded number of objects, so that
 // neither these corners nor Mesa's copy of them grow with the picture.
 template <class Corner, class Object>
-void DrawQuadrilaterals(GLuint program, GLuint attributes, const Object* objects, std::size_t count)
+void DrawQuadrilaterals(GLuint program, const Object* objects, std::size_t count)
 {
     if (count == 0)
         return;
     constexpr std::size_t run = 2048;
     thread_local std::vector<Corner> corners(4 * run);
     UseProgram(program);
-    SetAttributes(corners.data());
+    const GLuint attributes = SetAttributes(corners.data());
     for (std::size_t first = 0; first < count; first += run) {
         const std::size_t n = std::min(run, count - first);
         for (std::size_t i = 0; i < n; ++i)
@@ -394,15 +397,15 @@ bool ImpostorsCompiled()
 
 void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)
 {
-    DrawQuadrilaterals<SphereCorner>(SphereProgram(), 3, spheres, count);
+    DrawQuadrilaterals<SphereCorner>(SphereProgram(), spheres, count);
 }
 
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count)
 {
-    DrawQuadrilaterals<TubeCorner>(TubeProgram(), 5, tubes, count);
+    DrawQuadrilaterals<TubeCorner>(TubeProgram(), tubes, count);
 }
 
 void DrawThinTubeImpostors(const TubeImpostor* tubes, std::size_t count)
 {
-    DrawQuadrilaterals<TubeCorner>(ThinTubeProgram(), 5, tubes, count);
+    DrawQuadrilaterals<TubeCorner>(ThinTubeProgram(), tubes, count);
 }
