@@ -47,7 +47,7 @@ void ExchangeCellValue(CDataExchange* pDX, int id, float& value, float limit)
 
 BEGIN_MESSAGE_MAP(CDiff42WizCompDlg, CPropertyPage)
 // The six cell fields, each taken as it loses the focus.
-{WM_COMMAND, UINT(EN_KILLFOCUS), IDC_CELL_A, IDC_CELL_A + 5,
+{WM_COMMAND, UINT(EN_KILLFOCUS), IDC_WIZ_CELL_A, IDC_WIZ_CELL_A + 5,
  &msgmap::CommandRange<ThisClass, &CDiff42WizCompDlg::OnCellKillFocus>},
     ON_BN_CLICKED(IDC_CELL_CHANGE, &CDiff42WizCompDlg::OnChangeSpaceGroup) END_MESSAGE_MAP()
 
@@ -55,7 +55,7 @@ BEGIN_MESSAGE_MAP(CDiff42WizCompDlg, CPropertyPage)
 {
     CPropertyPage::DoDataExchange(pDX);
     for (int i = 0; i < 6; ++i)
-        ExchangeCellValue(pDX, int(IDC_CELL_A) + i, m_cell[i], i < 3 ? 999.0f : 180.0f);
+        ExchangeCellValue(pDX, int(IDC_WIZ_CELL_A) + i, m_cell[i], i < 3 ? 999.0f : 180.0f);
     DDX_Text(pDX, IDC_CELL_SPACEGROUP, m_spaceGroupText);
     DDX_Check(pDX, IDC_CELL_FIND_SPACEGROUP, m_findSpaceGroup);
 }
@@ -85,7 +85,7 @@ void CDiff42WizCompDlg::OnCellKillFocus(UINT id)
 {
     CString text;
     GetDlgItemText(int(id), text);
-    float& value = m_cell[id - IDC_CELL_A];
+    float& value = m_cell[id - IDC_WIZ_CELL_A];
     value = UnsetValue;
     std::sscanf(text.Left(CellFieldLength).GetString(), "%f", &value);
 }

@@ -81,14 +81,14 @@ TEST_F(WizardPagesTest, CellPageFieldsButtonsAndLeaving)
         CWnd& page = sheet.m_cellPage;
         ASSERT_EQ(d.GetActivePage(), &page);
         // An undefined value is an empty field; the first page offers neither Back nor Next.
-        EXPECT_STREQ(TextOf(page, IDC_CELL_A + 5), "");
-        EXPECT_STREQ(TextOf(page, IDC_CELL_A), "5.64");
+        EXPECT_STREQ(TextOf(page, IDC_WIZ_CELL_A + 5), "");
+        EXPECT_STREQ(TextOf(page, IDC_WIZ_CELL_A), "5.64");
         EXPECT_FALSE(Enabled(d, ID_WIZBACK));
         EXPECT_FALSE(Enabled(d, ID_WIZNEXT));
         EXPECT_TRUE(Enabled(d, IDC_SAVE_AND_QUIT));
         // A value is taken as its field loses the focus.
-        TypeText(page, IDC_CELL_A + 5, "90");
-        FocusControl(page, IDC_CELL_A);
+        TypeText(page, IDC_WIZ_CELL_A + 5, "90");
+        FocusControl(page, IDC_WIZ_CELL_A);
         EXPECT_FLOAT_EQ(sheet.m_cellPage.m_cell[5], 90.0f);
         ClickButton(d, IDCANCEL);
     });
@@ -118,7 +118,7 @@ TEST_F(WizardPagesTest, CellPageFieldsButtonsAndLeaving)
         Run(next, [&](CDiff42WizSheet& d) {
             CWnd& page = next.m_cellPage;
             EXPECT_TRUE(Enabled(d, ID_WIZNEXT));
-            TypeText(page, IDC_CELL_A, c.a);
+            TypeText(page, IDC_WIZ_CELL_A, c.a);
             if (c.group) {
                 ClickButton(page, IDC_CELL_CHANGE);
                 EXPECT_STREQ(TextOf(page, IDC_CELL_SPACEGROUP), CSymmetryDlg::GroupText(c.code));
@@ -136,7 +136,7 @@ TEST_F(WizardPagesTest, CellPageFieldsButtonsAndLeaving)
     CDiff42WizSheet refused;
     refused.InitFromStructure(full);
     Run(refused, [&](CDiff42WizSheet& d) {
-        TypeText(refused.m_cellPage, IDC_CELL_A + 3, "200");
+        TypeText(refused.m_cellPage, IDC_WIZ_CELL_A + 3, "200");
         ClickButton(d, ID_WIZNEXT);
         EXPECT_EQ(d.GetActivePage(), &refused.m_cellPage);
         ClickButton(d, IDCANCEL);
