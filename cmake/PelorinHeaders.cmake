@@ -1,6 +1,7 @@
 # pelorin_check_headers(<libraries...>)
 # Compiles every header of the library folders on its own, so each one includes what it uses.
-# One generated source per header, all in one object library that the full build builds.
+# One generated source per header, all in one object library that scripts/lint builds: the check
+# makes no code, and a build of the tree for its programs and tests leaves it out.
 function(pelorin_check_headers)
   file(GLOB_RECURSE headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*.h)
   list(FILTER headers EXCLUDE REGEX "(^|/)(build[^/]*|tests|bench|fuzz|gen)/")
@@ -22,7 +23,7 @@ function(pelorin_check_headers)
     endif()
     list(APPEND sources "${source}")
   endforeach()
-  add_library(header_check OBJECT ${sources})
+  add_library(header_check OBJECT EXCLUDE_FROM_ALL ${sources})
   target_link_libraries(header_check PRIVATE ${ARGN})
   # Only compiling counts: no code to optimise, no debugger to serve.
   target_compile_options(header_check PRIVATE -O0 -g0)
