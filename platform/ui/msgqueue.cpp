@@ -40,6 +40,7 @@ struct Queue {
     std::deque<std::shared_ptr<PendingSend>> sends;
     std::vector<Timer> timers;
     std::array<bool, 256> keysDown{};
+    std::vector<HWND> windows;  // in the order they were made
 };
 
 // One lock and one signal for all queues: the traffic is small, and a waiter may wait for
@@ -266,9 +267,16 @@ namespace msgqueue {
 
 void AddWindow(HWND hWnd)
 {
-    CurrentQueue();
+    Queue& own = CurrentQueue();
     std::lock_guard<std::mutex> lock(g_lock);
-    g_windows[hWnd] = t_holder.queue;
+    const auto [it, added] = g_windows.try_emplace(hWnd, t_holder.queue);
+    if (!added) {
+        if (it->second == t_holder.queue)
+            return;
+        std::erase(it->second->windows, hWnd);
+        it->second = t_holder.queue;
+    }
+    own.windows.push_back(hWnd);
 }
 
 void RemoveWindow(HWND hWnd)
@@ -282,6 +290,7 @@ void RemoveWindow(HWND hWnd)
     // reach it.
     std::erase_if(queue.posted, [hWnd](const MSG& msg) { return msg.hwnd == hWnd; });
     std::erase_if(queue.timers, [hWnd](const Timer& timer) { return timer.hWnd == hWnd; });
+    std::erase(queue.windows, hWnd);
     g_windows.erase(it);
 }
 
@@ -348,13 +357,10 @@ bool WaitServing(const std::function<bool()>& done, DWORD milliseconds)
 
 std::vector<HWND> OwnWindows()
 {
-    const std::thread::id self = std::this_thread::get_id();
-    std::vector<HWND> windows;
+    if (!t_holder.queue)
+        return {};
     std::lock_guard<std::mutex> lock(g_lock);
-    for (const auto& [hWnd, queue] : g_windows)
-        if (queue->owner == self)
-            windows.push_back(hWnd);
-    return windows;
+    return t_holder.queue->windows;
 }
 
 DWORD UntilNextTimer()

@@ -63,7 +63,7 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id);
 // changes something) or the milliseconds of real time have passed (INFINITE: never), serving
 // what other threads send to the calling thread meanwhile. TRUE when done() held.
 bool WaitServing(const std::function<bool()>& done, DWORD milliseconds);
-// The windows that belong to the calling thread, in no particular order.
+// The windows that belong to the calling thread, in the order they were made.
 std::vector<HWND> OwnWindows();
 // Milliseconds until the calling thread's next timer is due by the program clock; INFINITE
 // without one.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -173,9 +174,12 @@ TEST(MessageQueue, AnOutsideLoopLearnsOfNewMessagesTheNextTimerAndTheThreadsWind
     first.Create("", "", 0, CRect(), nullptr, 0);
     second.Create("", "", 0, CRect(), nullptr, 0);
     child.Create("", "", WS_CHILD, CRect(), &first, 1);
+    // Each once, in the order they were made.
     std::vector<HWND> own = msgqueue::OwnWindows();
-    for (HWND window : {static_cast<HWND>(&first), static_cast<HWND>(&second), static_cast<HWND>(&child)})
-        EXPECT_EQ(1, std::count(own.begin(), own.end(), window));
+    std::vector<HWND> made;
+    std::copy_if(own.begin(), own.end(), std::back_inserter(made),
+                 [&](HWND window) { return window == &first || window == &second || window == &child; });
+    EXPECT_EQ(made, (std::vector<HWND>{&first, &second, &child}));
     // Another thread's windows are its own.
     std::thread([] { EXPECT_TRUE(msgqueue::OwnWindows().empty()); }).join();
 
