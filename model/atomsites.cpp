@@ -28,7 +28,7 @@ int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry, const C
     std::vector<PositionTriplet> positions;
     for (int w = 0; w < std::min(symmetry->wyckoffCount, int(CSymmetry::MaxWyckoff)); ++w)
         positions.push_back(std::to_array(symmetry->wyckoff[w].matrix));
-    const WyckoffFinder finder(*symmetry, metric, std::move(positions));
+    const WyckoffFinder finder(*symmetry, metric, positions);
     for (INT_PTR i = 0; i < parms->sites.GetSize(); ++i) {
         const CParm& site = parms->sites[i];
         if ((site.siteFlags & SiteMixedMember) || ((site.siteFlags & SiteDuplicate) && site.duplicateOf >= 0) ||

@@ -54,19 +54,23 @@ void ForEachLatticeImage(const float* v, const float* box, Take take)
         !FirstLatticeImage(v[1], box[1], box[4], first[1], t0[1]) ||
         !FirstLatticeImage(v[0], box[0], box[3], first[0], t0[0]))
         return;
+    // The translations count the steps; each coordinate moves on by one from the last.
     int t[3];
     double z = first[2];
-    for (t[2] = t0[2]; z <= box[5]; z += 1.0, ++t[2]) {
+    for (t[2] = t0[2]; z <= box[5]; ++t[2]) {
         double y = first[1];
-        for (t[1] = t0[1]; y <= box[4]; y += 1.0, ++t[1]) {
+        for (t[1] = t0[1]; y <= box[4]; ++t[1]) {
             double x = first[0];
-            for (t[0] = t0[0]; x <= box[3]; x += 1.0, ++t[0]) {
+            for (t[0] = t0[0]; x <= box[3]; ++t[0]) {
                 // Only a point outside the cell can reach a translation the box check let by.
-                if (!FitsCodeTranslation(t[0]) || !FitsCodeTranslation(t[1]) || !FitsCodeTranslation(t[2]))
-                    continue;
-                const float image[3] = {float(x), float(y), float(z)};
-                take(image, t);
+                if (FitsCodeTranslation(t[0]) && FitsCodeTranslation(t[1]) && FitsCodeTranslation(t[2])) {
+                    const float image[3] = {float(x), float(y), float(z)};
+                    take(image, t);
+                }
+                x += 1.0;
             }
+            y += 1.0;
         }
+        z += 1.0;
     }
 }

@@ -348,7 +348,7 @@ int CParms::AssignWyckoffPositions(const CSymmetry& symmetry, const CCell* cell)
     for (int w = 0; w < std::min(record.WyckoffCount(), int(OrvixRecord::kMaxWyckoff)); ++w)
         positions.push_back(record.WyckoffMatrix(w));
     const SiteMetric metric(cell);
-    const WyckoffFinder finder(symmetry, metric, std::move(positions));
+    const WyckoffFinder finder(symmetry, metric, positions);
     int assigned = 0;
     if (record.WyckoffCount() > 0) {
         const char general = char(std::tolower(BYTE(record.WyckoffLetter(0))));

@@ -129,20 +129,19 @@ int CStructure::HitTestUserTexts(POINT point) const
 
 BOOL CStructure::HitTest(POINT point, CObjectInfo& out) const
 {
-    int index = -1;
     BOOL bondHit = FALSE;
     if (Contains(legend.screenRect, point))
         out = CObjectInfo(ObjectLegend, 0);
     else if (Contains(coordSystem.screenRect, point))
         out = CObjectInfo(ObjectCoordinateSystem, 0);
-    else if ((index = HitTestBondLabels(point)) >= 0)
-        out = CObjectInfo(ObjectBondLabel, index);
-    else if ((index = HitTestAtomLabels(point)) >= 0)
-        out = CObjectInfo(ObjectAtomLabel, index);
-    else if ((index = HitTestAtomsAndBonds(point, bondHit)) >= 0)
-        out = CObjectInfo(bondHit ? ObjectBond : ObjectAtom, index);
-    else if ((index = HitTestUserTexts(point)) >= 0)
-        out = CObjectInfo(ObjectUserText, index);
+    else if (const int bondLabel = HitTestBondLabels(point); bondLabel >= 0)
+        out = CObjectInfo(ObjectBondLabel, bondLabel);
+    else if (const int atomLabel = HitTestAtomLabels(point); atomLabel >= 0)
+        out = CObjectInfo(ObjectAtomLabel, atomLabel);
+    else if (const int object = HitTestAtomsAndBonds(point, bondHit); object >= 0)
+        out = CObjectInfo(bondHit ? ObjectBond : ObjectAtom, object);
+    else if (const int userText = HitTestUserTexts(point); userText >= 0)
+        out = CObjectInfo(ObjectUserText, userText);
     else
         return FALSE;
     GetObjectScreenRect(out);

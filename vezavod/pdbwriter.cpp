@@ -107,7 +107,7 @@ std::vector<WrittenAtom> AtomsOfTheCell(const CArray<tagPARM>& parms, const CSym
     std::vector<PositionTriplet> positions;
     for (int w = 0; w < symmetry.wyckoffCount; ++w)
         positions.push_back(std::to_array(symmetry.wyckoff[w].matrix));
-    const WyckoffFinder finder(symmetry, metric, std::move(positions));
+    const WyckoffFinder finder(symmetry, metric, positions);
     std::vector<WrittenAtom> atoms;
     for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
         const tagPARM& parm = parms[i];

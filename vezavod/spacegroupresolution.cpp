@@ -238,7 +238,7 @@ int CVezavoder::AssignWyckoffPositions()
     CCell cell;
     cell.SetParameters(m_cell[0], m_cell[1], m_cell[2], m_cell[3], m_cell[4], m_cell[5]);
     const SiteMetric metric(&cell);
-    const WyckoffFinder finder(symmetry, metric, std::move(positions));
+    const WyckoffFinder finder(symmetry, metric, positions);
     int placed = 0;
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
         tagPARM& p = m_aParms[i];

@@ -8,7 +8,10 @@
 #include "platform/os/internet.h"
 #include "platform/os/shell.h"
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -17,6 +20,9 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 using namespace apptest;
 
@@ -27,24 +33,43 @@ class LoopbackServer {
 public:
     explicit LoopbackServer(const std::string& folder)
     {
-        const std::string command =
-            "cd '" + folder + "' && echo $$ && exec python3 -u -m http.server --bind 127.0.0.1 0 2>&1";
-        m_output = popen(command.c_str(), "r");
-        if (!m_output)
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
             return;
-        char line[256];
-        if (std::fgets(line, sizeof line, m_output))
-            m_pid = std::atoi(line);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        std::vector<std::string> args{"python3",   "-u", "-m",          "http.server", "--bind",
+                                      "127.0.0.1", "0",  "--directory", folder};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        m_output = fdopen(pipeEnds[0], "r");
+        if (!m_output) {
+            close(pipeEnds[0]);
+            return;
+        }
         // "Serving HTTP on 127.0.0.1 port <port> (...) ..."
-        if (std::fgets(line, sizeof line, m_output) && std::sscanf(line, "Serving HTTP on %*s port %d", &m_port) != 1)
+        char line[256];
+        if (m_pid > 0 && std::fgets(line, sizeof line, m_output) &&
+            std::sscanf(line, "Serving HTTP on %*s port %d", &m_port) != 1)
             m_port = 0;
     }
     ~LoopbackServer()
     {
-        if (m_pid > 0)
+        if (m_pid > 0) {
             kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
         if (m_output)
-            pclose(m_output);
+            std::fclose(m_output);
     }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -53,7 +78,7 @@ public:
 
 private:
     FILE* m_output = nullptr;
-    int m_pid = 0;
+    pid_t m_pid = 0;
     int m_port = 0;
 };
 

@@ -428,7 +428,8 @@ void CDiff42ProgressDlg::PollRunning(int& i, unsigned serial, CString& warnings)
                 const int oldSeed = row->m_seed;
                 row->m_state = RUN_ENDED;
                 Send(WM_LOADRUNRESULT, WPARAM(i), LPARAM(oldSeed));
-                if ((i = Refind(i, serial)) < 0)
+                i = Refind(i, serial);
+                if (i < 0)
                     return;
                 row = &GetRow(i);
                 row->EndSeed();

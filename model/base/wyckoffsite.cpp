@@ -165,7 +165,7 @@ void ApplyTriplet(const PositionTriplet& triplet, const float* point, float* out
 }
 
 WyckoffFinder::WyckoffFinder(const CSymmetry& symmetry, const SiteMetric& metric,
-                             std::vector<PositionTriplet> positions)
+                             const std::vector<PositionTriplet>& positions)
     : m_symmetry(symmetry), m_metric(metric)
 {
     for (int c = 0; c < symmetry.centringCount && c < CSymmetry::MaxCentrings; ++c)

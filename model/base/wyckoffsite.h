@@ -53,7 +53,7 @@ private:
 // What depends only on the group, the cell and the positions is worked out once, for every site.
 class WyckoffFinder {
 public:
-    WyckoffFinder(const CSymmetry& symmetry, const SiteMetric& metric, std::vector<PositionTriplet> positions);
+    WyckoffFinder(const CSymmetry& symmetry, const SiteMetric& metric, const std::vector<PositionTriplet>& positions);
 
     // The position's index; onPosition receives the site moved onto that position (the stored
     // coordinates stay as they are). -1, with onPosition the site itself, when no position matches.

@@ -132,7 +132,9 @@ void CAtomTypeDefDlg::TakeComponentColour(CAtomType& type) const
 
 void CAtomTypeRadiiDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDesignPage::DoDataExchange(pDX);
+    // Not the shared radii page's exchange, whose fields may stay empty for a mixed selection:
+    // one type's radii are always given.
+    CDesignPage::DoDataExchange(pDX);  // NOLINT(bugprone-parent-virtual-call)
     DDX_Text(pDX, IDC_RADII_BALL, m_radius);
     DDV_MinMaxFloat(pDX, m_radius, 0, 5);
     DDX_Text(pDX, IDC_RADII_SPACE_FILLING, m_spaceFillingRadius);

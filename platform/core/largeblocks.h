@@ -31,7 +31,7 @@ struct LargeBlockAllocator {
             throw std::bad_array_new_length();
         return static_cast<T*>(AllocateLargeBlock(n * sizeof(T)));
     }
-    void deallocate(T* p, std::size_t n) noexcept { FreeLargeBlock(p, n * sizeof(T)); }
+    void deallocate(T* p, std::size_t n) noexcept { FreeLargeBlock(static_cast<void*>(p), n * sizeof(T)); }
 
     template <class U>
     bool operator==(const LargeBlockAllocator<U>&) const noexcept

@@ -5,14 +5,15 @@
 #include "convertfiles.h"
 
 #include "platform/ui/app.h"
+#include "platform/gdi/tests/programoutput.h"
 #include "platform/ui/messagebox.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 
 using namespace convertfiles;
@@ -43,13 +44,10 @@ protected:
 
 TEST_F(ConvertLibrary, ExportsTheFiveFunctionsAndNothingElse)
 {
-    FILE* pipe = popen("nm -D --defined-only " CONVERT_LIBRARY, "r");
-    ASSERT_NE(pipe, nullptr);
+    std::istringstream symbols(ProgramOutput({"nm", "-D", "--defined-only", CONVERT_LIBRARY}));
     std::set<std::string> names;
-    char address[64], kind[8], name[512];
-    while (std::fscanf(pipe, "%63s %7s %511s", address, kind, name) == 3)
+    for (std::string address, kind, name; symbols >> address >> kind >> name;)
         names.insert(name);
-    EXPECT_EQ(pclose(pipe), 0);
     EXPECT_EQ(names, (std::set<std::string>{"ExtractStructure", "GetFileFormat", "GetStructureCount",
                                             "GetStructureCountEx", "VezavodFile"}));
     // Loading the library made no application object of the program's.

@@ -9,6 +9,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/menu.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace panetest {
@@ -346,7 +347,7 @@ TEST_F(DataSheetTest, WholeSheetInOrderAndReadBackByAnotherReader)
 
     const std::string rtf = Path("sheet.rtf");
     ASSERT_EQ(0, view->SaveToFile(FALSE, rtf.c_str()));
-    const std::string shown = ProgramOutput("unrtf --text '" + rtf + "' 2>/dev/null");
+    const std::string shown = ProgramOutput({"unrtf", "--text", rtf});
     for (const char* part : {"Bibliographic data", "sodium chloride", "Crystal data", "a = 5.640(1)",
                              "Atomic coordinates", "Selected geometric parameters", "2.820(1)"})
         EXPECT_NE(std::string::npos, shown.find(part)) << part << "\n" << shown;

@@ -225,7 +225,7 @@ TEST_F(DataViewCommands, PrintingTheSelectionPrintsOnlyItsRows)
     ChoosePrint(pdf);
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_LE(view->m_printing.fontHeight, 240);
-    std::string text = ProgramOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    std::string text = ProgramOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(std::string::npos, text.find("Atomic parameter list of: " + std::string(doc->GetTitle())));
     EXPECT_NE(std::string::npos, text.find("Page 1 of 1"));
     EXPECT_NE(std::string::npos, text.find("Occ.")) << text;
@@ -235,7 +235,7 @@ TEST_F(DataViewCommands, PrintingTheSelectionPrintsOnlyItsRows)
     SelectRows(view, {1});
     ChoosePrint(pdf, true);
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    text = ProgramOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    text = ProgramOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_EQ(1, view->m_printing.rows);
     EXPECT_NE(std::string::npos, text.find("Cl1"));
     EXPECT_EQ(std::string::npos, text.find("Na1")) << text;

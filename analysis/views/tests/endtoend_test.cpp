@@ -37,7 +37,7 @@ TEST_F(RockSaltEndToEnd, FromTheDistanceListToTheSavedAndPrintedDataSheet)
 
     const std::string rtf = Path("salt.rtf");
     ASSERT_EQ(0, sheet->SaveToFile(FALSE, rtf.c_str()));
-    const std::string text = ProgramOutput("unrtf --text '" + rtf + "' 2>/dev/null");
+    const std::string text = ProgramOutput({"unrtf", "--text", rtf});
     for (const char* part : {"Bibliographic data", "Crystal data", "Atomic coordinates",
                              "Selected geometric parameters", "a = 5.640(1)", "2.820(1)"})
         EXPECT_NE(std::string::npos, text.find(part)) << part << "\n" << text;
@@ -45,13 +45,13 @@ TEST_F(RockSaltEndToEnd, FromTheDistanceListToTheSavedAndPrintedDataSheet)
     const std::string listPdf = Path("list.pdf");
     ChoosePrint(listPdf);
     list->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    const std::string listText = ProgramOutput("pdftotext -layout '" + listPdf + "' - 2>/dev/null");
+    const std::string listText = ProgramOutput({"pdftotext", "-layout", listPdf, "-"});
     EXPECT_NE(std::string::npos, listText.find("Distances and angles of: "));
     EXPECT_NE(std::string::npos, listText.find("Page 1 of 1"));
     const std::string sheetPdf = Path("sheet.pdf");
     ChoosePrint(sheetPdf);
     sheet->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    const std::string sheetText = ProgramOutput("pdftotext -layout '" + sheetPdf + "' - 2>/dev/null");
+    const std::string sheetText = ProgramOutput({"pdftotext", "-layout", sheetPdf, "-"});
     EXPECT_NE(std::string::npos, sheetText.find("Data sheet of: "));
     EXPECT_NE(std::string::npos, sheetText.find("Page 1"));
     EXPECT_NE(std::string::npos, sheetText.find("5.640(1)"));

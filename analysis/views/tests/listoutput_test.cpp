@@ -4,6 +4,7 @@
 #include "panefixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace panetest {
@@ -145,7 +146,7 @@ TEST_F(ListOutputTest, PrintedPagesCarryTitleAndPageNumbers)
     ChoosePrint(pdf);
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_LE(view->m_printing.fontHeight, 240);
-    const std::string text = ProgramOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    const std::string text = ProgramOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(std::string::npos, text.find("Distances and angles of: " + std::string(doc->GetTitle())));
     EXPECT_NE(std::string::npos, text.find("Page 1 of 1"));
     EXPECT_NE(std::string::npos, text.find("Atom #1"));
@@ -154,7 +155,7 @@ TEST_F(ListOutputTest, PrintedPagesCarryTitleAndPageNumbers)
     view->GetListCtrl().SetItemState(6, LVIS_SELECTED, LVIS_SELECTED);
     ChoosePrint(pdf, true);
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    const std::string selection = ProgramOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    const std::string selection = ProgramOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(std::string::npos, selection.find("Cl1"));
     EXPECT_EQ(selection.find("2.820(1)"), selection.rfind("2.820(1)")) << "only the selected row\n" << selection;
     EXPECT_EQ(1, view->m_printing.rows);
@@ -188,17 +189,17 @@ TEST_F(SheetOutputTest, SavedNamesAndPrintedPagesOfTheDataSheet)
     const std::string pdf = Path("sheet.pdf");
     ChoosePrint(pdf);
     sheet->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    const std::string info = ProgramOutput("pdfinfo '" + pdf + "' 2>/dev/null");
+    const std::string info = ProgramOutput({"pdfinfo", pdf});
     const int pages = std::atoi(info.c_str() + info.find("Pages:") + 6);
     ASSERT_GE(pages, 3);
     const std::string title = "Data sheet of: " + std::string(doc->GetTitle());
     for (int page = 1; page <= pages; ++page) {
-        const std::string text = ProgramOutput("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                               " -layout '" + pdf + "' - 2>/dev/null");
+        const std::string text =
+            ProgramOutput({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), "-layout", pdf, "-"});
         EXPECT_NE(std::string::npos, text.find(title)) << page;
         EXPECT_NE(std::string::npos, text.find("Page " + std::to_string(page))) << page;
     }
-    const std::string all = ProgramOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    const std::string all = ProgramOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(std::string::npos, all.find("X0 "));
     EXPECT_NE(std::string::npos, all.find("X149 "));
 
@@ -208,7 +209,7 @@ TEST_F(SheetOutputTest, SavedNamesAndPrintedPagesOfTheDataSheet)
     sheet->RichEdit().SetSel(from, long(plain.find("Atomic coordinates")));
     ChoosePrint(pdf, true);
     sheet->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    const std::string selected = ProgramOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    const std::string selected = ProgramOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(std::string::npos, selected.find("Crystal data"));
     EXPECT_EQ(std::string::npos, selected.find("Bibliographic"));
     EXPECT_EQ(std::string::npos, selected.find("X149"));

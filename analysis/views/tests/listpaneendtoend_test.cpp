@@ -96,10 +96,10 @@ TEST_F(ListPaneEndToEnd, SortSelectSaveAndPrintRockSalt)
     const std::string pdf = Path("atoms.pdf");
     ChoosePrint(pdf, true);
     list->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    const std::string info = ProgramOutput("pdfinfo '" + pdf + "' 2>/dev/null");
+    const std::string info = ProgramOutput({"pdfinfo", pdf});
     ASSERT_NE(std::string::npos, info.find("Pages:"));
     EXPECT_EQ(1, std::atoi(info.c_str() + info.find("Pages:") + 6));
-    const std::string text = ProgramOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    const std::string text = ProgramOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(std::string::npos, text.find("List of created atoms of: " + std::string(doc->GetTitle())));
     EXPECT_NE(std::string::npos, text.find("Page 1 of 1"));
     int printedRows = 0;

@@ -12,6 +12,7 @@
 #include "model/base/conf.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
+#include "platform/gdi/tests/programoutput.h"
 #include "platform/os/globalmemory.h"
 #include "platform/os/system.h"
 #include "platform/ui/app.h"
@@ -32,8 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -153,19 +152,6 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    // What a program writes on its standard output.
-    static std::string ProgramOutput(const std::string& command)
-    {
-        std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            std::array<char, 4096> buffer;
-            for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-                out.append(buffer.data(), n);
-            pclose(pipe);
-        }
-        return out;
-    }
-
     TempFolder m_temp;
     ScopedEnv m_profile{"PELORIN_PROFILE", (m_temp.Path() / "profile.ini").c_str()};
     std::unique_ptr<CWinApp> m_app;

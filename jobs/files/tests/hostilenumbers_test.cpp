@@ -140,7 +140,7 @@ TEST(HostileNumbersTest, ConfigurationLinesRefuseWhatNoFieldHolds)
             Fill(cfg, {"p1", "100", cell.c_str(), atom.c_str()});
             if (c.bond)
                 cfg.Add(bond.c_str());
-            const std::string what = cell + " | " + atom + " | " + bond;
+            const std::string what = std::string(cell).append(" | ").append(atom).append(" | ").append(bond);
 
             CStructure read;
             CStringArray script, none;

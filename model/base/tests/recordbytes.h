@@ -69,7 +69,7 @@ Bytes Store(Write write)
 
 // Hands an archive over the bytes to read(archive).
 template <class Read>
-void Load(Bytes bytes, Read read)
+void Load(Bytes bytes, const Read& read)
 {
     CMemFile file(bytes.data(), UINT(bytes.size()));
     CArchive ar(&file, CArchive::load);
@@ -78,7 +78,7 @@ void Load(Bytes bytes, Read read)
 
 // The cause of the archive error that read(archive) raises over the bytes; -1 when it raises none.
 template <class Read>
-int LoadFailure(Bytes bytes, Read read)
+int LoadFailure(Bytes bytes, const Read& read)
 {
     try {
         Load(std::move(bytes), read);

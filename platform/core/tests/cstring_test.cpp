@@ -12,7 +12,7 @@ struct FormatCase {
     CString actual;
 };
 
-CString Fmt(const char* format, auto... args)
+CString Fmt(const char* format, const auto&... args)
 {
     CString s;
     s.Format(format, args...);

@@ -333,7 +333,7 @@ TEST(CairoDC, ShapesThatDifferInOneNumberKeepTheirOwnPixels)
     using Draw = std::function<void(CDC&, int)>;
     // The shape drawn x pixels to the right with a solid pen of the width and, when filled, a
     // brush; the stock tools are selected again after it.
-    const auto drawn = [](int penWidth, bool filled, Draw shape) -> Draw {
+    const auto drawn = [](int penWidth, bool filled, const Draw& shape) -> Draw {
         return [=](CDC& dc, int x) {
             CPen pen(PS_SOLID, penWidth, RGB(0, 0, 255));
             CBrush brush(RGB(0, 200, 0));

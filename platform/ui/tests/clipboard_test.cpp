@@ -172,12 +172,11 @@ TEST_F(ClipboardTest, JoinsTheDesktopsClipboardForTextAndPictures)
     SetClipboardData(CF_BITMAP, picture.Detach());
     CloseClipboard();
     EXPECT_EQ(1, desktop.offers);
-    ASSERT_TRUE(desktop.offeredText);
-    EXPECT_STREQ("x\t1\r\ny\t2\r\n", *desktop.offeredText);
+    EXPECT_EQ(desktop.offeredText, std::optional<CString>("x\t1\r\ny\t2\r\n"));
     ASSERT_TRUE(desktop.offeredPicture);
-    ASSERT_EQ(40u + 2 * 8, desktop.offeredPicture->size());
-    EXPECT_EQ(std::vector<BYTE>({3, 2, 1}),
-              std::vector<BYTE>(desktop.offeredPicture->begin() + 48, desktop.offeredPicture->begin() + 51));
+    std::vector<BYTE> offered = desktop.offeredPicture.value_or(std::vector<BYTE>());
+    ASSERT_EQ(40u + 2 * 8, offered.size());
+    EXPECT_EQ(std::vector<BYTE>({3, 2, 1}), std::vector<BYTE>(offered.begin() + 48, offered.begin() + 51));
 
     // Reading without a change offers nothing again.
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -188,11 +187,11 @@ TEST_F(ClipboardTest, JoinsTheDesktopsClipboardForTextAndPictures)
     // comes as a DIB and as a bitmap.
     desktop.fresh = true;
     desktop.text = CString("from elsewhere\r\n");
-    desktop.picture = desktop.offeredPicture;
-    (*desktop.picture)[48] = 30;
+    offered[48] = 30;
+    desktop.picture = offered;
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_EQ(std::string("from elsewhere\r\n", 17), BytesOf(GetClipboardData(CF_TEXT)));
-    EXPECT_EQ(std::string(desktop.picture->begin(), desktop.picture->end()), BytesOf(GetClipboardData(CF_DIB)));
+    EXPECT_EQ(std::string(offered.begin(), offered.end()), BytesOf(GetClipboardData(CF_DIB)));
     ASSERT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
     CBitmap copy;
     copy.Attach(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)));
