@@ -202,24 +202,35 @@ struct product_list {
     const double* imaginary[8] = {};
 };
 
-// The cosine and sine tables of the three axes, each entry's cosine and sine side by side, and
-// each reflection's place in them.
-struct axis_tables {
-    const double* pairs[3];
-    const int* offsets[3];
+// The coefficients where every reflection has one or two products once swapped: the cosines'
+// product and, with two, the one with sines on the axes marked. Rows of zeros stand for parts that
+// none has; without imaginary parts, none are added.
+template <int count, bool imaginary>
+struct few_products {
+    bool sine[3];
+    const double* real[2];
+    const double* imaginary_parts[2];
 };
 
-inline void gather(const double* pairs, const int* offsets, double& c, double& s)
+// The cosine and sine tables of the three axes, each entry as its cosine, sine and cosine again,
+// and each reflection's place in them: where its cosine and sine start, or its sine and cosine
+// where the reflection swaps them.
+struct axis_tables {
+    const double* triples[3];
+    const int* entries[3];
+};
+
+inline void gather(const double* triples, const int* entries, double& c, double& s)
 {
-    c = pairs[2 * offsets[0]];
-    s = pairs[2 * offsets[0] + 1];
+    c = triples[entries[0]];
+    s = triples[entries[0] + 1];
 }
 
-inline void gather(const double* pairs, const int* offsets, lanes& c, lanes& s)
+inline void gather(const double* triples, const int* entries, lanes& c, lanes& s)
 {
     const double* p[4];
     for (int i = 0; i < 4; ++i)
-        p[i] = pairs + 2 * offsets[i];
+        p[i] = triples + entries[i];
     // Copied from arrays: a vector built from its elements is set element by element into its old
     // value, which the compiler then warns of as uninitialised.
     const double cosines[4] = {p[0][0], p[1][0], p[2][0], p[3][0]};
@@ -230,13 +241,13 @@ inline void gather(const double* pairs, const int* offsets, lanes& c, lanes& s)
 
 // Eight entries as four loads of two pairs each into two registers, then one shuffle each for the
 // cosines and the sines, instead of sixteen single loads.
-inline void gather(const double* pairs, const int* offsets, wide_lanes& c, wide_lanes& s)
+inline void gather(const double* triples, const int* entries, wide_lanes& c, wide_lanes& s)
 {
     using pair_lanes = double __attribute__((vector_size(16)));
     using half_lanes = double __attribute__((vector_size(32)));
     pair_lanes p[8];
     for (int i = 0; i < 8; ++i)
-        std::memcpy(&p[i], pairs + 2 * offsets[i], sizeof p[i]);
+        std::memcpy(&p[i], triples + entries[i], sizeof p[i]);
     // Even entries in one register, odd ones in the other: c0 s0 c2 s2 ... and c1 s1 c3 s3 ...
     const half_lanes even_low = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3);
     const half_lanes even_high = __builtin_shufflevector(p[4], p[6], 0, 1, 2, 3);
@@ -248,18 +259,13 @@ inline void gather(const double* pairs, const int* offsets, wide_lanes& c, wide_
     s = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
 }
 
-// The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
-// rows given, also stored in them.
+// The sums over the products of reflections [r, r + lanes of V), from their cosines and sines,
+// in the order of the products.
 template <class V>
-[[gnu::always_inline]] inline void put_image_sums(const axis_tables& axes, const product_list& list, const double* f,
-                                                  double weight, int r, double* sum_a, double* sum_b,
-                                                  const image_rows& rows)
+[[gnu::always_inline]] inline void sum_products(const product_list& list, const V c[3], const V s[3], int r, V& sum_re,
+                                                V& sum_im)
 {
-    V c[3], s[3];
-    for (int a = 0; a < 3; ++a)
-        gather(axes.pairs[a], axes.offsets[a] + r, c[a], s[a]);
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
-    V sum_re{}, sum_im{};
 #pragma GCC unroll 8
     for (int p = 0; p < 8; ++p) {
         if (!list.real[p] && !list.imaginary[p])
@@ -270,6 +276,38 @@ template <class V>
         if (list.imaginary[p])
             sum_im += load_at(list.imaginary[p] + r, V{}) * product;
     }
+}
+
+// The same where they have one or two: the products as sum_products forms them, without its tests
+// of the list.
+template <class V, int count, bool imaginary>
+[[gnu::always_inline]] inline void sum_products(const few_products<count, imaginary>& list, const V c[3], const V s[3],
+                                                int r, V& sum_re, V& sum_im)
+{
+    const V cosines = c[0] * (c[1] * c[2]);
+    sum_re += load_at(list.real[0] + r, V{}) * cosines;
+    if constexpr (imaginary)
+        sum_im += load_at(list.imaginary_parts[0] + r, V{}) * cosines;
+    if constexpr (count == 2) {
+        const V product = (list.sine[0] ? s[0] : c[0]) * ((list.sine[1] ? s[1] : c[1]) * (list.sine[2] ? s[2] : c[2]));
+        sum_re += load_at(list.real[1] + r, V{}) * product;
+        if constexpr (imaginary)
+            sum_im += load_at(list.imaginary_parts[1] + r, V{}) * product;
+    }
+}
+
+// The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
+// rows given, also stored in them.
+template <class V, class Products>
+[[gnu::always_inline]] inline void put_image_sums(const axis_tables& axes, const Products& list, const double* f,
+                                                  double weight, int r, double* sum_a, double* sum_b,
+                                                  const image_rows& rows)
+{
+    V c[3], s[3];
+    for (int a = 0; a < 3; ++a)
+        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
+    V sum_re{}, sum_im{};
+    sum_products(list, c, s, r, sum_re, sum_im);
     const V scale = load_at(f + r, V{}) * weight;
     const V term_a = scale * sum_re, term_b = scale * sum_im;
     store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
@@ -280,14 +318,14 @@ template <class V>
     }
 }
 
-template <bool wide = false>
-[[gnu::always_inline]] inline void all_image_sums(const axis_tables& passed_axes, const product_list& passed_list,
+template <bool wide = false, class Products>
+[[gnu::always_inline]] inline void all_image_sums(const axis_tables& passed_axes, const Products& passed_list,
                                                   const double* f, double weight, int first, int last, double* sum_a,
                                                   double* sum_b, const image_rows& passed_rows)
 {
     // Locals, whose pointers no store of a sum can change, so that they are not loaded again.
     const axis_tables axes = passed_axes;
-    const product_list list = passed_list;
+    const Products list = passed_list;
     const image_rows rows = passed_rows;
     int r = first;
     if constexpr (wide)
@@ -341,9 +379,10 @@ __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, doub
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-__attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes, const product_list& list,
-                                                         const double* f, double weight, int first, int last,
-                                                         double* sum_a, double* sum_b, const image_rows& rows)
+template <class Products>
+__attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes, const Products& list, const double* f,
+                                                         double weight, int first, int last, double* sum_a,
+                                                         double* sum_b, const image_rows& rows)
 {
     all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
@@ -374,7 +413,8 @@ __attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int c
     fill_axis_table<wide_lanes>(lowest, count, v, cosines, sines);
 }
 
-__attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const product_list& list,
+template <class Products>
+__attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const Products& list,
                                                               const double* f, double weight, int first, int last,
                                                               double* sum_a, double* sum_b, const image_rows& rows)
 {
@@ -397,6 +437,23 @@ void dispatch_terms(const phase_rows& rows, double weight, const double position
     }
 #endif
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
+}
+
+template <class Products>
+void dispatch_image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first,
+                         int last, double* sum_a, double* sum_b, const image_rows& rows)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512()) {
+        all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        return;
+    }
+    if (has_avx2()) {
+        all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        return;
+    }
+#endif
+    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 }  // namespace
@@ -432,10 +489,32 @@ double cosine_sum(const phase_rows& rows, int count, const double position[3])
     return weighted_cosines(rows, count, position);
 }
 
+namespace {
+
+// Whether the products p whose parts are not zero keep their order when taken as p ^ swap, or are
+// no more than two: a sum of more terms must add them in the order of the products, as the sums
+// over every product did.
+bool keeps_order(const double* parts, int swap)
+{
+    int count = 0, previous = -1;
+    bool ordered = true;
+    for (int p = 0; p < 8; ++p) {
+        if (parts[p] == 0)
+            continue;
+        ++count;
+        ordered = ordered && (p ^ swap) > previous;
+        previous = p ^ swap;
+    }
+    return ordered || count <= 2;
+}
+
+}  // namespace
+
 void image_phase_sums::prepare(const double* h, const double* k, const double* l, int count,
                                const std::vector<axis_operator>& ops)
 {
     const double* indices[3] = {h, k, l};
+    std::vector<int> offsets[3];
     for (int a = 0; a < 3; ++a) {
         int low = 0, high = 0;
         for (int r = 0; r < count; ++r) {
@@ -444,9 +523,9 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
         }
         lowest_[a] = low;
         span_[a] = high - low + 1;
-        offsets_[a].resize(static_cast<std::size_t>(count));
+        offsets[a].resize(static_cast<std::size_t>(count));
         for (int r = 0; r < count; ++r)
-            offsets_[a][r] = static_cast<int>(indices[a][r]) - low;
+            offsets[a][r] = static_cast<int>(indices[a][r]) - low;
     }
     // Per reflection and product p of sines (bits) and cosines, the coefficient
     // V_p = i^|p| sum over the operators of exp(2πi h·t) times the signs of the sine axes: the
@@ -465,34 +544,84 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
                 im[8 * r + p] += sign * s;
             }
         }
-    // A sum that cancels to rounding noise is a sum that cancels.
+    // The parts of i^q (re + i im) wanted, a sum that cancels to rounding noise being one that
+    // cancels: per reflection, the real parts of the eight products, then the imaginary ones.
     const double noise = 1e-12 * static_cast<double>(ops.size());
-    terms_.clear();
-    for (int p = 0; p < 8; ++p) {
-        const int quarter_turns = std::popcount(static_cast<unsigned>(p)) % 4;
-        for (bool imaginary : {false, true}) {
-            product_term term{p, imaginary, std::vector<double>(static_cast<std::size_t>(count))};
-            bool used = false;
-            for (int r = 0; r < count; ++r) {
-                // The part of i^q (re + i im) wanted.
-                const double x = re[8 * r + p], y = im[8 * r + p];
-                const double parts[4][2] = {{x, y}, {-y, x}, {-x, -y}, {y, -x}};
-                double v = parts[quarter_turns][imaginary ? 1 : 0];
-                if (std::fabs(v) <= noise)
-                    v = 0;
-                term.coefficients[r] = v;
-                used = used || v != 0;
+    std::vector<double> parts(16 * static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r)
+        for (int p = 0; p < 8; ++p) {
+            const int quarter_turns = std::popcount(static_cast<unsigned>(p)) % 4;
+            const double x = re[8 * r + p], y = im[8 * r + p];
+            const double rotated[4][2] = {{x, y}, {-y, x}, {-x, -y}, {y, -x}};
+            for (int part = 0; part < 2; ++part) {
+                const double v = rotated[quarter_turns][part];
+                parts[16 * r + 8 * part + p] = std::fabs(v) <= noise ? 0 : v;
             }
-            if (used)
+        }
+    // Which products a reflection has depends on its class (the parities of its indices against
+    // the translations); the classes' sets are mostly one set with sines and cosines swapped on
+    // some axes. Each reflection swaps those of the axes that bring its products into the set
+    // chosen so far, or add the fewest to it, in the same order, so that every reflection sums
+    // the same few products.
+    std::vector<int> swaps(static_cast<std::size_t>(count));
+    unsigned used = 0;
+    for (int r = 0; r < count; ++r) {
+        const double* part = &parts[16 * static_cast<std::size_t>(r)];
+        unsigned own = 0;
+        for (int p = 0; p < 8; ++p)
+            if (part[p] != 0 || part[8 + p] != 0)
+                own |= 1u << p;
+        int best = 0, fewest = 9;
+        for (int swap = 0; swap < 8; ++swap) {
+            unsigned swapped = 0;
+            for (int p = 0; p < 8; ++p)
+                if ((own >> p & 1) != 0)
+                    swapped |= 1u << (p ^ swap);
+            const int added = std::popcount(swapped & ~used);
+            if (added < fewest && keeps_order(part, swap) && keeps_order(part + 8, swap)) {
+                best = swap;
+                fewest = added;
+            }
+        }
+        swaps[r] = best;
+        for (int p = 0; p < 8; ++p)
+            if ((own >> p & 1) != 0)
+                used |= 1u << (p ^ best);
+    }
+    // One or two products after the swaps: swapped once more, all alike, so that the first is the
+    // cosines' product (no sum of more than two terms, so the order is free).
+    const int products = std::popcount(used);
+    few_products_ = products <= 2 ? std::max(products, 1) : 0;
+    if (few_products_ != 0) {
+        const int shift = used == 0 ? 0 : std::countr_zero(used);
+        for (int& swap : swaps)
+            swap ^= shift;
+        second_product_ = (static_cast<int>(std::bit_width(used)) - 1) ^ shift;
+    }
+    zeros_.assign(static_cast<std::size_t>(count), 0.0);
+    for (int a = 0; a < 3; ++a) {
+        entries_[a].resize(static_cast<std::size_t>(count));
+        for (int r = 0; r < count; ++r)
+            entries_[a][r] = 3 * offsets[a][r] + (swaps[r] >> a & 1);
+    }
+    terms_.clear();
+    for (int p = 0; p < 8; ++p)
+        for (int part = 0; part < 2; ++part) {
+            product_term term{p, part == 1, std::vector<double>(static_cast<std::size_t>(count))};
+            bool nonzero = false;
+            for (int r = 0; r < count; ++r) {
+                term.coefficients[r] = parts[16 * r + 8 * part + (p ^ swaps[r])];
+                nonzero = nonzero || term.coefficients[r] != 0;
+            }
+            if (nonzero)
                 terms_.push_back(std::move(term));
         }
-    }
 }
 
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b, const image_rows& rows) const
 {
-    thread_local std::vector<double> cosines[3], sines[3], pairs[3];
+    thread_local std::vector<double> cosines[3], sines[3], triples[3];
     axis_tables axes{};
     for (int a = 0; a < 3; ++a) {
         const auto room = static_cast<std::size_t>(span_[a] + wide_lane_count - 1);
@@ -506,26 +635,38 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
         else
 #endif
             fill_axis_table(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
-        pairs[a].resize(2 * static_cast<std::size_t>(span_[a]));
+        triples[a].resize(3 * static_cast<std::size_t>(span_[a]));
         for (int n = 0; n < span_[a]; ++n) {
-            pairs[a][2 * n] = cosines[a][n];
-            pairs[a][2 * n + 1] = sines[a][n];
+            triples[a][3 * n] = cosines[a][n];
+            triples[a][3 * n + 1] = sines[a][n];
+            triples[a][3 * n + 2] = cosines[a][n];
         }
-        axes.pairs[a] = pairs[a].data();
-        axes.offsets[a] = offsets_[a].data();
+        axes.triples[a] = triples[a].data();
+        axes.entries[a] = entries_[a].data();
     }
     product_list list;
     for (const product_term& term : terms_)
         (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512()) {
-        all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    if (few_products_ == 0) {
+        dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
-    if (has_avx2()) {
-        all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b, rows);
-        return;
-    }
-#endif
-    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    // The few products: the cosines' (0) and the second one's, zeros where a part has none.
+    const int second = few_products_ == 2 ? second_product_ : 0;
+    const double* zeros = zeros_.data();
+    const double* real[2] = {list.real[0] ? list.real[0] : zeros, list.real[second] ? list.real[second] : zeros};
+    const double* imaginary[2] = {list.imaginary[0] ? list.imaginary[0] : zeros,
+                                  list.imaginary[second] ? list.imaginary[second] : zeros};
+    const bool sine[3] = {(second & 1) != 0, (second & 2) != 0, (second & 4) != 0};
+    auto few = [&]<int count, bool with_imaginary>() {
+        const few_products<count, with_imaginary> products{
+            {sine[0], sine[1], sine[2]}, {real[0], real[1]}, {imaginary[0], imaginary[1]}};
+        dispatch_image_sums(axes, products, f, weight, first, last, sum_a, sum_b, rows);
+    };
+    const bool has_imaginary =
+        std::any_of(terms_.begin(), terms_.end(), [](const product_term& t) { return t.imaginary; });
+    if (few_products_ == 1)
+        has_imaginary ? few.operator()<1, true>() : few.operator()<1, false>();
+    else
+        has_imaginary ? few.operator()<2, true>() : few.operator()<2, false>();
 }
