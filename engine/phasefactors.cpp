@@ -3,10 +3,12 @@
 #include "processorfeatures.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -203,11 +205,10 @@ struct product_list {
 };
 
 // The coefficients where every reflection has one or two products once swapped: the cosines'
-// product and, with two, the one with sines on the axes marked. Rows of zeros stand for parts that
-// none has; without imaginary parts, none are added.
-template <int count, bool imaginary>
+// product and the second one (none where it is 0). Rows of zeros stand for parts that none has;
+// without imaginary parts, none are added.
+template <int second, bool imaginary>
 struct few_products {
-    bool sine[3];
     const double* real[2];
     const double* imaginary_parts[2];
 };
@@ -259,12 +260,14 @@ inline void gather(const double* triples, const int* entries, wide_lanes& c, wid
     s = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
 }
 
-// The sums over the products of reflections [r, r + lanes of V), from their cosines and sines,
-// in the order of the products.
+// The sums over the products of reflections [r, r + lanes of V), in the order of the products.
 template <class V>
-[[gnu::always_inline]] inline void sum_products(const product_list& list, const V c[3], const V s[3], int r, V& sum_re,
+[[gnu::always_inline]] inline void sum_products(const product_list& list, const axis_tables& axes, int r, V& sum_re,
                                                 V& sum_im)
 {
+    V c[3], s[3];
+    for (int a = 0; a < 3; ++a)
+        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
 #pragma GCC unroll 8
     for (int p = 0; p < 8; ++p) {
@@ -280,16 +283,21 @@ template <class V>
 
 // The same where they have one or two: the products as sum_products forms them, without its tests
 // of the list.
-template <class V, int count, bool imaginary>
-[[gnu::always_inline]] inline void sum_products(const few_products<count, imaginary>& list, const V c[3], const V s[3],
+template <class V, int second, bool imaginary>
+[[gnu::always_inline]] inline void sum_products(const few_products<second, imaginary>& list, const axis_tables& axes,
                                                 int r, V& sum_re, V& sum_im)
 {
+    V c[3], s[3], other[3];
+    for (int a = 0; a < 3; ++a) {
+        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
+        other[a] = (second >> a & 1) != 0 ? s[a] : c[a];
+    }
     const V cosines = c[0] * (c[1] * c[2]);
     sum_re += load_at(list.real[0] + r, V{}) * cosines;
     if constexpr (imaginary)
         sum_im += load_at(list.imaginary_parts[0] + r, V{}) * cosines;
-    if constexpr (count == 2) {
-        const V product = (list.sine[0] ? s[0] : c[0]) * ((list.sine[1] ? s[1] : c[1]) * (list.sine[2] ? s[2] : c[2]));
+    if constexpr (second != 0) {
+        const V product = other[0] * (other[1] * other[2]);
         sum_re += load_at(list.real[1] + r, V{}) * product;
         if constexpr (imaginary)
             sum_im += load_at(list.imaginary_parts[1] + r, V{}) * product;
@@ -303,11 +311,8 @@ template <class V, class Products>
                                                   double weight, int r, double* sum_a, double* sum_b,
                                                   const image_rows& rows)
 {
-    V c[3], s[3];
-    for (int a = 0; a < 3; ++a)
-        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
     V sum_re{}, sum_im{};
-    sum_products(list, c, s, r, sum_re, sum_im);
+    sum_products(list, axes, r, sum_re, sum_im);
     const V scale = load_at(f + r, V{}) * weight;
     const V term_a = scale * sum_re, term_b = scale * sum_im;
     store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
@@ -456,6 +461,29 @@ void dispatch_image_sums(const axis_tables& axes, const Products& list, const do
     all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
+// The kernels of one or two products, one for each second product (0: none) without and with
+// imaginary parts: with the products known to the compiler, no product is chosen at run time.
+using few_products_sums = void (*)(const axis_tables& axes, const double* const real[2],
+                                   const double* const imaginary[2], const double* f, double weight, int first,
+                                   int last, double* sum_a, double* sum_b, const image_rows& rows);
+
+template <int second, bool imaginary>
+void few_products_kernel(const axis_tables& axes, const double* const real[2], const double* const imaginary_parts[2],
+                         const double* f, double weight, int first, int last, double* sum_a, double* sum_b,
+                         const image_rows& rows)
+{
+    const few_products<second, imaginary> list{{real[0], real[1]}, {imaginary_parts[0], imaginary_parts[1]}};
+    dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+}
+
+template <std::size_t... n>
+constexpr std::array<few_products_sums, sizeof...(n)> few_products_kernels(std::index_sequence<n...>)
+{
+    return {few_products_kernel<n % 8, (n >= 8)>...};
+}
+
+constexpr auto few_products_table = few_products_kernels(std::make_index_sequence<16>{});
+
 }  // namespace
 
 void cis_turns(double t, double& c, double& s)
@@ -590,10 +618,10 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
     }
     // One or two products after the swaps: swapped once more, all alike, so that the first is the
     // cosines' product (no sum of more than two terms, so the order is free).
-    const int products = std::popcount(used);
-    few_products_ = products <= 2 ? std::max(products, 1) : 0;
-    if (few_products_ != 0) {
-        const int shift = used == 0 ? 0 : std::countr_zero(used);
+    few_products_ = std::popcount(used) <= 2;
+    second_product_ = 0;
+    if (few_products_ && used != 0) {
+        const int shift = std::countr_zero(used);
         for (int& swap : swaps)
             swap ^= shift;
         second_product_ = (static_cast<int>(std::bit_width(used)) - 1) ^ shift;
@@ -647,26 +675,18 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
     product_list list;
     for (const product_term& term : terms_)
         (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
-    if (few_products_ == 0) {
+    if (!few_products_) {
         dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
     // The few products: the cosines' (0) and the second one's, zeros where a part has none.
-    const int second = few_products_ == 2 ? second_product_ : 0;
+    const int second = second_product_;
     const double* zeros = zeros_.data();
     const double* real[2] = {list.real[0] ? list.real[0] : zeros, list.real[second] ? list.real[second] : zeros};
     const double* imaginary[2] = {list.imaginary[0] ? list.imaginary[0] : zeros,
                                   list.imaginary[second] ? list.imaginary[second] : zeros};
-    const bool sine[3] = {(second & 1) != 0, (second & 2) != 0, (second & 4) != 0};
-    auto few = [&]<int count, bool with_imaginary>() {
-        const few_products<count, with_imaginary> products{
-            {sine[0], sine[1], sine[2]}, {real[0], real[1]}, {imaginary[0], imaginary[1]}};
-        dispatch_image_sums(axes, products, f, weight, first, last, sum_a, sum_b, rows);
-    };
     const bool has_imaginary =
         std::any_of(terms_.begin(), terms_.end(), [](const product_term& t) { return t.imaginary; });
-    if (few_products_ == 1)
-        has_imaginary ? few.operator()<1, true>() : few.operator()<1, false>();
-    else
-        has_imaginary ? few.operator()<2, true>() : few.operator()<2, false>();
+    few_products_table[second + (has_imaginary ? 8 : 0)](axes, real, imaginary, f, weight, first, last, sum_a, sum_b,
+                                                         rows);
 }

@@ -76,9 +76,9 @@ private:
     // (cos, sin, cos) of the indices from the lowest on: three times its index's place, one more
     // where the reflection swaps the axis's cosine and sine.
     std::vector<int> entries_[3];
-    // 1 or 2: every reflection has that many products at most once swapped, the cosines' product
-    // and the second one; 0: more.
-    int few_products_ = 0;
+    // Whether every reflection has two products at most once swapped: the cosines' product and the
+    // second one (0: none).
+    bool few_products_ = false;
     int second_product_ = 0;
     std::vector<double> zeros_;  // the coefficients of a part that no reflection has
     int lowest_[3] = {0, 0, 0};
