@@ -342,34 +342,20 @@ template <bool wide = false, class Products>
         put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
-// cos and sin of 2π n v for the n in [lowest, lowest + count), lowest <= 0, into tables with room
-// for the lanes of V less one entries more. The entries of n >= 0 are calculated, whole lanes at a
-// time; those of n < 0 are mirrored where -n is among them, which gives the very bits a calculation
-// would (the phase reduction and the polynomials are odd or even to the last bit).
+// cos and sin of 2π n v for the n in [lowest, lowest + count) into tables with room for the lanes
+// of V less one entries more, whole lanes at a time.
 template <class V = lanes>
 [[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* cosines, double* sines)
 {
     constexpr int width = sizeof(V) / sizeof(double);
-    const int zero = -lowest;
-    int calculated_end = zero;
-    for (; calculated_end < count; calculated_end += width) {
-        const double base = calculated_end - zero;
+    for (int j = 0; j < count; j += width) {
         V n;
         for (int i = 0; i < width; ++i)
-            n[i] = base + i;
+            n[i] = lowest + j + i;
         V c, s;
         cis_body(n * v, c, s);
-        store(cosines + calculated_end, c);
-        store(sines + calculated_end, s);
-    }
-    for (int j = 0; j < zero; ++j) {
-        const int mirror = 2 * zero - j;
-        if (mirror < calculated_end) {
-            cosines[j] = cosines[mirror];
-            sines[j] = -sines[mirror];
-        } else {
-            cis_body(static_cast<double>(j - zero) * v, cosines[j], sines[j]);
-        }
+        store(cosines + j, c);
+        store(sines + j, s);
     }
 }
 

@@ -68,8 +68,8 @@ TEST(PhaseFactors, QuarterTurnsAreExact)
     }
 }
 
-// Tables of negative indices are mirrored from the positive ones: that must be the very bits the
-// calculation of a minus phase gives, ties of the reduction included.
+// A minus phase gives the mirrored bits, ties of the reduction included: the reduction and the
+// polynomials are odd or even to the last bit.
 TEST(PhaseFactors, MinusPhaseGivesTheMirroredBits)
 {
     std::vector<double> phases = sample_phases();
