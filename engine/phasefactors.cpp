@@ -342,10 +342,10 @@ template <bool wide = false, class Products>
         put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
-// cos and sin of 2π n v for the n in [lowest, lowest + count) into tables with room for the lanes
-// of V less one entries more, whole lanes at a time.
+// cos, sin and cos again of 2π n v for the n in [lowest, lowest + count), whole lanes at a time,
+// into a table of triples with room for the lanes of V less one triples more.
 template <class V = lanes>
-[[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* cosines, double* sines)
+[[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* triples)
 {
     constexpr int width = sizeof(V) / sizeof(double);
     for (int j = 0; j < count; j += width) {
@@ -354,8 +354,11 @@ template <class V = lanes>
             n[i] = lowest + j + i;
         V c, s;
         cis_body(n * v, c, s);
-        store(cosines + j, c);
-        store(sines + j, s);
+        for (int i = 0; i < width; ++i) {
+            triples[3 * (j + i)] = c[i];
+            triples[3 * (j + i) + 1] = s[i];
+            triples[3 * (j + i) + 2] = c[i];
+        }
     }
 }
 
@@ -378,10 +381,9 @@ __attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes
     all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
-__attribute__((target("avx2"))) void fill_axis_table_avx2(int lowest, int count, double v, double* cosines,
-                                                          double* sines)
+__attribute__((target("avx2"))) void fill_axis_table_avx2(int lowest, int count, double v, double* triples)
 {
-    fill_axis_table(lowest, count, v, cosines, sines);
+    fill_axis_table(lowest, count, v, triples);
 }
 
 __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
@@ -398,10 +400,9 @@ __attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows,
     all_terms<paired, true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-__attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int count, double v, double* cosines,
-                                                               double* sines)
+__attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int count, double v, double* triples)
 {
-    fill_axis_table<wide_lanes>(lowest, count, v, cosines, sines);
+    fill_axis_table<wide_lanes>(lowest, count, v, triples);
 }
 
 template <class Products>
@@ -635,26 +636,18 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b, const image_rows& rows) const
 {
-    thread_local std::vector<double> cosines[3], sines[3], triples[3];
+    thread_local std::vector<double> triples[3];
     axis_tables axes{};
     for (int a = 0; a < 3; ++a) {
-        const auto room = static_cast<std::size_t>(span_[a] + wide_lane_count - 1);
-        cosines[a].resize(room);
-        sines[a].resize(room);
+        triples[a].resize(3 * static_cast<std::size_t>(span_[a] + wide_lane_count - 1));
 #if defined(__x86_64__) || defined(__i386__)
         if (has_avx512())
-            fill_axis_table_avx512(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
+            fill_axis_table_avx512(lowest_[a], span_[a], position[a], triples[a].data());
         else if (has_avx2())
-            fill_axis_table_avx2(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
+            fill_axis_table_avx2(lowest_[a], span_[a], position[a], triples[a].data());
         else
 #endif
-            fill_axis_table(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
-        triples[a].resize(3 * static_cast<std::size_t>(span_[a]));
-        for (int n = 0; n < span_[a]; ++n) {
-            triples[a][3 * n] = cosines[a][n];
-            triples[a][3 * n + 1] = sines[a][n];
-            triples[a][3 * n + 2] = cosines[a][n];
-        }
+            fill_axis_table(lowest_[a], span_[a], position[a], triples[a].data());
         axes.triples[a] = triples[a].data();
         axes.entries[a] = entries_[a].data();
     }
