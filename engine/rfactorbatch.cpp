@@ -40,6 +40,15 @@ struct lane_pass {
     double* group_sums;
 };
 
+// A group's sums stored part by part, each part a store of its vector: copied as one array, the
+// parts would be kept in memory, through the whole loop, instead of in registers.
+template <class V, int parts>
+[[gnu::always_inline]] inline void store_sums(double* to, const V (&sums)[parts])
+{
+    for (int p = 0; p < parts; ++p)
+        std::memcpy(to + p * (sizeof(V) / sizeof(double)), &sums[p], sizeof(V));
+}
+
 // The lanes' calculated intensities go into the sums as soon as they are known: the sum of all
 // included ones and that of their group, each lane in the order of the list; then the groups'
 // differences from the observed sums. Every lane does the scalar operations in the scalar order.
@@ -75,12 +84,12 @@ template <class V>
                 for (int p = 0; p < parts; ++p)
                     calculated[p] += value[p];
         }
-        std::memcpy(pass.group_sums + g * lanes, in_group, sizeof in_group);
+        store_sums(pass.group_sums + g * lanes, in_group);
     }
     for (int n = 0; n < pass.tail_count; ++n)
         for (V& sum : in_group)
             sum += pass.tail[n];
-    std::memcpy(pass.group_sums + (pass.group_count - 1) * lanes, in_group, sizeof in_group);
+    store_sums(pass.group_sums + (pass.group_count - 1) * lanes, in_group);
     lane_values total;
     std::memcpy(&total, calculated, sizeof total);
     lane_values scale;
