@@ -180,12 +180,18 @@ bool rfactor_batch::same_groups(int last, int end) const
                               point_of_inflection, max_weight};
     if (!(inputs == inputs_) || !std::equal(seen_ends_.begin(), seen_ends_.end(), peak_group_ends().begin() + first_))
         return false;
+    // Compared bit by bit: whole numbers compare without the floating-point test for unordered
+    // values. Where bits and values disagree (zeros of both signs, NaN), taking the groups again
+    // or keeping them gives the same groups.
+    const auto same = [](double x, double y) {
+        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    };
     for (int r = first_; r <= end; ++r) {
         const reflection_record& record = reflections[r];
-        const int i = r - first_;
-        if (seen_[i].i_obs != record.i_obs || seen_[i].theta != record.theta ||
-            seen_[i].multiplicity != record.multiplicity || seen_[i].lp != record.lp ||
-            seen_[i].include != record.include || seen_[i].s2 != record.s2)
+        const reflection_inputs& seen = seen_[r - first_];
+        if (!same(seen.i_obs, record.i_obs) || !same(seen.theta, record.theta) ||
+            seen.multiplicity != record.multiplicity || !same(seen.lp, record.lp) || seen.include != record.include ||
+            !same(seen.s2, record.s2))
             return false;
     }
     return true;
