@@ -506,6 +506,43 @@ double cosine_sum(const phase_rows& rows, int count, const double position[3])
 
 namespace {
 
+// Per reflection, the coefficients of the eight products of sines (bits) and cosines: the real
+// parts, then the imaginary ones. V_p = i^|p| sum over the operators of exp(2πi h·t) times the
+// signs of the sine axes, the image's factor being the product over the axes of (cos + i sign sin);
+// a part that cancels to rounding noise is zero.
+std::vector<double> product_coefficients(const double* h, const double* k, const double* l, int count,
+                                         const std::vector<axis_operator>& ops)
+{
+    std::vector<double> re(8 * static_cast<std::size_t>(count)), im(8 * static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r)
+        for (const axis_operator& op : ops) {
+            double c, s;
+            cis_turns(h[r] * op.translation[0] + k[r] * op.translation[1] + l[r] * op.translation[2], c, s);
+            for (int p = 0; p < 8; ++p) {
+                double sign = 1;
+                for (int a = 0; a < 3; ++a)
+                    if ((p >> a & 1) != 0)
+                        sign *= op.sign[a];
+                re[8 * r + p] += sign * c;
+                im[8 * r + p] += sign * s;
+            }
+        }
+    const double noise = 1e-12 * static_cast<double>(ops.size());
+    std::vector<double> parts(16 * static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r)
+        for (int p = 0; p < 8; ++p) {
+            // The parts of i^q (re + i im).
+            const int quarter_turns = std::popcount(static_cast<unsigned>(p)) % 4;
+            const double x = re[8 * r + p], y = im[8 * r + p];
+            const double rotated[4][2] = {{x, y}, {-y, x}, {-x, -y}, {y, -x}};
+            for (int part = 0; part < 2; ++part) {
+                const double v = rotated[quarter_turns][part];
+                parts[16 * r + 8 * part + p] = std::fabs(v) <= noise ? 0 : v;
+            }
+        }
+    return parts;
+}
+
 // Whether the products p whose parts are not zero keep their order when taken as p ^ swap, or are
 // no more than two: a sum of more terms must add them in the order of the products, as the sums
 // over every product did.
@@ -523,65 +560,16 @@ bool keeps_order(const double* parts, int swap)
     return ordered || count <= 2;
 }
 
-}  // namespace
-
-void image_phase_sums::prepare(const double* h, const double* k, const double* l, int count,
-                               const std::vector<axis_operator>& ops)
+// Which products a reflection has depends on its class (the parities of its indices against the
+// translations); the classes' sets are mostly one set with sines and cosines swapped on some axes.
+// Each reflection swaps (bit a: axis a) those of the axes that bring its products into the set
+// chosen so far, or add the fewest to it, in the same order, so that every reflection sums the
+// same few products. Returns the set, a bit per product.
+unsigned choose_swaps(const std::vector<double>& parts, std::vector<int>& swaps)
 {
-    const double* indices[3] = {h, k, l};
-    std::vector<int> offsets[3];
-    for (int a = 0; a < 3; ++a) {
-        int low = 0, high = 0;
-        for (int r = 0; r < count; ++r) {
-            low = std::min(low, static_cast<int>(indices[a][r]));
-            high = std::max(high, static_cast<int>(indices[a][r]));
-        }
-        lowest_[a] = low;
-        span_[a] = high - low + 1;
-        offsets[a].resize(static_cast<std::size_t>(count));
-        for (int r = 0; r < count; ++r)
-            offsets[a][r] = static_cast<int>(indices[a][r]) - low;
-    }
-    // Per reflection and product p of sines (bits) and cosines, the coefficient
-    // V_p = i^|p| sum over the operators of exp(2πi h·t) times the signs of the sine axes: the
-    // image's factor is the product over the axes of (cos + i sign sin).
-    std::vector<double> re(8 * static_cast<std::size_t>(count)), im(8 * static_cast<std::size_t>(count));
-    for (int r = 0; r < count; ++r)
-        for (const axis_operator& op : ops) {
-            double c, s;
-            cis_turns(h[r] * op.translation[0] + k[r] * op.translation[1] + l[r] * op.translation[2], c, s);
-            for (int p = 0; p < 8; ++p) {
-                double sign = 1;
-                for (int a = 0; a < 3; ++a)
-                    if ((p >> a & 1) != 0)
-                        sign *= op.sign[a];
-                re[8 * r + p] += sign * c;
-                im[8 * r + p] += sign * s;
-            }
-        }
-    // The parts of i^q (re + i im) wanted, a sum that cancels to rounding noise being one that
-    // cancels: per reflection, the real parts of the eight products, then the imaginary ones.
-    const double noise = 1e-12 * static_cast<double>(ops.size());
-    std::vector<double> parts(16 * static_cast<std::size_t>(count));
-    for (int r = 0; r < count; ++r)
-        for (int p = 0; p < 8; ++p) {
-            const int quarter_turns = std::popcount(static_cast<unsigned>(p)) % 4;
-            const double x = re[8 * r + p], y = im[8 * r + p];
-            const double rotated[4][2] = {{x, y}, {-y, x}, {-x, -y}, {y, -x}};
-            for (int part = 0; part < 2; ++part) {
-                const double v = rotated[quarter_turns][part];
-                parts[16 * r + 8 * part + p] = std::fabs(v) <= noise ? 0 : v;
-            }
-        }
-    // Which products a reflection has depends on its class (the parities of its indices against
-    // the translations); the classes' sets are mostly one set with sines and cosines swapped on
-    // some axes. Each reflection swaps those of the axes that bring its products into the set
-    // chosen so far, or add the fewest to it, in the same order, so that every reflection sums
-    // the same few products.
-    std::vector<int> swaps(static_cast<std::size_t>(count));
     unsigned used = 0;
-    for (int r = 0; r < count; ++r) {
-        const double* part = &parts[16 * static_cast<std::size_t>(r)];
+    for (std::size_t r = 0; r < swaps.size(); ++r) {
+        const double* part = &parts[16 * r];
         unsigned own = 0;
         for (int p = 0; p < 8; ++p)
             if (part[p] != 0 || part[8 + p] != 0)
@@ -603,6 +591,27 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
             if ((own >> p & 1) != 0)
                 used |= 1u << (p ^ best);
     }
+    return used;
+}
+
+}  // namespace
+
+void image_phase_sums::prepare(const double* h, const double* k, const double* l, int count,
+                               const std::vector<axis_operator>& ops)
+{
+    const double* indices[3] = {h, k, l};
+    for (int a = 0; a < 3; ++a) {
+        int low = 0, high = 0;
+        for (int r = 0; r < count; ++r) {
+            low = std::min(low, static_cast<int>(indices[a][r]));
+            high = std::max(high, static_cast<int>(indices[a][r]));
+        }
+        lowest_[a] = low;
+        span_[a] = high - low + 1;
+    }
+    const std::vector<double> parts = product_coefficients(h, k, l, count, ops);
+    std::vector<int> swaps(static_cast<std::size_t>(count));
+    const unsigned used = choose_swaps(parts, swaps);
     // One or two products after the swaps: swapped once more, all alike, so that the first is the
     // cosines' product (no sum of more than two terms, so the order is free).
     few_products_ = std::popcount(used) <= 2;
@@ -617,7 +626,7 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
     for (int a = 0; a < 3; ++a) {
         entries_[a].resize(static_cast<std::size_t>(count));
         for (int r = 0; r < count; ++r)
-            entries_[a][r] = 3 * offsets[a][r] + (swaps[r] >> a & 1);
+            entries_[a][r] = 3 * (static_cast<int>(indices[a][r]) - lowest_[a]) + (swaps[r] >> a & 1);
     }
     terms_.clear();
     for (int p = 0; p < 8; ++p)
