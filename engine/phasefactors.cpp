@@ -3,10 +3,12 @@
 #include "processorfeatures.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -202,24 +204,34 @@ struct product_list {
     const double* imaginary[8] = {};
 };
 
-// The cosine and sine tables of the three axes, each entry's cosine and sine side by side, and
-// each reflection's place in them.
-struct axis_tables {
-    const double* pairs[3];
-    const int* offsets[3];
+// The coefficients where every reflection has one or two products once swapped: the cosines'
+// product and the second one (none where it is 0). Rows of zeros stand for parts that none has;
+// without imaginary parts, none are added.
+template <int second, bool imaginary>
+struct few_products {
+    const double* real[2];
+    const double* imaginary_parts[2];
 };
 
-inline void gather(const double* pairs, const int* offsets, double& c, double& s)
+// The cosine and sine tables of the three axes, each entry as its cosine, sine and cosine again,
+// and each reflection's place in them: where its cosine and sine start, or its sine and cosine
+// where the reflection swaps them.
+struct axis_tables {
+    const double* triples[3];
+    const int* entries[3];
+};
+
+inline void gather(const double* triples, const int* entries, double& c, double& s)
 {
-    c = pairs[2 * offsets[0]];
-    s = pairs[2 * offsets[0] + 1];
+    c = triples[entries[0]];
+    s = triples[entries[0] + 1];
 }
 
-inline void gather(const double* pairs, const int* offsets, lanes& c, lanes& s)
+inline void gather(const double* triples, const int* entries, lanes& c, lanes& s)
 {
     const double* p[4];
     for (int i = 0; i < 4; ++i)
-        p[i] = pairs + 2 * offsets[i];
+        p[i] = triples + entries[i];
     // Copied from arrays: a vector built from its elements is set element by element into its old
     // value, which the compiler then warns of as uninitialised.
     const double cosines[4] = {p[0][0], p[1][0], p[2][0], p[3][0]};
@@ -230,13 +242,13 @@ inline void gather(const double* pairs, const int* offsets, lanes& c, lanes& s)
 
 // Eight entries as four loads of two pairs each into two registers, then one shuffle each for the
 // cosines and the sines, instead of sixteen single loads.
-inline void gather(const double* pairs, const int* offsets, wide_lanes& c, wide_lanes& s)
+inline void gather(const double* triples, const int* entries, wide_lanes& c, wide_lanes& s)
 {
     using pair_lanes = double __attribute__((vector_size(16)));
     using half_lanes = double __attribute__((vector_size(32)));
     pair_lanes p[8];
     for (int i = 0; i < 8; ++i)
-        std::memcpy(&p[i], pairs + 2 * offsets[i], sizeof p[i]);
+        std::memcpy(&p[i], triples + entries[i], sizeof p[i]);
     // Even entries in one register, odd ones in the other: c0 s0 c2 s2 ... and c1 s1 c3 s3 ...
     const half_lanes even_low = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3);
     const half_lanes even_high = __builtin_shufflevector(p[4], p[6], 0, 1, 2, 3);
@@ -248,18 +260,15 @@ inline void gather(const double* pairs, const int* offsets, wide_lanes& c, wide_
     s = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
 }
 
-// The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
-// rows given, also stored in them.
+// The sums over the products of reflections [r, r + lanes of V), in the order of the products.
 template <class V>
-[[gnu::always_inline]] inline void put_image_sums(const axis_tables& axes, const product_list& list, const double* f,
-                                                  double weight, int r, double* sum_a, double* sum_b,
-                                                  const image_rows& rows)
+[[gnu::always_inline]] inline void sum_products(const product_list& list, const axis_tables& axes, int r, V& sum_re,
+                                                V& sum_im)
 {
     V c[3], s[3];
     for (int a = 0; a < 3; ++a)
-        gather(axes.pairs[a], axes.offsets[a] + r, c[a], s[a]);
+        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
-    V sum_re{}, sum_im{};
 #pragma GCC unroll 8
     for (int p = 0; p < 8; ++p) {
         if (!list.real[p] && !list.imaginary[p])
@@ -270,6 +279,40 @@ template <class V>
         if (list.imaginary[p])
             sum_im += load_at(list.imaginary[p] + r, V{}) * product;
     }
+}
+
+// The same where they have one or two: the products as sum_products forms them, without its tests
+// of the list.
+template <class V, int second, bool imaginary>
+[[gnu::always_inline]] inline void sum_products(const few_products<second, imaginary>& list, const axis_tables& axes,
+                                                int r, V& sum_re, V& sum_im)
+{
+    V c[3], s[3], other[3];
+    for (int a = 0; a < 3; ++a) {
+        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
+        other[a] = (second >> a & 1) != 0 ? s[a] : c[a];
+    }
+    const V cosines = c[0] * (c[1] * c[2]);
+    sum_re += load_at(list.real[0] + r, V{}) * cosines;
+    if constexpr (imaginary)
+        sum_im += load_at(list.imaginary_parts[0] + r, V{}) * cosines;
+    if constexpr (second != 0) {
+        const V product = other[0] * (other[1] * other[2]);
+        sum_re += load_at(list.real[1] + r, V{}) * product;
+        if constexpr (imaginary)
+            sum_im += load_at(list.imaginary_parts[1] + r, V{}) * product;
+    }
+}
+
+// The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
+// rows given, also stored in them.
+template <class V, class Products>
+[[gnu::always_inline]] inline void put_image_sums(const axis_tables& axes, const Products& list, const double* f,
+                                                  double weight, int r, double* sum_a, double* sum_b,
+                                                  const image_rows& rows)
+{
+    V sum_re{}, sum_im{};
+    sum_products(list, axes, r, sum_re, sum_im);
     const V scale = load_at(f + r, V{}) * weight;
     const V term_a = scale * sum_re, term_b = scale * sum_im;
     store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
@@ -280,14 +323,14 @@ template <class V>
     }
 }
 
-template <bool wide = false>
-[[gnu::always_inline]] inline void all_image_sums(const axis_tables& passed_axes, const product_list& passed_list,
+template <bool wide = false, class Products>
+[[gnu::always_inline]] inline void all_image_sums(const axis_tables& passed_axes, const Products& passed_list,
                                                   const double* f, double weight, int first, int last, double* sum_a,
                                                   double* sum_b, const image_rows& passed_rows)
 {
     // Locals, whose pointers no store of a sum can change, so that they are not loaded again.
     const axis_tables axes = passed_axes;
-    const product_list list = passed_list;
+    const Products list = passed_list;
     const image_rows rows = passed_rows;
     int r = first;
     if constexpr (wide)
@@ -299,33 +342,22 @@ template <bool wide = false>
         put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
-// cos and sin of 2π n v for the n in [lowest, lowest + count), lowest <= 0, into tables with room
-// for the lanes of V less one entries more. The entries of n >= 0 are calculated, whole lanes at a
-// time; those of n < 0 are mirrored where -n is among them, which gives the very bits a calculation
-// would (the phase reduction and the polynomials are odd or even to the last bit).
+// cos, sin and cos again of 2π n v for the n in [lowest, lowest + count), whole lanes at a time,
+// into a table of triples with room for the lanes of V less one triples more.
 template <class V = lanes>
-[[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* cosines, double* sines)
+[[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* triples)
 {
     constexpr int width = sizeof(V) / sizeof(double);
-    const int zero = -lowest;
-    int calculated_end = zero;
-    for (; calculated_end < count; calculated_end += width) {
-        const double base = calculated_end - zero;
+    for (int j = 0; j < count; j += width) {
         V n;
         for (int i = 0; i < width; ++i)
-            n[i] = base + i;
+            n[i] = lowest + j + i;
         V c, s;
         cis_body(n * v, c, s);
-        store(cosines + calculated_end, c);
-        store(sines + calculated_end, s);
-    }
-    for (int j = 0; j < zero; ++j) {
-        const int mirror = 2 * zero - j;
-        if (mirror < calculated_end) {
-            cosines[j] = cosines[mirror];
-            sines[j] = -sines[mirror];
-        } else {
-            cis_body(static_cast<double>(j - zero) * v, cosines[j], sines[j]);
+        for (int i = 0; i < width; ++i) {
+            triples[3 * (j + i)] = c[i];
+            triples[3 * (j + i) + 1] = s[i];
+            triples[3 * (j + i) + 2] = c[i];
         }
     }
 }
@@ -341,17 +373,17 @@ __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, doub
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-__attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes, const product_list& list,
-                                                         const double* f, double weight, int first, int last,
-                                                         double* sum_a, double* sum_b, const image_rows& rows)
+template <class Products>
+__attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes, const Products& list, const double* f,
+                                                         double weight, int first, int last, double* sum_a,
+                                                         double* sum_b, const image_rows& rows)
 {
     all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
-__attribute__((target("avx2"))) void fill_axis_table_avx2(int lowest, int count, double v, double* cosines,
-                                                          double* sines)
+__attribute__((target("avx2"))) void fill_axis_table_avx2(int lowest, int count, double v, double* triples)
 {
-    fill_axis_table(lowest, count, v, cosines, sines);
+    fill_axis_table(lowest, count, v, triples);
 }
 
 __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
@@ -368,13 +400,13 @@ __attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows,
     all_terms<paired, true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-__attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int count, double v, double* cosines,
-                                                               double* sines)
+__attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int count, double v, double* triples)
 {
-    fill_axis_table<wide_lanes>(lowest, count, v, cosines, sines);
+    fill_axis_table<wide_lanes>(lowest, count, v, triples);
 }
 
-__attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const product_list& list,
+template <class Products>
+__attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const Products& list,
                                                               const double* f, double weight, int first, int last,
                                                               double* sum_a, double* sum_b, const image_rows& rows)
 {
@@ -398,6 +430,46 @@ void dispatch_terms(const phase_rows& rows, double weight, const double position
 #endif
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
+
+template <class Products>
+void dispatch_image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first,
+                         int last, double* sum_a, double* sum_b, const image_rows& rows)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512()) {
+        all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        return;
+    }
+    if (has_avx2()) {
+        all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        return;
+    }
+#endif
+    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+}
+
+// The kernels of one or two products, one for each second product (0: none) without and with
+// imaginary parts: with the products known to the compiler, no product is chosen at run time.
+using few_products_sums = void (*)(const axis_tables& axes, const double* const real[2],
+                                   const double* const imaginary[2], const double* f, double weight, int first,
+                                   int last, double* sum_a, double* sum_b, const image_rows& rows);
+
+template <int second, bool imaginary>
+void few_products_kernel(const axis_tables& axes, const double* const real[2], const double* const imaginary_parts[2],
+                         const double* f, double weight, int first, int last, double* sum_a, double* sum_b,
+                         const image_rows& rows)
+{
+    const few_products<second, imaginary> list{{real[0], real[1]}, {imaginary_parts[0], imaginary_parts[1]}};
+    dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+}
+
+template <std::size_t... n>
+constexpr std::array<few_products_sums, sizeof...(n)> few_products_kernels(std::index_sequence<n...>)
+{
+    return {few_products_kernel<n % 8, (n >= 8)>...};
+}
+
+constexpr auto few_products_table = few_products_kernels(std::make_index_sequence<16>{});
 
 }  // namespace
 
@@ -432,25 +504,15 @@ double cosine_sum(const phase_rows& rows, int count, const double position[3])
     return weighted_cosines(rows, count, position);
 }
 
-void image_phase_sums::prepare(const double* h, const double* k, const double* l, int count,
-                               const std::vector<axis_operator>& ops)
+namespace {
+
+// Per reflection, the coefficients of the eight products of sines (bits) and cosines: the real
+// parts, then the imaginary ones. V_p = i^|p| sum over the operators of exp(2πi h·t) times the
+// signs of the sine axes, the image's factor being the product over the axes of (cos + i sign sin);
+// a part that cancels to rounding noise is zero.
+std::vector<double> product_coefficients(const double* h, const double* k, const double* l, int count,
+                                         const std::vector<axis_operator>& ops)
 {
-    const double* indices[3] = {h, k, l};
-    for (int a = 0; a < 3; ++a) {
-        int low = 0, high = 0;
-        for (int r = 0; r < count; ++r) {
-            low = std::min(low, static_cast<int>(indices[a][r]));
-            high = std::max(high, static_cast<int>(indices[a][r]));
-        }
-        lowest_[a] = low;
-        span_[a] = high - low + 1;
-        offsets_[a].resize(static_cast<std::size_t>(count));
-        for (int r = 0; r < count; ++r)
-            offsets_[a][r] = static_cast<int>(indices[a][r]) - low;
-    }
-    // Per reflection and product p of sines (bits) and cosines, the coefficient
-    // V_p = i^|p| sum over the operators of exp(2πi h·t) times the signs of the sine axes: the
-    // image's factor is the product over the axes of (cos + i sign sin).
     std::vector<double> re(8 * static_cast<std::size_t>(count)), im(8 * static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r)
         for (const axis_operator& op : ops) {
@@ -465,67 +527,154 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
                 im[8 * r + p] += sign * s;
             }
         }
-    // A sum that cancels to rounding noise is a sum that cancels.
     const double noise = 1e-12 * static_cast<double>(ops.size());
-    terms_.clear();
-    for (int p = 0; p < 8; ++p) {
-        const int quarter_turns = std::popcount(static_cast<unsigned>(p)) % 4;
-        for (bool imaginary : {false, true}) {
-            product_term term{p, imaginary, std::vector<double>(static_cast<std::size_t>(count))};
-            bool used = false;
-            for (int r = 0; r < count; ++r) {
-                // The part of i^q (re + i im) wanted.
-                const double x = re[8 * r + p], y = im[8 * r + p];
-                const double parts[4][2] = {{x, y}, {-y, x}, {-x, -y}, {y, -x}};
-                double v = parts[quarter_turns][imaginary ? 1 : 0];
-                if (std::fabs(v) <= noise)
-                    v = 0;
-                term.coefficients[r] = v;
-                used = used || v != 0;
+    std::vector<double> parts(16 * static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r)
+        for (int p = 0; p < 8; ++p) {
+            // The parts of i^q (re + i im).
+            const int quarter_turns = std::popcount(static_cast<unsigned>(p)) % 4;
+            const double x = re[8 * r + p], y = im[8 * r + p];
+            const double rotated[4][2] = {{x, y}, {-y, x}, {-x, -y}, {y, -x}};
+            for (int part = 0; part < 2; ++part) {
+                const double v = rotated[quarter_turns][part];
+                parts[16 * r + 8 * part + p] = std::fabs(v) <= noise ? 0 : v;
             }
-            if (used)
+        }
+    return parts;
+}
+
+// Whether the products p whose parts are not zero keep their order when taken as p ^ swap, or are
+// no more than two: a sum of more terms must add them in the order of the products, as the sums
+// over every product did.
+bool keeps_order(const double* parts, int swap)
+{
+    int count = 0, previous = -1;
+    bool ordered = true;
+    for (int p = 0; p < 8; ++p) {
+        if (parts[p] == 0)
+            continue;
+        ++count;
+        ordered = ordered && (p ^ swap) > previous;
+        previous = p ^ swap;
+    }
+    return ordered || count <= 2;
+}
+
+// Which products a reflection has depends on its class (the parities of its indices against the
+// translations); the classes' sets are mostly one set with sines and cosines swapped on some axes.
+// Each reflection swaps (bit a: axis a) those of the axes that bring its products into the set
+// chosen so far, or add the fewest to it, in the same order, so that every reflection sums the
+// same few products. Returns the set, a bit per product.
+unsigned choose_swaps(const std::vector<double>& parts, std::vector<int>& swaps)
+{
+    unsigned used = 0;
+    for (std::size_t r = 0; r < swaps.size(); ++r) {
+        const double* part = &parts[16 * r];
+        unsigned own = 0;
+        for (int p = 0; p < 8; ++p)
+            if (part[p] != 0 || part[8 + p] != 0)
+                own |= 1u << p;
+        int best = 0, fewest = 9;
+        for (int swap = 0; swap < 8; ++swap) {
+            unsigned swapped = 0;
+            for (int p = 0; p < 8; ++p)
+                if ((own >> p & 1) != 0)
+                    swapped |= 1u << (p ^ swap);
+            const int added = std::popcount(swapped & ~used);
+            if (added < fewest && keeps_order(part, swap) && keeps_order(part + 8, swap)) {
+                best = swap;
+                fewest = added;
+            }
+        }
+        swaps[r] = best;
+        for (int p = 0; p < 8; ++p)
+            if ((own >> p & 1) != 0)
+                used |= 1u << (p ^ best);
+    }
+    return used;
+}
+
+}  // namespace
+
+void image_phase_sums::prepare(const double* h, const double* k, const double* l, int count,
+                               const std::vector<axis_operator>& ops)
+{
+    const double* indices[3] = {h, k, l};
+    for (int a = 0; a < 3; ++a) {
+        int low = 0, high = 0;
+        for (int r = 0; r < count; ++r) {
+            low = std::min(low, static_cast<int>(indices[a][r]));
+            high = std::max(high, static_cast<int>(indices[a][r]));
+        }
+        lowest_[a] = low;
+        span_[a] = high - low + 1;
+    }
+    const std::vector<double> parts = product_coefficients(h, k, l, count, ops);
+    std::vector<int> swaps(static_cast<std::size_t>(count));
+    const unsigned used = choose_swaps(parts, swaps);
+    // One or two products after the swaps: swapped once more, all alike, so that the first is the
+    // cosines' product (no sum of more than two terms, so the order is free).
+    few_products_ = std::popcount(used) <= 2;
+    second_product_ = 0;
+    if (few_products_ && used != 0) {
+        const int shift = std::countr_zero(used);
+        for (int& swap : swaps)
+            swap ^= shift;
+        second_product_ = (static_cast<int>(std::bit_width(used)) - 1) ^ shift;
+    }
+    zeros_.assign(static_cast<std::size_t>(count), 0.0);
+    for (int a = 0; a < 3; ++a) {
+        entries_[a].resize(static_cast<std::size_t>(count));
+        for (int r = 0; r < count; ++r)
+            entries_[a][r] = 3 * (static_cast<int>(indices[a][r]) - lowest_[a]) + (swaps[r] >> a & 1);
+    }
+    terms_.clear();
+    for (int p = 0; p < 8; ++p)
+        for (int part = 0; part < 2; ++part) {
+            product_term term{p, part == 1, std::vector<double>(static_cast<std::size_t>(count))};
+            bool nonzero = false;
+            for (int r = 0; r < count; ++r) {
+                term.coefficients[r] = parts[16 * r + 8 * part + (p ^ swaps[r])];
+                nonzero = nonzero || term.coefficients[r] != 0;
+            }
+            if (nonzero)
                 terms_.push_back(std::move(term));
         }
-    }
 }
 
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b, const image_rows& rows) const
 {
-    thread_local std::vector<double> cosines[3], sines[3], pairs[3];
+    thread_local std::vector<double> triples[3];
     axis_tables axes{};
     for (int a = 0; a < 3; ++a) {
-        const auto room = static_cast<std::size_t>(span_[a] + wide_lane_count - 1);
-        cosines[a].resize(room);
-        sines[a].resize(room);
+        triples[a].resize(3 * static_cast<std::size_t>(span_[a] + wide_lane_count - 1));
 #if defined(__x86_64__) || defined(__i386__)
         if (has_avx512())
-            fill_axis_table_avx512(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
+            fill_axis_table_avx512(lowest_[a], span_[a], position[a], triples[a].data());
         else if (has_avx2())
-            fill_axis_table_avx2(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
+            fill_axis_table_avx2(lowest_[a], span_[a], position[a], triples[a].data());
         else
 #endif
-            fill_axis_table(lowest_[a], span_[a], position[a], cosines[a].data(), sines[a].data());
-        pairs[a].resize(2 * static_cast<std::size_t>(span_[a]));
-        for (int n = 0; n < span_[a]; ++n) {
-            pairs[a][2 * n] = cosines[a][n];
-            pairs[a][2 * n + 1] = sines[a][n];
-        }
-        axes.pairs[a] = pairs[a].data();
-        axes.offsets[a] = offsets_[a].data();
+            fill_axis_table(lowest_[a], span_[a], position[a], triples[a].data());
+        axes.triples[a] = triples[a].data();
+        axes.entries[a] = entries_[a].data();
     }
     product_list list;
     for (const product_term& term : terms_)
         (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512()) {
-        all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    if (!few_products_) {
+        dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
-    if (has_avx2()) {
-        all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b, rows);
-        return;
-    }
-#endif
-    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    // The few products: the cosines' (0) and the second one's, zeros where a part has none.
+    const int second = second_product_;
+    const double* zeros = zeros_.data();
+    const double* real[2] = {list.real[0] ? list.real[0] : zeros, list.real[second] ? list.real[second] : zeros};
+    const double* imaginary[2] = {list.imaginary[0] ? list.imaginary[0] : zeros,
+                                  list.imaginary[second] ? list.imaginary[second] : zeros};
+    const bool has_imaginary =
+        std::any_of(terms_.begin(), terms_.end(), [](const product_term& t) { return t.imaginary; });
+    few_products_table[second + (has_imaginary ? 8 : 0)](axes, real, imaginary, f, weight, first, last, sum_a, sum_b,
+                                                         rows);
 }

@@ -51,6 +51,9 @@ struct axis_operator {
 // of cos or sin of 2π h x, 2π k y and 2π l z, with coefficients that depend on the indices and the
 // group alone; the cosines and sines come from tables over each axis's index range, so an atom
 // costs three short tables and a few products per reflection, whatever the number of images.
+// Most products' coefficients are zero for a reflection, which ones depending on its class (the
+// parities of its indices); a reflection may swap an axis's cosine and sine, which turns its
+// products into those of another class, so that all reflections share the few products summed.
 class image_phase_sums {
 public:
     // Sets the coefficients up for the reflections' indices (whole numbers) and the operators.
@@ -62,12 +65,22 @@ public:
 
 private:
     struct product_term {
-        int product;  // bit 0: sin of the h phase, bit 1: of the k phase, bit 2: of the l phase
+        // bit 0: sin of the h phase (cos where a reflection swaps them), bit 1: of the k phase,
+        // bit 2: of the l phase
+        int product;
         bool imaginary;
         std::vector<double> coefficients;  // one per reflection
     };
     std::vector<product_term> terms_;
-    std::vector<int> offsets_[3];  // per reflection, its index minus the axis's lowest index
+    // Per reflection, where its cosine and sine of the axis start in the axis's table of triples
+    // (cos, sin, cos) of the indices from the lowest on: three times its index's place, one more
+    // where the reflection swaps the axis's cosine and sine.
+    std::vector<int> entries_[3];
+    // Whether every reflection has two products at most once swapped: the cosines' product and the
+    // second one (0: none).
+    bool few_products_ = false;
+    int second_product_ = 0;
+    std::vector<double> zeros_;  // the coefficients of a part that no reflection has
     int lowest_[3] = {0, 0, 0};
     int span_[3] = {0, 0, 0};
 };

@@ -31,7 +31,7 @@ struct lane_pass {
     const char* included;
     const double* factors;  // the lanes' temperature factors, lanes values a reflection
     int count;
-    const int* group_ends;
+    const char* closes_group;
     const double* weights;
     const double* observed;
     int group_count;
@@ -39,6 +39,15 @@ struct lane_pass {
     int tail_count;
     double* group_sums;
 };
+
+// A group's sums stored part by part, each part a store of its vector: copied as one array, the
+// parts would be kept in memory, through the whole loop, instead of in registers.
+template <class V, int parts>
+[[gnu::always_inline]] inline void store_sums(double* to, const V (&sums)[parts])
+{
+    for (int p = 0; p < parts; ++p)
+        std::memcpy(to + p * (sizeof(V) / sizeof(double)), &sums[p], sizeof(V));
+}
 
 // The lanes' calculated intensities go into the sums as soon as they are known: the sum of all
 // included ones and that of their group, each lane in the order of the list; then the groups'
@@ -58,29 +67,38 @@ template <class V>
     const lane_pass pass = passed;
     V calculated[parts] = {};
     V in_group[parts] = {};
-    int i = 0;
-    for (int g = 0; g < pass.group_count; ++g) {
-        for (V& sum : in_group)
-            sum = V{};
-        for (const int end = std::min(pass.group_ends[g], pass.count - 1); i <= end; ++i) {
-            V value[parts];
-            for (int p = 0; p < parts; ++p) {
-                V t;
-                std::memcpy(&t, pass.factors + i * lanes + p * width, sizeof t);
-                const V at = pass.a[i] * t, bt = pass.b[i] * t;
-                value[p] = pass.factor[i] * (at * at + bt * bt);
-                in_group[p] += value[p];
-            }
-            if (pass.included[i])
-                for (int p = 0; p < parts; ++p)
-                    calculated[p] += value[p];
+    // One loop over the reflections, a group's sums stored at its last one: most groups hold one
+    // or two reflections, so a loop per group would cost about as much as their sums.
+    double* group_sums = pass.group_sums;
+    for (int i = 0; i < pass.count; ++i) {
+        V value[parts];
+        for (int p = 0; p < parts; ++p) {
+            V t;
+            std::memcpy(&t, pass.factors + i * lanes + p * width, sizeof t);
+            const V at = pass.a[i] * t, bt = pass.b[i] * t;
+            value[p] = pass.factor[i] * (at * at + bt * bt);
+            in_group[p] += value[p];
         }
-        std::memcpy(pass.group_sums + g * lanes, in_group, sizeof in_group);
+        if (pass.included[i])
+            for (int p = 0; p < parts; ++p)
+                calculated[p] += value[p];
+        if (pass.closes_group[i]) {
+            store_sums(group_sums, in_group);
+            group_sums += lanes;
+            for (V& sum : in_group)
+                sum = V{};
+        }
     }
-    for (int n = 0; n < pass.tail_count; ++n)
-        for (V& sum : in_group)
-            sum += pass.tail[n];
-    std::memcpy(pass.group_sums + (pass.group_count - 1) * lanes, in_group, sizeof in_group);
+    // The last group also takes the calculated intensities beyond the range.
+    if (pass.tail_count > 0) {
+        double* last_sums = pass.group_sums + (pass.group_count - 1) * lanes;
+        for (int p = 0; p < parts; ++p)
+            std::memcpy(&in_group[p], last_sums + p * width, sizeof(V));
+        for (int n = 0; n < pass.tail_count; ++n)
+            for (V& sum : in_group)
+                sum += pass.tail[n];
+        store_sums(last_sums, in_group);
+    }
     lane_values total;
     std::memcpy(&total, calculated, sizeof total);
     lane_values scale;
@@ -162,12 +180,18 @@ bool rfactor_batch::same_groups(int last, int end) const
                               point_of_inflection, max_weight};
     if (!(inputs == inputs_) || !std::equal(seen_ends_.begin(), seen_ends_.end(), peak_group_ends().begin() + first_))
         return false;
+    // Compared bit by bit: whole numbers compare without the floating-point test for unordered
+    // values. Where bits and values disagree (zeros of both signs, NaN), taking the groups again
+    // or keeping them gives the same groups.
+    const auto same = [](double x, double y) {
+        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    };
     for (int r = first_; r <= end; ++r) {
         const reflection_record& record = reflections[r];
-        const int i = r - first_;
-        if (seen_[i].i_obs != record.i_obs || seen_[i].theta != record.theta ||
-            seen_[i].multiplicity != record.multiplicity || seen_[i].lp != record.lp ||
-            seen_[i].include != record.include || seen_[i].s2 != record.s2)
+        const reflection_inputs& seen = seen_[r - first_];
+        if (!same(seen.i_obs, record.i_obs) || !same(seen.theta, record.theta) ||
+            seen.multiplicity != record.multiplicity || !same(seen.lp, record.lp) || seen.include != record.include ||
+            !same(seen.s2, record.s2))
             return false;
     }
     return true;
@@ -192,7 +216,7 @@ void rfactor_batch::take_groups(int last, int end)
         factor_[i] = record.multiplicity * record.lp;
         included_[i] = record.include > 0;
     }
-    group_ends_.clear();
+    closes_group_.assign(count_, 0);
     weights_.clear();
     observed_.clear();
     largest_weight_ = 1;
@@ -203,11 +227,11 @@ void rfactor_batch::take_groups(int last, int end)
         double observed = 0;
         for (int n = r; n <= group_last; ++n)
             observed += reflections[n].i_obs;
-        group_ends_.push_back(group_last - first_);
+        closes_group_[std::min(group_last, last) - first_] = 1;
         weights_.push_back(weight);
         observed_.push_back(cut_background(observed));
     }
-    group_sums_.resize(group_ends_.size() * lanes);
+    group_sums_.resize(weights_.size() * lanes);
     blocks_.clear();
 }
 
@@ -257,10 +281,10 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
                          included_.data(),
                          lane_factors(b, count),
                          count_,
-                         group_ends_.data(),
+                         closes_group_.data(),
                          weights_.data(),
                          observed_.data(),
-                         static_cast<int>(group_ends_.size()),
+                         static_cast<int>(weights_.size()),
                          tail_.data(),
                          static_cast<int>(tail_.size()),
                          group_sums_.data()};

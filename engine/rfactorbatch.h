@@ -63,9 +63,8 @@ private:
     int count_ = 0;  // reflections in the range
     std::vector<double> a_, b_, factor_;  // the parts; multiplicity times Lorentz-polarisation
     std::vector<char> included_;
-    // The peak groups: last reflection counted from the range's first, high-angle weight (1
-    // unweighted), observed sum with the background cut.
-    std::vector<int> group_ends_;
+    std::vector<char> closes_group_;  // per reflection of the range: whether its group ends there
+    // The peak groups: high-angle weight (1 unweighted), observed sum with the background cut.
     std::vector<double> weights_, observed_;
     std::vector<double> tail_;  // the calculated intensities the last group takes from beyond the range
     double largest_weight_ = 1;

@@ -68,8 +68,8 @@ TEST(PhaseFactors, QuarterTurnsAreExact)
     }
 }
 
-// Tables of negative indices are mirrored from the positive ones: that must be the very bits the
-// calculation of a minus phase gives, ties of the reduction included.
+// A minus phase gives the mirrored bits, ties of the reduction included: the reduction and the
+// polynomials are odd or even to the last bit.
 TEST(PhaseFactors, MinusPhaseGivesTheMirroredBits)
 {
     std::vector<double> phases = sample_phases();
@@ -147,4 +147,138 @@ TEST(PhaseFactors, WeightedCosineSumAgreesWithTheLibrary)
         column->resize(48, 0.0);
     const phase_rows padded{kx.data(), ky.data(), kz.data(), f.data()};
     EXPECT_EQ(cosine_sum(padded, 48, delta), sum);
+}
+
+namespace {
+
+struct image_group {
+    const char* name;
+    std::vector<axis_operator> ops;
+};
+
+// Operators as image_phase_sums takes them: signs and translations, centrings as operators of
+// their own.
+std::vector<image_group> image_groups()
+{
+    const double h = 0.5, q = 0.25;
+    return {
+        {"P 1 21/c 1",
+         {{{1, 1, 1}, {0, 0, 0}}, {{-1, 1, -1}, {0, h, h}}, {{-1, -1, -1}, {0, 0, 0}}, {{1, -1, 1}, {0, h, h}}}},
+        {"P n m a",
+         {{{1, 1, 1}, {0, 0, 0}},
+          {{-1, -1, 1}, {h, 0, h}},
+          {{-1, 1, -1}, {0, h, 0}},
+          {{1, -1, -1}, {h, h, h}},
+          {{-1, -1, -1}, {0, 0, 0}},
+          {{1, 1, -1}, {h, 0, h}},
+          {{1, -1, 1}, {0, h, 0}},
+          {{-1, 1, 1}, {h, h, h}}}},
+        {"P 21 21 21",
+         {{{1, 1, 1}, {0, 0, 0}}, {{-1, -1, 1}, {h, 0, h}}, {{-1, 1, -1}, {0, h, h}}, {{1, -1, -1}, {h, h, 0}}}},
+        {"P 1 21 1", {{{1, 1, 1}, {0, 0, 0}}, {{-1, 1, -1}, {0, h, 0}}}},
+        {"C 1", {{{1, 1, 1}, {0, 0, 0}}, {{1, 1, 1}, {h, h, 0}}}},
+        {"F 1 d 1",
+         {{{1, 1, 1}, {0, 0, 0}},
+          {{1, 1, 1}, {0, h, h}},
+          {{1, 1, 1}, {h, 0, h}},
+          {{1, 1, 1}, {h, h, 0}},
+          {{1, -1, 1}, {q, 0, q}},
+          {{1, -1, 1}, {q, h, q + h}},
+          {{1, -1, 1}, {q + h, 0, q + h}},
+          {{1, -1, 1}, {q + h, h, q}}}},
+        // No group: operators whose classes have four imaginary parts that the swap bringing them
+        // to the products used so far would add in another order.
+        {"four operators",
+         {{{1, 1, 1}, {0, 0, 0}}, {{1, 1, -1}, {0, h, h}}, {{-1, -1, 1}, {0, h, 0}}, {{-1, -1, 1}, {h, h, 0}}}},
+    };
+}
+
+// A reflection's sum over all eight products in their order, with the coefficients as defined:
+// V_p = i^|p| times the sum over the operators of exp(2πi h·t) and the signs of the sine axes, a
+// part below rounding noise being zero.
+void dense_image_sum(const std::vector<axis_operator>& ops, const double index[3], const double position[3],
+                     double& sum_re, double& sum_im)
+{
+    double c[3], s[3];
+    for (int a = 0; a < 3; ++a)
+        cis_turns(index[a] * position[a], c[a], s[a]);
+    double re[8] = {}, im[8] = {};
+    for (const axis_operator& op : ops) {
+        double phase_c, phase_s;
+        cis_turns(index[0] * op.translation[0] + index[1] * op.translation[1] + index[2] * op.translation[2], phase_c,
+                  phase_s);
+        for (int p = 0; p < 8; ++p) {
+            double sign = 1;
+            for (int a = 0; a < 3; ++a)
+                if ((p >> a & 1) != 0)
+                    sign *= op.sign[a];
+            re[p] += sign * phase_c;
+            im[p] += sign * phase_s;
+        }
+    }
+    const double noise = 1e-12 * static_cast<double>(ops.size());
+    sum_re = 0;
+    sum_im = 0;
+    for (int p = 0; p < 8; ++p) {
+        const double x = re[p], y = im[p];
+        const double rotated[4][2] = {{x, y}, {-y, x}, {-x, -y}, {y, -x}};
+        const double* parts = rotated[std::popcount(static_cast<unsigned>(p)) % 4];
+        const double real = std::fabs(parts[0]) <= noise ? 0 : parts[0];
+        const double imaginary = std::fabs(parts[1]) <= noise ? 0 : parts[1];
+        const double product =
+            ((p & 1) != 0 ? s[0] : c[0]) * (((p & 2) != 0 ? s[1] : c[1]) * ((p & 4) != 0 ? s[2] : c[2]));
+        sum_re += real * product;
+        sum_im += imaginary * product;
+    }
+}
+
+}  // namespace
+
+// The image sums add only the products that a reflection's class leaves, with cosines and sines
+// swapped where that makes the classes alike: the same bits as the sum over all eight products,
+// for groups of one, two and more products per reflection, real and complex, in every lane and the
+// tail, over part of the list.
+TEST(PhaseFactors, ImageSumsGiveTheBitsOfTheSumOverEveryProduct)
+{
+    const int count = 61;
+    std::vector<double> h, k, l, f;
+    for (int r = 0; r < count; ++r) {
+        h.push_back((7 * r) % 11 - 5);
+        k.push_back((5 * r) % 13 - 6);
+        l.push_back((3 * r) % 9 - 4);
+        f.push_back(6.0 / (1 + 0.1 * r));
+    }
+    const double position[3] = {0.1234567, 0.7654321, 0.3141593};
+    const double weight = 0.75;
+    for (const image_group& group : image_groups()) {
+        SCOPED_TRACE(group.name);
+        image_phase_sums sums;
+        sums.prepare(h.data(), k.data(), l.data(), count, group.ops);
+        for (int first : {0, 3}) {
+            const int last = count - 1 - first;
+            std::vector<double> sum_a(count), sum_b(count), row_a(count, -9), row_b(count, -9);
+            for (int r = 0; r < count; ++r) {
+                sum_a[r] = 0.5 * r;
+                sum_b[r] = -0.25 * r;
+            }
+            sums.add_images(f.data(), weight, position, first, last, sum_a.data(), sum_b.data(),
+                            {row_a.data(), row_b.data()});
+            for (int r = 0; r < count; ++r) {
+                SCOPED_TRACE(r);
+                if (r < first || r > last) {
+                    EXPECT_EQ(sum_a[r], 0.5 * r);  // outside the range: untouched
+                    EXPECT_EQ(row_a[r], -9);
+                    continue;
+                }
+                const double index[3] = {h[r], k[r], l[r]};
+                double re, im;
+                dense_image_sum(group.ops, index, position, re, im);
+                const double scale = f[r] * weight;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(row_a[r]), std::bit_cast<std::uint64_t>(scale * re));
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(row_b[r]), std::bit_cast<std::uint64_t>(scale * im));
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(sum_a[r]), std::bit_cast<std::uint64_t>(0.5 * r + scale * re));
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(sum_b[r]), std::bit_cast<std::uint64_t>(-0.25 * r + scale * im));
+            }
+        }
+    }
 }
