@@ -5,6 +5,7 @@
 #include "parameters.h"
 #include "spacegroup.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -213,6 +214,83 @@ TEST_F(CellAtomsTest, UpdateAfterAMoveTakenBack)
             copy_atom_record(atoms[atom], start);
             update_cell();
         }
+        expect_cell_of_a_whole_expansion();
+    }
+}
+
+// A move may change one of an atom's two points alone: a turned molecule keeps its references, a
+// changed reference keeps the position. Each point's images are placed again, taken from before, or
+// kept, on its own; the cell is the one a whole expansion makes after every step, also when one point
+// goes back to where it stood before while the other moves on.
+TEST_F(CellAtomsTest, UpdateKeepsOrTakesBackEachPointOnItsOwn)
+{
+    struct step {
+        const char* what;
+        std::vector<double> position, reference;  // empty: as it stands
+    };
+    const step steps[] = {
+        {"position alone", {0.47, 0.53, 0.61}, {}},
+        {"position back to before, reference on", {0.4, 0.5, 0.6}, {0.38, 0.52, 0.57}},
+        {"reference across the side", {}, {1.02, 0.5, 0.6}},
+        {"reference back to before, position on", {0.99, 0.31, 0.6}, {0.38, 0.52, 0.57}},
+        {"position across the side", {1.01, 0.31, 0.6}, {}},
+        {"both back to before", {0.99, 0.31, 0.6}, {0.38, 0.52, 0.57}},
+    };
+    load_space_group("p-1");
+    add_atom(0.9, 0.8, 0.7);
+    int a = add_atom(0.4, 0.5, 0.6);
+    int b = add_atom(0.5, 0.5, 0.6);
+    bond(a, b, 0, 0, 0);
+    const std::vector<atom_record> start(atoms.begin(), atoms.begin() + atom_count);
+    // The check expands the whole cell, which forgets the places from before: each step is checked
+    // after the steps up to it, made from the start.
+    for (const step& last : steps) {
+        SCOPED_TRACE(last.what);
+        std::copy(start.begin(), start.end(), atoms.begin());
+        expand_cell();
+        for (const step* s = steps; s <= &last; ++s) {
+            atom_record& atom = atoms[a];
+            if (!s->position.empty())
+                atom.x = s->position[0], atom.y = s->position[1], atom.z = s->position[2];
+            if (!s->reference.empty())
+                atom.reference_x = s->reference[0], atom.reference_y = s->reference[1],
+                atom.reference_z = s->reference[2];
+            wrap_atom_into_cell(a);
+            update_cell();
+        }
+        expect_cell_of_a_whole_expansion();
+    }
+}
+
+// An image that moves within its grid cell keeps its entry there: the duplicate test still finds an
+// image on it at its new position, across a side of the grid cell too, and none at the old one.
+TEST_F(CellAtomsTest, UpdateFindsImagesThatMovedWithinTheirGridCell)
+{
+    struct change {
+        const char* what;
+        int atom;
+        double x, y, z;
+    };
+    // The grid cells are 1/64 of the cell wide: 0.2 and 0.2031249 share one, 0.2031251 lies in the
+    // next. Atoms on each other's images: the later one's image is dropped.
+    const change changes[] = {
+        {"a small move", 0, 0.20001, 0.30001, 0.40001},
+        {"the other onto its inverted image", 1, 0.79999, 0.69999, 0.59999},
+        {"off it, its inverted image across the side of the first's grid cell", 1, 0.7968749, 0.7, 0.6},
+        {"the first to that side, onto the other's inverted image", 0, 0.2031249, 0.3, 0.4},
+        {"off it again", 0, 0.2, 0.3, 0.4},
+        {"the other onto where the first stood before", 1, 0.79999, 0.69999, 0.59999},
+    };
+    set_parameter({"", "allow_molecules_on_special_pos", "0"});
+    load_space_group("p-1");
+    add_atom(0.2, 0.3, 0.4);
+    add_atom(0.1, 0.9, 0.5);
+    expand_cell();
+    for (const change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const double position[3] = {c.x, c.y, c.z};
+        place_atom(c.atom, position);
+        update_cell();
         expect_cell_of_a_whole_expansion();
     }
 }
