@@ -31,24 +31,30 @@ constexpr double duplicate_distance = 1e-4;
 // at images near the new one instead of at every image made so far.
 class image_grid {
 public:
-    // The grid cells within the duplicate distance of a position: its own and, where it lies that
-    // close to a side, the neighbour; the margin takes in whatever the rounding might add.
-    struct span {
+    // Where a position falls: its grid cell's bucket, and the grid cells within the duplicate
+    // distance of it, its own and, where it lies that close to a side, the neighbour; the margin
+    // takes in whatever the rounding might add.
+    struct spot {
+        std::size_t bucket;
         int low[3], high[3];
+        bool alone;  // its own grid cell is the only one, as for most positions
     };
 
-    static span span_of(const double position[3])
+    spot spot_of(const double position[3]) const
     {
         constexpr double reach = duplicate_distance * cells + 1e-6;
-        span around;
+        spot at;
+        int cell[3];
         for (int a = 0; a < 3; ++a) {
             const double scaled = position[a] * cells;
-            const int cell = floor_to_int(scaled);
-            const double offset = scaled - cell;
-            around.low[a] = cell - static_cast<int>(offset < reach);
-            around.high[a] = cell + static_cast<int>(offset > 1 - reach);
+            cell[a] = floor_to_int(scaled);
+            const double offset = scaled - cell[a];
+            at.low[a] = cell[a] - static_cast<int>(offset < reach);
+            at.high[a] = cell[a] + static_cast<int>(offset > 1 - reach);
         }
-        return around;
+        at.bucket = bucket_of(cell[0], cell[1], cell[2]);
+        at.alone = at.low[0] == at.high[0] && at.low[1] == at.high[1] && at.low[2] == at.high[2];
+        return at;
     }
 
     void reset(std::size_t images)
@@ -62,45 +68,36 @@ public:
         mask_ = size - 1;
     }
 
-    // Enters the image with the span of its position.
-    void insert(int image, const double position[3], const span& around)
+    void insert(int image, const spot& at)
     {
-        const std::size_t bucket = bucket_of(cell_of(position[0]), cell_of(position[1]), cell_of(position[2]));
-        next_[image] = heads_[bucket];
-        heads_[bucket] = image;
-        placed_[image] = {bucket, around};
+        next_[image] = heads_[at.bucket];
+        heads_[at.bucket] = image;
+        placed_[image] = at;
     }
 
-    // Enters an image already in the grid again at its new position: the duplicate test takes the
+    // Enters an image already in the grid again at its new spot: the duplicate test takes the
     // earliest image it finds whatever the order of a bucket, so an image whose bucket stays keeps
     // its place there.
-    void move(int image, const double position[3])
+    void move(int image, const spot& at)
     {
-        const span around = span_of(position);
-        const std::size_t bucket = bucket_of(cell_of(position[0]), cell_of(position[1]), cell_of(position[2]));
-        if (bucket == placed_[image].bucket) {
-            placed_[image].around = around;
-            return;
+        if (at.bucket != placed_[image].bucket) {
+            remove(image);
+            next_[image] = heads_[at.bucket];
+            heads_[at.bucket] = image;
         }
-        remove(image);
-        next_[image] = heads_[bucket];
-        heads_[bucket] = image;
-        placed_[image] = {bucket, around};
+        placed_[image] = at;
     }
 
     // The earliest image of the type other than except lying within the duplicate distance of the
-    // position on every axis; -1 none.
-    int find(short type, const double position[3], const span& around, int except = -1) const
+    // position (at the spot) on every axis; -1 none.
+    int find(short type, const double position[3], const spot& at, int except = -1) const
     {
-        const int(&low)[3] = around.low;
-        const int(&high)[3] = around.high;
-        // Most positions lie that close to no side: their own cell is the only one.
-        if (low[0] == high[0] && low[1] == high[1] && low[2] == high[2])
-            return find_in_cell(bucket_of(low[0], low[1], low[2]), type, position, except, -1);
+        if (at.alone)
+            return find_in_cell(at.bucket, type, position, except, -1);
         int found = -1;
-        for (int i = low[0]; i <= high[0]; ++i)
-            for (int j = low[1]; j <= high[1]; ++j)
-                for (int k = low[2]; k <= high[2]; ++k)
+        for (int i = at.low[0]; i <= at.high[0]; ++i)
+            for (int j = at.low[1]; j <= at.high[1]; ++j)
+                for (int k = at.low[2]; k <= at.high[2]; ++k)
                     found = find_in_cell(bucket_of(i, j, k), type, position, except, found);
         return found;
     }
@@ -108,13 +105,11 @@ public:
     // find for an image in the grid, at the position it was entered with.
     int find_other(int image, short type, const double position[3]) const
     {
-        return find(type, position, placed_[image].around, image);
+        return find(type, position, placed_[image], image);
     }
 
 private:
     static constexpr int cells = 64;  // per axis; a cell is wider than the duplicate distance
-
-    static int cell_of(double v) { return floor_to_int(v * cells); }
 
     void remove(int image)
     {
@@ -146,15 +141,9 @@ private:
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
     }
 
-    // Where each image was entered, and the span the duplicate test of its position looks at.
-    struct placement {
-        std::size_t bucket;
-        span around;
-    };
-
     std::vector<int> heads_;
     std::vector<int> next_;
-    std::vector<placement> placed_;
+    std::vector<spot> placed_;  // where each image was entered
     std::size_t mask_ = 0;
 };
 
@@ -305,9 +294,9 @@ bool make_image(int m, int s, int c)
     const atom_record& atom = atoms[m];
     const image_place place = place_image(atom, s, c);
     const double* position = place[position_point].at;
-    const image_grid::span around = image_grid::span_of(position);
+    const image_grid::spot at = grid.spot_of(position);
     if (!(atom.bond_count > 0 && allow_molecules_on_special_pos == 0)) {
-        int found = grid.find(atom.type_index, position, around);
+        int found = grid.find(atom.type_index, position, at);
         if (found >= 0 && (allow_molecules_on_special_pos == 0 || cell_atom_parent[found] == m)) {
             pass_image[m] = found;
             return false;
@@ -316,7 +305,7 @@ bool make_image(int m, int s, int c)
 
     int index = cell_atom_count++;
     write_image(index, m, s, c, place);
-    grid.insert(index, position, around);
+    grid.insert(index, at);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
     return true;
@@ -476,7 +465,7 @@ void image_again(int m)
                                                      : place_point(now[p], s, c);
         layout.earlier_places[index] = layout.places[index];
         write_image(index, m, s, c, place);
-        grid.move(index, place[position_point].at);
+        grid.move(index, grid.spot_of(place[position_point].at));
     }
 }
 
