@@ -366,44 +366,92 @@ bond_measure measure_of_cell()
     return measure;
 }
 
-// Finds the translations under which the image's bonds keep the lengths of the asymmetric unit.
-// A translation that the lattice planes alone hold further apart than the length (with a margin
-// far above the rounding of either figure) is not measured.
+// Whether the image's bond keeps its length (the asymmetric unit's) under translation t.
+bool keeps_length(const atom_record& image, const bond_entry& bond, const short t[3], const bond_measure& measure)
+{
+    const atom_record& partner = cell_atoms[bond.partner];
+    const double position[3] = {image.x, image.y, image.z};
+    const double partner_position[3] = {partner.x, partner.y, partner.z};
+    return std::fabs(distance_in(measure.matrix, position, partner_position, t) - bond.value_1) <= 1e-8;
+}
+
+// Calls found(t) for the translations, each axis's -1, 0 and 1 with the first axis slowest, under
+// which the image's bond keeps its length, until found returns false. A translation that the
+// lattice planes alone hold further apart than the length (with a margin far above the rounding of
+// either figure) is not measured.
+template <class Found>
+void search_translations(const atom_record& image, const bond_entry& bond, const bond_measure& measure, Found found)
+{
+    const atom_record& partner = cell_atoms[bond.partner];
+    const double difference[3] = {image.x - partner.x, image.y - partner.y, image.z - partner.z};
+    const double longest = bond.value_1 + 1e-8 + 1e-6 + 1e-9 * std::fabs(bond.value_1);
+    bool possible[3][3];
+    for (int a = 0; a < 3; ++a)
+        for (int t = -1; t <= 1; ++t)
+            possible[a][t + 1] = !(std::fabs(difference[a] - t) * measure.spacing[a] > longest);
+    for (short t1 = -1; t1 <= 1; ++t1)
+        for (short t2 = -1; t2 <= 1; ++t2)
+            for (short t3 = -1; t3 <= 1; ++t3) {
+                const short t[3] = {t1, t2, t3};
+                if (possible[0][t1 + 1] && possible[1][t2 + 1] && possible[2][t3 + 1] &&
+                    keeps_length(image, bond, t, measure) && !found(t))
+                    return;
+            }
+}
+
+void set_translation(bond_entry& bond, const short t[3], short sign)
+{
+    for (int a = 0; a < 3; ++a)
+        bond.translation[a] = static_cast<short>(sign * t[a]);
+}
+
+// Finds the translation under which the image's bond b keeps its length: the one it has, else the
+// first the search finds, else none.
+void repair_bond(int index, int b, const bond_measure& measure)
+{
+    const atom_record& image = cell_atoms[index];
+    bond_entry& bond = cell_atoms[index].bonds[b];
+    if (keeps_length(image, bond, bond.translation, measure))
+        return;
+    constexpr short none[3] = {0, 0, 0};
+    set_translation(bond, none, 1);
+    search_translations(image, bond, measure, [&](const short t[3]) {
+        set_translation(bond, t, 1);
+        return false;
+    });
+}
+
 void repair_image_bonds(int index, const bond_measure& measure)
 {
-    atom_record& image = cell_atoms[index];
-    const double position[3] = {image.x, image.y, image.z};
-    for (int b = 0; b < image.bond_count; ++b) {
-        bond_entry& bond = image.bonds[b];
-        const atom_record& partner = cell_atoms[bond.partner];
-        const double partner_position[3] = {partner.x, partner.y, partner.z};
-        auto keeps_length = [&] {
-            return std::fabs(distance_in(measure.matrix, position, partner_position, bond.translation) -
-                             bond.value_1) <= 1e-8;
-        };
-        if (keeps_length())
-            continue;
-        const double difference[3] = {image.x - partner.x, image.y - partner.y, image.z - partner.z};
-        const double longest = bond.value_1 + 1e-8 + 1e-6 + 1e-9 * std::fabs(bond.value_1);
-        bool possible[3][3];
-        for (int a = 0; a < 3; ++a)
-            for (int t = -1; t <= 1; ++t)
-                possible[a][t + 1] = !(std::fabs(difference[a] - t) * measure.spacing[a] > longest);
-        bool repaired = false;
-        for (int t1 = -1; t1 <= 1 && !repaired; ++t1)
-            for (int t2 = -1; t2 <= 1 && !repaired; ++t2)
-                for (int t3 = -1; t3 <= 1 && !repaired; ++t3) {
-                    if (!possible[0][t1 + 1] || !possible[1][t2 + 1] || !possible[2][t3 + 1])
-                        continue;
-                    bond.translation[0] = static_cast<short>(t1);
-                    bond.translation[1] = static_cast<short>(t2);
-                    bond.translation[2] = static_cast<short>(t3);
-                    repaired = keeps_length();
-                }
-        if (!repaired)
-            for (short& t : bond.translation)
-                t = 0;
+    for (int b = 0; b < cell_atoms[index].bond_count; ++b)
+        repair_bond(index, b, measure);
+}
+
+// Repairs bond b of image i and bond r of image j, the bond back to i, both just linked without
+// translation. With the same length the two measure the same distances exactly, under opposite
+// translations: one search serves both, i taking the first translation found and j the last one
+// turned round, as its own search would.
+void repair_bond_pair(int i, int b, int j, int r, const bond_measure& measure)
+{
+    const atom_record& image = cell_atoms[i];
+    bond_entry& bond = cell_atoms[i].bonds[b];
+    bond_entry& back = cell_atoms[j].bonds[r];
+    if (std::memcmp(&bond.value_1, &back.value_1, sizeof bond.value_1) != 0) {
+        repair_bond(i, b, measure);
+        repair_bond(j, r, measure);
+        return;
     }
+    constexpr short none[3] = {0, 0, 0};
+    if (keeps_length(image, bond, none, measure))
+        return;
+    bool found = false;
+    search_translations(image, bond, measure, [&](const short t[3]) {
+        if (!found)
+            set_translation(bond, t, 1);
+        set_translation(back, t, -1);
+        found = true;
+        return true;
+    });
 }
 
 bool same_symmetry()
@@ -501,7 +549,7 @@ bool as_imaged(int atom)
 
 std::vector<int> changed;
 std::vector<int> relinked;  // atoms whose images' bonds are linked and measured again
-std::vector<char> is_changed;
+std::vector<char> is_changed, is_relinked;
 std::vector<double> lengths;
 
 // The atoms with bonds that changed or are bonded to one that did: the lengths of their bonds,
@@ -512,14 +560,59 @@ void find_relinked()
     for (int m : changed)
         is_changed[m] = 1;
     relinked.clear();
+    is_relinked.assign(static_cast<std::size_t>(atom_count), 0);
     for (int i = 0; i < atom_count; ++i) {
         const atom_record& atom = atoms[i];
         bool affected = is_changed[i] != 0;
         for (int b = 0; b < atom.bond_count && !affected; ++b)
             affected = is_changed[atom.bonds[b].partner] != 0;
-        if (affected && atom.bond_count > 0)
+        if (affected && atom.bond_count > 0) {
             relinked.push_back(i);
+            is_relinked[i] = 1;
+        }
     }
+}
+
+// The first bond of bond b's partner that leads back to atom m with the opposite translation; -1
+// none. A bond to the atom's own image is not its own way back.
+int bond_back(int m, int b)
+{
+    const bond_entry& bond = atoms[m].bonds[b];
+    const atom_record& partner = atoms[bond.partner];
+    for (int r = 0; r < partner.bond_count; ++r) {
+        const bond_entry& back = partner.bonds[r];
+        if (back.partner == m && back.translation[0] == -bond.translation[0] &&
+            back.translation[1] == -bond.translation[1] && back.translation[2] == -bond.translation[2] &&
+            !(bond.partner == m && r == b))
+            return r;
+    }
+    return -1;
+}
+
+std::vector<char> repaired_back;  // per bond, as first_bond counts them: repaired with its way back
+
+// Repairs the bonds of the relinked atoms' images. Two bonds that are each other's way back, both
+// relinked, are repaired together when the first of them comes.
+void repair_relinked_bonds()
+{
+    const bond_measure measure = measure_of_cell();
+    repaired_back.assign(bond_lengths.size(), 0);
+    for (int m : relinked)
+        for (int b = 0; b < atoms[m].bond_count; ++b) {
+            if (repaired_back[first_bond[m] + b] != 0)
+                continue;
+            const int p = atoms[m].bonds[b].partner;
+            const int r = is_relinked[p] != 0 ? bond_back(m, b) : -1;
+            const bool paired = r >= 0 && bond_back(p, r) == b;
+            if (paired)
+                repaired_back[first_bond[p] + r] = 1;
+            for (int n = 0; n < image_count[m]; ++n) {
+                if (paired)
+                    repair_bond_pair(image_table[m][n], b, image_table[p][n], r, measure);
+                else
+                    repair_bond(image_table[m][n], b, measure);
+            }
+        }
 }
 
 // Images again only the atoms that changed since the last whole expansion, and links and measures
@@ -555,7 +648,6 @@ bool image_changed_atoms()
                 return false;
         }
     if (!relinked.empty()) {
-        const bond_measure measure = measure_of_cell();
         for (int m : relinked) {
             lengths.resize(static_cast<std::size_t>(atoms[m].bond_count));
             for (int b = 0; b < atoms[m].bond_count; ++b)
@@ -564,9 +656,7 @@ bool image_changed_atoms()
                 link_image_bonds(m, image_table[m][n], lengths.data(),
                                  [n](int partner) { return image_table[partner][n]; });
         }
-        for (int m : relinked)
-            for (int n = 0; n < image_count[m]; ++n)
-                repair_image_bonds(image_table[m][n], measure);
+        repair_relinked_bonds();
     }
     for (int m : changed)
         copy_atom_record(layout.imaged[m], atoms[m]);

@@ -67,6 +67,25 @@ void place_atom(int atom, const double position[3])
     wrap_atom_into_cell(atom);
 }
 
+// One atom moved to a position.
+struct atom_move {
+    const char* what;
+    int atom;
+    double x, y, z;
+};
+
+// Makes the moves one by one, each followed by an update whose cell must be a whole expansion's.
+void expect_updates_as_whole_expansions(const std::vector<atom_move>& moves)
+{
+    for (const atom_move& move : moves) {
+        SCOPED_TRACE(move.what);
+        const double position[3] = {move.x, move.y, move.z};
+        place_atom(move.atom, position);
+        update_cell();
+        expect_cell_of_a_whole_expansion();
+    }
+}
+
 }  // namespace
 
 class CellAtomsTest : public EngineTest {
@@ -266,14 +285,9 @@ TEST_F(CellAtomsTest, UpdateKeepsOrTakesBackEachPointOnItsOwn)
 // image on it at its new position, across a side of the grid cell too, and none at the old one.
 TEST_F(CellAtomsTest, UpdateFindsImagesThatMovedWithinTheirGridCell)
 {
-    struct change {
-        const char* what;
-        int atom;
-        double x, y, z;
-    };
     // The grid cells are 1/64 of the cell wide: 0.2 and 0.2031249 share one, 0.2031251 lies in the
     // next. Atoms on each other's images: the later one's image is dropped.
-    const change changes[] = {
+    const std::vector<atom_move> changes = {
         {"a small move", 0, 0.20001, 0.30001, 0.40001},
         {"the other onto its inverted image", 1, 0.79999, 0.69999, 0.59999},
         {"off it, its inverted image across the side of the first's grid cell", 1, 0.7968749, 0.7, 0.6},
@@ -286,13 +300,28 @@ TEST_F(CellAtomsTest, UpdateFindsImagesThatMovedWithinTheirGridCell)
     add_atom(0.2, 0.3, 0.4);
     add_atom(0.1, 0.9, 0.5);
     expand_cell();
-    for (const change& c : changes) {
-        SCOPED_TRACE(c.what);
-        const double position[3] = {c.x, c.y, c.z};
-        place_atom(c.atom, position);
-        update_cell();
-        expect_cell_of_a_whole_expansion();
-    }
+    expect_updates_as_whole_expansions(changes);
+}
+
+// A bond and its way back are repaired together when their atoms move: the way back takes the
+// opposite of the last translation that keeps the length, which is its own first one. An atom bonded
+// to its own image one cell on keeps the length under two translations; a bond across the side of
+// the cell needs a translation in some images and none in others.
+TEST_F(CellAtomsTest, UpdateRepairsABondAndItsWayBackTogether)
+{
+    const std::vector<atom_move> changes = {
+        {"the atom bonded to its own image", 0, 0.7, 0.2, 0.1}, {"the same across the side", 0, 1.02, 0.2, 0.1},
+        {"one of a bonded pair", 1, 0.97, 0.45, 0.3},           {"the other one across the side", 2, 1.03, 0.45, 0.3},
+        {"the first one back inside", 1, 0.4, 0.45, 0.3},
+    };
+    load_space_group("p-1");
+    int lone = add_atom(0.3, 0.4, 0.5);
+    bond(lone, lone, 1, 0, 0);
+    int a = add_atom(0.95, 0.45, 0.3);
+    int b = add_atom(0.05, 0.45, 0.3);
+    bond(a, b, 1, 0, 0);
+    expand_cell();
+    expect_updates_as_whole_expansions(changes);
 }
 
 TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
