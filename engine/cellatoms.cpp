@@ -31,6 +31,32 @@ constexpr double duplicate_distance = 1e-4;
 // at images near the new one instead of at every image made so far.
 class image_grid {
 public:
+    // Where a position falls: its grid cell's bucket, and the grid cells within the duplicate
+    // distance of it, its own and, where it lies that close to a side, the neighbour; the margin
+    // takes in whatever the rounding might add.
+    struct spot {
+        std::size_t bucket;
+        int low[3], high[3];
+        bool alone;  // its own grid cell is the only one, as for most positions
+    };
+
+    spot spot_of(const double position[3]) const
+    {
+        constexpr double reach = duplicate_distance * cells + 1e-6;
+        spot at;
+        int cell[3];
+        for (int a = 0; a < 3; ++a) {
+            const double scaled = position[a] * cells;
+            cell[a] = floor_to_int(scaled);
+            const double offset = scaled - cell[a];
+            at.low[a] = cell[a] - static_cast<int>(offset < reach);
+            at.high[a] = cell[a] + static_cast<int>(offset > 1 - reach);
+        }
+        at.bucket = bucket_of(cell[0], cell[1], cell[2]);
+        at.alone = at.low[0] == at.high[0] && at.low[1] == at.high[1] && at.low[2] == at.high[2];
+        return at;
+    }
+
     void reset(std::size_t images)
     {
         std::size_t size = 1024;
@@ -38,58 +64,61 @@ public:
             size *= 2;
         heads_.assign(size, -1);
         next_.assign(images, -1);
-        bucket_of_image_.resize(images);
+        placed_.resize(images);
         mask_ = size - 1;
     }
 
-    void insert(int image, const double position[3])
+    void insert(int image, const spot& at)
     {
-        std::size_t bucket = bucket_of(cell_of(position[0]), cell_of(position[1]), cell_of(position[2]));
-        next_[image] = heads_[bucket];
-        heads_[bucket] = image;
-        bucket_of_image_[image] = bucket;
+        next_[image] = heads_[at.bucket];
+        heads_[at.bucket] = image;
+        placed_[image] = at;
     }
 
-    // Takes the image out again.
-    void remove(int image)
+    // Enters an image already in the grid again at its new spot: the duplicate test takes the
+    // earliest image it finds whatever the order of a bucket, so an image whose bucket stays keeps
+    // its place there.
+    void move(int image, const spot& at)
     {
-        int* link = &heads_[bucket_of_image_[image]];
-        while (*link >= 0 && *link != image)
-            link = &next_[*link];
-        if (*link == image)
-            *link = next_[image];
-    }
-
-    // The earliest image of the type other than except lying within the duplicate distance on
-    // every axis; -1 none.
-    int find(short type, const double position[3], int except = -1) const
-    {
-        // The grid cells within the duplicate distance: the position's own and, where it lies that
-        // close to a side, the neighbour; the margin takes in whatever the rounding might add.
-        constexpr double reach = duplicate_distance * cells + 1e-6;
-        int low[3], high[3];
-        for (int a = 0; a < 3; ++a) {
-            const double scaled = position[a] * cells;
-            const int cell = floor_to_int(scaled);
-            const double offset = scaled - cell;
-            low[a] = cell - static_cast<int>(offset < reach);
-            high[a] = cell + static_cast<int>(offset > 1 - reach);
+        if (at.bucket != placed_[image].bucket) {
+            remove(image);
+            next_[image] = heads_[at.bucket];
+            heads_[at.bucket] = image;
         }
-        // Most positions lie that close to no side: their own cell is the only one.
-        if (low[0] == high[0] && low[1] == high[1] && low[2] == high[2])
-            return find_in_cell(bucket_of(low[0], low[1], low[2]), type, position, except, -1);
+        placed_[image] = at;
+    }
+
+    // The earliest image of the type other than except lying within the duplicate distance of the
+    // position (at the spot) on every axis; -1 none.
+    int find(short type, const double position[3], const spot& at, int except = -1) const
+    {
+        if (at.alone)
+            return find_in_cell(at.bucket, type, position, except, -1);
         int found = -1;
-        for (int i = low[0]; i <= high[0]; ++i)
-            for (int j = low[1]; j <= high[1]; ++j)
-                for (int k = low[2]; k <= high[2]; ++k)
+        for (int i = at.low[0]; i <= at.high[0]; ++i)
+            for (int j = at.low[1]; j <= at.high[1]; ++j)
+                for (int k = at.low[2]; k <= at.high[2]; ++k)
                     found = find_in_cell(bucket_of(i, j, k), type, position, except, found);
         return found;
+    }
+
+    // find for an image in the grid, at the position it was entered with.
+    int find_other(int image, short type, const double position[3]) const
+    {
+        return find(type, position, placed_[image], image);
     }
 
 private:
     static constexpr int cells = 64;  // per axis; a cell is wider than the duplicate distance
 
-    static int cell_of(double v) { return floor_to_int(v * cells); }
+    void remove(int image)
+    {
+        int* link = &heads_[placed_[image].bucket];
+        while (*link >= 0 && *link != image)
+            link = &next_[*link];
+        if (*link == image)
+            *link = next_[image];
+    }
 
     // The earliest of found and the images of the bucket that find looks for.
     int find_in_cell(std::size_t bucket, short type, const double position[3], int except, int found) const
@@ -114,18 +143,28 @@ private:
 
     std::vector<int> heads_;
     std::vector<int> next_;
-    std::vector<std::size_t> bucket_of_image_;  // where each image was inserted
+    std::vector<spot> placed_;  // where each image was entered
     std::size_t mask_ = 0;
 };
 
 image_grid grid;
 std::vector<int> pass_image;  // per atom: the cell atom standing for its image in this pass
 
-// Where atom m's image under operator s and centring c lies, and the whole cells taken off.
-struct image_place {
-    double position[3], reference[3];
-    int whole[3], reference_whole[3];
+// An atom's two points, its position and its reference position, in this order.
+enum atom_point { position_point = 0, reference_point = 1 };
+using atom_points = std::array<std::array<double, 3>, 2>;
+
+atom_points points_of(const atom_record& atom)
+{
+    return {{{atom.x, atom.y, atom.z}, {atom.reference_x, atom.reference_y, atom.reference_z}}};
+}
+
+// Where a point of atom m lies under operator s and centring c, and the whole cells taken off.
+struct image_point {
+    double at[3];
+    int whole[3];
 };
+using image_place = std::array<image_point, 2>;  // by atom_point
 
 // What the last whole expansion was made from, when it kept every image of every atom: then an
 // atom that has changed since can be imaged again in its own cell atoms, as long as none of its
@@ -141,11 +180,12 @@ struct cell_layout {
     double matrix[3][3] = {};
     std::vector<atom_record> imaged;  // each atom as imaged, its used bond slots included
     std::vector<short> image_operator, image_centring;  // per cell atom
-    // Each cell atom's place as imaged, and its place before that: an atom that goes back to where
-    // it stood before (a rejected move taken back) finds its images' places there. The earlier
-    // position of each atom (x, y, z and the reference's) tells whether they are usable.
+    // Each cell atom's place as imaged, and its place before that: a point of an atom that stays
+    // where it was imaged (the reference of a turned molecule), or goes back to where it stood
+    // before (a rejected move taken back), finds its images' places there. The earlier points of
+    // each atom tell whether they are usable.
     std::vector<image_place> places, earlier_places;
-    std::vector<std::array<double, 6>> earlier_position;
+    std::vector<atom_points> earlier_points;
     std::vector<char> has_earlier;
 };
 cell_layout layout;
@@ -210,19 +250,21 @@ double apply_affine_row(const affine_row& map, const double coordinates[3])
     return map.t + map.m[0] * coordinates[0] + map.m[1] * coordinates[1] + map.m[2] * coordinates[2];
 }
 
+image_point place_point(const std::array<double, 3>& point, int s, int c)
+{
+    const affine_row* maps = &affine_rows[3 * static_cast<std::size_t>(s)];
+    image_point image;
+    for (int a = 0; a < 3; ++a) {
+        image.at[a] = apply_affine_row(maps[a], point.data()) + centring_vectors[c][a];
+        image.whole[a] = bring_into_cell(image.at[a]);
+    }
+    return image;
+}
+
 image_place place_image(const atom_record& atom, int s, int c)
 {
-    const double position[3] = {atom.x, atom.y, atom.z};
-    const double reference[3] = {atom.reference_x, atom.reference_y, atom.reference_z};
-    const affine_row* maps = &affine_rows[3 * static_cast<std::size_t>(s)];
-    image_place place;
-    for (int a = 0; a < 3; ++a) {
-        place.position[a] = apply_affine_row(maps[a], position) + centring_vectors[c][a];
-        place.whole[a] = bring_into_cell(place.position[a]);
-        place.reference[a] = apply_affine_row(maps[a], reference) + centring_vectors[c][a];
-        place.reference_whole[a] = bring_into_cell(place.reference[a]);
-    }
-    return place;
+    const atom_points points = points_of(atom);
+    return {place_point(points[position_point], s, c), place_point(points[reference_point], s, c)};
 }
 
 // Writes the image of atom m made by operator s and centring c into cell atom index.
@@ -230,19 +272,20 @@ void write_image(int index, int m, int s, int c, const image_place& place)
 {
     atom_record& image = cell_atoms[index];
     copy_atom_record(image, atoms[m]);
-    image.x = place.position[0], image.y = place.position[1], image.z = place.position[2];
-    image.reference_x = place.reference[0], image.reference_y = place.reference[1],
-    image.reference_z = place.reference[2];
+    const image_point& position = place[position_point];
+    const image_point& reference = place[reference_point];
+    image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
+    image.reference_x = reference.at[0], image.reference_y = reference.at[1], image.reference_z = reference.at[2];
     for (int a = 0; a < 3; ++a) {
-        image.cell_shift[a] = static_cast<short>(place.whole[a]);
-        image.reference_translation[a] = static_cast<short>(place.reference_whole[a]);
+        image.cell_shift[a] = static_cast<short>(position.whole[a]);
+        image.reference_translation[a] = static_cast<short>(reference.whole[a]);
     }
     cell_atom_parent[index] = m;
     layout.image_operator[index] = static_cast<short>(s);
     layout.image_centring[index] = static_cast<short>(c);
     layout.places[index] = place;
-    cell_atom_code[index] = 100000 * (5 - place.whole[0]) + 10000 * (5 - place.whole[1]) + 1000 * (5 - place.whole[2]) +
-                            10 * (s + 1) + (c + 1);
+    cell_atom_code[index] = 100000 * (5 - position.whole[0]) + 10000 * (5 - position.whole[1]) +
+                            1000 * (5 - position.whole[2]) + 10 * (s + 1) + (c + 1);
 }
 
 // Makes the image of atom m under operator s and centring c; false when it duplicates another.
@@ -250,8 +293,10 @@ bool make_image(int m, int s, int c)
 {
     const atom_record& atom = atoms[m];
     const image_place place = place_image(atom, s, c);
+    const double* position = place[position_point].at;
+    const image_grid::spot at = grid.spot_of(position);
     if (!(atom.bond_count > 0 && allow_molecules_on_special_pos == 0)) {
-        int found = grid.find(atom.type_index, place.position);
+        int found = grid.find(atom.type_index, position, at);
         if (found >= 0 && (allow_molecules_on_special_pos == 0 || cell_atom_parent[found] == m)) {
             pass_image[m] = found;
             return false;
@@ -260,7 +305,7 @@ bool make_image(int m, int s, int c)
 
     int index = cell_atom_count++;
     write_image(index, m, s, c, place);
-    grid.insert(index, place.position);
+    grid.insert(index, at);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
     return true;
@@ -307,47 +352,106 @@ void link_image_bonds(int m, int index, const double* lengths, PartnerImage part
     }
 }
 
-double image_bond_length(int index, const bond_entry& bond)
+// What measuring the bonds of images needs of the cell, taken once for all the images of a pass.
+struct bond_measure {
+    double matrix[3][3];
+    double spacing[3];
+};
+
+bond_measure measure_of_cell()
 {
-    const atom_record& image = cell_atoms[index];
-    const atom_record& partner = cell_atoms[bond.partner];
-    const double p[3] = {image.x, image.y, image.z};
-    const double q[3] = {partner.x, partner.y, partner.z};
-    return cell_distance(p, q, bond.translation);
+    bond_measure measure;
+    std::memcpy(measure.matrix, cell_matrix, sizeof measure.matrix);
+    lattice_plane_spacings(measure.spacing);
+    return measure;
 }
 
-// Finds the translations under which the image's bonds keep the lengths of the asymmetric unit.
-// A translation that the lattice planes alone hold further apart than the length (with a margin
-// far above the rounding of either figure) is not measured.
-void repair_image_bonds(int index, const double spacing[3])
+// Whether the image's bond keeps its length (the asymmetric unit's) under translation t.
+bool keeps_length(const atom_record& image, const bond_entry& bond, const short t[3], const bond_measure& measure)
 {
-    atom_record& image = cell_atoms[index];
-    for (int b = 0; b < image.bond_count; ++b) {
-        bond_entry& bond = image.bonds[b];
-        if (std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8)
-            continue;
-        const atom_record& partner = cell_atoms[bond.partner];
-        const double difference[3] = {image.x - partner.x, image.y - partner.y, image.z - partner.z};
-        const double longest = bond.value_1 + 1e-8 + 1e-6 + 1e-9 * std::fabs(bond.value_1);
-        bool possible[3][3];
-        for (int a = 0; a < 3; ++a)
-            for (int t = -1; t <= 1; ++t)
-                possible[a][t + 1] = !(std::fabs(difference[a] - t) * spacing[a] > longest);
-        bool repaired = false;
-        for (int t1 = -1; t1 <= 1 && !repaired; ++t1)
-            for (int t2 = -1; t2 <= 1 && !repaired; ++t2)
-                for (int t3 = -1; t3 <= 1 && !repaired; ++t3) {
-                    if (!possible[0][t1 + 1] || !possible[1][t2 + 1] || !possible[2][t3 + 1])
-                        continue;
-                    bond.translation[0] = static_cast<short>(t1);
-                    bond.translation[1] = static_cast<short>(t2);
-                    bond.translation[2] = static_cast<short>(t3);
-                    repaired = std::fabs(image_bond_length(index, bond) - bond.value_1) <= 1e-8;
-                }
-        if (!repaired)
-            for (short& t : bond.translation)
-                t = 0;
+    const atom_record& partner = cell_atoms[bond.partner];
+    const double position[3] = {image.x, image.y, image.z};
+    const double partner_position[3] = {partner.x, partner.y, partner.z};
+    return std::fabs(distance_in(measure.matrix, position, partner_position, t) - bond.value_1) <= 1e-8;
+}
+
+// Calls found(t) for the translations, each axis's -1, 0 and 1 with the first axis slowest, under
+// which the image's bond keeps its length, until found returns false. A translation that the
+// lattice planes alone hold further apart than the length (with a margin far above the rounding of
+// either figure) is not measured.
+template <class Found>
+void search_translations(const atom_record& image, const bond_entry& bond, const bond_measure& measure, Found found)
+{
+    const atom_record& partner = cell_atoms[bond.partner];
+    const double difference[3] = {image.x - partner.x, image.y - partner.y, image.z - partner.z};
+    const double longest = bond.value_1 + 1e-8 + 1e-6 + 1e-9 * std::fabs(bond.value_1);
+    bool possible[3][3];
+    for (int a = 0; a < 3; ++a)
+        for (int t = -1; t <= 1; ++t)
+            possible[a][t + 1] = !(std::fabs(difference[a] - t) * measure.spacing[a] > longest);
+    for (short t1 = -1; t1 <= 1; ++t1)
+        for (short t2 = -1; t2 <= 1; ++t2)
+            for (short t3 = -1; t3 <= 1; ++t3) {
+                const short t[3] = {t1, t2, t3};
+                if (possible[0][t1 + 1] && possible[1][t2 + 1] && possible[2][t3 + 1] &&
+                    keeps_length(image, bond, t, measure) && !found(t))
+                    return;
+            }
+}
+
+void set_translation(bond_entry& bond, const short t[3], short sign)
+{
+    for (int a = 0; a < 3; ++a)
+        bond.translation[a] = static_cast<short>(sign * t[a]);
+}
+
+// Finds the translation under which the image's bond b keeps its length: the one it has, else the
+// first the search finds, else none.
+void repair_bond(int index, int b, const bond_measure& measure)
+{
+    const atom_record& image = cell_atoms[index];
+    bond_entry& bond = cell_atoms[index].bonds[b];
+    if (keeps_length(image, bond, bond.translation, measure))
+        return;
+    constexpr short none[3] = {0, 0, 0};
+    set_translation(bond, none, 1);
+    search_translations(image, bond, measure, [&](const short t[3]) {
+        set_translation(bond, t, 1);
+        return false;
+    });
+}
+
+void repair_image_bonds(int index, const bond_measure& measure)
+{
+    for (int b = 0; b < cell_atoms[index].bond_count; ++b)
+        repair_bond(index, b, measure);
+}
+
+// Repairs bond b of image i and bond r of image j, the bond back to i, both just linked without
+// translation. With the same length the two measure the same distances exactly, under opposite
+// translations: one search serves both, i taking the first translation found and j the last one
+// turned round, as its own search would.
+void repair_bond_pair(int i, int b, int j, int r, const bond_measure& measure)
+{
+    const atom_record& image = cell_atoms[i];
+    bond_entry& bond = cell_atoms[i].bonds[b];
+    bond_entry& back = cell_atoms[j].bonds[r];
+    if (std::memcmp(&bond.value_1, &back.value_1, sizeof bond.value_1) != 0) {
+        repair_bond(i, b, measure);
+        repair_bond(j, r, measure);
+        return;
     }
+    constexpr short none[3] = {0, 0, 0};
+    if (keeps_length(image, bond, none, measure))
+        return;
+    bool found = false;
+    search_translations(image, bond, measure, [&](const short t[3]) {
+        if (!found)
+            set_translation(bond, t, 1);
+        set_translation(back, t, -1);
+        found = true;
+        return true;
+    });
 }
 
 bool same_symmetry()
@@ -375,32 +479,41 @@ void record_layout()
     layout.imaged.resize(static_cast<std::size_t>(atom_count));
     for (int i = 0; i < atom_count; ++i)
         copy_atom_record(layout.imaged[i], atoms[i]);
-    layout.earlier_position.resize(static_cast<std::size_t>(atom_count));
+    layout.earlier_points.resize(static_cast<std::size_t>(atom_count));
     layout.has_earlier.assign(static_cast<std::size_t>(atom_count), 0);
 }
 
-std::array<double, 6> position_of(const atom_record& atom)
+bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& other)
 {
-    return {atom.x, atom.y, atom.z, atom.reference_x, atom.reference_y, atom.reference_z};
+    return std::memcmp(one.data(), other.data(), sizeof one) == 0;
 }
 
-// Images atom m again in its own cell atoms, taking the places of its images from before where it
-// stands where it stood before, and keeps the places it leaves as the earlier ones.
+// Images atom m again in its own cell atoms. A point that stands where it was imaged keeps its
+// images' places, one that stands where it stood before that takes the earlier ones, and the
+// places it leaves become the earlier ones.
 void image_again(int m)
 {
-    const std::array<double, 6> position = position_of(atoms[m]);
-    const bool back =
-        layout.has_earlier[m] && std::memcmp(layout.earlier_position[m].data(), position.data(), sizeof position) == 0;
-    layout.earlier_position[m] = position_of(layout.imaged[m]);
+    enum source { kept_place, earlier_place, new_place };
+    const atom_points now = points_of(atoms[m]);
+    const atom_points imaged = points_of(layout.imaged[m]);
+    source sources[2];
+    for (int p : {position_point, reference_point})
+        sources[p] = same_point(now[p], imaged[p])                                              ? kept_place
+                     : layout.has_earlier[m] && same_point(now[p], layout.earlier_points[m][p]) ? earlier_place
+                                                                                                : new_place;
+    layout.earlier_points[m] = imaged;
     layout.has_earlier[m] = 1;
     for (int n = 0; n < image_count[m]; ++n) {
         const int index = image_table[m][n];
-        grid.remove(index);
         const int s = layout.image_operator[index], c = layout.image_centring[index];
-        const image_place place = back ? layout.earlier_places[index] : place_image(atoms[m], s, c);
+        image_place place;
+        for (int p : {position_point, reference_point})
+            place[p] = sources[p] == kept_place      ? layout.places[index][p]
+                       : sources[p] == earlier_place ? layout.earlier_places[index][p]
+                                                     : place_point(now[p], s, c);
         layout.earlier_places[index] = layout.places[index];
         write_image(index, m, s, c, place);
-        grid.insert(index, place.position);
+        grid.move(index, grid.spot_of(place[position_point].at));
     }
 }
 
@@ -436,7 +549,7 @@ bool as_imaged(int atom)
 
 std::vector<int> changed;
 std::vector<int> relinked;  // atoms whose images' bonds are linked and measured again
-std::vector<char> is_changed;
+std::vector<char> is_changed, is_relinked;
 std::vector<double> lengths;
 
 // The atoms with bonds that changed or are bonded to one that did: the lengths of their bonds,
@@ -447,14 +560,59 @@ void find_relinked()
     for (int m : changed)
         is_changed[m] = 1;
     relinked.clear();
+    is_relinked.assign(static_cast<std::size_t>(atom_count), 0);
     for (int i = 0; i < atom_count; ++i) {
         const atom_record& atom = atoms[i];
         bool affected = is_changed[i] != 0;
         for (int b = 0; b < atom.bond_count && !affected; ++b)
             affected = is_changed[atom.bonds[b].partner] != 0;
-        if (affected && atom.bond_count > 0)
+        if (affected && atom.bond_count > 0) {
             relinked.push_back(i);
+            is_relinked[i] = 1;
+        }
     }
+}
+
+// The first bond of bond b's partner that leads back to atom m with the opposite translation; -1
+// none. A bond to the atom's own image is not its own way back.
+int bond_back(int m, int b)
+{
+    const bond_entry& bond = atoms[m].bonds[b];
+    const atom_record& partner = atoms[bond.partner];
+    for (int r = 0; r < partner.bond_count; ++r) {
+        const bond_entry& back = partner.bonds[r];
+        if (back.partner == m && back.translation[0] == -bond.translation[0] &&
+            back.translation[1] == -bond.translation[1] && back.translation[2] == -bond.translation[2] &&
+            !(bond.partner == m && r == b))
+            return r;
+    }
+    return -1;
+}
+
+std::vector<char> repaired_back;  // per bond, as first_bond counts them: repaired with its way back
+
+// Repairs the bonds of the relinked atoms' images. Two bonds that are each other's way back, both
+// relinked, are repaired together when the first of them comes.
+void repair_relinked_bonds()
+{
+    const bond_measure measure = measure_of_cell();
+    repaired_back.assign(bond_lengths.size(), 0);
+    for (int m : relinked)
+        for (int b = 0; b < atoms[m].bond_count; ++b) {
+            if (repaired_back[first_bond[m] + b] != 0)
+                continue;
+            const int p = atoms[m].bonds[b].partner;
+            const int r = is_relinked[p] != 0 ? bond_back(m, b) : -1;
+            const bool paired = r >= 0 && bond_back(p, r) == b;
+            if (paired)
+                repaired_back[first_bond[p] + r] = 1;
+            for (int n = 0; n < image_count[m]; ++n) {
+                if (paired)
+                    repair_bond_pair(image_table[m][n], b, image_table[p][n], r, measure);
+                else
+                    repair_bond(image_table[m][n], b, measure);
+            }
+        }
 }
 
 // Images again only the atoms that changed since the last whole expansion, and links and measures
@@ -486,12 +644,10 @@ bool image_changed_atoms()
         for (int n = 0; n < image_count[m]; ++n) {
             const atom_record& image = cell_atoms[image_table[m][n]];
             const double position[3] = {image.x, image.y, image.z};
-            if (grid.find(image.type_index, position, image_table[m][n]) >= 0)
+            if (grid.find_other(image_table[m][n], image.type_index, position) >= 0)
                 return false;
         }
     if (!relinked.empty()) {
-        double spacing[3];
-        lattice_plane_spacings(spacing);
         for (int m : relinked) {
             lengths.resize(static_cast<std::size_t>(atoms[m].bond_count));
             for (int b = 0; b < atoms[m].bond_count; ++b)
@@ -500,9 +656,7 @@ bool image_changed_atoms()
                 link_image_bonds(m, image_table[m][n], lengths.data(),
                                  [n](int partner) { return image_table[partner][n]; });
         }
-        for (int m : relinked)
-            for (int n = 0; n < image_count[m]; ++n)
-                repair_image_bonds(image_table[m][n], spacing);
+        repair_relinked_bonds();
     }
     for (int m : changed)
         copy_atom_record(layout.imaged[m], atoms[m]);
@@ -551,10 +705,9 @@ void expand_cell()
                                          [](int partner) { return pass_image[partner]; });
             }
         }
-    double spacing[3];
-    lattice_plane_spacings(spacing);
+    const bond_measure measure = measure_of_cell();
     for (int index = 0; index < cell_atom_count; ++index)
-        repair_image_bonds(index, spacing);
+        repair_image_bonds(index, measure);
     record_layout();
 }
 

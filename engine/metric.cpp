@@ -19,19 +19,6 @@ double cell_cofactors(double cofactor[3][3])
     return m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
 }
 
-// The body of frac_to_cart, inlined where a distance is measured (the bonds of every image at every
-// step).
-[[gnu::always_inline]] inline void orthogonalise(const double fractional[3], double cartesian[3])
-{
-    double result[3];
-#pragma GCC unroll 3
-    for (int i = 0; i < 3; ++i)
-        result[i] =
-            cell_matrix[i][0] * fractional[0] + cell_matrix[i][1] * fractional[1] + cell_matrix[i][2] * fractional[2];
-    for (int i = 0; i < 3; ++i)
-        cartesian[i] = result[i];
-}
-
 }  // namespace
 
 void set_cell(double a, double b, double c, double alpha, double beta, double gamma)
@@ -97,7 +84,12 @@ void cell_from_matrix(double cell[6])
 
 void frac_to_cart(const double fractional[3], double cartesian[3])
 {
-    orthogonalise(fractional, cartesian);
+    double result[3];
+    for (int i = 0; i < 3; ++i)
+        result[i] =
+            cell_matrix[i][0] * fractional[0] + cell_matrix[i][1] * fractional[1] + cell_matrix[i][2] * fractional[2];
+    for (int i = 0; i < 3; ++i)
+        cartesian[i] = result[i];
 }
 
 void cart_to_frac(const double cartesian[3], double fractional[3])
@@ -123,10 +115,7 @@ double cell_volume(double a, double b, double c, double alpha, double beta, doub
 
 double cell_distance(const double p[3], const double q[3], const short t[3])
 {
-    double difference[3] = {p[0] - q[0] - t[0], p[1] - q[1] - t[1], p[2] - q[2] - t[2]};
-    double cartesian[3];
-    orthogonalise(difference, cartesian);
-    return std::sqrt(cartesian[0] * cartesian[0] + cartesian[1] * cartesian[1] + cartesian[2] * cartesian[2]);
+    return distance_in(cell_matrix, p, q, t);
 }
 
 void lattice_plane_spacings(double spacing[3])

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // The cell metric: the orthogonalisation matrix (cell_matrix, model.h) and what derives from it.
 
 constexpr double degrees_to_radians = 0.017453292519943295;
@@ -16,7 +18,19 @@ void cell_from_matrix(double cell[6]);
 void frac_to_cart(const double fractional[3], double cartesian[3]);
 void cart_to_frac(const double cartesian[3], double fractional[3]);
 double cell_volume(double a, double b, double c, double alpha, double beta, double gamma);
+// The length of p - q - t in the cell.
 double cell_distance(const double p[3], const double q[3], const short t[3]);
+// cell_distance in the cell of the matrix given (a copy of cell_matrix), inlined where many
+// distances are measured in one cell: the bonds of every image at every step.
+[[gnu::always_inline]] inline double distance_in(const double (&matrix)[3][3], const double p[3], const double q[3],
+                                                 const short t[3])
+{
+    const double difference[3] = {p[0] - q[0] - t[0], p[1] - q[1] - t[1], p[2] - q[2] - t[2]};
+    double cartesian[3];
+    for (int i = 0; i < 3; ++i)
+        cartesian[i] = matrix[i][0] * difference[0] + matrix[i][1] * difference[1] + matrix[i][2] * difference[2];
+    return std::sqrt(cartesian[0] * cartesian[0] + cartesian[1] * cartesian[1] + cartesian[2] * cartesian[2]);
+}
 // The distances between neighbouring lattice planes (100), (010) and (001) of the cell: a vector
 // whose fractional coordinate along axis k is u is at least |u| x spacing[k] long. 0 for an axis
 // of a cell without volume.

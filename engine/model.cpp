@@ -226,6 +226,27 @@ short free_coordinates(int atom)
     return static_cast<short>(named[1] + named[2] + named[3]);
 }
 
+// free_coordinates, worked out again only when an atom's position or fixed coordinates differ from
+// the previous atom's: the atoms of a molecule, or of one kind, mostly share both.
+class free_coordinate_counter {
+public:
+    short operator()(int atom)
+    {
+        const int position = atoms[atom].wyckoff_index;
+        const int fixed = fix_mask[atom] & (fix_bits[0] | fix_bits[1] | fix_bits[2]);
+        if (position != position_ || fixed != fixed_) {
+            position_ = position;
+            fixed_ = fixed;
+            count_ = free_coordinates(atom);
+        }
+        return count_;
+    }
+
+private:
+    int position_ = -2, fixed_ = -1;  // none asked yet
+    short count_ = 0;
+};
+
 }  // namespace
 
 void count_atom_moves(int atom)
@@ -356,13 +377,14 @@ void count_all_atom_moves()
     if (fixed_bonded)
         count_fixed_in_molecules(fixed_in_molecule);
 
+    free_coordinate_counter free_coordinates_of;
     for (int atom = 0; atom < atom_count; ++atom) {
         atom_record& record = atoms[atom];
         const int own_type = record.type_index;
         record.free_coordinate_count = 0;
         record.position_choice_count = 0;
         record.exchange_count = 0;
-        record.free_coordinate_count = free_coordinates(atom);
+        record.free_coordinate_count = free_coordinates_of(atom);
         if (record.bond_count == 0 && fix_mask[atom] == 0) {
             const long long wanted =
                 own_type >= 0 ? static_cast<long long>(atom_types[own_type].number_of_atoms) * formula_units : 0;

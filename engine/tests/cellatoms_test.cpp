@@ -5,6 +5,7 @@
 #include "parameters.h"
 #include "spacegroup.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -64,6 +65,25 @@ void place_atom(int atom, const double position[3])
     atoms[atom].y = atoms[atom].reference_y = position[1];
     atoms[atom].z = atoms[atom].reference_z = position[2];
     wrap_atom_into_cell(atom);
+}
+
+// One atom moved to a position.
+struct atom_move {
+    const char* what;
+    int atom;
+    double x, y, z;
+};
+
+// Makes the moves one by one, each followed by an update whose cell must be a whole expansion's.
+void expect_updates_as_whole_expansions(const std::vector<atom_move>& moves)
+{
+    for (const atom_move& move : moves) {
+        SCOPED_TRACE(move.what);
+        const double position[3] = {move.x, move.y, move.z};
+        place_atom(move.atom, position);
+        update_cell();
+        expect_cell_of_a_whole_expansion();
+    }
 }
 
 }  // namespace
@@ -215,6 +235,93 @@ TEST_F(CellAtomsTest, UpdateAfterAMoveTakenBack)
         }
         expect_cell_of_a_whole_expansion();
     }
+}
+
+// A move may change one of an atom's two points alone: a turned molecule keeps its references, a
+// changed reference keeps the position. Each point's images are placed again, taken from before, or
+// kept, on its own; the cell is the one a whole expansion makes after every step, also when one point
+// goes back to where it stood before while the other moves on.
+TEST_F(CellAtomsTest, UpdateKeepsOrTakesBackEachPointOnItsOwn)
+{
+    struct step {
+        const char* what;
+        std::vector<double> position, reference;  // empty: as it stands
+    };
+    const step steps[] = {
+        {"position alone", {0.47, 0.53, 0.61}, {}},
+        {"position back to before, reference on", {0.4, 0.5, 0.6}, {0.38, 0.52, 0.57}},
+        {"reference across the side", {}, {1.02, 0.5, 0.6}},
+        {"reference back to before, position on", {0.99, 0.31, 0.6}, {0.38, 0.52, 0.57}},
+        {"position across the side", {1.01, 0.31, 0.6}, {}},
+        {"both back to before", {0.99, 0.31, 0.6}, {0.38, 0.52, 0.57}},
+    };
+    load_space_group("p-1");
+    add_atom(0.9, 0.8, 0.7);
+    int a = add_atom(0.4, 0.5, 0.6);
+    int b = add_atom(0.5, 0.5, 0.6);
+    bond(a, b, 0, 0, 0);
+    const std::vector<atom_record> start(atoms.begin(), atoms.begin() + atom_count);
+    // The check expands the whole cell, which forgets the places from before: each step is checked
+    // after the steps up to it, made from the start.
+    for (const step& last : steps) {
+        SCOPED_TRACE(last.what);
+        std::copy(start.begin(), start.end(), atoms.begin());
+        expand_cell();
+        for (const step* s = steps; s <= &last; ++s) {
+            atom_record& atom = atoms[a];
+            if (!s->position.empty())
+                atom.x = s->position[0], atom.y = s->position[1], atom.z = s->position[2];
+            if (!s->reference.empty())
+                atom.reference_x = s->reference[0], atom.reference_y = s->reference[1],
+                atom.reference_z = s->reference[2];
+            wrap_atom_into_cell(a);
+            update_cell();
+        }
+        expect_cell_of_a_whole_expansion();
+    }
+}
+
+// An image that moves within its grid cell keeps its entry there: the duplicate test still finds an
+// image on it at its new position, across a side of the grid cell too, and none at the old one.
+TEST_F(CellAtomsTest, UpdateFindsImagesThatMovedWithinTheirGridCell)
+{
+    // The grid cells are 1/64 of the cell wide: 0.2 and 0.2031249 share one, 0.2031251 lies in the
+    // next. Atoms on each other's images: the later one's image is dropped.
+    const std::vector<atom_move> changes = {
+        {"a small move", 0, 0.20001, 0.30001, 0.40001},
+        {"the other onto its inverted image", 1, 0.79999, 0.69999, 0.59999},
+        {"off it, its inverted image across the side of the first's grid cell", 1, 0.7968749, 0.7, 0.6},
+        {"the first to that side, onto the other's inverted image", 0, 0.2031249, 0.3, 0.4},
+        {"off it again", 0, 0.2, 0.3, 0.4},
+        {"the other onto where the first stood before", 1, 0.79999, 0.69999, 0.59999},
+    };
+    set_parameter({"", "allow_molecules_on_special_pos", "0"});
+    load_space_group("p-1");
+    add_atom(0.2, 0.3, 0.4);
+    add_atom(0.1, 0.9, 0.5);
+    expand_cell();
+    expect_updates_as_whole_expansions(changes);
+}
+
+// A bond and its way back are repaired together when their atoms move: the way back takes the
+// opposite of the last translation that keeps the length, which is its own first one. An atom bonded
+// to its own image one cell on keeps the length under two translations; a bond across the side of
+// the cell needs a translation in some images and none in others.
+TEST_F(CellAtomsTest, UpdateRepairsABondAndItsWayBackTogether)
+{
+    const std::vector<atom_move> changes = {
+        {"the atom bonded to its own image", 0, 0.7, 0.2, 0.1}, {"the same across the side", 0, 1.02, 0.2, 0.1},
+        {"one of a bonded pair", 1, 0.97, 0.45, 0.3},           {"the other one across the side", 2, 1.03, 0.45, 0.3},
+        {"the first one back inside", 1, 0.4, 0.45, 0.3},
+    };
+    load_space_group("p-1");
+    int lone = add_atom(0.3, 0.4, 0.5);
+    bond(lone, lone, 1, 0, 0);
+    int a = add_atom(0.95, 0.45, 0.3);
+    int b = add_atom(0.05, 0.45, 0.3);
+    bond(a, b, 1, 0, 0);
+    expand_cell();
+    expect_updates_as_whole_expansions(changes);
 }
 
 TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
