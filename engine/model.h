@@ -143,11 +143,12 @@ int mark_molecule(int atom, int value);
 // Visits start and every atom bonded to it directly or through others, each once: visit(atom) is
 // called for an atom not yet visited(atom) and must make visited true. An explicit stack rather
 // than recursion, so that a long chain cannot overflow the call stack; it keeps its memory from
-// walk to walk, as every step walks a molecule more than once (visit must not start another walk).
+// walk to walk on its thread, as every step walks a molecule more than once (visit must not start
+// another walk).
 template <typename Visited, typename Visit>
 void visit_bonded_atoms(int start, Visited visited, Visit visit)
 {
-    static std::vector<int> stack;
+    thread_local std::vector<int> stack;
     stack.assign(1, start);
     visit(start);
     while (!stack.empty()) {
