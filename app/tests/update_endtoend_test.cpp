@@ -5,10 +5,10 @@
 #include "appfixture.h"
 
 #include "app/sha256.h"
+#include "platform/gdi/tests/programoutput.h"
 #include "platform/os/internet.h"
 #include "platform/os/shell.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +20,6 @@
 #include <iterator>
 #include <string>
 #include <thread>
-#include <vector>
-
-extern char** environ;
 
 using namespace apptest;
 
@@ -33,33 +30,20 @@ class LoopbackServer {
 public:
     explicit LoopbackServer(const std::string& folder)
     {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        std::vector<std::string> args{"python3",   "-u", "-m",          "http.server", "--bind",
-                                      "127.0.0.1", "0",  "--directory", folder};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        const int output = StartWithOutput(
+            {"python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory", folder}, m_pid, true);
+        if (output < 0) {
             m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        m_output = fdopen(pipeEnds[0], "r");
+            return;
+        }
+        m_output = fdopen(output, "r");
         if (!m_output) {
-            close(pipeEnds[0]);
+            close(output);
             return;
         }
         // "Serving HTTP on 127.0.0.1 port <port> (...) ..."
         char line[256];
-        if (m_pid > 0 && std::fgets(line, sizeof line, m_output) &&
-            std::sscanf(line, "Serving HTTP on %*s port %d", &m_port) != 1)
+        if (std::fgets(line, sizeof line, m_output) && std::sscanf(line, "Serving HTTP on %*s port %d", &m_port) != 1)
             m_port = 0;
     }
     ~LoopbackServer()
