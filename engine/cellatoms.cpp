@@ -187,6 +187,10 @@ struct cell_layout {
     std::vector<image_place> places, earlier_places;
     std::vector<atom_points> earlier_points;
     std::vector<char> has_earlier;
+    // Per atom type, without molecules on special positions: some atom of the type is free, so
+    // that the duplicate test may drop an image of the type. Only such types are looked for in the
+    // grid; the images of other types are not kept where they lie in it.
+    std::array<bool, max_atom_types> tested_types{};
 };
 cell_layout layout;
 std::vector<int> members;
@@ -207,6 +211,21 @@ std::vector<char> kept;
     const int whole = floor_to_int(v) & static_cast<int>(kept);
     v = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v - static_cast<double>(whole)) & kept);
     return whole;
+}
+
+// Whether the duplicate test drops images of the atom.
+bool is_tested(const atom_record& atom)
+{
+    return !(atom.bond_count > 0 && allow_molecules_on_special_pos == 0);
+}
+
+// Whether the update follows the images of the type in the grid: without molecules on special
+// positions, where images of the type may be dropped (a type out of the table's range counts as
+// one). With them, an image is dropped only on another image of its own atom, which the update
+// looks for among the atom's images.
+bool grid_follows(short type)
+{
+    return allow_molecules_on_special_pos == 0 && (type < 0 || type >= max_atom_types || layout.tested_types[type]);
 }
 
 void collect_members(int atom)
@@ -295,7 +314,7 @@ bool make_image(int m, int s, int c)
     const image_place place = place_image(atom, s, c);
     const double* position = place[position_point].at;
     const image_grid::spot at = grid.spot_of(position);
-    if (!(atom.bond_count > 0 && allow_molecules_on_special_pos == 0)) {
+    if (is_tested(atom)) {
         int found = grid.find(atom.type_index, position, at);
         if (found >= 0 && (allow_molecules_on_special_pos == 0 || cell_atom_parent[found] == m)) {
             pass_image[m] = found;
@@ -481,6 +500,10 @@ void record_layout()
         copy_atom_record(layout.imaged[i], atoms[i]);
     layout.earlier_points.resize(static_cast<std::size_t>(atom_count));
     layout.has_earlier.assign(static_cast<std::size_t>(atom_count), 0);
+    layout.tested_types.fill(false);
+    for (int i = 0; i < atom_count; ++i)
+        if (is_tested(atoms[i]) && atoms[i].type_index >= 0 && atoms[i].type_index < max_atom_types)
+            layout.tested_types[atoms[i].type_index] = true;
 }
 
 bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& other)
@@ -503,6 +526,7 @@ void image_again(int m)
                                                                                                 : new_place;
     layout.earlier_points[m] = imaged;
     layout.has_earlier[m] = 1;
+    const bool followed = grid_follows(atoms[m].type_index);
     for (int n = 0; n < image_count[m]; ++n) {
         const int index = image_table[m][n];
         const int s = layout.image_operator[index], c = layout.image_centring[index];
@@ -513,7 +537,8 @@ void image_again(int m)
                                                      : place_point(now[p], s, c);
         layout.earlier_places[index] = layout.places[index];
         write_image(index, m, s, c, place);
-        grid.move(index, grid.spot_of(place[position_point].at));
+        if (followed)
+            grid.move(index, grid.spot_of(place[position_point].at));
     }
 }
 
@@ -537,6 +562,37 @@ bool same_partners(const atom_record& one, const atom_record& other)
     for (int b = 0; b < one.bond_count; ++b)
         if (one.bonds[b].partner != other.bonds[b].partner)
             return false;
+    return true;
+}
+
+// Whether two images lie within the duplicate distance of each other on every axis.
+bool on_each_other(const atom_record& one, const atom_record& other)
+{
+    return std::fabs(one.x - other.x) <= duplicate_distance && std::fabs(one.y - other.y) <= duplicate_distance &&
+           std::fabs(one.z - other.z) <= duplicate_distance;
+}
+
+// Whether atom m's images, imaged again, leave the whole expansion's duplicate test nothing to drop:
+// with molecules on special positions none lies on another image of the atom, without them none of a
+// type the test looks for lies on another image of its type.
+bool images_kept(int m)
+{
+    const int* images = image_table[m].data();
+    if (allow_molecules_on_special_pos != 0) {
+        for (int n = 1; n < image_count[m]; ++n)
+            for (int k = 0; k < n; ++k)
+                if (on_each_other(cell_atoms[images[n]], cell_atoms[images[k]]))
+                    return false;
+        return true;
+    }
+    if (!grid_follows(atoms[m].type_index))
+        return true;
+    for (int n = 0; n < image_count[m]; ++n) {
+        const atom_record& image = cell_atoms[images[n]];
+        const double position[3] = {image.x, image.y, image.z};
+        if (grid.find_other(images[n], image.type_index, position) >= 0)
+            return false;
+    }
     return true;
 }
 
@@ -630,8 +686,9 @@ bool image_changed_atoms()
     for (int i = 0; i < atom_count; ++i) {
         if (as_imaged(i))
             continue;
-        // Other bonds make other molecules, which the whole expansion images in another order.
-        if (!same_partners(layout.imaged[i], atoms[i]))
+        // Other bonds make other molecules, which the whole expansion images in another order;
+        // another type may be one whose images the grid does not follow.
+        if (!same_partners(layout.imaged[i], atoms[i]) || layout.imaged[i].type_index != atoms[i].type_index)
             return false;
         changed.push_back(i);
     }
@@ -641,12 +698,8 @@ bool image_changed_atoms()
     for (int m : changed)
         image_again(m);
     for (int m : changed)
-        for (int n = 0; n < image_count[m]; ++n) {
-            const atom_record& image = cell_atoms[image_table[m][n]];
-            const double position[3] = {image.x, image.y, image.z};
-            if (grid.find_other(image_table[m][n], image.type_index, position) >= 0)
-                return false;
-        }
+        if (!images_kept(m))
+            return false;
     if (!relinked.empty()) {
         for (int m : relinked) {
             lengths.resize(static_cast<std::size_t>(atoms[m].bond_count));

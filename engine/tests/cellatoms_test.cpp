@@ -67,11 +67,12 @@ void place_atom(int atom, const double position[3])
     wrap_atom_into_cell(atom);
 }
 
-// One atom moved to a position.
+// One atom moved to a position, and given another type where one is named.
 struct atom_move {
     const char* what;
     int atom;
     double x, y, z;
+    short type = -1;
 };
 
 // Makes the moves one by one, each followed by an update whose cell must be a whole expansion's.
@@ -81,6 +82,8 @@ void expect_updates_as_whole_expansions(const std::vector<atom_move>& moves)
         SCOPED_TRACE(move.what);
         const double position[3] = {move.x, move.y, move.z};
         place_atom(move.atom, position);
+        if (move.type >= 0)
+            atoms[move.atom].type_index = move.type;
         update_cell();
         expect_cell_of_a_whole_expansion();
     }
@@ -299,6 +302,31 @@ TEST_F(CellAtomsTest, UpdateFindsImagesThatMovedWithinTheirGridCell)
     load_space_group("p-1");
     add_atom(0.2, 0.3, 0.4);
     add_atom(0.1, 0.9, 0.5);
+    expand_cell();
+    expect_updates_as_whole_expansions(changes);
+}
+
+// Without molecules on special positions, images of a type that only molecule atoms have are never
+// dropped, and the update does not look for their duplicates; it does once a free atom has their
+// type, and for the free atom's own images when it takes that type.
+TEST_F(CellAtomsTest, UpdateLooksForDuplicatesOfTheTypesOfFreeAtoms)
+{
+    const std::vector<atom_move> changes = {
+        {"a molecule atom", 1, 0.45, 0.35, 0.25},
+        {"the other onto its inverted image: both kept", 2, 0.55, 0.65, 0.75},
+        {"the free atom takes the molecule's type, its inverted image onto the first", 0, 0.55, 0.65, 0.75, 1},
+        {"the free atom off it", 0, 0.2, 0.3, 0.4},
+        {"a molecule atom onto the free atom's inverted image", 1, 0.8, 0.7, 0.6},
+        {"off it again", 1, 0.45, 0.35, 0.25},
+    };
+    set_parameter({"", "allow_molecules_on_special_pos", "0"});
+    register_atom_type(8, 0, 1);
+    load_space_group("p-1");
+    add_atom(0.2, 0.3, 0.4);
+    int a = add_atom(0.4, 0.5, 0.6);
+    int b = add_atom(0.5, 0.5, 0.6);
+    atoms[a].type_index = atoms[b].type_index = 1;
+    bond(a, b, 0, 0, 0);
     expand_cell();
     expect_updates_as_whole_expansions(changes);
 }
