@@ -180,11 +180,13 @@ struct cell_layout {
     double matrix[3][3] = {};
     std::vector<atom_record> imaged;  // each atom as imaged, its used bond slots included
     std::vector<short> image_operator, image_centring;  // per cell atom
-    // Each cell atom's place as imaged, and its place before that: a point of an atom that stays
-    // where it was imaged (the reference of a turned molecule), or goes back to where it stood
-    // before (a rejected move taken back), finds its images' places there. The earlier points of
-    // each atom tell whether they are usable.
-    std::vector<image_place> places, earlier_places;
+    // Each cell atom's places of its atom's two points, as imaged and before that: a point of an
+    // atom that stays where it was imaged (the reference of a turned molecule), or goes back to
+    // where it stood before (a rejected move taken back), finds its images' places there. The
+    // earlier points of each atom tell whether they are usable. Two buffers per point swap roles,
+    // so that taking places back copies none: current names the buffer of the places as imaged.
+    std::array<std::array<std::vector<image_point>, 2>, 2> places;  // by atom_point, then buffer
+    std::vector<std::array<unsigned char, 2>> current;  // per atom, by atom_point
     std::vector<atom_points> earlier_points;
     std::vector<char> has_earlier;
     // Per atom type, without molecules on special positions: some atom of the type is free, so
@@ -286,13 +288,20 @@ image_place place_image(const atom_record& atom, int s, int c)
     return {place_point(points[position_point], s, c), place_point(points[reference_point], s, c)};
 }
 
-// Writes the image of atom m made by operator s and centring c into cell atom index.
-void write_image(int index, int m, int s, int c, const image_place& place)
+// Where point p of atom m lies in cell atom index, as imaged.
+image_point& place_of(int index, int m, int p)
+{
+    return layout.places[p][layout.current[m][p]][index];
+}
+
+// Writes the image of atom m made by operator s and centring c into cell atom index, at its places
+// as imaged.
+[[gnu::always_inline]] inline void write_image(int index, int m, int s, int c)
 {
     atom_record& image = cell_atoms[index];
     copy_atom_record(image, atoms[m]);
-    const image_point& position = place[position_point];
-    const image_point& reference = place[reference_point];
+    const image_point& position = place_of(index, m, position_point);
+    const image_point& reference = place_of(index, m, reference_point);
     image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
     image.reference_x = reference.at[0], image.reference_y = reference.at[1], image.reference_z = reference.at[2];
     for (int a = 0; a < 3; ++a) {
@@ -302,7 +311,6 @@ void write_image(int index, int m, int s, int c, const image_place& place)
     cell_atom_parent[index] = m;
     layout.image_operator[index] = static_cast<short>(s);
     layout.image_centring[index] = static_cast<short>(c);
-    layout.places[index] = place;
     cell_atom_code[index] = 100000 * (5 - position.whole[0]) + 10000 * (5 - position.whole[1]) +
                             1000 * (5 - position.whole[2]) + 10 * (s + 1) + (c + 1);
 }
@@ -323,7 +331,9 @@ bool make_image(int m, int s, int c)
     }
 
     int index = cell_atom_count++;
-    write_image(index, m, s, c, place);
+    for (int p : {position_point, reference_point})
+        place_of(index, m, p) = place[p];
+    write_image(index, m, s, c);
     grid.insert(index, at);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
@@ -526,19 +536,20 @@ void image_again(int m)
                                                                                                 : new_place;
     layout.earlier_points[m] = imaged;
     layout.has_earlier[m] = 1;
+    // A kept point's earlier places are never taken: its earlier point is the one it stands on.
+    for (int p : {position_point, reference_point})
+        if (sources[p] != kept_place)
+            layout.current[m][p] ^= 1;
     const bool followed = grid_follows(atoms[m].type_index);
     for (int n = 0; n < image_count[m]; ++n) {
         const int index = image_table[m][n];
         const int s = layout.image_operator[index], c = layout.image_centring[index];
-        image_place place;
         for (int p : {position_point, reference_point})
-            place[p] = sources[p] == kept_place      ? layout.places[index][p]
-                       : sources[p] == earlier_place ? layout.earlier_places[index][p]
-                                                     : place_point(now[p], s, c);
-        layout.earlier_places[index] = layout.places[index];
-        write_image(index, m, s, c, place);
+            if (sources[p] == new_place)
+                place_of(index, m, p) = place_point(now[p], s, c);
+        write_image(index, m, s, c);
         if (followed)
-            grid.move(index, grid.spot_of(place[position_point].at));
+            grid.move(index, grid.spot_of(place_of(index, m, position_point).at));
     }
 }
 
@@ -730,8 +741,10 @@ void expand_cell()
     measure_bonds();
     layout.image_operator.resize(cell_atoms.size());
     layout.image_centring.resize(cell_atoms.size());
-    layout.places.resize(cell_atoms.size());
-    layout.earlier_places.resize(cell_atoms.size());
+    for (auto& buffers : layout.places)
+        for (std::vector<image_point>& buffer : buffers)
+            buffer.resize(cell_atoms.size());
+    layout.current.assign(static_cast<std::size_t>(atom_count), {0, 0});
 
     for (int s = 0; s < symmetry_operator_count; ++s)
         for (int c = 0; c < centring_count; ++c) {
