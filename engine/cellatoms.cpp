@@ -240,44 +240,79 @@ void collect_members(int atom)
         });
 }
 
-// The operators' rows as affine maps, made at each whole expansion: a coordinate of an image is
-// ((t + m0 x) + m1 y) + m2 z, the row's own value (its constant product and its coordinate
-// products; the zero products add nothing that a coordinate brought into the cell keeps), without
-// a branch on the form of the row.
-struct affine_row {
-    double t;
-    double m[3];
-};
-std::vector<affine_row> affine_rows;  // three per operator
+// An image's three coordinates, and a spare lane of zeros, worked out side by side in two pairs of
+// lanes: each lane takes the very steps of its coordinate's own sum.
+using pair_lanes = double __attribute__((vector_size(16)));
+using pair_lane_bits = std::int64_t __attribute__((vector_size(16)));
 
-void make_affine_rows()
+// The operators' rows as affine maps, made at each whole expansion: coordinate a of an image is
+// ((t + m0 x) + m1 y) + m2 z of row a, the row's own value (its constant product and its coordinate
+// products; the zero products add nothing that a coordinate brought into the cell keeps), without
+// a branch on the form of the row. The rows of an operator lie side by side in lanes.
+struct affine_map {
+    pair_lanes t[2];
+    pair_lanes m[3][2];  // m[k]: each row's factor of coordinate k
+};
+std::vector<affine_map> affine_maps;  // per operator
+std::vector<std::array<pair_lanes, 2>> centring_lanes;  // per centring vector
+
+void make_affine_maps()
 {
-    affine_rows.assign(3 * static_cast<std::size_t>(symmetry_operator_count), affine_row{0, {0, 0, 0}});
+    affine_maps.assign(static_cast<std::size_t>(symmetry_operator_count), affine_map{});
     for (int s = 0; s < symmetry_operator_count; ++s)
         for (int a = 0; a < 3; ++a) {
             const coordinate_row& row = symmetry_operators[s][a];
-            affine_row& map = affine_rows[3 * static_cast<std::size_t>(s) + a];
+            affine_map& map = affine_maps[s];
             for (const auto& [factor, term] : {std::pair{row.s1, row.t1}, std::pair{row.s2, row.t2}}) {
                 if (term < 0)
-                    map.m[static_cast<int>(-term) - 1] += factor;
+                    map.m[static_cast<int>(-term) - 1][a / 2][a % 2] += factor;
                 else
-                    map.t += factor * term;
+                    map.t[a / 2][a % 2] += factor * term;
             }
         }
+    centring_lanes.assign(static_cast<std::size_t>(centring_count), {});
+    for (int c = 0; c < centring_count; ++c)
+        for (int a = 0; a < 3; ++a)
+            centring_lanes[c][a / 2][a % 2] = centring_vectors[c][a];
 }
 
-double apply_affine_row(const affine_row& map, const double coordinates[3])
-{
-    return map.t + map.m[0] * coordinates[0] + map.m[1] * coordinates[1] + map.m[2] * coordinates[2];
-}
-
+// The point's image under operator s and centring c brought into the cell, each lane as
+// bring_into_cell does: the whole cells are the floor's, and the lanes of tiny coordinates become 0
+// with no cells taken off. An image with a coordinate 2^30 or more from 0, or not a number, goes
+// through bring_into_cell itself.
 image_point place_point(const std::array<double, 3>& point, int s, int c)
 {
-    const affine_row* maps = &affine_rows[3 * static_cast<std::size_t>(s)];
+    const affine_map& map = affine_maps[s];
+    pair_lanes at[2];
+    pair_lanes magnitude[2];
+    for (int h = 0; h < 2; ++h) {
+        at[h] = ((map.t[h] + map.m[0][h] * point[0]) + map.m[1][h] * point[1]) + map.m[2][h] * point[2];
+        at[h] += centring_lanes[c][h];
+        magnitude[h] = __builtin_bit_cast(pair_lanes, __builtin_bit_cast(pair_lane_bits, at[h]) & 0x7fffffffffffffffLL);
+    }
     image_point image;
-    for (int a = 0; a < 3; ++a) {
-        image.at[a] = apply_affine_row(maps[a], point.data()) + centring_vectors[c][a];
-        image.whole[a] = bring_into_cell(image.at[a]);
+    const pair_lane_bits small[2] = {magnitude[0] < 0x1p30, magnitude[1] < 0x1p30};
+    if (!(small[0][0] && small[0][1] && small[1][0])) {
+        for (int a = 0; a < 3; ++a) {
+            image.at[a] = at[a / 2][a % 2];
+            image.whole[a] = bring_into_cell(image.at[a]);
+        }
+        return image;
+    }
+    const pair_lanes one = {1, 1};
+    for (int h = 0; h < 2; ++h) {
+        const pair_lane_bits kept = ~(magnitude[h] < 1e-8);
+        const pair_lanes truncated =
+            __builtin_convertvector(__builtin_convertvector(at[h], pair_lane_bits), pair_lanes);
+        const pair_lanes floor =
+            truncated - __builtin_bit_cast(pair_lanes, (truncated > at[h]) & __builtin_bit_cast(pair_lane_bits, one));
+        const pair_lanes whole = __builtin_bit_cast(pair_lanes, __builtin_bit_cast(pair_lane_bits, floor) & kept);
+        const pair_lanes inside =
+            __builtin_bit_cast(pair_lanes, __builtin_bit_cast(pair_lane_bits, at[h] - whole) & kept);
+        for (int l = 0; l < 2 && 2 * h + l < 3; ++l) {
+            image.at[2 * h + l] = inside[l];
+            image.whole[2 * h + l] = static_cast<int>(whole[l]);
+        }
     }
     return image;
 }
@@ -732,7 +767,7 @@ bool image_changed_atoms()
 void expand_cell()
 {
     fit_cell_arrays();
-    make_affine_rows();
+    make_affine_maps();
     cell_atom_count = 0;
     std::fill(image_count.begin(), image_count.end(), 0);
     std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);

@@ -6,6 +6,7 @@
 #include "spacegroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -119,6 +120,33 @@ TEST_F(CellAtomsTest, InversionImageOfAFreeAtom)
     EXPECT_EQ(cell_atom_parent[image_table[i][1]], i);
     EXPECT_EQ(cell_atom_code[image_table[i][1]], 666021);
     EXPECT_EQ(cell_atom_code[image_table[i][0]], 555011);
+}
+
+// An image coordinate is brought into [0, 1) with the whole cells taken off as floor gives them, and
+// one within 1e-8 of 0 becomes +0 with none taken off.
+TEST_F(CellAtomsTest, ImageCoordinatesAreBroughtIntoTheCell)
+{
+    const double coordinates[] = {0.3, -0.3, 2.5, -2.5, 1.0, -1.0, 1e-9, -1e-9, 0x1p-60, 1 - 0x1p-53, -999.25};
+    load_space_group("p-1");
+    for (double x : coordinates) {
+        SCOPED_TRACE(testing::Message() << "x " << x);
+        atom_count = 0;
+        int i = add_atom(x, 0.25, -0.5);
+        expand_cell();
+        ASSERT_GE(image_count[i], 1);
+        for (int n = 0; n < image_count[i]; ++n) {
+            const int index = image_table[i][n];
+            const double sign = cell_atom_code[index] % 100 / 10 == 1 ? 1 : -1;
+            for (int a = 0; a < 3; ++a) {
+                const double v = sign * (a == 0 ? x : a == 1 ? 0.25 : -0.5);
+                const double whole = std::fabs(v) < 1e-8 ? 0 : std::floor(v);
+                const double expected = std::fabs(v) < 1e-8 ? 0 : v - whole;
+                const double at[3] = {cell_atoms[index].x, cell_atoms[index].y, cell_atoms[index].z};
+                EXPECT_EQ(std::memcmp(&at[a], &expected, sizeof expected), 0) << "axis " << a << ": " << at[a];
+                EXPECT_EQ(cell_atoms[index].cell_shift[a], static_cast<short>(whole)) << "axis " << a;
+            }
+        }
+    }
 }
 
 TEST_F(CellAtomsTest, FaceCentredCubicGivesAllImages)
