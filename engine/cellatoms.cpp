@@ -330,11 +330,12 @@ image_point& place_of(int index, int m, int p)
 }
 
 // Writes the image of atom m made by operator s and centring c into cell atom index, at its places
-// as imaged.
+// as imaged: the atom's fields, not its bonds, which link_image_bonds writes whole for every image of
+// a bonded atom that is written.
 [[gnu::always_inline]] inline void write_image(int index, int m, int s, int c)
 {
     atom_record& image = cell_atoms[index];
-    copy_atom_record(image, atoms[m]);
+    std::memcpy(static_cast<void*>(&image), &atoms[m], offsetof(atom_record, bonds));
     const image_point& position = place_of(index, m, position_point);
     const image_point& reference = place_of(index, m, reference_point);
     image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
@@ -401,18 +402,16 @@ void measure_bonds()
     }
 }
 
-// The image's bonds point at the partners' images of the same pass (partner_image of each
-// partner), at first without translation, with the lengths lengths[b].
+// The image's bonds are the atom's, pointing at the partners' images of the same pass
+// (partner_image of each partner), at first without translation, with the lengths lengths[b].
 template <class PartnerImage>
 void link_image_bonds(int m, int index, const double* lengths, PartnerImage partner_image)
 {
     const atom_record& atom = atoms[m];
     atom_record& image = cell_atoms[index];
     for (int b = 0; b < atom.bond_count; ++b) {
-        image.bonds[b].partner = partner_image(atom.bonds[b].partner);
-        for (short& t : image.bonds[b].translation)
-            t = 0;
-        image.bonds[b].value_1 = lengths[b];
+        const bond_entry& bond = atom.bonds[b];
+        image.bonds[b] = bond_entry{partner_image(bond.partner), {0, 0, 0}, lengths[b], bond.value_2, bond.bond_order};
     }
 }
 
@@ -618,6 +617,8 @@ bool on_each_other(const atom_record& one, const atom_record& other)
            std::fabs(one.z - other.z) <= duplicate_distance;
 }
 
+std::array<double, max_images> image_x;  // an atom's images' first coordinates, side by side
+
 // Whether atom m's images, imaged again, leave the whole expansion's duplicate test nothing to drop:
 // with molecules on special positions none lies on another image of the atom, without them none of a
 // type the test looks for lies on another image of its type.
@@ -625,9 +626,12 @@ bool images_kept(int m)
 {
     const int* images = image_table[m].data();
     if (allow_molecules_on_special_pos != 0) {
+        for (int n = 0; n < image_count[m]; ++n)
+            image_x[n] = cell_atoms[images[n]].x;
         for (int n = 1; n < image_count[m]; ++n)
             for (int k = 0; k < n; ++k)
-                if (on_each_other(cell_atoms[images[n]], cell_atoms[images[k]]))
+                if (std::fabs(image_x[n] - image_x[k]) <= duplicate_distance &&
+                    on_each_other(cell_atoms[images[n]], cell_atoms[images[k]]))
                     return false;
         return true;
     }

@@ -184,6 +184,8 @@ TEST_F(CellAtomsTest, MoleculeImagesKeepTheirBondsWhole)
     int a = add_atom(0.95, 0.5, 0.5);
     int b = add_atom(0.05, 0.5, 0.5);
     bond(a, b, 1, 0, 0);
+    atoms[a].bonds[0].value_2 = 0.25;
+    atoms[a].bonds[0].bond_order = 1.5;
     expand_cell();
     ASSERT_EQ(cell_atom_count, 4);
     const atom_record& image_a = cell_atoms[image_table[a][1]];
@@ -192,9 +194,19 @@ TEST_F(CellAtomsTest, MoleculeImagesKeepTheirBondsWhole)
     EXPECT_EQ(image_a.bonds[0].translation[0], -1);
     EXPECT_EQ(image_a.bonds[0].translation[1], 0);
     EXPECT_NEAR(image_a.bonds[0].value_1, 0.5, 1e-12);  // 0.1 of a = 5 Å
+    EXPECT_EQ(image_a.bonds[0].value_2, 0.25);
+    EXPECT_EQ(image_a.bonds[0].bond_order, 1.5);
     const atom_record& original_a = cell_atoms[image_table[a][0]];
     EXPECT_EQ(original_a.bonds[0].translation[0], 1);
     EXPECT_EQ(original_a.bonds[0].partner, image_table[b][0]);
+    // A bond's other values changed on their own reach the images at the next update.
+    atoms[a].bonds[0].value_2 = 0.75;
+    atoms[a].bonds[0].bond_order = 2;
+    update_cell();
+    for (int n = 0; n < image_count[a]; ++n) {
+        EXPECT_EQ(cell_atoms[image_table[a][n]].bonds[0].value_2, 0.75);
+        EXPECT_EQ(cell_atoms[image_table[a][n]].bonds[0].bond_order, 2);
+    }
 }
 
 // After each change update_cell must leave the very cell a whole expansion makes, whether it
