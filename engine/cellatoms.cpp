@@ -244,6 +244,7 @@ void collect_members(int atom)
 // lanes: each lane takes the very steps of its coordinate's own sum.
 using pair_lanes = double __attribute__((vector_size(16)));
 using pair_lane_bits = std::int64_t __attribute__((vector_size(16)));
+using pair_lane_cells = int __attribute__((vector_size(8)));  // whole cells, in the range place_point takes
 
 // The operators' rows as affine maps, made at each whole expansion: coordinate a of an image is
 // ((t + m0 x) + m1 y) + m2 z of row a, the row's own value (its constant product and its coordinate
@@ -303,7 +304,7 @@ image_point place_point(const std::array<double, 3>& point, int s, int c)
     for (int h = 0; h < 2; ++h) {
         const pair_lane_bits kept = ~(magnitude[h] < 1e-8);
         const pair_lanes truncated =
-            __builtin_convertvector(__builtin_convertvector(at[h], pair_lane_bits), pair_lanes);
+            __builtin_convertvector(__builtin_convertvector(at[h], pair_lane_cells), pair_lanes);
         const pair_lanes floor =
             truncated - __builtin_bit_cast(pair_lanes, (truncated > at[h]) & __builtin_bit_cast(pair_lane_bits, one));
         const pair_lanes whole = __builtin_bit_cast(pair_lanes, __builtin_bit_cast(pair_lane_bits, floor) & kept);
