@@ -277,11 +277,11 @@ void make_affine_maps()
             centring_lanes[c][a / 2][a % 2] = centring_vectors[c][a];
 }
 
-// The point's image under operator s and centring c brought into the cell, each lane as
+// Sets image to the point's image under operator s and centring c brought into the cell, each lane as
 // bring_into_cell does: the whole cells are the floor's, and the lanes of tiny coordinates become 0
 // with no cells taken off. An image with a coordinate 2^30 or more from 0, or not a number, goes
 // through bring_into_cell itself.
-image_point place_point(const std::array<double, 3>& point, int s, int c)
+void place_point(const std::array<double, 3>& point, int s, int c, image_point& image)
 {
     const affine_map& map = affine_maps[s];
     pair_lanes at[2];
@@ -291,14 +291,13 @@ image_point place_point(const std::array<double, 3>& point, int s, int c)
         at[h] += centring_lanes[c][h];
         magnitude[h] = __builtin_bit_cast(pair_lanes, __builtin_bit_cast(pair_lane_bits, at[h]) & 0x7fffffffffffffffLL);
     }
-    image_point image;
     const pair_lane_bits small[2] = {magnitude[0] < 0x1p30, magnitude[1] < 0x1p30};
     if (!(small[0][0] && small[0][1] && small[1][0])) {
         for (int a = 0; a < 3; ++a) {
             image.at[a] = at[a / 2][a % 2];
             image.whole[a] = bring_into_cell(image.at[a]);
         }
-        return image;
+        return;
     }
     const pair_lanes one = {1, 1};
     for (int h = 0; h < 2; ++h) {
@@ -315,13 +314,15 @@ image_point place_point(const std::array<double, 3>& point, int s, int c)
             image.whole[2 * h + l] = static_cast<int>(whole[l]);
         }
     }
-    return image;
 }
 
 image_place place_image(const atom_record& atom, int s, int c)
 {
     const atom_points points = points_of(atom);
-    return {place_point(points[position_point], s, c), place_point(points[reference_point], s, c)};
+    image_place place;
+    for (int p : {position_point, reference_point})
+        place_point(points[p], s, c, place[p]);
+    return place;
 }
 
 // Where point p of atom m lies in cell atom index, as imaged.
@@ -581,7 +582,7 @@ void image_again(int m)
         const int s = layout.image_operator[index], c = layout.image_centring[index];
         for (int p : {position_point, reference_point})
             if (sources[p] == new_place)
-                place_of(index, m, p) = place_point(now[p], s, c);
+                place_point(now[p], s, c, place_of(index, m, p));
         write_image(index, m, s, c);
         if (followed)
             grid.move(index, grid.spot_of(place_of(index, m, position_point).at));
