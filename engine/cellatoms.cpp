@@ -187,6 +187,8 @@ struct cell_layout {
     // so that taking places back copies none: current names the buffer of the places as imaged.
     std::array<std::array<std::vector<image_point>, 2>, 2> places;  // by atom_point, then buffer
     std::vector<std::array<unsigned char, 2>> current;  // per atom, by atom_point
+    // Per atom and buffer of position places: its images there were found apart from each other.
+    std::vector<std::array<bool, 2>> apart;
     std::vector<atom_points> earlier_points;
     std::vector<char> has_earlier;
     // Per atom type, without molecules on special positions: some atom of the type is free, so
@@ -576,6 +578,8 @@ void image_again(int m)
     for (int p : {position_point, reference_point})
         if (sources[p] != kept_place)
             layout.current[m][p] ^= 1;
+    if (sources[position_point] == new_place)
+        layout.apart[m][layout.current[m][position_point]] = false;
     const bool followed = grid_follows(atoms[m].type_index);
     for (int n = 0; n < image_count[m]; ++n) {
         const int index = image_table[m][n];
@@ -623,11 +627,15 @@ std::array<double, max_images> image_x;  // an atom's images' first coordinates,
 
 // Whether atom m's images, imaged again, leave the whole expansion's duplicate test nothing to drop:
 // with molecules on special positions none lies on another image of the atom, without them none of a
-// type the test looks for lies on another image of its type.
-bool images_kept(int m)
+// type the test looks for lies on another image of its type. Images back at places where they were
+// found apart need no new look. Out of line, as its caller's loops run leaner without it.
+[[gnu::noinline]] bool images_kept(int m)
 {
     const int* images = image_table[m].data();
     if (allow_molecules_on_special_pos != 0) {
+        bool& apart = layout.apart[m][layout.current[m][position_point]];
+        if (apart)
+            return true;
         for (int n = 0; n < image_count[m]; ++n)
             image_x[n] = cell_atoms[images[n]].x;
         for (int n = 1; n < image_count[m]; ++n)
@@ -635,6 +643,7 @@ bool images_kept(int m)
                 if (std::fabs(image_x[n] - image_x[k]) <= duplicate_distance &&
                     on_each_other(cell_atoms[images[n]], cell_atoms[images[k]]))
                     return false;
+        apart = true;
         return true;
     }
     if (!grid_follows(atoms[m].type_index))
@@ -786,6 +795,7 @@ void expand_cell()
         for (std::vector<image_point>& buffer : buffers)
             buffer.resize(cell_atoms.size());
     layout.current.assign(static_cast<std::size_t>(atom_count), {0, 0});
+    layout.apart.assign(static_cast<std::size_t>(atom_count), {false, false});
 
     for (int s = 0; s < symmetry_operator_count; ++s)
         for (int c = 0; c < centring_count; ++c) {

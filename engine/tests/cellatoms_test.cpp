@@ -280,6 +280,22 @@ TEST_F(CellAtomsTest, UpdateAfterAMoveTakenBack)
     }
 }
 
+// An atom's images back at places where they were found apart from each other are not looked at
+// again; places made anew are, also in the buffer of places that were found apart before.
+TEST_F(CellAtomsTest, UpdateLooksAgainAtAnAtomsImagesInNewPlaces)
+{
+    load_space_group("p-1");
+    add_atom(0.9, 0.8, 0.7);
+    int atom = add_atom(0.1, 0.2, 0.3);
+    expand_cell();
+    const double there[3] = {0.31, 0.42, 0.13}, back[3] = {0.1, 0.2, 0.3}, centre[3] = {0.5, 0.5, 0.5};
+    for (const double* position : {there, back, there, back, centre}) {
+        place_atom(atom, position);
+        update_cell();
+    }
+    expect_cell_of_a_whole_expansion();
+}
+
 // A move may change one of an atom's two points alone: a turned molecule keeps its references, a
 // changed reference keeps the position. Each point's images are placed again, taken from before, or
 // kept, on its own; the cell is the one a whole expansion makes after every step, also when one point
