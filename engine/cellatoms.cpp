@@ -166,6 +166,20 @@ struct image_point {
 };
 using image_place = std::array<image_point, 2>;  // by atom_point
 
+// What measuring the bonds of images needs of the cell, taken once per whole expansion.
+struct bond_measure {
+    double matrix[3][3];
+    double spacing[3];
+};
+
+bond_measure measure_of_cell()
+{
+    bond_measure measure;
+    std::memcpy(measure.matrix, cell_matrix, sizeof measure.matrix);
+    lattice_plane_spacings(measure.spacing);
+    return measure;
+}
+
 // What the last whole expansion was made from, when it kept every image of every atom: then an
 // atom that has changed since can be imaged again in its own cell atoms, as long as none of its
 // new images lies on another image of its type (which would have dropped one of the two and
@@ -177,7 +191,7 @@ struct cell_layout {
     short allow_special = 0;
     std::vector<coordinate_row> operators;
     std::vector<double> centrings;
-    double matrix[3][3] = {};
+    bond_measure measure{};  // of the cell, made at the start of the expansion
     std::vector<atom_record> imaged;  // each atom as imaged, its used bond slots included
     std::vector<short> image_operator, image_centring;  // per cell atom
     // Each cell atom's places of its atom's two points, as imaged and before that: a point of an
@@ -385,6 +399,8 @@ bool make_image(int m, int s, int c)
 std::vector<double> bond_lengths;
 std::vector<int> first_bond;
 
+// The length of atom m's bond b, in the cell of the whole expansion (still the cell wherever the
+// update takes over).
 double bond_length(int m, int b)
 {
     const atom_record& atom = atoms[m];
@@ -392,7 +408,7 @@ double bond_length(int m, int b)
     const atom_record& partner = atoms[bond.partner];
     const double position[3] = {atom.x, atom.y, atom.z};
     const double partner_position[3] = {partner.x, partner.y, partner.z};
-    return cell_distance(position, partner_position, bond.translation);
+    return distance_in(layout.measure.matrix, position, partner_position, bond.translation);
 }
 
 void measure_bonds()
@@ -417,20 +433,6 @@ void link_image_bonds(int m, int index, const double* lengths, PartnerImage part
         const bond_entry& bond = atom.bonds[b];
         image.bonds[b] = bond_entry{partner_image(bond.partner), {0, 0, 0}, lengths[b], bond.value_2, bond.bond_order};
     }
-}
-
-// What measuring the bonds of images needs of the cell, taken once for all the images of a pass.
-struct bond_measure {
-    double matrix[3][3];
-    double spacing[3];
-};
-
-bond_measure measure_of_cell()
-{
-    bond_measure measure;
-    std::memcpy(measure.matrix, cell_matrix, sizeof measure.matrix);
-    lattice_plane_spacings(measure.spacing);
-    return measure;
 }
 
 // Whether the image's bond keeps its length (the asymmetric unit's) under translation t.
@@ -528,7 +530,7 @@ bool same_symmetry()
            std::memcmp(layout.operators.data(), symmetry_operators, layout.operators.size() * sizeof(coordinate_row)) ==
                0 &&
            std::memcmp(layout.centrings.data(), centring_vectors, layout.centrings.size() * sizeof(double)) == 0 &&
-           std::memcmp(layout.matrix, cell_matrix, sizeof layout.matrix) == 0;
+           std::memcmp(layout.measure.matrix, cell_matrix, sizeof layout.measure.matrix) == 0;
 }
 
 void record_layout()
@@ -542,7 +544,6 @@ void record_layout()
     layout.allow_special = allow_molecules_on_special_pos;
     layout.operators.assign(&symmetry_operators[0][0], &symmetry_operators[0][0] + 3 * symmetry_operator_count);
     layout.centrings.assign(&centring_vectors[0][0], &centring_vectors[0][0] + 3 * centring_count);
-    std::memcpy(layout.matrix, cell_matrix, sizeof layout.matrix);
     layout.imaged.resize(static_cast<std::size_t>(atom_count));
     for (int i = 0; i < atom_count; ++i)
         copy_atom_record(layout.imaged[i], atoms[i]);
@@ -712,7 +713,7 @@ std::vector<char> repaired_back;  // per bond, as first_bond counts them: repair
 // relinked, are repaired together when the first of them comes.
 void repair_relinked_bonds()
 {
-    const bond_measure measure = measure_of_cell();
+    const bond_measure& measure = layout.measure;
     repaired_back.assign(bond_lengths.size(), 0);
     for (int m : relinked)
         for (int b = 0; b < atoms[m].bond_count; ++b) {
@@ -788,6 +789,7 @@ void expand_cell()
     std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);
     grid.reset(cell_atoms.size());
     pass_image.assign(static_cast<std::size_t>(atom_count), -1);
+    layout.measure = measure_of_cell();
     measure_bonds();
     layout.image_operator.resize(cell_atoms.size());
     layout.image_centring.resize(cell_atoms.size());
@@ -822,9 +824,8 @@ void expand_cell()
                                          [](int partner) { return pass_image[partner]; });
             }
         }
-    const bond_measure measure = measure_of_cell();
     for (int index = 0; index < cell_atom_count; ++index)
-        repair_image_bonds(index, measure);
+        repair_image_bonds(index, layout.measure);
     record_layout();
 }
 

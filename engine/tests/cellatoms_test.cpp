@@ -408,6 +408,18 @@ TEST_F(CellAtomsTest, UpdateRepairsABondAndItsWayBackTogether)
     expect_updates_as_whole_expansions(changes);
 }
 
+// Another cell between two updates: the bonds are measured in the new one.
+TEST_F(CellAtomsTest, UpdateAfterTheCellChanged)
+{
+    load_space_group("p-1");
+    int a = add_atom(0.95, 0.45, 0.3);
+    int b = add_atom(0.05, 0.45, 0.3);
+    bond(a, b, 1, 0, 0);
+    expand_cell();
+    set_parameter({"", "cell", "6", "5", "7", "90", "100", "90"});
+    expect_updates_as_whole_expansions({{"a bonded atom across the side", b, 1.04, 0.45, 0.3}});
+}
+
 TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
 {
     int a = add_atom(1.0, 0.5, 0.5);
