@@ -347,26 +347,35 @@ image_point& place_of(int index, int m, int p)
     return layout.places[p][layout.current[m][p]][index];
 }
 
+// What of an image is written again.
+struct image_parts {
+    bool fields;  // the atom's fields besides its two points
+    bool points[2];  // by atom_point
+};
+constexpr image_parts whole_image = {true, {true, true}};
+
 // Writes the image of atom m made by operator s and centring c into cell atom index, at its places
-// as imaged: the atom's fields, not its bonds, which link_image_bonds writes whole for every image of
-// a bonded atom that is written.
-[[gnu::always_inline]] inline void write_image(int index, int m, int s, int c)
+// as imaged: the parts given of the atom's fields and its points, not its bonds, which
+// link_image_bonds writes whole for every image of a bonded atom that is written.
+[[gnu::always_inline]] inline void write_image(int index, int m, int s, int c, const image_parts& parts)
 {
     atom_record& image = cell_atoms[index];
-    std::memcpy(static_cast<void*>(&image), &atoms[m], offsetof(atom_record, bonds));
-    const image_point& position = place_of(index, m, position_point);
-    const image_point& reference = place_of(index, m, reference_point);
-    image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
-    image.reference_x = reference.at[0], image.reference_y = reference.at[1], image.reference_z = reference.at[2];
-    for (int a = 0; a < 3; ++a) {
-        image.cell_shift[a] = static_cast<short>(position.whole[a]);
-        image.reference_translation[a] = static_cast<short>(reference.whole[a]);
+    if (parts.fields)
+        std::memcpy(static_cast<void*>(&image), &atoms[m], offsetof(atom_record, bonds));
+    if (parts.fields || parts.points[position_point]) {
+        const image_point& position = place_of(index, m, position_point);
+        image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
+        for (int a = 0; a < 3; ++a)
+            image.cell_shift[a] = static_cast<short>(position.whole[a]);
+        cell_atom_code[index] = 100000 * (5 - position.whole[0]) + 10000 * (5 - position.whole[1]) +
+                                1000 * (5 - position.whole[2]) + 10 * (s + 1) + (c + 1);
     }
-    cell_atom_parent[index] = m;
-    layout.image_operator[index] = static_cast<short>(s);
-    layout.image_centring[index] = static_cast<short>(c);
-    cell_atom_code[index] = 100000 * (5 - position.whole[0]) + 10000 * (5 - position.whole[1]) +
-                            1000 * (5 - position.whole[2]) + 10 * (s + 1) + (c + 1);
+    if (parts.fields || parts.points[reference_point]) {
+        const image_point& reference = place_of(index, m, reference_point);
+        image.reference_x = reference.at[0], image.reference_y = reference.at[1], image.reference_z = reference.at[2];
+        for (int a = 0; a < 3; ++a)
+            image.reference_translation[a] = static_cast<short>(reference.whole[a]);
+    }
 }
 
 // Makes the image of atom m under operator s and centring c; false when it duplicates another.
@@ -387,7 +396,10 @@ bool make_image(int m, int s, int c)
     int index = cell_atom_count++;
     for (int p : {position_point, reference_point})
         place_of(index, m, p) = place[p];
-    write_image(index, m, s, c);
+    cell_atom_parent[index] = m;
+    layout.image_operator[index] = static_cast<short>(s);
+    layout.image_centring[index] = static_cast<short>(c);
+    write_image(index, m, s, c, whole_image);
     grid.insert(index, at);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
@@ -562,7 +574,8 @@ bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& o
 
 // Images atom m again in its own cell atoms. A point that stands where it was imaged keeps its
 // images' places, one that stands where it stood before that takes the earlier ones, and the
-// places it leaves become the earlier ones.
+// places it leaves become the earlier ones. Where the atom's other fields are as imaged, as they are
+// after most moves, its images keep theirs.
 void image_again(int m)
 {
     enum source { kept_place, earlier_place, new_place };
@@ -582,13 +595,15 @@ void image_again(int m)
     if (sources[position_point] == new_place)
         layout.apart[m][layout.current[m][position_point]] = false;
     const bool followed = grid_follows(atoms[m].type_index);
+    const image_parts parts = {std::memcmp(&atoms[m], &layout.imaged[m], offsetof(atom_record, x)) != 0,
+                               {sources[position_point] != kept_place, sources[reference_point] != kept_place}};
     for (int n = 0; n < image_count[m]; ++n) {
         const int index = image_table[m][n];
         const int s = layout.image_operator[index], c = layout.image_centring[index];
         for (int p : {position_point, reference_point})
             if (sources[p] == new_place)
                 place_point(now[p], s, c, place_of(index, m, p));
-        write_image(index, m, s, c);
+        write_image(index, m, s, c, parts);
         if (followed)
             grid.move(index, grid.spot_of(place_of(index, m, position_point).at));
     }

@@ -296,6 +296,40 @@ TEST_F(CellAtomsTest, UpdateLooksAgainAtAnAtomsImagesInNewPlaces)
     expect_cell_of_a_whole_expansion();
 }
 
+// A move writes again only the points of the atom's images where its other fields are as imaged (an
+// inverted image takes a cell off where the atom leaves y = 0); a field that changed, alone or with a
+// point, reaches every image.
+TEST_F(CellAtomsTest, UpdateWritesTheFieldsThatChanged)
+{
+    struct change {
+        const char* what;
+        double y, occupancy;
+        short moves;
+    };
+    const change changes[] = {
+        {"a point alone", 0.2, 1, 0},
+        {"the occupancy alone", 0, 0.5, 0},
+        {"a point and a count of moves", 0.2, 1, 3},
+    };
+    load_space_group("p-1");
+    add_atom(0.9, 0.8, 0.7);
+    int atom = add_atom(0.1, 0, 0.3);
+    for (const change& c : changes) {
+        SCOPED_TRACE(c.what);
+        atoms[atom].occupancy = 1;
+        atoms[atom].move_count = 0;
+        const double start[3] = {0.1, 0, 0.3};
+        place_atom(atom, start);
+        expand_cell();
+        const double position[3] = {0.1, c.y, 0.3};
+        place_atom(atom, position);
+        atoms[atom].occupancy = c.occupancy;
+        atoms[atom].move_count = c.moves;
+        update_cell();
+        expect_cell_of_a_whole_expansion();
+    }
+}
+
 // A move may change one of an atom's two points alone: a turned molecule keeps its references, a
 // changed reference keeps the position. Each point's images are placed again, taken from before, or
 // kept, on its own; the cell is the one a whole expansion makes after every step, also when one point
