@@ -283,6 +283,35 @@ TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperature
     EXPECT_GT(shifted, 0);
 }
 
+// The saved parts hold the selected reflections' parts and zeros elsewhere, whatever they held
+// before (a restart point read, a wider selection), as a restart point writes them all.
+TEST_F(RandomMovesTest, SavedPartsKeepTheSelectedRangeAndZerosElsewhere)
+{
+    reflections.assign(6, reflection_record{});
+    for (int r = 0; r < 6; ++r)
+        reflections[r].a_part = 10 + r, reflections[r].b_part = 20 + r;
+    saved_a_part.assign(6, 7.0);
+    saved_b_part.assign(6, 7.0);
+    const struct {
+        int first, last;
+        std::vector<double> a;
+    } cases[] = {
+        {1, 3, {0, 11, 12, 13, 0, 0}}, {2, 2, {0, 0, 12, 0, 0, 0}},   {0, 9, {10, 11, 12, 13, 14, 15}},
+        {4, 3, {0, 0, 0, 0, 0, 0}},    {-1, 1, {10, 11, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        first_reflection = c.first;
+        last_reflection = c.last;
+        save_previous_configuration();
+        EXPECT_EQ(saved_a_part, c.a);
+        std::vector<double> b = c.a;
+        for (double& v : b)
+            v = v == 0 ? 0 : v + 10;
+        EXPECT_EQ(saved_b_part, b);
+    }
+}
+
 TEST_F(RandomMovesTest, NoWeightLeavesEverythingAndReturnsMinusOne)
 {
     write_space_group("point.sdt", "1 (P 1)", 'P', {"x, y, z"}, {"1a      1 0, 0, 0"});
