@@ -20,8 +20,10 @@
 #include "textinput.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 double target_acceptance = 0.4;
@@ -199,8 +201,7 @@ void make_move(run_state& s)
     }
 
     if (!s.automatic_start)
-        s.percent = static_cast<int>(100 - 100 * (std::log(1 / tlimit) - std::log(1 / s.control)) /
-                                               (std::log(1 / tlimit) - std::log(1 / tinit)));
+        s.percent = percent_finished(s.control);
 
     if (finish_requested()) {
         write_solution_restart(finish_restart_name(), s);
@@ -275,6 +276,29 @@ void end_run(run_state& s)
 }
 
 }  // namespace
+
+int percent_finished(double control)
+{
+    // Every step reports its percentage, but the control parameter changes once a level: the
+    // logarithms are taken again only when one of the three figures differs, bit for bit (1 / -0
+    // is not 1 / +0), from the last call's.
+    struct figures {
+        std::uint64_t limit, control, start;
+        bool operator==(const figures&) const = default;
+    };
+    static figures last{};
+    static int percent = 0;
+    static bool known = false;
+    const figures now{std::bit_cast<std::uint64_t>(tlimit), std::bit_cast<std::uint64_t>(control),
+                      std::bit_cast<std::uint64_t>(tinit)};
+    if (!known || now != last) {
+        percent = static_cast<int>(100 - 100 * (std::log(1 / tlimit) - std::log(1 / control)) /
+                                             (std::log(1 / tlimit) - std::log(1 / tinit)));
+        last = now;
+        known = true;
+    }
+    return percent;
+}
 
 int phase_after_level(int phase, double deviation)
 {
