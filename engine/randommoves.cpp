@@ -150,8 +150,9 @@ int choose_kind(const int weights[8])
         return 0;
     int percent[8] = {};
     int sum = 0;
+    // Most kinds have no weight for a given atom: their share needs no division.
     for (int k : kind_order) {
-        percent[k] = 100 * weights[k] / total;
+        percent[k] = weights[k] == 0 ? 0 : 100 * weights[k] / total;
         sum += percent[k];
     }
     for (int k : kind_order)
