@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 double target_acceptance = 0.4;
 int level_length = 100;
@@ -146,13 +147,23 @@ void end_of_level(run_state& s)
 // every 20 milliseconds.
 struct finish_watch {
     bool after_report = true;
-    std::chrono::steady_clock::time_point looked_at;
+    std::chrono::nanoseconds looked_at{};
 };
 finish_watch finish_watch_state;
 
+// The time on the coarse monotonic clock: its few milliseconds' resolution is plenty for the watch's
+// interval, and reading it costs a fraction of the fine clock's, which a small step feels.
+std::chrono::nanoseconds coarse_now()
+{
+    timespec t{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) != 0)
+        return std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 bool finish_requested()
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = coarse_now();
     if (!finish_watch_state.after_report && now - finish_watch_state.looked_at < std::chrono::milliseconds(20))
         return false;
     finish_watch_state = {false, now};
