@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 std::vector<atom_record> atoms;
 std::vector<atom_record> saved_atoms;
@@ -178,14 +177,6 @@ void fit_cell_arrays()
 void init_atom_record(atom_record& record)
 {
     record = atom_record{};
-}
-
-void copy_atom_record(atom_record& destination, const atom_record& source)
-{
-    // A record is mostly bond slots: copying the fields and the used slots only keeps the copies of
-    // the cell and the snapshots, made at every step, short.
-    std::memcpy(static_cast<void*>(&destination), &source, offsetof(atom_record, bonds));
-    std::copy_n(source.bonds, std::clamp<int>(source.bond_count, 0, max_bonds), destination.bonds);
 }
 
 void clear_atom_marks()
