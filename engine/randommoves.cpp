@@ -338,7 +338,6 @@ int move_turn_part(int atom)
 {
     incremental_update = 1;
     save_previous_configuration();
-    mark_only_molecule(atom);
     const atom_record& record = atoms[atom];
     int b;
     do
