@@ -20,9 +20,12 @@
 #include "textinput.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 double target_acceptance = 0.4;
 int level_length = 100;
@@ -144,13 +147,23 @@ void end_of_level(run_state& s)
 // every 20 milliseconds.
 struct finish_watch {
     bool after_report = true;
-    std::chrono::steady_clock::time_point looked_at;
+    std::chrono::nanoseconds looked_at{};
 };
 finish_watch finish_watch_state;
 
+// The time on the coarse monotonic clock: its few milliseconds' resolution is plenty for the watch's
+// interval, and reading it costs a fraction of the fine clock's, which a small step feels.
+std::chrono::nanoseconds coarse_now()
+{
+    timespec t{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) != 0)
+        return std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 bool finish_requested()
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = coarse_now();
     if (!finish_watch_state.after_report && now - finish_watch_state.looked_at < std::chrono::milliseconds(20))
         return false;
     finish_watch_state = {false, now};
@@ -199,8 +212,7 @@ void make_move(run_state& s)
     }
 
     if (!s.automatic_start)
-        s.percent = static_cast<int>(100 - 100 * (std::log(1 / tlimit) - std::log(1 / s.control)) /
-                                               (std::log(1 / tlimit) - std::log(1 / tinit)));
+        s.percent = percent_finished(s.control);
 
     if (finish_requested()) {
         write_solution_restart(finish_restart_name(), s);
@@ -275,6 +287,29 @@ void end_run(run_state& s)
 }
 
 }  // namespace
+
+int percent_finished(double control)
+{
+    // Every step reports its percentage, but the control parameter changes once a level: the
+    // logarithms are taken again only when one of the three figures differs, bit for bit (1 / -0
+    // is not 1 / +0), from the last call's.
+    struct figures {
+        std::uint64_t limit, control, start;
+        bool operator==(const figures&) const = default;
+    };
+    static figures last{};
+    static int percent = 0;
+    static bool known = false;
+    const figures now{std::bit_cast<std::uint64_t>(tlimit), std::bit_cast<std::uint64_t>(control),
+                      std::bit_cast<std::uint64_t>(tinit)};
+    if (!known || now != last) {
+        percent = static_cast<int>(100 - 100 * (std::log(1 / tlimit) - std::log(1 / control)) /
+                                             (std::log(1 / tlimit) - std::log(1 / tinit)));
+        last = now;
+        known = true;
+    }
+    return percent;
+}
 
 int phase_after_level(int phase, double deviation)
 {

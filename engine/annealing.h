@@ -19,6 +19,9 @@ void run_optimize(int step_limit, int continue_flag);
 // A short quench of the given number of steps from a configuration of this cost; returns the cost
 // of the configuration it ends with, evaluated in full.
 double intermediate_quench(double cost, int steps);
+// How far the run has come, in percent, from the start's control parameter tinit down to tlimit,
+// on a logarithmic scale.
+int percent_finished(double control);
 // The phase of the next level from the deviation of the last level's acceptance rate from the
 // target; phase 3 also switches the smoothing of R-factors off until the command ends.
 int phase_after_level(int phase, double deviation);

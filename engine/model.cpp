@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 std::vector<atom_record> atoms;
 std::vector<atom_record> saved_atoms;
@@ -180,14 +179,6 @@ void init_atom_record(atom_record& record)
     record = atom_record{};
 }
 
-void copy_atom_record(atom_record& destination, const atom_record& source)
-{
-    // A record is mostly bond slots: copying the fields and the used slots only keeps the copies of
-    // the cell and the snapshots, made at every step, short.
-    std::memcpy(static_cast<void*>(&destination), &source, offsetof(atom_record, bonds));
-    std::copy_n(source.bonds, std::clamp<int>(source.bond_count, 0, max_bonds), destination.bonds);
-}
-
 void clear_atom_marks()
 {
     for (int& mark : atom_marks)
@@ -337,10 +328,96 @@ void count_fixed_in_molecules(std::vector<int>& fixed_of_atom)
         fixed_of_atom[i] = fixed_of_component[component[i]];
 }
 
+// What the move counts of one atom are made from, with the counts last written into its record.
+struct atom_move_inputs {
+    short wyckoff_index, type_index, bond_count;
+    short free_coordinate_count, position_choice_count, exchange_count, move_count;
+    int fix, molecule;
+    bool operator==(const atom_move_inputs&) const = default;
+};
+
+atom_move_inputs move_inputs_of(int atom)
+{
+    const atom_record& r = atoms[atom];
+    return {r.wyckoff_index,  r.type_index, r.bond_count,   r.free_coordinate_count, r.position_choice_count,
+            r.exchange_count, r.move_count, fix_mask[atom], molecule_index[atom]};
+}
+
+struct position_inputs {
+    short multiplicity, free_mask;
+    double terms[3][2];
+    bool operator==(const position_inputs&) const = default;
+};
+
+position_inputs position_inputs_of(int w)
+{
+    const wyckoff_position& p = wyckoff_positions[w];
+    position_inputs inputs{p.multiplicity, p.free_mask, {}};
+    for (int c = 0; c < 3; ++c)
+        inputs.terms[c][0] = p.coordinates[c].t1, inputs.terms[c][1] = p.coordinates[c].t2;
+    return inputs;
+}
+
+// Every step counts the moves again, and most steps move atoms within their positions, which
+// changes nothing the counts are made from: the count is skipped while the atoms, their positions,
+// the composition and the counts in the records are the ones last counted. While a fixed atom of a
+// molecule (whose counts follow the molecule's bonds) or an atom on a position past the group's
+// list is present, the atoms are counted every time.
+class move_count_memo {
+public:
+    bool holds() const
+    {
+        if (!valid_ || atom_count != static_cast<int>(atoms_.size()) || wyckoff_count != wyckoff_count_ ||
+            formula_units != formula_units_)
+            return false;
+        for (int t = 0; t < max_atom_types; ++t)
+            if (atom_types[t].number_of_atoms != numbers_[t])
+                return false;
+        for (int w = 0; w < wyckoff_count; ++w)
+            if (position_inputs_of(w) != positions_[w])
+                return false;
+        for (int i = 0; i < atom_count; ++i)
+            if (move_inputs_of(i) != atoms_[i])
+                return false;
+        return true;
+    }
+
+    void keep()
+    {
+        valid_ = true;
+        atoms_.clear();
+        for (int i = 0; i < atom_count; ++i) {
+            atoms_.push_back(move_inputs_of(i));
+            const atom_move_inputs& a = atoms_.back();
+            if ((a.bond_count > 0 && a.fix != 0) || a.wyckoff_index >= wyckoff_count)
+                valid_ = false;
+        }
+        wyckoff_count_ = wyckoff_count;
+        formula_units_ = formula_units;
+        for (int t = 0; t < max_atom_types; ++t)
+            numbers_[t] = atom_types[t].number_of_atoms;
+        for (int w = 0; w < wyckoff_count; ++w)
+            positions_[w] = position_inputs_of(w);
+    }
+
+private:
+    bool valid_ = false;
+    std::vector<atom_move_inputs> atoms_;
+    int wyckoff_count_ = 0;
+    int formula_units_ = 0;
+    short numbers_[max_atom_types] = {};
+    position_inputs positions_[max_wyckoff_positions] = {};
+};
+
 }  // namespace
 
 void count_all_atom_moves()
 {
+    static move_count_memo memo;
+    if (memo.holds()) {
+        clear_atom_marks();
+        return;
+    }
     // Kept from call to call, as every step counts: only the rows of the group's positions are
     // cleared, and the vectors keep their memory.
     static position_tallies tallies;
@@ -414,6 +491,7 @@ void count_all_atom_moves()
         record.move_count =
             static_cast<short>(record.free_coordinate_count + record.position_choice_count + record.exchange_count);
     }
+    memo.keep();
     clear_atom_marks();
 }
 

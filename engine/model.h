@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,8 +131,13 @@ void ensure_atom_room(int atoms_needed);
 void fit_cell_arrays();
 void init_atom_record(atom_record& record);
 // Copies the fields and the used bond slots; the destination's slots beyond the bond count are
-// left as they were, and nothing reads them.
-void copy_atom_record(atom_record& destination, const atom_record& source);
+// left as they were, and nothing reads them. A record is mostly bond slots, and the cell and the
+// snapshots copy records one by one at every step: the used slots only, inline.
+inline void copy_atom_record(atom_record& destination, const atom_record& source)
+{
+    std::memcpy(static_cast<void*>(&destination), &source, offsetof(atom_record, bonds));
+    std::copy_n(source.bonds, std::clamp<int>(source.bond_count, 0, max_bonds), destination.bonds);
+}
 void count_atom_moves(int atom);
 // count_atom_moves for every atom at once, in time linear in the atoms and their bonds.
 void count_all_atom_moves();

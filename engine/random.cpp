@@ -40,9 +40,9 @@ void fill_table()
     seed = std::abs(seed);
 }
 
-}  // namespace
-
-double random_subtractive()
+// The next number of the sequence; both draws take it in their own body, as every step draws a
+// few and a call more shows in a small step.
+inline double next_number()
 {
     if (seed < 0 || !table_filled)
         fill_table();
@@ -57,9 +57,16 @@ double random_subtractive()
     return mj * 1e-9;
 }
 
+}  // namespace
+
+double random_subtractive()
+{
+    return next_number();
+}
+
 double random_unit()
 {
     ++random_call_count;
-    double r = random_subtractive();
+    double r = next_number();
     return r > 1.0 ? 1.0 : r;
 }

@@ -150,8 +150,9 @@ int choose_kind(const int weights[8])
         return 0;
     int percent[8] = {};
     int sum = 0;
+    // Most kinds have no weight for a given atom: their share needs no division.
     for (int k : kind_order) {
-        percent[k] = 100 * weights[k] / total;
+        percent[k] = weights[k] == 0 ? 0 : 100 * weights[k] / total;
         sum += percent[k];
     }
     for (int k : kind_order)
@@ -337,7 +338,6 @@ int move_turn_part(int atom)
 {
     incremental_update = 1;
     save_previous_configuration();
-    mark_only_molecule(atom);
     const atom_record& record = atoms[atom];
     int b;
     do

@@ -62,9 +62,17 @@ void bring_back_atoms(const std::vector<atom_record>& records, const kept_atoms&
 void save_previous_configuration()
 {
     keep_atoms(saved_atoms, previous);
-    saved_a_part.assign(reflections.size(), 0.0);
-    saved_b_part.assign(reflections.size(), 0.0);
-    for (int r = first_selected(); r <= last_selected(); ++r) {
+    // The parts outside the selected range are kept as zeros (a restart point writes them all); only
+    // those are cleared, as the vectors mostly keep their size from step to step.
+    const int size = static_cast<int>(reflections.size());
+    const int first = std::min(first_selected(), size), end = std::max(last_selected() + 1, first);
+    saved_a_part.resize(reflections.size());
+    saved_b_part.resize(reflections.size());
+    for (auto* part : {&saved_a_part, &saved_b_part}) {
+        std::fill(part->begin(), part->begin() + first, 0.0);
+        std::fill(part->begin() + end, part->end(), 0.0);
+    }
+    for (int r = first; r < end; ++r) {
         saved_a_part[r] = reflections[r].a_part;
         saved_b_part[r] = reflections[r].b_part;
     }

@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "annealing.h"
+#include "parameters.h"
 #include "restart.h"
 
 #include <cmath>
@@ -165,4 +166,23 @@ TEST(AnnealingPhaseRule, Borders)
     };
     for (const auto& c : cases)
         EXPECT_EQ(phase_after_level(c.phase, c.deviation), c.expected) << c.phase << " " << c.deviation;
+}
+
+// Each figure changed alone changes the percentage: none may be taken from an earlier call.
+TEST(AnnealingProgress, PercentFollowsEachOfItsFigures)
+{
+    const double kept_limit = tlimit, kept_start = tinit;
+    const struct {
+        double limit, control, start;
+        int expected;
+    } cases[] = {
+        {0.001, 2, 10, 17}, {0.001, 2, 1000, 44}, {0.1, 2, 1000, 67}, {0.1, 50, 1000, 32}, {0.1, 50, 1000, 32},
+    };
+    for (const auto& c : cases) {
+        tlimit = c.limit;
+        tinit = c.start;
+        EXPECT_EQ(percent_finished(c.control), c.expected) << c.limit << " " << c.control << " " << c.start;
+    }
+    tlimit = kept_limit;
+    tinit = kept_start;
 }

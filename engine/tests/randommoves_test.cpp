@@ -94,7 +94,8 @@ double end_to_end()
 
 class RandomMovesTest : public EngineTest {};
 
-TEST_F(RandomMovesTest, LinearMoveCountsAgreeWithTheAtomByAtomCount)
+// Atoms of four kinds on the special and general positions of P 1 21/c 1, some fixed.
+void place_mixed_atoms()
 {
     load_p21c("2");
     new_atoms(50, 0, 1, lookup_wyckoff_code("2a"), 0, 0, 0, 0);
@@ -103,25 +104,90 @@ TEST_F(RandomMovesTest, LinearMoveCountsAgreeWithTheAtomByAtomCount)
     new_atoms(8, 0, 4, -1, 0, 0, 0, 0);
     new_atoms(8, 0, 1, lookup_wyckoff_code("4e"), 0.1, 0.2, 0.3, 2);
     new_atoms(6, 0, 1, lookup_wyckoff_code("4e"), 0.3, 0.2, 0.1, 15);
+}
+
+using move_counts = std::vector<std::array<short, 4>>;
+
+move_counts counts_in_records()
+{
+    move_counts counts;
+    for (int i = 0; i < atom_count; ++i)
+        counts.push_back({atoms[i].free_coordinate_count, atoms[i].position_choice_count, atoms[i].exchange_count,
+                          atoms[i].move_count});
+    return counts;
+}
+
+move_counts atom_by_atom_counts()
+{
+    for (int i = 0; i < atom_count; ++i)
+        count_atom_moves(i);
+    return counts_in_records();
+}
+
+TEST_F(RandomMovesTest, LinearMoveCountsAgreeWithTheAtomByAtomCount)
+{
+    place_mixed_atoms();
     ASSERT_GE(atom_count, 6);
 
-    std::vector<std::array<short, 4>> one_by_one;
-    for (int i = 0; i < atom_count; ++i) {
-        count_atom_moves(i);
-        one_by_one.push_back({atoms[i].free_coordinate_count, atoms[i].position_choice_count, atoms[i].exchange_count,
-                              atoms[i].move_count});
-    }
+    const move_counts one_by_one = atom_by_atom_counts();
     count_all_atom_moves();
+    EXPECT_EQ(counts_in_records(), one_by_one);
     int exchanges = 0;
-    for (int i = 0; i < atom_count; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(atoms[i].free_coordinate_count, one_by_one[i][0]);
-        EXPECT_EQ(atoms[i].position_choice_count, one_by_one[i][1]);
-        EXPECT_EQ(atoms[i].exchange_count, one_by_one[i][2]);
-        EXPECT_EQ(atoms[i].move_count, one_by_one[i][3]);
+    for (int i = 0; i < atom_count; ++i)
         exchanges += atoms[i].exchange_count;
-    }
     EXPECT_GT(exchanges, 0);
+}
+
+// The counts of every step are only made again when what they are made from changed: each change
+// here alters some count, and the counts that follow must be those of the new state.
+TEST_F(RandomMovesTest, MoveCountsFollowEveryChangeOfWhatTheyAreMadeFrom)
+{
+    place_mixed_atoms();
+    const struct {
+        const char* change;
+        void (*apply)();
+    } cases[] = {
+        {"an atom on another position", [] { atoms[0].wyckoff_index = static_cast<short>(lookup_wyckoff_code("4e")); }},
+        {"a fixed coordinate", [] { fix_mask[atom_count - 2] |= fix_bits[1]; }},
+        {"another atom type", [] { atoms[1].type_index = atoms[0].type_index; }},
+        {"the composition", [] { atom_types[atoms[0].type_index].number_of_atoms = 1; }},
+        {"the formula units", [] { formula_units = 1; }},
+        {"a multiplicity", [] { wyckoff_positions[lookup_wyckoff_code("2d")].multiplicity = 8; }},
+        {"a position's free coordinates", [] { wyckoff_positions[lookup_wyckoff_code("2c")].free_mask = 2; }},
+        {"a coordinate of a position",
+         [] {
+             coordinate_row& x = wyckoff_positions[lookup_wyckoff_code("4e")].coordinates[0];
+             x = {1, 0.25, 1, 0};
+         }},
+        {"two atoms bonded",
+         [] {
+             const short none[3] = {0, 0, 0};
+             add_bond(2, 3, none, 1.0);
+             add_bond(3, 2, none, 1.0);
+             molecule_index[2] = molecule_index[3] = 1;
+         }},
+        {"a molecule split", [] { molecule_index[3] = 2; }},
+        {"fewer atoms", [] { --atom_count; }},
+        {"counts read from elsewhere", [] { atoms[0].move_count = 0; }},
+        // Its molecule's bonds count too: from here on every count is made anew.
+        {"a bonded atom fixed", [] { fix_mask[2] = fix_bits[0]; }},
+        {"its bonded partner fixed too", [] { fix_mask[3] = fix_bits[0]; }},
+    };
+    for (const char* code : {"4e", "2d", "2c"})
+        ASSERT_GE(lookup_wyckoff_code(code), 0) << code;
+    count_all_atom_moves();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        const move_counts stale = counts_in_records();
+        count_all_atom_moves();
+        const move_counts counted = counts_in_records();
+        const move_counts expected = atom_by_atom_counts();
+        EXPECT_EQ(counted, expected);
+        EXPECT_NE(expected, stale);
+        count_all_atom_moves();  // unchanged since
+        EXPECT_EQ(counts_in_records(), expected);
+    }
 }
 
 TEST_F(RandomMovesTest, RigidMovesOfAMoleculeKeepItsBondsAndTurnItsTorsion)
@@ -215,6 +281,35 @@ TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperature
         shifted += moved >= 0;
     }
     EXPECT_GT(shifted, 0);
+}
+
+// The saved parts hold the selected reflections' parts and zeros elsewhere, whatever they held
+// before (a restart point read, a wider selection), as a restart point writes them all.
+TEST_F(RandomMovesTest, SavedPartsKeepTheSelectedRangeAndZerosElsewhere)
+{
+    reflections.assign(6, reflection_record{});
+    for (int r = 0; r < 6; ++r)
+        reflections[r].a_part = 10 + r, reflections[r].b_part = 20 + r;
+    saved_a_part.assign(6, 7.0);
+    saved_b_part.assign(6, 7.0);
+    const struct {
+        int first, last;
+        std::vector<double> a;
+    } cases[] = {
+        {1, 3, {0, 11, 12, 13, 0, 0}}, {2, 2, {0, 0, 12, 0, 0, 0}},   {0, 9, {10, 11, 12, 13, 14, 15}},
+        {4, 3, {0, 0, 0, 0, 0, 0}},    {-1, 1, {10, 11, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        first_reflection = c.first;
+        last_reflection = c.last;
+        save_previous_configuration();
+        EXPECT_EQ(saved_a_part, c.a);
+        std::vector<double> b = c.a;
+        for (double& v : b)
+            v = v == 0 ? 0 : v + 10;
+        EXPECT_EQ(saved_b_part, b);
+    }
 }
 
 TEST_F(RandomMovesTest, NoWeightLeavesEverythingAndReturnsMinusOne)
