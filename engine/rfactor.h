@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -28,8 +29,12 @@ void write_reflection_comparison(std::FILE* file, double scale);
 // The last record of the peak group that starts at record i (a record of group -1 is a group by
 // itself); the group may run past last_reflection, never past the end of the list.
 int group_end(int i);
-// Notes the group ends of the whole list for the R-factor passes; whatever changes the groups of
-// a list of the same length calls it afterwards.
-void index_peak_groups();
+// Notes a change of the reflections that the R-factor passes derive their peak groups from: their
+// number, angles, Lorentz-polarisation values, multiplicities, inclusion, observed intensities or
+// groups. Whatever changes one of them calls it afterwards: the passes keep what they derived until
+// the next note.
+void note_reflection_changes();
+// How many changes were noted; the count changes with every note.
+std::uint64_t reflection_changes();
 // group_end of every record as noted; a list of another length than the one noted is noted afresh.
 const std::vector<int>& peak_group_ends();

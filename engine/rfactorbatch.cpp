@@ -160,7 +160,7 @@ bool rfactor_batch::prepare()
     const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
     const std::vector<int>& ends = peak_group_ends();
     const int end = ends[last];
-    if (!same_groups(last, end))
+    if (!(current_inputs(last, end) == inputs_))
         take_groups(last, end);
     a_.resize(count_);
     b_.resize(count_);
@@ -174,41 +174,18 @@ bool rfactor_batch::prepare()
     return true;
 }
 
-bool rfactor_batch::same_groups(int last, int end) const
+rfactor_batch::group_inputs rfactor_batch::current_inputs(int last, int end)
 {
-    const group_inputs inputs{first_reflection,    last,      end, background, increase_large_2theta_contribution,
-                              point_of_inflection, max_weight};
-    if (!(inputs == inputs_) || !std::equal(seen_ends_.begin(), seen_ends_.end(), peak_group_ends().begin() + first_))
-        return false;
-    // Compared bit by bit: whole numbers compare without the floating-point test for unordered
-    // values. Where bits and values disagree (zeros of both signs, NaN), taking the groups again
-    // or keeping them gives the same groups.
-    const auto same = [](double x, double y) {
-        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-    };
-    for (int r = first_; r <= end; ++r) {
-        const reflection_record& record = reflections[r];
-        const reflection_inputs& seen = seen_[r - first_];
-        if (!same(seen.i_obs, record.i_obs) || !same(seen.theta, record.theta) ||
-            seen.multiplicity != record.multiplicity || !same(seen.lp, record.lp) || seen.include != record.include ||
-            !same(seen.s2, record.s2))
-            return false;
-    }
-    return true;
+    return {reflection_changes(), first_reflection, last, end, background, increase_large_2theta_contribution,
+            point_of_inflection,  max_weight};
 }
 
 void rfactor_batch::take_groups(int last, int end)
 {
     first_ = first_reflection;
     count_ = last - first_ + 1;
-    inputs_ = {first_, last, end, background, increase_large_2theta_contribution, point_of_inflection, max_weight};
+    inputs_ = current_inputs(last, end);
     const std::vector<int>& ends = peak_group_ends();
-    seen_ends_.assign(ends.begin() + first_, ends.begin() + end + 1);
-    seen_.clear();
-    for (int r = first_; r <= end; ++r) {
-        const reflection_record& record = reflections[r];
-        seen_.push_back({record.i_obs, record.theta, record.lp, record.s2, record.multiplicity, record.include});
-    }
     factor_.resize(count_);
     included_.resize(count_);
     for (int i = 0; i < count_; ++i) {

@@ -23,24 +23,17 @@ public:
     void evaluate(const double* b, int count, double* r);
 
 private:
-    // What the peak groups were taken from: the range, the last group's end, the background and the
-    // weighting.
+    // What the peak groups were taken from: the reflections as noted last, the range, the last
+    // group's end, the background and the weighting.
     struct group_inputs {
+        std::uint64_t changes = 0;
         int first = -1, last = -1, end = -1;
         double background = 0;
         int weighted = 0;
         double inflection = 0, largest = 0;
         bool operator==(const group_inputs&) const = default;
     };
-    // The fields of a reflection that the groups and factors are made of.
-    struct reflection_inputs {
-        double i_obs, theta, lp, s2;
-        short multiplicity, include;
-    };
-
-    // Whether the groups, weights, factors and observed sums taken last still hold for the
-    // reflections up to end, the last group's end.
-    bool same_groups(int last, int end) const;
+    static group_inputs current_inputs(int last, int end);
     void take_groups(int last, int end);
     // The temperature factors exp(-B s2) of the lanes' values of B, lanes values a reflection of the
     // range: the searches ask for the same few sets of values step after step, so the sets used
@@ -57,8 +50,6 @@ private:
     std::uint64_t clock_ = 0;
 
     group_inputs inputs_;
-    std::vector<int> seen_ends_;  // the group ends from the range's first reflection to end
-    std::vector<reflection_inputs> seen_;
     int first_ = 0;
     int count_ = 0;  // reflections in the range
     std::vector<double> a_, b_, factor_;  // the parts; multiplicity times Lorentz-polarisation

@@ -2,9 +2,12 @@
 #include "patterns.h"
 
 #include "diffraction.h"
+#include "interpreter.h"
+#include "modification.h"
 #include "parameters.h"
 #include "rfactor.h"
 #include "rfactorbatch.h"
+#include "run.h"
 
 #include <bit>
 #include <cstdint>
@@ -35,6 +38,7 @@ void make_varied_peak_list()
         record.b_part = 0.23 * r;
         record.multiplicity = static_cast<short>(2 + r % 3);
     }
+    note_reflection_changes();
 }
 
 const double lane_values[rfactor_batch::lanes] = {0, 0.1, 0.7, 1.3, 2.9, 4.4, 5, 11.3};
@@ -84,13 +88,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(rfactor_batch_case{"plain", [] {}},
                       rfactor_batch_case{"weighted", [] { increase_large_2theta_contribution = 1; }},
                       rfactor_batch_case{"smoothed", [] { smooth_rfactors = 1; }},
-                      rfactor_batch_case{"excluded", [] { reflections[2].include = 0; }},
-                      rfactor_batch_case{"observed", [] { reflections[0].i_obs *= 3; }},
+                      rfactor_batch_case{"excluded",
+                                         [] {
+                                             reflections[2].include = 0;
+                                             note_reflection_changes();
+                                         }},
+                      rfactor_batch_case{"observed",
+                                         [] {
+                                             reflections[0].i_obs *= 3;
+                                             note_reflection_changes();
+                                         }},
                       rfactor_batch_case{"background", [] { background = 4; }},
                       // The last group runs past the range and takes the record beyond as it stands.
                       rfactor_batch_case{"groupPastRange", [] { last_reflection = 3; }},
                       rfactor_batch_case{"fromSecondGroup", [] { first_reflection = 2; }}),
     [](const ::testing::TestParamInfo<rfactor_batch_case>& info) { return info.param.name; });
+
+class RFactorBatchPatternTest : public KnownPatternTest {};
+
+// The modification of a pattern changes observed intensities in place: a batch prepared before
+// takes them in.
+TEST_F(RFactorBatchPatternTest, ModifiedIntensitiesAreTakenIn)
+{
+    load_script(
+        "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
+        "placeatom(Cl,0,4e,0.21,0.34,0.12,0)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n");
+    run_script();
+    rfactor_batch batch;
+    expect_lanes_match_single_evaluations(batch);
+    modify_pattern(40);
+    expect_lanes_match_single_evaluations(batch);
+}
 
 TEST_F(RFactorBatchTest, OnlyPeakGroupsAreBatched)
 {
