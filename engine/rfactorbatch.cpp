@@ -40,8 +40,8 @@ struct lane_pass {
     double* group_sums;
 };
 
-// A group's sums stored part by part, each part a store of its vector: copied as one array, the
-// parts would be kept in memory, through the whole loop, instead of in registers.
+// Sums stored part by part, each part a store of its vector: copied as one array, the parts would
+// be kept in memory, through the whole loop, instead of in registers.
 template <class V, int parts>
 [[gnu::always_inline]] inline void store_sums(double* to, const V (&sums)[parts])
 {
@@ -100,7 +100,7 @@ template <class V>
         store_sums(last_sums, in_group);
     }
     lane_values total;
-    std::memcpy(&total, calculated, sizeof total);
+    store_sums(reinterpret_cast<double*>(&total), calculated);
     lane_values scale;
     for (int k = 0; k < lanes; ++k)
         scale[k] = total[k] != 0 ? exp_intensity_sum / total[k] : 0;
