@@ -31,7 +31,8 @@ struct lane_pass {
     const char* included;
     const double* factors;  // the lanes' temperature factors, lanes values a reflection
     int count;
-    const char* closes_group;
+    const rfactor_batch::group_place* places;
+    bool weighted;
     const double* weights;
     const double* observed;
     int group_count;
@@ -77,12 +78,21 @@ template <class V>
             std::memcpy(&t, pass.factors + i * lanes + p * width, sizeof t);
             const V at = pass.a[i] * t, bt = pass.b[i] * t;
             value[p] = pass.factor[i] * (at * at + bt * bt);
-            in_group[p] += value[p];
         }
         if (pass.included[i])
             for (int p = 0; p < parts; ++p)
                 calculated[p] += value[p];
-        if (pass.closes_group[i]) {
+        // A group of one reflection takes its value as its sum, without adding it to 0: the two
+        // differ only for a value of -0, which the differences below take as they take +0 (scaled,
+        // cut and subtracted, either gives a difference of the same magnitude).
+        if (pass.places[i] == rfactor_batch::group_place::alone) {
+            store_sums(group_sums, value);
+            group_sums += lanes;
+            continue;
+        }
+        for (int p = 0; p < parts; ++p)
+            in_group[p] += value[p];
+        if (pass.places[i] == rfactor_batch::group_place::last) {
             store_sums(group_sums, in_group);
             group_sums += lanes;
             for (V& sum : in_group)
@@ -106,17 +116,24 @@ template <class V>
         scale[k] = total[k] != 0 ? exp_intensity_sum / total[k] : 0;
     V part_scale[parts], sum[parts] = {};
     std::memcpy(part_scale, &scale, sizeof part_scale);
-    for (int g = 0; g < pass.group_count; ++g)
-        for (int p = 0; p < parts; ++p) {
-            V group;
-            std::memcpy(&group, pass.group_sums + g * lanes + p * width, sizeof group);
-            const V scaled = part_scale[p] * group;
-            // Below the background a value counts as 0: the comparison's mask clears its bits.
-            const V kept = std::bit_cast<V>(std::bit_cast<bits>(scaled) & ~(scaled < background));
-            const V difference = pass.observed[g] - kept;
-            const V magnitude = std::bit_cast<V>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
-            sum[p] += pass.weights[g] * magnitude;
-        }
+    // Unweighted, each weight is 1, whose product with a magnitude is the magnitude.
+    const auto add_differences = [&](auto weighted) {
+        for (int g = 0; g < pass.group_count; ++g)
+            for (int p = 0; p < parts; ++p) {
+                V group;
+                std::memcpy(&group, pass.group_sums + g * lanes + p * width, sizeof group);
+                const V scaled = part_scale[p] * group;
+                // Below the background a value counts as 0: the comparison's mask clears its bits.
+                const V kept = std::bit_cast<V>(std::bit_cast<bits>(scaled) & ~(scaled < background));
+                const V difference = pass.observed[g] - kept;
+                const V magnitude = std::bit_cast<V>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
+                sum[p] += weighted ? pass.weights[g] * magnitude : magnitude;
+            }
+    };
+    if (pass.weighted)
+        add_differences(std::true_type{});
+    else
+        add_differences(std::false_type{});
     calculated_sums = total;
     std::memcpy(&difference_sums, sum, sizeof sum);
 }
@@ -193,7 +210,7 @@ void rfactor_batch::take_groups(int last, int end)
         factor_[i] = record.multiplicity * record.lp;
         included_[i] = record.include > 0;
     }
-    closes_group_.assign(count_, 0);
+    places_.assign(count_, group_place::inside);
     weights_.clear();
     observed_.clear();
     largest_weight_ = 1;
@@ -204,7 +221,8 @@ void rfactor_batch::take_groups(int last, int end)
         double observed = 0;
         for (int n = r; n <= group_last; ++n)
             observed += reflections[n].i_obs;
-        closes_group_[std::min(group_last, last) - first_] = 1;
+        const int closing = std::min(group_last, last);
+        places_[closing - first_] = closing == r ? group_place::alone : group_place::last;
         weights_.push_back(weight);
         observed_.push_back(cut_background(observed));
     }
@@ -258,7 +276,8 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
                          included_.data(),
                          lane_factors(b, count),
                          count_,
-                         closes_group_.data(),
+                         places_.data(),
+                         inputs_.weighted != 0,
                          weights_.data(),
                          observed_.data(),
                          static_cast<int>(weights_.size()),

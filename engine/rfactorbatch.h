@@ -11,6 +11,8 @@ class rfactor_batch {
 public:
     static constexpr int lanes = 8;
     using lane_values = double __attribute__((vector_size(lanes * sizeof(double))));
+    // Where a reflection of the range stands in its peak group: within it, at its end, or alone.
+    enum class group_place : char { inside, last, alone };
 
     // Whether the cost compares peak groups and has something to compare, as prepare finds.
     static bool applies();
@@ -54,7 +56,7 @@ private:
     int count_ = 0;  // reflections in the range
     std::vector<double> a_, b_, factor_;  // the parts; multiplicity times Lorentz-polarisation
     std::vector<char> included_;
-    std::vector<char> closes_group_;  // per reflection of the range: whether its group ends there
+    std::vector<group_place> places_;  // per reflection of the range
     // The peak groups: high-angle weight (1 unweighted), observed sum with the background cut.
     std::vector<double> weights_, observed_;
     std::vector<double> tail_;  // the calculated intensities the last group takes from beyond the range
