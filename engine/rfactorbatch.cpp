@@ -228,6 +228,7 @@ void rfactor_batch::take_groups(int last, int end)
     }
     group_sums_.resize(weights_.size() * lanes);
     blocks_.clear();
+    block_of_hash_.fill(0);
 }
 
 const double* rfactor_batch::lane_factors(const double* b, int count)
@@ -237,18 +238,21 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
     for (int k = 0; k < lanes; ++k)
         values[k] = b[k < count ? k : 0];
     ++clock_;
-    // The values compared bit by bit, most sets differing in their first.
-    const auto holds_values = [&values](const lane_block& block) {
+    // The values compared bit by bit.
+    std::uint64_t hash = 0;
+    for (double value : values)
+        hash = (hash ^ std::bit_cast<std::uint64_t>(value)) * 0x9e3779b97f4a7c15ULL;
+    int& slot = block_of_hash_[hash >> (64 - hash_bits)];
+    if (slot > 0) {
+        lane_block& found = blocks_[slot - 1];
+        bool same = true;
         for (int k = 0; k < lanes; ++k)
-            if (std::bit_cast<std::uint64_t>(block.values[k]) != std::bit_cast<std::uint64_t>(values[k]))
-                return false;
-        return true;
-    };
-    for (lane_block& block : blocks_)
-        if (holds_values(block)) {
-            block.last_use = clock_;
-            return block.factors.data();
+            same &= std::bit_cast<std::uint64_t>(found.values[k]) == std::bit_cast<std::uint64_t>(values[k]);
+        if (same) {
+            found.last_use = clock_;
+            return found.factors.data();
         }
+    }
     lane_block* block;
     if (blocks_.size() < kept_blocks) {
         block = &blocks_.emplace_back();
@@ -256,6 +260,7 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
         block = &*std::min_element(blocks_.begin(), blocks_.end(),
                                    [](const lane_block& x, const lane_block& y) { return x.last_use < y.last_use; });
     }
+    slot = static_cast<int>(block - blocks_.data()) + 1;
     std::memcpy(block->values, values, sizeof values);
     block->last_use = clock_;
     block->factors.resize(static_cast<std::size_t>(count_) * lanes);

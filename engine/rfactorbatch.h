@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,11 @@ private:
     static constexpr std::size_t kept_blocks = 64;
     std::vector<lane_block> blocks_;
     std::uint64_t clock_ = 0;
+    // For each hash of the values, 1 + the index of the block last kept with it, 0 for none: a
+    // lookup compares the values of one block instead of every block's. A set whose slot another
+    // took is gathered anew.
+    static constexpr int hash_bits = 10;
+    std::array<int, std::size_t{1} << hash_bits> block_of_hash_{};
 
     group_inputs inputs_;
     int first_ = 0;

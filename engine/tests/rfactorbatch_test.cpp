@@ -104,6 +104,27 @@ INSTANTIATE_TEST_SUITE_P(
                       rfactor_batch_case{"fromSecondGroup", [] { first_reflection = 2; }}),
     [](const ::testing::TestParamInfo<rfactor_batch_case>& info) { return info.param.name; });
 
+// More sets of temperature factors than a batch keeps, each asked for twice: the sets kept, those
+// gathered anew and those whose place another set took all give the bits of the single evaluations.
+TEST_F(RFactorBatchTest, ManySetsOfTemperatureFactors)
+{
+    make_varied_peak_list();
+    rfactor_batch batch;
+    ASSERT_TRUE(batch.prepare());
+    for (int round = 0; round < 2; ++round)
+        for (int set = 0; set < 200; ++set) {
+            double b[rfactor_batch::lanes], r[rfactor_batch::lanes];
+            for (int k = 0; k < rfactor_batch::lanes; ++k)
+                b[k] = 0.01 * set + 0.5 * k;
+            batch.evaluate(b, rfactor_batch::lanes, r);
+            for (int k = 0; k < rfactor_batch::lanes; ++k) {
+                tempfact = b[k];
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(calc_cost_rfactor(-1, 0)))
+                    << "round " << round << ", set " << set << ", lane " << k;
+            }
+        }
+}
+
 class RFactorBatchPatternTest : public KnownPatternTest {};
 
 // The modification of a pattern changes observed intensities in place: a batch prepared before
