@@ -106,15 +106,17 @@ private:
     double start_;
     Down down_;
     Up up_;
+    // The arrays are read only up to their counts and left unset: clearing them cost every search
+    // eighty stores.
     int count_ = 0;
-    double values_[rfactor_batch::lanes] = {};
-    double rfactors_[rfactor_batch::lanes] = {};
+    double values_[rfactor_batch::lanes];
+    double rfactors_[rfactor_batch::lanes];
     // The values of the batches before the last, with their R-factors, as many as there is room for:
     // most searches take one or two batches.
     static constexpr int max_earlier = 4 * rfactor_batch::lanes;
     int earlier_count_ = 0;
-    double earlier_values_[max_earlier] = {};
-    double earlier_rfactors_[max_earlier] = {};
+    double earlier_values_[max_earlier];
+    double earlier_rfactors_[max_earlier];
 };
 
 }  // namespace
