@@ -111,11 +111,11 @@ template <class V>
     }
     lane_values total;
     store_sums(reinterpret_cast<double*>(&total), calculated);
-    lane_values scale;
-    for (int k = 0; k < lanes; ++k)
-        scale[k] = total[k] != 0 ? exp_intensity_sum / total[k] : 0;
+    // Each lane's scale, 0 where nothing was calculated: the quotients of all lanes at once, those
+    // of a sum of 0 cleared by the comparison's mask.
     V part_scale[parts], sum[parts] = {};
-    std::memcpy(part_scale, &scale, sizeof part_scale);
+    for (int p = 0; p < parts; ++p)
+        part_scale[p] = std::bit_cast<V>(std::bit_cast<bits>(exp_intensity_sum / calculated[p]) & (calculated[p] != 0));
     // Unweighted, each weight is 1, whose product with a magnitude is the magnitude.
     const auto add_differences = [&](auto weighted) {
         for (int g = 0; g < pass.group_count; ++g)
@@ -298,8 +298,8 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
     else
 #endif
         sum_lanes(pass, calculated, sum);
+    // The lanes' R-factors divided out side by side.
+    const lane_values rfactors = 100 / exp_intensity_sum * sum / largest_weight_;
     for (int k = 0; k < count; ++k)
-        r[k] = calculated[k] == 0 || exp_intensity_sum == 0
-                   ? 100
-                   : smooth_rfactor(100 / exp_intensity_sum * sum[k] / largest_weight_);
+        r[k] = calculated[k] == 0 || exp_intensity_sum == 0 ? 100 : smooth_rfactor(rfactors[k]);
 }
