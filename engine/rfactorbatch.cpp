@@ -25,8 +25,7 @@ double cut_background(double value)
 // What one evaluation reads: the reflections' terms from the range's first reflection, the lanes'
 // temperature factors side by side, the groups; and where it leaves each group's calculated sums.
 struct lane_pass {
-    const double* a;
-    const double* b;
+    const reflection_record* records;  // their parts read in place: a copy cost more than the reads
     const double* factor;
     const char* included;
     const double* factors;  // the lanes' temperature factors, lanes values a reflection
@@ -76,7 +75,7 @@ template <class V>
         for (int p = 0; p < parts; ++p) {
             V t;
             std::memcpy(&t, pass.factors + i * lanes + p * width, sizeof t);
-            const V at = pass.a[i] * t, bt = pass.b[i] * t;
+            const V at = pass.records[i].a_part * t, bt = pass.records[i].b_part * t;
             value[p] = pass.factor[i] * (at * at + bt * bt);
         }
         if (pass.included[i])
@@ -179,12 +178,6 @@ bool rfactor_batch::prepare()
     const int end = ends[last];
     if (!(current_inputs(last, end) == inputs_))
         take_groups(last, end);
-    a_.resize(count_);
-    b_.resize(count_);
-    for (int i = 0; i < count_; ++i) {
-        a_[i] = reflections[first_ + i].a_part;
-        b_[i] = reflections[first_ + i].b_part;
-    }
     tail_.clear();
     for (int n = last + 1; n <= end; ++n)
         tail_.push_back(reflections[n].i_calc);
@@ -275,8 +268,7 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
 
 void rfactor_batch::evaluate(const double* b, int count, double* r)
 {
-    const lane_pass pass{a_.data(),
-                         b_.data(),
+    const lane_pass pass{reflections.data() + first_,
                          factor_.data(),
                          included_.data(),
                          lane_factors(b, count),

@@ -17,12 +17,12 @@ public:
 
     // Whether the cost compares peak groups and has something to compare, as prepare finds.
     static bool applies();
-    // Takes the parts of the reflections in the selected range, and their weights and groups where
-    // these changed since the last call; false when the cost does not compare peak groups or has
-    // nothing to compare (evaluate one by one then).
+    // Takes the calculated intensities that the last group takes from beyond the selected range,
+    // and the reflections' weights and groups where these changed since the last call; false when
+    // the cost does not compare peak groups or has nothing to compare (evaluate one by one then).
     bool prepare();
-    // r[k] for the temperature factor b[k], k < count <= lanes, each finite. Leaves the reflections'
-    // calculated intensities and sums as they were.
+    // r[k] for the temperature factor b[k], k < count <= lanes, each finite, from the reflections'
+    // parts as they stand. Leaves the reflections' calculated intensities and sums as they were.
     void evaluate(const double* b, int count, double* r);
 
 private:
@@ -60,7 +60,7 @@ private:
     group_inputs inputs_;
     int first_ = 0;
     int count_ = 0;  // reflections in the range
-    std::vector<double> a_, b_, factor_;  // the parts; multiplicity times Lorentz-polarisation
+    std::vector<double> factor_;  // multiplicity times Lorentz-polarisation
     std::vector<char> included_;
     std::vector<group_place> places_;  // per reflection of the range
     // The peak groups: high-angle weight (1 unweighted), observed sum with the background cut.
