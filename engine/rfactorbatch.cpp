@@ -295,3 +295,24 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
     for (int k = 0; k < count; ++k)
         r[k] = calculated[k] == 0 || exp_intensity_sum == 0 ? 100 : smooth_rfactor(rfactors[k]);
 }
+
+double rfactor_batch::evaluate_intensities() const
+{
+    if (calc_intensity_sum == 0 || exp_intensity_sum == 0)
+        return 100;
+    const double scale = exp_intensity_sum / calc_intensity_sum;
+    double sum = 0, calculated = 0;
+    for (int i = 0, g = 0; i < count_; ++i) {
+        calculated += reflections[first_ + i].i_calc;
+        if (places_[i] == group_place::inside)
+            continue;
+        // The last group also takes the calculated intensities beyond the range.
+        if (i == count_ - 1)
+            for (int n = inputs_.last + 1; n <= inputs_.end; ++n)
+                calculated += reflections[n].i_calc;
+        sum += weights_[g] * std::fabs(observed_[g] - cut_background(scale * calculated));
+        calculated = 0;
+        ++g;
+    }
+    return smooth_rfactor(100 / exp_intensity_sum * sum / largest_weight_);
+}

@@ -24,6 +24,10 @@ public:
     // r[k] for the temperature factor b[k], k < count <= lanes, each finite, from the reflections'
     // parts as they stand. Leaves the reflections' calculated intensities and sums as they were.
     void evaluate(const double* b, int count, double* r);
+    // The R-factor of the reflections' calculated intensities and sums as they stand, calculated
+    // since prepare: the bits of calc_cost_rfactor(atom, 0) at the temperature factor they were
+    // calculated at, from the groups taken instead of gathered anew.
+    double evaluate_intensities() const;
 
 private:
     // What the peak groups were taken from: the reflections as noted last, the range, the last

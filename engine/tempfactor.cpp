@@ -51,6 +51,20 @@ public:
         return evaluate_from(tempfact, going_down, false);
     }
 
+    // The R-factor at tempfact where the search ends, with the intensities there. Where a batch took
+    // the value (the start, most often), the R-factor is known; otherwise the batch's groups compare
+    // the intensities.
+    double at_end()
+    {
+        if (!batched_)
+            return calc_cost_rfactor(atom_, 0);
+        calc_cost_intensities();
+        if (const std::optional<double> r = evaluated(tempfact))
+            return *r;
+        return batch.evaluate_intensities();
+    }
+
+private:
     // The R-factor a batch of this search found at b, if any did: each lane's is the bits that
     // calc_cost_rfactor(atom, 0) gives there. None when the R-factors did not come from batches.
     std::optional<double> evaluated(double b) const
@@ -69,7 +83,6 @@ public:
         return std::nullopt;
     }
 
-private:
     // Evaluates first and the values the walk goes on to from it, with the values up from the start
     // in between when asked; returns the R-factor at first.
     double evaluate_from(double first, bool going_down, bool up_too)
@@ -197,11 +210,5 @@ double search_temperature_factor(int atom)
     double b = d > 1e-8 ? parabola_vertex(low_b, low_r, best_b, best_r, high_b, high_r) : best_b;
     b = std::clamp(b, 0.0, limit);
     tempfact = static_cast<int>(b / step + 0.5) * step;
-    // Where the search ends at a value a batch took (its start, most often), the R-factor is
-    // known; batches leave only the intensities to be calculated.
-    if (const std::optional<double> r = evaluations.evaluated(tempfact)) {
-        calc_cost_intensities();
-        return *r;
-    }
-    return calc_cost_rfactor(atom, 0);
+    return evaluations.at_end();
 }

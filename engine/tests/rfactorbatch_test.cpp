@@ -44,7 +44,8 @@ void make_varied_peak_list()
 const double lane_values[rfactor_batch::lanes] = {0, 0.1, 0.7, 1.3, 2.9, 4.4, 5, 11.3};
 
 // Prepares the batch and expects every lane to give the bits of the one-by-one evaluation at its
-// temperature factor, with all lanes and with a few.
+// temperature factor, with all lanes and with a few; and so the batch's comparison of the
+// intensities calculated at each value.
 void expect_lanes_match_single_evaluations(rfactor_batch& batch)
 {
     ASSERT_TRUE(batch.prepare());
@@ -54,7 +55,10 @@ void expect_lanes_match_single_evaluations(rfactor_batch& batch)
         for (int k = 0; k < count; ++k) {
             SCOPED_TRACE(lane_values[k]);
             tempfact = lane_values[k];
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(calc_cost_rfactor(-1, 0)));
+            const double single = calc_cost_rfactor(-1, 0);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(single));
+            calc_cost_intensities();
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(batch.evaluate_intensities()), std::bit_cast<std::uint64_t>(single));
         }
     }
 }
