@@ -17,9 +17,11 @@ namespace {
 using lane_values = rfactor_batch::lane_values;
 constexpr int lanes = rfactor_batch::lanes;
 
+// Below the background a value counts as 0: the comparison's mask clears its bits, where a branch
+// on the data would be mispredicted about every other group.
 double cut_background(double value)
 {
-    return value < background ? 0 : value;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & -std::uint64_t{!(value < background)});
 }
 
 // What one evaluation reads: the reflections' terms from the range's first reflection, the lanes'
