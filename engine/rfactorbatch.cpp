@@ -303,18 +303,27 @@ double rfactor_batch::evaluate_intensities() const
     if (calc_intensity_sum == 0 || exp_intensity_sum == 0)
         return 100;
     const double scale = exp_intensity_sum / calc_intensity_sum;
+    // The arrays read through locals: loaded from the members, their starts would be loaded again
+    // at every group.
+    const reflection_record* records = reflections.data();
+    const group_place* places = places_.data();
+    const double* weights = weights_.data();
+    const double* observed = observed_.data();
     double sum = 0, calculated = 0;
-    for (int i = 0, g = 0; i < count_; ++i) {
-        calculated += reflections[first_ + i].i_calc;
-        if (places_[i] == group_place::inside)
-            continue;
-        // The last group also takes the calculated intensities beyond the range.
-        if (i == count_ - 1)
-            for (int n = inputs_.last + 1; n <= inputs_.end; ++n)
-                calculated += reflections[n].i_calc;
-        sum += weights_[g] * std::fabs(observed_[g] - cut_background(scale * calculated));
+    int g = 0;
+    const auto add_difference = [&] {
+        sum += weights[g] * std::fabs(observed[g] - cut_background(scale * calculated));
         calculated = 0;
         ++g;
+    };
+    for (int r = first_; r < inputs_.last; ++r) {
+        calculated += records[r].i_calc;
+        if (places[r - first_] != group_place::inside)
+            add_difference();
     }
+    // The last group also takes the calculated intensities beyond the range.
+    for (int r = inputs_.last; r <= inputs_.end; ++r)
+        calculated += records[r].i_calc;
+    add_difference();
     return smooth_rfactor(100 / exp_intensity_sum * sum / largest_weight_);
 }
