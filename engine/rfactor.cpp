@@ -132,10 +132,8 @@ double high_angle_weight(double two_theta)
     return 1 + (max_weight - 1) / pi * (std::atan(two_theta - p) - std::atan(-p));
 }
 
-double smooth_rfactor(double r)
+double smoothed_rfactor(double r)
 {
-    if (!smooth_rfactors)
-        return r;
     const double limited = std::min(r, 200.0);
     return limited - limited * std::exp(-std::pow(210 - limited, std::pow(10.0, -smooth_parameter)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -9,7 +11,12 @@
 // The high-angle weight C at a 2theta in degrees; 1 while the weighting is off.
 double high_angle_weight(double two_theta);
 // The smoothing of cost R-factors.
-double smooth_rfactor(double r);
+double smoothed_rfactor(double r);
+// r smoothed where the parameters ask for it: inline, as the R-factor batches take it lane by lane.
+inline double smooth_rfactor(double r)
+{
+    return smooth_rfactors ? smoothed_rfactor(r) : r;
+}
 // The R-factor of the cost, high angles weighted and smoothed as the parameters ask.
 double calc_cost_rfactor(int atom, int recompute);
 // The structure factors that calc_cost_rfactor(atom, 1) compares, without their intensities:
