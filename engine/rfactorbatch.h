@@ -15,8 +15,6 @@ public:
     // Where a reflection of the range stands in its peak group: within it, at its end, or alone.
     enum class group_place : char { inside, last, alone };
 
-    // Whether the cost compares peak groups and has something to compare, as prepare finds.
-    static bool applies();
     // Takes the calculated intensities that the last group takes from beyond the selected range,
     // and the reflections' weights and groups where these changed since the last call; false when
     // the cost does not compare peak groups or has nothing to compare (evaluate one by one then).
@@ -30,6 +28,8 @@ public:
     double evaluate_intensities() const;
 
 private:
+    // Whether the cost compares peak groups and has something to compare.
+    static bool applies();
     // What the peak groups were taken from: the reflections as noted last, the range, the last
     // group's end, the background and the weighting.
     struct group_inputs {

@@ -28,14 +28,13 @@ public:
 
     // The structure factors and the R-factor at the current value, where the search starts. The
     // batch leaves the intensities out: most searches end at another value, which takes its own.
+    // It is prepared before the structure factors are updated, which change none of what it takes.
     double at_start()
     {
-        if (!std::isfinite(start_) || !rfactor_batch::applies())
+        batched_ = std::isfinite(start_) && batch.prepare();
+        if (!batched_)
             return calc_cost_rfactor(atom_, 1);
         calc_cost_structure_factors(atom_);
-        batched_ = batch.prepare();
-        if (!batched_)
-            return calc_cost_rfactor(atom_, 0);
         // The walk down comes first where it can start.
         const bool going_down = down_(start_).has_value();
         return evaluate_from(start_, going_down, going_down);
