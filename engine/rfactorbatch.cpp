@@ -183,6 +183,7 @@ bool rfactor_batch::prepare()
     tail_.clear();
     for (int n = last + 1; n <= end; ++n)
         tail_.push_back(reflections[n].i_calc);
+    kept_count_ = 0;
     return true;
 }
 
@@ -222,6 +223,8 @@ void rfactor_batch::take_groups(int last, int end)
         observed_.push_back(cut_background(observed));
     }
     group_sums_.resize(weights_.size() * lanes);
+    kept_sums_.resize(group_sums_.size());
+    single_groups_ = static_cast<int>(weights_.size()) == count_ && end == last;
     blocks_.clear();
     block_of_hash_.fill(0);
 }
@@ -292,6 +295,14 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
     else
 #endif
         sum_lanes(pass, calculated, sum);
+    // The first evaluation's sums are kept, where they are the intensities, by the next ones
+    // taking the other buffer.
+    if (kept_count_ == 0 && single_groups_) {
+        group_sums_.swap(kept_sums_);
+        std::copy(b, b + count, kept_values_);
+        kept_count_ = count;
+        kept_totals_ = calculated;
+    }
     // The lanes' R-factors divided out side by side.
     const lane_values rfactors = 100 / exp_intensity_sum * sum / largest_weight_;
     for (int k = 0; k < count; ++k)
@@ -326,4 +337,16 @@ double rfactor_batch::evaluate_intensities() const
         calculated += records[r].i_calc;
     add_difference();
     return smooth_rfactor(100 / exp_intensity_sum * sum / largest_weight_);
+}
+
+bool rfactor_batch::take_intensities(double b)
+{
+    for (int k = 0; k < kept_count_; ++k)
+        if (std::bit_cast<std::uint64_t>(kept_values_[k]) == std::bit_cast<std::uint64_t>(b)) {
+            for (int i = 0; i < count_; ++i)
+                reflections[first_ + i].i_calc = kept_sums_[static_cast<std::size_t>(i) * lanes + k];
+            calc_intensity_sum = kept_totals_[k];
+            return true;
+        }
+    return false;
 }

@@ -26,6 +26,11 @@ public:
     // since prepare: the bits of calc_cost_rfactor(atom, 0) at the temperature factor they were
     // calculated at, from the groups taken instead of gathered anew.
     double evaluate_intensities() const;
+    // Where every group holds one reflection of the range and the first evaluation since prepare
+    // took b: writes the reflections' calculated intensities and sum at b from that evaluation's
+    // sums, the bits that calc_cost_intensities gives there, and returns true. False, with nothing
+    // written, otherwise.
+    bool take_intensities(double b);
 
 private:
     // Whether the cost compares peak groups and has something to compare.
@@ -72,4 +77,13 @@ private:
     std::vector<double> tail_;  // the calculated intensities the last group takes from beyond the range
     double largest_weight_ = 1;
     std::vector<double> group_sums_;  // each group's calculated sums, lanes values a group
+    // Whether every group holds one reflection of the range, none beyond it: its sums are then the
+    // reflections' calculated intensities.
+    bool single_groups_ = false;
+    // The first evaluation since prepare where the groups are single: its values of B, how many,
+    // its lanes' sums of the included intensities and its groups' sums.
+    double kept_values_[lanes] = {};
+    int kept_count_ = 0;
+    lane_values kept_totals_ = {};
+    std::vector<double> kept_sums_;
 };

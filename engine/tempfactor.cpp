@@ -51,15 +51,18 @@ public:
     }
 
     // The R-factor at tempfact where the search ends, with the intensities there. Where a batch took
-    // the value (the start, most often), the R-factor is known; otherwise the batch's groups compare
-    // the intensities.
+    // the value (the start, most often), the R-factor is known, and the intensities too where the
+    // first batch kept them; otherwise the batch's groups compare the intensities.
     double at_end()
     {
         if (!batched_)
             return calc_cost_rfactor(atom_, 0);
-        calc_cost_intensities();
-        if (const std::optional<double> r = evaluated(tempfact))
+        if (const std::optional<double> r = evaluated(tempfact)) {
+            if (!batch.take_intensities(tempfact))
+                calc_cost_intensities();
             return *r;
+        }
+        calc_cost_intensities();
         return batch.evaluate_intensities();
     }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 struct rfactor_batch_case {
     const char* name;
@@ -127,6 +128,47 @@ TEST_F(RFactorBatchTest, ManySetsOfTemperatureFactors)
                     << "round " << round << ", set " << set << ", lane " << k;
             }
         }
+}
+
+// Where every group holds one reflection of the range, the first evaluation after a preparation
+// keeps its lanes' intensities: taken at one of its values, they are the bits that calculating them
+// gives. Values of later evaluations, of an evaluation before the last preparation, or of groups of
+// several reflections have none to take.
+TEST_F(RFactorBatchTest, SingleGroupsKeepTheFirstEvaluationsIntensities)
+{
+    make_varied_peak_list();
+    rfactor_batch batch;
+    double r[rfactor_batch::lanes];
+    ASSERT_TRUE(batch.prepare());
+    batch.evaluate(lane_values, rfactor_batch::lanes, r);
+    EXPECT_FALSE(batch.take_intensities(lane_values[0]));
+
+    for (int n = 0; n < static_cast<int>(reflections.size()); ++n)
+        reflections[n].group = n;
+    note_reflection_changes();
+    ASSERT_TRUE(batch.prepare());
+    batch.evaluate(lane_values, rfactor_batch::lanes, r);
+    const double later[] = {0.2, 0.3, 0.4};
+    batch.evaluate(later, 3, r);
+    for (double b : lane_values) {
+        SCOPED_TRACE(b);
+        tempfact = b;
+        calc_cost_intensities();
+        const std::vector<reflection_record> calculated = reflections;
+        const double calculated_sum = calc_intensity_sum;
+        for (reflection_record& record : reflections)
+            record.i_calc = -1;
+        calc_intensity_sum = -1;
+        ASSERT_TRUE(batch.take_intensities(b));
+        for (int n = first_reflection; n <= last_reflection; ++n)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(reflections[n].i_calc),
+                      std::bit_cast<std::uint64_t>(calculated[n].i_calc));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(calc_intensity_sum), std::bit_cast<std::uint64_t>(calculated_sum));
+    }
+    EXPECT_FALSE(batch.take_intensities(later[1]));
+    ASSERT_TRUE(batch.prepare());
+    batch.evaluate(later, 3, r);
+    EXPECT_FALSE(batch.take_intensities(lane_values[0]));
 }
 
 class RFactorBatchPatternTest : public KnownPatternTest {};
