@@ -19,7 +19,7 @@ void release_diffraction_data()
 {
     reflections.clear();
     reflections.shrink_to_fit();
-    index_peak_groups();
+    note_reflection_changes();
     release_profile();
     has_exp_pattern = 0;
 }

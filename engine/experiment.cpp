@@ -298,7 +298,7 @@ void load_pdiff_exp(const std::string& file)
         record.group = group;
         previous_theta = record.theta;
     }
-    index_peak_groups();
+    note_reflection_changes();
 
     if (last_reflection == 0)
         stop("No reflections in valid 2theta-range. Did you enter the correct wavelength ?");
@@ -364,6 +364,7 @@ void load_fhkl_exp(const std::string& file)
             last_reflection = r;
             exp_intensity_sum += reflections[r].i_obs;
         }
+    note_reflection_changes();
     has_exp_pattern = 1;
 }
 

@@ -43,6 +43,7 @@ void modify_pattern(double target)
         reflection_record& record = reflections[chosen];
         const double previous = record.i_obs;
         record.i_obs = std::max(0.0, record.i_obs + (random_unit() - 0.5) * 10);
+        note_reflection_changes();
         // With peak triangles the R-factor compares the profile made from the intensities.
         if (peak_triangles)
             add_to_exp_profile(2 * record.theta, record.i_obs - previous);

@@ -51,6 +51,7 @@ void prepare_pattern()
             record.i_obs = record.i_obs * report_pattern_scale / largest;
         record.i_calc = record.i_obs;
     }
+    note_reflection_changes();
     if (exp_intensity_sum < 1e-8)
         exp_intensity_sum = calc_intensity_sum;
 }

@@ -190,6 +190,6 @@ void build_reflection_list(int merge)
     // that build it without experimental data (calculated patterns, the parameter report) must
     // cover the whole pattern. The loaders choose their own range afterwards.
     last_reflection = std::max(static_cast<int>(reflections.size()) - 1, 0);
-    index_peak_groups();
+    note_reflection_changes();
     compute_scattering_factors();
 }

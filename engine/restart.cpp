@@ -790,7 +790,7 @@ void restart_run(const std::string& name)
     // in front of it.
     if (first_reflection < 0)
         first_reflection = 0;
-    index_peak_groups();
+    note_reflection_changes();
     if (kind == 1)
         run_optimize(0, 1);
     else

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -71,8 +72,9 @@ double below_background(double value)
     return value < background ? 0 : value;
 }
 
-// group_end of every record, noted once per list for the R-factor passes.
+// group_end of every record, noted once per list for the R-factor passes, and the notes so far.
 std::vector<int> group_ends;
+std::uint64_t noted_changes = 0;
 
 // The sums of calculated and observed intensities of the records first..end; inlined into the
 // R-factor passes, which otherwise keep their running sum in memory across the call.
@@ -101,12 +103,18 @@ int group_end(int i)
 const std::vector<int>& peak_group_ends()
 {
     if (group_ends.size() != reflections.size())
-        index_peak_groups();
+        note_reflection_changes();
     return group_ends;
 }
 
-void index_peak_groups()
+std::uint64_t reflection_changes()
 {
+    return noted_changes;
+}
+
+void note_reflection_changes()
+{
+    ++noted_changes;
     const int count = static_cast<int>(reflections.size());
     group_ends.resize(reflections.size());
     for (int r = 0; r < count;) {
@@ -124,10 +132,8 @@ double high_angle_weight(double two_theta)
     return 1 + (max_weight - 1) / pi * (std::atan(two_theta - p) - std::atan(-p));
 }
 
-double smooth_rfactor(double r)
+double smoothed_rfactor(double r)
 {
-    if (!smooth_rfactors)
-        return r;
     const double limited = std::min(r, 200.0);
     return limited - limited * std::exp(-std::pow(210 - limited, std::pow(10.0, -smooth_parameter)));
 }

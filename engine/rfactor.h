@@ -1,5 +1,8 @@
 #pragma once
 
+#include "parameters.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -8,7 +11,12 @@
 // The high-angle weight C at a 2theta in degrees; 1 while the weighting is off.
 double high_angle_weight(double two_theta);
 // The smoothing of cost R-factors.
-double smooth_rfactor(double r);
+double smoothed_rfactor(double r);
+// r smoothed where the parameters ask for it: inline, as the R-factor batches take it lane by lane.
+inline double smooth_rfactor(double r)
+{
+    return smooth_rfactors ? smoothed_rfactor(r) : r;
+}
 // The R-factor of the cost, high angles weighted and smoothed as the parameters ask.
 double calc_cost_rfactor(int atom, int recompute);
 // The structure factors that calc_cost_rfactor(atom, 1) compares, without their intensities:
@@ -28,8 +36,12 @@ void write_reflection_comparison(std::FILE* file, double scale);
 // The last record of the peak group that starts at record i (a record of group -1 is a group by
 // itself); the group may run past last_reflection, never past the end of the list.
 int group_end(int i);
-// Notes the group ends of the whole list for the R-factor passes; whatever changes the groups of
-// a list of the same length calls it afterwards.
-void index_peak_groups();
+// Notes a change of the reflections that the R-factor passes derive their peak groups from: their
+// number, angles, Lorentz-polarisation values, multiplicities, inclusion, observed intensities or
+// groups. Whatever changes one of them calls it afterwards: the passes keep what they derived until
+// the next note.
+void note_reflection_changes();
+// How many changes were noted; the count changes with every note.
+std::uint64_t reflection_changes();
 // group_end of every record as noted; a list of another length than the one noted is noted afresh.
 const std::vector<int>& peak_group_ends();

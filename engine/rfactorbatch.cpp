@@ -17,21 +17,23 @@ namespace {
 using lane_values = rfactor_batch::lane_values;
 constexpr int lanes = rfactor_batch::lanes;
 
+// Below the background a value counts as 0: the comparison's mask clears its bits, where a branch
+// on the data would be mispredicted about every other group.
 double cut_background(double value)
 {
-    return value < background ? 0 : value;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & -std::uint64_t{!(value < background)});
 }
 
 // What one evaluation reads: the reflections' terms from the range's first reflection, the lanes'
 // temperature factors side by side, the groups; and where it leaves each group's calculated sums.
 struct lane_pass {
-    const double* a;
-    const double* b;
+    const reflection_record* records;  // their parts read in place: a copy cost more than the reads
     const double* factor;
     const char* included;
     const double* factors;  // the lanes' temperature factors, lanes values a reflection
     int count;
-    const char* closes_group;
+    const rfactor_batch::group_place* places;
+    bool weighted;
     const double* weights;
     const double* observed;
     int group_count;
@@ -40,8 +42,8 @@ struct lane_pass {
     double* group_sums;
 };
 
-// A group's sums stored part by part, each part a store of its vector: copied as one array, the
-// parts would be kept in memory, through the whole loop, instead of in registers.
+// Sums stored part by part, each part a store of its vector: copied as one array, the parts would
+// be kept in memory, through the whole loop, instead of in registers.
 template <class V, int parts>
 [[gnu::always_inline]] inline void store_sums(double* to, const V (&sums)[parts])
 {
@@ -75,14 +77,23 @@ template <class V>
         for (int p = 0; p < parts; ++p) {
             V t;
             std::memcpy(&t, pass.factors + i * lanes + p * width, sizeof t);
-            const V at = pass.a[i] * t, bt = pass.b[i] * t;
+            const V at = pass.records[i].a_part * t, bt = pass.records[i].b_part * t;
             value[p] = pass.factor[i] * (at * at + bt * bt);
-            in_group[p] += value[p];
         }
         if (pass.included[i])
             for (int p = 0; p < parts; ++p)
                 calculated[p] += value[p];
-        if (pass.closes_group[i]) {
+        // A group of one reflection takes its value as its sum, without adding it to 0: the two
+        // differ only for a value of -0, which the differences below take as they take +0 (scaled,
+        // cut and subtracted, either gives a difference of the same magnitude).
+        if (pass.places[i] == rfactor_batch::group_place::alone) {
+            store_sums(group_sums, value);
+            group_sums += lanes;
+            continue;
+        }
+        for (int p = 0; p < parts; ++p)
+            in_group[p] += value[p];
+        if (pass.places[i] == rfactor_batch::group_place::last) {
             store_sums(group_sums, in_group);
             group_sums += lanes;
             for (V& sum : in_group)
@@ -100,23 +111,30 @@ template <class V>
         store_sums(last_sums, in_group);
     }
     lane_values total;
-    std::memcpy(&total, calculated, sizeof total);
-    lane_values scale;
-    for (int k = 0; k < lanes; ++k)
-        scale[k] = total[k] != 0 ? exp_intensity_sum / total[k] : 0;
+    store_sums(reinterpret_cast<double*>(&total), calculated);
+    // Each lane's scale, 0 where nothing was calculated: the quotients of all lanes at once, those
+    // of a sum of 0 cleared by the comparison's mask.
     V part_scale[parts], sum[parts] = {};
-    std::memcpy(part_scale, &scale, sizeof part_scale);
-    for (int g = 0; g < pass.group_count; ++g)
-        for (int p = 0; p < parts; ++p) {
-            V group;
-            std::memcpy(&group, pass.group_sums + g * lanes + p * width, sizeof group);
-            const V scaled = part_scale[p] * group;
-            // Below the background a value counts as 0: the comparison's mask clears its bits.
-            const V kept = std::bit_cast<V>(std::bit_cast<bits>(scaled) & ~(scaled < background));
-            const V difference = pass.observed[g] - kept;
-            const V magnitude = std::bit_cast<V>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
-            sum[p] += pass.weights[g] * magnitude;
-        }
+    for (int p = 0; p < parts; ++p)
+        part_scale[p] = std::bit_cast<V>(std::bit_cast<bits>(exp_intensity_sum / calculated[p]) & (calculated[p] != 0));
+    // Unweighted, each weight is 1, whose product with a magnitude is the magnitude.
+    const auto add_differences = [&](auto weighted) {
+        for (int g = 0; g < pass.group_count; ++g)
+            for (int p = 0; p < parts; ++p) {
+                V group;
+                std::memcpy(&group, pass.group_sums + g * lanes + p * width, sizeof group);
+                const V scaled = part_scale[p] * group;
+                // Below the background a value counts as 0: the comparison's mask clears its bits.
+                const V kept = std::bit_cast<V>(std::bit_cast<bits>(scaled) & ~(scaled < background));
+                const V difference = pass.observed[g] - kept;
+                const V magnitude = std::bit_cast<V>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
+                sum[p] += weighted ? pass.weights[g] * magnitude : magnitude;
+            }
+    };
+    if (pass.weighted)
+        add_differences(std::true_type{});
+    else
+        add_differences(std::false_type{});
     calculated_sums = total;
     std::memcpy(&difference_sums, sum, sizeof sum);
 }
@@ -160,55 +178,27 @@ bool rfactor_batch::prepare()
     const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
     const std::vector<int>& ends = peak_group_ends();
     const int end = ends[last];
-    if (!same_groups(last, end))
+    if (!(current_inputs(last, end) == inputs_))
         take_groups(last, end);
-    a_.resize(count_);
-    b_.resize(count_);
-    for (int i = 0; i < count_; ++i) {
-        a_[i] = reflections[first_ + i].a_part;
-        b_[i] = reflections[first_ + i].b_part;
-    }
     tail_.clear();
     for (int n = last + 1; n <= end; ++n)
         tail_.push_back(reflections[n].i_calc);
+    kept_count_ = 0;
     return true;
 }
 
-bool rfactor_batch::same_groups(int last, int end) const
+rfactor_batch::group_inputs rfactor_batch::current_inputs(int last, int end)
 {
-    const group_inputs inputs{first_reflection,    last,      end, background, increase_large_2theta_contribution,
-                              point_of_inflection, max_weight};
-    if (!(inputs == inputs_) || !std::equal(seen_ends_.begin(), seen_ends_.end(), peak_group_ends().begin() + first_))
-        return false;
-    // Compared bit by bit: whole numbers compare without the floating-point test for unordered
-    // values. Where bits and values disagree (zeros of both signs, NaN), taking the groups again
-    // or keeping them gives the same groups.
-    const auto same = [](double x, double y) {
-        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-    };
-    for (int r = first_; r <= end; ++r) {
-        const reflection_record& record = reflections[r];
-        const reflection_inputs& seen = seen_[r - first_];
-        if (!same(seen.i_obs, record.i_obs) || !same(seen.theta, record.theta) ||
-            seen.multiplicity != record.multiplicity || !same(seen.lp, record.lp) || seen.include != record.include ||
-            !same(seen.s2, record.s2))
-            return false;
-    }
-    return true;
+    return {reflection_changes(), first_reflection, last, end, background, increase_large_2theta_contribution,
+            point_of_inflection,  max_weight};
 }
 
 void rfactor_batch::take_groups(int last, int end)
 {
     first_ = first_reflection;
     count_ = last - first_ + 1;
-    inputs_ = {first_, last, end, background, increase_large_2theta_contribution, point_of_inflection, max_weight};
+    inputs_ = current_inputs(last, end);
     const std::vector<int>& ends = peak_group_ends();
-    seen_ends_.assign(ends.begin() + first_, ends.begin() + end + 1);
-    seen_.clear();
-    for (int r = first_; r <= end; ++r) {
-        const reflection_record& record = reflections[r];
-        seen_.push_back({record.i_obs, record.theta, record.lp, record.s2, record.multiplicity, record.include});
-    }
     factor_.resize(count_);
     included_.resize(count_);
     for (int i = 0; i < count_; ++i) {
@@ -216,7 +206,7 @@ void rfactor_batch::take_groups(int last, int end)
         factor_[i] = record.multiplicity * record.lp;
         included_[i] = record.include > 0;
     }
-    closes_group_.assign(count_, 0);
+    places_.assign(count_, group_place::inside);
     weights_.clear();
     observed_.clear();
     largest_weight_ = 1;
@@ -227,12 +217,16 @@ void rfactor_batch::take_groups(int last, int end)
         double observed = 0;
         for (int n = r; n <= group_last; ++n)
             observed += reflections[n].i_obs;
-        closes_group_[std::min(group_last, last) - first_] = 1;
+        const int closing = std::min(group_last, last);
+        places_[closing - first_] = closing == r ? group_place::alone : group_place::last;
         weights_.push_back(weight);
         observed_.push_back(cut_background(observed));
     }
     group_sums_.resize(weights_.size() * lanes);
+    kept_sums_.resize(group_sums_.size());
+    single_groups_ = static_cast<int>(weights_.size()) == count_ && end == last;
     blocks_.clear();
+    block_of_hash_.fill(0);
 }
 
 const double* rfactor_batch::lane_factors(const double* b, int count)
@@ -242,18 +236,21 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
     for (int k = 0; k < lanes; ++k)
         values[k] = b[k < count ? k : 0];
     ++clock_;
-    // The values compared bit by bit, most sets differing in their first.
-    const auto holds_values = [&values](const lane_block& block) {
+    // The values compared bit by bit.
+    std::uint64_t hash = 0;
+    for (double value : values)
+        hash = (hash ^ std::bit_cast<std::uint64_t>(value)) * 0x9e3779b97f4a7c15ULL;
+    int& slot = block_of_hash_[hash >> (64 - hash_bits)];
+    if (slot > 0) {
+        lane_block& found = blocks_[slot - 1];
+        bool same = true;
         for (int k = 0; k < lanes; ++k)
-            if (std::bit_cast<std::uint64_t>(block.values[k]) != std::bit_cast<std::uint64_t>(values[k]))
-                return false;
-        return true;
-    };
-    for (lane_block& block : blocks_)
-        if (holds_values(block)) {
-            block.last_use = clock_;
-            return block.factors.data();
+            same &= std::bit_cast<std::uint64_t>(found.values[k]) == std::bit_cast<std::uint64_t>(values[k]);
+        if (same) {
+            found.last_use = clock_;
+            return found.factors.data();
         }
+    }
     lane_block* block;
     if (blocks_.size() < kept_blocks) {
         block = &blocks_.emplace_back();
@@ -261,6 +258,7 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
         block = &*std::min_element(blocks_.begin(), blocks_.end(),
                                    [](const lane_block& x, const lane_block& y) { return x.last_use < y.last_use; });
     }
+    slot = static_cast<int>(block - blocks_.data()) + 1;
     std::memcpy(block->values, values, sizeof values);
     block->last_use = clock_;
     block->factors.resize(static_cast<std::size_t>(count_) * lanes);
@@ -275,13 +273,13 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
 
 void rfactor_batch::evaluate(const double* b, int count, double* r)
 {
-    const lane_pass pass{a_.data(),
-                         b_.data(),
+    const lane_pass pass{reflections.data() + first_,
                          factor_.data(),
                          included_.data(),
                          lane_factors(b, count),
                          count_,
-                         closes_group_.data(),
+                         places_.data(),
+                         inputs_.weighted != 0,
                          weights_.data(),
                          observed_.data(),
                          static_cast<int>(weights_.size()),
@@ -297,8 +295,58 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
     else
 #endif
         sum_lanes(pass, calculated, sum);
+    // The first evaluation's sums are kept, where they are the intensities, by the next ones
+    // taking the other buffer.
+    if (kept_count_ == 0 && single_groups_) {
+        group_sums_.swap(kept_sums_);
+        std::copy(b, b + count, kept_values_);
+        kept_count_ = count;
+        kept_totals_ = calculated;
+    }
+    // The lanes' R-factors divided out side by side.
+    const lane_values rfactors = 100 / exp_intensity_sum * sum / largest_weight_;
     for (int k = 0; k < count; ++k)
-        r[k] = calculated[k] == 0 || exp_intensity_sum == 0
-                   ? 100
-                   : smooth_rfactor(100 / exp_intensity_sum * sum[k] / largest_weight_);
+        r[k] = calculated[k] == 0 || exp_intensity_sum == 0 ? 100 : smooth_rfactor(rfactors[k]);
+}
+
+double rfactor_batch::evaluate_intensities() const
+{
+    if (calc_intensity_sum == 0 || exp_intensity_sum == 0)
+        return 100;
+    const double scale = exp_intensity_sum / calc_intensity_sum;
+    // The arrays read through locals: loaded from the members, their starts would be loaded again
+    // at every group.
+    const reflection_record* records = reflections.data();
+    const group_place* places = places_.data();
+    const double* weights = weights_.data();
+    const double* observed = observed_.data();
+    double sum = 0, calculated = 0;
+    int g = 0;
+    const auto add_difference = [&] {
+        sum += weights[g] * std::fabs(observed[g] - cut_background(scale * calculated));
+        calculated = 0;
+        ++g;
+    };
+    for (int r = first_; r < inputs_.last; ++r) {
+        calculated += records[r].i_calc;
+        if (places[r - first_] != group_place::inside)
+            add_difference();
+    }
+    // The last group also takes the calculated intensities beyond the range.
+    for (int r = inputs_.last; r <= inputs_.end; ++r)
+        calculated += records[r].i_calc;
+    add_difference();
+    return smooth_rfactor(100 / exp_intensity_sum * sum / largest_weight_);
+}
+
+bool rfactor_batch::take_intensities(double b)
+{
+    for (int k = 0; k < kept_count_; ++k)
+        if (std::bit_cast<std::uint64_t>(kept_values_[k]) == std::bit_cast<std::uint64_t>(b)) {
+            for (int i = 0; i < count_; ++i)
+                reflections[first_ + i].i_calc = kept_sums_[static_cast<std::size_t>(i) * lanes + k];
+            calc_intensity_sum = kept_totals_[k];
+            return true;
+        }
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -11,36 +12,40 @@ class rfactor_batch {
 public:
     static constexpr int lanes = 8;
     using lane_values = double __attribute__((vector_size(lanes * sizeof(double))));
+    // Where a reflection of the range stands in its peak group: within it, at its end, or alone.
+    enum class group_place : char { inside, last, alone };
 
-    // Whether the cost compares peak groups and has something to compare, as prepare finds.
-    static bool applies();
-    // Takes the parts of the reflections in the selected range, and their weights and groups where
-    // these changed since the last call; false when the cost does not compare peak groups or has
-    // nothing to compare (evaluate one by one then).
+    // Takes the calculated intensities that the last group takes from beyond the selected range,
+    // and the reflections' weights and groups where these changed since the last call; false when
+    // the cost does not compare peak groups or has nothing to compare (evaluate one by one then).
     bool prepare();
-    // r[k] for the temperature factor b[k], k < count <= lanes, each finite. Leaves the reflections'
-    // calculated intensities and sums as they were.
+    // r[k] for the temperature factor b[k], k < count <= lanes, each finite, from the reflections'
+    // parts as they stand. Leaves the reflections' calculated intensities and sums as they were.
     void evaluate(const double* b, int count, double* r);
+    // The R-factor of the reflections' calculated intensities and sums as they stand, calculated
+    // since prepare: the bits of calc_cost_rfactor(atom, 0) at the temperature factor they were
+    // calculated at, from the groups taken instead of gathered anew.
+    double evaluate_intensities() const;
+    // Where every group holds one reflection of the range and the first evaluation since prepare
+    // took b: writes the reflections' calculated intensities and sum at b from that evaluation's
+    // sums, the bits that calc_cost_intensities gives there, and returns true. False, with nothing
+    // written, otherwise.
+    bool take_intensities(double b);
 
 private:
-    // What the peak groups were taken from: the range, the last group's end, the background and the
-    // weighting.
+    // Whether the cost compares peak groups and has something to compare.
+    static bool applies();
+    // What the peak groups were taken from: the reflections as noted last, the range, the last
+    // group's end, the background and the weighting.
     struct group_inputs {
+        std::uint64_t changes = 0;
         int first = -1, last = -1, end = -1;
         double background = 0;
         int weighted = 0;
         double inflection = 0, largest = 0;
         bool operator==(const group_inputs&) const = default;
     };
-    // The fields of a reflection that the groups and factors are made of.
-    struct reflection_inputs {
-        double i_obs, theta, lp, s2;
-        short multiplicity, include;
-    };
-
-    // Whether the groups, weights, factors and observed sums taken last still hold for the
-    // reflections up to end, the last group's end.
-    bool same_groups(int last, int end) const;
+    static group_inputs current_inputs(int last, int end);
     void take_groups(int last, int end);
     // The temperature factors exp(-B s2) of the lanes' values of B, lanes values a reflection of the
     // range: the searches ask for the same few sets of values step after step, so the sets used
@@ -55,18 +60,30 @@ private:
     static constexpr std::size_t kept_blocks = 64;
     std::vector<lane_block> blocks_;
     std::uint64_t clock_ = 0;
+    // For each hash of the values, 1 + the index of the block last kept with it, 0 for none: a
+    // lookup compares the values of one block instead of every block's. A set whose slot another
+    // took is gathered anew.
+    static constexpr int hash_bits = 10;
+    std::array<int, std::size_t{1} << hash_bits> block_of_hash_{};
 
     group_inputs inputs_;
-    std::vector<int> seen_ends_;  // the group ends from the range's first reflection to end
-    std::vector<reflection_inputs> seen_;
     int first_ = 0;
     int count_ = 0;  // reflections in the range
-    std::vector<double> a_, b_, factor_;  // the parts; multiplicity times Lorentz-polarisation
+    std::vector<double> factor_;  // multiplicity times Lorentz-polarisation
     std::vector<char> included_;
-    std::vector<char> closes_group_;  // per reflection of the range: whether its group ends there
+    std::vector<group_place> places_;  // per reflection of the range
     // The peak groups: high-angle weight (1 unweighted), observed sum with the background cut.
     std::vector<double> weights_, observed_;
     std::vector<double> tail_;  // the calculated intensities the last group takes from beyond the range
     double largest_weight_ = 1;
     std::vector<double> group_sums_;  // each group's calculated sums, lanes values a group
+    // Whether every group holds one reflection of the range, none beyond it: its sums are then the
+    // reflections' calculated intensities.
+    bool single_groups_ = false;
+    // The first evaluation since prepare where the groups are single: its values of B, how many,
+    // its lanes' sums of the included intensities and its groups' sums.
+    double kept_values_[lanes] = {};
+    int kept_count_ = 0;
+    lane_values kept_totals_ = {};
+    std::vector<double> kept_sums_;
 };

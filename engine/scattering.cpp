@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,18 +36,16 @@ structure_factor_arrays arrays;
 // last loaded: the temperature-factor search visits the same values of B step after step. Its
 // walks in steps of 0.1 from rounded values reach a few hundred distinct doubles, so the memo
 // keeps many rows (within a memory budget) and lets the least recently used one go when full.
-// The memo's keys hashed by their bits (0 and -0 alike, as they compare equal): the library's hash
-// of a double runs a byte-wise hash, a good part of a lookup.
-struct temperature_factor_hash {
-    std::size_t operator()(double b) const
-    {
-        const std::uint64_t bits = b == 0 ? 0 : std::bit_cast<std::uint64_t>(b);
-        return static_cast<std::size_t>((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15ull >> 16);
-    }
-};
-
+// The rows are found by their values' bits (0 and -0 alike, as they compare equal) in a table of
+// slots probed one after the other from the bits' hash, at most half of them taken: a lookup
+// reads a slot or two side by side, where a map of nodes took a division and a walk through
+// separately allocated nodes.
 struct temperature_factor_memo {
-    std::unordered_map<double, std::size_t, temperature_factor_hash> row_of;
+    struct slot {
+        std::uint64_t key;
+        std::int64_t row;  // -1: empty
+    };
+    std::vector<slot> slots;  // a power of two of them
     std::vector<double> b;
     std::vector<std::vector<double>> factors;  // one row of the whole list for each b
     std::vector<std::uint64_t> last_use;
@@ -57,7 +54,7 @@ struct temperature_factor_memo {
 
     void clear()
     {
-        row_of.clear();
+        slots.clear();
         b.clear();
         factors.clear();
         last_use.clear();
@@ -65,6 +62,55 @@ struct temperature_factor_memo {
 };
 temperature_factor_memo memo;
 constexpr std::size_t memo_budget = std::size_t{1} << 21;  // doubles, all rows together
+
+std::uint64_t memo_key(double b)
+{
+    return b == 0 ? 0 : std::bit_cast<std::uint64_t>(b);
+}
+
+// The slot where the search for a key starts.
+std::size_t memo_home(std::uint64_t key)
+{
+    return static_cast<std::size_t>((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 32) & (memo.slots.size() - 1);
+}
+
+// The slot that holds the key, or the empty one where its search ends.
+std::size_t memo_slot(std::uint64_t key)
+{
+    const std::size_t mask = memo.slots.size() - 1;
+    std::size_t i = memo_home(key);
+    while (memo.slots[i].row >= 0 && memo.slots[i].key != key)
+        i = (i + 1) & mask;
+    return i;
+}
+
+// Notes the row of a key not in the table, with twice as many slots as keys at the least.
+void memo_insert(std::uint64_t key, std::size_t row)
+{
+    if (2 * memo.b.size() > memo.slots.size()) {
+        memo.slots.assign(std::max<std::size_t>(64, 2 * memo.slots.size()), {0, -1});
+        for (std::size_t n = 0; n < memo.b.size(); ++n)
+            if (n != row)
+                memo.slots[memo_slot(memo_key(memo.b[n]))] = {memo_key(memo.b[n]), static_cast<std::int64_t>(n)};
+    }
+    memo.slots[memo_slot(key)] = {key, static_cast<std::int64_t>(row)};
+}
+
+// Takes a key out of the table; the keys after it whose search passes its slot move back, so that
+// no search ends early.
+void memo_erase(std::uint64_t key)
+{
+    const std::size_t mask = memo.slots.size() - 1;
+    std::size_t hole = memo_slot(key);
+    for (std::size_t i = (hole + 1) & mask; memo.slots[i].row >= 0; i = (i + 1) & mask) {
+        // The key moves into the hole when the hole lies on its way from its home slot to i.
+        if (((i - memo_home(memo.slots[i].key)) & mask) >= ((i - hole) & mask)) {
+            memo.slots[hole] = memo.slots[i];
+            hole = i;
+        }
+    }
+    memo.slots[hole].row = -1;
+}
 
 void fill_temperature_factors(double b, std::vector<double>& row)
 {
@@ -484,10 +530,12 @@ const double* temperature_factor_row(double b)
         return memo.scratch.data();
     }
     ++memo.clock;
-    if (const auto found = memo.row_of.find(b); found != memo.row_of.end()) {
-        memo.last_use[found->second] = memo.clock;
-        return memo.factors[found->second].data();
-    }
+    const std::uint64_t key = memo_key(b);
+    if (!memo.slots.empty())
+        if (const std::int64_t found = memo.slots[memo_slot(key)].row; found >= 0) {
+            memo.last_use[found] = memo.clock;
+            return memo.factors[found].data();
+        }
     const std::size_t capacity =
         std::clamp<std::size_t>(memo_budget / std::max<std::size_t>(reflections.size(), 1), 64, 4096);
     std::size_t n = memo.b.size();
@@ -498,10 +546,10 @@ const double* temperature_factor_row(double b)
     } else {
         n = static_cast<std::size_t>(std::min_element(memo.last_use.begin(), memo.last_use.end()) -
                                      memo.last_use.begin());
-        memo.row_of.erase(memo.b[n]);
+        memo_erase(memo_key(memo.b[n]));
         memo.b[n] = b;
     }
-    memo.row_of[b] = n;
+    memo_insert(key, n);
     memo.last_use[n] = memo.clock;
     fill_temperature_factors(b, memo.factors[n]);
     return memo.factors[n].data();

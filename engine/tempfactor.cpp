@@ -28,14 +28,13 @@ public:
 
     // The structure factors and the R-factor at the current value, where the search starts. The
     // batch leaves the intensities out: most searches end at another value, which takes its own.
+    // It is prepared before the structure factors are updated, which change none of what it takes.
     double at_start()
     {
-        if (!std::isfinite(start_) || !rfactor_batch::applies())
+        batched_ = std::isfinite(start_) && batch.prepare();
+        if (!batched_)
             return calc_cost_rfactor(atom_, 1);
         calc_cost_structure_factors(atom_);
-        batched_ = batch.prepare();
-        if (!batched_)
-            return calc_cost_rfactor(atom_, 0);
         // The walk down comes first where it can start.
         const bool going_down = down_(start_).has_value();
         return evaluate_from(start_, going_down, going_down);
@@ -51,6 +50,23 @@ public:
         return evaluate_from(tempfact, going_down, false);
     }
 
+    // The R-factor at tempfact where the search ends, with the intensities there. Where a batch took
+    // the value (the start, most often), the R-factor is known, and the intensities too where the
+    // first batch kept them; otherwise the batch's groups compare the intensities.
+    double at_end()
+    {
+        if (!batched_)
+            return calc_cost_rfactor(atom_, 0);
+        if (const std::optional<double> r = evaluated(tempfact)) {
+            if (!batch.take_intensities(tempfact))
+                calc_cost_intensities();
+            return *r;
+        }
+        calc_cost_intensities();
+        return batch.evaluate_intensities();
+    }
+
+private:
     // The R-factor a batch of this search found at b, if any did: each lane's is the bits that
     // calc_cost_rfactor(atom, 0) gives there. None when the R-factors did not come from batches.
     std::optional<double> evaluated(double b) const
@@ -69,7 +85,6 @@ public:
         return std::nullopt;
     }
 
-private:
     // Evaluates first and the values the walk goes on to from it, with the values up from the start
     // in between when asked; returns the R-factor at first.
     double evaluate_from(double first, bool going_down, bool up_too)
@@ -106,15 +121,17 @@ private:
     double start_;
     Down down_;
     Up up_;
+    // The arrays are read only up to their counts and left unset: clearing them cost every search
+    // eighty stores.
     int count_ = 0;
-    double values_[rfactor_batch::lanes] = {};
-    double rfactors_[rfactor_batch::lanes] = {};
+    double values_[rfactor_batch::lanes];
+    double rfactors_[rfactor_batch::lanes];
     // The values of the batches before the last, with their R-factors, as many as there is room for:
     // most searches take one or two batches.
     static constexpr int max_earlier = 4 * rfactor_batch::lanes;
     int earlier_count_ = 0;
-    double earlier_values_[max_earlier] = {};
-    double earlier_rfactors_[max_earlier] = {};
+    double earlier_values_[max_earlier];
+    double earlier_rfactors_[max_earlier];
 };
 
 }  // namespace
@@ -195,11 +212,5 @@ double search_temperature_factor(int atom)
     double b = d > 1e-8 ? parabola_vertex(low_b, low_r, best_b, best_r, high_b, high_r) : best_b;
     b = std::clamp(b, 0.0, limit);
     tempfact = static_cast<int>(b / step + 0.5) * step;
-    // Where the search ends at a value a batch took (its start, most often), the R-factor is
-    // known; batches leave only the intensities to be calculated.
-    if (const std::optional<double> r = evaluations.evaluated(tempfact)) {
-        calc_cost_intensities();
-        return *r;
-    }
-    return calc_cost_rfactor(atom, 0);
+    return evaluations.at_end();
 }

@@ -4,6 +4,7 @@
 #include "diffraction.h"
 #include "parameters.h"
 #include "profiles.h"
+#include "rfactor.h"
 #include "scattering.h"
 
 namespace {
@@ -39,6 +40,7 @@ void make_peak_list()
         record.lp = rows[r].lp;
         record.i_obs = rows[r].observed;
     }
+    note_reflection_changes();
     compute_scattering_factors();
     // Every record once calculated, as a full calculation before a narrower range leaves them.
     first_reflection = 0;
@@ -79,6 +81,7 @@ void make_reflection_list()
         record.i_obs = rows[r].observed;
         record.theta = 5 + r;
     }
+    note_reflection_changes();
     compute_scattering_factors();
     first_reflection = 0;
     last_reflection = 3;

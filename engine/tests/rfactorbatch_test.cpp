@@ -2,14 +2,18 @@
 #include "patterns.h"
 
 #include "diffraction.h"
+#include "interpreter.h"
+#include "modification.h"
 #include "parameters.h"
 #include "rfactor.h"
 #include "rfactorbatch.h"
+#include "run.h"
 
 #include <bit>
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 struct rfactor_batch_case {
     const char* name;
@@ -35,12 +39,14 @@ void make_varied_peak_list()
         record.b_part = 0.23 * r;
         record.multiplicity = static_cast<short>(2 + r % 3);
     }
+    note_reflection_changes();
 }
 
 const double lane_values[rfactor_batch::lanes] = {0, 0.1, 0.7, 1.3, 2.9, 4.4, 5, 11.3};
 
 // Prepares the batch and expects every lane to give the bits of the one-by-one evaluation at its
-// temperature factor, with all lanes and with a few.
+// temperature factor, with all lanes and with a few; and so the batch's comparison of the
+// intensities calculated at each value.
 void expect_lanes_match_single_evaluations(rfactor_batch& batch)
 {
     ASSERT_TRUE(batch.prepare());
@@ -50,7 +56,10 @@ void expect_lanes_match_single_evaluations(rfactor_batch& batch)
         for (int k = 0; k < count; ++k) {
             SCOPED_TRACE(lane_values[k]);
             tempfact = lane_values[k];
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(calc_cost_rfactor(-1, 0)));
+            const double single = calc_cost_rfactor(-1, 0);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(single));
+            calc_cost_intensities();
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(batch.evaluate_intensities()), std::bit_cast<std::uint64_t>(single));
         }
     }
 }
@@ -84,13 +93,99 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(rfactor_batch_case{"plain", [] {}},
                       rfactor_batch_case{"weighted", [] { increase_large_2theta_contribution = 1; }},
                       rfactor_batch_case{"smoothed", [] { smooth_rfactors = 1; }},
-                      rfactor_batch_case{"excluded", [] { reflections[2].include = 0; }},
-                      rfactor_batch_case{"observed", [] { reflections[0].i_obs *= 3; }},
+                      rfactor_batch_case{"excluded",
+                                         [] {
+                                             reflections[2].include = 0;
+                                             note_reflection_changes();
+                                         }},
+                      rfactor_batch_case{"observed",
+                                         [] {
+                                             reflections[0].i_obs *= 3;
+                                             note_reflection_changes();
+                                         }},
                       rfactor_batch_case{"background", [] { background = 4; }},
                       // The last group runs past the range and takes the record beyond as it stands.
                       rfactor_batch_case{"groupPastRange", [] { last_reflection = 3; }},
                       rfactor_batch_case{"fromSecondGroup", [] { first_reflection = 2; }}),
     [](const ::testing::TestParamInfo<rfactor_batch_case>& info) { return info.param.name; });
+
+// More sets of temperature factors than a batch keeps, each asked for twice: the sets kept, those
+// gathered anew and those whose place another set took all give the bits of the single evaluations.
+TEST_F(RFactorBatchTest, ManySetsOfTemperatureFactors)
+{
+    make_varied_peak_list();
+    rfactor_batch batch;
+    ASSERT_TRUE(batch.prepare());
+    for (int round = 0; round < 2; ++round)
+        for (int set = 0; set < 200; ++set) {
+            double b[rfactor_batch::lanes], r[rfactor_batch::lanes];
+            for (int k = 0; k < rfactor_batch::lanes; ++k)
+                b[k] = 0.01 * set + 0.5 * k;
+            batch.evaluate(b, rfactor_batch::lanes, r);
+            for (int k = 0; k < rfactor_batch::lanes; ++k) {
+                tempfact = b[k];
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(calc_cost_rfactor(-1, 0)))
+                    << "round " << round << ", set " << set << ", lane " << k;
+            }
+        }
+}
+
+// Where every group holds one reflection of the range, the first evaluation after a preparation
+// keeps its lanes' intensities: taken at one of its values, they are the bits that calculating them
+// gives. Values of later evaluations, of an evaluation before the last preparation, or of groups of
+// several reflections have none to take.
+TEST_F(RFactorBatchTest, SingleGroupsKeepTheFirstEvaluationsIntensities)
+{
+    make_varied_peak_list();
+    rfactor_batch batch;
+    double r[rfactor_batch::lanes];
+    ASSERT_TRUE(batch.prepare());
+    batch.evaluate(lane_values, rfactor_batch::lanes, r);
+    EXPECT_FALSE(batch.take_intensities(lane_values[0]));
+
+    for (int n = 0; n < static_cast<int>(reflections.size()); ++n)
+        reflections[n].group = n;
+    note_reflection_changes();
+    ASSERT_TRUE(batch.prepare());
+    batch.evaluate(lane_values, rfactor_batch::lanes, r);
+    const double later[] = {0.2, 0.3, 0.4};
+    batch.evaluate(later, 3, r);
+    for (double b : lane_values) {
+        SCOPED_TRACE(b);
+        tempfact = b;
+        calc_cost_intensities();
+        const std::vector<reflection_record> calculated = reflections;
+        const double calculated_sum = calc_intensity_sum;
+        for (reflection_record& record : reflections)
+            record.i_calc = -1;
+        calc_intensity_sum = -1;
+        ASSERT_TRUE(batch.take_intensities(b));
+        for (int n = first_reflection; n <= last_reflection; ++n)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(reflections[n].i_calc),
+                      std::bit_cast<std::uint64_t>(calculated[n].i_calc));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(calc_intensity_sum), std::bit_cast<std::uint64_t>(calculated_sum));
+    }
+    EXPECT_FALSE(batch.take_intensities(later[1]));
+    ASSERT_TRUE(batch.prepare());
+    batch.evaluate(later, 3, r);
+    EXPECT_FALSE(batch.take_intensities(lane_values[0]));
+}
+
+class RFactorBatchPatternTest : public KnownPatternTest {};
+
+// The modification of a pattern changes observed intensities in place: a batch prepared before
+// takes them in.
+TEST_F(RFactorBatchPatternTest, ModifiedIntensitiesAreTakenIn)
+{
+    load_script(
+        "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
+        "placeatom(Cl,0,4e,0.21,0.34,0.12,0)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n");
+    run_script();
+    rfactor_batch batch;
+    expect_lanes_match_single_evaluations(batch);
+    modify_pattern(40);
+    expect_lanes_match_single_evaluations(batch);
+}
 
 TEST_F(RFactorBatchTest, OnlyPeakGroupsAreBatched)
 {

@@ -184,6 +184,27 @@ TEST_F(ScatteringTest, TemperatureFactorsOfManyValuesStayRight)
         }
 }
 
+// Rows asked for in turn with rows asked for shortly before, for more values than the memo keeps,
+// twice over: kept, displaced and made again, each row holds exp(-B s2) of every reflection at its
+// own value of B. 0 and -0 share a row.
+TEST_F(ScatteringTest, TemperatureFactorRowsHoldTheirOwnValues)
+{
+    cubic_reflections();
+    const auto expect_row = [](double b) {
+        const double* row = temperature_factor_row(b);
+        for (std::size_t r = 0; r < reflections.size(); ++r)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(row[r]),
+                      std::bit_cast<std::uint64_t>(std::exp(-b * reflections[r].s2)))
+                << "B " << b << ", reflection " << r;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int n = 0; n < 5000; ++n) {
+            expect_row(0.001 * n);
+            expect_row(0.001 * (n / 2));
+        }
+    EXPECT_EQ(temperature_factor_row(-0.0), temperature_factor_row(0.0));
+}
+
 // A sum over the whole cell large enough to be shared among threads gives every reflection the same
 // bits on one thread as on several.
 TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
