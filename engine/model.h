@@ -35,11 +35,15 @@ struct atom_record {
     short exchange_count = 0;
     short cell_shift[3] = {0, 0, 0};
     short reference_translation[3] = {0, 0, 0};
+    // The bytes up to the occupancy, named so that they are always set: the cell update compares
+    // the fields before the coordinates as one block of bytes.
+    short unused[3] = {0, 0, 0};
     double occupancy = 1.0;
     double x = 0, y = 0, z = 0;
     double reference_x = 0, reference_y = 0, reference_z = 0;
     bond_entry bonds[max_bonds];
 };
+static_assert(offsetof(atom_record, occupancy) == 16 * sizeof(short), "no padding before the occupancy");
 
 struct atom_type_record {
     short element = 0;  // 0 = the dummy scatterer
