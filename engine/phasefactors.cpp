@@ -227,17 +227,18 @@ inline void gather(const double* triples, const int* entries, double& c, double&
     s = triples[entries[0] + 1];
 }
 
+// Four entries as four loads of a pair each, then one shuffle each for the cosines and the sines.
 inline void gather(const double* triples, const int* entries, lanes& c, lanes& s)
 {
-    const double* p[4];
+    using pair_lanes = double __attribute__((vector_size(16)));
+    pair_lanes p[4];
     for (int i = 0; i < 4; ++i)
-        p[i] = triples + entries[i];
-    // Copied from arrays: a vector built from its elements is set element by element into its old
-    // value, which the compiler then warns of as uninitialised.
-    const double cosines[4] = {p[0][0], p[1][0], p[2][0], p[3][0]};
-    const double sines[4] = {p[0][1], p[1][1], p[2][1], p[3][1]};
-    std::memcpy(&c, cosines, sizeof c);
-    std::memcpy(&s, sines, sizeof s);
+        std::memcpy(&p[i], triples + entries[i], sizeof p[i]);
+    // c0 s0 c2 s2 and c1 s1 c3 s3
+    const lanes even = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3);
+    const lanes odd = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
+    c = __builtin_shufflevector(even, odd, 0, 4, 2, 6);
+    s = __builtin_shufflevector(even, odd, 1, 5, 3, 7);
 }
 
 // Eight entries as four loads of two pairs each into two registers, then one shuffle each for the
