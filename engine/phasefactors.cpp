@@ -213,11 +213,11 @@ struct few_products {
     const double* imaginary_parts[2];
 };
 
-// The cosine and sine tables of the three axes, each entry as its cosine, sine and cosine again,
-// and each reflection's place in them: where its cosine and sine start, or its sine and cosine
-// where the reflection swaps them.
+// The cosine and sine table of the three axes, each entry as its cosine, sine and cosine again,
+// and each reflection's place in it for each axis: where its cosine and sine start, or its sine and
+// cosine where the reflection swaps them.
 struct axis_tables {
-    const double* triples[3];
+    const double* triples;
     const int* entries[3];
 };
 
@@ -268,7 +268,7 @@ template <class V>
 {
     V c[3], s[3];
     for (int a = 0; a < 3; ++a)
-        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
+        gather(axes.triples, axes.entries[a] + r, c[a], s[a]);
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
 #pragma GCC unroll 8
     for (int p = 0; p < 8; ++p) {
@@ -290,7 +290,7 @@ template <class V, int second, bool imaginary>
 {
     V c[3], s[3], other[3];
     for (int a = 0; a < 3; ++a) {
-        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
+        gather(axes.triples, axes.entries[a] + r, c[a], s[a]);
         other[a] = (second >> a & 1) != 0 ? s[a] : c[a];
     }
     const V cosines = c[0] * (c[1] * c[2]);
@@ -343,18 +343,16 @@ template <bool wide = false, class Products>
         put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
-// cos, sin and cos again of 2π n v for the n in [lowest, lowest + count), whole lanes at a time,
-// into a table of triples with room for the lanes of V less one triples more.
+// cos, sin and cos again of 2π n v for each index n and factor v of [0, count), whole lanes at a
+// time (count a multiple of the lanes of V), into a table of triples.
 template <class V = lanes>
-[[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* triples)
+[[gnu::always_inline]] inline void fill_axis_table(const double* indices, const double* factors, int count,
+                                                   double* triples)
 {
     constexpr int width = sizeof(V) / sizeof(double);
     for (int j = 0; j < count; j += width) {
-        V n;
-        for (int i = 0; i < width; ++i)
-            n[i] = lowest + j + i;
         V c, s;
-        cis_body(n * v, c, s);
+        cis_body(load_at(indices + j, V{}) * load_at(factors + j, V{}), c, s);
         for (int i = 0; i < width; ++i) {
             triples[3 * (j + i)] = c[i];
             triples[3 * (j + i) + 1] = s[i];
@@ -382,9 +380,10 @@ __attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes
     all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
-__attribute__((target("avx2"))) void fill_axis_table_avx2(int lowest, int count, double v, double* triples)
+__attribute__((target("avx2"))) void fill_axis_table_avx2(const double* indices, const double* factors, int count,
+                                                          double* triples)
 {
-    fill_axis_table(lowest, count, v, triples);
+    fill_axis_table(indices, factors, count, triples);
 }
 
 __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
@@ -401,9 +400,10 @@ __attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows,
     all_terms<paired, true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-__attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int count, double v, double* triples)
+__attribute__((target("avx512f"))) void fill_axis_table_avx512(const double* indices, const double* factors, int count,
+                                                               double* triples)
 {
-    fill_axis_table<wide_lanes>(lowest, count, v, triples);
+    fill_axis_table<wide_lanes>(indices, factors, count, triples);
 }
 
 template <class Products>
@@ -601,15 +601,23 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
                                const std::vector<axis_operator>& ops)
 {
     const double* indices[3] = {h, k, l};
+    int lowest[3];
     for (int a = 0; a < 3; ++a) {
         int low = 0, high = 0;
         for (int r = 0; r < count; ++r) {
             low = std::min(low, static_cast<int>(indices[a][r]));
             high = std::max(high, static_cast<int>(indices[a][r]));
         }
-        lowest_[a] = low;
+        lowest[a] = low;
         span_[a] = high - low + 1;
+        start_[a] = a == 0 ? 0 : start_[a - 1] + span_[a - 1];
     }
+    // Padded with index 0 to whole lanes of the widest kernel.
+    const int entry_count = (start_[2] + span_[2] + wide_lane_count - 1) / wide_lane_count * wide_lane_count;
+    table_indices_.assign(static_cast<std::size_t>(entry_count), 0.0);
+    for (int a = 0; a < 3; ++a)
+        for (int n = 0; n < span_[a]; ++n)
+            table_indices_[start_[a] + n] = lowest[a] + n;
     const std::vector<double> parts = product_coefficients(h, k, l, count, ops);
     std::vector<int> swaps(static_cast<std::size_t>(count));
     const unsigned used = choose_swaps(parts, swaps);
@@ -627,7 +635,7 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
     for (int a = 0; a < 3; ++a) {
         entries_[a].resize(static_cast<std::size_t>(count));
         for (int r = 0; r < count; ++r)
-            entries_[a][r] = 3 * (static_cast<int>(indices[a][r]) - lowest_[a]) + (swaps[r] >> a & 1);
+            entries_[a][r] = 3 * (start_[a] + static_cast<int>(indices[a][r]) - lowest[a]) + (swaps[r] >> a & 1);
     }
     terms_.clear();
     for (int p = 0; p < 8; ++p)
@@ -646,21 +654,21 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b, const image_rows& rows) const
 {
-    thread_local std::vector<double> triples[3];
-    axis_tables axes{};
-    for (int a = 0; a < 3; ++a) {
-        triples[a].resize(3 * static_cast<std::size_t>(span_[a] + wide_lane_count - 1));
+    thread_local std::vector<double> factors, triples;
+    const auto entry_count = static_cast<int>(table_indices_.size());
+    factors.assign(table_indices_.size(), 0.0);
+    for (int a = 0; a < 3; ++a)
+        std::fill_n(factors.begin() + start_[a], span_[a], position[a]);
+    triples.resize(3 * table_indices_.size());
 #if defined(__x86_64__) || defined(__i386__)
-        if (has_avx512())
-            fill_axis_table_avx512(lowest_[a], span_[a], position[a], triples[a].data());
-        else if (has_avx2())
-            fill_axis_table_avx2(lowest_[a], span_[a], position[a], triples[a].data());
-        else
+    if (has_avx512())
+        fill_axis_table_avx512(table_indices_.data(), factors.data(), entry_count, triples.data());
+    else if (has_avx2())
+        fill_axis_table_avx2(table_indices_.data(), factors.data(), entry_count, triples.data());
+    else
 #endif
-            fill_axis_table(lowest_[a], span_[a], position[a], triples[a].data());
-        axes.triples[a] = triples[a].data();
-        axes.entries[a] = entries_[a].data();
-    }
+        fill_axis_table(table_indices_.data(), factors.data(), entry_count, triples.data());
+    const axis_tables axes{triples.data(), {entries_[0].data(), entries_[1].data(), entries_[2].data()}};
     product_list list;
     for (const product_term& term : terms_)
         (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
