@@ -392,32 +392,55 @@ void add_grouped(const atom_record& image, const contribution_rows& rows, double
     add_rows(rows, sign, first, last);
 }
 
-// An update's images outside the grouped atoms, and per atom how many of its images it changes.
+// An update's units: the first image of each atom whose images are summed at once, and the other
+// images; per atom how many of its images the update changes.
+std::vector<int> whole_atoms;
 std::vector<int> single_images;
 std::vector<int> changed_images_of;
 
-// Adds sign x the contributions of the images unit_images at their positions in records: every
-// image of an atom at once where the group allows it (groupable, as images_groupable found) and the
-// update changes them all, the other images unit by unit.
-void add_units(const std::vector<atom_record>& records, double sign, int first, int last, bool groupable)
+// Splits the images unit_images into whole_atoms and single_images: every image of an atom at once
+// where the group allows it (groupable, as images_groupable found) and the update changes them all.
+void split_units(bool groupable)
 {
+    whole_atoms.clear();
+    single_images.clear();
+    if (!groupable) {
+        single_images = unit_images;
+        return;
+    }
     const auto group_size = static_cast<int>(grouped.ops.size());
     changed_images_of.resize(static_cast<std::size_t>(atom_count));
-    for (int j : unit_images)
-        ++changed_images_of[cell_atom_parent[j]];
-    single_images.clear();
+    // Counted run by run, an atom's images mostly following each other: a count kept in memory
+    // would wait at every image on its own last store.
+    int atom = -1, run = 0;
     for (int j : unit_images) {
         const int a = cell_atom_parent[j];
-        if (!groupable || image_count[a] != group_size || changed_images_of[a] != group_size) {
-            single_images.push_back(j);
-            continue;
+        if (a != atom) {
+            if (atom >= 0)
+                changed_images_of[atom] += run;
+            atom = a;
+            run = 0;
         }
-        if (j != image_table[a][0])
-            continue;
-        add_grouped(records[j], rows_for(j, records[j], unit_kind::grouped, sign, first, last), sign, first, last);
+        ++run;
+    }
+    if (atom >= 0)
+        changed_images_of[atom] += run;
+    for (int j : unit_images) {
+        const int a = cell_atom_parent[j];
+        if (image_count[a] != group_size || changed_images_of[a] != group_size)
+            single_images.push_back(j);
+        else if (j == image_table[a][0])
+            whole_atoms.push_back(j);
     }
     for (int j : unit_images)
         changed_images_of[cell_atom_parent[j]] = 0;
+}
+
+// Adds sign x the contributions of the units split_units made, at their positions in records.
+void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+{
+    for (int j : whole_atoms)
+        add_grouped(records[j], rows_for(j, records[j], unit_kind::grouped, sign, first, last), sign, first, last);
     for_each_unit(single_images, records, [&](int j, bool paired) {
         const contribution_rows rows = rows_for(j, records[j], kind_of(paired), sign, first, last);
         const bool added = rows.compute && sign > 0;
@@ -620,8 +643,9 @@ void update_parts(int atom, int first, int last)
         sum_whole_cell(first, last, groupable);
     } else {
         unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
-        add_units(cell_atoms_saved, -1, first, last, groupable);
-        add_units(cell_atoms, 1, first, last, groupable);
+        split_units(groupable);
+        add_units(cell_atoms_saved, -1, first, last);
+        add_units(cell_atoms, 1, first, last);
     }
     for (int r = first; r <= last; ++r) {
         reflections[r].a_part = arrays.a[r];
