@@ -666,8 +666,10 @@ void calc_structure_factor_parts(int atom)
 void calc_structure_factors(int atom, int recompute)
 {
     double reciprocal[3] = {};
+    double limit = 0;
     const bool precession = radiation % 10 == 2 && fhkl_mode == 2 && use_precession_geometry;
     if (precession) {
+        limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
         double cell[6];
         cell_from_matrix(cell);
         const double volume = cell_volume(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
@@ -685,7 +687,6 @@ void calc_structure_factors(int atom, int recompute)
     if (recompute)
         update_parts(atom, first, last);
 
-    const double limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
     const double* temperature = temperature_factor_row(tempfact);
     // Summed in locals: the stores into the records could otherwise alias the global sums and hold
     // every addition up.
