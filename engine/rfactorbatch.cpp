@@ -99,8 +99,9 @@ template <class V>
                 sum += pass.tail[n];
         store_sums(last_sums, in_group);
     }
+    // Part by part, as the groups' sums: copied as one array, the parts would be kept in memory.
     lane_values total;
-    std::memcpy(&total, calculated, sizeof total);
+    store_sums(reinterpret_cast<double*>(&total), calculated);
     lane_values scale;
     for (int k = 0; k < lanes; ++k)
         scale[k] = total[k] != 0 ? exp_intensity_sum / total[k] : 0;
