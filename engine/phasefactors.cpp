@@ -10,6 +10,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Four doubles that the compiler keeps in one AVX register, or in two SSE2 registers where the
@@ -221,15 +225,61 @@ struct axis_tables {
     const int* entries[3];
 };
 
+// A reflection's cosine and sine, or those of lanes of reflections; avx: in a kernel compiled for
+// AVX2 or AVX-512, whose second load of a register's two pairs goes straight into its upper half.
+template <bool avx>
 inline void gather(const double* triples, const int* entries, double& c, double& s)
 {
     c = triples[entries[0]];
     s = triples[entries[0] + 1];
 }
 
-// Four entries as four loads of a pair each, then one shuffle each for the cosines and the sines.
-inline void gather(const double* triples, const int* entries, lanes& c, lanes& s)
+#if defined(__x86_64__) || defined(__i386__)
+// The pairs of four entries, e0 and e2 in one register and e1 and e3 in the other: c0 s0 c2 s2 and
+// c1 s1 c3 s3.
+__attribute__((target("avx2"))) inline void gather_halves(const double* triples, const int* entries, __m256d& even,
+                                                          __m256d& odd)
 {
+    even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(triples + entries[0])),
+                                _mm_loadu_pd(triples + entries[2]), 1);
+    odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(triples + entries[1])),
+                               _mm_loadu_pd(triples + entries[3]), 1);
+}
+
+__attribute__((target("avx2"))) inline void gather_avx(const double* triples, const int* entries, lanes& c, lanes& s)
+{
+    __m256d even, odd;
+    gather_halves(triples, entries, even, odd);
+    c = _mm256_unpacklo_pd(even, odd);
+    s = _mm256_unpackhi_pd(even, odd);
+}
+
+// Eight entries as two halves of four, put together, then one shuffle each for the cosines and the
+// sines.
+template <bool avx>
+__attribute__((target("avx512f"))) inline void gather(const double* triples, const int* entries, wide_lanes& c,
+                                                      wide_lanes& s)
+{
+    __m256d even_low, odd_low, even_high, odd_high;
+    gather_halves(triples, entries, even_low, odd_low);
+    gather_halves(triples, entries + 4, even_high, odd_high);
+    const wide_lanes even = __builtin_shufflevector(even_low, even_high, 0, 1, 2, 3, 4, 5, 6, 7);
+    const wide_lanes odd = __builtin_shufflevector(odd_low, odd_high, 0, 1, 2, 3, 4, 5, 6, 7);
+    c = __builtin_shufflevector(even, odd, 0, 8, 2, 10, 4, 12, 6, 14);
+    s = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
+}
+#endif
+
+// Four entries as four loads of a pair each, then one shuffle each for the cosines and the sines.
+template <bool avx>
+[[gnu::always_inline]] inline void gather(const double* triples, const int* entries, lanes& c, lanes& s)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (avx) {
+        gather_avx(triples, entries, c, s);
+        return;
+    }
+#endif
     using pair_lanes = double __attribute__((vector_size(16)));
     pair_lanes p[4];
     for (int i = 0; i < 4; ++i)
@@ -241,34 +291,14 @@ inline void gather(const double* triples, const int* entries, lanes& c, lanes& s
     s = __builtin_shufflevector(even, odd, 1, 5, 3, 7);
 }
 
-// Eight entries as four loads of two pairs each into two registers, then one shuffle each for the
-// cosines and the sines, instead of sixteen single loads.
-inline void gather(const double* triples, const int* entries, wide_lanes& c, wide_lanes& s)
-{
-    using pair_lanes = double __attribute__((vector_size(16)));
-    using half_lanes = double __attribute__((vector_size(32)));
-    pair_lanes p[8];
-    for (int i = 0; i < 8; ++i)
-        std::memcpy(&p[i], triples + entries[i], sizeof p[i]);
-    // Even entries in one register, odd ones in the other: c0 s0 c2 s2 ... and c1 s1 c3 s3 ...
-    const half_lanes even_low = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3);
-    const half_lanes even_high = __builtin_shufflevector(p[4], p[6], 0, 1, 2, 3);
-    const half_lanes odd_low = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
-    const half_lanes odd_high = __builtin_shufflevector(p[5], p[7], 0, 1, 2, 3);
-    const wide_lanes even = __builtin_shufflevector(even_low, even_high, 0, 1, 2, 3, 4, 5, 6, 7);
-    const wide_lanes odd = __builtin_shufflevector(odd_low, odd_high, 0, 1, 2, 3, 4, 5, 6, 7);
-    c = __builtin_shufflevector(even, odd, 0, 8, 2, 10, 4, 12, 6, 14);
-    s = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
-}
-
 // The sums over the products of reflections [r, r + lanes of V), in the order of the products.
-template <class V>
+template <bool avx, class V>
 [[gnu::always_inline]] inline void sum_products(const product_list& list, const axis_tables& axes, int r, V& sum_re,
                                                 V& sum_im)
 {
     V c[3], s[3];
     for (int a = 0; a < 3; ++a)
-        gather(axes.triples, axes.entries[a] + r, c[a], s[a]);
+        gather<avx>(axes.triples, axes.entries[a] + r, c[a], s[a]);
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
 #pragma GCC unroll 8
     for (int p = 0; p < 8; ++p) {
@@ -284,13 +314,13 @@ template <class V>
 
 // The same where they have one or two: the products as sum_products forms them, without its tests
 // of the list.
-template <class V, int second, bool imaginary>
+template <bool avx, class V, int second, bool imaginary>
 [[gnu::always_inline]] inline void sum_products(const few_products<second, imaginary>& list, const axis_tables& axes,
                                                 int r, V& sum_re, V& sum_im)
 {
     V c[3], s[3], other[3];
     for (int a = 0; a < 3; ++a) {
-        gather(axes.triples, axes.entries[a] + r, c[a], s[a]);
+        gather<avx>(axes.triples, axes.entries[a] + r, c[a], s[a]);
         other[a] = (second >> a & 1) != 0 ? s[a] : c[a];
     }
     const V cosines = c[0] * (c[1] * c[2]);
@@ -307,13 +337,13 @@ template <class V, int second, bool imaginary>
 
 // The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
 // rows given, also stored in them.
-template <class V, class Products>
+template <class V, bool avx, class Products>
 [[gnu::always_inline]] inline void put_image_sums(const axis_tables& axes, const Products& list, const double* f,
                                                   double weight, int r, double* sum_a, double* sum_b,
                                                   const image_rows& rows)
 {
     V sum_re{}, sum_im{};
-    sum_products(list, axes, r, sum_re, sum_im);
+    sum_products<avx>(list, axes, r, sum_re, sum_im);
     const V scale = load_at(f + r, V{}) * weight;
     const V term_a = scale * sum_re, term_b = scale * sum_im;
     store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
@@ -324,7 +354,7 @@ template <class V, class Products>
     }
 }
 
-template <bool wide = false, class Products>
+template <bool wide = false, bool avx = false, class Products>
 [[gnu::always_inline]] inline void all_image_sums(const axis_tables& passed_axes, const Products& passed_list,
                                                   const double* f, double weight, int first, int last, double* sum_a,
                                                   double* sum_b, const image_rows& passed_rows)
@@ -336,11 +366,11 @@ template <bool wide = false, class Products>
     int r = first;
     if constexpr (wide)
         for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
-            put_image_sums<wide_lanes>(axes, list, f, weight, r, sum_a, sum_b, rows);
+            put_image_sums<wide_lanes, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r + lane_count - 1 <= last; r += lane_count)
-        put_image_sums<lanes>(axes, list, f, weight, r, sum_a, sum_b, rows);
+        put_image_sums<lanes, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r <= last; ++r)
-        put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b, rows);
+        put_image_sums<double, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
 // cos, sin and cos again of 2π n v for each index n and factor v of [0, count), whole lanes at a
@@ -377,7 +407,7 @@ __attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes
                                                          double weight, int first, int last, double* sum_a,
                                                          double* sum_b, const image_rows& rows)
 {
-    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<false, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 __attribute__((target("avx2"))) void fill_axis_table_avx2(const double* indices, const double* factors, int count,
@@ -411,7 +441,7 @@ __attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables&
                                                               const double* f, double weight, int first, int last,
                                                               double* sum_a, double* sum_b, const image_rows& rows)
 {
-    all_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<true, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 #endif
 
