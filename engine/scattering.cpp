@@ -78,18 +78,20 @@ void fill_temperature_factors(double b, std::vector<double>& row)
 enum class unit_kind { alone, paired, grouped };
 
 // What a stored contribution was calculated from.
+// The position first: a moved image's key differs from its stored ones there, and the comparison
+// stops at the first difference.
 struct contribution_key {
-    bool valid = false;
-    unit_kind kind = unit_kind::alone;
+    double x = 0, y = 0, z = 0, occupancy = 0;
     int type = 0, first = 0, last = 0;
-    double occupancy = 0, x = 0, y = 0, z = 0;
+    unit_kind kind = unit_kind::alone;
+    bool valid = false;
 
     bool operator==(const contribution_key&) const = default;
 };
 
 contribution_key key_of(const atom_record& image, int type, unit_kind kind, int first, int last)
 {
-    return {true, kind, type, first, last, image.occupancy, image.x, image.y, image.z};
+    return {image.x, image.y, image.z, image.occupancy, type, first, last, kind, true};
 }
 
 // The last contributions of each cell atom: two rows per atom, so that after a rejected move the
