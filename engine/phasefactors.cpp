@@ -679,6 +679,17 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
             if (nonzero)
                 terms_.push_back(std::move(term));
         }
+    // The few products' parts: the cosines' (0) and the second one's, -1 where a part has none.
+    has_imaginary_ = false;
+    for (auto& parts_of : few_terms_)
+        parts_of[0] = parts_of[1] = -1;
+    for (std::size_t n = 0; n < terms_.size(); ++n) {
+        const product_term& term = terms_[n];
+        has_imaginary_ = has_imaginary_ || term.imaginary;
+        for (int which = 0; which < 2; ++which)
+            if (term.product == (which == 0 ? 0 : second_product_))
+                few_terms_[term.imaginary ? 1 : 0][which] = static_cast<int>(n);
+    }
 }
 
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
@@ -686,9 +697,10 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
 {
     thread_local std::vector<double> factors, triples;
     const auto entry_count = static_cast<int>(table_indices_.size());
-    factors.assign(table_indices_.size(), 0.0);
+    factors.resize(table_indices_.size());
     for (int a = 0; a < 3; ++a)
         std::fill_n(factors.begin() + start_[a], span_[a], position[a]);
+    std::fill(factors.begin() + start_[2] + span_[2], factors.end(), 0.0);
     triples.resize(3 * table_indices_.size());
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx512())
@@ -699,21 +711,17 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
 #endif
         fill_axis_table(table_indices_.data(), factors.data(), entry_count, triples.data());
     const axis_tables axes{triples.data(), {entries_[0].data(), entries_[1].data(), entries_[2].data()}};
-    product_list list;
-    for (const product_term& term : terms_)
-        (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
     if (!few_products_) {
+        product_list list;
+        for (const product_term& term : terms_)
+            (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
         dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
-    // The few products: the cosines' (0) and the second one's, zeros where a part has none.
-    const int second = second_product_;
-    const double* zeros = zeros_.data();
-    const double* real[2] = {list.real[0] ? list.real[0] : zeros, list.real[second] ? list.real[second] : zeros};
-    const double* imaginary[2] = {list.imaginary[0] ? list.imaginary[0] : zeros,
-                                  list.imaginary[second] ? list.imaginary[second] : zeros};
-    const bool has_imaginary =
-        std::any_of(terms_.begin(), terms_.end(), [](const product_term& t) { return t.imaginary; });
-    few_products_table[second + (has_imaginary ? 8 : 0)](axes, real, imaginary, f, weight, first, last, sum_a, sum_b,
-                                                         rows);
+    // Zeros where a part has none.
+    const auto coefficients = [this](int term) { return term < 0 ? zeros_.data() : terms_[term].coefficients.data(); };
+    const double* real[2] = {coefficients(few_terms_[0][0]), coefficients(few_terms_[0][1])};
+    const double* imaginary[2] = {coefficients(few_terms_[1][0]), coefficients(few_terms_[1][1])};
+    few_products_table[second_product_ + (has_imaginary_ ? 8 : 0)](axes, real, imaginary, f, weight, first, last, sum_a,
+                                                                   sum_b, rows);
 }

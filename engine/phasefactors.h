@@ -85,5 +85,9 @@ private:
     // second one (0: none).
     bool few_products_ = false;
     int second_product_ = 0;
+    // Their terms: the places in terms_ of the real and the imaginary parts (first index) of the
+    // cosines' product and the second one (second index), -1 for none; whether any is imaginary.
+    int few_terms_[2][2] = {{-1, -1}, {-1, -1}};
+    bool has_imaginary_ = false;
     std::vector<double> zeros_;  // the coefficients of a part that no reflection has
 };
