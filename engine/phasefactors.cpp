@@ -10,6 +10,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Four doubles that the compiler keeps in one AVX register, or in two SSE2 registers where the
@@ -213,61 +217,88 @@ struct few_products {
     const double* imaginary_parts[2];
 };
 
-// The cosine and sine tables of the three axes, each entry as its cosine, sine and cosine again,
-// and each reflection's place in them: where its cosine and sine start, or its sine and cosine
-// where the reflection swaps them.
+// The cosine and sine table of the three axes, each entry as its cosine, sine and cosine again,
+// and each reflection's place in it for each axis: where its cosine and sine start, or its sine and
+// cosine where the reflection swaps them.
 struct axis_tables {
-    const double* triples[3];
+    const double* triples;
     const int* entries[3];
 };
 
+// A reflection's cosine and sine, or those of lanes of reflections; avx: in a kernel compiled for
+// AVX2 or AVX-512, whose second load of a register's two pairs goes straight into its upper half.
+template <bool avx>
 inline void gather(const double* triples, const int* entries, double& c, double& s)
 {
     c = triples[entries[0]];
     s = triples[entries[0] + 1];
 }
 
-inline void gather(const double* triples, const int* entries, lanes& c, lanes& s)
+#if defined(__x86_64__) || defined(__i386__)
+// The pairs of four entries, e0 and e2 in one register and e1 and e3 in the other: c0 s0 c2 s2 and
+// c1 s1 c3 s3.
+__attribute__((target("avx2"))) inline void gather_halves(const double* triples, const int* entries, __m256d& even,
+                                                          __m256d& odd)
 {
-    const double* p[4];
-    for (int i = 0; i < 4; ++i)
-        p[i] = triples + entries[i];
-    // Copied from arrays: a vector built from its elements is set element by element into its old
-    // value, which the compiler then warns of as uninitialised.
-    const double cosines[4] = {p[0][0], p[1][0], p[2][0], p[3][0]};
-    const double sines[4] = {p[0][1], p[1][1], p[2][1], p[3][1]};
-    std::memcpy(&c, cosines, sizeof c);
-    std::memcpy(&s, sines, sizeof s);
+    even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(triples + entries[0])),
+                                _mm_loadu_pd(triples + entries[2]), 1);
+    odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(triples + entries[1])),
+                               _mm_loadu_pd(triples + entries[3]), 1);
 }
 
-// Eight entries as four loads of two pairs each into two registers, then one shuffle each for the
-// cosines and the sines, instead of sixteen single loads.
-inline void gather(const double* triples, const int* entries, wide_lanes& c, wide_lanes& s)
+__attribute__((target("avx2"))) inline void gather_avx(const double* triples, const int* entries, lanes& c, lanes& s)
 {
-    using pair_lanes = double __attribute__((vector_size(16)));
-    using half_lanes = double __attribute__((vector_size(32)));
-    pair_lanes p[8];
-    for (int i = 0; i < 8; ++i)
-        std::memcpy(&p[i], triples + entries[i], sizeof p[i]);
-    // Even entries in one register, odd ones in the other: c0 s0 c2 s2 ... and c1 s1 c3 s3 ...
-    const half_lanes even_low = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3);
-    const half_lanes even_high = __builtin_shufflevector(p[4], p[6], 0, 1, 2, 3);
-    const half_lanes odd_low = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
-    const half_lanes odd_high = __builtin_shufflevector(p[5], p[7], 0, 1, 2, 3);
+    __m256d even, odd;
+    gather_halves(triples, entries, even, odd);
+    c = _mm256_unpacklo_pd(even, odd);
+    s = _mm256_unpackhi_pd(even, odd);
+}
+
+// Eight entries as two halves of four, put together, then one shuffle each for the cosines and the
+// sines.
+template <bool avx>
+__attribute__((target("avx512f"))) inline void gather(const double* triples, const int* entries, wide_lanes& c,
+                                                      wide_lanes& s)
+{
+    __m256d even_low, odd_low, even_high, odd_high;
+    gather_halves(triples, entries, even_low, odd_low);
+    gather_halves(triples, entries + 4, even_high, odd_high);
     const wide_lanes even = __builtin_shufflevector(even_low, even_high, 0, 1, 2, 3, 4, 5, 6, 7);
     const wide_lanes odd = __builtin_shufflevector(odd_low, odd_high, 0, 1, 2, 3, 4, 5, 6, 7);
     c = __builtin_shufflevector(even, odd, 0, 8, 2, 10, 4, 12, 6, 14);
     s = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
 }
+#endif
+
+// Four entries as four loads of a pair each, then one shuffle each for the cosines and the sines.
+template <bool avx>
+[[gnu::always_inline]] inline void gather(const double* triples, const int* entries, lanes& c, lanes& s)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (avx) {
+        gather_avx(triples, entries, c, s);
+        return;
+    }
+#endif
+    using pair_lanes = double __attribute__((vector_size(16)));
+    pair_lanes p[4];
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(&p[i], triples + entries[i], sizeof p[i]);
+    // c0 s0 c2 s2 and c1 s1 c3 s3
+    const lanes even = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3);
+    const lanes odd = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
+    c = __builtin_shufflevector(even, odd, 0, 4, 2, 6);
+    s = __builtin_shufflevector(even, odd, 1, 5, 3, 7);
+}
 
 // The sums over the products of reflections [r, r + lanes of V), in the order of the products.
-template <class V>
+template <bool avx, class V>
 [[gnu::always_inline]] inline void sum_products(const product_list& list, const axis_tables& axes, int r, V& sum_re,
                                                 V& sum_im)
 {
     V c[3], s[3];
     for (int a = 0; a < 3; ++a)
-        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
+        gather<avx>(axes.triples, axes.entries[a] + r, c[a], s[a]);
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
 #pragma GCC unroll 8
     for (int p = 0; p < 8; ++p) {
@@ -283,13 +314,13 @@ template <class V>
 
 // The same where they have one or two: the products as sum_products forms them, without its tests
 // of the list.
-template <class V, int second, bool imaginary>
+template <bool avx, class V, int second, bool imaginary>
 [[gnu::always_inline]] inline void sum_products(const few_products<second, imaginary>& list, const axis_tables& axes,
                                                 int r, V& sum_re, V& sum_im)
 {
     V c[3], s[3], other[3];
     for (int a = 0; a < 3; ++a) {
-        gather(axes.triples[a], axes.entries[a] + r, c[a], s[a]);
+        gather<avx>(axes.triples, axes.entries[a] + r, c[a], s[a]);
         other[a] = (second >> a & 1) != 0 ? s[a] : c[a];
     }
     const V cosines = c[0] * (c[1] * c[2]);
@@ -306,13 +337,13 @@ template <class V, int second, bool imaginary>
 
 // The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
 // rows given, also stored in them.
-template <class V, class Products>
+template <class V, bool avx, class Products>
 [[gnu::always_inline]] inline void put_image_sums(const axis_tables& axes, const Products& list, const double* f,
                                                   double weight, int r, double* sum_a, double* sum_b,
                                                   const image_rows& rows)
 {
     V sum_re{}, sum_im{};
-    sum_products(list, axes, r, sum_re, sum_im);
+    sum_products<avx>(list, axes, r, sum_re, sum_im);
     const V scale = load_at(f + r, V{}) * weight;
     const V term_a = scale * sum_re, term_b = scale * sum_im;
     store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
@@ -323,7 +354,7 @@ template <class V, class Products>
     }
 }
 
-template <bool wide = false, class Products>
+template <bool wide = false, bool avx = false, class Products>
 [[gnu::always_inline]] inline void all_image_sums(const axis_tables& passed_axes, const Products& passed_list,
                                                   const double* f, double weight, int first, int last, double* sum_a,
                                                   double* sum_b, const image_rows& passed_rows)
@@ -335,25 +366,23 @@ template <bool wide = false, class Products>
     int r = first;
     if constexpr (wide)
         for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
-            put_image_sums<wide_lanes>(axes, list, f, weight, r, sum_a, sum_b, rows);
+            put_image_sums<wide_lanes, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r + lane_count - 1 <= last; r += lane_count)
-        put_image_sums<lanes>(axes, list, f, weight, r, sum_a, sum_b, rows);
+        put_image_sums<lanes, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r <= last; ++r)
-        put_image_sums<double>(axes, list, f, weight, r, sum_a, sum_b, rows);
+        put_image_sums<double, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
-// cos, sin and cos again of 2π n v for the n in [lowest, lowest + count), whole lanes at a time,
-// into a table of triples with room for the lanes of V less one triples more.
+// cos, sin and cos again of 2π n v for each index n and factor v of [0, count), whole lanes at a
+// time (count a multiple of the lanes of V), into a table of triples.
 template <class V = lanes>
-[[gnu::always_inline]] inline void fill_axis_table(int lowest, int count, double v, double* triples)
+[[gnu::always_inline]] inline void fill_axis_table(const double* indices, const double* factors, int count,
+                                                   double* triples)
 {
     constexpr int width = sizeof(V) / sizeof(double);
     for (int j = 0; j < count; j += width) {
-        V n;
-        for (int i = 0; i < width; ++i)
-            n[i] = lowest + j + i;
         V c, s;
-        cis_body(n * v, c, s);
+        cis_body(load_at(indices + j, V{}) * load_at(factors + j, V{}), c, s);
         for (int i = 0; i < width; ++i) {
             triples[3 * (j + i)] = c[i];
             triples[3 * (j + i) + 1] = s[i];
@@ -378,12 +407,13 @@ __attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes
                                                          double weight, int first, int last, double* sum_a,
                                                          double* sum_b, const image_rows& rows)
 {
-    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<false, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
-__attribute__((target("avx2"))) void fill_axis_table_avx2(int lowest, int count, double v, double* triples)
+__attribute__((target("avx2"))) void fill_axis_table_avx2(const double* indices, const double* factors, int count,
+                                                          double* triples)
 {
-    fill_axis_table(lowest, count, v, triples);
+    fill_axis_table(indices, factors, count, triples);
 }
 
 __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
@@ -400,9 +430,10 @@ __attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows,
     all_terms<paired, true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-__attribute__((target("avx512f"))) void fill_axis_table_avx512(int lowest, int count, double v, double* triples)
+__attribute__((target("avx512f"))) void fill_axis_table_avx512(const double* indices, const double* factors, int count,
+                                                               double* triples)
 {
-    fill_axis_table<wide_lanes>(lowest, count, v, triples);
+    fill_axis_table<wide_lanes>(indices, factors, count, triples);
 }
 
 template <class Products>
@@ -410,7 +441,7 @@ __attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables&
                                                               const double* f, double weight, int first, int last,
                                                               double* sum_a, double* sum_b, const image_rows& rows)
 {
-    all_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<true, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 #endif
 
@@ -600,15 +631,23 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
                                const std::vector<axis_operator>& ops)
 {
     const double* indices[3] = {h, k, l};
+    int lowest[3];
     for (int a = 0; a < 3; ++a) {
         int low = 0, high = 0;
         for (int r = 0; r < count; ++r) {
             low = std::min(low, static_cast<int>(indices[a][r]));
             high = std::max(high, static_cast<int>(indices[a][r]));
         }
-        lowest_[a] = low;
+        lowest[a] = low;
         span_[a] = high - low + 1;
+        start_[a] = a == 0 ? 0 : start_[a - 1] + span_[a - 1];
     }
+    // Padded with index 0 to whole lanes of the widest kernel.
+    const int entry_count = (start_[2] + span_[2] + wide_lane_count - 1) / wide_lane_count * wide_lane_count;
+    table_indices_.assign(static_cast<std::size_t>(entry_count), 0.0);
+    for (int a = 0; a < 3; ++a)
+        for (int n = 0; n < span_[a]; ++n)
+            table_indices_[start_[a] + n] = lowest[a] + n;
     const std::vector<double> parts = product_coefficients(h, k, l, count, ops);
     std::vector<int> swaps(static_cast<std::size_t>(count));
     const unsigned used = choose_swaps(parts, swaps);
@@ -626,7 +665,7 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
     for (int a = 0; a < 3; ++a) {
         entries_[a].resize(static_cast<std::size_t>(count));
         for (int r = 0; r < count; ++r)
-            entries_[a][r] = 3 * (static_cast<int>(indices[a][r]) - lowest_[a]) + (swaps[r] >> a & 1);
+            entries_[a][r] = 3 * (start_[a] + static_cast<int>(indices[a][r]) - lowest[a]) + (swaps[r] >> a & 1);
     }
     terms_.clear();
     for (int p = 0; p < 8; ++p)
@@ -640,41 +679,49 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
             if (nonzero)
                 terms_.push_back(std::move(term));
         }
+    // The few products' parts: the cosines' (0) and the second one's, -1 where a part has none.
+    has_imaginary_ = false;
+    for (auto& parts_of : few_terms_)
+        parts_of[0] = parts_of[1] = -1;
+    for (std::size_t n = 0; n < terms_.size(); ++n) {
+        const product_term& term = terms_[n];
+        has_imaginary_ = has_imaginary_ || term.imaginary;
+        for (int which = 0; which < 2; ++which)
+            if (term.product == (which == 0 ? 0 : second_product_))
+                few_terms_[term.imaginary ? 1 : 0][which] = static_cast<int>(n);
+    }
 }
 
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b, const image_rows& rows) const
 {
-    thread_local std::vector<double> triples[3];
-    axis_tables axes{};
-    for (int a = 0; a < 3; ++a) {
-        triples[a].resize(3 * static_cast<std::size_t>(span_[a] + wide_lane_count - 1));
+    thread_local std::vector<double> factors, triples;
+    const auto entry_count = static_cast<int>(table_indices_.size());
+    factors.resize(table_indices_.size());
+    for (int a = 0; a < 3; ++a)
+        std::fill_n(factors.begin() + start_[a], span_[a], position[a]);
+    std::fill(factors.begin() + start_[2] + span_[2], factors.end(), 0.0);
+    triples.resize(3 * table_indices_.size());
 #if defined(__x86_64__) || defined(__i386__)
-        if (has_avx512())
-            fill_axis_table_avx512(lowest_[a], span_[a], position[a], triples[a].data());
-        else if (has_avx2())
-            fill_axis_table_avx2(lowest_[a], span_[a], position[a], triples[a].data());
-        else
+    if (has_avx512())
+        fill_axis_table_avx512(table_indices_.data(), factors.data(), entry_count, triples.data());
+    else if (has_avx2())
+        fill_axis_table_avx2(table_indices_.data(), factors.data(), entry_count, triples.data());
+    else
 #endif
-            fill_axis_table(lowest_[a], span_[a], position[a], triples[a].data());
-        axes.triples[a] = triples[a].data();
-        axes.entries[a] = entries_[a].data();
-    }
-    product_list list;
-    for (const product_term& term : terms_)
-        (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
+        fill_axis_table(table_indices_.data(), factors.data(), entry_count, triples.data());
+    const axis_tables axes{triples.data(), {entries_[0].data(), entries_[1].data(), entries_[2].data()}};
     if (!few_products_) {
+        product_list list;
+        for (const product_term& term : terms_)
+            (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
         dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
-    // The few products: the cosines' (0) and the second one's, zeros where a part has none.
-    const int second = second_product_;
-    const double* zeros = zeros_.data();
-    const double* real[2] = {list.real[0] ? list.real[0] : zeros, list.real[second] ? list.real[second] : zeros};
-    const double* imaginary[2] = {list.imaginary[0] ? list.imaginary[0] : zeros,
-                                  list.imaginary[second] ? list.imaginary[second] : zeros};
-    const bool has_imaginary =
-        std::any_of(terms_.begin(), terms_.end(), [](const product_term& t) { return t.imaginary; });
-    few_products_table[second + (has_imaginary ? 8 : 0)](axes, real, imaginary, f, weight, first, last, sum_a, sum_b,
-                                                         rows);
+    // Zeros where a part has none.
+    const auto coefficients = [this](int term) { return term < 0 ? zeros_.data() : terms_[term].coefficients.data(); };
+    const double* real[2] = {coefficients(few_terms_[0][0]), coefficients(few_terms_[0][1])};
+    const double* imaginary[2] = {coefficients(few_terms_[1][0]), coefficients(few_terms_[1][1])};
+    few_products_table[second_product_ + (has_imaginary_ ? 8 : 0)](axes, real, imaginary, f, weight, first, last, sum_a,
+                                                                   sum_b, rows);
 }

@@ -72,15 +72,22 @@ private:
         std::vector<double> coefficients;  // one per reflection
     };
     std::vector<product_term> terms_;
-    // Per reflection, where its cosine and sine of the axis start in the axis's table of triples
-    // (cos, sin, cos) of the indices from the lowest on: three times its index's place, one more
-    // where the reflection swaps the axis's cosine and sine.
+    // The table of triples (cos, sin, cos) of every axis's indices from its lowest to its highest,
+    // the axes one after the other: the indices, padded with zeros to whole lanes, and where each
+    // axis's start and how many it has.
+    std::vector<double> table_indices_;
+    int start_[3] = {0, 0, 0};
+    int span_[3] = {0, 0, 0};
+    // Per reflection, where its cosine and sine of the axis start in the table: three times its
+    // index's place, one more where the reflection swaps the axis's cosine and sine.
     std::vector<int> entries_[3];
     // Whether every reflection has two products at most once swapped: the cosines' product and the
     // second one (0: none).
     bool few_products_ = false;
     int second_product_ = 0;
+    // Their terms: the places in terms_ of the real and the imaginary parts (first index) of the
+    // cosines' product and the second one (second index), -1 for none; whether any is imaginary.
+    int few_terms_[2][2] = {{-1, -1}, {-1, -1}};
+    bool has_imaginary_ = false;
     std::vector<double> zeros_;  // the coefficients of a part that no reflection has
-    int lowest_[3] = {0, 0, 0};
-    int span_[3] = {0, 0, 0};
 };

@@ -110,6 +110,7 @@ template <class V>
                 sum += pass.tail[n];
         store_sums(last_sums, in_group);
     }
+    // Part by part, as the groups' sums: copied as one array, the parts would be kept in memory.
     lane_values total;
     store_sums(reinterpret_cast<double*>(&total), calculated);
     // Each lane's scale, 0 where nothing was calculated: the quotients of all lanes at once, those

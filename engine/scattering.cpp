@@ -124,18 +124,20 @@ void fill_temperature_factors(double b, std::vector<double>& row)
 enum class unit_kind { alone, paired, grouped };
 
 // What a stored contribution was calculated from.
+// The position first: a moved image's key differs from its stored ones there, and the comparison
+// stops at the first difference.
 struct contribution_key {
-    bool valid = false;
-    unit_kind kind = unit_kind::alone;
+    double x = 0, y = 0, z = 0, occupancy = 0;
     int type = 0, first = 0, last = 0;
-    double occupancy = 0, x = 0, y = 0, z = 0;
+    unit_kind kind = unit_kind::alone;
+    bool valid = false;
 
     bool operator==(const contribution_key&) const = default;
 };
 
 contribution_key key_of(const atom_record& image, int type, unit_kind kind, int first, int last)
 {
-    return {true, kind, type, first, last, image.occupancy, image.x, image.y, image.z};
+    return {image.x, image.y, image.z, image.occupancy, type, first, last, kind, true};
 }
 
 // The last contributions of each cell atom: two rows per atom, so that after a rejected move the
@@ -438,32 +440,55 @@ void add_grouped(const atom_record& image, const contribution_rows& rows, double
     add_rows(rows, sign, first, last);
 }
 
-// An update's images outside the grouped atoms, and per atom how many of its images it changes.
+// An update's units: the first image of each atom whose images are summed at once, and the other
+// images; per atom how many of its images the update changes.
+std::vector<int> whole_atoms;
 std::vector<int> single_images;
 std::vector<int> changed_images_of;
 
-// Adds sign x the contributions of the images unit_images at their positions in records: every
-// image of an atom at once where the group allows it (groupable, as images_groupable found) and the
-// update changes them all, the other images unit by unit.
-void add_units(const std::vector<atom_record>& records, double sign, int first, int last, bool groupable)
+// Splits the images unit_images into whole_atoms and single_images: every image of an atom at once
+// where the group allows it (groupable, as images_groupable found) and the update changes them all.
+void split_units(bool groupable)
 {
+    whole_atoms.clear();
+    single_images.clear();
+    if (!groupable) {
+        single_images = unit_images;
+        return;
+    }
     const auto group_size = static_cast<int>(grouped.ops.size());
     changed_images_of.resize(static_cast<std::size_t>(atom_count));
-    for (int j : unit_images)
-        ++changed_images_of[cell_atom_parent[j]];
-    single_images.clear();
+    // Counted run by run, an atom's images mostly following each other: a count kept in memory
+    // would wait at every image on its own last store.
+    int atom = -1, run = 0;
     for (int j : unit_images) {
         const int a = cell_atom_parent[j];
-        if (!groupable || image_count[a] != group_size || changed_images_of[a] != group_size) {
-            single_images.push_back(j);
-            continue;
+        if (a != atom) {
+            if (atom >= 0)
+                changed_images_of[atom] += run;
+            atom = a;
+            run = 0;
         }
-        if (j != image_table[a][0])
-            continue;
-        add_grouped(records[j], rows_for(j, records[j], unit_kind::grouped, sign, first, last), sign, first, last);
+        ++run;
+    }
+    if (atom >= 0)
+        changed_images_of[atom] += run;
+    for (int j : unit_images) {
+        const int a = cell_atom_parent[j];
+        if (image_count[a] != group_size || changed_images_of[a] != group_size)
+            single_images.push_back(j);
+        else if (j == image_table[a][0])
+            whole_atoms.push_back(j);
     }
     for (int j : unit_images)
         changed_images_of[cell_atom_parent[j]] = 0;
+}
+
+// Adds sign x the contributions of the units split_units made, at their positions in records.
+void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
+{
+    for (int j : whole_atoms)
+        add_grouped(records[j], rows_for(j, records[j], unit_kind::grouped, sign, first, last), sign, first, last);
     for_each_unit(single_images, records, [&](int j, bool paired) {
         const contribution_rows rows = rows_for(j, records[j], kind_of(paired), sign, first, last);
         const bool added = rows.compute && sign > 0;
@@ -668,8 +693,9 @@ void update_parts(int atom, int first, int last)
         sum_whole_cell(first, last, groupable);
     } else {
         unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
-        add_units(cell_atoms_saved, -1, first, last, groupable);
-        add_units(cell_atoms, 1, first, last, groupable);
+        split_units(groupable);
+        add_units(cell_atoms_saved, -1, first, last);
+        add_units(cell_atoms, 1, first, last);
     }
     for (int r = first; r <= last; ++r) {
         reflections[r].a_part = arrays.a[r];
@@ -690,8 +716,10 @@ void calc_structure_factor_parts(int atom)
 void calc_structure_factors(int atom, int recompute)
 {
     double reciprocal[3] = {};
+    double limit = 0;
     const bool precession = radiation % 10 == 2 && fhkl_mode == 2 && use_precession_geometry;
     if (precession) {
+        limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
         double cell[6];
         cell_from_matrix(cell);
         const double volume = cell_volume(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
@@ -709,7 +737,6 @@ void calc_structure_factors(int atom, int recompute)
     if (recompute)
         update_parts(atom, first, last);
 
-    const double limit = 2 * std::sin(precession_angle_alpha * degrees_to_radians) / lambda;
     const double* temperature = temperature_factor_row(tempfact);
     // Summed in locals: the stores into the records could otherwise alias the global sums and hold
     // every addition up.

@@ -282,3 +282,35 @@ TEST(PhaseFactors, ImageSumsGiveTheBitsOfTheSumOverEveryProduct)
         }
     }
 }
+
+// Sums prepared again, for another group or another list of reflections, keep nothing of what they
+// were prepared for before: the same bits as sums prepared once, group after group, over lists
+// whose index ranges differ in sign and length.
+TEST(PhaseFactors, ImageSumsPreparedAgainForgetTheFormerGroupAndList)
+{
+    const double position[3] = {0.8123, 0.2718, 0.5772};
+    image_phase_sums reused;
+    for (int list = 0; list < 2; ++list) {
+        const int count = list == 0 ? 37 : 23;
+        std::vector<double> h, k, l, f;
+        for (int r = 0; r < count; ++r) {
+            h.push_back(list == 0 ? (5 * r) % 7 - 6 : (3 * r) % 4);
+            k.push_back(list == 0 ? (3 * r) % 11 : (7 * r) % 9 - 4);
+            l.push_back(list == 0 ? (2 * r) % 5 - 2 : -((5 * r) % 12));
+            f.push_back(3.0 / (1 + 0.2 * r));
+        }
+        for (const image_group& group : image_groups()) {
+            SCOPED_TRACE(group.name);
+            reused.prepare(h.data(), k.data(), l.data(), count, group.ops);
+            image_phase_sums fresh;
+            fresh.prepare(h.data(), k.data(), l.data(), count, group.ops);
+            std::vector<double> reused_a(count), reused_b(count), fresh_a(count), fresh_b(count);
+            reused.add_images(f.data(), 0.5, position, 0, count - 1, reused_a.data(), reused_b.data());
+            fresh.add_images(f.data(), 0.5, position, 0, count - 1, fresh_a.data(), fresh_b.data());
+            for (int r = 0; r < count; ++r) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(reused_a[r]), std::bit_cast<std::uint64_t>(fresh_a[r])) << r;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(reused_b[r]), std::bit_cast<std::uint64_t>(fresh_b[r])) << r;
+            }
+        }
+    }
+}
