@@ -31,6 +31,7 @@ struct lane_pass {
     const double* factor;
     const char* included;
     const double* factors;  // the lanes' temperature factors, lanes values a reflection
+    int values;  // the lanes summed, from the first
     int count;
     const rfactor_batch::group_place* places;
     bool weighted;
@@ -54,17 +55,18 @@ template <class V, int parts>
 // The lanes' calculated intensities go into the sums as soon as they are known: the sum of all
 // included ones and that of their group, each lane in the order of the list; then the groups'
 // differences from the observed sums. Every lane does the scalar operations in the scalar order.
-// The lanes are held in vectors V of the processor's width, as many as it takes: vectors wider than
-// the processor's would be taken apart and put together through memory at every step.
+// The lanes are held in vectors V of the processor's width, as many as the pass's values take (the
+// groups' sums keep their place of lanes values a group): vectors wider than the processor's would
+// be taken apart and put together through memory at every step, and the lanes beyond the values
+// would be summed for nothing.
 // The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
 // sums might alias, each addition would go through memory. So is the pass: read through the
 // reference, its pointers would be loaded again after every group's store.
-template <class V>
+template <class V, int parts>
 [[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
                                                   lane_values& difference_sums)
 {
     constexpr int width = sizeof(V) / sizeof(double);
-    constexpr int parts = lanes / width;
     using bits = decltype(V{} < V{});  // integers of the width of the lanes
     const lane_pass pass = passed;
     V calculated[parts] = {};
@@ -111,7 +113,7 @@ template <class V>
         store_sums(last_sums, in_group);
     }
     // Part by part, as the groups' sums: copied as one array, the parts would be kept in memory.
-    lane_values total;
+    lane_values total = {};
     store_sums(reinterpret_cast<double*>(&total), calculated);
     // Each lane's scale, 0 where nothing was calculated: the quotients of all lanes at once, those
     // of a sum of 0 cleared by the comparison's mask.
@@ -137,7 +139,18 @@ template <class V>
     else
         add_differences(std::false_type{});
     calculated_sums = total;
+    difference_sums = lane_values{};
     std::memcpy(&difference_sums, sum, sizeof sum);
+}
+
+// The body with as many vectors V as the pass's count of values takes.
+template <class V, int parts = 1>
+[[gnu::always_inline]] inline void sum_lanes_for(const lane_pass& pass, lane_values& calculated, lane_values& sum)
+{
+    if constexpr (parts * sizeof(V) < sizeof(lane_values))
+        if (pass.values > parts * static_cast<int>(sizeof(V) / sizeof(double)))
+            return sum_lanes_for<V, parts + 1>(pass, calculated, sum);
+    sum_lanes_body<V, parts>(pass, calculated, sum);
 }
 
 // The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
@@ -147,23 +160,34 @@ using four_lanes = double __attribute__((vector_size(4 * sizeof(double))));
 
 void sum_lanes(const lane_pass& pass, lane_values& calculated, lane_values& sum)
 {
-    sum_lanes_body<two_lanes>(pass, calculated, sum);
+    sum_lanes_for<two_lanes>(pass, calculated, sum);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) void sum_lanes_avx2(const lane_pass& pass, lane_values& calculated, lane_values& sum)
 {
-    sum_lanes_body<four_lanes>(pass, calculated, sum);
+    sum_lanes_for<four_lanes>(pass, calculated, sum);
 }
 
 __attribute__((target("avx512f"))) void sum_lanes_avx512(const lane_pass& pass, lane_values& calculated,
                                                          lane_values& sum)
 {
-    sum_lanes_body<lane_values>(pass, calculated, sum);
+    sum_lanes_for<lane_values>(pass, calculated, sum);
 }
 #endif
 
 }  // namespace
+
+int rfactor_batch::vector_lanes()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512())
+        return static_cast<int>(sizeof(lane_values) / sizeof(double));
+    if (has_avx2())
+        return static_cast<int>(sizeof(four_lanes) / sizeof(double));
+#endif
+    return static_cast<int>(sizeof(two_lanes) / sizeof(double));
+}
 
 bool rfactor_batch::applies()
 {
@@ -278,6 +302,7 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
                          factor_.data(),
                          included_.data(),
                          lane_factors(b, count),
+                         count,
                          count_,
                          places_.data(),
                          inputs_.weighted != 0,

@@ -12,6 +12,9 @@ class rfactor_batch {
 public:
     static constexpr int lanes = 8;
     using lane_values = double __attribute__((vector_size(lanes * sizeof(double))));
+    // How many lanes one vector of the processor holds, at most lanes: an evaluation of that many
+    // values costs about what one of fewer costs, one of more takes more vectors.
+    static int vector_lanes();
     // Where a reflection of the range stands in its peak group: within it, at its end, or alone.
     enum class group_place : char { inside, last, alone };
 

@@ -37,7 +37,7 @@ public:
         calc_cost_structure_factors(atom_);
         // The walk down comes first where it can start.
         const bool going_down = down_(start_).has_value();
-        return evaluate_from(start_, going_down, going_down);
+        return evaluate_from(start_, going_down, going_down, std::max(rfactor_batch::vector_lanes(), 4));
     }
 
     // The R-factor at tempfact, which the walk down (or up) asks for.
@@ -47,7 +47,7 @@ public:
             return calc_cost_rfactor(atom_, 0);
         if (const std::optional<double> r = evaluated(tempfact))
             return *r;
-        return evaluate_from(tempfact, going_down, false);
+        return evaluate_from(tempfact, going_down, false, rfactor_batch::lanes);
     }
 
     // The R-factor at tempfact where the search ends, with the intensities there. Where a batch took
@@ -86,8 +86,11 @@ private:
     }
 
     // Evaluates first and the values the walk goes on to from it, with the values up from the start
-    // in between when asked; returns the R-factor at first.
-    double evaluate_from(double first, bool going_down, bool up_too)
+    // in between when asked, room values at most; returns the R-factor at first. The first batch
+    // takes as many as one vector of the processor holds, at least the start and a step or two
+    // either way: most searches end within them, and more would cost more. A walk that goes beyond
+    // goes on for several values most often: the later batches take all lanes.
+    double evaluate_from(double first, bool going_down, bool up_too, int room)
     {
         for (int k = 0; k < count_ && earlier_count_ < max_earlier; ++k) {
             earlier_values_[earlier_count_] = values_[k];
@@ -97,10 +100,10 @@ private:
         values_[count_++] = first;
         double along = first, up_from_start = start_;
         bool along_ends = false, up_ends = !up_too;
-        while (count_ < rfactor_batch::lanes && !(along_ends && up_ends)) {
+        while (count_ < room && !(along_ends && up_ends)) {
             if (!up_ends)
                 up_ends = !take(up_(up_from_start), up_from_start);
-            if (!along_ends && count_ < rfactor_batch::lanes)
+            if (!along_ends && count_ < room)
                 along_ends = !take(going_down ? down_(along) : up_(along), along);
         }
         batch.evaluate(values_, count_, rfactors_);

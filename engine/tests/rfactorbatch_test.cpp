@@ -45,12 +45,12 @@ void make_varied_peak_list()
 const double lane_values[rfactor_batch::lanes] = {0, 0.1, 0.7, 1.3, 2.9, 4.4, 5, 11.3};
 
 // Prepares the batch and expects every lane to give the bits of the one-by-one evaluation at its
-// temperature factor, with all lanes and with a few; and so the batch's comparison of the
-// intensities calculated at each value.
+// temperature factor, with all lanes and with fewer, which the processor's vectors hold in each
+// number of parts; and so the batch's comparison of the intensities calculated at each value.
 void expect_lanes_match_single_evaluations(rfactor_batch& batch)
 {
     ASSERT_TRUE(batch.prepare());
-    for (int count : {rfactor_batch::lanes, 3}) {
+    for (int count : {rfactor_batch::lanes, 1, 3, 5, 7}) {
         double r[rfactor_batch::lanes];
         batch.evaluate(lane_values, count, r);
         for (int k = 0; k < count; ++k) {
