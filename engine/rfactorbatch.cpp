@@ -208,7 +208,8 @@ bool rfactor_batch::prepare()
     tail_.clear();
     for (int n = last + 1; n <= end; ++n)
         tail_.push_back(reflections[n].i_calc);
-    kept_count_ = 0;
+    first_kept_.count = 0;
+    latest_kept_.count = 0;
     return true;
 }
 
@@ -248,7 +249,8 @@ void rfactor_batch::take_groups(int last, int end)
         observed_.push_back(cut_background(observed));
     }
     group_sums_.resize(weights_.size() * lanes);
-    kept_sums_.resize(group_sums_.size());
+    first_kept_.sums.resize(group_sums_.size());
+    latest_kept_.sums.resize(group_sums_.size());
     single_groups_ = static_cast<int>(weights_.size()) == count_ && end == last;
     blocks_.clear();
     block_of_hash_.fill(0);
@@ -321,13 +323,14 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
     else
 #endif
         sum_lanes(pass, calculated, sum);
-    // The first evaluation's sums are kept, where they are the intensities, by the next ones
-    // taking the other buffer.
-    if (kept_count_ == 0 && single_groups_) {
-        group_sums_.swap(kept_sums_);
-        std::copy(b, b + count, kept_values_);
-        kept_count_ = count;
-        kept_totals_ = calculated;
+    // The first evaluation's sums are kept, where they are the intensities, and the latest one's:
+    // each takes its sums' buffer, leaving the pass the one it held.
+    if (single_groups_) {
+        kept_evaluation& kept = first_kept_.count == 0 ? first_kept_ : latest_kept_;
+        group_sums_.swap(kept.sums);
+        std::copy(b, b + count, kept.values);
+        kept.count = count;
+        kept.totals = calculated;
     }
     // The lanes' R-factors divided out side by side.
     const lane_values rfactors = 100 / exp_intensity_sum * sum / largest_weight_;
@@ -367,12 +370,13 @@ double rfactor_batch::evaluate_intensities() const
 
 bool rfactor_batch::take_intensities(double b)
 {
-    for (int k = 0; k < kept_count_; ++k)
-        if (std::bit_cast<std::uint64_t>(kept_values_[k]) == std::bit_cast<std::uint64_t>(b)) {
-            for (int i = 0; i < count_; ++i)
-                reflections[first_ + i].i_calc = kept_sums_[static_cast<std::size_t>(i) * lanes + k];
-            calc_intensity_sum = kept_totals_[k];
-            return true;
-        }
+    for (const kept_evaluation* kept : {&first_kept_, &latest_kept_})
+        for (int k = 0; k < kept->count; ++k)
+            if (std::bit_cast<std::uint64_t>(kept->values[k]) == std::bit_cast<std::uint64_t>(b)) {
+                for (int i = 0; i < count_; ++i)
+                    reflections[first_ + i].i_calc = kept->sums[static_cast<std::size_t>(i) * lanes + k];
+                calc_intensity_sum = kept->totals[k];
+                return true;
+            }
     return false;
 }

@@ -29,10 +29,10 @@ public:
     // since prepare: the bits of calc_cost_rfactor(atom, 0) at the temperature factor they were
     // calculated at, from the groups taken instead of gathered anew.
     double evaluate_intensities() const;
-    // Where every group holds one reflection of the range and the first evaluation since prepare
-    // took b: writes the reflections' calculated intensities and sum at b from that evaluation's
-    // sums, the bits that calc_cost_intensities gives there, and returns true. False, with nothing
-    // written, otherwise.
+    // Where every group holds one reflection of the range and the first or the latest evaluation
+    // since prepare took b: writes the reflections' calculated intensities and sum at b from that
+    // evaluation's sums, the bits that calc_cost_intensities gives there, and returns true. False,
+    // with nothing written, otherwise.
     bool take_intensities(double b);
 
 private:
@@ -83,10 +83,15 @@ private:
     // Whether every group holds one reflection of the range, none beyond it: its sums are then the
     // reflections' calculated intensities.
     bool single_groups_ = false;
-    // The first evaluation since prepare where the groups are single: its values of B, how many,
-    // its lanes' sums of the included intensities and its groups' sums.
-    double kept_values_[lanes] = {};
-    int kept_count_ = 0;
-    lane_values kept_totals_ = {};
-    std::vector<double> kept_sums_;
+    // An evaluation where the groups are single: its values of B, how many, its lanes' sums of the
+    // included intensities and its groups' sums.
+    struct kept_evaluation {
+        double values[lanes] = {};
+        int count = 0;
+        lane_values totals = {};
+        std::vector<double> sums;
+    };
+    // The first and the latest evaluation since prepare, each taking its sums' buffer from the
+    // evaluation: the search's start is in the first, the values a walk went on to in the latest.
+    kept_evaluation first_kept_, latest_kept_;
 };

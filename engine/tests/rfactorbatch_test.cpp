@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -130,11 +131,11 @@ TEST_F(RFactorBatchTest, ManySetsOfTemperatureFactors)
         }
 }
 
-// Where every group holds one reflection of the range, the first evaluation after a preparation
-// keeps its lanes' intensities: taken at one of its values, they are the bits that calculating them
-// gives. Values of later evaluations, of an evaluation before the last preparation, or of groups of
-// several reflections have none to take.
-TEST_F(RFactorBatchTest, SingleGroupsKeepTheFirstEvaluationsIntensities)
+// Where every group holds one reflection of the range, the first and the latest evaluation after a
+// preparation keep their lanes' intensities: taken at one of their values, they are the bits that
+// calculating them gives. Values of an evaluation in between, of an evaluation before the last
+// preparation, or of groups of several reflections have none to take.
+TEST_F(RFactorBatchTest, SingleGroupsKeepTheFirstAndLatestEvaluationsIntensities)
 {
     make_varied_peak_list();
     rfactor_batch batch;
@@ -148,9 +149,13 @@ TEST_F(RFactorBatchTest, SingleGroupsKeepTheFirstEvaluationsIntensities)
     note_reflection_changes();
     ASSERT_TRUE(batch.prepare());
     batch.evaluate(lane_values, rfactor_batch::lanes, r);
-    const double later[] = {0.2, 0.3, 0.4};
-    batch.evaluate(later, 3, r);
-    for (double b : lane_values) {
+    const double between[] = {0.2, 0.3, 0.4};
+    batch.evaluate(between, 3, r);
+    const double latest[] = {0.6, 0.8};
+    batch.evaluate(latest, 2, r);
+    std::vector<double> taken(std::begin(lane_values), std::end(lane_values));
+    taken.insert(taken.end(), std::begin(latest), std::end(latest));
+    for (double b : taken) {
         SCOPED_TRACE(b);
         tempfact = b;
         calc_cost_intensities();
@@ -165,10 +170,12 @@ TEST_F(RFactorBatchTest, SingleGroupsKeepTheFirstEvaluationsIntensities)
                       std::bit_cast<std::uint64_t>(calculated[n].i_calc));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(calc_intensity_sum), std::bit_cast<std::uint64_t>(calculated_sum));
     }
-    EXPECT_FALSE(batch.take_intensities(later[1]));
+    for (double b : between)
+        EXPECT_FALSE(batch.take_intensities(b));
     ASSERT_TRUE(batch.prepare());
-    batch.evaluate(later, 3, r);
+    batch.evaluate(between, 3, r);
     EXPECT_FALSE(batch.take_intensities(lane_values[0]));
+    EXPECT_FALSE(batch.take_intensities(latest[0]));
 }
 
 class RFactorBatchPatternTest : public KnownPatternTest {};
