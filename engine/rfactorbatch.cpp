@@ -263,10 +263,12 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
     for (int k = 0; k < lanes; ++k)
         values[k] = b[k < count ? k : 0];
     ++clock_;
-    // The values compared bit by bit.
+    // The values' bits, each turned by its lane and combined without a chain of multiplications:
+    // one at the end mixes them into the slot's bits.
     std::uint64_t hash = 0;
-    for (double value : values)
-        hash = (hash ^ std::bit_cast<std::uint64_t>(value)) * 0x9e3779b97f4a7c15ULL;
+    for (int k = 0; k < lanes; ++k)
+        hash ^= std::rotl(std::bit_cast<std::uint64_t>(values[k]), 8 * k);
+    hash *= 0x9e3779b97f4a7c15ULL;
     int& slot = block_of_hash_[hash >> (64 - hash_bits)];
     if (slot > 0) {
         lane_block& found = blocks_[slot - 1];
