@@ -791,6 +791,7 @@ void restart_run(const std::string& name)
     if (first_reflection < 0)
         first_reflection = 0;
     note_reflection_changes();
+    note_parts_changes();
     if (kind == 1)
         run_optimize(0, 1);
     else

@@ -29,6 +29,12 @@ struct structure_factor_arrays {
     std::vector<double> h, k, l;
     std::vector<double> factors[max_atom_types];
     std::vector<double> a, b;
+    // a and b hold the records' parts over [first, last] while the count of parts changes is the one
+    // noted here; an empty range holds none.
+    struct {
+        std::uint64_t changes = 0;
+        int first = 0, last = -1;
+    } parts;
 };
 structure_factor_arrays arrays;
 
@@ -174,6 +180,7 @@ void load_arrays()
     memo.clear();
     forget_contributions();
     grouped.loaded = false;
+    arrays.parts = {};
     arrays.h.resize(count);
     arrays.k.resize(count);
     arrays.l.resize(count);
@@ -674,6 +681,12 @@ void selected_range(int& first, int& last)
     last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
 }
 
+// Whether the arrays hold the records' parts over [first, last], which an update starts from.
+bool holds_parts(int first, int last)
+{
+    return arrays.parts.changes == parts_changes() && arrays.parts.first == first && arrays.parts.last == last;
+}
+
 // The stored parts over [first, last], updated from the changed images or summed anew.
 void update_parts(int atom, int first, int last)
 {
@@ -681,9 +694,14 @@ void update_parts(int atom, int first, int last)
     // their old contributions off would cost more than adding the unchanged ones.
     const bool whole_cell = (atom < 0 && atom != several_atoms_moved) ||
                             (atom == several_atoms_moved && 2 * changed_cell_atom_count >= cell_atom_count);
-    for (int r = first; r <= last; ++r) {
-        arrays.a[r] = whole_cell ? 0 : reflections[r].a_part;
-        arrays.b[r] = whole_cell ? 0 : reflections[r].b_part;
+    if (whole_cell) {
+        std::fill(arrays.a.begin() + first, arrays.a.begin() + last + 1, 0.0);
+        std::fill(arrays.b.begin() + first, arrays.b.begin() + last + 1, 0.0);
+    } else if (!holds_parts(first, last)) {
+        for (int r = first; r <= last; ++r) {
+            arrays.a[r] = reflections[r].a_part;
+            arrays.b[r] = reflections[r].b_part;
+        }
     }
     size_store();
     // Decided once for the update: comparing the group with the one decided for reads every
@@ -701,6 +719,8 @@ void update_parts(int atom, int first, int last)
         reflections[r].a_part = arrays.a[r];
         reflections[r].b_part = arrays.b[r];
     }
+    note_parts_changes();
+    arrays.parts = {parts_changes(), first, last};
 }
 
 }  // namespace
@@ -711,6 +731,24 @@ void calc_structure_factor_parts(int atom)
     selected_range(first, last);
     if (first <= last)
         update_parts(atom, first, last);
+}
+
+void restore_structure_factor_parts(const double* a, const double* b, int first, int last)
+{
+    if (first > last)
+        return;
+    const bool loaded = arrays.a.size() == reflections.size();
+    for (int r = first; r <= last; ++r) {
+        reflections[r].a_part = a[r];
+        reflections[r].b_part = b[r];
+    }
+    if (loaded) {
+        std::copy(a + first, a + last + 1, arrays.a.begin() + first);
+        std::copy(b + first, b + last + 1, arrays.b.begin() + first);
+    }
+    note_parts_changes();
+    if (loaded)
+        arrays.parts = {parts_changes(), first, last};
 }
 
 void calc_structure_factors(int atom, int recompute)

@@ -362,6 +362,7 @@ void expect_full_sum(const std::vector<double>& incremental, const char* step)
     for (int r = first_reflection; r <= last_reflection; ++r)
         EXPECT_NEAR(incremental[r], reflections[r].i_calc, 1e-9 * (1 + reflections[r].i_calc)) << r;
     reflections = kept;
+    note_parts_changes();
 }
 
 // Moves the atom and rejects the move (the atom, its images and the parts go back), then moves it
@@ -372,6 +373,7 @@ void expect_updates_after_a_rejected_move(int atom, double x, double y, double z
     const double position[3] = {atoms[atom].x, atoms[atom].y, atoms[atom].z};
     incremental_move(atom, 0.35, 0.15, 0.45, 1);
     reflections = saved;
+    note_parts_changes();
     atoms[atom].x = position[0], atoms[atom].y = position[1], atoms[atom].z = position[2];
     expand_cell();
     expect_full_sum(incremental_move(atom, x, y, z, 1), "after a rejected move");
