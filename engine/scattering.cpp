@@ -737,18 +737,15 @@ void restore_structure_factor_parts(const double* a, const double* b, int first,
 {
     if (first > last)
         return;
-    const bool loaded = arrays.a.size() == reflections.size();
+    if (arrays.h.size() != reflections.size())
+        load_arrays();
+    // In the pass that writes the records: a copy of its own would cost its setting up every time.
     for (int r = first; r <= last; ++r) {
-        reflections[r].a_part = a[r];
-        reflections[r].b_part = b[r];
-    }
-    if (loaded) {
-        std::copy(a + first, a + last + 1, arrays.a.begin() + first);
-        std::copy(b + first, b + last + 1, arrays.b.begin() + first);
+        reflections[r].a_part = arrays.a[r] = a[r];
+        reflections[r].b_part = arrays.b[r] = b[r];
     }
     note_parts_changes();
-    if (loaded)
-        arrays.parts = {parts_changes(), first, last};
+    arrays.parts = {parts_changes(), first, last};
 }
 
 void calc_structure_factors(int atom, int recompute)
