@@ -723,6 +723,27 @@ void update_parts(int atom, int first, int last)
     arrays.parts = {parts_changes(), first, last};
 }
 
+// Sets the calculated value of every reflection in [first, last] to value(record, f2), f2 being the
+// square of its structure factor under the temperature factors; returns the included ones' sum. One
+// loop for each kind of value, as the calculation is part of most steps.
+template <class Value>
+double set_calculated_values(int first, int last, const double* temperature, Value value)
+{
+    // Summed in a local: the stores into the records could otherwise alias a global sum and hold
+    // every addition up.
+    double sum = 0;
+    for (int r = first; r <= last; ++r) {
+        reflection_record& record = reflections[r];
+        const double t = temperature[r];
+        const double at = record.a_part * t, bt = record.b_part * t;
+        const double calculated = value(record, at * at + bt * bt);
+        record.i_calc = calculated;
+        if (record.include > 0)
+            sum += calculated;
+    }
+    return sum;
+}
+
 }  // namespace
 
 void calc_structure_factor_parts(int atom)
@@ -773,34 +794,28 @@ void calc_structure_factors(int atom, int recompute)
         update_parts(atom, first, last);
 
     const double* temperature = temperature_factor_row(tempfact);
-    // Summed in locals: the stores into the records could otherwise alias the global sums and hold
-    // every addition up.
-    double calc_sum = calc_intensity_sum, exp_sum = exp_intensity_sum;
-    for (int r = first; r <= last; ++r) {
-        reflection_record& record = reflections[r];
-        const double t = temperature[r];
-        const double at = record.a_part * t, bt = record.b_part * t;
-        const double f2 = at * at + bt * bt;
-        double value;
-        if (!exp_is_fhkl)
-            value = record.multiplicity * record.lp * f2;
-        else if (fhkl_mode == 0)
-            value = std::sqrt(f2);
-        else if (fhkl_mode == 1)
-            value = f2;
-        else
-            value = record.multiplicity * f2 * (precession ? precession_factor(record, reciprocal, limit) : 1);
-        record.i_calc = value;
-        if (record.include > 0) {
-            calc_sum += value;
-            if (exp_is_fhkl)
-                exp_sum += record.i_obs;
-        }
-    }
-    calc_intensity_sum = calc_sum;
-    exp_intensity_sum = exp_sum;
+    if (!exp_is_fhkl)
+        calc_intensity_sum = set_calculated_values(
+            first, last, temperature,
+            [](const reflection_record& record, double f2) { return record.multiplicity * record.lp * f2; });
+    else if (fhkl_mode == 0)
+        calc_intensity_sum = set_calculated_values(first, last, temperature,
+                                                   [](const reflection_record&, double f2) { return std::sqrt(f2); });
+    else if (fhkl_mode == 1)
+        calc_intensity_sum =
+            set_calculated_values(first, last, temperature, [](const reflection_record&, double f2) { return f2; });
+    else
+        calc_intensity_sum =
+            set_calculated_values(first, last, temperature, [&](const reflection_record& record, double f2) {
+                return record.multiplicity * f2 * (precession ? precession_factor(record, reciprocal, limit) : 1);
+            });
     if (!exp_is_fhkl)
         return;
+    double exp_sum = 0;
+    for (int r = first; r <= last; ++r)
+        if (reflections[r].include > 0)
+            exp_sum += reflections[r].i_obs;
+    exp_intensity_sum = exp_sum;
     if (exp_intensity_sum < 1e-8)
         exp_intensity_sum = calc_intensity_sum;
     // Nothing calculated (only dummy atoms, say) leaves the values at 0 instead of 0 / 0.
