@@ -9,6 +9,7 @@
 #include "parallel.h"
 #include "parameters.h"
 #include "phasefactors.h"
+#include "processorfeatures.h"
 #include "reporter.h"
 
 #include <algorithm>
@@ -310,22 +311,43 @@ contribution_rows rows_for(int j, const atom_record& image, unit_kind kind, doub
     return {row_a(row), row_b(row), true};
 }
 
-// Adds sign x a contribution over the reflections [first, last] to the parts.
-void add_rows(const contribution_rows& rows, double sign, int first, int last)
+// Adds sign x the rows' values over [first, last] to a and b, none of the four overlapping: the same
+// loop compiled for AVX2 and for the baseline, each value added on its own, so both give the same
+// bits.
+inline void add_row_values(double* __restrict a, double* __restrict b, const double* __restrict row_a,
+                           const double* __restrict row_b, double sign, int first, int last)
 {
-    double* a = arrays.a.data();
-    double* b = arrays.b.data();
     if (sign > 0) {
         for (int r = first; r <= last; ++r) {
-            a[r] += rows.a[r];
-            b[r] += rows.b[r];
+            a[r] += row_a[r];
+            b[r] += row_b[r];
         }
     } else {
         for (int r = first; r <= last; ++r) {
-            a[r] -= rows.a[r];
-            b[r] -= rows.b[r];
+            a[r] -= row_a[r];
+            b[r] -= row_b[r];
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void add_row_values_avx2(double* a, double* b, const double* row_a, const double* row_b,
+                                                         double sign, int first, int last)
+{
+    add_row_values(a, b, row_a, row_b, sign, first, last);
+}
+#endif
+
+// Adds sign x a contribution over the reflections [first, last] to the parts.
+void add_rows(const contribution_rows& rows, double sign, int first, int last)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2()) {
+        add_row_values_avx2(arrays.a.data(), arrays.b.data(), rows.a, rows.b, sign, first, last);
+        return;
+    }
+#endif
+    add_row_values(arrays.a.data(), arrays.b.data(), rows.a, rows.b, sign, first, last);
 }
 
 // Calls visit(j, paired) for each unit of the images at their positions in records: an image
