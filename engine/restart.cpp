@@ -792,6 +792,7 @@ void restart_run(const std::string& name)
         first_reflection = 0;
     note_reflection_changes();
     note_parts_changes();
+    note_group_changes();
     if (kind == 1)
         run_optimize(0, 1);
     else

@@ -16,7 +16,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -168,8 +167,7 @@ void forget_contributions()
 struct grouped_images {
     bool loaded = false;  // decided, and prepared, for the reflections loaded last
     bool usable = false;
-    std::vector<coordinate_row> operators;  // the group it was decided for
-    std::vector<double> centrings;
+    std::uint64_t group_changes = 0;  // the count of group changes it was decided at
     std::vector<axis_operator> ops;
     image_phase_sums sums;
 };
@@ -410,16 +408,6 @@ std::vector<axis_operator> axis_operators()
     return ops;
 }
 
-// Whether the group is the one the grouped sums were decided for.
-bool same_group_as_grouped()
-{
-    return static_cast<int>(grouped.operators.size()) == 3 * symmetry_operator_count &&
-           static_cast<int>(grouped.centrings.size()) == 3 * centring_count &&
-           std::memcmp(grouped.operators.data(), symmetry_operators,
-                       grouped.operators.size() * sizeof(coordinate_row)) == 0 &&
-           std::memcmp(grouped.centrings.data(), centring_vectors, grouped.centrings.size() * sizeof(double)) == 0;
-}
-
 // The inversion through the origin: its images pair with the identity's.
 bool is_inversion(const axis_operator& op)
 {
@@ -434,16 +422,17 @@ bool is_inversion(const axis_operator& op)
 // one, its pair).
 bool images_groupable()
 {
-    if (grouped.loaded && same_group_as_grouped())
+    if (grouped.loaded && grouped.group_changes == group_changes())
         return grouped.usable;
+    // The stored sums of every image of an atom at once were the old group's.
+    forget_contributions();
     grouped.ops = axis_operators();
     const std::vector<axis_operator>& ops = grouped.ops;
     const std::size_t units = std::any_of(ops.begin(), ops.end(), is_inversion) ? ops.size() / 2 : ops.size();
     grouped.usable = units >= 2;
     if (grouped.usable)
         grouped.sums.prepare(arrays.h.data(), arrays.k.data(), arrays.l.data(), static_cast<int>(arrays.h.size()), ops);
-    grouped.operators.assign(&symmetry_operators[0][0], &symmetry_operators[0][0] + 3 * symmetry_operator_count);
-    grouped.centrings.assign(&centring_vectors[0][0], &centring_vectors[0][0] + 3 * centring_count);
+    grouped.group_changes = group_changes();
     grouped.loaded = true;
     return grouped.usable;
 }
@@ -725,10 +714,9 @@ void update_parts(int atom, int first, int last)
             arrays.b[r] = reflections[r].b_part;
         }
     }
-    size_store();
-    // Decided once for the update: comparing the group with the one decided for reads every
-    // operator.
+    // Decided once for the update, before the store is sized: a change of group empties it.
     const bool groupable = images_groupable();
+    size_store();
     if (whole_cell) {
         sum_whole_cell(first, last, groupable);
     } else {
