@@ -15,11 +15,28 @@ short exp_is_fhkl = 0;
 int fhkl_mode = 0;
 short fit_temperature_factor = 1;
 
+namespace {
+
+std::uint64_t noted_parts_changes = 0;
+
+}  // namespace
+
+void note_parts_changes()
+{
+    ++noted_parts_changes;
+}
+
+std::uint64_t parts_changes()
+{
+    return noted_parts_changes;
+}
+
 void release_diffraction_data()
 {
     reflections.clear();
     reflections.shrink_to_fit();
     note_reflection_changes();
+    note_parts_changes();
     release_profile();
     has_exp_pattern = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // One reflection: the carrier of calculated and observed intensities.
@@ -33,6 +34,13 @@ extern short has_exp_pattern;
 extern short exp_is_fhkl;
 extern int fhkl_mode;
 extern short fit_temperature_factor;
+
+// Whatever writes the reflections' a_part and b_part (the structure-factor update, a restore of
+// saved parts, a restart read, a new list) notes it afterwards: a copy of them taken at one count of
+// notes holds their values while the count stays.
+void note_parts_changes();
+// How many writes of the parts were noted; the count changes with every note.
+std::uint64_t parts_changes();
 
 // Releases the reflection list with its observed intensities and everything derived from it.
 void release_diffraction_data();

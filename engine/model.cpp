@@ -63,6 +63,8 @@ short incremental_update = 0;
 
 namespace {
 
+std::uint64_t noted_group_changes = 0;
+
 // The coordinate rows x, y, z of the identity.
 void set_identity(coordinate_row rows[3])
 {
@@ -112,6 +114,7 @@ void reset_model()
     for (double& value : centring_vectors[0])
         value = 0;
     centring_count = 1;
+    note_group_changes();
     wyckoff_positions[0] = wyckoff_position{1, 14, 'a', "1", {}};
     set_identity(wyckoff_positions[0].coordinates);
     wyckoff_count = 1;
@@ -515,4 +518,14 @@ int find_atom_type(int element, double charge)
         if (atom_types[t].element == element && std::fabs(atom_types[t].charge - charge) < 1e-8)
             return t;
     return -1;
+}
+
+void note_group_changes()
+{
+    ++noted_group_changes;
+}
+
+std::uint64_t group_changes()
+{
+    return noted_group_changes;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,6 +113,10 @@ extern coordinate_row symmetry_operators[max_symmetry_operators][3];
 extern int symmetry_operator_count;
 extern double centring_vectors[max_centring_vectors][3];
 extern int centring_count;
+// Whatever rewrites the symmetry operators or the centring vectors (a space group loaded, a reset, a
+// restart read) notes it: what was derived from the group holds while the count stays.
+void note_group_changes();
+std::uint64_t group_changes();
 extern wyckoff_position wyckoff_positions[max_wyckoff_positions];
 extern int wyckoff_count;
 

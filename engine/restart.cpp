@@ -791,6 +791,8 @@ void restart_run(const std::string& name)
     if (first_reflection < 0)
         first_reflection = 0;
     note_reflection_changes();
+    note_parts_changes();
+    note_group_changes();
     if (kind == 1)
         run_optimize(0, 1);
     else

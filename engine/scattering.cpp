@@ -9,13 +9,13 @@
 #include "parallel.h"
 #include "parameters.h"
 #include "phasefactors.h"
+#include "processorfeatures.h"
 #include "reporter.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -29,6 +29,12 @@ struct structure_factor_arrays {
     std::vector<double> h, k, l;
     std::vector<double> factors[max_atom_types];
     std::vector<double> a, b;
+    // a and b hold the records' parts over [first, last] while the count of parts changes is the one
+    // noted here; an empty range holds none.
+    struct {
+        std::uint64_t changes = 0;
+        int first = 0, last = -1;
+    } parts;
 };
 structure_factor_arrays arrays;
 
@@ -161,8 +167,7 @@ void forget_contributions()
 struct grouped_images {
     bool loaded = false;  // decided, and prepared, for the reflections loaded last
     bool usable = false;
-    std::vector<coordinate_row> operators;  // the group it was decided for
-    std::vector<double> centrings;
+    std::uint64_t group_changes = 0;  // the count of group changes it was decided at
     std::vector<axis_operator> ops;
     image_phase_sums sums;
 };
@@ -174,6 +179,7 @@ void load_arrays()
     memo.clear();
     forget_contributions();
     grouped.loaded = false;
+    arrays.parts = {};
     arrays.h.resize(count);
     arrays.k.resize(count);
     arrays.l.resize(count);
@@ -303,22 +309,43 @@ contribution_rows rows_for(int j, const atom_record& image, unit_kind kind, doub
     return {row_a(row), row_b(row), true};
 }
 
-// Adds sign x a contribution over the reflections [first, last] to the parts.
-void add_rows(const contribution_rows& rows, double sign, int first, int last)
+// Adds sign x the rows' values over [first, last] to a and b, none of the four overlapping: the same
+// loop compiled for AVX2 and for the baseline, each value added on its own, so both give the same
+// bits.
+inline void add_row_values(double* __restrict a, double* __restrict b, const double* __restrict row_a,
+                           const double* __restrict row_b, double sign, int first, int last)
 {
-    double* a = arrays.a.data();
-    double* b = arrays.b.data();
     if (sign > 0) {
         for (int r = first; r <= last; ++r) {
-            a[r] += rows.a[r];
-            b[r] += rows.b[r];
+            a[r] += row_a[r];
+            b[r] += row_b[r];
         }
     } else {
         for (int r = first; r <= last; ++r) {
-            a[r] -= rows.a[r];
-            b[r] -= rows.b[r];
+            a[r] -= row_a[r];
+            b[r] -= row_b[r];
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void add_row_values_avx2(double* a, double* b, const double* row_a, const double* row_b,
+                                                         double sign, int first, int last)
+{
+    add_row_values(a, b, row_a, row_b, sign, first, last);
+}
+#endif
+
+// Adds sign x a contribution over the reflections [first, last] to the parts.
+void add_rows(const contribution_rows& rows, double sign, int first, int last)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2()) {
+        add_row_values_avx2(arrays.a.data(), arrays.b.data(), rows.a, rows.b, sign, first, last);
+        return;
+    }
+#endif
+    add_row_values(arrays.a.data(), arrays.b.data(), rows.a, rows.b, sign, first, last);
 }
 
 // Calls visit(j, paired) for each unit of the images at their positions in records: an image
@@ -381,16 +408,6 @@ std::vector<axis_operator> axis_operators()
     return ops;
 }
 
-// Whether the group is the one the grouped sums were decided for.
-bool same_group_as_grouped()
-{
-    return static_cast<int>(grouped.operators.size()) == 3 * symmetry_operator_count &&
-           static_cast<int>(grouped.centrings.size()) == 3 * centring_count &&
-           std::memcmp(grouped.operators.data(), symmetry_operators,
-                       grouped.operators.size() * sizeof(coordinate_row)) == 0 &&
-           std::memcmp(grouped.centrings.data(), centring_vectors, grouped.centrings.size() * sizeof(double)) == 0;
-}
-
 // The inversion through the origin: its images pair with the identity's.
 bool is_inversion(const axis_operator& op)
 {
@@ -405,16 +422,17 @@ bool is_inversion(const axis_operator& op)
 // one, its pair).
 bool images_groupable()
 {
-    if (grouped.loaded && same_group_as_grouped())
+    if (grouped.loaded && grouped.group_changes == group_changes())
         return grouped.usable;
+    // The stored sums of every image of an atom at once were the old group's.
+    forget_contributions();
     grouped.ops = axis_operators();
     const std::vector<axis_operator>& ops = grouped.ops;
     const std::size_t units = std::any_of(ops.begin(), ops.end(), is_inversion) ? ops.size() / 2 : ops.size();
     grouped.usable = units >= 2;
     if (grouped.usable)
         grouped.sums.prepare(arrays.h.data(), arrays.k.data(), arrays.l.data(), static_cast<int>(arrays.h.size()), ops);
-    grouped.operators.assign(&symmetry_operators[0][0], &symmetry_operators[0][0] + 3 * symmetry_operator_count);
-    grouped.centrings.assign(&centring_vectors[0][0], &centring_vectors[0][0] + 3 * centring_count);
+    grouped.group_changes = group_changes();
     grouped.loaded = true;
     return grouped.usable;
 }
@@ -674,6 +692,12 @@ void selected_range(int& first, int& last)
     last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
 }
 
+// Whether the arrays hold the records' parts over [first, last], which an update starts from.
+bool holds_parts(int first, int last)
+{
+    return arrays.parts.changes == parts_changes() && arrays.parts.first == first && arrays.parts.last == last;
+}
+
 // The stored parts over [first, last], updated from the changed images or summed anew.
 void update_parts(int atom, int first, int last)
 {
@@ -681,14 +705,18 @@ void update_parts(int atom, int first, int last)
     // their old contributions off would cost more than adding the unchanged ones.
     const bool whole_cell = (atom < 0 && atom != several_atoms_moved) ||
                             (atom == several_atoms_moved && 2 * changed_cell_atom_count >= cell_atom_count);
-    for (int r = first; r <= last; ++r) {
-        arrays.a[r] = whole_cell ? 0 : reflections[r].a_part;
-        arrays.b[r] = whole_cell ? 0 : reflections[r].b_part;
+    if (whole_cell) {
+        std::fill(arrays.a.begin() + first, arrays.a.begin() + last + 1, 0.0);
+        std::fill(arrays.b.begin() + first, arrays.b.begin() + last + 1, 0.0);
+    } else if (!holds_parts(first, last)) {
+        for (int r = first; r <= last; ++r) {
+            arrays.a[r] = reflections[r].a_part;
+            arrays.b[r] = reflections[r].b_part;
+        }
     }
-    size_store();
-    // Decided once for the update: comparing the group with the one decided for reads every
-    // operator.
+    // Decided once for the update, before the store is sized: a change of group empties it.
     const bool groupable = images_groupable();
+    size_store();
     if (whole_cell) {
         sum_whole_cell(first, last, groupable);
     } else {
@@ -701,6 +729,29 @@ void update_parts(int atom, int first, int last)
         reflections[r].a_part = arrays.a[r];
         reflections[r].b_part = arrays.b[r];
     }
+    note_parts_changes();
+    arrays.parts = {parts_changes(), first, last};
+}
+
+// Sets the calculated value of every reflection in [first, last] to value(record, f2), f2 being the
+// square of its structure factor under the temperature factors; returns the included ones' sum. One
+// loop for each kind of value, as the calculation is part of most steps.
+template <class Value>
+double set_calculated_values(int first, int last, const double* temperature, Value value)
+{
+    // Summed in a local: the stores into the records could otherwise alias a global sum and hold
+    // every addition up.
+    double sum = 0;
+    for (int r = first; r <= last; ++r) {
+        reflection_record& record = reflections[r];
+        const double t = temperature[r];
+        const double at = record.a_part * t, bt = record.b_part * t;
+        const double calculated = value(record, at * at + bt * bt);
+        record.i_calc = calculated;
+        if (record.include > 0)
+            sum += calculated;
+    }
+    return sum;
 }
 
 }  // namespace
@@ -711,6 +762,21 @@ void calc_structure_factor_parts(int atom)
     selected_range(first, last);
     if (first <= last)
         update_parts(atom, first, last);
+}
+
+void restore_structure_factor_parts(const double* a, const double* b, int first, int last)
+{
+    if (first > last)
+        return;
+    if (arrays.h.size() != reflections.size())
+        load_arrays();
+    // In the pass that writes the records: a copy of its own would cost its setting up every time.
+    for (int r = first; r <= last; ++r) {
+        reflections[r].a_part = arrays.a[r] = a[r];
+        reflections[r].b_part = arrays.b[r] = b[r];
+    }
+    note_parts_changes();
+    arrays.parts = {parts_changes(), first, last};
 }
 
 void calc_structure_factors(int atom, int recompute)
@@ -738,34 +804,28 @@ void calc_structure_factors(int atom, int recompute)
         update_parts(atom, first, last);
 
     const double* temperature = temperature_factor_row(tempfact);
-    // Summed in locals: the stores into the records could otherwise alias the global sums and hold
-    // every addition up.
-    double calc_sum = calc_intensity_sum, exp_sum = exp_intensity_sum;
-    for (int r = first; r <= last; ++r) {
-        reflection_record& record = reflections[r];
-        const double t = temperature[r];
-        const double at = record.a_part * t, bt = record.b_part * t;
-        const double f2 = at * at + bt * bt;
-        double value;
-        if (!exp_is_fhkl)
-            value = record.multiplicity * record.lp * f2;
-        else if (fhkl_mode == 0)
-            value = std::sqrt(f2);
-        else if (fhkl_mode == 1)
-            value = f2;
-        else
-            value = record.multiplicity * f2 * (precession ? precession_factor(record, reciprocal, limit) : 1);
-        record.i_calc = value;
-        if (record.include > 0) {
-            calc_sum += value;
-            if (exp_is_fhkl)
-                exp_sum += record.i_obs;
-        }
-    }
-    calc_intensity_sum = calc_sum;
-    exp_intensity_sum = exp_sum;
+    if (!exp_is_fhkl)
+        calc_intensity_sum = set_calculated_values(
+            first, last, temperature,
+            [](const reflection_record& record, double f2) { return record.multiplicity * record.lp * f2; });
+    else if (fhkl_mode == 0)
+        calc_intensity_sum = set_calculated_values(first, last, temperature,
+                                                   [](const reflection_record&, double f2) { return std::sqrt(f2); });
+    else if (fhkl_mode == 1)
+        calc_intensity_sum =
+            set_calculated_values(first, last, temperature, [](const reflection_record&, double f2) { return f2; });
+    else
+        calc_intensity_sum =
+            set_calculated_values(first, last, temperature, [&](const reflection_record& record, double f2) {
+                return record.multiplicity * f2 * (precession ? precession_factor(record, reciprocal, limit) : 1);
+            });
     if (!exp_is_fhkl)
         return;
+    double exp_sum = 0;
+    for (int r = first; r <= last; ++r)
+        if (reflections[r].include > 0)
+            exp_sum += reflections[r].i_obs;
+    exp_intensity_sum = exp_sum;
     if (exp_intensity_sum < 1e-8)
         exp_intensity_sum = calc_intensity_sum;
     // Nothing calculated (only dummy atoms, say) leaves the values at 0 instead of 0 / 0.

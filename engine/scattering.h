@@ -48,6 +48,9 @@ void calc_structure_factors(int atom, int recompute);
 // The stored parts of calc_structure_factors(atom, 1) alone, without the calculated values and
 // sums: calc_structure_factors(atom, 0) afterwards completes the same results.
 void calc_structure_factor_parts(int atom);
+// Sets the stored parts of the reflections [first, last] (within the list) to a[r] and b[r], as a
+// restore of saved parts does; an update afterwards starts from them.
+void restore_structure_factor_parts(const double* a, const double* b, int first, int last);
 // exp(-B s2) of every reflection of the list, kept for the values of B used since the list was
 // loaded: the row of a finite B stays valid while fewer than 63 other values are asked for.
 const double* temperature_factor_row(double b);

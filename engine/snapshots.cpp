@@ -4,8 +4,10 @@
 #include "diffraction.h"
 #include "model.h"
 #include "parameters.h"
+#include "scattering.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 short snapshot_state = 0;
@@ -28,6 +30,21 @@ struct kept_atoms {
 
 kept_atoms previous;
 kept_atoms best;
+
+// The saved parts equal the records' over [first, end) of a list of the size while the count of
+// parts changes is the one noted here: after a rejected move the next save finds them in place.
+struct saved_parts_state {
+    std::uint64_t changes = 0;
+    int first = 0, end = 0;
+    std::size_t size = 0;
+    bool valid = false;
+
+    bool holds(int from, int to) const
+    {
+        return valid && changes == parts_changes() && first == from && end == to && size == reflections.size();
+    }
+};
+saved_parts_state saved_parts;
 
 int first_selected()
 {
@@ -72,9 +89,12 @@ void save_previous_configuration()
         std::fill(part->begin(), part->begin() + first, 0.0);
         std::fill(part->begin() + end, part->end(), 0.0);
     }
-    for (int r = first; r < end; ++r) {
-        saved_a_part[r] = reflections[r].a_part;
-        saved_b_part[r] = reflections[r].b_part;
+    if (!saved_parts.holds(first, end)) {
+        for (int r = first; r < end; ++r) {
+            saved_a_part[r] = reflections[r].a_part;
+            saved_b_part[r] = reflections[r].b_part;
+        }
+        saved_parts = {parts_changes(), first, end, reflections.size(), true};
     }
     saved_tempfact = tempfact;
     snapshot_state = 1;
@@ -84,11 +104,12 @@ void restore_previous_configuration()
 {
     bring_back_atoms(saved_atoms, previous);
     energy_current = energy_previous;
+    const int first = first_selected();
     const int last = std::min(last_selected(), static_cast<int>(saved_a_part.size()) - 1);
-    for (int r = first_selected(); r <= last; ++r) {
-        reflections[r].a_part = saved_a_part[r];
-        reflections[r].b_part = saved_b_part[r];
-    }
+    restore_structure_factor_parts(saved_a_part.data(), saved_b_part.data(), first, last);
+    // The records now hold the saved parts over the range restored.
+    if (saved_a_part.size() == reflections.size() && first <= last)
+        saved_parts = {parts_changes(), first, last + 1, reflections.size(), true};
     tempfact = saved_tempfact;
     snapshot_state = 0;
 }
@@ -128,4 +149,5 @@ void reset_snapshots()
     best = kept_atoms{};
     saved_a_part.clear();
     saved_b_part.clear();
+    saved_parts = {};
 }

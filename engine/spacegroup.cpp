@@ -213,6 +213,8 @@ std::string load_space_group(const std::string& name)
     for (auto& rows : symmetry_operators)
         for (coordinate_row& row : rows)
             row = coordinate_row{0, 0, 0, 0};
+    // Noted before the file is read: the group is never used half read.
+    note_group_changes();
     space_group_file = name;
 
     std::ifstream in;

@@ -214,3 +214,58 @@ TEST_F(MoleculeCostTest, StructureFactorsFollowedThroughMoleculeMovesStayTheWhol
         EXPECT_NEAR(b[r], reflections[r].b_part, 1e-11 * largest) << r;
     }
 }
+
+class AtomCostTest : public KnownPatternTest {};
+
+// Free atoms moved one at a time, each move kept or refused at random: after every update from the
+// moved atom's images the parts are the whole cell's sums, and every save of the previous
+// configuration holds the parts the records hold, also when a refused move's restore left them in
+// place and when a whole sum or a kept move wrote new ones.
+TEST_F(AtomCostTest, PartsFollowedThroughKeptAndRefusedAtomMovesStayTheWholeCellsSums)
+{
+    load_script(
+        "set(seed,5)\nset(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nset(z,4)\n"
+        "newatoms(Sn,0,1)\nnewatoms(Cl,0,2)\nnewatoms(O,0,3)\nloadpdiffexp(known.dif)\nset(cfweight,1)\n");
+    run_script();
+    ASSERT_GE(atom_count, 6);
+    setup_cost(1);
+    full_cost();
+    keep_accepted_cell();
+    current_atom_move_max = 1;
+    const int first = std::max(first_reflection, 0);
+    const int last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+    ASSERT_GT(last - first, 10);
+    int followed = 0, refused = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        const int moved = random_move();
+        ASSERT_EQ(saved_a_part.size(), reflections.size());
+        for (int r = first; r <= last; ++r) {
+            ASSERT_EQ(saved_a_part[r], reflections[r].a_part) << r;
+            ASSERT_EQ(saved_b_part[r], reflections[r].b_part) << r;
+        }
+        double energy;
+        calc_cost(moved, energy);
+        followed += moved >= 0 && incremental_update == 1;
+        std::vector<double> a, b;
+        for (const reflection_record& record : reflections)
+            a.push_back(record.a_part), b.push_back(record.b_part);
+        // Summed anew over the images the update left: the state a refused move's restore must undo.
+        calc_structure_factors(-1, 1);
+        double largest = 0;
+        for (int r = first; r <= last; ++r)
+            largest = std::max({largest, std::fabs(reflections[r].a_part), std::fabs(reflections[r].b_part)});
+        for (int r = first; r <= last; ++r) {
+            ASSERT_NEAR(a[r], reflections[r].a_part, 1e-11 * largest) << r;
+            ASSERT_NEAR(b[r], reflections[r].b_part, 1e-11 * largest) << r;
+        }
+        if (random_unit() < 0.3) {
+            keep_accepted_cell();
+        } else {
+            restore_previous_configuration();
+            ++refused;
+        }
+    }
+    EXPECT_GT(followed, 200);
+    EXPECT_GT(refused, 150);
+}

@@ -35,6 +35,17 @@ void cubic_reflections()
     last_reflection = static_cast<int>(reflections.size()) - 1;
 }
 
+// The calculated values of the list, the cell expanded and summed as a whole.
+std::vector<double> whole_cell_values()
+{
+    expand_cell();
+    calc_structure_factors(-1, 1);
+    std::vector<double> values;
+    for (const reflection_record& record : reflections)
+        values.push_back(record.i_calc);
+    return values;
+}
+
 double coefficient_c(int row)
 {
     return xray_coefficients(row)[8];
@@ -74,12 +85,7 @@ protected:
         new_atoms(oxygen, 0, 1, 0, x, y, z, 0);
         new_atoms(oxygen, 0, 1, 0, 1 - x, 1 - y, 1 - z, 0);
         new_atoms(6, 0, 1, 0, 0.5, 0, 0.5, 0);
-        expand_cell();
-        calc_structure_factors(-1, 1);
-        std::vector<double> values;
-        for (const reflection_record& record : reflections)
-            values.push_back(record.i_calc);
-        return values;
+        return whole_cell_values();
     }
 };
 
@@ -362,6 +368,7 @@ void expect_full_sum(const std::vector<double>& incremental, const char* step)
     for (int r = first_reflection; r <= last_reflection; ++r)
         EXPECT_NEAR(incremental[r], reflections[r].i_calc, 1e-9 * (1 + reflections[r].i_calc)) << r;
     reflections = kept;
+    note_parts_changes();
 }
 
 // Moves the atom and rejects the move (the atom, its images and the parts go back), then moves it
@@ -372,6 +379,7 @@ void expect_updates_after_a_rejected_move(int atom, double x, double y, double z
     const double position[3] = {atoms[atom].x, atoms[atom].y, atoms[atom].z};
     incremental_move(atom, 0.35, 0.15, 0.45, 1);
     reflections = saved;
+    note_parts_changes();
     atoms[atom].x = position[0], atoms[atom].y = position[1], atoms[atom].z = position[2];
     expand_cell();
     expect_full_sum(incremental_move(atom, x, y, z, 1), "after a rejected move");
@@ -445,6 +453,30 @@ TEST_F(ScatteringTest, ImagesAtMinusEachOthersPositionSumAsTheirPair)
     cell_atoms_saved = cell_atoms;
     incremental_move(0, 0.15, 0.2, 0.35, 1);
     expect_intensities(after, "after a move");
+}
+
+// An oxygen atom's sums in P 2 2 2 and then, the atoms taken away and the same list kept, in
+// P 21 21 21: the sums of all its images at once are made for the group loaded, as in a fresh start.
+TEST_F(ScatteringTest, SumsOfAllImagesFollowAChangeOfGroup)
+{
+    write_space_group("p222.sdt", "1600 (P 2 2 2)", 'P', {"x, y, z", "-x, -y, z", "-x, y, -z", "x, -y, -z"},
+                      {"4u 1 x, y, z"});
+    write_space_group("p212121.sdt", "1900 (P 21 21 21)", 'P',
+                      {"x, y, z", "0.5-x, -y, 0.5+z", "-x, 0.5+y, 0.5-z", "0.5+x, 0.5-y, -z"}, {"4a 1 x, y, z"});
+    const auto oxygen_in = [](const char* group) {
+        atom_count = 0;
+        load_space_group(group);
+        new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+        return whole_cell_values();
+    };
+    reset_state();
+    cubic_reflections();
+    const std::vector<double> fresh = oxygen_in("p212121");
+    reset_state();
+    cubic_reflections();
+    const std::vector<double> first = oxygen_in("p222");
+    EXPECT_NE(first, fresh);
+    EXPECT_EQ(oxygen_in("p212121"), fresh);
 }
 
 TEST_F(ScatteringTest, ReflectionListValuesAreScaledToTheObservedSum)
