@@ -378,13 +378,14 @@ int move_turn_part(int atom)
         }
 
     const axis_turn back[2] = {turn_of(1, -theta), turn_of(2, -phi)};
+    const cell_inverse inverse = inverse_of_cell();
     for (int n = 0; n < molecule_atom_count; ++n) {
         double* vector = molecule_vectors[n].data();
         turn_about_axis(back[0], vector, vector);
         turn_about_axis(back[1], vector, vector);
         const double cartesian[3] = {vector[0] + p[0], vector[1] + p[1], vector[2] + p[2]};
         double position[3];
-        cart_to_frac(cartesian, position);
+        cart_to_frac(inverse, cartesian, position);
         atom_record& moved = atoms[molecule_atoms[n]];
         moved.x = position[0], moved.y = position[1], moved.z = position[2];
         for (int k = 0; k < moved.bond_count; ++k)
