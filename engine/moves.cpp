@@ -52,25 +52,6 @@ axis_turn turn_of(int axis, double angle)
     return {axis, std::cos(angle * degrees_to_radians), std::sin(angle * degrees_to_radians)};
 }
 
-void turn_about_axis(const axis_turn& turn, const double in[3], double out[3])
-{
-    const double c = turn.c, s = turn.s;
-    double x = in[0], y = in[1], z = in[2];
-    switch (turn.axis) {
-    case 0:
-        out[0] = x, out[1] = y * c + z * s, out[2] = z * c - y * s;
-        break;
-    case 1:
-        out[0] = x * c - z * s, out[1] = y, out[2] = z * c + x * s;
-        break;
-    case 2:
-        out[0] = y * s + x * c, out[1] = y * c - x * s, out[2] = z;
-        break;
-    default:
-        break;
-    }
-}
-
 void rotate_about_axis(int axis, double angle, const double in[3], double out[3])
 {
     turn_about_axis(turn_of(axis, angle), in, out);
