@@ -447,8 +447,10 @@ void link_image_bonds(int m, int index, const double* lengths, PartnerImage part
     }
 }
 
-// Whether the image's bond keeps its length (the asymmetric unit's) under translation t.
-bool keeps_length(const atom_record& image, const bond_entry& bond, const short t[3], const bond_measure& measure)
+// Whether the image's bond keeps its length (the asymmetric unit's) under translation t. Inline, so
+// that the test without translation takes no whole cells off.
+[[gnu::always_inline]] inline bool keeps_length(const atom_record& image, const bond_entry& bond, const short t[3],
+                                                const bond_measure& measure)
 {
     const atom_record& partner = cell_atoms[bond.partner];
     const double position[3] = {image.x, image.y, image.z};
