@@ -447,8 +447,10 @@ void link_image_bonds(int m, int index, const double* lengths, PartnerImage part
     }
 }
 
-// Whether the image's bond keeps its length (the asymmetric unit's) under translation t.
-bool keeps_length(const atom_record& image, const bond_entry& bond, const short t[3], const bond_measure& measure)
+// Whether the image's bond keeps its length (the asymmetric unit's) under translation t. Inline, so
+// that the test without translation takes no whole cells off.
+[[gnu::always_inline]] inline bool keeps_length(const atom_record& image, const bond_entry& bond, const short t[3],
+                                                const bond_measure& measure)
 {
     const atom_record& partner = cell_atoms[bond.partner];
     const double position[3] = {image.x, image.y, image.z};
@@ -683,7 +685,10 @@ bool as_imaged(int atom)
 std::vector<int> changed;
 std::vector<int> relinked;  // atoms whose images' bonds are linked and measured again
 std::vector<char> is_changed, is_relinked;
-std::vector<double> lengths;
+// Per bond of a relinked atom, as first_bond counts them: its length, and its way back (bond_back)
+// where the partner is relinked too, else -1.
+std::vector<double> relinked_lengths;
+std::vector<int> way_back;
 
 // The atoms with bonds that changed or are bonded to one that did: the lengths of their bonds,
 // measured in the asymmetric unit, may differ.
@@ -724,6 +729,25 @@ int bond_back(int m, int b)
 
 std::vector<char> repaired_back;  // per bond, as first_bond counts them: repaired with its way back
 
+// Measures the relinked atoms' bonds and finds their ways back. A bond's way back measures the very
+// length the bond does, as long as that is a number: every step of the measure works on the bond's
+// own figures turned round, which round alike. A bond whose way back was measured first takes its
+// length.
+void measure_relinked_bonds()
+{
+    relinked_lengths.resize(bond_lengths.size());
+    way_back.resize(bond_lengths.size());
+    for (int m : relinked)
+        for (int b = 0; b < atoms[m].bond_count; ++b) {
+            const int p = atoms[m].bonds[b].partner;
+            const int r = is_relinked[p] != 0 ? bond_back(m, b) : -1;
+            way_back[first_bond[m] + b] = r;
+            const bool measured =
+                r >= 0 && (p < m || (p == m && r < b)) && !std::isnan(relinked_lengths[first_bond[p] + r]);
+            relinked_lengths[first_bond[m] + b] = measured ? relinked_lengths[first_bond[p] + r] : bond_length(m, b);
+        }
+}
+
 // Repairs the bonds of the relinked atoms' images. Two bonds that are each other's way back, both
 // relinked, are repaired together when the first of them comes.
 void repair_relinked_bonds()
@@ -735,8 +759,8 @@ void repair_relinked_bonds()
             if (repaired_back[first_bond[m] + b] != 0)
                 continue;
             const int p = atoms[m].bonds[b].partner;
-            const int r = is_relinked[p] != 0 ? bond_back(m, b) : -1;
-            const bool paired = r >= 0 && bond_back(p, r) == b;
+            const int r = way_back[first_bond[m] + b];
+            const bool paired = r >= 0 && way_back[first_bond[p] + r] == b;
             if (paired)
                 repaired_back[first_bond[p] + r] = 1;
             for (int n = 0; n < image_count[m]; ++n) {
@@ -778,14 +802,11 @@ bool image_changed_atoms()
         if (!images_kept(m))
             return false;
     if (!relinked.empty()) {
-        for (int m : relinked) {
-            lengths.resize(static_cast<std::size_t>(atoms[m].bond_count));
-            for (int b = 0; b < atoms[m].bond_count; ++b)
-                lengths[b] = bond_length(m, b);
+        measure_relinked_bonds();
+        for (int m : relinked)
             for (int n = 0; n < image_count[m]; ++n)
-                link_image_bonds(m, image_table[m][n], lengths.data(),
+                link_image_bonds(m, image_table[m][n], relinked_lengths.data() + first_bond[m],
                                  [n](int partner) { return image_table[partner][n]; });
-        }
         repair_relinked_bonds();
     }
     for (int m : changed)

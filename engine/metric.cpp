@@ -5,22 +5,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The cofactors of the cell matrix; returns its determinant.
-double cell_cofactors(double cofactor[3][3])
-{
-    const double(&m)[3][3] = cell_matrix;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            cofactor[i][j] = m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
-        }
-    return m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
-}
-
-}  // namespace
-
 void set_cell(double a, double b, double c, double alpha, double beta, double gamma)
 {
     const double values[6] = {a, b, c, alpha, beta, gamma};
@@ -92,17 +76,23 @@ void frac_to_cart(const double fractional[3], double cartesian[3])
         cartesian[i] = result[i];
 }
 
+cell_inverse inverse_of_cell()
+{
+    const double(&m)[3][3] = cell_matrix;
+    cell_inverse inverse;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            inverse.cofactor[i][j] = m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
+        }
+    inverse.determinant =
+        m[0][0] * inverse.cofactor[0][0] + m[0][1] * inverse.cofactor[0][1] + m[0][2] * inverse.cofactor[0][2];
+    return inverse;
+}
+
 void cart_to_frac(const double cartesian[3], double fractional[3])
 {
-    double cofactor[3][3];
-    const double determinant = cell_cofactors(cofactor);
-    double result[3];
-    // The inverse is the transposed cofactor matrix over the determinant.
-    for (int i = 0; i < 3; ++i)
-        result[i] = (cofactor[0][i] * cartesian[0] + cofactor[1][i] * cartesian[1] + cofactor[2][i] * cartesian[2]) /
-                    determinant;
-    for (int i = 0; i < 3; ++i)
-        fractional[i] = result[i];
+    cart_to_frac(inverse_of_cell(), cartesian, fractional);
 }
 
 double cell_volume(double a, double b, double c, double alpha, double beta, double gamma)
@@ -122,8 +112,9 @@ void lattice_plane_spacings(double spacing[3])
 {
     // Row k of the inverse matrix is the reciprocal axis k, column k of the cofactors over the
     // determinant; the spacing is the inverse of its length.
-    double cofactor[3][3];
-    const double determinant = cell_cofactors(cofactor);
+    const cell_inverse inverse = inverse_of_cell();
+    const auto& cofactor = inverse.cofactor;
+    const double determinant = inverse.determinant;
     for (int k = 0; k < 3; ++k) {
         const double length = std::sqrt(cofactor[0][k] * cofactor[0][k] + cofactor[1][k] * cofactor[1][k] +
                                         cofactor[2][k] * cofactor[2][k]);

@@ -17,6 +17,24 @@ bool set_cell_if_closed(const double cell[6]);
 void cell_from_matrix(double cell[6]);
 void frac_to_cart(const double fractional[3], double cartesian[3]);
 void cart_to_frac(const double cartesian[3], double fractional[3]);
+// The inverse of the cell matrix as cart_to_frac takes it, the transposed cofactors over the
+// determinant, worked out once where many vectors are turned into fractions of one cell.
+struct cell_inverse {
+    double cofactor[3][3];
+    double determinant;
+};
+cell_inverse inverse_of_cell();
+[[gnu::always_inline]] inline void cart_to_frac(const cell_inverse& inverse, const double cartesian[3],
+                                                double fractional[3])
+{
+    const auto& cofactor = inverse.cofactor;
+    double result[3];
+    for (int i = 0; i < 3; ++i)
+        result[i] = (cofactor[0][i] * cartesian[0] + cofactor[1][i] * cartesian[1] + cofactor[2][i] * cartesian[2]) /
+                    inverse.determinant;
+    for (int i = 0; i < 3; ++i)
+        fractional[i] = result[i];
+}
 double cell_volume(double a, double b, double c, double alpha, double beta, double gamma);
 // The length of p - q - t in the cell.
 double cell_distance(const double p[3], const double q[3], const short t[3]);

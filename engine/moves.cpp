@@ -52,25 +52,6 @@ axis_turn turn_of(int axis, double angle)
     return {axis, std::cos(angle * degrees_to_radians), std::sin(angle * degrees_to_radians)};
 }
 
-void turn_about_axis(const axis_turn& turn, const double in[3], double out[3])
-{
-    const double c = turn.c, s = turn.s;
-    double x = in[0], y = in[1], z = in[2];
-    switch (turn.axis) {
-    case 0:
-        out[0] = x, out[1] = y * c + z * s, out[2] = z * c - y * s;
-        break;
-    case 1:
-        out[0] = x * c - z * s, out[1] = y, out[2] = z * c + x * s;
-        break;
-    case 2:
-        out[0] = y * s + x * c, out[1] = y * c - x * s, out[2] = z;
-        break;
-    default:
-        break;
-    }
-}
-
 void rotate_about_axis(int axis, double angle, const double in[3], double out[3])
 {
     turn_about_axis(turn_of(axis, angle), in, out);
@@ -130,22 +111,29 @@ int mark_bond_side(int atom, int start, int excluded, int value)
 
 namespace {
 
+// The turns of a molecule about the x, y and z axes in turn, and the cell's inverse to bring the
+// turned vectors back.
+struct molecule_turn {
+    axis_turn turns[3];
+    cell_inverse inverse;
+};
+
 // The point p of an image (translation t) turned about the centre point c, kept in the image's
 // own frame: frac(R M (p - c + t)) + c - t.
-void turn_point(double* p[3], const double c[3], const int t[3], const axis_turn turns[3])
+void turn_point(double* p[3], const double c[3], const int t[3], const molecule_turn& turn)
 {
     double v[3] = {*p[0] - c[0] + t[0], *p[1] - c[1] + t[1], *p[2] - c[2] + t[2]};
     double cartesian[3];
     frac_to_cart(v, cartesian);
     for (int axis = 0; axis < 3; ++axis)
-        turn_about_axis(turns[axis], cartesian, cartesian);
+        turn_about_axis(turn.turns[axis], cartesian, cartesian);
     double fractional[3];
-    cart_to_frac(cartesian, fractional);
+    cart_to_frac(turn.inverse, cartesian, fractional);
     for (int a = 0; a < 3; ++a)
         *p[a] = fractional[a] + c[a] - t[a];
 }
 
-void turn_molecule(int atom, const int translation[3], int centre, const axis_turn turns[3])
+void turn_molecule(int atom, const int translation[3], int centre, const molecule_turn& turn)
 {
     atom_marks[atom] = 1;
     atom_record& record = atoms[atom];
@@ -153,11 +141,11 @@ void turn_molecule(int atom, const int translation[3], int centre, const axis_tu
         const atom_record& middle = atoms[centre];
         const double position[3] = {middle.x, middle.y, middle.z};
         double* coordinates[3] = {&record.x, &record.y, &record.z};
-        turn_point(coordinates, position, translation, turns);
+        turn_point(coordinates, position, translation, turn);
         if (molecules_flexible && record.bond_count > 0) {
             const double reference[3] = {middle.reference_x, middle.reference_y, middle.reference_z};
             double* references[3] = {&record.reference_x, &record.reference_y, &record.reference_z};
-            turn_point(references, reference, translation, turns);
+            turn_point(references, reference, translation, turn);
         }
     }
     for (int b = 0; b < record.bond_count; ++b) {
@@ -166,7 +154,7 @@ void turn_molecule(int atom, const int translation[3], int centre, const axis_tu
             continue;
         int next[3] = {translation[0] + bond.translation[0], translation[1] + bond.translation[1],
                        translation[2] + bond.translation[2]};
-        turn_molecule(bond.partner, next, centre, turns);
+        turn_molecule(bond.partner, next, centre, turn);
     }
 }
 
@@ -174,6 +162,7 @@ void turn_molecule(int atom, const int translation[3], int centre, const axis_tu
 
 void rotate_molecule(int atom, const int translation[3], int centre, const double angles[3])
 {
-    const axis_turn turns[3] = {turn_of(0, angles[0]), turn_of(1, angles[1]), turn_of(2, angles[2])};
-    turn_molecule(atom, translation, centre, turns);
+    const molecule_turn turn = {{turn_of(0, angles[0]), turn_of(1, angles[1]), turn_of(2, angles[2])},
+                                inverse_of_cell()};
+    turn_molecule(atom, translation, centre, turn);
 }

@@ -19,7 +19,24 @@ struct axis_turn {
     double c, s;
 };
 axis_turn turn_of(int axis, double angle);
-void turn_about_axis(const axis_turn& turn, const double in[3], double out[3]);
+inline void turn_about_axis(const axis_turn& turn, const double in[3], double out[3])
+{
+    const double c = turn.c, s = turn.s;
+    const double x = in[0], y = in[1], z = in[2];
+    switch (turn.axis) {
+    case 0:
+        out[0] = x, out[1] = y * c + z * s, out[2] = z * c - y * s;
+        break;
+    case 1:
+        out[0] = x * c - z * s, out[1] = y, out[2] = z * c + x * s;
+        break;
+    case 2:
+        out[0] = y * s + x * c, out[1] = y * c - x * s, out[2] = z;
+        break;
+    default:
+        break;
+    }
+}
 // Appends the atom and everything bonded to it to molecule_atoms with its Cartesian vector from
 // the reference atom, following bond translations so that the molecule comes out whole.
 void collect_molecule_cartesian(int atom, const int translation[3], int reference);

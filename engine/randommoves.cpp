@@ -113,7 +113,9 @@ bool other_free_group_exists(int atom)
     return false;
 }
 
-void kind_weights(int atom, int weights[8])
+// The weights of the move kinds for the atom. The molecule of an atom with bonds is left marked
+// alone, as its moves take it; returns how many of its atoms are fixed (0 for an atom without bonds).
+int kind_weights(int atom, int weights[8])
 {
     const atom_record& record = atoms[atom];
     const int nf = record.free_coordinate_count, np = record.position_choice_count, ne = record.exchange_count;
@@ -123,11 +125,12 @@ void kind_weights(int atom, int weights[8])
         weights[shift_atom] = 10 * nf;
         weights[other_position] = wyckoff_count > 1 ? np : 0;
         weights[exchange] = ne;
-        return;
+        return 0;
     }
     const bool open_bond = first_single_bond_is_open(atom);
     clear_atom_marks();
-    const bool free = mark_molecule(atom, 1) == 0;
+    const int fixed = mark_molecule(atom, 1);
+    const bool free = fixed == 0;
     if (!free && fix_mask[atom] != 0)
         stop_fatal("Error in atom selection routine.");
     weights[shift_atom] = nf > 0 && molecules_flexible ? 1 : 0;
@@ -137,6 +140,7 @@ void kind_weights(int atom, int weights[8])
     }
     weights[rotate] = weights[shift_molecule] > 0 ? weights[shift_molecule] : 1;
     weights[turn_part] = open_bond && !molecules_flexible ? weights[shift_molecule] : 0;
+    return fixed;
 }
 
 // The kind drawn from integer percentages of the weights; the rounding remainder goes to the first
@@ -294,11 +298,11 @@ int move_exchange(int atom)
     }
 }
 
-int move_shift_molecule(int atom)
+// The atom's molecule is marked alone.
+int move_shift_molecule()
 {
     incremental_update = 1;
     save_previous_configuration();
-    mark_only_molecule(atom);
     double d[3];
     for (int a = 0; a < 3; ++a)
         d[a] = (random_unit() - 0.5) * current_mol_move_max / cell_parameters[a];
@@ -306,12 +310,11 @@ int move_shift_molecule(int atom)
     return -1;
 }
 
-int move_rotate(int atom)
+// The atom's molecule is marked alone, fixed of its atoms fixed.
+int move_rotate(int atom, int fixed)
 {
     incremental_update = 1;
     save_previous_configuration();
-    clear_atom_marks();
-    const int fixed = mark_molecule(atom, 1);
     int centre = atom;
     if (fixed == 1) {
         centre = -1;
@@ -378,13 +381,14 @@ int move_turn_part(int atom)
         }
 
     const axis_turn back[2] = {turn_of(1, -theta), turn_of(2, -phi)};
+    const cell_inverse inverse = inverse_of_cell();
     for (int n = 0; n < molecule_atom_count; ++n) {
         double* vector = molecule_vectors[n].data();
         turn_about_axis(back[0], vector, vector);
         turn_about_axis(back[1], vector, vector);
         const double cartesian[3] = {vector[0] + p[0], vector[1] + p[1], vector[2] + p[2]};
         double position[3];
-        cart_to_frac(cartesian, position);
+        cart_to_frac(inverse, cartesian, position);
         atom_record& moved = atoms[molecule_atoms[n]];
         moved.x = position[0], moved.y = position[1], moved.z = position[2];
         for (int k = 0; k < moved.bond_count; ++k)
@@ -416,7 +420,7 @@ int random_move()
         stop_fatal("Infinite loop #1.");
 
     int weights[8];
-    kind_weights(atom, weights);
+    const int fixed = kind_weights(atom, weights);
     const int kind = choose_kind(weights);
     if (kind == 0)
         return -1;
@@ -430,9 +434,9 @@ int random_move()
     case exchange:
         return move_exchange(atom);
     case shift_molecule:
-        return move_shift_molecule(atom);
+        return move_shift_molecule();
     case rotate:
-        return move_rotate(atom);
+        return move_rotate(atom, fixed);
     default:
         return move_turn_part(atom);
     }

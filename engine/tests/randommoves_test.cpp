@@ -40,6 +40,22 @@ void load_p21c(const char* z)
     load_space_group("p21c");
 }
 
+// A free atom of the type at the Cartesian position, as atom i of the molecule.
+void put_atom(int i, const double cartesian[3], int type, int molecule)
+{
+    init_atom_record(atoms[i]);
+    clear_bond_slots(i);
+    double fractional[3];
+    cart_to_frac(cartesian, fractional);
+    atoms[i].type_index = static_cast<short>(type);
+    atoms[i].wyckoff_index = 0;
+    atoms[i].x = atoms[i].reference_x = fractional[0];
+    atoms[i].y = atoms[i].reference_y = fractional[1];
+    atoms[i].z = atoms[i].reference_z = fractional[2];
+    fix_mask[i] = 0;
+    molecule_index[i] = molecule;
+}
+
 // A chain of four carbon atoms bonded in turn, as one free molecule in P1.
 void build_chain()
 {
@@ -47,19 +63,8 @@ void build_chain()
     ensure_atom_room(5);
     const int type = register_atom_type(6, 0, 4);
     const double cartesian[4][3] = {{1, 1, 1}, {2.5, 1, 1}, {3.0, 2.4, 1}, {4.5, 2.4, 1.3}};
-    for (int i = 0; i < 4; ++i) {
-        init_atom_record(atoms[i]);
-        clear_bond_slots(i);
-        double fractional[3];
-        cart_to_frac(cartesian[i], fractional);
-        atoms[i].type_index = static_cast<short>(type);
-        atoms[i].wyckoff_index = 0;
-        atoms[i].x = atoms[i].reference_x = fractional[0];
-        atoms[i].y = atoms[i].reference_y = fractional[1];
-        atoms[i].z = atoms[i].reference_z = fractional[2];
-        fix_mask[i] = 0;
-        molecule_index[i] = 1;
-    }
+    for (int i = 0; i < 4; ++i)
+        put_atom(i, cartesian[i], type, 1);
     atom_count = 4;
     const short none[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
@@ -219,6 +224,63 @@ TEST_F(RandomMovesTest, RigidMovesOfAMoleculeKeepItsBondsAndTurnItsTorsion)
     }
     EXPECT_TRUE(span_changed);  // only a turn about a bond changes the distance of the ends
     EXPECT_TRUE(moved);
+}
+
+// With a second free molecule beside the chain, whose atoms the choice of a move looks at, a move
+// of a molecule moves atoms of one molecule alone, its bonds keep their lengths, and a shift moves
+// every atom of the molecule by the same step (a turn about a bond that lies on the axis moves its
+// atoms by rounding errors alone).
+TEST_F(RandomMovesTest, AMoleculeMoveMovesTheChosenMoleculeAlone)
+{
+    build_chain();
+    ensure_atom_room(6);
+    const double cartesian[2][3] = {{6, 7, 8}, {7.4, 7, 8}};
+    for (int i = 4; i < 6; ++i)
+        put_atom(i, cartesian[i - 4], atoms[0].type_index, 2);
+    atom_count = 6;
+    const short none[3] = {0, 0, 0};
+    add_bond(4, 5, none, 1.0);
+    add_bond(5, 4, none, 1.0);
+    molecule_count = 2;
+    std::vector<double> lengths;
+    for (int i = 0; i < atom_count; ++i)
+        for (int b = 0; b < atoms[i].bond_count; ++b)
+            lengths.push_back(bond_length(i, b));
+    current_mol_move_max = 3;
+    current_mol_rot_max = 90;
+    current_mol_part_rot_max = 270;
+    // The step of an atom's x along the cell, modulo whole cells.
+    auto step_of = [](double from, double to) { return std::remainder(to - from, 1.0); };
+    bool shifted[3] = {false, false, false};
+    for (int step = 0; step < 200; ++step) {
+        const std::vector<atom_record> before(atoms.begin(), atoms.begin() + atom_count);
+        EXPECT_EQ(random_move(), -1);
+        int molecule = 0, moved = 0;
+        for (int i = 0; i < atom_count; ++i) {
+            if (atoms[i].x == before[i].x && atoms[i].y == before[i].y && atoms[i].z == before[i].z)
+                continue;
+            if (molecule == 0)
+                molecule = molecule_index[i];
+            ASSERT_EQ(molecule_index[i], molecule) << "step " << step;
+            ++moved;
+        }
+        std::size_t n = 0;
+        for (int i = 0; i < atom_count; ++i)
+            for (int b = 0; b < atoms[i].bond_count; ++b)
+                ASSERT_NEAR(bond_length(i, b), lengths[n++], 1e-9) << "step " << step;
+        if (molecule == 0 || moved != static_cast<int>(std::count(molecule_index.begin(),
+                                                                  molecule_index.begin() + atom_count, molecule)))
+            continue;
+        const int first = molecule == 1 ? 0 : 4;
+        bool same_step = std::fabs(step_of(before[first].x, atoms[first].x)) > 1e-6;
+        for (int i = 0; i < atom_count; ++i)
+            if (molecule_index[i] == molecule)
+                same_step = same_step && std::fabs(step_of(before[i].x, atoms[i].x) -
+                                                   step_of(before[first].x, atoms[first].x)) < 1e-12;
+        shifted[molecule] = shifted[molecule] || same_step;
+    }
+    EXPECT_TRUE(shifted[1]);
+    EXPECT_TRUE(shifted[2]);
 }
 
 TEST_F(RandomMovesTest, TurnAboutABondLeavesThePartnersSide)
