@@ -296,8 +296,8 @@ void make_affine_maps()
 // Sets image to the point's image under operator s and centring c brought into the cell, each lane as
 // bring_into_cell does: the whole cells are the floor's, and the lanes of tiny coordinates become 0
 // with no cells taken off. An image with a coordinate 2^30 or more from 0, or not a number, goes
-// through bring_into_cell itself.
-void place_point(const std::array<double, 3>& point, int s, int c, image_point& image)
+// through bring_into_cell itself. Inline, so that a loop over the images of a point loads the point once.
+[[gnu::always_inline]] inline void place_point(const std::array<double, 3>& point, int s, int c, image_point& image)
 {
     const affine_map& map = affine_maps[s];
     pair_lanes at[2];
@@ -434,16 +434,37 @@ void measure_bonds()
     }
 }
 
+// An image's bond made from the atom's bond: pointing at the partner's image, at first without
+// translation, with the length given.
+bond_entry linked_bond(const bond_entry& bond, int partner_image, double length)
+{
+    return bond_entry{partner_image, {0, 0, 0}, length, bond.value_2, bond.bond_order};
+}
+
 // The image's bonds are the atom's, pointing at the partners' images of the same pass
-// (partner_image of each partner), at first without translation, with the lengths lengths[b].
+// (partner_image of each partner), with the lengths lengths[b].
 template <class PartnerImage>
 void link_image_bonds(int m, int index, const double* lengths, PartnerImage partner_image)
 {
     const atom_record& atom = atoms[m];
     atom_record& image = cell_atoms[index];
-    for (int b = 0; b < atom.bond_count; ++b) {
+    for (int b = 0; b < atom.bond_count; ++b)
+        image.bonds[b] = linked_bond(atom.bonds[b], partner_image(atom.bonds[b].partner), lengths[b]);
+}
+
+// link_image_bonds for every image of atom m, the n-th image's partners being the partners' n-th
+// images: bond by bond, so that what a bond's images share is read once.
+void link_all_image_bonds(int m, const double* lengths)
+{
+    const atom_record& atom = atoms[m];
+    const int* images = image_table[m].data();
+    const int count = image_count[m], bond_count = atom.bond_count;
+    for (int b = 0; b < bond_count; ++b) {
         const bond_entry& bond = atom.bonds[b];
-        image.bonds[b] = bond_entry{partner_image(bond.partner), {0, 0, 0}, lengths[b], bond.value_2, bond.bond_order};
+        const int* partner_images = image_table[bond.partner].data();
+        const double length = lengths[b];
+        for (int n = 0; n < count; ++n)
+            cell_atoms[images[n]].bonds[b] = linked_bond(bond, partner_images[n], length);
     }
 }
 
@@ -468,16 +489,18 @@ void search_translations(const atom_record& image, const bond_entry& bond, const
     const atom_record& partner = cell_atoms[bond.partner];
     const double difference[3] = {image.x - partner.x, image.y - partner.y, image.z - partner.z};
     const double longest = bond.value_1 + 1e-8 + 1e-6 + 1e-9 * std::fabs(bond.value_1);
-    bool possible[3][3];
+    // Per axis, the possible translations in order, mostly one.
+    short possible[3][3];
+    int count[3] = {0, 0, 0};
     for (int a = 0; a < 3; ++a)
-        for (int t = -1; t <= 1; ++t)
-            possible[a][t + 1] = !(std::fabs(difference[a] - t) * measure.spacing[a] > longest);
-    for (short t1 = -1; t1 <= 1; ++t1)
-        for (short t2 = -1; t2 <= 1; ++t2)
-            for (short t3 = -1; t3 <= 1; ++t3) {
-                const short t[3] = {t1, t2, t3};
-                if (possible[0][t1 + 1] && possible[1][t2 + 1] && possible[2][t3 + 1] &&
-                    keeps_length(image, bond, t, measure) && !found(t))
+        for (short t = -1; t <= 1; ++t)
+            if (!(std::fabs(difference[a] - t) * measure.spacing[a] > longest))
+                possible[a][count[a]++] = t;
+    for (int i = 0; i < count[0]; ++i)
+        for (int j = 0; j < count[1]; ++j)
+            for (int k = 0; k < count[2]; ++k) {
+                const short t[3] = {possible[0][i], possible[1][j], possible[2][k]};
+                if (keeps_length(image, bond, t, measure) && !found(t))
                     return;
             }
 }
@@ -574,6 +597,18 @@ bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& o
     return std::memcmp(one.data(), other.data(), sizeof one) == 0;
 }
 
+// Sets the places of point p of atom m in its cell atoms to those of the point at its new place.
+void place_images(int m, int p, const std::array<double, 3>& point)
+{
+    std::vector<image_point>& places = layout.places[p][layout.current[m][p]];
+    const int* images = image_table[m].data();
+    const int count = image_count[m];
+    for (int n = 0; n < count; ++n) {
+        const int index = images[n];
+        place_point(point, layout.image_operator[index], layout.image_centring[index], places[index]);
+    }
+}
+
 // Images atom m again in its own cell atoms. A point that stands where it was imaged keeps its
 // images' places, one that stands where it stood before that takes the earlier ones, and the
 // places it leaves become the earlier ones. Where the atom's other fields are as imaged, as they are
@@ -599,12 +634,12 @@ void image_again(int m)
     const bool followed = grid_follows(atoms[m].type_index);
     const image_parts parts = {std::memcmp(&atoms[m], &layout.imaged[m], offsetof(atom_record, x)) != 0,
                                {sources[position_point] != kept_place, sources[reference_point] != kept_place}};
+    for (int p : {position_point, reference_point})
+        if (sources[p] == new_place)
+            place_images(m, p, now[p]);
     for (int n = 0; n < image_count[m]; ++n) {
         const int index = image_table[m][n];
         const int s = layout.image_operator[index], c = layout.image_centring[index];
-        for (int p : {position_point, reference_point})
-            if (sources[p] == new_place)
-                place_point(now[p], s, c, place_of(index, m, p));
         write_image(index, m, s, c, parts);
         if (followed)
             grid.move(index, grid.spot_of(place_of(index, m, position_point).at));
@@ -804,9 +839,7 @@ bool image_changed_atoms()
     if (!relinked.empty()) {
         measure_relinked_bonds();
         for (int m : relinked)
-            for (int n = 0; n < image_count[m]; ++n)
-                link_image_bonds(m, image_table[m][n], relinked_lengths.data() + first_bond[m],
-                                 [n](int partner) { return image_table[partner][n]; });
+            link_all_image_bonds(m, relinked_lengths.data() + first_bond[m]);
         repair_relinked_bonds();
     }
     for (int m : changed)
