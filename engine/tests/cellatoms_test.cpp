@@ -442,6 +442,34 @@ TEST_F(CellAtomsTest, UpdateRepairsABondAndItsWayBackTogether)
     expect_updates_as_whole_expansions(changes);
 }
 
+// A bond that keeps its length under more than one translation takes the first, each axis from -1
+// to 1, the first axis slowest: both bonds of an atom to its own image one cell on, in the whole
+// expansion and in the update that repairs the two together.
+TEST_F(CellAtomsTest, ABondTakesTheFirstTranslationThatKeepsItsLength)
+{
+    load_space_group("p-1");
+    int lone = add_atom(0.3, 0.4, 0.5);
+    bond(lone, lone, 1, 0, 0);
+    const auto expect_first_translations = [lone] {
+        ASSERT_EQ(image_count[lone], 2);
+        for (int n = 0; n < image_count[lone]; ++n) {
+            const atom_record& image = cell_atoms[image_table[lone][n]];
+            ASSERT_EQ(image.bond_count, 2);
+            for (int b = 0; b < 2; ++b) {
+                const short* t = image.bonds[b].translation;
+                EXPECT_EQ(std::vector<short>(t, t + 3), (std::vector<short>{-1, 0, 0}))
+                    << "image " << n << " bond " << b;
+            }
+        }
+    };
+    expand_cell();
+    expect_first_translations();
+    const double position[3] = {0.6, 0.1, 0.2};
+    place_atom(lone, position);
+    update_cell();
+    expect_first_translations();
+}
+
 // Another cell between two updates: the bonds are measured in the new one.
 TEST_F(CellAtomsTest, UpdateAfterTheCellChanged)
 {
