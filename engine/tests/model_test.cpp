@@ -40,6 +40,40 @@ TEST_F(ModelTest, FreshRecordHoldsTheInitialValues)
     }
 }
 
+// A copy takes every field and exactly the bond slots in use, a count out of range read as the
+// nearest one in range; the slots after them keep what the destination held.
+TEST_F(ModelTest, CopiedRecordTakesTheFieldsAndTheUsedBondSlots)
+{
+    for (const int count : {0, 1, 3, max_bonds - 1, max_bonds, max_bonds + 5, -2}) {
+        SCOPED_TRACE(count);
+        atom_record source;
+        source.type_index = 2;
+        source.bond_count = static_cast<short>(count);
+        source.wyckoff_index = 5;
+        source.cell_shift[2] = -1;
+        source.occupancy = 0.5;
+        source.x = 0.125, source.y = 0.25, source.z = 0.375;
+        source.reference_z = 0.75;
+        for (int b = 0; b < max_bonds; ++b)
+            source.bonds[b] = bond_entry{b + 100, {1, -1, static_cast<short>(b)}, 1.5 + b, 0.25 * b, 2.0};
+        atom_record destination;
+        for (bond_entry& bond : destination.bonds)
+            bond = bond_entry{-7, {3, 3, 3}, -1, -1, -1};
+        copy_atom_record(destination, source);
+        EXPECT_EQ(std::memcmp(&destination, &source, offsetof(atom_record, bonds)), 0);
+        const int used = std::clamp(count, 0, max_bonds);
+        for (int b = 0; b < max_bonds; ++b) {
+            const bond_entry& expected = b < used ? source.bonds[b] : bond_entry{-7, {3, 3, 3}, -1, -1, -1};
+            const bond_entry& bond = destination.bonds[b];
+            EXPECT_EQ(bond.partner, expected.partner) << b;
+            EXPECT_EQ(bond.translation[2], expected.translation[2]) << b;
+            EXPECT_EQ(bond.value_1, expected.value_1) << b;
+            EXPECT_EQ(bond.value_2, expected.value_2) << b;
+            EXPECT_EQ(bond.bond_order, expected.bond_order) << b;
+        }
+    }
+}
+
 TEST_F(ModelTest, FindAtomTypeToleratesTinyChargeDifferences)
 {
     register_atom_type(6, 2.0 + 1e-9, 1);
