@@ -517,8 +517,9 @@ void add_units(const std::vector<atom_record>& records, double sign, int first, 
     });
 }
 
-// Below this many unit-reflection terms a full sum stays on one thread.
-constexpr double terms_per_thread = 1 << 17;
+// A full sum takes a thread for each this many unit-reflection terms, so that one below twice as
+// many stays on one thread: starting threads for each sum costs more than smaller sums gain.
+constexpr double terms_per_thread = 1 << 20;
 
 // The whole cell's parts over [first, last]: the units are planned in order, atom by atom, then the
 // reflections are shared out in contiguous ranges, each summing every unit in the planned order,
