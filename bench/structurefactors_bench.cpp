@@ -70,7 +70,8 @@ std::vector<double> image_steps()
 double largest_f_error()
 {
     double largest = 0, worst = 0;
-    for (const reflection_record& record : reflections) {
+    for (std::size_t r = 0; r < reflections.size(); ++r) {
+        const reflection_record& record = reflections[r];
         long double a = 0, b = 0;
         for (int j = 0; j < cell_atom_count; ++j) {
             const atom_record& image = cell_atoms[j];
@@ -83,7 +84,7 @@ double largest_f_error()
         }
         const double reference = static_cast<double>(std::sqrt(a * a + b * b));
         largest = std::max(largest, reference);
-        worst = std::max(worst, std::fabs(std::hypot(record.a_part, record.b_part) - reference));
+        worst = std::max(worst, std::fabs(std::hypot(a_parts[r], b_parts[r]) - reference));
     }
     return worst / largest;
 }

@@ -14,12 +14,21 @@ short has_exp_pattern = 0;
 short exp_is_fhkl = 0;
 int fhkl_mode = 0;
 short fit_temperature_factor = 1;
+std::vector<double> a_parts;
+std::vector<double> b_parts;
 
 namespace {
 
 std::uint64_t noted_parts_changes = 0;
 
 }  // namespace
+
+void clear_parts()
+{
+    a_parts.assign(reflections.size(), 0.0);
+    b_parts.assign(reflections.size(), 0.0);
+    note_parts_changes();
+}
 
 void note_parts_changes()
 {
@@ -35,6 +44,10 @@ void release_diffraction_data()
 {
     reflections.clear();
     reflections.shrink_to_fit();
+    for (std::vector<double>* parts : {&a_parts, &b_parts}) {
+        parts->clear();
+        parts->shrink_to_fit();
+    }
     note_reflection_changes();
     note_parts_changes();
     release_profile();

@@ -17,7 +17,6 @@ struct reflection_record {
     double lp = 0;
     double f[10] = {};
     double s2 = 0;
-    double a_part = 0, b_part = 0;
 };
 
 // Sorted by theta, then h, k, l; its size is the reflection count.
@@ -35,9 +34,18 @@ extern short exp_is_fhkl;
 extern int fhkl_mode;
 extern short fit_temperature_factor;
 
-// Whatever writes the reflections' a_part and b_part (the structure-factor update, a restore of
-// saved parts, a restart read, a new list) notes it afterwards: a copy of them taken at one count of
-// notes holds their values while the count stays.
+// The parts A and B of the reflections' structure factors F = A + iB before the temperature factor:
+// a_parts[r] and b_parts[r] are those of reflections[r]. In arrays of their own beside the list, as
+// the update adds contributions to them over runs of reflections and a rejected move copies saved
+// ones back: kept in the records, both went through every record, step after step.
+extern std::vector<double> a_parts;
+extern std::vector<double> b_parts;
+// The parts of a list made anew: a zero for every reflection, noted as a write.
+void clear_parts();
+
+// Whatever writes the parts (the structure-factor update, a restore of saved parts, a restart read,
+// a new list) notes it afterwards: a copy of them taken at one count of notes holds their values
+// while the count stays.
 void note_parts_changes();
 // How many writes of the parts were noted; the count changes with every note.
 std::uint64_t parts_changes();

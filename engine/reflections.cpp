@@ -186,6 +186,7 @@ void build_reflection_list(int merge)
         previous = record.theta;
     }
     reflections = std::move(records);
+    clear_parts();
     // The list holds just the reflections up to theta_max, so all of it is selected: the commands
     // that build it without experimental data (calculated patterns, the parameter report) must
     // cover the whole pattern. The loaders choose their own range afterwards.

@@ -390,7 +390,10 @@ void transfer_reflections(IO& io)
     io.integer(has_exp_pattern);
     io.real(step_size);
     io.sized(reflections, reflection_count);
-    for (reflection_record& r : reflections) {
+    io.sized(a_parts, reflection_count);
+    io.sized(b_parts, reflection_count);
+    for (int n = 0; n < reflection_count; ++n) {
+        reflection_record& r = reflections[n];
         io.integer(r.h);
         io.integer(r.k);
         io.integer(r.l);
@@ -406,8 +409,8 @@ void transfer_reflections(IO& io)
         for (int t = 0; t < atom_type_count; ++t)
             io.real(r.f[t]);
         io.real(r.s2);
-        io.real(r.a_part);
-        io.real(r.b_part);
+        io.real(a_parts[n]);
+        io.real(b_parts[n]);
     }
     if (points != profile_point_count) {
         io.sized(profile_points, points);

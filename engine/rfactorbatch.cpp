@@ -27,7 +27,8 @@ double cut_background(double value)
 // What one evaluation reads: the reflections' terms from the range's first reflection, the lanes'
 // temperature factors side by side, the groups; and where it leaves each group's calculated sums.
 struct lane_pass {
-    const reflection_record* records;  // their parts read in place: a copy cost more than the reads
+    const double* a_parts;  // the parts read in place: a copy cost more than the reads
+    const double* b_parts;
     const double* factor;
     const char* included;
     const double* factors;  // the lanes' temperature factors, lanes values a reflection
@@ -79,7 +80,7 @@ template <class V, int parts>
         for (int p = 0; p < parts; ++p) {
             V t;
             std::memcpy(&t, pass.factors + i * lanes + p * width, sizeof t);
-            const V at = pass.records[i].a_part * t, bt = pass.records[i].b_part * t;
+            const V at = pass.a_parts[i] * t, bt = pass.b_parts[i] * t;
             value[p] = pass.factor[i] * (at * at + bt * bt);
         }
         if (pass.included[i])
@@ -302,7 +303,8 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
 
 void rfactor_batch::evaluate(const double* b, int count, double* r)
 {
-    const lane_pass pass{reflections.data() + first_,
+    const lane_pass pass{a_parts.data() + first_,
+                         b_parts.data() + first_,
                          factor_.data(),
                          included_.data(),
                          lane_factors(b, count),

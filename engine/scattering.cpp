@@ -23,18 +23,11 @@ namespace {
 
 constexpr int deuterium = 200;
 
-// The hot loop runs over reflections for one atom image at a time, so the indices, the factors
-// of each type and the parts live in contiguous arrays beside the records.
+// The hot loop runs over reflections for one atom image at a time, so the indices and the factors
+// of each type live in contiguous arrays beside the records, as the parts do (a_parts, b_parts).
 struct structure_factor_arrays {
     std::vector<double> h, k, l;
     std::vector<double> factors[max_atom_types];
-    std::vector<double> a, b;
-    // a and b hold the records' parts over [first, last] while the count of parts changes is the one
-    // noted here; an empty range holds none.
-    struct {
-        std::uint64_t changes = 0;
-        int first = 0, last = -1;
-    } parts;
 };
 structure_factor_arrays arrays;
 
@@ -179,12 +172,9 @@ void load_arrays()
     memo.clear();
     forget_contributions();
     grouped.loaded = false;
-    arrays.parts = {};
     arrays.h.resize(count);
     arrays.k.resize(count);
     arrays.l.resize(count);
-    arrays.a.resize(count);
-    arrays.b.resize(count);
     for (int t = 0; t < max_atom_types; ++t)
         arrays.factors[t].resize(count);
     for (std::size_t r = 0; r < count; ++r) {
@@ -206,8 +196,8 @@ void image_contribution(const atom_record& image, int type, bool paired, int fir
 {
     const phase_rows rows{arrays.h.data(), arrays.k.data(), arrays.l.data(), arrays.factors[type].data()};
     const double position[3] = {image.x, image.y, image.z};
-    double* sum_a = add_to_parts ? arrays.a.data() : nullptr;
-    double* sum_b = add_to_parts ? arrays.b.data() : nullptr;
+    double* sum_a = add_to_parts ? a_parts.data() : nullptr;
+    double* sum_b = add_to_parts ? b_parts.data() : nullptr;
     if (paired)
         paired_phase_terms(rows, image.occupancy, position, first, last, a, b, sum_a, sum_b);
     else
@@ -341,11 +331,11 @@ void add_rows(const contribution_rows& rows, double sign, int first, int last)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx2()) {
-        add_row_values_avx2(arrays.a.data(), arrays.b.data(), rows.a, rows.b, sign, first, last);
+        add_row_values_avx2(a_parts.data(), b_parts.data(), rows.a, rows.b, sign, first, last);
         return;
     }
 #endif
-    add_row_values(arrays.a.data(), arrays.b.data(), rows.a, rows.b, sign, first, last);
+    add_row_values(a_parts.data(), b_parts.data(), rows.a, rows.b, sign, first, last);
 }
 
 // Calls visit(j, paired) for each unit of the images at their positions in records: an image
@@ -446,7 +436,7 @@ void add_grouped(const atom_record& image, const contribution_rows& rows, double
     const double* f = arrays.factors[image.type_index].data();
     const double position[3] = {image.x, image.y, image.z};
     if (rows.compute && sign > 0) {
-        grouped.sums.add_images(f, image.occupancy, position, first, last, arrays.a.data(), arrays.b.data(),
+        grouped.sums.add_images(f, image.occupancy, position, first, last, a_parts.data(), b_parts.data(),
                                 {rows.a, rows.b});
         return;
     }
@@ -681,22 +671,25 @@ void compute_scattering_factors()
 
 namespace {
 
+// The arrays of the list at hand: a list set up without its parts (a shortened one, say) takes
+// zeros, as a list made anew does.
+void fit_arrays()
+{
+    if (arrays.h.size() != reflections.size())
+        load_arrays();
+    if (a_parts.size() != reflections.size() || b_parts.size() != reflections.size())
+        clear_parts();
+}
+
 // What both phases of calc_structure_factors need: the cell's images and the reflections' arrays.
 // The selected range; first > last when it is empty.
 void selected_range(int& first, int& last)
 {
     if (cell_atom_count == 0)
         expand_cell();
-    if (arrays.h.size() != reflections.size())
-        load_arrays();
+    fit_arrays();
     first = first_reflection < 0 ? 0 : first_reflection;
     last = std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
-}
-
-// Whether the arrays hold the records' parts over [first, last], which an update starts from.
-bool holds_parts(int first, int last)
-{
-    return arrays.parts.changes == parts_changes() && arrays.parts.first == first && arrays.parts.last == last;
 }
 
 // The stored parts over [first, last], updated from the changed images or summed anew.
@@ -707,13 +700,8 @@ void update_parts(int atom, int first, int last)
     const bool whole_cell = (atom < 0 && atom != several_atoms_moved) ||
                             (atom == several_atoms_moved && 2 * changed_cell_atom_count >= cell_atom_count);
     if (whole_cell) {
-        std::fill(arrays.a.begin() + first, arrays.a.begin() + last + 1, 0.0);
-        std::fill(arrays.b.begin() + first, arrays.b.begin() + last + 1, 0.0);
-    } else if (!holds_parts(first, last)) {
-        for (int r = first; r <= last; ++r) {
-            arrays.a[r] = reflections[r].a_part;
-            arrays.b[r] = reflections[r].b_part;
-        }
+        std::fill(a_parts.begin() + first, a_parts.begin() + last + 1, 0.0);
+        std::fill(b_parts.begin() + first, b_parts.begin() + last + 1, 0.0);
     }
     // Decided once for the update, before the store is sized: a change of group empties it.
     const bool groupable = images_groupable();
@@ -726,12 +714,7 @@ void update_parts(int atom, int first, int last)
         add_units(cell_atoms_saved, -1, first, last);
         add_units(cell_atoms, 1, first, last);
     }
-    for (int r = first; r <= last; ++r) {
-        reflections[r].a_part = arrays.a[r];
-        reflections[r].b_part = arrays.b[r];
-    }
     note_parts_changes();
-    arrays.parts = {parts_changes(), first, last};
 }
 
 // Sets the calculated value of every reflection in [first, last] to value(record, f2), f2 being the
@@ -746,7 +729,7 @@ double set_calculated_values(int first, int last, const double* temperature, Val
     for (int r = first; r <= last; ++r) {
         reflection_record& record = reflections[r];
         const double t = temperature[r];
-        const double at = record.a_part * t, bt = record.b_part * t;
+        const double at = a_parts[r] * t, bt = b_parts[r] * t;
         const double calculated = value(record, at * at + bt * bt);
         record.i_calc = calculated;
         if (record.include > 0)
@@ -769,15 +752,10 @@ void restore_structure_factor_parts(const double* a, const double* b, int first,
 {
     if (first > last)
         return;
-    if (arrays.h.size() != reflections.size())
-        load_arrays();
-    // In the pass that writes the records: a copy of its own would cost its setting up every time.
-    for (int r = first; r <= last; ++r) {
-        reflections[r].a_part = arrays.a[r] = a[r];
-        reflections[r].b_part = arrays.b[r] = b[r];
-    }
+    fit_arrays();
+    std::copy(a + first, a + last + 1, a_parts.begin() + first);
+    std::copy(b + first, b + last + 1, b_parts.begin() + first);
     note_parts_changes();
-    arrays.parts = {parts_changes(), first, last};
 }
 
 void calc_structure_factors(int atom, int recompute)

@@ -90,10 +90,8 @@ void save_previous_configuration()
         std::fill(part->begin() + end, part->end(), 0.0);
     }
     if (!saved_parts.holds(first, end)) {
-        for (int r = first; r < end; ++r) {
-            saved_a_part[r] = reflections[r].a_part;
-            saved_b_part[r] = reflections[r].b_part;
-        }
+        std::copy(a_parts.begin() + first, a_parts.begin() + end, saved_a_part.begin() + first);
+        std::copy(b_parts.begin() + first, b_parts.begin() + end, saved_b_part.begin() + first);
         saved_parts = {parts_changes(), first, end, reflections.size(), true};
     }
     saved_tempfact = tempfact;

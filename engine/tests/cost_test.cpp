@@ -200,18 +200,16 @@ TEST_F(MoleculeCostTest, StructureFactorsFollowedThroughMoleculeMovesStayTheWhol
     }
     EXPECT_GT(followed, 2000);
 
-    std::vector<double> a, b;
-    for (const reflection_record& record : reflections)
-        a.push_back(record.a_part), b.push_back(record.b_part);
+    const std::vector<double> a = a_parts, b = b_parts;
     expand_cell();
     calc_structure_factors(-1, 1);
     double largest = 0;
-    for (const reflection_record& record : reflections)
-        largest = std::max({largest, std::fabs(record.a_part), std::fabs(record.b_part)});
+    for (std::size_t r = 0; r < reflections.size(); ++r)
+        largest = std::max({largest, std::fabs(a_parts[r]), std::fabs(b_parts[r])});
     ASSERT_GT(largest, 1);
     for (std::size_t r = 0; r < reflections.size(); ++r) {
-        EXPECT_NEAR(a[r], reflections[r].a_part, 1e-11 * largest) << r;
-        EXPECT_NEAR(b[r], reflections[r].b_part, 1e-11 * largest) << r;
+        EXPECT_NEAR(a[r], a_parts[r], 1e-11 * largest) << r;
+        EXPECT_NEAR(b[r], b_parts[r], 1e-11 * largest) << r;
     }
 }
 
@@ -241,23 +239,21 @@ TEST_F(AtomCostTest, PartsFollowedThroughKeptAndRefusedAtomMovesStayTheWholeCell
         const int moved = random_move();
         ASSERT_EQ(saved_a_part.size(), reflections.size());
         for (int r = first; r <= last; ++r) {
-            ASSERT_EQ(saved_a_part[r], reflections[r].a_part) << r;
-            ASSERT_EQ(saved_b_part[r], reflections[r].b_part) << r;
+            ASSERT_EQ(saved_a_part[r], a_parts[r]) << r;
+            ASSERT_EQ(saved_b_part[r], b_parts[r]) << r;
         }
         double energy;
         calc_cost(moved, energy);
         followed += moved >= 0 && incremental_update == 1;
-        std::vector<double> a, b;
-        for (const reflection_record& record : reflections)
-            a.push_back(record.a_part), b.push_back(record.b_part);
+        const std::vector<double> a = a_parts, b = b_parts;
         // Summed anew over the images the update left: the state a refused move's restore must undo.
         calc_structure_factors(-1, 1);
         double largest = 0;
         for (int r = first; r <= last; ++r)
-            largest = std::max({largest, std::fabs(reflections[r].a_part), std::fabs(reflections[r].b_part)});
+            largest = std::max({largest, std::fabs(a_parts[r]), std::fabs(b_parts[r])});
         for (int r = first; r <= last; ++r) {
-            ASSERT_NEAR(a[r], reflections[r].a_part, 1e-11 * largest) << r;
-            ASSERT_NEAR(b[r], reflections[r].b_part, 1e-11 * largest) << r;
+            ASSERT_NEAR(a[r], a_parts[r], 1e-11 * largest) << r;
+            ASSERT_NEAR(b[r], b_parts[r], 1e-11 * largest) << r;
         }
         if (random_unit() < 0.3) {
             keep_accepted_cell();

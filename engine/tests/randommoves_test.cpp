@@ -319,9 +319,7 @@ TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperature
     for (int step = 0; step < 40; ++step) {
         const int count = atom_count;
         const std::vector<atom_record> before(atoms.begin(), atoms.begin() + count);
-        std::vector<double> a, b;
-        for (const reflection_record& r : reflections)
-            a.push_back(r.a_part), b.push_back(r.b_part);
+        const std::vector<double> a = a_parts, b = b_parts;
         tempfact = 1.7 + step;
         const int moved = random_move();
         calc_structure_factors(incremental_update ? moved : -1, 1);
@@ -334,10 +332,8 @@ TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperature
             EXPECT_EQ(atoms[i].z, before[i].z);
             EXPECT_EQ(atoms[i].wyckoff_index, before[i].wyckoff_index);
         }
-        for (std::size_t r = 0; r < reflections.size(); ++r) {
-            EXPECT_EQ(reflections[r].a_part, a[r]);
-            EXPECT_EQ(reflections[r].b_part, b[r]);
-        }
+        EXPECT_EQ(a_parts, a);
+        EXPECT_EQ(b_parts, b);
         EXPECT_EQ(tempfact, 1.7 + step);
         EXPECT_EQ(snapshot_state, 0);
         shifted += moved >= 0;
@@ -350,8 +346,8 @@ TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperature
 TEST_F(RandomMovesTest, SavedPartsKeepTheSelectedRangeAndZerosElsewhere)
 {
     reflections.assign(6, reflection_record{});
-    for (int r = 0; r < 6; ++r)
-        reflections[r].a_part = 10 + r, reflections[r].b_part = 20 + r;
+    a_parts = {10, 11, 12, 13, 14, 15};
+    b_parts = {20, 21, 22, 23, 24, 25};
     saved_a_part.assign(6, 7.0);
     saved_b_part.assign(6, 7.0);
     const struct {

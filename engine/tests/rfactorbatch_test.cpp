@@ -33,11 +33,12 @@ namespace {
 void make_varied_peak_list()
 {
     make_peak_list();
+    clear_parts();
     for (int r = 0; r < static_cast<int>(reflections.size()); ++r) {
         reflection_record& record = reflections[r];
         record.s2 = 0.013 * (r + 1);
-        record.a_part = 1.7 - 0.31 * r;
-        record.b_part = 0.23 * r;
+        a_parts[r] = 1.7 - 0.31 * r;
+        b_parts[r] = 0.23 * r;
         record.multiplicity = static_cast<short>(2 + r % 3);
     }
     note_reflection_changes();

@@ -230,8 +230,8 @@ TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
         expand_cell();
         calc_structure_factors(-1, 1);
         std::vector<double> parts;
-        for (const reflection_record& record : reflections)
-            parts.insert(parts.end(), {record.a_part, record.b_part, record.i_calc});
+        for (std::size_t r = 0; r < reflections.size(); ++r)
+            parts.insert(parts.end(), {a_parts[r], b_parts[r], reflections[r].i_calc});
         return parts;
     };
     const std::vector<double> one = parts_with(1);
@@ -284,7 +284,8 @@ TEST_F(ScatteringTest, WholeCellPartsAreTheSumsOfTheImagesTerms)
         expand_cell();
         ASSERT_EQ(cell_atom_count, 2 * multiplicity);
         calc_structure_factors(-1, 1);
-        for (const reflection_record& record : reflections) {
+        for (std::size_t r = 0; r < reflections.size(); ++r) {
+            const reflection_record& record = reflections[r];
             long double a = 0, b = 0;
             for (int i = 0; i < cell_atom_count; ++i) {
                 const atom_record& image = cell_atoms[i];
@@ -295,8 +296,8 @@ TEST_F(ScatteringTest, WholeCellPartsAreTheSumsOfTheImagesTerms)
                 a += record.f[image.type_index] * std::cos(phase);
                 b += record.f[image.type_index] * std::sin(phase);
             }
-            ASSERT_NEAR(record.a_part, static_cast<double>(a), 1e-12) << record.h << " " << record.k << " " << record.l;
-            ASSERT_NEAR(record.b_part, static_cast<double>(b), 1e-12) << record.h << " " << record.k << " " << record.l;
+            ASSERT_NEAR(a_parts[r], static_cast<double>(a), 1e-12) << record.h << " " << record.k << " " << record.l;
+            ASSERT_NEAR(b_parts[r], static_cast<double>(b), 1e-12) << record.h << " " << record.k << " " << record.l;
         }
     }
 }
@@ -315,6 +316,27 @@ TEST_F(ScatteringTest, DummyScattersOnlyWithItsValues)
     EXPECT_DOUBLE_EQ(reflections[0].f[0], 3);
     EXPECT_GT(calc_intensity_sum, 0);
     set({"dumscatter", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
+}
+
+// The parts go with their list: one built anew starts from zeros, one for each reflection, also
+// where the list before it had as many reflections and held sums; one shortened in place, without
+// its parts, takes the sums of its own reflections.
+TEST_F(ScatteringTest, PartsFollowTheListTheyBelongTo)
+{
+    two_atoms_calculated();
+    const std::vector<double> full_a = a_parts, full_b = b_parts;
+    ASSERT_TRUE(std::any_of(full_a.begin(), full_a.end(), [](double a) { return a != 0; }));
+    const std::size_t count = reflections.size();
+    cubic_reflections();
+    ASSERT_EQ(reflections.size(), count);
+    EXPECT_EQ(a_parts, std::vector<double>(count, 0.0));
+    EXPECT_EQ(b_parts, std::vector<double>(count, 0.0));
+
+    reflections.resize(count / 2);
+    last_reflection = static_cast<int>(count / 2) - 1;
+    calc_structure_factors(-1, 1);
+    EXPECT_EQ(a_parts, std::vector<double>(full_a.begin(), full_a.begin() + count / 2));
+    EXPECT_EQ(b_parts, std::vector<double>(full_b.begin(), full_b.begin() + count / 2));
 }
 
 TEST_F(ScatteringTest, IncrementalUpdateEqualsFullSum)
@@ -364,10 +386,12 @@ void expect_full_sum(const std::vector<double>& incremental, const char* step)
 {
     SCOPED_TRACE(step);
     const std::vector<reflection_record> kept = reflections;
+    const std::vector<double> kept_a = a_parts, kept_b = b_parts;
     calc_structure_factors(-1, 1);
     for (int r = first_reflection; r <= last_reflection; ++r)
         EXPECT_NEAR(incremental[r], reflections[r].i_calc, 1e-9 * (1 + reflections[r].i_calc)) << r;
     reflections = kept;
+    a_parts = kept_a, b_parts = kept_b;
     note_parts_changes();
 }
 
@@ -376,9 +400,11 @@ void expect_full_sum(const std::vector<double>& incremental, const char* step)
 void expect_updates_after_a_rejected_move(int atom, double x, double y, double z)
 {
     const std::vector<reflection_record> saved = reflections;
+    const std::vector<double> saved_a = a_parts, saved_b = b_parts;
     const double position[3] = {atoms[atom].x, atoms[atom].y, atoms[atom].z};
     incremental_move(atom, 0.35, 0.15, 0.45, 1);
     reflections = saved;
+    a_parts = saved_a, b_parts = saved_b;
     note_parts_changes();
     atoms[atom].x = position[0], atoms[atom].y = position[1], atoms[atom].z = position[2];
     expand_cell();
