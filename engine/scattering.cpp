@@ -454,6 +454,12 @@ std::vector<int> whole_atoms;
 std::vector<int> single_images;
 std::vector<int> changed_images_of;
 
+// A run of unit_images, [begin, end), that belong to one atom.
+struct image_run {
+    int atom, begin, end;
+};
+std::vector<image_run> image_runs;
+
 // Splits the images unit_images into whole_atoms and single_images: every image of an atom at once
 // where the group allows it (groupable, as images_groupable found) and the update changes them all.
 void split_units(bool groupable)
@@ -466,30 +472,30 @@ void split_units(bool groupable)
     }
     const auto group_size = static_cast<int>(grouped.ops.size());
     changed_images_of.resize(static_cast<std::size_t>(atom_count));
-    // Counted run by run, an atom's images mostly following each other: a count kept in memory
-    // would wait at every image on its own last store.
-    int atom = -1, run = 0;
-    for (int j : unit_images) {
-        const int a = cell_atom_parent[j];
-        if (a != atom) {
-            if (atom >= 0)
-                changed_images_of[atom] += run;
-            atom = a;
-            run = 0;
+    // Counted and decided run by run, an atom's images mostly following each other: a moved atom
+    // makes one run, so the images are gone through once, and the decision taken once for them.
+    image_runs.clear();
+    const auto count = static_cast<int>(unit_images.size());
+    for (int begin = 0, end = 0; begin < count; begin = end) {
+        const int a = cell_atom_parent[unit_images[begin]];
+        for (end = begin + 1; end < count && cell_atom_parent[unit_images[end]] == a;)
+            ++end;
+        changed_images_of[a] += end - begin;
+        image_runs.push_back({a, begin, end});
+    }
+    for (const image_run& run : image_runs) {
+        const int a = run.atom;
+        if (image_count[a] != group_size || changed_images_of[a] != group_size) {
+            single_images.insert(single_images.end(), unit_images.begin() + run.begin, unit_images.begin() + run.end);
+            continue;
         }
-        ++run;
+        const int first = image_table[a][0];
+        for (int i = run.begin; i < run.end; ++i)
+            if (unit_images[i] == first)
+                whole_atoms.push_back(first);
     }
-    if (atom >= 0)
-        changed_images_of[atom] += run;
-    for (int j : unit_images) {
-        const int a = cell_atom_parent[j];
-        if (image_count[a] != group_size || changed_images_of[a] != group_size)
-            single_images.push_back(j);
-        else if (j == image_table[a][0])
-            whole_atoms.push_back(j);
-    }
-    for (int j : unit_images)
-        changed_images_of[cell_atom_parent[j]] = 0;
+    for (const image_run& run : image_runs)
+        changed_images_of[run.atom] = 0;
 }
 
 // Adds sign x the contributions of the units split_units made, at their positions in records.
