@@ -723,20 +723,49 @@ void update_parts(int atom, int first, int last)
     note_parts_changes();
 }
 
+// f2[r] = (a[r] t[r])² + (b[r] t[r])² for r in [first, last], from the parts and the temperature
+// factors, none of the four overlapping: the same loop compiled for AVX2 and for the baseline, each
+// value on its own, so both give the same bits.
+inline void squared_factors(const double* __restrict a, const double* __restrict b, const double* __restrict t,
+                            double* __restrict f2, int first, int last)
+{
+    for (int r = first; r <= last; ++r) {
+        const double at = a[r] * t[r], bt = b[r] * t[r];
+        f2[r] = at * at + bt * bt;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void squared_factors_avx2(const double* a, const double* b, const double* t, double* f2,
+                                                          int first, int last)
+{
+    squared_factors(a, b, t, f2, first, last);
+}
+#endif
+
+std::vector<double> squared_structure_factors;
+
 // Sets the calculated value of every reflection in [first, last] to value(record, f2), f2 being the
 // square of its structure factor under the temperature factors; returns the included ones' sum. One
-// loop for each kind of value, as the calculation is part of most steps.
+// loop for each kind of value, as the calculation is part of most steps. The squares come first, in
+// a pass of their own over the contiguous parts, where the processor's vectors take several at once.
 template <class Value>
 double set_calculated_values(int first, int last, const double* temperature, Value value)
 {
+    squared_structure_factors.resize(reflections.size());
+    double* f2 = squared_structure_factors.data();
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2())
+        squared_factors_avx2(a_parts.data(), b_parts.data(), temperature, f2, first, last);
+    else
+#endif
+        squared_factors(a_parts.data(), b_parts.data(), temperature, f2, first, last);
     // Summed in a local: the stores into the records could otherwise alias a global sum and hold
     // every addition up.
     double sum = 0;
     for (int r = first; r <= last; ++r) {
         reflection_record& record = reflections[r];
-        const double t = temperature[r];
-        const double at = a_parts[r] * t, bt = b_parts[r] * t;
-        const double calculated = value(record, at * at + bt * bt);
+        const double calculated = value(record, f2[r]);
         record.i_calc = calculated;
         if (record.include > 0)
             sum += calculated;
