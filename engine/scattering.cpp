@@ -130,13 +130,19 @@ struct contribution_key {
     int type = 0, first = 0, last = 0;
     unit_kind kind = unit_kind::alone;
     bool valid = false;
-
-    bool operator==(const contribution_key&) const = default;
 };
 
 contribution_key key_of(const atom_record& image, int type, unit_kind kind, int first, int last)
 {
     return {image.x, image.y, image.z, image.occupancy, type, first, last, kind, true};
+}
+
+// Whether the key is that of the image with the type, kind and range, compared field by field in
+// the key's order: no key is built for a comparison.
+bool is_key_of(const contribution_key& key, const atom_record& image, int type, unit_kind kind, int first, int last)
+{
+    return key.x == image.x && key.y == image.y && key.z == image.z && key.occupancy == image.occupancy &&
+           key.type == type && key.first == first && key.last == last && key.kind == kind && key.valid;
 }
 
 // The last contributions of each cell atom: two rows per atom, so that after a rejected move the
@@ -255,11 +261,11 @@ void size_store()
     store.scratch_b.resize(count);
 }
 
-// The stored row of the cell atom's image; -1 when it is not stored.
-int stored_row(int j, const contribution_key& key)
+// The stored row of the cell atom's image of the type, kind and range; -1 when it is not stored.
+int stored_row(int j, const atom_record& image, int type, unit_kind kind, int first, int last)
 {
     for (int row = 2 * j; row < 2 * j + 2; ++row)
-        if (store.keys[row] == key)
+        if (is_key_of(store.keys[row], image, type, kind, first, last))
             return row;
     return -1;
 }
@@ -286,16 +292,15 @@ struct contribution_rows {
 contribution_rows rows_for(int j, const atom_record& image, unit_kind kind, double sign, int first, int last)
 {
     const int type = cell_atoms[j].type_index;
-    const contribution_key key = key_of(image, type, kind, first, last);
-    int row = stored_row(j, key);
+    int row = stored_row(j, image, type, kind, first, last);
     if (row >= 0)
         return {row_a(row), row_b(row), false};
     if (sign < 0)
         return {store.scratch_a.data(), store.scratch_b.data(), true};
     const bool saved_first = j < static_cast<int>(cell_atoms_saved.size()) &&
-                             store.keys[2 * j] == key_of(cell_atoms_saved[j], type, kind, first, last);
+                             is_key_of(store.keys[2 * j], cell_atoms_saved[j], type, kind, first, last);
     row = 2 * j + (saved_first ? 1 : 0);
-    store.keys[row] = key;
+    store.keys[row] = key_of(image, type, kind, first, last);
     return {row_a(row), row_b(row), true};
 }
 
