@@ -348,6 +348,9 @@ void add_rows(const contribution_rows& rows, double sign, int first, int last)
 template <class Visit>
 void for_each_unit(const std::vector<int>& images, const std::vector<atom_record>& records, Visit visit)
 {
+    // An update that moves whole atoms alone has no single images: no call to pair none.
+    if (images.empty())
+        return;
     pair_images(images, records, unit_partners);
     for (std::size_t i = 0; i < images.size(); ++i)
         if (unit_partners[i] != -2)
