@@ -340,33 +340,49 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
         r[k] = calculated[k] == 0 || exp_intensity_sum == 0 ? 100 : smooth_rfactor(rfactors[k]);
 }
 
-double rfactor_batch::evaluate_intensities() const
+double rfactor_batch::evaluate_at(double b)
 {
-    if (calc_intensity_sum == 0 || exp_intensity_sum == 0)
-        return 100;
-    const double scale = exp_intensity_sum / calc_intensity_sum;
     // The arrays read through locals: loaded from the members, their starts would be loaded again
-    // at every group.
-    const reflection_record* records = reflections.data();
+    // after every store into the records.
+    const double* temperature = temperature_factor_row(b) + first_;
+    reflection_record* records = reflections.data() + first_;
+    const double* factor = factor_.data();
+    const char* included = included_.data();
     const group_place* places = places_.data();
+    double* group_sums = group_sums_.data();
+    // As calc_cost_intensities sums the included intensities, and the groups' sums as the batch's
+    // lanes do, a group of one reflection taking its value as its sum.
+    double total = 0, in_group = 0;
+    for (int i = 0; i < count_; ++i) {
+        const double t = temperature[i];
+        const double at = records[i].a_part * t, bt = records[i].b_part * t;
+        const double value = factor[i] * (at * at + bt * bt);
+        records[i].i_calc = value;
+        if (included[i])
+            total += value;
+        if (places[i] == group_place::alone) {
+            *group_sums++ = value;
+            continue;
+        }
+        in_group += value;
+        if (places[i] == group_place::last) {
+            *group_sums++ = in_group;
+            in_group = 0;
+        }
+    }
+    calc_intensity_sum = total;
+    const int groups = static_cast<int>(weights_.size());
+    // The last group also takes the calculated intensities beyond the range.
+    for (const double value : tail_)
+        group_sums_[groups - 1] += value;
+    if (total == 0 || exp_intensity_sum == 0)
+        return 100;
+    const double scale = exp_intensity_sum / total;
     const double* weights = weights_.data();
     const double* observed = observed_.data();
-    double sum = 0, calculated = 0;
-    int g = 0;
-    const auto add_difference = [&] {
-        sum += weights[g] * std::fabs(observed[g] - cut_background(scale * calculated));
-        calculated = 0;
-        ++g;
-    };
-    for (int r = first_; r < inputs_.last; ++r) {
-        calculated += records[r].i_calc;
-        if (places[r - first_] != group_place::inside)
-            add_difference();
-    }
-    // The last group also takes the calculated intensities beyond the range.
-    for (int r = inputs_.last; r <= inputs_.end; ++r)
-        calculated += records[r].i_calc;
-    add_difference();
+    double sum = 0;
+    for (int g = 0; g < groups; ++g)
+        sum += weights[g] * std::fabs(observed[g] - cut_background(scale * group_sums_[g]));
     return smooth_rfactor(100 / exp_intensity_sum * sum / largest_weight_);
 }
 
