@@ -30,10 +30,12 @@ struct lane_pass {
     const reflection_record* records;  // their parts read in place: a copy cost more than the reads
     const double* factor;
     const char* included;
+    bool every_included;  // then the sum of all takes every value, without looking
     const double* factors;  // the lanes' temperature factors, lanes values a reflection
     int values;  // the lanes summed, from the first
     int count;
     const rfactor_batch::group_place* places;
+    bool single_groups;  // every group one reflection of the range: each value is its group's sum
     bool weighted;
     const double* weights;
     const double* observed;
@@ -62,7 +64,9 @@ template <class V, int parts>
 // The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
 // sums might alias, each addition would go through memory. So is the pass: read through the
 // reference, its pointers would be loaded again after every group's store.
-template <class V, int parts>
+// Where every reflection is included, or every group is single, the loop is compiled without the
+// test that the case makes needless: most patterns are of one kind or both.
+template <class V, int parts, bool every_included, bool single_groups>
 [[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
                                                   lane_values& difference_sums)
 {
@@ -82,13 +86,13 @@ template <class V, int parts>
             const V at = pass.records[i].a_part * t, bt = pass.records[i].b_part * t;
             value[p] = pass.factor[i] * (at * at + bt * bt);
         }
-        if (pass.included[i])
+        if (every_included || pass.included[i])
             for (int p = 0; p < parts; ++p)
                 calculated[p] += value[p];
         // A group of one reflection takes its value as its sum, without adding it to 0: the two
         // differ only for a value of -0, which the differences below take as they take +0 (scaled,
         // cut and subtracted, either gives a difference of the same magnitude).
-        if (pass.places[i] == rfactor_batch::group_place::alone) {
+        if (single_groups || pass.places[i] == rfactor_batch::group_place::alone) {
             store_sums(group_sums, value);
             group_sums += lanes;
             continue;
@@ -103,7 +107,7 @@ template <class V, int parts>
         }
     }
     // The last group also takes the calculated intensities beyond the range.
-    if (pass.tail_count > 0) {
+    if (!single_groups && pass.tail_count > 0) {
         double* last_sums = pass.group_sums + (pass.group_count - 1) * lanes;
         for (int p = 0; p < parts; ++p)
             std::memcpy(&in_group[p], last_sums + p * width, sizeof(V));
@@ -150,7 +154,14 @@ template <class V, int parts = 1>
     if constexpr (parts * sizeof(V) < sizeof(lane_values))
         if (pass.values > parts * static_cast<int>(sizeof(V) / sizeof(double)))
             return sum_lanes_for<V, parts + 1>(pass, calculated, sum);
-    sum_lanes_body<V, parts>(pass, calculated, sum);
+    if (pass.every_included && pass.single_groups)
+        sum_lanes_body<V, parts, true, true>(pass, calculated, sum);
+    else if (pass.every_included)
+        sum_lanes_body<V, parts, true, false>(pass, calculated, sum);
+    else if (pass.single_groups)
+        sum_lanes_body<V, parts, false, true>(pass, calculated, sum);
+    else
+        sum_lanes_body<V, parts, false, false>(pass, calculated, sum);
 }
 
 // The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
@@ -232,6 +243,7 @@ void rfactor_batch::take_groups(int last, int end)
         factor_[i] = record.multiplicity * record.lp;
         included_[i] = record.include > 0;
     }
+    every_included_ = std::all_of(included_.begin(), included_.end(), [](char included) { return included; });
     places_.assign(count_, group_place::inside);
     weights_.clear();
     observed_.clear();
@@ -305,10 +317,12 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
     const lane_pass pass{reflections.data() + first_,
                          factor_.data(),
                          included_.data(),
+                         every_included_,
                          lane_factors(b, count),
                          count,
                          count_,
                          places_.data(),
+                         single_groups_,
                          inputs_.weighted != 0,
                          weights_.data(),
                          observed_.data(),

@@ -75,6 +75,7 @@ private:
     int count_ = 0;  // reflections in the range
     std::vector<double> factor_;  // multiplicity times Lorentz-polarisation
     std::vector<char> included_;
+    bool every_included_ = false;
     std::vector<group_place> places_;  // per reflection of the range
     // The peak groups: high-angle weight (1 unweighted), observed sum with the background cut.
     std::vector<double> weights_, observed_;
