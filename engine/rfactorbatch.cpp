@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -22,6 +23,22 @@ constexpr int lanes = rfactor_batch::lanes;
 double cut_background(double value)
 {
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & -std::uint64_t{!(value < background)});
+}
+
+// Calls body with whether every reflection is included and whether every group is single as
+// constants, std::true_type or std::false_type: the loops are compiled without the tests that the
+// case makes needless, as most patterns are of one kind or both.
+template <class Body>
+[[gnu::always_inline]] inline void with_pattern_kind(bool every_included, bool single_groups, Body body)
+{
+    if (every_included && single_groups)
+        body(std::true_type{}, std::true_type{});
+    else if (every_included)
+        body(std::true_type{}, std::false_type{});
+    else if (single_groups)
+        body(std::false_type{}, std::true_type{});
+    else
+        body(std::false_type{}, std::false_type{});
 }
 
 // What one evaluation reads: the reflections' terms from the range's first reflection, the lanes'
@@ -64,8 +81,6 @@ template <class V, int parts>
 // The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
 // sums might alias, each addition would go through memory. So is the pass: read through the
 // reference, its pointers would be loaded again after every group's store.
-// Where every reflection is included, or every group is single, the loop is compiled without the
-// test that the case makes needless: most patterns are of one kind or both.
 template <class V, int parts, bool every_included, bool single_groups>
 [[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
                                                   lane_values& difference_sums)
@@ -154,6 +169,8 @@ template <class V, int parts = 1>
     if constexpr (parts * sizeof(V) < sizeof(lane_values))
         if (pass.values > parts * static_cast<int>(sizeof(V) / sizeof(double)))
             return sum_lanes_for<V, parts + 1>(pass, calculated, sum);
+    // Dispatched here, not through with_pattern_kind: a lambda's body would be compiled for the
+    // baseline processor, not for the vectors of the caller.
     if (pass.every_included && pass.single_groups)
         sum_lanes_body<V, parts, true, true>(pass, calculated, sum);
     else if (pass.every_included)
@@ -367,23 +384,26 @@ double rfactor_batch::evaluate_at(double b)
     // As calc_cost_intensities sums the included intensities, and the groups' sums as the batch's
     // lanes do, a group of one reflection taking its value as its sum.
     double total = 0, in_group = 0;
-    for (int i = 0; i < count_; ++i) {
-        const double t = temperature[i];
-        const double at = records[i].a_part * t, bt = records[i].b_part * t;
-        const double value = factor[i] * (at * at + bt * bt);
-        records[i].i_calc = value;
-        if (included[i])
-            total += value;
-        if (places[i] == group_place::alone) {
-            *group_sums++ = value;
-            continue;
+    const int count = count_;
+    with_pattern_kind(every_included_, single_groups_, [&](auto every_included, auto single_groups) {
+        for (int i = 0; i < count; ++i) {
+            const double t = temperature[i];
+            const double at = records[i].a_part * t, bt = records[i].b_part * t;
+            const double value = factor[i] * (at * at + bt * bt);
+            records[i].i_calc = value;
+            if (every_included || included[i])
+                total += value;
+            if (single_groups || places[i] == group_place::alone) {
+                *group_sums++ = value;
+                continue;
+            }
+            in_group += value;
+            if (places[i] == group_place::last) {
+                *group_sums++ = in_group;
+                in_group = 0;
+            }
         }
-        in_group += value;
-        if (places[i] == group_place::last) {
-            *group_sums++ = in_group;
-            in_group = 0;
-        }
-    }
+    });
     calc_intensity_sum = total;
     const int groups = static_cast<int>(weights_.size());
     // The last group also takes the calculated intensities beyond the range.
