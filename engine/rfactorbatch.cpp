@@ -52,7 +52,7 @@ struct lane_pass {
     int values;  // the lanes summed, from the first
     int count;
     const rfactor_batch::group_place* places;
-    bool single_groups;  // every group one reflection of the range: each value is its group's sum
+    bool single_groups;  // every group one reflection of the range, none beyond: each value is its sum
     bool weighted;
     const double* weights;
     const double* observed;
@@ -204,17 +204,36 @@ __attribute__((target("avx512f"))) void sum_lanes_avx512(const lane_pass& pass, 
 }
 #endif
 
+// The loops of the processor's widest vectors, and how many lanes one of them holds.
+struct lane_kernel {
+    void (*sum)(const lane_pass&, lane_values&, lane_values&);
+    int width;
+};
+
+lane_kernel widest_kernel()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512())
+        return {sum_lanes_avx512, static_cast<int>(sizeof(lane_values) / sizeof(double))};
+    if (has_avx2())
+        return {sum_lanes_avx2, static_cast<int>(sizeof(four_lanes) / sizeof(double))};
+#endif
+    return {sum_lanes, static_cast<int>(sizeof(two_lanes) / sizeof(double))};
+}
+
+// Chosen once, on first use: the processor's features asked for at every evaluation cost more than
+// the call they choose.
+const lane_kernel& kernel()
+{
+    static const lane_kernel chosen = widest_kernel();
+    return chosen;
+}
+
 }  // namespace
 
 int rfactor_batch::vector_lanes()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512())
-        return static_cast<int>(sizeof(lane_values) / sizeof(double));
-    if (has_avx2())
-        return static_cast<int>(sizeof(four_lanes) / sizeof(double));
-#endif
-    return static_cast<int>(sizeof(two_lanes) / sizeof(double));
+    return kernel().width;
 }
 
 bool rfactor_batch::applies()
@@ -348,14 +367,7 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
                          static_cast<int>(tail_.size()),
                          group_sums_.data()};
     lane_values calculated, sum;
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512())
-        sum_lanes_avx512(pass, calculated, sum);
-    else if (has_avx2())
-        sum_lanes_avx2(pass, calculated, sum);
-    else
-#endif
-        sum_lanes(pass, calculated, sum);
+    kernel().sum(pass, calculated, sum);
     // The first evaluation's sums are kept, where they are the intensities, and the latest one's:
     // each takes its sums' buffer, leaving the pass the one it held.
     if (single_groups_) {
