@@ -17,6 +17,7 @@ namespace {
 
 using lane_values = rfactor_batch::lane_values;
 constexpr int lanes = rfactor_batch::lanes;
+using two_lanes = double __attribute__((vector_size(2 * sizeof(double))));
 
 // Below the background a value counts as 0: the comparison's mask clears its bits, where a branch
 // on the data would be mispredicted about every other group.
@@ -183,7 +184,6 @@ template <class V, int parts = 1>
 
 // The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
 // an add (the build turns contraction off), so all give the bits of the scalar evaluation.
-using two_lanes = double __attribute__((vector_size(2 * sizeof(double))));
 using four_lanes = double __attribute__((vector_size(4 * sizeof(double))));
 
 void sum_lanes(const lane_pass& pass, lane_values& calculated, lane_values& sum)
@@ -426,9 +426,27 @@ double rfactor_batch::evaluate_at(double b)
     const double scale = exp_intensity_sum / total;
     const double* weights = weights_.data();
     const double* observed = observed_.data();
+    const double* sums = group_sums_.data();
+    // The groups' differences two side by side, as the lanes take theirs, each added to the sum in
+    // order: a difference alone cost twice the instructions, most of them cutting the background.
+    using bits = decltype(two_lanes{} < two_lanes{});
     double sum = 0;
-    for (int g = 0; g < groups; ++g)
-        sum += weights[g] * std::fabs(observed[g] - cut_background(scale * group_sums_[g]));
+    int g = 0;
+    for (; g + 1 < groups; g += 2) {
+        two_lanes group, group_observed, group_weights;
+        std::memcpy(&group, sums + g, sizeof group);
+        std::memcpy(&group_observed, observed + g, sizeof group_observed);
+        std::memcpy(&group_weights, weights + g, sizeof group_weights);
+        const two_lanes scaled = scale * group;
+        const two_lanes kept = std::bit_cast<two_lanes>(std::bit_cast<bits>(scaled) & ~(scaled < background));
+        const two_lanes difference = group_observed - kept;
+        const two_lanes terms =
+            group_weights * std::bit_cast<two_lanes>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
+        sum += terms[0];
+        sum += terms[1];
+    }
+    if (g < groups)
+        sum += weights[g] * std::fabs(observed[g] - cut_background(scale * sums[g]));
     return smooth_rfactor(100 / exp_intensity_sum * sum / largest_weight_);
 }
 
