@@ -11,17 +11,35 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
 using lane_values = rfactor_batch::lane_values;
 constexpr int lanes = rfactor_batch::lanes;
+using two_lanes = double __attribute__((vector_size(2 * sizeof(double))));
 
 // Below the background a value counts as 0: the comparison's mask clears its bits, where a branch
 // on the data would be mispredicted about every other group.
 double cut_background(double value)
 {
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & -std::uint64_t{!(value < background)});
+}
+
+// Calls body with whether every reflection is included and whether every group is single as
+// constants, std::true_type or std::false_type: the loops are compiled without the tests that the
+// case makes needless, as most patterns are of one kind or both.
+template <class Body>
+[[gnu::always_inline]] inline void with_pattern_kind(bool every_included, bool single_groups, Body body)
+{
+    if (every_included && single_groups)
+        body(std::true_type{}, std::true_type{});
+    else if (every_included)
+        body(std::true_type{}, std::false_type{});
+    else if (single_groups)
+        body(std::false_type{}, std::true_type{});
+    else
+        body(std::false_type{}, std::false_type{});
 }
 
 // What one evaluation reads: the reflections' terms from the range's first reflection, the lanes'
@@ -31,10 +49,12 @@ struct lane_pass {
     const double* b_parts;
     const double* factor;
     const char* included;
+    bool every_included;  // then the sum of all takes every value, without looking
     const double* factors;  // the lanes' temperature factors, lanes values a reflection
     int values;  // the lanes summed, from the first
     int count;
     const rfactor_batch::group_place* places;
+    bool single_groups;  // every group one reflection of the range, none beyond: each value is its sum
     bool weighted;
     const double* weights;
     const double* observed;
@@ -63,7 +83,7 @@ template <class V, int parts>
 // The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
 // sums might alias, each addition would go through memory. So is the pass: read through the
 // reference, its pointers would be loaded again after every group's store.
-template <class V, int parts>
+template <class V, int parts, bool every_included, bool single_groups>
 [[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
                                                   lane_values& difference_sums)
 {
@@ -83,13 +103,13 @@ template <class V, int parts>
             const V at = pass.a_parts[i] * t, bt = pass.b_parts[i] * t;
             value[p] = pass.factor[i] * (at * at + bt * bt);
         }
-        if (pass.included[i])
+        if (every_included || pass.included[i])
             for (int p = 0; p < parts; ++p)
                 calculated[p] += value[p];
         // A group of one reflection takes its value as its sum, without adding it to 0: the two
         // differ only for a value of -0, which the differences below take as they take +0 (scaled,
         // cut and subtracted, either gives a difference of the same magnitude).
-        if (pass.places[i] == rfactor_batch::group_place::alone) {
+        if (single_groups || pass.places[i] == rfactor_batch::group_place::alone) {
             store_sums(group_sums, value);
             group_sums += lanes;
             continue;
@@ -104,7 +124,7 @@ template <class V, int parts>
         }
     }
     // The last group also takes the calculated intensities beyond the range.
-    if (pass.tail_count > 0) {
+    if (!single_groups && pass.tail_count > 0) {
         double* last_sums = pass.group_sums + (pass.group_count - 1) * lanes;
         for (int p = 0; p < parts; ++p)
             std::memcpy(&in_group[p], last_sums + p * width, sizeof(V));
@@ -151,12 +171,20 @@ template <class V, int parts = 1>
     if constexpr (parts * sizeof(V) < sizeof(lane_values))
         if (pass.values > parts * static_cast<int>(sizeof(V) / sizeof(double)))
             return sum_lanes_for<V, parts + 1>(pass, calculated, sum);
-    sum_lanes_body<V, parts>(pass, calculated, sum);
+    // Dispatched here, not through with_pattern_kind: a lambda's body would be compiled for the
+    // baseline processor, not for the vectors of the caller.
+    if (pass.every_included && pass.single_groups)
+        sum_lanes_body<V, parts, true, true>(pass, calculated, sum);
+    else if (pass.every_included)
+        sum_lanes_body<V, parts, true, false>(pass, calculated, sum);
+    else if (pass.single_groups)
+        sum_lanes_body<V, parts, false, true>(pass, calculated, sum);
+    else
+        sum_lanes_body<V, parts, false, false>(pass, calculated, sum);
 }
 
 // The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
 // an add (the build turns contraction off), so all give the bits of the scalar evaluation.
-using two_lanes = double __attribute__((vector_size(2 * sizeof(double))));
 using four_lanes = double __attribute__((vector_size(4 * sizeof(double))));
 
 void sum_lanes(const lane_pass& pass, lane_values& calculated, lane_values& sum)
@@ -177,17 +205,36 @@ __attribute__((target("avx512f"))) void sum_lanes_avx512(const lane_pass& pass, 
 }
 #endif
 
+// The loops of the processor's widest vectors, and how many lanes one of them holds.
+struct lane_kernel {
+    void (*sum)(const lane_pass&, lane_values&, lane_values&);
+    int width;
+};
+
+lane_kernel widest_kernel()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512())
+        return {sum_lanes_avx512, static_cast<int>(sizeof(lane_values) / sizeof(double))};
+    if (has_avx2())
+        return {sum_lanes_avx2, static_cast<int>(sizeof(four_lanes) / sizeof(double))};
+#endif
+    return {sum_lanes, static_cast<int>(sizeof(two_lanes) / sizeof(double))};
+}
+
+// Chosen once, on first use: the processor's features asked for at every evaluation cost more than
+// the call they choose.
+const lane_kernel& kernel()
+{
+    static const lane_kernel chosen = widest_kernel();
+    return chosen;
+}
+
 }  // namespace
 
 int rfactor_batch::vector_lanes()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512())
-        return static_cast<int>(sizeof(lane_values) / sizeof(double));
-    if (has_avx2())
-        return static_cast<int>(sizeof(four_lanes) / sizeof(double));
-#endif
-    return static_cast<int>(sizeof(two_lanes) / sizeof(double));
+    return kernel().width;
 }
 
 bool rfactor_batch::applies()
@@ -233,6 +280,7 @@ void rfactor_batch::take_groups(int last, int end)
         factor_[i] = record.multiplicity * record.lp;
         included_[i] = record.include > 0;
     }
+    every_included_ = std::all_of(included_.begin(), included_.end(), [](char included) { return included; });
     places_.assign(count_, group_place::inside);
     weights_.clear();
     observed_.clear();
@@ -307,10 +355,12 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
                          b_parts.data() + first_,
                          factor_.data(),
                          included_.data(),
+                         every_included_,
                          lane_factors(b, count),
                          count,
                          count_,
                          places_.data(),
+                         single_groups_,
                          inputs_.weighted != 0,
                          weights_.data(),
                          observed_.data(),
@@ -319,14 +369,7 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
                          static_cast<int>(tail_.size()),
                          group_sums_.data()};
     lane_values calculated, sum;
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512())
-        sum_lanes_avx512(pass, calculated, sum);
-    else if (has_avx2())
-        sum_lanes_avx2(pass, calculated, sum);
-    else
-#endif
-        sum_lanes(pass, calculated, sum);
+    kernel().sum(pass, calculated, sum);
     // The first evaluation's sums are kept, where they are the intensities, and the latest one's:
     // each takes its sums' buffer, leaving the pass the one it held.
     if (single_groups_) {
@@ -342,33 +385,72 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
         r[k] = calculated[k] == 0 || exp_intensity_sum == 0 ? 100 : smooth_rfactor(rfactors[k]);
 }
 
-double rfactor_batch::evaluate_intensities() const
+double rfactor_batch::evaluate_at(double b)
 {
-    if (calc_intensity_sum == 0 || exp_intensity_sum == 0)
-        return 100;
-    const double scale = exp_intensity_sum / calc_intensity_sum;
     // The arrays read through locals: loaded from the members, their starts would be loaded again
-    // at every group.
-    const reflection_record* records = reflections.data();
+    // after every store into the records.
+    const double* temperature = temperature_factor_row(b) + first_;
+    const double* a_part = a_parts.data() + first_;
+    const double* b_part = b_parts.data() + first_;
+    reflection_record* records = reflections.data() + first_;
+    const double* factor = factor_.data();
+    const char* included = included_.data();
     const group_place* places = places_.data();
+    double* group_sums = group_sums_.data();
+    // As calc_cost_intensities sums the included intensities, and the groups' sums as the batch's
+    // lanes do, a group of one reflection taking its value as its sum.
+    double total = 0, in_group = 0;
+    const int count = count_;
+    with_pattern_kind(every_included_, single_groups_, [&](auto every_included, auto single_groups) {
+        for (int i = 0; i < count; ++i) {
+            const double t = temperature[i];
+            const double at = a_part[i] * t, bt = b_part[i] * t;
+            const double value = factor[i] * (at * at + bt * bt);
+            records[i].i_calc = value;
+            if (every_included || included[i])
+                total += value;
+            if (single_groups || places[i] == group_place::alone) {
+                *group_sums++ = value;
+                continue;
+            }
+            in_group += value;
+            if (places[i] == group_place::last) {
+                *group_sums++ = in_group;
+                in_group = 0;
+            }
+        }
+    });
+    calc_intensity_sum = total;
+    const int groups = static_cast<int>(weights_.size());
+    // The last group also takes the calculated intensities beyond the range.
+    for (const double value : tail_)
+        group_sums_[groups - 1] += value;
+    if (total == 0 || exp_intensity_sum == 0)
+        return 100;
+    const double scale = exp_intensity_sum / total;
     const double* weights = weights_.data();
     const double* observed = observed_.data();
-    double sum = 0, calculated = 0;
+    const double* sums = group_sums_.data();
+    // The groups' differences two side by side, as the lanes take theirs, each added to the sum in
+    // order: a difference alone cost twice the instructions, most of them cutting the background.
+    using bits = decltype(two_lanes{} < two_lanes{});
+    double sum = 0;
     int g = 0;
-    const auto add_difference = [&] {
-        sum += weights[g] * std::fabs(observed[g] - cut_background(scale * calculated));
-        calculated = 0;
-        ++g;
-    };
-    for (int r = first_; r < inputs_.last; ++r) {
-        calculated += records[r].i_calc;
-        if (places[r - first_] != group_place::inside)
-            add_difference();
+    for (; g + 1 < groups; g += 2) {
+        two_lanes group, group_observed, group_weights;
+        std::memcpy(&group, sums + g, sizeof group);
+        std::memcpy(&group_observed, observed + g, sizeof group_observed);
+        std::memcpy(&group_weights, weights + g, sizeof group_weights);
+        const two_lanes scaled = scale * group;
+        const two_lanes kept = std::bit_cast<two_lanes>(std::bit_cast<bits>(scaled) & ~(scaled < background));
+        const two_lanes difference = group_observed - kept;
+        const two_lanes terms =
+            group_weights * std::bit_cast<two_lanes>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
+        sum += terms[0];
+        sum += terms[1];
     }
-    // The last group also takes the calculated intensities beyond the range.
-    for (int r = inputs_.last; r <= inputs_.end; ++r)
-        calculated += records[r].i_calc;
-    add_difference();
+    if (g < groups)
+        sum += weights[g] * std::fabs(observed[g] - cut_background(scale * sums[g]));
     return smooth_rfactor(100 / exp_intensity_sum * sum / largest_weight_);
 }
 

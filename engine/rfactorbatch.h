@@ -25,10 +25,11 @@ public:
     // r[k] for the temperature factor b[k], k < count <= lanes, each finite, from the reflections'
     // parts as they stand. Leaves the reflections' calculated intensities and sums as they were.
     void evaluate(const double* b, int count, double* r);
-    // The R-factor of the reflections' calculated intensities and sums as they stand, calculated
-    // since prepare: the bits of calc_cost_rfactor(atom, 0) at the temperature factor they were
-    // calculated at, from the groups taken instead of gathered anew.
-    double evaluate_intensities() const;
+    // Calculates the reflections' intensities and their sum at b from their parts as they stand,
+    // the bits that calc_cost_intensities gives there, and returns the R-factor at b, the bits of
+    // calc_cost_rfactor(atom, 0): one pass over the reflections for both, the groups' sums summed
+    // as the intensities are calculated, instead of one to calculate and one to compare.
+    double evaluate_at(double b);
     // Where every group holds one reflection of the range and the first or the latest evaluation
     // since prepare took b: writes the reflections' calculated intensities and sum at b from that
     // evaluation's sums, the bits that calc_cost_intensities gives there, and returns true. False,
@@ -74,6 +75,7 @@ private:
     int count_ = 0;  // reflections in the range
     std::vector<double> factor_;  // multiplicity times Lorentz-polarisation
     std::vector<char> included_;
+    bool every_included_ = false;
     std::vector<group_place> places_;  // per reflection of the range
     // The peak groups: high-angle weight (1 unweighted), observed sum with the background cut.
     std::vector<double> weights_, observed_;

@@ -52,7 +52,7 @@ public:
 
     // The R-factor at tempfact where the search ends, with the intensities there. Where a batch took
     // the value (the start, most often), the R-factor is known, and the intensities too where the
-    // first batch kept them; otherwise the batch's groups compare the intensities.
+    // first batch kept them; otherwise the batch calculates the intensities and compares them.
     double at_end()
     {
         if (!batched_)
@@ -62,8 +62,7 @@ public:
                 calc_cost_intensities();
             return *r;
         }
-        calc_cost_intensities();
-        return batch.evaluate_intensities();
+        return batch.evaluate_at(tempfact);
     }
 
 private:

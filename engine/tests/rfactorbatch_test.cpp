@@ -48,7 +48,8 @@ const double lane_values[rfactor_batch::lanes] = {0, 0.1, 0.7, 1.3, 2.9, 4.4, 5,
 
 // Prepares the batch and expects every lane to give the bits of the one-by-one evaluation at its
 // temperature factor, with all lanes and with fewer, which the processor's vectors hold in each
-// number of parts; and so the batch's comparison of the intensities calculated at each value.
+// number of parts; and so the batch's evaluation at each value alone, with the intensities and the
+// sum it leaves.
 void expect_lanes_match_single_evaluations(rfactor_batch& batch)
 {
     ASSERT_TRUE(batch.prepare());
@@ -60,8 +61,16 @@ void expect_lanes_match_single_evaluations(rfactor_batch& batch)
             tempfact = lane_values[k];
             const double single = calc_cost_rfactor(-1, 0);
             EXPECT_EQ(std::bit_cast<std::uint64_t>(r[k]), std::bit_cast<std::uint64_t>(single));
-            calc_cost_intensities();
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(batch.evaluate_intensities()), std::bit_cast<std::uint64_t>(single));
+            const std::vector<reflection_record> calculated = reflections;
+            const double calculated_sum = calc_intensity_sum;
+            for (int n = first_reflection; n <= last_reflection; ++n)
+                reflections[n].i_calc = -1;
+            calc_intensity_sum = -1;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(batch.evaluate_at(tempfact)), std::bit_cast<std::uint64_t>(single));
+            for (int n = first_reflection; n <= last_reflection; ++n)
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(reflections[n].i_calc),
+                          std::bit_cast<std::uint64_t>(calculated[n].i_calc));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(calc_intensity_sum), std::bit_cast<std::uint64_t>(calculated_sum));
         }
     }
 }
