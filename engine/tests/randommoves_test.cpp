@@ -122,6 +122,16 @@ move_counts counts_in_records()
     return counts;
 }
 
+// The atoms whose records have moves, in order: those a count lists.
+std::vector<int> movable_in_records()
+{
+    std::vector<int> movable;
+    for (int i = 0; i < atom_count; ++i)
+        if (atoms[i].move_count > 0)
+            movable.push_back(i);
+    return movable;
+}
+
 move_counts atom_by_atom_counts()
 {
     for (int i = 0; i < atom_count; ++i)
@@ -185,12 +195,13 @@ TEST_F(RandomMovesTest, MoveCountsFollowEveryChangeOfWhatTheyAreMadeFrom)
         SCOPED_TRACE(c.change);
         c.apply();
         const move_counts stale = counts_in_records();
-        count_all_atom_moves();
+        const std::vector<int> listed = count_all_atom_moves();
         const move_counts counted = counts_in_records();
+        EXPECT_EQ(listed, movable_in_records());
         const move_counts expected = atom_by_atom_counts();
         EXPECT_EQ(counted, expected);
         EXPECT_NE(expected, stale);
-        count_all_atom_moves();  // unchanged since
+        EXPECT_EQ(count_all_atom_moves(), listed);  // unchanged since
         EXPECT_EQ(counts_in_records(), expected);
     }
 }
