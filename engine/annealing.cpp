@@ -326,6 +326,7 @@ void run_optimize(int step_limit, int continue_flag)
 {
     const int kept_smoothing = smooth_rfactors;
     finish_watch_state = {};
+    note_atoms_changed();
     run_state s;
     if (continue_flag) {
         continue_run(s);

@@ -13,6 +13,7 @@
 #include "results.h"
 #include "rfactor.h"
 #include "scattering.h"
+#include "snapshots.h"
 #include "tempfactor.h"
 #include "writers.h"
 
@@ -320,6 +321,7 @@ void print_cost()
 
 void share_occupancies()
 {
+    note_atoms_changed();
     // Only atoms of molecules whose type has a contact distance share their sites: without any,
     // every molecule atom keeps its whole site, and the cell need not be expanded here (the cost
     // that follows expands it).

@@ -3,6 +3,7 @@
 #include "ionisation.h"
 #include "parameters.h"
 #include "reporter.h"
+#include "snapshots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,6 +247,7 @@ private:
 
 void count_atom_moves(int atom)
 {
+    note_atoms_changed();
     atom_record& record = atoms[atom];
     record.free_coordinate_count = 0;
     record.position_choice_count = 0;
@@ -443,6 +445,7 @@ const std::vector<int>& count_all_atom_moves()
         clear_atom_marks();
         return move_counts.movable();
     }
+    note_atoms_changed();
     // Kept from call to call, as every step counts: only the rows of the group's positions are
     // cleared, and the vectors keep their memory.
     static position_tallies tallies;

@@ -31,6 +31,11 @@ struct kept_atoms {
 kept_atoms previous;
 kept_atoms best;
 
+// Most moves are refused, and their restore leaves the atoms as the previous configuration holds
+// them: the next save finds them in place unless something changed the atoms in between, which
+// notes it (note_atoms_changed) or is a snapshot of its own.
+bool atoms_as_previous = false;
+
 // The saved parts equal the records' over [first, end) of a list of the size while the count of
 // parts changes is the one noted here: after a rejected move the next save finds them in place.
 struct saved_parts_state {
@@ -78,7 +83,9 @@ void bring_back_atoms(const std::vector<atom_record>& records, const kept_atoms&
 
 void save_previous_configuration()
 {
-    keep_atoms(saved_atoms, previous);
+    if (!atoms_as_previous)
+        keep_atoms(saved_atoms, previous);
+    atoms_as_previous = false;  // the move follows
     // The parts outside the selected range are kept as zeros (a restart point writes them all); only
     // those are cleared, as the vectors mostly keep their size from step to step.
     const int size = static_cast<int>(reflections.size());
@@ -103,6 +110,7 @@ void save_previous_configuration()
 void restore_previous_configuration()
 {
     bring_back_atoms(saved_atoms, previous);
+    atoms_as_previous = true;
     energy_current = energy_previous;
     const int first = first_selected();
     const int last = std::min(last_selected(), static_cast<int>(saved_a_part.size()) - 1);
@@ -125,6 +133,7 @@ void restore_saved_atoms()
 void save_best_configuration()
 {
     snapshot_state = 2;
+    atoms_as_previous = false;  // a move follows
     keep_atoms(best_atoms, best);
     best_cell_atoms = cell_atoms_saved;
     best_energy_current = energy_current;
@@ -135,6 +144,7 @@ void save_best_configuration()
 void restore_best_configuration()
 {
     bring_back_atoms(best_atoms, best);
+    atoms_as_previous = false;
     cell_atoms_saved = best_cell_atoms;
     energy_current = best_energy_current;
     energy_previous = best_energy_previous;
@@ -142,9 +152,15 @@ void restore_best_configuration()
     snapshot_state = 0;
 }
 
+void note_atoms_changed()
+{
+    atoms_as_previous = false;
+}
+
 void reset_snapshots()
 {
     snapshot_state = 0;
+    atoms_as_previous = false;
     previous = kept_atoms{};
     best = kept_atoms{};
     saved_a_part.clear();

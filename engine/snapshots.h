@@ -24,5 +24,11 @@ void restore_best_configuration();
 // Brings back the atoms of the configuration saved last (previous or best) and nothing else, so
 // that a move can be drawn again from where it started.
 void restore_saved_atoms();
+// Whatever changes the atoms, their fixed coordinates, molecules or count outside a move and the
+// snapshots notes it: a refused move's restore leaves the atoms as saved, and the save of the next
+// move copies them only when something was noted since. The optimisers note it as a run starts (the
+// script may have changed the atoms), the move count when it writes new counts, and the sharing of
+// sites when it sets occupancies.
+void note_atoms_changed();
 // Forgets both snapshots, as a fresh run starts.
 void reset_snapshots();

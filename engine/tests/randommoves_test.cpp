@@ -356,6 +356,69 @@ TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperature
     EXPECT_GT(shifted, 0);
 }
 
+// A refused move's restore leaves the atoms as saved, and the save of the next move copies them
+// only when something noted a change since: each change here must reach the configuration that
+// the next save keeps, which the restore after a further move brings back.
+TEST_F(RandomMovesTest, ASaveAfterARestoreKeepsWhatChangedTheAtomsSince)
+{
+    const struct {
+        const char* change;
+        void (*prepare)();  // before the first save
+        void (*apply)();  // after the restore
+        double (*kept)();
+    } cases[] = {
+        {"the moves counted anew", [] {},
+         [] {
+             fix_mask[1] = fix_bits[0];
+             count_all_atom_moves();
+         },
+         [] { return static_cast<double>(atoms[1].move_count); }},
+        {"an atom's moves counted", [] {},
+         [] {
+             fix_mask[1] = 1;  // its position
+             count_atom_moves(1);
+         },
+         [] { return static_cast<double>(atoms[1].move_count); }},
+        {"the sites shared", [] { molecule_index[1] = 1, atoms[1].occupancy = 0.5; }, [] { share_occupancies(); },
+         [] { return atoms[1].occupancy; }},
+        {"a move after the best configuration saved", [] {},
+         [] {
+             save_best_configuration();
+             atoms[1].x = 0.75;
+         },
+         [] { return atoms[1].x; }},
+        {"the best configuration brought back",
+         [] {
+             atoms[1].x = 0.125;
+             save_best_configuration();
+             atoms[1].x = 0.25;
+         },
+         [] { restore_best_configuration(); }, [] { return atoms[1].x; }},
+    };
+    load_p21c("2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        reset_snapshots();
+        atom_count = 0;
+        new_atoms(17, 0, 2, -1, 0.1, 0.2, 0.3, 0);
+        new_atoms(8, 0, 2, -1, 0.3, 0.2, 0.1, 0);
+        ASSERT_GE(atom_count, 2);
+        count_all_atom_moves();
+        c.prepare();
+        const double before = c.kept();
+        save_previous_configuration();
+        atoms[1].x = 0.5;
+        restore_previous_configuration();
+        c.apply();
+        const double changed = c.kept();
+        EXPECT_NE(changed, before);
+        save_previous_configuration();
+        atoms[1] = atoms[0];  // a move that changes every field
+        restore_previous_configuration();
+        EXPECT_EQ(c.kept(), changed);
+    }
+}
+
 // The saved parts hold the selected reflections' parts and zeros elsewhere, whatever they held
 // before (a restart point read, a wider selection), as a restart point writes them all.
 TEST_F(RandomMovesTest, SavedPartsKeepTheSelectedRangeAndZerosElsewhere)
