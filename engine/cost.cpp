@@ -321,16 +321,18 @@ void print_cost()
 
 void share_occupancies()
 {
-    note_atoms_changed();
     // Only atoms of molecules whose type has a contact distance share their sites: without any,
     // every molecule atom keeps its whole site, and the cell need not be expanded here (the cost
     // that follows expands it).
-    bool sharing = false;
+    bool molecules = false, sharing = false;
     for (int i = 0; i < atom_count; ++i)
         if (molecule_index[i] > 0) {
             atoms[i].occupancy = 1;
+            molecules = true;
             sharing = sharing || contact_distance(i) > 0;
         }
+    if (molecules)
+        note_atoms_changed();
     if (!sharing)
         return;
     expand_cell();

@@ -179,6 +179,7 @@ int move_shift_atom(int atom)
     incremental_update = atoms[atom].bond_count == 0 ? 1 : 0;
     save_previous_configuration();
     shift_atom_in_position(atom, atoms[atom].wyckoff_index, 0);
+    note_atom_moved_alone(atom);
     append_changed(atom);
     return atom;
 }

@@ -30,5 +30,8 @@ void restore_saved_atoms();
 // script may have changed the atoms), the move count when it writes new counts, and the sharing of
 // sites when it sets occupancies.
 void note_atoms_changed();
+// A move notes it right after its save when it changed this atom's record and nothing else of the
+// atoms: the restore, or the next save after the move was kept, copies that record alone.
+void note_atom_moved_alone(int atom);
 // Forgets both snapshots, as a fresh run starts.
 void reset_snapshots();
