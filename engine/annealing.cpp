@@ -144,12 +144,18 @@ void end_of_level(run_state& s)
 
 // Looking for the finish request costs a system call, a good part of a small step: it is looked for
 // on the step after a report (whose restart file Pelorin may answer at once) and otherwise at most
-// every 20 milliseconds.
+// every 20 milliseconds. Reading the clock shows in a small step too: it is read every stride-th
+// step, the stride doubling while the clock has not moved between two readings and halving when
+// more than 5 milliseconds went by, so that a request is still seen within some 25 milliseconds.
 struct finish_watch {
     bool after_report = true;
     std::chrono::nanoseconds looked_at{};
+    std::chrono::nanoseconds read_at{};
+    int stride = 1;
+    int steps_left = 0;  // until the clock is read
 };
 finish_watch finish_watch_state;
+constexpr int max_clock_stride = 256;
 
 // The time on the coarse monotonic clock: its few milliseconds' resolution is plenty for the watch's
 // interval, and reading it costs a fraction of the fine clock's, which a small step feels.
@@ -163,10 +169,20 @@ std::chrono::nanoseconds coarse_now()
 
 bool finish_requested()
 {
-    const auto now = coarse_now();
-    if (!finish_watch_state.after_report && now - finish_watch_state.looked_at < std::chrono::milliseconds(20))
+    finish_watch& w = finish_watch_state;
+    if (!w.after_report && --w.steps_left > 0)
         return false;
-    finish_watch_state = {false, now};
+    const auto now = coarse_now();
+    if (now == w.read_at)
+        w.stride = std::min(2 * w.stride, max_clock_stride);
+    else if (now - w.read_at > std::chrono::milliseconds(5))
+        w.stride = std::max(w.stride / 2, 1);
+    w.read_at = now;
+    w.steps_left = w.stride;
+    if (!w.after_report && now - w.looked_at < std::chrono::milliseconds(20))
+        return false;
+    w.after_report = false;
+    w.looked_at = now;
     return file_exists("plfinish");
 }
 
