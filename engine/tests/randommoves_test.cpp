@@ -195,13 +195,14 @@ TEST_F(RandomMovesTest, MoveCountsFollowEveryChangeOfWhatTheyAreMadeFrom)
         SCOPED_TRACE(c.change);
         c.apply();
         const move_counts stale = counts_in_records();
-        const std::vector<int> listed = count_all_atom_moves();
-        const move_counts counted = counts_in_records();
+        const std::vector<int>& listed = count_all_atom_moves();
         EXPECT_EQ(listed, movable_in_records());
+        const move_counts counted = counts_in_records();
         const move_counts expected = atom_by_atom_counts();
         EXPECT_EQ(counted, expected);
         EXPECT_NE(expected, stale);
-        EXPECT_EQ(count_all_atom_moves(), listed);  // unchanged since
+        const std::vector<int>& listed_again = count_all_atom_moves();  // unchanged since
+        EXPECT_EQ(listed_again, movable_in_records());
         EXPECT_EQ(counts_in_records(), expected);
     }
 }
