@@ -211,7 +211,7 @@ void make_move(run_state& s)
     snapshot_state = static_cast<short>(s.evaluation_kind);
 
     s.last_random = random_unit();
-    if (s.cost <= s.previous_cost || s.last_random < std::exp(-std::fabs(s.cost - s.previous_cost) / s.control)) {
+    if (s.cost <= s.previous_cost || accepts_rise(s.last_random, -std::fabs(s.cost - s.previous_cost) / s.control)) {
         ++s.accepted;
         keep_accepted_cell();
     } else {
@@ -303,6 +303,16 @@ void end_run(run_state& s)
 }
 
 }  // namespace
+
+bool accepts_rise(double draw, double exponent)
+{
+    // For exponent -y <= 0, exp(-y) <= 1 / (1 + y), and the library's exp lies within an ulp of
+    // it: a draw above that bound by a margin far beyond both roundings is refused without the
+    // exponential, as it would be with it. Most moves that raise the cost are refused so.
+    if (exponent <= 0 && draw >= 1 / (1 - exponent) * (1 + 1e-12))
+        return false;
+    return draw < std::exp(exponent);
+}
 
 int percent_finished(double control)
 {
