@@ -336,34 +336,27 @@ void count_fixed_in_molecules(std::vector<int>& fixed_of_atom)
 
 // What the move counts of one atom are made from, with the counts last written into its record:
 // the record's first seven fields (its type, bond count and position, then the four counts), which
-// lie side by side and are compared as one block of bytes, the count of its type that the
-// composition asks for, its fixed coordinates and its molecule.
+// lie side by side and are compared as one block of bytes, its fixed coordinates and its molecule.
 constexpr std::size_t counted_head = offsetof(atom_record, cell_shift);
 static_assert(offsetof(atom_record, exchange_count) + sizeof(short) == counted_head,
               "the counted fields end where the cell shift starts");
 
 struct atom_move_inputs {
     unsigned char head[counted_head];
-    short number_of_atoms;
     int fix, molecule;
 };
-
-short type_number_of_atoms(const atom_record& r)
-{
-    return r.type_index >= 0 ? atom_types[r.type_index].number_of_atoms : short{0};
-}
 
 bool same_move_inputs(const atom_move_inputs& kept, int atom)
 {
     const atom_record& r = atoms[atom];
     return std::memcmp(kept.head, &r, counted_head) == 0 && kept.fix == fix_mask[atom] &&
-           kept.molecule == molecule_index[atom] && kept.number_of_atoms == type_number_of_atoms(r);
+           kept.molecule == molecule_index[atom];
 }
 
 atom_move_inputs move_inputs_of(int atom)
 {
     const atom_record& r = atoms[atom];
-    atom_move_inputs inputs{{}, type_number_of_atoms(r), fix_mask[atom], molecule_index[atom]};
+    atom_move_inputs inputs{{}, fix_mask[atom], molecule_index[atom]};
     std::memcpy(inputs.head, &r, counted_head);
     return inputs;
 }
@@ -396,6 +389,9 @@ public:
         if (!valid_ || atom_count != static_cast<int>(atoms_.size()) || wyckoff_count != wyckoff_count_ ||
             formula_units != formula_units_)
             return false;
+        for (int t = 0; t < types_; ++t)
+            if (atom_types[t].number_of_atoms != numbers_[t])
+                return false;
         for (int w = 0; w < wyckoff_count; ++w)
             if (position_inputs_of(w) != positions_[w])
                 return false;
@@ -410,14 +406,20 @@ public:
         valid_ = true;
         atoms_.clear();
         movable_.clear();
+        types_ = 0;
         for (int i = 0; i < atom_count; ++i) {
             atoms_.push_back(move_inputs_of(i));
             const atom_record& r = atoms[i];
-            if ((r.bond_count > 0 && fix_mask[i] != 0) || r.wyckoff_index >= wyckoff_count)
+            if ((r.bond_count > 0 && fix_mask[i] != 0) || r.wyckoff_index >= wyckoff_count ||
+                r.type_index >= max_atom_types)
                 valid_ = false;
             if (r.move_count > 0)
                 movable_.push_back(i);
+            types_ = std::clamp(r.type_index + 1, types_, max_atom_types);
         }
+        // The composition of the types up to the last one an atom has: only those are counted.
+        for (int t = 0; t < types_; ++t)
+            numbers_[t] = atom_types[t].number_of_atoms;
         wyckoff_count_ = wyckoff_count;
         formula_units_ = formula_units;
         for (int w = 0; w < wyckoff_count; ++w)
@@ -432,6 +434,8 @@ private:
     std::vector<int> movable_;
     int wyckoff_count_ = 0;
     int formula_units_ = 0;
+    int types_ = 0;
+    short numbers_[max_atom_types] = {};
     position_inputs positions_[max_wyckoff_positions] = {};
 };
 
