@@ -144,12 +144,18 @@ void end_of_level(run_state& s)
 
 // Looking for the finish request costs a system call, a good part of a small step: it is looked for
 // on the step after a report (whose restart file Pelorin may answer at once) and otherwise at most
-// every 20 milliseconds.
+// every 20 milliseconds. Reading the clock shows in a small step too: it is read every stride-th
+// step, the stride doubling while the clock has not moved between two readings and halving when
+// more than 5 milliseconds went by, so that a request is still seen within some 25 milliseconds.
 struct finish_watch {
     bool after_report = true;
     std::chrono::nanoseconds looked_at{};
+    std::chrono::nanoseconds read_at{};
+    int stride = 1;
+    int steps_left = 0;  // until the clock is read
 };
 finish_watch finish_watch_state;
+constexpr int max_clock_stride = 256;
 
 // The time on the coarse monotonic clock: its few milliseconds' resolution is plenty for the watch's
 // interval, and reading it costs a fraction of the fine clock's, which a small step feels.
@@ -163,10 +169,20 @@ std::chrono::nanoseconds coarse_now()
 
 bool finish_requested()
 {
-    const auto now = coarse_now();
-    if (!finish_watch_state.after_report && now - finish_watch_state.looked_at < std::chrono::milliseconds(20))
+    finish_watch& w = finish_watch_state;
+    if (!w.after_report && --w.steps_left > 0)
         return false;
-    finish_watch_state = {false, now};
+    const auto now = coarse_now();
+    if (now == w.read_at)
+        w.stride = std::min(2 * w.stride, max_clock_stride);
+    else if (now - w.read_at > std::chrono::milliseconds(5))
+        w.stride = std::max(w.stride / 2, 1);
+    w.read_at = now;
+    w.steps_left = w.stride;
+    if (!w.after_report && now - w.looked_at < std::chrono::milliseconds(20))
+        return false;
+    w.after_report = false;
+    w.looked_at = now;
     return file_exists("plfinish");
 }
 
@@ -195,7 +211,7 @@ void make_move(run_state& s)
     snapshot_state = static_cast<short>(s.evaluation_kind);
 
     s.last_random = random_unit();
-    if (s.cost <= s.previous_cost || s.last_random < std::exp(-std::fabs(s.cost - s.previous_cost) / s.control)) {
+    if (s.cost <= s.previous_cost || accepts_rise(s.last_random, -std::fabs(s.cost - s.previous_cost) / s.control)) {
         ++s.accepted;
         keep_accepted_cell();
     } else {
@@ -288,6 +304,16 @@ void end_run(run_state& s)
 
 }  // namespace
 
+bool accepts_rise(double draw, double exponent)
+{
+    // For exponent -y <= 0, exp(-y) <= 1 / (1 + y), and the library's exp lies within an ulp of
+    // it: a draw above that bound by a margin far beyond both roundings is refused without the
+    // exponential, as it would be with it. Most moves that raise the cost are refused so.
+    if (exponent <= 0 && draw >= 1 / (1 - exponent) * (1 + 1e-12))
+        return false;
+    return draw < std::exp(exponent);
+}
+
 int percent_finished(double control)
 {
     // Every step reports its percentage, but the control parameter changes once a level: the
@@ -326,6 +352,7 @@ void run_optimize(int step_limit, int continue_flag)
 {
     const int kept_smoothing = smooth_rfactors;
     finish_watch_state = {};
+    note_atoms_changed();
     run_state s;
     if (continue_flag) {
         continue_run(s);

@@ -19,6 +19,9 @@ void run_optimize(int step_limit, int continue_flag);
 // A short quench of the given number of steps from a configuration of this cost; returns the cost
 // of the configuration it ends with, evaluated in full.
 double intermediate_quench(double cost, int steps);
+// Whether a move that raises the cost is taken: when the draw lies below exp(exponent), the
+// exponent being minus the rise over the control parameter.
+bool accepts_rise(double draw, double exponent);
 // How far the run has come, in percent, from the start's control parameter tinit down to tlimit,
 // on a logarithmic scale.
 int percent_finished(double control);

@@ -13,6 +13,7 @@
 #include "results.h"
 #include "rfactor.h"
 #include "scattering.h"
+#include "snapshots.h"
 #include "tempfactor.h"
 #include "writers.h"
 
@@ -140,10 +141,13 @@ bool within_reach(const double p[3], const double q[3], double reach)
 
 std::vector<char> listed;  // per atom: its images are among the changed cell atoms
 
+// The images are copied as one block: an image at a time, the global count would be stored and the
+// atom's image count loaded again for each.
 void list_images(int a)
 {
-    for (int i = 0; i < image_count[a]; ++i)
-        changed_cell_atoms[changed_cell_atom_count++] = image_table[a][i];
+    const int n = image_count[a];
+    std::copy_n(image_table[a].data(), n, changed_cell_atoms.data() + changed_cell_atom_count);
+    changed_cell_atom_count += n;
 }
 
 // The images of the atoms that the move changed. After a molecule's move the sites its atoms share
@@ -323,12 +327,15 @@ void share_occupancies()
     // Only atoms of molecules whose type has a contact distance share their sites: without any,
     // every molecule atom keeps its whole site, and the cell need not be expanded here (the cost
     // that follows expands it).
-    bool sharing = false;
+    bool molecules = false, sharing = false;
     for (int i = 0; i < atom_count; ++i)
         if (molecule_index[i] > 0) {
             atoms[i].occupancy = 1;
+            molecules = true;
             sharing = sharing || contact_distance(i) > 0;
         }
+    if (molecules)
+        note_atoms_changed();
     if (!sharing)
         return;
     expand_cell();

@@ -3,10 +3,12 @@
 #include "ionisation.h"
 #include "parameters.h"
 #include "reporter.h"
+#include "snapshots.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 std::vector<atom_record> atoms;
 std::vector<atom_record> saved_atoms;
@@ -245,6 +247,7 @@ private:
 
 void count_atom_moves(int atom)
 {
+    note_atoms_changed();
     atom_record& record = atoms[atom];
     record.free_coordinate_count = 0;
     record.position_choice_count = 0;
@@ -331,19 +334,31 @@ void count_fixed_in_molecules(std::vector<int>& fixed_of_atom)
         fixed_of_atom[i] = fixed_of_component[component[i]];
 }
 
-// What the move counts of one atom are made from, with the counts last written into its record.
+// What the move counts of one atom are made from, with the counts last written into its record:
+// the record's first seven fields (its type, bond count and position, then the four counts), which
+// lie side by side and are compared as one block of bytes, its fixed coordinates and its molecule.
+constexpr std::size_t counted_head = offsetof(atom_record, cell_shift);
+static_assert(offsetof(atom_record, exchange_count) + sizeof(short) == counted_head,
+              "the counted fields end where the cell shift starts");
+
 struct atom_move_inputs {
-    short wyckoff_index, type_index, bond_count;
-    short free_coordinate_count, position_choice_count, exchange_count, move_count;
+    unsigned char head[counted_head];
     int fix, molecule;
-    bool operator==(const atom_move_inputs&) const = default;
 };
+
+bool same_move_inputs(const atom_move_inputs& kept, int atom)
+{
+    const atom_record& r = atoms[atom];
+    return std::memcmp(kept.head, &r, counted_head) == 0 && kept.fix == fix_mask[atom] &&
+           kept.molecule == molecule_index[atom];
+}
 
 atom_move_inputs move_inputs_of(int atom)
 {
     const atom_record& r = atoms[atom];
-    return {r.wyckoff_index,  r.type_index, r.bond_count,   r.free_coordinate_count, r.position_choice_count,
-            r.exchange_count, r.move_count, fix_mask[atom], molecule_index[atom]};
+    atom_move_inputs inputs{{}, fix_mask[atom], molecule_index[atom]};
+    std::memcpy(inputs.head, &r, counted_head);
+    return inputs;
 }
 
 struct position_inputs {
@@ -365,7 +380,8 @@ position_inputs position_inputs_of(int w)
 // changes nothing the counts are made from: the count is skipped while the atoms, their positions,
 // the composition and the counts in the records are the ones last counted. While a fixed atom of a
 // molecule (whose counts follow the molecule's bonds) or an atom on a position past the group's
-// list is present, the atoms are counted every time.
+// list is present, the atoms are counted every time. The atoms with moves are listed with the
+// counts, as every step draws one of them.
 class move_count_memo {
 public:
     bool holds() const
@@ -373,14 +389,14 @@ public:
         if (!valid_ || atom_count != static_cast<int>(atoms_.size()) || wyckoff_count != wyckoff_count_ ||
             formula_units != formula_units_)
             return false;
-        for (int t = 0; t < max_atom_types; ++t)
+        for (int t = 0; t < types_; ++t)
             if (atom_types[t].number_of_atoms != numbers_[t])
                 return false;
         for (int w = 0; w < wyckoff_count; ++w)
             if (position_inputs_of(w) != positions_[w])
                 return false;
         for (int i = 0; i < atom_count; ++i)
-            if (move_inputs_of(i) != atoms_[i])
+            if (!same_move_inputs(atoms_[i], i))
                 return false;
         return true;
     }
@@ -389,38 +405,51 @@ public:
     {
         valid_ = true;
         atoms_.clear();
+        movable_.clear();
+        types_ = 0;
         for (int i = 0; i < atom_count; ++i) {
             atoms_.push_back(move_inputs_of(i));
-            const atom_move_inputs& a = atoms_.back();
-            if ((a.bond_count > 0 && a.fix != 0) || a.wyckoff_index >= wyckoff_count)
+            const atom_record& r = atoms[i];
+            if ((r.bond_count > 0 && fix_mask[i] != 0) || r.wyckoff_index >= wyckoff_count ||
+                r.type_index >= max_atom_types)
                 valid_ = false;
+            if (r.move_count > 0)
+                movable_.push_back(i);
+            types_ = std::clamp(r.type_index + 1, types_, max_atom_types);
         }
+        // The composition of the types up to the last one an atom has: only those are counted.
+        for (int t = 0; t < types_; ++t)
+            numbers_[t] = atom_types[t].number_of_atoms;
         wyckoff_count_ = wyckoff_count;
         formula_units_ = formula_units;
-        for (int t = 0; t < max_atom_types; ++t)
-            numbers_[t] = atom_types[t].number_of_atoms;
         for (int w = 0; w < wyckoff_count; ++w)
             positions_[w] = position_inputs_of(w);
     }
 
+    const std::vector<int>& movable() const { return movable_; }
+
 private:
     bool valid_ = false;
     std::vector<atom_move_inputs> atoms_;
+    std::vector<int> movable_;
     int wyckoff_count_ = 0;
     int formula_units_ = 0;
+    int types_ = 0;
     short numbers_[max_atom_types] = {};
     position_inputs positions_[max_wyckoff_positions] = {};
 };
 
+move_count_memo move_counts;
+
 }  // namespace
 
-void count_all_atom_moves()
+const std::vector<int>& count_all_atom_moves()
 {
-    static move_count_memo memo;
-    if (memo.holds()) {
+    if (move_counts.holds()) {
         clear_atom_marks();
-        return;
+        return move_counts.movable();
     }
+    note_atoms_changed();
     // Kept from call to call, as every step counts: only the rows of the group's positions are
     // cleared, and the vectors keep their memory.
     static position_tallies tallies;
@@ -494,8 +523,9 @@ void count_all_atom_moves()
         record.move_count =
             static_cast<short>(record.free_coordinate_count + record.position_choice_count + record.exchange_count);
     }
-    memo.keep();
+    move_counts.keep();
     clear_atom_marks();
+    return move_counts.movable();
 }
 
 int register_atom_type(int element, double charge, int number_of_atoms)

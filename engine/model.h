@@ -148,8 +148,9 @@ inline void copy_atom_record(atom_record& destination, const atom_record& source
     std::copy_n(source.bonds, std::clamp<int>(source.bond_count, 0, max_bonds), destination.bonds);
 }
 void count_atom_moves(int atom);
-// count_atom_moves for every atom at once, in time linear in the atoms and their bonds.
-void count_all_atom_moves();
+// count_atom_moves for every atom at once, in time linear in the atoms and their bonds; returns
+// the atoms with moves (a move count above 0) in order, valid until the next count.
+const std::vector<int>& count_all_atom_moves();
 int register_atom_type(int element, double charge, int number_of_atoms);
 int find_atom_type(int element, double charge);
 

@@ -179,6 +179,7 @@ int move_shift_atom(int atom)
     incremental_update = atoms[atom].bond_count == 0 ? 1 : 0;
     save_previous_configuration();
     shift_atom_in_position(atom, atoms[atom].wyckoff_index, 0);
+    note_atom_moved_alone(atom);
     append_changed(atom);
     return atom;
 }
@@ -403,21 +404,14 @@ int move_turn_part(int atom)
 
 int random_move()
 {
-    count_all_atom_moves();
-    int movable = 0;
-    for (int i = 0; i < atom_count; ++i)
-        if (atoms[i].move_count > 0)
-            ++movable;
-    if (movable == 0)
+    const std::vector<int>& movable = count_all_atom_moves();
+    if (movable.empty())
         stop("Nothing to optimize !");
 
-    const int wanted = static_cast<int>(random_unit() * movable) + 1;
-    int atom = -1;
-    for (int i = 0, seen = 0; i < atom_count && atom < 0; ++i)
-        if (atoms[i].move_count > 0 && ++seen == wanted)
-            atom = i;
-    if (atom < 0)
+    const int wanted = static_cast<int>(random_unit() * static_cast<int>(movable.size()));
+    if (wanted >= static_cast<int>(movable.size()))
         stop_fatal("Infinite loop #1.");
+    const int atom = movable[wanted];
 
     int weights[8];
     const int fixed = kind_weights(atom, weights);

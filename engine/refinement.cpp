@@ -233,6 +233,7 @@ int refinement_window(int speed)
 
 void run_refine(int window, double limit, int continue_flag)
 {
+    note_atoms_changed();
     run_state s;
     if (continue_flag) {
         continue_run(s);

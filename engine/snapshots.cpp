@@ -31,6 +31,17 @@ struct kept_atoms {
 kept_atoms previous;
 kept_atoms best;
 
+// How the atoms stand to the previous configuration. Most moves are refused, and their restore
+// leaves the atoms as saved: the next save finds them in place. A move of one atom within its
+// position changes that atom's record alone: its restore, or the save after it was kept, copies
+// that record alone. Whatever else changes the atoms outside the moves and the snapshots notes it
+// (note_atoms_changed); after every other move the relation is unknown.
+struct atoms_relation {
+    enum { unknown, moved, same, one_differs } kind = unknown;  // moved: since the save
+    int atom = -1;  // the one that differs
+};
+atoms_relation relation;
+
 // The saved parts equal the records' over [first, end) of a list of the size while the count of
 // parts changes is the one noted here: after a rejected move the next save finds them in place.
 struct saved_parts_state {
@@ -78,7 +89,11 @@ void bring_back_atoms(const std::vector<atom_record>& records, const kept_atoms&
 
 void save_previous_configuration()
 {
-    keep_atoms(saved_atoms, previous);
+    if (relation.kind == atoms_relation::one_differs)
+        copy_atom_record(saved_atoms[relation.atom], atoms[relation.atom]);
+    else if (relation.kind != atoms_relation::same)
+        keep_atoms(saved_atoms, previous);
+    relation = {atoms_relation::moved};  // the move follows
     // The parts outside the selected range are kept as zeros (a restart point writes them all); only
     // those are cleared, as the vectors mostly keep their size from step to step.
     const int size = static_cast<int>(reflections.size());
@@ -100,7 +115,11 @@ void save_previous_configuration()
 
 void restore_previous_configuration()
 {
-    bring_back_atoms(saved_atoms, previous);
+    if (relation.kind == atoms_relation::one_differs)
+        copy_atom_record(atoms[relation.atom], saved_atoms[relation.atom]);
+    else if (relation.kind != atoms_relation::same)
+        bring_back_atoms(saved_atoms, previous);
+    relation = {atoms_relation::same};
     energy_current = energy_previous;
     const int first = first_selected();
     const int last = std::min(last_selected(), static_cast<int>(saved_a_part.size()) - 1);
@@ -123,6 +142,7 @@ void restore_saved_atoms()
 void save_best_configuration()
 {
     snapshot_state = 2;
+    relation = {};  // a move follows
     keep_atoms(best_atoms, best);
     best_cell_atoms = cell_atoms_saved;
     best_energy_current = energy_current;
@@ -133,6 +153,7 @@ void save_best_configuration()
 void restore_best_configuration()
 {
     bring_back_atoms(best_atoms, best);
+    relation = {};
     cell_atoms_saved = best_cell_atoms;
     energy_current = best_energy_current;
     energy_previous = best_energy_previous;
@@ -140,9 +161,21 @@ void restore_best_configuration()
     snapshot_state = 0;
 }
 
+void note_atom_moved_alone(int atom)
+{
+    relation =
+        relation.kind == atoms_relation::moved ? atoms_relation{atoms_relation::one_differs, atom} : atoms_relation{};
+}
+
+void note_atoms_changed()
+{
+    relation = {};
+}
+
 void reset_snapshots()
 {
     snapshot_state = 0;
+    relation = {};
     previous = kept_atoms{};
     best = kept_atoms{};
     saved_a_part.clear();

@@ -24,5 +24,14 @@ void restore_best_configuration();
 // Brings back the atoms of the configuration saved last (previous or best) and nothing else, so
 // that a move can be drawn again from where it started.
 void restore_saved_atoms();
+// Whatever changes the atoms, their fixed coordinates, molecules or count outside a move and the
+// snapshots notes it: a refused move's restore leaves the atoms as saved, and the save of the next
+// move copies them only when something was noted since. The optimisers note it as a run starts (the
+// script may have changed the atoms), the move count when it writes new counts, and the sharing of
+// sites when it sets occupancies.
+void note_atoms_changed();
+// A move notes it right after its save when it changed this atom's record and nothing else of the
+// atoms: the restore, or the next save after the move was kept, copies that record alone.
+void note_atom_moved_alone(int atom);
 // Forgets both snapshots, as a fresh run starts.
 void reset_snapshots();

@@ -21,6 +21,7 @@ namespace {
 // The two commands differ only in the bound a moved configuration's cost is held to.
 void run_fixed_steps(int numsteps, bool downhill)
 {
+    note_atoms_changed();
     const int kept_smoothing = smooth_rfactors;
     smooth_rfactors = 0;
     setup_cost(1);

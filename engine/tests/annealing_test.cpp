@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +167,30 @@ TEST(AnnealingPhaseRule, Borders)
     };
     for (const auto& c : cases)
         EXPECT_EQ(phase_after_level(c.phase, c.deviation), c.expected) << c.phase << " " << c.deviation;
+}
+
+// A rise is taken exactly when the draw lies below the exponential, for draws next to it on either
+// side and next to the bound that spares computing it, whatever the exponent's sign and size.
+TEST(AnnealingAcceptance, ARiseIsTakenExactlyBelowTheExponential)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    int taken = 0, refused = 0;
+    for (double exponent : {-0.0, 0.0, -1e-300, -1e-12, -1e-8, -1e-3, -0.1, -0.5, -1.0, -2.5, -30.0, -700.0, -746.0,
+                            -infinity, nan, 0.5, 1.0, 2.0}) {
+        const double e = std::exp(exponent), bound = 1 / (1 - exponent);
+        for (double near : {e, bound})
+            for (double draw : {std::nextafter(near, -infinity), near, std::nextafter(near, infinity), 0.0, 0.25, 0.5,
+                                0.75, std::nextafter(1.0, 0.0)}) {
+                if (!(draw >= 0 && draw < 1))
+                    continue;
+                const bool expected = draw < e;
+                EXPECT_EQ(accepts_rise(draw, exponent), expected) << exponent << " " << draw;
+                (expected ? taken : refused) += 1;
+            }
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_GT(refused, 0);
 }
 
 // Each figure changed alone changes the percentage: none may be taken from an earlier call.

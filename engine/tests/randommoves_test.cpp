@@ -122,6 +122,16 @@ move_counts counts_in_records()
     return counts;
 }
 
+// The atoms whose records have moves, in order: those a count lists.
+std::vector<int> movable_in_records()
+{
+    std::vector<int> movable;
+    for (int i = 0; i < atom_count; ++i)
+        if (atoms[i].move_count > 0)
+            movable.push_back(i);
+    return movable;
+}
+
 move_counts atom_by_atom_counts()
 {
     for (int i = 0; i < atom_count; ++i)
@@ -185,12 +195,14 @@ TEST_F(RandomMovesTest, MoveCountsFollowEveryChangeOfWhatTheyAreMadeFrom)
         SCOPED_TRACE(c.change);
         c.apply();
         const move_counts stale = counts_in_records();
-        count_all_atom_moves();
+        const std::vector<int>& listed = count_all_atom_moves();
+        EXPECT_EQ(listed, movable_in_records());
         const move_counts counted = counts_in_records();
         const move_counts expected = atom_by_atom_counts();
         EXPECT_EQ(counted, expected);
         EXPECT_NE(expected, stale);
-        count_all_atom_moves();  // unchanged since
+        const std::vector<int>& listed_again = count_all_atom_moves();  // unchanged since
+        EXPECT_EQ(listed_again, movable_in_records());
         EXPECT_EQ(counts_in_records(), expected);
     }
 }
@@ -339,6 +351,123 @@ TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperature
         shifted += moved >= 0;
     }
     EXPECT_GT(shifted, 0);
+}
+
+// A refused move's restore leaves the atoms as saved, and a kept move of one atom leaves them as
+// saved but for that atom: the save of the next move copies only what differs unless something
+// noted a change since. Each change here, after either move, must reach the configuration that
+// the next save keeps, which the restore after a further move brings back.
+TEST_F(RandomMovesTest, ASaveAfterARestoreOrAMoveOfOneAtomKeepsWhatChangedTheAtomsSince)
+{
+    const struct {
+        const char* change;
+        void (*prepare)();  // before the first save
+        void (*apply)();  // after the restore
+        double (*kept)();
+    } cases[] = {
+        {"the moves counted anew", [] {},
+         [] {
+             fix_mask[1] = fix_bits[0];
+             count_all_atom_moves();
+         },
+         [] { return static_cast<double>(atoms[1].move_count); }},
+        {"an atom's moves counted", [] {},
+         [] {
+             fix_mask[1] = 1;  // its position
+             count_atom_moves(1);
+         },
+         [] { return static_cast<double>(atoms[1].move_count); }},
+        {"the sites shared", [] { molecule_index[1] = 1, atoms[1].occupancy = 0.5; }, [] { share_occupancies(); },
+         [] { return atoms[1].occupancy; }},
+        {"a move after the best configuration saved", [] {},
+         [] {
+             save_best_configuration();
+             atoms[1].x = 0.75;
+         },
+         [] { return atoms[1].x; }},
+        {"the best configuration brought back",
+         [] {
+             atoms[1].x = 0.125;
+             save_best_configuration();
+             atoms[1].x = 0.25;
+         },
+         [] { restore_best_configuration(); }, [] { return atoms[1].x; }},
+    };
+    load_p21c("2");
+    for (const bool refused : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.change) + (refused ? " after a refused move" : " after a kept move"));
+            reset_snapshots();
+            atom_count = 0;
+            new_atoms(17, 0, 2, -1, 0.1, 0.2, 0.3, 0);
+            new_atoms(8, 0, 2, -1, 0.3, 0.2, 0.1, 0);
+            ASSERT_GE(atom_count, 2);
+            count_all_atom_moves();
+            c.prepare();
+            const double before = c.kept();
+            save_previous_configuration();
+            atoms[0].x = 0.5;
+            note_atom_moved_alone(0);
+            if (refused)
+                restore_previous_configuration();
+            c.apply();
+            const double changed = c.kept();
+            EXPECT_NE(changed, before);
+            save_previous_configuration();
+            atoms[1] = atoms[0];  // a move that changes every field
+            restore_previous_configuration();
+            EXPECT_EQ(c.kept(), changed);
+        }
+}
+
+// A kept move of one atom reaches the next save, and a refused one is undone, however the moves
+// of one atom follow each other.
+TEST_F(RandomMovesTest, MovesOfOneAtomAreSavedAndUndone)
+{
+    load_p21c("2");
+    new_atoms(17, 0, 2, -1, 0.1, 0.2, 0.3, 0);
+    new_atoms(8, 0, 2, -1, 0.3, 0.2, 0.1, 0);
+    ASSERT_GE(atom_count, 2);
+    const std::vector<atom_record> start(atoms.begin(), atoms.begin() + atom_count);
+    const struct {
+        int atom;
+        double x;
+        bool kept;
+    } moves[] = {{0, 0.75, true},  {0, 0.25, false},  {1, 0.625, false}, {1, 0.375, true},
+                 {0, 0.125, true}, {1, 0.875, false}, {0, 0.5, false}};
+    std::vector<double> expected = {start[0].x, start[1].x};
+    for (const auto& m : moves) {
+        save_previous_configuration();
+        atoms[m.atom].x = m.x;
+        note_atom_moved_alone(m.atom);
+        if (m.kept)
+            expected[m.atom] = m.x;
+        else
+            restore_previous_configuration();
+        EXPECT_EQ(atoms[0].x, expected[0]);
+        EXPECT_EQ(atoms[1].x, expected[1]);
+    }
+}
+
+// The restore after a move of one atom copies that atom's record alone, unless the occupancies of
+// the sites that molecules share were set since.
+TEST_F(RandomMovesTest, ARefusedMoveOfOneAtomBringsBackTheSharedOccupancies)
+{
+    load_p21c("2");
+    new_atoms(17, 0, 2, -1, 0.1, 0.2, 0.3, 0);
+    new_atoms(8, 0, 2, -1, 0.3, 0.2, 0.1, 0);
+    ASSERT_GE(atom_count, 2);
+    molecule_index[1] = 1;
+    atoms[1].occupancy = 0.5;
+    const atom_record moved = atoms[0];
+    save_previous_configuration();
+    atoms[0].x = moved.x == 0.75 ? 0.25 : 0.75;
+    note_atom_moved_alone(0);
+    share_occupancies();
+    EXPECT_EQ(atoms[1].occupancy, 1);
+    restore_previous_configuration();
+    EXPECT_EQ(atoms[0].x, moved.x);
+    EXPECT_EQ(atoms[1].occupancy, 0.5);
 }
 
 // The saved parts hold the selected reflections' parts and zeros elsewhere, whatever they held
