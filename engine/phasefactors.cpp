@@ -223,6 +223,13 @@ struct few_products {
 struct axis_tables {
     const double* triples;
     const int* entries[3];
+    // The same cosines and sines as rows of their own, in the order of the entries, and where every
+    // axis has 16 indices or fewer, each reflection's place in its axis's rows (bits 0 to 3) and
+    // whether it swaps them (bit 4): see register_tables. Null places otherwise.
+    const double* cosines = nullptr;
+    const double* sines = nullptr;
+    const int* starts = nullptr;
+    const std::uint8_t* places[3] = {};
 };
 
 // A reflection's cosine and sine, or those of lanes of reflections; avx: in a kernel compiled for
@@ -291,14 +298,59 @@ template <bool avx>
     s = __builtin_shufflevector(even, odd, 1, 5, 3, 7);
 }
 
-// The sums over the products of reflections [r, r + lanes of V), in the order of the products.
+// The cosines and sines of axis a of reflections [r, r + lanes of V), from the table of triples.
 template <bool avx, class V>
-[[gnu::always_inline]] inline void sum_products(const product_list& list, const axis_tables& axes, int r, V& sum_re,
-                                                V& sum_im)
+[[gnu::always_inline]] inline void lookup(const axis_tables& axes, int a, int r, V& c, V& s)
+{
+    gather<avx>(axes.triples, axes.entries[a] + r, c, s);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Axes of 16 indices or fewer, their cosines and sines held in two registers each, so that eight
+// reflections look theirs up with one permutation each instead of eight loads and their shuffles;
+// a swapping reflection's cosine and sine are exchanged by a blend.
+struct register_tables {
+    __m512d cosines[3][2];
+    __m512d sines[3][2];
+    const std::uint8_t* places[3];
+};
+
+__attribute__((target("avx512f"))) inline register_tables load_registers(const axis_tables& axes)
+{
+    register_tables tables;
+    for (int a = 0; a < 3; ++a) {
+        for (int half = 0; half < 2; ++half) {
+            tables.cosines[a][half] = _mm512_loadu_pd(axes.cosines + axes.starts[a] + 8 * half);
+            tables.sines[a][half] = _mm512_loadu_pd(axes.sines + axes.starts[a] + 8 * half);
+        }
+        tables.places[a] = axes.places[a];
+    }
+    return tables;
+}
+
+// The same lookup of eight reflections from the registers (avx only for the caller's form). The
+// places are widened by the zero-masked form, whose unmasked one GCC 12 warns of as undefined.
+template <bool avx>
+__attribute__((target("avx512f"))) inline void lookup(const register_tables& tables, int a, int r, wide_lanes& c,
+                                                      wide_lanes& s)
+{
+    const __m512i place =
+        _mm512_maskz_cvtepu8_epi64(0xff, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tables.places[a] + r)));
+    const __m512d cosine = _mm512_permutex2var_pd(tables.cosines[a][0], place, tables.cosines[a][1]);
+    const __m512d sine = _mm512_permutex2var_pd(tables.sines[a][0], place, tables.sines[a][1]);
+    const __mmask8 swapped = _mm512_test_epi64_mask(place, _mm512_set1_epi64(16));
+    c = _mm512_mask_blend_pd(swapped, cosine, sine);
+    s = _mm512_mask_blend_pd(swapped, sine, cosine);
+}
+#endif
+
+// The sums over the products of reflections [r, r + lanes of V), in the order of the products.
+template <bool avx, class V, class Axes>
+[[gnu::always_inline]] inline void sum_products(const product_list& list, const Axes& axes, int r, V& sum_re, V& sum_im)
 {
     V c[3], s[3];
     for (int a = 0; a < 3; ++a)
-        gather<avx>(axes.triples, axes.entries[a] + r, c[a], s[a]);
+        lookup<avx>(axes, a, r, c[a], s[a]);
     const V yz[4] = {c[1] * c[2], s[1] * c[2], c[1] * s[2], s[1] * s[2]};
 #pragma GCC unroll 8
     for (int p = 0; p < 8; ++p) {
@@ -314,13 +366,13 @@ template <bool avx, class V>
 
 // The same where they have one or two: the products as sum_products forms them, without its tests
 // of the list.
-template <bool avx, class V, int second, bool imaginary>
-[[gnu::always_inline]] inline void sum_products(const few_products<second, imaginary>& list, const axis_tables& axes,
-                                                int r, V& sum_re, V& sum_im)
+template <bool avx, class V, class Axes, int second, bool imaginary>
+[[gnu::always_inline]] inline void sum_products(const few_products<second, imaginary>& list, const Axes& axes, int r,
+                                                V& sum_re, V& sum_im)
 {
     V c[3], s[3], other[3];
     for (int a = 0; a < 3; ++a) {
-        gather<avx>(axes.triples, axes.entries[a] + r, c[a], s[a]);
+        lookup<avx>(axes, a, r, c[a], s[a]);
         other[a] = (second >> a & 1) != 0 ? s[a] : c[a];
     }
     const V cosines = c[0] * (c[1] * c[2]);
@@ -337,8 +389,8 @@ template <bool avx, class V, int second, bool imaginary>
 
 // The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
 // rows given, also stored in them.
-template <class V, bool avx, class Products>
-[[gnu::always_inline]] inline void put_image_sums(const axis_tables& axes, const Products& list, const double* f,
+template <class V, bool avx, class Axes, class Products>
+[[gnu::always_inline]] inline void put_image_sums(const Axes& axes, const Products& list, const double* f,
                                                   double weight, int r, double* sum_a, double* sum_b,
                                                   const image_rows& rows)
 {
@@ -374,15 +426,20 @@ template <bool wide = false, bool avx = false, class Products>
 }
 
 // cos, sin and cos again of 2π n v for each index n and factor v of [0, count), whole lanes at a
-// time (count a multiple of the lanes of V), into a table of triples.
+// time (count a multiple of the lanes of V), into a table of triples; with cosines given, also into
+// rows of the cosines and of the sines.
 template <class V = lanes>
 [[gnu::always_inline]] inline void fill_axis_table(const double* indices, const double* factors, int count,
-                                                   double* triples)
+                                                   double* triples, double* cosines, double* sines)
 {
     constexpr int width = sizeof(V) / sizeof(double);
     for (int j = 0; j < count; j += width) {
         V c, s;
         cis_body(load_at(indices + j, V{}) * load_at(factors + j, V{}), c, s);
+        if (cosines) {
+            store(cosines + j, c);
+            store(sines + j, s);
+        }
         for (int i = 0; i < width; ++i) {
             triples[3 * (j + i)] = c[i];
             triples[3 * (j + i) + 1] = s[i];
@@ -411,9 +468,9 @@ __attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes
 }
 
 __attribute__((target("avx2"))) void fill_axis_table_avx2(const double* indices, const double* factors, int count,
-                                                          double* triples)
+                                                          double* triples, double* cosines, double* sines)
 {
-    fill_axis_table(indices, factors, count, triples);
+    fill_axis_table(indices, factors, count, triples, cosines, sines);
 }
 
 __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
@@ -431,9 +488,9 @@ __attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows,
 }
 
 __attribute__((target("avx512f"))) void fill_axis_table_avx512(const double* indices, const double* factors, int count,
-                                                               double* triples)
+                                                               double* triples, double* cosines, double* sines)
 {
-    fill_axis_table<wide_lanes>(indices, factors, count, triples);
+    fill_axis_table<wide_lanes>(indices, factors, count, triples, cosines, sines);
 }
 
 template <class Products>
@@ -442,6 +499,22 @@ __attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables&
                                                               double* sum_a, double* sum_b, const image_rows& rows)
 {
     all_image_sums<true, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+}
+
+// The same with the axes in registers for the reflections eight at a time.
+template <class Products>
+__attribute__((target("avx512f"))) void register_image_sums_avx512(const axis_tables& axes, const Products& passed_list,
+                                                                   const double* f, double weight, int first, int last,
+                                                                   double* sum_a, double* sum_b,
+                                                                   const image_rows& passed_rows)
+{
+    const register_tables tables = load_registers(axes);
+    const Products list = passed_list;
+    const image_rows rows = passed_rows;
+    int r = first;
+    for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
+        put_image_sums<wide_lanes, true>(tables, list, f, weight, r, sum_a, sum_b, rows);
+    all_image_sums<false, true>(axes, list, f, weight, r, last, sum_a, sum_b, rows);
 }
 #endif
 
@@ -468,7 +541,10 @@ void dispatch_image_sums(const axis_tables& axes, const Products& list, const do
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx512()) {
-        all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        if (axes.places[0])
+            register_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        else
+            all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
     if (has_avx2()) {
@@ -662,10 +738,17 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
         second_product_ = (static_cast<int>(std::bit_width(used)) - 1) ^ shift;
     }
     zeros_.assign(static_cast<std::size_t>(count), 0.0);
+    const bool in_registers = std::max({span_[0], span_[1], span_[2]}) <= 16;
     for (int a = 0; a < 3; ++a) {
         entries_[a].resize(static_cast<std::size_t>(count));
-        for (int r = 0; r < count; ++r)
-            entries_[a][r] = 3 * (start_[a] + static_cast<int>(indices[a][r]) - lowest[a]) + (swaps[r] >> a & 1);
+        places_[a].resize(in_registers ? static_cast<std::size_t>(count) : 0);
+        for (int r = 0; r < count; ++r) {
+            const int place = static_cast<int>(indices[a][r]) - lowest[a];
+            const int swapped = swaps[r] >> a & 1;
+            entries_[a][r] = 3 * (start_[a] + place) + swapped;
+            if (in_registers)
+                places_[a][r] = static_cast<std::uint8_t>(place | swapped << 4);
+        }
     }
     terms_.clear();
     for (int p = 0; p < 8; ++p)
@@ -695,22 +778,35 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b, const image_rows& rows) const
 {
-    thread_local std::vector<double> factors, triples;
+    thread_local std::vector<double> factors, triples, cosines, sines;
     const auto entry_count = static_cast<int>(table_indices_.size());
     factors.resize(table_indices_.size());
     for (int a = 0; a < 3; ++a)
         std::fill_n(factors.begin() + start_[a], span_[a], position[a]);
     std::fill(factors.begin() + start_[2] + span_[2], factors.end(), 0.0);
     triples.resize(3 * table_indices_.size());
+    axis_tables axes{triples.data(), {entries_[0].data(), entries_[1].data(), entries_[2].data()}};
 #if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512())
-        fill_axis_table_avx512(table_indices_.data(), factors.data(), entry_count, triples.data());
-    else if (has_avx2())
-        fill_axis_table_avx2(table_indices_.data(), factors.data(), entry_count, triples.data());
+    if (has_avx512()) {
+        double* cosine_rows = nullptr;
+        double* sine_rows = nullptr;
+        if (!places_[0].empty()) {
+            // Padded so that every axis's registers take 16 entries from its start.
+            cosines.resize(table_indices_.size() + 16);
+            sines.resize(table_indices_.size() + 16);
+            axes.cosines = cosine_rows = cosines.data();
+            axes.sines = sine_rows = sines.data();
+            axes.starts = start_;
+            for (int a = 0; a < 3; ++a)
+                axes.places[a] = places_[a].data();
+        }
+        fill_axis_table_avx512(table_indices_.data(), factors.data(), entry_count, triples.data(), cosine_rows,
+                               sine_rows);
+    } else if (has_avx2())
+        fill_axis_table_avx2(table_indices_.data(), factors.data(), entry_count, triples.data(), nullptr, nullptr);
     else
 #endif
-        fill_axis_table(table_indices_.data(), factors.data(), entry_count, triples.data());
-    const axis_tables axes{triples.data(), {entries_[0].data(), entries_[1].data(), entries_[2].data()}};
+        fill_axis_table(table_indices_.data(), factors.data(), entry_count, triples.data(), nullptr, nullptr);
     if (!few_products_) {
         product_list list;
         for (const product_term& term : terms_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // Phase factors exp(2πi t) of phases t given in turns, without a call into the mathematics library
@@ -81,6 +82,10 @@ private:
     // Per reflection, where its cosine and sine of the axis start in the table: three times its
     // index's place, one more where the reflection swaps the axis's cosine and sine.
     std::vector<int> entries_[3];
+    // Where every axis has 16 indices or fewer, per reflection its index's place in its axis (bits 0
+    // to 3) and whether it swaps the axis's cosine and sine (bit 4), for the kernels that hold the
+    // axes in registers; empty otherwise.
+    std::vector<std::uint8_t> places_[3];
     // Whether every reflection has two products at most once swapped: the cosines' product and the
     // second one (0: none).
     bool few_products_ = false;

@@ -232,22 +232,11 @@ void dense_image_sum(const std::vector<axis_operator>& ops, const double index[3
     }
 }
 
-}  // namespace
-
-// The image sums add only the products that a reflection's class leaves, with cosines and sines
-// swapped where that makes the classes alike: the same bits as the sum over all eight products,
-// for groups of one, two and more products per reflection, real and complex, in every lane and the
-// tail, over part of the list.
-TEST(PhaseFactors, ImageSumsGiveTheBitsOfTheSumOverEveryProduct)
+// Every group's image sums of the reflections against dense_image_sum, bit for bit.
+void check_image_sums(const std::vector<double>& h, const std::vector<double>& k, const std::vector<double>& l,
+                      const std::vector<double>& f)
 {
-    const int count = 61;
-    std::vector<double> h, k, l, f;
-    for (int r = 0; r < count; ++r) {
-        h.push_back((7 * r) % 11 - 5);
-        k.push_back((5 * r) % 13 - 6);
-        l.push_back((3 * r) % 9 - 4);
-        f.push_back(6.0 / (1 + 0.1 * r));
-    }
+    const auto count = static_cast<int>(h.size());
     const double position[3] = {0.1234567, 0.7654321, 0.3141593};
     const double weight = 0.75;
     for (const image_group& group : image_groups()) {
@@ -280,6 +269,30 @@ TEST(PhaseFactors, ImageSumsGiveTheBitsOfTheSumOverEveryProduct)
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(sum_b[r]), std::bit_cast<std::uint64_t>(-0.25 * r + scale * im));
             }
         }
+    }
+}
+
+}  // namespace
+
+// The image sums add only the products that a reflection's class leaves, with cosines and sines
+// swapped where that makes the classes alike: the same bits as the sum over all eight products,
+// for groups of one, two and more products per reflection, real and complex, in every lane and the
+// tail, over part of the list; for axes of up to 16 indices, which the widest kernels hold in
+// registers, and of more.
+TEST(PhaseFactors, ImageSumsGiveTheBitsOfTheSumOverEveryProduct)
+{
+    const int count = 61;
+    // The number of h indices, from -(n - 1) / 2 on.
+    for (int h_count : {11, 16, 17}) {
+        SCOPED_TRACE(h_count);
+        std::vector<double> h, k, l, f;
+        for (int r = 0; r < count; ++r) {
+            h.push_back((7 * r) % h_count - (h_count - 1) / 2);
+            k.push_back((5 * r) % 13 - 6);
+            l.push_back((3 * r) % 9 - 4);
+            f.push_back(6.0 / (1 + 0.1 * r));
+        }
+        check_image_sums(h, k, l, f);
     }
 }
 
