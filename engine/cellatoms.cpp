@@ -189,8 +189,7 @@ struct cell_layout {
     int atom_count = 0, cell_atom_count = 0;
     const atom_record* cell_records = nullptr;
     short allow_special = 0;
-    std::vector<coordinate_row> operators;
-    std::vector<double> centrings;
+    std::uint64_t group_changes = 0;  // the operators and centring vectors imaged with
     bond_measure measure{};  // of the cell, made at the start of the expansion
     std::vector<atom_record> imaged;  // each atom as imaged, its used bond slots included
     std::vector<short> image_operator, image_centring;  // per cell atom
@@ -560,13 +559,12 @@ void repair_bond_pair(int i, int b, int j, int r, const bond_measure& measure)
     });
 }
 
+// The group is taken as changed whenever it was noted so, which costs a comparison of one count at
+// every step instead of the operators' bytes; a group written again as it was only expands the cell
+// once more.
 bool same_symmetry()
 {
-    return static_cast<int>(layout.operators.size()) == 3 * symmetry_operator_count &&
-           static_cast<int>(layout.centrings.size()) == 3 * centring_count &&
-           std::memcmp(layout.operators.data(), symmetry_operators, layout.operators.size() * sizeof(coordinate_row)) ==
-               0 &&
-           std::memcmp(layout.centrings.data(), centring_vectors, layout.centrings.size() * sizeof(double)) == 0 &&
+    return layout.group_changes == group_changes() &&
            std::memcmp(layout.measure.matrix, cell_matrix, sizeof layout.measure.matrix) == 0;
 }
 
@@ -579,8 +577,7 @@ void record_layout()
     layout.cell_atom_count = cell_atom_count;
     layout.cell_records = cell_atoms.data();
     layout.allow_special = allow_molecules_on_special_pos;
-    layout.operators.assign(&symmetry_operators[0][0], &symmetry_operators[0][0] + 3 * symmetry_operator_count);
-    layout.centrings.assign(&centring_vectors[0][0], &centring_vectors[0][0] + 3 * centring_count);
+    layout.group_changes = group_changes();
     layout.imaged.resize(static_cast<std::size_t>(atom_count));
     for (int i = 0; i < atom_count; ++i)
         copy_atom_record(layout.imaged[i], atoms[i]);

@@ -482,6 +482,19 @@ TEST_F(CellAtomsTest, UpdateAfterTheCellChanged)
     expect_updates_as_whole_expansions({{"a bonded atom across the side", b, 1.04, 0.45, 0.3}});
 }
 
+// Another group between two updates, noted as the loaders note it: every image is made with the
+// new operators.
+TEST_F(CellAtomsTest, UpdateAfterTheGroupChanged)
+{
+    load_space_group("p-1");
+    add_atom(0.9, 0.8, 0.7);
+    int atom = add_atom(0.1, 0.2, 0.3);
+    expand_cell();
+    symmetry_operators[1][0] = coordinate_row{-1, -1, 1, 0.5};  // 1/2 - x
+    note_group_changes();
+    expect_updates_as_whole_expansions({{"a free atom", atom, 0.3, 0.4, 0.5}});
+}
+
 TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
 {
     int a = add_atom(1.0, 0.5, 0.5);
