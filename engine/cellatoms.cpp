@@ -18,6 +18,9 @@
 namespace {
 
 constexpr double duplicate_distance = 1e-4;
+// Points this near the origin, in each coordinate, have images whose rounding is known to be small
+// (stay_apart); an atom's coordinates lie in the cell but for moments.
+constexpr double near_point = 1024;
 
 // floor(v) as an integer for |v| below 2^30, without the library call that std::floor is on
 // processors without SSE4.1, and without a branch: the sign of a coordinate is a coin toss.
@@ -208,6 +211,9 @@ struct cell_layout {
     // that the duplicate test may drop an image of the type. Only such types are looked for in the
     // grid; the images of other types are not kept where they lie in it.
     std::array<bool, max_atom_types> tested_types{};
+    // Pairs of image slots (n, k), k < n: every pair, and those whose images may lie on each other
+    // while the point lies within near_point of the origin (meeting_slots).
+    std::vector<std::array<short, 2>> all_slots, meeting_slots;
 };
 cell_layout layout;
 std::vector<int> members;
@@ -568,6 +574,48 @@ bool same_symmetry()
            std::memcmp(layout.measure.matrix, cell_matrix, sizeof layout.measure.matrix) == 0;
 }
 
+// Whether the images of operator s and centring c and of operator s2 and centring c2 lie apart along
+// some axis wherever the point lies within near_point of the origin. So they do along an axis whose
+// two rows take the same coordinate products and constants that differ by a fraction well away from
+// a whole number: the two sums then differ by that fraction up to their rounding, below 1e-10 for
+// the small factors required here, and bringing them into the cell takes off whole cells and moves
+// a tiny coordinate by less than 1e-8.
+bool stay_apart(int s, int c, int s2, int c2)
+{
+    constexpr double small = 4;
+    auto lane = [](const auto& lanes, int a) -> double { return lanes[a / 2][a % 2]; };
+    for (int a = 0; a < 3; ++a) {
+        const affine_map &one = affine_maps[s], &other = affine_maps[s2];
+        bool same_products = true;
+        for (int k = 0; k < 3; ++k)
+            same_products =
+                same_products && lane(one.m[k], a) == lane(other.m[k], a) && std::fabs(lane(one.m[k], a)) <= small;
+        const double constant = lane(one.t, a) + lane(centring_lanes[c], a);
+        const double constant2 = lane(other.t, a) + lane(centring_lanes[c2], a);
+        const double fraction = std::fabs(constant - constant2);
+        if (same_products && std::fabs(constant) <= small && std::fabs(constant2) <= small &&
+            std::fabs(fraction - std::round(fraction)) >= 2 * duplicate_distance)
+            return true;
+    }
+    return false;
+}
+
+// The pairs of image slots, the n-th image of every atom being made by the n-th operator and
+// centring in the expansion's order (as it is while every image is kept).
+void record_image_pairs()
+{
+    layout.all_slots.clear();
+    layout.meeting_slots.clear();
+    const int images = symmetry_operator_count * centring_count;
+    for (int n = 1; n < images; ++n)
+        for (int k = 0; k < n; ++k) {
+            const std::array<short, 2> pair = {static_cast<short>(n), static_cast<short>(k)};
+            layout.all_slots.push_back(pair);
+            if (!stay_apart(n / centring_count, n % centring_count, k / centring_count, k % centring_count))
+                layout.meeting_slots.push_back(pair);
+        }
+}
+
 void record_layout()
 {
     layout.valid = cell_atom_count == atom_count * symmetry_operator_count * centring_count;
@@ -583,6 +631,7 @@ void record_layout()
         copy_atom_record(layout.imaged[i], atoms[i]);
     layout.earlier_points.resize(static_cast<std::size_t>(atom_count));
     layout.has_earlier.assign(static_cast<std::size_t>(atom_count), 0);
+    record_image_pairs();
     layout.tested_types.fill(false);
     for (int i = 0; i < atom_count; ++i)
         if (is_tested(atoms[i]) && atoms[i].type_index >= 0 && atoms[i].type_index < max_atom_types)
@@ -673,12 +722,11 @@ bool on_each_other(const atom_record& one, const atom_record& other)
            std::fabs(one.z - other.z) <= duplicate_distance;
 }
 
-std::array<double, max_images> image_x;  // an atom's images' first coordinates, side by side
-
 // Whether atom m's images, imaged again, leave the whole expansion's duplicate test nothing to drop:
 // with molecules on special positions none lies on another image of the atom, without them none of a
 // type the test looks for lies on another image of its type. Images back at places where they were
-// found apart need no new look. Out of line, as its caller's loops run leaner without it.
+// found apart need no new look, nor pairs of images that cannot meet. Out of line, as its caller's
+// loops run leaner without it.
 [[gnu::noinline]] bool images_kept(int m)
 {
     const int* images = image_table[m].data();
@@ -686,13 +734,12 @@ std::array<double, max_images> image_x;  // an atom's images' first coordinates,
         bool& apart = layout.apart[m][layout.current[m][position_point]];
         if (apart)
             return true;
-        for (int n = 0; n < image_count[m]; ++n)
-            image_x[n] = cell_atoms[images[n]].x;
-        for (int n = 1; n < image_count[m]; ++n)
-            for (int k = 0; k < n; ++k)
-                if (std::fabs(image_x[n] - image_x[k]) <= duplicate_distance &&
-                    on_each_other(cell_atoms[images[n]], cell_atoms[images[k]]))
-                    return false;
+        const atom_record& atom = atoms[m];
+        const bool near =
+            std::fabs(atom.x) <= near_point && std::fabs(atom.y) <= near_point && std::fabs(atom.z) <= near_point;
+        for (const auto [n, k] : near ? layout.meeting_slots : layout.all_slots)
+            if (on_each_other(cell_atoms[images[n]], cell_atoms[images[k]]))
+                return false;
         apart = true;
         return true;
     }
