@@ -214,6 +214,9 @@ struct cell_layout {
     // Pairs of image slots (n, k), k < n: every pair, and those whose images may lie on each other
     // while the point lies within near_point of the origin (meeting_slots).
     std::vector<std::array<short, 2>> all_slots, meeting_slots;
+    // Some atom has a bond. The atoms that change keep their partners, so while none has one, no
+    // bond is ever linked again.
+    bool bonded = false;
 };
 cell_layout layout;
 std::vector<int> members;
@@ -632,6 +635,8 @@ void record_layout()
     layout.earlier_points.resize(static_cast<std::size_t>(atom_count));
     layout.has_earlier.assign(static_cast<std::size_t>(atom_count), 0);
     record_image_pairs();
+    layout.bonded = std::any_of(atoms.begin(), atoms.begin() + atom_count,
+                                [](const atom_record& atom) { return atom.bond_count > 0; });
     layout.tested_types.fill(false);
     for (int i = 0; i < atom_count; ++i)
         if (is_tested(atoms[i]) && atoms[i].type_index >= 0 && atoms[i].type_index < max_atom_types)
@@ -771,12 +776,14 @@ std::vector<int> way_back;
 
 // The atoms with bonds that changed or are bonded to one that did: the lengths of their bonds,
 // measured in the asymmetric unit, may differ.
-void find_relinked()
+[[gnu::noinline]] void find_relinked()
 {
+    relinked.clear();
+    if (!layout.bonded)
+        return;
     is_changed.assign(static_cast<std::size_t>(atom_count), 0);
     for (int m : changed)
         is_changed[m] = 1;
-    relinked.clear();
     is_relinked.assign(static_cast<std::size_t>(atom_count), 0);
     for (int i = 0; i < atom_count; ++i) {
         const atom_record& atom = atoms[i];
