@@ -898,6 +898,52 @@ bool image_changed_atoms()
     return true;
 }
 
+// Whether a coordinate lies in [0, 1), as one that is not a number is taken to.
+bool in_cell(double v)
+{
+    return !(v < 0 || v >= 1);
+}
+
+// wrap_atom_into_cell for an atom that has left the cell. Out of line, so that the look before it
+// takes no registers.
+[[gnu::noinline]] void wrap_points(int atom)
+{
+    atom_record& record = atoms[atom];
+    double* reference[3] = {&record.reference_x, &record.reference_y, &record.reference_z};
+    double* position[3] = {&record.x, &record.y, &record.z};
+    for (int a = 0; a < 3; ++a) {
+        double& r = *reference[a];
+        if (!in_cell(r)) {
+            double whole = std::floor(r);
+            r -= whole;
+            record.reference_translation[a] = static_cast<short>(record.reference_translation[a] + whole);
+        }
+        double& x = *position[a];
+        if (!in_cell(x)) {
+            double whole = std::floor(x);
+            x -= whole;
+            short shift = static_cast<short>(-whole);
+            for (int b = 0; b < record.bond_count; ++b) {
+                bond_entry& bond = record.bonds[b];
+                // A bond to the atom's own image keeps its translation when the atom moves.
+                if (bond.partner == atom)
+                    continue;
+                short old_translation[3] = {bond.translation[0], bond.translation[1], bond.translation[2]};
+                bond.translation[a] = static_cast<short>(bond.translation[a] + shift);
+                atom_record& partner = atoms[bond.partner];
+                for (int p = 0; p < partner.bond_count; ++p) {
+                    bond_entry& back = partner.bonds[p];
+                    if (back.partner == atom && back.translation[0] == -old_translation[0] &&
+                        back.translation[1] == -old_translation[1] && back.translation[2] == -old_translation[2]) {
+                        back.translation[a] = static_cast<short>(back.translation[a] - shift);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void expand_cell()
@@ -962,40 +1008,12 @@ void forget_cell_layout()
 
 void wrap_atom_into_cell(int atom)
 {
-    atom_record& record = atoms[atom];
-    double* reference[3] = {&record.reference_x, &record.reference_y, &record.reference_z};
-    double* position[3] = {&record.x, &record.y, &record.z};
-    for (int a = 0; a < 3; ++a) {
-        double& r = *reference[a];
-        if (r < 0 || r >= 1) {
-            double whole = std::floor(r);
-            r -= whole;
-            record.reference_translation[a] = static_cast<short>(record.reference_translation[a] + whole);
-        }
-        double& x = *position[a];
-        if (x < 0 || x >= 1) {
-            double whole = std::floor(x);
-            x -= whole;
-            short shift = static_cast<short>(-whole);
-            for (int b = 0; b < record.bond_count; ++b) {
-                bond_entry& bond = record.bonds[b];
-                // A bond to the atom's own image keeps its translation when the atom moves.
-                if (bond.partner == atom)
-                    continue;
-                short old_translation[3] = {bond.translation[0], bond.translation[1], bond.translation[2]};
-                bond.translation[a] = static_cast<short>(bond.translation[a] + shift);
-                atom_record& partner = atoms[bond.partner];
-                for (int p = 0; p < partner.bond_count; ++p) {
-                    bond_entry& back = partner.bonds[p];
-                    if (back.partner == atom && back.translation[0] == -old_translation[0] &&
-                        back.translation[1] == -old_translation[1] && back.translation[2] == -old_translation[2]) {
-                        back.translation[a] = static_cast<short>(back.translation[a] - shift);
-                        break;
-                    }
-                }
-            }
-        }
-    }
+    const atom_record& record = atoms[atom];
+    // A move takes few atoms out of the cell: the others are passed by on one look at both points.
+    if (in_cell(record.x) && in_cell(record.y) && in_cell(record.z) && in_cell(record.reference_x) &&
+        in_cell(record.reference_y) && in_cell(record.reference_z))
+        return;
+    wrap_points(atom);
 }
 
 int is_bonded_image(int i, int j, const int t[3], int sign)

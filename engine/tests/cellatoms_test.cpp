@@ -539,6 +539,11 @@ TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
     int lone = add_atom(-1.0, 0.5, 0.5);
     wrap_atom_into_cell(lone);
     EXPECT_EQ(atoms[lone].x, 0.0);
+    // A reference point alone outside the cell is brought in too.
+    atoms[lone].reference_z = 1.5;
+    wrap_atom_into_cell(lone);
+    EXPECT_EQ(atoms[lone].reference_z, 0.5);
+    EXPECT_EQ(atoms[lone].reference_translation[2], 1);
     const int t[3] = {1, 0, 0};
     expand_cell();
     EXPECT_EQ(is_bonded_image(image_table[b][0], image_table[a][0], t, 1), 1);
