@@ -18,9 +18,17 @@
 namespace {
 
 constexpr double duplicate_distance = 1e-4;
-// Points this near the origin, in each coordinate, have images whose rounding is known to be small
-// (stay_apart); an atom's coordinates lie in the cell but for moments.
+// Points this near the origin, in each coordinate, under operators whose factors and constants are
+// this small at most, have images of known bounds: well inside the range of an int, and with
+// rounding far below the duplicate distance (stay_apart). An atom's coordinates lie in the cell but
+// for moments, and the operators' factors are 0 or ±1 and their constants fractions.
 constexpr double near_point = 1024;
+constexpr double small_factor = 4;
+
+bool is_near(const std::array<double, 3>& point)
+{
+    return std::fabs(point[0]) <= near_point && std::fabs(point[1]) <= near_point && std::fabs(point[2]) <= near_point;
+}
 
 // floor(v) as an integer for |v| below 2^30, without the library call that std::floor is on
 // processors without SSE4.1, and without a branch: the sign of a coordinate is a coin toss.
@@ -280,6 +288,7 @@ struct affine_map {
 };
 std::vector<affine_map> affine_maps;  // per operator
 std::vector<std::array<pair_lanes, 2>> centring_lanes;  // per centring vector
+bool small_maps = false;  // every factor and constant of the maps and centrings is a small_factor at most
 
 void make_affine_maps()
 {
@@ -299,12 +308,25 @@ void make_affine_maps()
     for (int c = 0; c < centring_count; ++c)
         for (int a = 0; a < 3; ++a)
             centring_lanes[c][a / 2][a % 2] = centring_vectors[c][a];
+    auto small = [](const pair_lanes& lanes) {
+        return std::fabs(lanes[0]) <= small_factor && std::fabs(lanes[1]) <= small_factor;
+    };
+    small_maps =
+        std::all_of(affine_maps.begin(), affine_maps.end(),
+                    [&](const affine_map& map) {
+                        return small(map.t[0]) && small(map.t[1]) && std::all_of(&map.m[0][0], &map.m[0][0] + 6, small);
+                    }) &&
+        std::all_of(centring_lanes.begin(), centring_lanes.end(),
+                    [&](const std::array<pair_lanes, 2>& lanes) { return small(lanes[0]) && small(lanes[1]); });
 }
 
 // Sets image to the point's image under operator s and centring c brought into the cell, each lane as
 // bring_into_cell does: the whole cells are the floor's, and the lanes of tiny coordinates become 0
 // with no cells taken off. An image with a coordinate 2^30 or more from 0, or not a number, goes
-// through bring_into_cell itself. Inline, so that a loop over the images of a point loads the point once.
+// through bring_into_cell itself; none has one where the point is near and the maps small, which the
+// caller may tell once for all images of a point (bounded). Inline, so that a loop over the images of
+// a point loads the point once.
+template <bool bounded = false>
 [[gnu::always_inline]] inline void place_point(const std::array<double, 3>& point, int s, int c, image_point& image)
 {
     const affine_map& map = affine_maps[s];
@@ -316,7 +338,7 @@ void make_affine_maps()
         magnitude[h] = __builtin_bit_cast(pair_lanes, __builtin_bit_cast(pair_lane_bits, at[h]) & 0x7fffffffffffffffLL);
     }
     const pair_lane_bits small[2] = {magnitude[0] < 0x1p30, magnitude[1] < 0x1p30};
-    if (!(small[0][0] && small[0][1] && small[1][0])) {
+    if (!bounded && !(small[0][0] && small[0][1] && small[1][0])) {
         for (int a = 0; a < 3; ++a) {
             image.at[a] = at[a / 2][a % 2];
             image.whole[a] = bring_into_cell(image.at[a]);
@@ -585,18 +607,17 @@ bool same_symmetry()
 // a tiny coordinate by less than 1e-8.
 bool stay_apart(int s, int c, int s2, int c2)
 {
-    constexpr double small = 4;
     auto lane = [](const auto& lanes, int a) -> double { return lanes[a / 2][a % 2]; };
     for (int a = 0; a < 3; ++a) {
         const affine_map &one = affine_maps[s], &other = affine_maps[s2];
         bool same_products = true;
         for (int k = 0; k < 3; ++k)
-            same_products =
-                same_products && lane(one.m[k], a) == lane(other.m[k], a) && std::fabs(lane(one.m[k], a)) <= small;
+            same_products = same_products && lane(one.m[k], a) == lane(other.m[k], a) &&
+                            std::fabs(lane(one.m[k], a)) <= small_factor;
         const double constant = lane(one.t, a) + lane(centring_lanes[c], a);
         const double constant2 = lane(other.t, a) + lane(centring_lanes[c2], a);
         const double fraction = std::fabs(constant - constant2);
-        if (same_products && std::fabs(constant) <= small && std::fabs(constant2) <= small &&
+        if (same_products && std::fabs(constant) <= small_factor && std::fabs(constant2) <= small_factor &&
             std::fabs(fraction - std::round(fraction)) >= 2 * duplicate_distance)
             return true;
     }
@@ -654,10 +675,16 @@ void place_images(int m, int p, const std::array<double, 3>& point)
     std::vector<image_point>& places = layout.places[p][layout.current[m][p]];
     const int* images = image_table[m].data();
     const int count = image_count[m];
-    for (int n = 0; n < count; ++n) {
-        const int index = images[n];
-        place_point(point, layout.image_operator[index], layout.image_centring[index], places[index]);
-    }
+    auto place_all = [&]<bool bounded>() {
+        for (int n = 0; n < count; ++n) {
+            const int index = images[n];
+            place_point<bounded>(point, layout.image_operator[index], layout.image_centring[index], places[index]);
+        }
+    };
+    if (small_maps && is_near(point))
+        place_all.template operator()<true>();
+    else
+        place_all.template operator()<false>();
 }
 
 // Images atom m again in its own cell atoms. A point that stands where it was imaged keeps its
@@ -740,9 +767,7 @@ bool on_each_other(const atom_record& one, const atom_record& other)
         if (apart)
             return true;
         const atom_record& atom = atoms[m];
-        const bool near =
-            std::fabs(atom.x) <= near_point && std::fabs(atom.y) <= near_point && std::fabs(atom.z) <= near_point;
-        for (const auto [n, k] : near ? layout.meeting_slots : layout.all_slots)
+        for (const auto [n, k] : is_near({atom.x, atom.y, atom.z}) ? layout.meeting_slots : layout.all_slots)
             if (on_each_other(cell_atoms[images[n]], cell_atoms[images[k]]))
                 return false;
         apart = true;
