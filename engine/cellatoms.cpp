@@ -670,18 +670,21 @@ bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& o
 }
 
 // Sets the places of point p of atom m in its cell atoms to those of the point at its new place.
-void place_images(int m, int p, const std::array<double, 3>& point)
+// Out of line: within the update around it, its loop is compiled with fewer registers to spare.
+[[gnu::noinline]] void place_images(int m, int p, const std::array<double, 3>& point)
 {
     std::vector<image_point>& places = layout.places[p][layout.current[m][p]];
     const int* images = image_table[m].data();
     const int count = image_count[m];
+    // A copy that the places written cannot overlap, so that it is loaded once.
+    const std::array<double, 3> at = point;
     auto place_all = [&]<bool bounded>() {
         for (int n = 0; n < count; ++n) {
             const int index = images[n];
-            place_point<bounded>(point, layout.image_operator[index], layout.image_centring[index], places[index]);
+            place_point<bounded>(at, layout.image_operator[index], layout.image_centring[index], places[index]);
         }
     };
-    if (small_maps && is_near(point))
+    if (small_maps && is_near(at))
         place_all.template operator()<true>();
     else
         place_all.template operator()<false>();
