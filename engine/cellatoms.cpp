@@ -846,8 +846,8 @@ std::vector<char> repaired_back;  // per bond, as first_bond counts them: repair
 // Measures the relinked atoms' bonds and finds their ways back. A bond's way back measures the very
 // length the bond does, as long as that is a number: every step of the measure works on the bond's
 // own figures turned round, which round alike. A bond whose way back was measured first takes its
-// length.
-void measure_relinked_bonds()
+// length. Out of line, as is repair_relinked_bonds.
+[[gnu::noinline]] void measure_relinked_bonds()
 {
     relinked_lengths.resize(bond_lengths.size());
     way_back.resize(bond_lengths.size());
@@ -863,8 +863,9 @@ void measure_relinked_bonds()
 }
 
 // Repairs the bonds of the relinked atoms' images. Two bonds that are each other's way back, both
-// relinked, are repaired together when the first of them comes.
-void repair_relinked_bonds()
+// relinked, are repaired together when the first of them comes. Out of line, as measuring and
+// repairing take more registers than the update around them leaves.
+[[gnu::noinline]] void repair_relinked_bonds()
 {
     const bond_measure& measure = layout.measure;
     repaired_back.assign(bond_lengths.size(), 0);
