@@ -204,6 +204,9 @@ struct cell_layout {
     bond_measure measure{};  // of the cell, made at the start of the expansion
     std::vector<atom_record> imaged;  // each atom as imaged, its used bond slots included
     std::vector<short> image_operator, image_centring;  // per cell atom
+    // Per cell atom, its code (cell_atom_code) were no whole cells taken off: an image's code is this
+    // less the whole cells' part, so that writing it reads neither operator nor centring.
+    std::vector<int> code_base;
     // Each cell atom's places of its atom's two points, as imaged and before that: a point of an
     // atom that stays where it was imaged (the reference of a turned molecule), or goes back to
     // where it stood before (a rejected move taken back), finds its images' places there. The
@@ -384,10 +387,10 @@ struct image_parts {
 };
 constexpr image_parts whole_image = {true, {true, true}};
 
-// Writes the image of atom m made by operator s and centring c into cell atom index, at its places
-// as imaged: the parts given of the atom's fields and its points, not its bonds, which
-// link_image_bonds writes whole for every image of a bonded atom that is written.
-[[gnu::always_inline]] inline void write_image(int index, int m, int s, int c, const image_parts& parts)
+// Writes the image of atom m into cell atom index, at its places as imaged: the parts given of the
+// atom's fields and its points, not its bonds, which link_image_bonds writes whole for every image of
+// a bonded atom that is written.
+[[gnu::always_inline]] inline void write_image(int index, int m, const image_parts& parts)
 {
     atom_record& image = cell_atoms[index];
     if (parts.fields)
@@ -397,8 +400,8 @@ constexpr image_parts whole_image = {true, {true, true}};
         image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
         for (int a = 0; a < 3; ++a)
             image.cell_shift[a] = static_cast<short>(position.whole[a]);
-        cell_atom_code[index] = 100000 * (5 - position.whole[0]) + 10000 * (5 - position.whole[1]) +
-                                1000 * (5 - position.whole[2]) + 10 * (s + 1) + (c + 1);
+        cell_atom_code[index] =
+            layout.code_base[index] - 100000 * position.whole[0] - 10000 * position.whole[1] - 1000 * position.whole[2];
     }
     if (parts.fields || parts.points[reference_point]) {
         const image_point& reference = place_of(index, m, reference_point);
@@ -429,7 +432,8 @@ bool make_image(int m, int s, int c)
     cell_atom_parent[index] = m;
     layout.image_operator[index] = static_cast<short>(s);
     layout.image_centring[index] = static_cast<short>(c);
-    write_image(index, m, s, c, whole_image);
+    layout.code_base[index] = 555000 + 10 * (s + 1) + (c + 1);
+    write_image(index, m, whole_image);
     grid.insert(index, at);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
@@ -720,8 +724,7 @@ void image_again(int m)
             place_images(m, p, now[p]);
     for (int n = 0; n < image_count[m]; ++n) {
         const int index = image_table[m][n];
-        const int s = layout.image_operator[index], c = layout.image_centring[index];
-        write_image(index, m, s, c, parts);
+        write_image(index, m, parts);
         if (followed)
             grid.move(index, grid.spot_of(place_of(index, m, position_point).at));
     }
@@ -988,6 +991,7 @@ void expand_cell()
     measure_bonds();
     layout.image_operator.resize(cell_atoms.size());
     layout.image_centring.resize(cell_atoms.size());
+    layout.code_base.resize(cell_atoms.size());
     for (auto& buffers : layout.places)
         for (std::vector<image_point>& buffer : buffers)
             buffer.resize(cell_atoms.size());
