@@ -18,6 +18,17 @@
 namespace {
 
 constexpr double duplicate_distance = 1e-4;
+// Points this near the origin, in each coordinate, under operators whose factors and constants are
+// this small at most, have images of known bounds: well inside the range of an int, and with
+// rounding far below the duplicate distance (stay_apart). An atom's coordinates lie in the cell but
+// for moments, and the operators' factors are 0 or ±1 and their constants fractions.
+constexpr double near_point = 1024;
+constexpr double small_factor = 4;
+
+bool is_near(const std::array<double, 3>& point)
+{
+    return std::fabs(point[0]) <= near_point && std::fabs(point[1]) <= near_point && std::fabs(point[2]) <= near_point;
+}
 
 // floor(v) as an integer for |v| below 2^30, without the library call that std::floor is on
 // processors without SSE4.1, and without a branch: the sign of a coordinate is a coin toss.
@@ -189,11 +200,13 @@ struct cell_layout {
     int atom_count = 0, cell_atom_count = 0;
     const atom_record* cell_records = nullptr;
     short allow_special = 0;
-    std::vector<coordinate_row> operators;
-    std::vector<double> centrings;
+    std::uint64_t group_changes = 0;  // the operators and centring vectors imaged with
     bond_measure measure{};  // of the cell, made at the start of the expansion
     std::vector<atom_record> imaged;  // each atom as imaged, its used bond slots included
     std::vector<short> image_operator, image_centring;  // per cell atom
+    // Per cell atom, its code (cell_atom_code) were no whole cells taken off: an image's code is this
+    // less the whole cells' part, so that writing it reads neither operator nor centring.
+    std::vector<int> code_base;
     // Each cell atom's places of its atom's two points, as imaged and before that: a point of an
     // atom that stays where it was imaged (the reference of a turned molecule), or goes back to
     // where it stood before (a rejected move taken back), finds its images' places there. The
@@ -209,6 +222,12 @@ struct cell_layout {
     // that the duplicate test may drop an image of the type. Only such types are looked for in the
     // grid; the images of other types are not kept where they lie in it.
     std::array<bool, max_atom_types> tested_types{};
+    // Pairs of image slots (n, k), k < n: every pair, and those whose images may lie on each other
+    // while the point lies within near_point of the origin (meeting_slots).
+    std::vector<std::array<short, 2>> all_slots, meeting_slots;
+    // Some atom has a bond. The atoms that change keep their partners, so while none has one, no
+    // bond is ever linked again.
+    bool bonded = false;
 };
 cell_layout layout;
 std::vector<int> members;
@@ -272,6 +291,7 @@ struct affine_map {
 };
 std::vector<affine_map> affine_maps;  // per operator
 std::vector<std::array<pair_lanes, 2>> centring_lanes;  // per centring vector
+bool small_maps = false;  // every factor and constant of the maps and centrings is a small_factor at most
 
 void make_affine_maps()
 {
@@ -291,12 +311,25 @@ void make_affine_maps()
     for (int c = 0; c < centring_count; ++c)
         for (int a = 0; a < 3; ++a)
             centring_lanes[c][a / 2][a % 2] = centring_vectors[c][a];
+    auto small = [](const pair_lanes& lanes) {
+        return std::fabs(lanes[0]) <= small_factor && std::fabs(lanes[1]) <= small_factor;
+    };
+    small_maps =
+        std::all_of(affine_maps.begin(), affine_maps.end(),
+                    [&](const affine_map& map) {
+                        return small(map.t[0]) && small(map.t[1]) && std::all_of(&map.m[0][0], &map.m[0][0] + 6, small);
+                    }) &&
+        std::all_of(centring_lanes.begin(), centring_lanes.end(),
+                    [&](const std::array<pair_lanes, 2>& lanes) { return small(lanes[0]) && small(lanes[1]); });
 }
 
 // Sets image to the point's image under operator s and centring c brought into the cell, each lane as
 // bring_into_cell does: the whole cells are the floor's, and the lanes of tiny coordinates become 0
 // with no cells taken off. An image with a coordinate 2^30 or more from 0, or not a number, goes
-// through bring_into_cell itself. Inline, so that a loop over the images of a point loads the point once.
+// through bring_into_cell itself; none has one where the point is near and the maps small, which the
+// caller may tell once for all images of a point (bounded). Inline, so that a loop over the images of
+// a point loads the point once.
+template <bool bounded = false>
 [[gnu::always_inline]] inline void place_point(const std::array<double, 3>& point, int s, int c, image_point& image)
 {
     const affine_map& map = affine_maps[s];
@@ -308,7 +341,7 @@ void make_affine_maps()
         magnitude[h] = __builtin_bit_cast(pair_lanes, __builtin_bit_cast(pair_lane_bits, at[h]) & 0x7fffffffffffffffLL);
     }
     const pair_lane_bits small[2] = {magnitude[0] < 0x1p30, magnitude[1] < 0x1p30};
-    if (!(small[0][0] && small[0][1] && small[1][0])) {
+    if (!bounded && !(small[0][0] && small[0][1] && small[1][0])) {
         for (int a = 0; a < 3; ++a) {
             image.at[a] = at[a / 2][a % 2];
             image.whole[a] = bring_into_cell(image.at[a]);
@@ -354,10 +387,10 @@ struct image_parts {
 };
 constexpr image_parts whole_image = {true, {true, true}};
 
-// Writes the image of atom m made by operator s and centring c into cell atom index, at its places
-// as imaged: the parts given of the atom's fields and its points, not its bonds, which
-// link_image_bonds writes whole for every image of a bonded atom that is written.
-[[gnu::always_inline]] inline void write_image(int index, int m, int s, int c, const image_parts& parts)
+// Writes the image of atom m into cell atom index, at its places as imaged: the parts given of the
+// atom's fields and its points, not its bonds, which link_image_bonds writes whole for every image of
+// a bonded atom that is written.
+[[gnu::always_inline]] inline void write_image(int index, int m, const image_parts& parts)
 {
     atom_record& image = cell_atoms[index];
     if (parts.fields)
@@ -367,8 +400,8 @@ constexpr image_parts whole_image = {true, {true, true}};
         image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
         for (int a = 0; a < 3; ++a)
             image.cell_shift[a] = static_cast<short>(position.whole[a]);
-        cell_atom_code[index] = 100000 * (5 - position.whole[0]) + 10000 * (5 - position.whole[1]) +
-                                1000 * (5 - position.whole[2]) + 10 * (s + 1) + (c + 1);
+        cell_atom_code[index] =
+            layout.code_base[index] - 100000 * position.whole[0] - 10000 * position.whole[1] - 1000 * position.whole[2];
     }
     if (parts.fields || parts.points[reference_point]) {
         const image_point& reference = place_of(index, m, reference_point);
@@ -399,7 +432,8 @@ bool make_image(int m, int s, int c)
     cell_atom_parent[index] = m;
     layout.image_operator[index] = static_cast<short>(s);
     layout.image_centring[index] = static_cast<short>(c);
-    write_image(index, m, s, c, whole_image);
+    layout.code_base[index] = 555000 + 10 * (s + 1) + (c + 1);
+    write_image(index, m, whole_image);
     grid.insert(index, at);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
@@ -560,14 +594,54 @@ void repair_bond_pair(int i, int b, int j, int r, const bond_measure& measure)
     });
 }
 
+// The group is taken as changed whenever it was noted so, which costs a comparison of one count at
+// every step instead of the operators' bytes; a group written again as it was only expands the cell
+// once more.
 bool same_symmetry()
 {
-    return static_cast<int>(layout.operators.size()) == 3 * symmetry_operator_count &&
-           static_cast<int>(layout.centrings.size()) == 3 * centring_count &&
-           std::memcmp(layout.operators.data(), symmetry_operators, layout.operators.size() * sizeof(coordinate_row)) ==
-               0 &&
-           std::memcmp(layout.centrings.data(), centring_vectors, layout.centrings.size() * sizeof(double)) == 0 &&
+    return layout.group_changes == group_changes() &&
            std::memcmp(layout.measure.matrix, cell_matrix, sizeof layout.measure.matrix) == 0;
+}
+
+// Whether the images of operator s and centring c and of operator s2 and centring c2 lie apart along
+// some axis wherever the point lies within near_point of the origin. So they do along an axis whose
+// two rows take the same coordinate products and constants that differ by a fraction well away from
+// a whole number: the two sums then differ by that fraction up to their rounding, below 1e-10 for
+// the small factors required here, and bringing them into the cell takes off whole cells and moves
+// a tiny coordinate by less than 1e-8.
+bool stay_apart(int s, int c, int s2, int c2)
+{
+    auto lane = [](const auto& lanes, int a) -> double { return lanes[a / 2][a % 2]; };
+    for (int a = 0; a < 3; ++a) {
+        const affine_map &one = affine_maps[s], &other = affine_maps[s2];
+        bool same_products = true;
+        for (int k = 0; k < 3; ++k)
+            same_products = same_products && lane(one.m[k], a) == lane(other.m[k], a) &&
+                            std::fabs(lane(one.m[k], a)) <= small_factor;
+        const double constant = lane(one.t, a) + lane(centring_lanes[c], a);
+        const double constant2 = lane(other.t, a) + lane(centring_lanes[c2], a);
+        const double fraction = std::fabs(constant - constant2);
+        if (same_products && std::fabs(constant) <= small_factor && std::fabs(constant2) <= small_factor &&
+            std::fabs(fraction - std::round(fraction)) >= 2 * duplicate_distance)
+            return true;
+    }
+    return false;
+}
+
+// The pairs of image slots, the n-th image of every atom being made by the n-th operator and
+// centring in the expansion's order (as it is while every image is kept).
+void record_image_pairs()
+{
+    layout.all_slots.clear();
+    layout.meeting_slots.clear();
+    const int images = symmetry_operator_count * centring_count;
+    for (int n = 1; n < images; ++n)
+        for (int k = 0; k < n; ++k) {
+            const std::array<short, 2> pair = {static_cast<short>(n), static_cast<short>(k)};
+            layout.all_slots.push_back(pair);
+            if (!stay_apart(n / centring_count, n % centring_count, k / centring_count, k % centring_count))
+                layout.meeting_slots.push_back(pair);
+        }
 }
 
 void record_layout()
@@ -579,13 +653,15 @@ void record_layout()
     layout.cell_atom_count = cell_atom_count;
     layout.cell_records = cell_atoms.data();
     layout.allow_special = allow_molecules_on_special_pos;
-    layout.operators.assign(&symmetry_operators[0][0], &symmetry_operators[0][0] + 3 * symmetry_operator_count);
-    layout.centrings.assign(&centring_vectors[0][0], &centring_vectors[0][0] + 3 * centring_count);
+    layout.group_changes = group_changes();
     layout.imaged.resize(static_cast<std::size_t>(atom_count));
     for (int i = 0; i < atom_count; ++i)
         copy_atom_record(layout.imaged[i], atoms[i]);
     layout.earlier_points.resize(static_cast<std::size_t>(atom_count));
     layout.has_earlier.assign(static_cast<std::size_t>(atom_count), 0);
+    record_image_pairs();
+    layout.bonded = std::any_of(atoms.begin(), atoms.begin() + atom_count,
+                                [](const atom_record& atom) { return atom.bond_count > 0; });
     layout.tested_types.fill(false);
     for (int i = 0; i < atom_count; ++i)
         if (is_tested(atoms[i]) && atoms[i].type_index >= 0 && atoms[i].type_index < max_atom_types)
@@ -598,15 +674,24 @@ bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& o
 }
 
 // Sets the places of point p of atom m in its cell atoms to those of the point at its new place.
-void place_images(int m, int p, const std::array<double, 3>& point)
+// Out of line: within the update around it, its loop is compiled with fewer registers to spare.
+[[gnu::noinline]] void place_images(int m, int p, const std::array<double, 3>& point)
 {
     std::vector<image_point>& places = layout.places[p][layout.current[m][p]];
     const int* images = image_table[m].data();
     const int count = image_count[m];
-    for (int n = 0; n < count; ++n) {
-        const int index = images[n];
-        place_point(point, layout.image_operator[index], layout.image_centring[index], places[index]);
-    }
+    // A copy that the places written cannot overlap, so that it is loaded once.
+    const std::array<double, 3> at = point;
+    auto place_all = [&]<bool bounded>() {
+        for (int n = 0; n < count; ++n) {
+            const int index = images[n];
+            place_point<bounded>(at, layout.image_operator[index], layout.image_centring[index], places[index]);
+        }
+    };
+    if (small_maps && is_near(at))
+        place_all.template operator()<true>();
+    else
+        place_all.template operator()<false>();
 }
 
 // Images atom m again in its own cell atoms. A point that stands where it was imaged keeps its
@@ -639,8 +724,7 @@ void image_again(int m)
             place_images(m, p, now[p]);
     for (int n = 0; n < image_count[m]; ++n) {
         const int index = image_table[m][n];
-        const int s = layout.image_operator[index], c = layout.image_centring[index];
-        write_image(index, m, s, c, parts);
+        write_image(index, m, parts);
         if (followed)
             grid.move(index, grid.spot_of(place_of(index, m, position_point).at));
     }
@@ -676,12 +760,11 @@ bool on_each_other(const atom_record& one, const atom_record& other)
            std::fabs(one.z - other.z) <= duplicate_distance;
 }
 
-std::array<double, max_images> image_x;  // an atom's images' first coordinates, side by side
-
 // Whether atom m's images, imaged again, leave the whole expansion's duplicate test nothing to drop:
 // with molecules on special positions none lies on another image of the atom, without them none of a
 // type the test looks for lies on another image of its type. Images back at places where they were
-// found apart need no new look. Out of line, as its caller's loops run leaner without it.
+// found apart need no new look, nor pairs of images that cannot meet. Out of line, as its caller's
+// loops run leaner without it.
 [[gnu::noinline]] bool images_kept(int m)
 {
     const int* images = image_table[m].data();
@@ -689,13 +772,10 @@ std::array<double, max_images> image_x;  // an atom's images' first coordinates,
         bool& apart = layout.apart[m][layout.current[m][position_point]];
         if (apart)
             return true;
-        for (int n = 0; n < image_count[m]; ++n)
-            image_x[n] = cell_atoms[images[n]].x;
-        for (int n = 1; n < image_count[m]; ++n)
-            for (int k = 0; k < n; ++k)
-                if (std::fabs(image_x[n] - image_x[k]) <= duplicate_distance &&
-                    on_each_other(cell_atoms[images[n]], cell_atoms[images[k]]))
-                    return false;
+        const atom_record& atom = atoms[m];
+        for (const auto [n, k] : is_near({atom.x, atom.y, atom.z}) ? layout.meeting_slots : layout.all_slots)
+            if (on_each_other(cell_atoms[images[n]], cell_atoms[images[k]]))
+                return false;
         apart = true;
         return true;
     }
@@ -727,12 +807,14 @@ std::vector<int> way_back;
 
 // The atoms with bonds that changed or are bonded to one that did: the lengths of their bonds,
 // measured in the asymmetric unit, may differ.
-void find_relinked()
+[[gnu::noinline]] void find_relinked()
 {
+    relinked.clear();
+    if (!layout.bonded)
+        return;
     is_changed.assign(static_cast<std::size_t>(atom_count), 0);
     for (int m : changed)
         is_changed[m] = 1;
-    relinked.clear();
     is_relinked.assign(static_cast<std::size_t>(atom_count), 0);
     for (int i = 0; i < atom_count; ++i) {
         const atom_record& atom = atoms[i];
@@ -767,8 +849,8 @@ std::vector<char> repaired_back;  // per bond, as first_bond counts them: repair
 // Measures the relinked atoms' bonds and finds their ways back. A bond's way back measures the very
 // length the bond does, as long as that is a number: every step of the measure works on the bond's
 // own figures turned round, which round alike. A bond whose way back was measured first takes its
-// length.
-void measure_relinked_bonds()
+// length. Out of line, as is repair_relinked_bonds.
+[[gnu::noinline]] void measure_relinked_bonds()
 {
     relinked_lengths.resize(bond_lengths.size());
     way_back.resize(bond_lengths.size());
@@ -784,8 +866,9 @@ void measure_relinked_bonds()
 }
 
 // Repairs the bonds of the relinked atoms' images. Two bonds that are each other's way back, both
-// relinked, are repaired together when the first of them comes.
-void repair_relinked_bonds()
+// relinked, are repaired together when the first of them comes. Out of line, as measuring and
+// repairing take more registers than the update around them leaves.
+[[gnu::noinline]] void repair_relinked_bonds()
 {
     const bond_measure& measure = layout.measure;
     repaired_back.assign(bond_lengths.size(), 0);
@@ -847,6 +930,52 @@ bool image_changed_atoms()
     return true;
 }
 
+// Whether a coordinate lies in [0, 1), as one that is not a number is taken to.
+bool in_cell(double v)
+{
+    return !(v < 0 || v >= 1);
+}
+
+// wrap_atom_into_cell for an atom that has left the cell. Out of line, so that the look before it
+// takes no registers.
+[[gnu::noinline]] void wrap_points(int atom)
+{
+    atom_record& record = atoms[atom];
+    double* reference[3] = {&record.reference_x, &record.reference_y, &record.reference_z};
+    double* position[3] = {&record.x, &record.y, &record.z};
+    for (int a = 0; a < 3; ++a) {
+        double& r = *reference[a];
+        if (!in_cell(r)) {
+            double whole = std::floor(r);
+            r -= whole;
+            record.reference_translation[a] = static_cast<short>(record.reference_translation[a] + whole);
+        }
+        double& x = *position[a];
+        if (!in_cell(x)) {
+            double whole = std::floor(x);
+            x -= whole;
+            short shift = static_cast<short>(-whole);
+            for (int b = 0; b < record.bond_count; ++b) {
+                bond_entry& bond = record.bonds[b];
+                // A bond to the atom's own image keeps its translation when the atom moves.
+                if (bond.partner == atom)
+                    continue;
+                short old_translation[3] = {bond.translation[0], bond.translation[1], bond.translation[2]};
+                bond.translation[a] = static_cast<short>(bond.translation[a] + shift);
+                atom_record& partner = atoms[bond.partner];
+                for (int p = 0; p < partner.bond_count; ++p) {
+                    bond_entry& back = partner.bonds[p];
+                    if (back.partner == atom && back.translation[0] == -old_translation[0] &&
+                        back.translation[1] == -old_translation[1] && back.translation[2] == -old_translation[2]) {
+                        back.translation[a] = static_cast<short>(back.translation[a] - shift);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void expand_cell()
@@ -862,6 +991,7 @@ void expand_cell()
     measure_bonds();
     layout.image_operator.resize(cell_atoms.size());
     layout.image_centring.resize(cell_atoms.size());
+    layout.code_base.resize(cell_atoms.size());
     for (auto& buffers : layout.places)
         for (std::vector<image_point>& buffer : buffers)
             buffer.resize(cell_atoms.size());
@@ -911,40 +1041,12 @@ void forget_cell_layout()
 
 void wrap_atom_into_cell(int atom)
 {
-    atom_record& record = atoms[atom];
-    double* reference[3] = {&record.reference_x, &record.reference_y, &record.reference_z};
-    double* position[3] = {&record.x, &record.y, &record.z};
-    for (int a = 0; a < 3; ++a) {
-        double& r = *reference[a];
-        if (r < 0 || r >= 1) {
-            double whole = std::floor(r);
-            r -= whole;
-            record.reference_translation[a] = static_cast<short>(record.reference_translation[a] + whole);
-        }
-        double& x = *position[a];
-        if (x < 0 || x >= 1) {
-            double whole = std::floor(x);
-            x -= whole;
-            short shift = static_cast<short>(-whole);
-            for (int b = 0; b < record.bond_count; ++b) {
-                bond_entry& bond = record.bonds[b];
-                // A bond to the atom's own image keeps its translation when the atom moves.
-                if (bond.partner == atom)
-                    continue;
-                short old_translation[3] = {bond.translation[0], bond.translation[1], bond.translation[2]};
-                bond.translation[a] = static_cast<short>(bond.translation[a] + shift);
-                atom_record& partner = atoms[bond.partner];
-                for (int p = 0; p < partner.bond_count; ++p) {
-                    bond_entry& back = partner.bonds[p];
-                    if (back.partner == atom && back.translation[0] == -old_translation[0] &&
-                        back.translation[1] == -old_translation[1] && back.translation[2] == -old_translation[2]) {
-                        back.translation[a] = static_cast<short>(back.translation[a] - shift);
-                        break;
-                    }
-                }
-            }
-        }
-    }
+    const atom_record& record = atoms[atom];
+    // A move takes few atoms out of the cell: the others are passed by on one look at both points.
+    if (in_cell(record.x) && in_cell(record.y) && in_cell(record.z) && in_cell(record.reference_x) &&
+        in_cell(record.reference_y) && in_cell(record.reference_z))
+        return;
+    wrap_points(atom);
 }
 
 int is_bonded_image(int i, int j, const int t[3], int sign)

@@ -40,14 +40,19 @@ double cell_volume(double a, double b, double c, double alpha, double beta, doub
 double cell_distance(const double p[3], const double q[3], const short t[3]);
 // cell_distance in the cell of the matrix given (a copy of cell_matrix), inlined where many
 // distances are measured in one cell: the bonds of every image at every step.
+// The first two Cartesian coordinates are worked out side by side in two lanes, each lane taking the
+// very steps of its coordinate's own sum.
 [[gnu::always_inline]] inline double distance_in(const double (&matrix)[3][3], const double p[3], const double q[3],
                                                  const short t[3])
 {
+    using pair = double __attribute__((vector_size(16)));
     const double difference[3] = {p[0] - q[0] - t[0], p[1] - q[1] - t[1], p[2] - q[2] - t[2]};
-    double cartesian[3];
-    for (int i = 0; i < 3; ++i)
-        cartesian[i] = matrix[i][0] * difference[0] + matrix[i][1] * difference[1] + matrix[i][2] * difference[2];
-    return std::sqrt(cartesian[0] * cartesian[0] + cartesian[1] * cartesian[1] + cartesian[2] * cartesian[2]);
+    const pair first_two =
+        (pair{matrix[0][0], matrix[1][0]} * difference[0] + pair{matrix[0][1], matrix[1][1]} * difference[1]) +
+        pair{matrix[0][2], matrix[1][2]} * difference[2];
+    const double third = matrix[2][0] * difference[0] + matrix[2][1] * difference[1] + matrix[2][2] * difference[2];
+    const pair squares = first_two * first_two;
+    return std::sqrt(squares[0] + squares[1] + third * third);
 }
 // The distances between neighbouring lattice planes (100), (010) and (001) of the cell: a vector
 // whose fractional coordinate along axis k is u is at least |u| x spacing[k] long. 0 for an axis

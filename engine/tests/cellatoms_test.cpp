@@ -296,6 +296,30 @@ TEST_F(CellAtomsTest, UpdateLooksAgainAtAnAtomsImagesInNewPlaces)
     expect_cell_of_a_whole_expansion();
 }
 
+// In P n m a most pairs of an atom's eight images lie half a cell apart along some axis wherever the
+// atom is, and are not compared; the others meet on the mirror planes and the centres, where the
+// update must still find them.
+TEST_F(CellAtomsTest, UpdateLooksForImagesOnEachOtherWhereTheyCanMeet)
+{
+    write_space_group("pnma.sdt", "6200 (P n m a)", 'P',
+                      {"x, y, z", "0.5-x, -y, 0.5+z", "-x, 0.5+y, -z", "0.5+x, 0.5-y, 0.5-z", "-x, -y, -z",
+                       "0.5+x, y, 0.5-z", "x, 0.5-y, z", "0.5-x, 0.5+y, 0.5+z"},
+                      {"8d 1 x, y, z"});
+    load_space_group("pnma");
+    add_atom(0.19, 0.23, 0.67);
+    int atom = add_atom(0.07, 0.31, 0.18);
+    expand_cell();
+    ASSERT_EQ(cell_atom_count, 16);
+    expect_updates_as_whole_expansions({
+        {"to another general position", atom, 0.41, 0.13, 0.62},
+        {"onto a mirror plane", atom, 0.41, 0.25, 0.62},
+        {"off it", atom, 0.41, 0.27, 0.62},
+        {"onto a centre", atom, 0.5, 0.5, 0.5},
+        {"onto an image of the other atom", atom, 0.81, 0.73, 0.33},
+        {"to the first general position", atom, 0.07, 0.31, 0.18},
+    });
+}
+
 // A move writes again only the points of the atom's images where its other fields are as imaged (an
 // inverted image takes a cell off where the atom leaves y = 0); a field that changed, alone or with a
 // point, reaches every image.
@@ -482,6 +506,19 @@ TEST_F(CellAtomsTest, UpdateAfterTheCellChanged)
     expect_updates_as_whole_expansions({{"a bonded atom across the side", b, 1.04, 0.45, 0.3}});
 }
 
+// Another group between two updates, noted as the loaders note it: every image is made with the
+// new operators.
+TEST_F(CellAtomsTest, UpdateAfterTheGroupChanged)
+{
+    load_space_group("p-1");
+    add_atom(0.9, 0.8, 0.7);
+    int atom = add_atom(0.1, 0.2, 0.3);
+    expand_cell();
+    symmetry_operators[1][0] = coordinate_row{-1, -1, 1, 0.5};  // 1/2 - x
+    note_group_changes();
+    expect_updates_as_whole_expansions({{"a free atom", atom, 0.3, 0.4, 0.5}});
+}
+
 TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
 {
     int a = add_atom(1.0, 0.5, 0.5);
@@ -502,6 +539,11 @@ TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
     int lone = add_atom(-1.0, 0.5, 0.5);
     wrap_atom_into_cell(lone);
     EXPECT_EQ(atoms[lone].x, 0.0);
+    // A reference point alone outside the cell is brought in too.
+    atoms[lone].reference_z = 1.5;
+    wrap_atom_into_cell(lone);
+    EXPECT_EQ(atoms[lone].reference_z, 0.5);
+    EXPECT_EQ(atoms[lone].reference_translation[2], 1);
     const int t[3] = {1, 0, 0};
     expand_cell();
     EXPECT_EQ(is_bonded_image(image_table[b][0], image_table[a][0], t, 1), 1);
