@@ -521,10 +521,6 @@ void add_units(const std::vector<atom_record>& records, double sign, int first, 
     });
 }
 
-// A full sum takes a thread for each this many unit-reflection terms, so that one below twice as
-// many stays on one thread: starting threads for each sum costs more than smaller sums gain.
-constexpr double terms_per_thread = 1 << 20;
-
 // The whole cell's parts over [first, last]: the units are planned in order, atom by atom, then the
 // reflections are shared out in contiguous ranges, each summing every unit in the planned order,
 // so a reflection's sum is the same whatever the number of threads. Groupable: as images_groupable
@@ -557,7 +553,8 @@ void sum_whole_cell(int first, int last, bool groupable)
         }
     };
     const int count = last - first + 1;
-    for_ranges(first, count, threads_for(static_cast<double>(plan.size()) * count, terms_per_thread, count), sum_range);
+    for_ranges(first, count, threads_for(static_cast<double>(plan.size()) * count, whole_cell_terms_per_thread, count),
+               sum_range);
 }
 
 // The precession correction d / (g sqrt(1 - (g / limit)²)); 0 where it has no value.

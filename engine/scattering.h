@@ -41,6 +41,12 @@ void compute_scattering_factors();
 // images the changed cell atoms list.
 constexpr int several_atoms_moved = -2;
 
+// A sum over the whole cell takes a thread for each this many unit-reflection terms (a unit being
+// an atom whose images are summed at once, or one image), so that one below twice as many stays on
+// one thread: each thread is started for the sum and prepares every unit again for its
+// reflections, which costs more than smaller sums gain.
+constexpr double whole_cell_terms_per_thread = 1 << 20;
+
 // The calculated value of every reflection in the selected range and the intensity sums. atom -1
 // with recompute 1 sums over the whole cell; an atom index or several_atoms_moved with recompute 1
 // updates the stored parts from the changed images; recompute 0 reuses the stored parts.

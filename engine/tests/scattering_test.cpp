@@ -215,7 +215,9 @@ TEST_F(ScatteringTest, TemperatureFactorRowsHoldTheirOwnValues)
 // bits on one thread as on several.
 TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
 {
-    auto parts_with = [](int threads) {
+    // Enough atoms (each a unit: its images summed at once) for more than four threads' terms.
+    int atoms = 0;
+    auto parts_with = [&atoms](int threads) {
         reset_state();
         engine_threads = threads;
         write_space_group("p-1.sdt", "2 (P -1)", 'P', {"x, y, z", "-x, -y, -z"}, {"2i 1 x, y, z"});
@@ -225,7 +227,9 @@ TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
         first_reflection = 0;
         last_reflection = static_cast<int>(reflections.size()) - 1;
         load_space_group("p-1");
-        for (int i = 0; i < 200; ++i)
+        if (atoms == 0)
+            atoms = static_cast<int>(4 * whole_cell_terms_per_thread / static_cast<double>(reflections.size())) + 20;
+        for (int i = 0; i < atoms; ++i)
             new_atoms(i % 3 == 0 ? 6 : oxygen, 0, 1, 0, 0.0123 * i, 0.0071 * i + 0.3, 0.0191 * i + 0.1, 0);
         expand_cell();
         calc_structure_factors(-1, 1);
@@ -235,9 +239,7 @@ TEST_F(ScatteringTest, WholeCellSumsDoNotDependOnTheThreadCount)
         return parts;
     };
     const std::vector<double> one = parts_with(1);
-    // 200 units (each atom's images summed at once) by the reflections: enough terms for more than
-    // four threads.
-    ASSERT_GT(one.size() / 3 * 200, std::size_t{4} << 17);
+    ASSERT_GT(static_cast<double>(one.size() / 3) * atoms, 4 * whole_cell_terms_per_thread);
     for (int threads : {2, 3, 4, 7}) {
         const std::vector<double> shared = parts_with(threads);
         ASSERT_EQ(shared.size(), one.size());
