@@ -3,6 +3,7 @@
 #include "metric.h"
 #include "model.h"
 #include "parameters.h"
+#include "processorfeatures.h"
 #include "spacegroup.h"
 
 #include <algorithm>
@@ -673,6 +674,45 @@ bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& o
     return std::memcmp(one.data(), other.data(), sizeof one) == 0;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// place_point<true> for the images given of a point, the three coordinates and the spare lane side by
+// side in the four lanes of one register: the maps' and centrings' pairs of lanes lie next to each
+// other, and each lane takes the very steps it takes in place_point.
+__attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double, 3>& point, const int* images,
+                                                        int count, image_point* places)
+{
+    using lanes = double __attribute__((vector_size(32)));
+    using lane_bits = std::int64_t __attribute__((vector_size(32)));
+    using lane_cells = int __attribute__((vector_size(16)));
+    const lanes one = {1, 1, 1, 1};
+    for (int n = 0; n < count; ++n) {
+        const int index = images[n];
+        const affine_map& map = affine_maps[layout.image_operator[index]];
+        lanes t, m0, m1, m2, centring;
+        std::memcpy(&t, map.t, sizeof t);
+        std::memcpy(&m0, map.m[0], sizeof m0);
+        std::memcpy(&m1, map.m[1], sizeof m1);
+        std::memcpy(&m2, map.m[2], sizeof m2);
+        std::memcpy(&centring, centring_lanes[layout.image_centring[index]].data(), sizeof centring);
+        lanes at = ((t + m0 * point[0]) + m1 * point[1]) + m2 * point[2];
+        at += centring;
+        const lanes magnitude = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, at) & 0x7fffffffffffffffLL);
+        const lane_bits kept = ~(magnitude < 1e-8);
+        const lanes truncated = __builtin_convertvector(__builtin_convertvector(at, lane_cells), lanes);
+        const lanes floor =
+            truncated - __builtin_bit_cast(lanes, (truncated > at) & __builtin_bit_cast(lane_bits, one));
+        const lanes whole = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, floor) & kept);
+        const lanes inside = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, at - whole) & kept);
+        const lane_cells cells = __builtin_convertvector(whole, lane_cells);
+        image_point& image = places[index];
+        for (int a = 0; a < 3; ++a) {
+            image.at[a] = inside[a];
+            image.whole[a] = cells[a];
+        }
+    }
+}
+#endif
+
 // Sets the places of point p of atom m in its cell atoms to those of the point at its new place.
 // Out of line: within the update around it, its loop is compiled with fewer registers to spare.
 [[gnu::noinline]] void place_images(int m, int p, const std::array<double, 3>& point)
@@ -688,10 +728,17 @@ bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& o
             place_point<bounded>(at, layout.image_operator[index], layout.image_centring[index], places[index]);
         }
     };
-    if (small_maps && is_near(at))
-        place_all.template operator()<true>();
-    else
+    if (!(small_maps && is_near(at))) {
         place_all.template operator()<false>();
+        return;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2()) {
+        place_bounded_avx2(at, images, count, places.data());
+        return;
+    }
+#endif
+    place_all.template operator()<true>();
 }
 
 // Images atom m again in its own cell atoms. A point that stands where it was imaged keeps its

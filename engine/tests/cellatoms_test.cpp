@@ -230,6 +230,7 @@ TEST_F(CellAtomsTest, UpdateGivesTheCellOfAWholeExpansion)
         {3, 0.98, 0.45, 0.3, 0},  // and the atom after it
         {4, 0.9, 0.8, 0.7, 0},  // onto an inverted image of atom 2
         {4, 0.5, 0.5, 0.6, 0},  // off it: every image is kept again
+        {1, 1e-10, 0.75, 0.55, 0},  // a free atom so near a side that its images lie on it
         {1, 0.95, 0.75, 0.55, 0},  // then a free atom again
     };
     register_atom_type(8, 0, 1);
