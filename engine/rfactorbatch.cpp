@@ -459,8 +459,14 @@ bool rfactor_batch::take_intensities(double b)
     for (const kept_evaluation* kept : {&first_kept_, &latest_kept_})
         for (int k = 0; k < kept->count; ++k)
             if (std::bit_cast<std::uint64_t>(kept->values[k]) == std::bit_cast<std::uint64_t>(b)) {
-                for (int i = 0; i < count_; ++i)
-                    reflections[first_ + i].i_calc = kept->sums[static_cast<std::size_t>(i) * lanes + k];
+                // Unrolled: the loop's own counting and tests took as many instructions as the
+                // copy, a load and a store a reflection.
+                const double* sums = kept->sums.data() + k;
+                reflection_record* records = reflections.data() + first_;
+                const int count = count_;
+#pragma GCC unroll 4
+                for (int i = 0; i < count; ++i)
+                    records[i].i_calc = sums[static_cast<std::size_t>(i) * lanes];
                 calc_intensity_sum = kept->totals[k];
                 return true;
             }
