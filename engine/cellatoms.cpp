@@ -31,6 +31,34 @@ bool is_near(const std::array<double, 3>& point)
     return std::fabs(point[0]) <= near_point && std::fabs(point[1]) <= near_point && std::fabs(point[2]) <= near_point;
 }
 
+// Whether the size bytes at one and other are the same, as memcmp tells it: inline, by blocks of 16
+// bytes or fewer whose differences are gathered without a branch. The update compares every atom
+// with its record as imaged at every step, where a call of memcmp each cost more than the bytes.
+template <std::size_t size>
+[[gnu::always_inline]] inline bool same_bytes(const void* one, const void* other)
+{
+    static_assert(size % sizeof(std::uint64_t) == 0, "whole words");
+    using block = std::uint64_t __attribute__((vector_size(16)));
+    const auto* a = static_cast<const unsigned char*>(one);
+    const auto* b = static_cast<const unsigned char*>(other);
+    block difference = {0, 0};
+    std::size_t at = 0;
+    for (; at + sizeof(block) <= size; at += sizeof(block)) {
+        block x, y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        difference |= x ^ y;
+    }
+    std::uint64_t rest = 0;
+    for (; at < size; at += sizeof rest) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        rest |= x ^ y;
+    }
+    return (difference[0] | difference[1] | rest) == 0;
+}
+
 // floor(v) as an integer for |v| below 2^30, without the library call that std::floor is on
 // processors without SSE4.1, and without a branch: the sign of a coordinate is a coin toss.
 [[gnu::always_inline]] inline int floor_to_int(double v)
@@ -601,7 +629,7 @@ void repair_bond_pair(int i, int b, int j, int r, const bond_measure& measure)
 bool same_symmetry()
 {
     return layout.group_changes == group_changes() &&
-           std::memcmp(layout.measure.matrix, cell_matrix, sizeof layout.measure.matrix) == 0;
+           same_bytes<sizeof layout.measure.matrix>(layout.measure.matrix, cell_matrix);
 }
 
 // Whether the images of operator s and centring c and of operator s2 and centring c2 lie apart along
@@ -671,7 +699,7 @@ void record_layout()
 
 bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& other)
 {
-    return std::memcmp(one.data(), other.data(), sizeof one) == 0;
+    return same_bytes<sizeof one>(one.data(), other.data());
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -764,7 +792,7 @@ void image_again(int m)
     if (sources[position_point] == new_place)
         layout.apart[m][layout.current[m][position_point]] = false;
     const bool followed = grid_follows(atoms[m].type_index);
-    const image_parts parts = {std::memcmp(&atoms[m], &layout.imaged[m], offsetof(atom_record, x)) != 0,
+    const image_parts parts = {!same_bytes<offsetof(atom_record, x)>(&atoms[m], &layout.imaged[m]),
                                {sources[position_point] != kept_place, sources[reference_point] != kept_place}};
     for (int p : {position_point, reference_point})
         if (sources[p] == new_place)
@@ -837,11 +865,16 @@ bool on_each_other(const atom_record& one, const atom_record& other)
     return true;
 }
 
-// Whether the atom is as it was imaged: its fields (the bond count among them) and its bonds.
+// Whether the atom is as it was imaged: its fields (the bond count among them) and its bonds. The
+// points come first, which is where an atom that changed mostly differs.
 bool as_imaged(int atom)
 {
+    constexpr std::size_t points = offsetof(atom_record, x);
     const atom_record& imaged = layout.imaged[atom];
-    return std::memcmp(&imaged, &atoms[atom], offsetof(atom_record, bonds)) == 0 && same_bonds(imaged, atoms[atom]);
+    const auto* one = reinterpret_cast<const unsigned char*>(&imaged);
+    const auto* other = reinterpret_cast<const unsigned char*>(&atoms[atom]);
+    return same_bytes<offsetof(atom_record, bonds) - points>(one + points, other + points) &&
+           same_bytes<points>(one, other) && same_bonds(imaged, atoms[atom]);
 }
 
 std::vector<int> changed;
