@@ -409,34 +409,50 @@ image_point& place_of(int index, int m, int p)
     return layout.places[p][layout.current[m][p]][index];
 }
 
-// What of an image is written again.
-struct image_parts {
-    bool fields;  // the atom's fields besides its two points
-    bool points[2];  // by atom_point
-};
-constexpr image_parts whole_image = {true, {true, true}};
+// Writes a place of the position into the image in cell atom index: its coordinates, the whole
+// cells taken off and the code they make.
+[[gnu::always_inline]] inline void write_position(atom_record& image, int index, const image_point& position)
+{
+    image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
+    for (int a = 0; a < 3; ++a)
+        image.cell_shift[a] = static_cast<short>(position.whole[a]);
+    cell_atom_code[index] =
+        layout.code_base[index] - 100000 * position.whole[0] - 10000 * position.whole[1] - 1000 * position.whole[2];
+}
 
-// Writes the image of atom m into cell atom index, at its places as imaged: the parts given of the
-// atom's fields and its points, not its bonds, which link_image_bonds writes whole for every image of
-// a bonded atom that is written.
-[[gnu::always_inline]] inline void write_image(int index, int m, const image_parts& parts)
+[[gnu::always_inline]] inline void write_reference(atom_record& image, const image_point& reference)
+{
+    image.reference_x = reference.at[0], image.reference_y = reference.at[1], image.reference_z = reference.at[2];
+    for (int a = 0; a < 3; ++a)
+        image.reference_translation[a] = static_cast<short>(reference.whole[a]);
+}
+
+// Writes the image of atom m into cell atom index, at its places as imaged: the atom's fields and
+// its points, not its bonds, which link_image_bonds writes whole for every image of a bonded atom
+// that is written.
+void write_image(int index, int m)
 {
     atom_record& image = cell_atoms[index];
-    if (parts.fields)
-        std::memcpy(static_cast<void*>(&image), &atoms[m], offsetof(atom_record, bonds));
-    if (parts.fields || parts.points[position_point]) {
-        const image_point& position = place_of(index, m, position_point);
-        image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
-        for (int a = 0; a < 3; ++a)
-            image.cell_shift[a] = static_cast<short>(position.whole[a]);
-        cell_atom_code[index] =
-            layout.code_base[index] - 100000 * position.whole[0] - 10000 * position.whole[1] - 1000 * position.whole[2];
-    }
-    if (parts.fields || parts.points[reference_point]) {
-        const image_point& reference = place_of(index, m, reference_point);
-        image.reference_x = reference.at[0], image.reference_y = reference.at[1], image.reference_z = reference.at[2];
-        for (int a = 0; a < 3; ++a)
-            image.reference_translation[a] = static_cast<short>(reference.whole[a]);
+    std::memcpy(static_cast<void*>(&image), &atoms[m], offsetof(atom_record, bonds));
+    write_position(image, index, place_of(index, m, position_point));
+    write_reference(image, place_of(index, m, reference_point));
+}
+
+// Writes point p of atom m's images alone, at its places as imaged, as after a move that changed
+// nothing else of the atom: the places found once for all images, each image written without a
+// look at what else it takes.
+template <int p>
+void write_points(int m)
+{
+    const image_point* places = layout.places[p][layout.current[m][p]].data();
+    const int* images = image_table[m].data();
+    const int count = image_count[m];
+    for (int n = 0; n < count; ++n) {
+        const int index = images[n];
+        if constexpr (p == position_point)
+            write_position(cell_atoms[index], index, places[index]);
+        else
+            write_reference(cell_atoms[index], places[index]);
     }
 }
 
@@ -462,7 +478,7 @@ bool make_image(int m, int s, int c)
     layout.image_operator[index] = static_cast<short>(s);
     layout.image_centring[index] = static_cast<short>(c);
     layout.code_base[index] = 555000 + 10 * (s + 1) + (c + 1);
-    write_image(index, m, whole_image);
+    write_image(index, m);
     grid.insert(index, at);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
@@ -791,18 +807,22 @@ void image_again(int m)
             layout.current[m][p] ^= 1;
     if (sources[position_point] == new_place)
         layout.apart[m][layout.current[m][position_point]] = false;
-    const bool followed = grid_follows(atoms[m].type_index);
-    const image_parts parts = {!same_bytes<offsetof(atom_record, x)>(&atoms[m], &layout.imaged[m]),
-                               {sources[position_point] != kept_place, sources[reference_point] != kept_place}};
     for (int p : {position_point, reference_point})
         if (sources[p] == new_place)
             place_images(m, p, now[p]);
-    for (int n = 0; n < image_count[m]; ++n) {
-        const int index = image_table[m][n];
-        write_image(index, m, parts);
-        if (followed)
-            grid.move(index, grid.spot_of(place_of(index, m, position_point).at));
+    const int* images = image_table[m].data();
+    if (!same_bytes<offsetof(atom_record, x)>(&atoms[m], &layout.imaged[m])) {
+        for (int n = 0; n < image_count[m]; ++n)
+            write_image(images[n], m);
+    } else {
+        if (sources[position_point] != kept_place)
+            write_points<position_point>(m);
+        if (sources[reference_point] != kept_place)
+            write_points<reference_point>(m);
     }
+    if (grid_follows(atoms[m].type_index))
+        for (int n = 0; n < image_count[m]; ++n)
+            grid.move(images[n], grid.spot_of(place_of(images[n], m, position_point).at));
 }
 
 bool same_bonds(const atom_record& one, const atom_record& other)
