@@ -6,6 +6,10 @@
 #include "processorfeatures.h"
 #include "spacegroup.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -203,6 +207,7 @@ atom_points points_of(const atom_record& atom)
 struct image_point {
     double at[3];
     int whole[3];
+    int spare = 0;  // the fourth lane of the whole cells, so that a register of four stores them at once
 };
 using image_place = std::array<image_point, 2>;  // by atom_point
 
@@ -320,6 +325,14 @@ struct affine_map {
 };
 std::vector<affine_map> affine_maps;  // per operator
 std::vector<std::array<pair_lanes, 2>> centring_lanes;  // per centring vector
+// The map and centring of each image slot, the n-th image of an atom being made by the n-th operator
+// and centring in the expansion's order, side by side: while every image is kept, placing an atom's
+// images goes through them in order instead of looking up each image's operator and centring.
+struct slot_map {
+    affine_map map;
+    std::array<pair_lanes, 2> centring;
+};
+std::vector<slot_map> slot_maps;
 bool small_maps = false;  // every factor and constant of the maps and centrings is a small_factor at most
 
 void make_affine_maps()
@@ -340,6 +353,10 @@ void make_affine_maps()
     for (int c = 0; c < centring_count; ++c)
         for (int a = 0; a < 3; ++a)
             centring_lanes[c][a / 2][a % 2] = centring_vectors[c][a];
+    slot_maps.clear();
+    for (int s = 0; s < symmetry_operator_count; ++s)
+        for (int c = 0; c < centring_count; ++c)
+            slot_maps.push_back({affine_maps[s], centring_lanes[c]});
     auto small = [](const pair_lanes& lanes) {
         return std::fabs(lanes[0]) <= small_factor && std::fabs(lanes[1]) <= small_factor;
     };
@@ -719,40 +736,39 @@ bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& o
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// place_point<true> for the images given of a point, the three coordinates and the spare lane side by
-// side in the four lanes of one register: the maps' and centrings' pairs of lanes lie next to each
-// other, and each lane takes the very steps it takes in place_point.
-__attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double, 3>& point, const int* images,
-                                                        int count, image_point* places)
+// place_point<true> for the images of an atom whose images are all kept (slot n for its n-th image),
+// the three coordinates and the spare lane side by side in the four lanes of one register: the maps'
+// and centrings' pairs of lanes lie next to each other, and each lane takes the very sums it takes in
+// place_point and ends at the same place. The point comes as a copy, which the places written cannot
+// overlap.
+__attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double, 3> point, const int* images, int count,
+                                                        image_point* places)
 {
     using lanes = double __attribute__((vector_size(32)));
     using lane_bits = std::int64_t __attribute__((vector_size(32)));
     using lane_cells = int __attribute__((vector_size(16)));
-    const lanes one = {1, 1, 1, 1};
     for (int n = 0; n < count; ++n) {
-        const int index = images[n];
-        const affine_map& map = affine_maps[layout.image_operator[index]];
+        const slot_map& slot = slot_maps[n];
         lanes t, m0, m1, m2, centring;
-        std::memcpy(&t, map.t, sizeof t);
-        std::memcpy(&m0, map.m[0], sizeof m0);
-        std::memcpy(&m1, map.m[1], sizeof m1);
-        std::memcpy(&m2, map.m[2], sizeof m2);
-        std::memcpy(&centring, centring_lanes[layout.image_centring[index]].data(), sizeof centring);
+        std::memcpy(&t, slot.map.t, sizeof t);
+        std::memcpy(&m0, slot.map.m[0], sizeof m0);
+        std::memcpy(&m1, slot.map.m[1], sizeof m1);
+        std::memcpy(&m2, slot.map.m[2], sizeof m2);
+        std::memcpy(&centring, slot.centring.data(), sizeof centring);
         lanes at = ((t + m0 * point[0]) + m1 * point[1]) + m2 * point[2];
         at += centring;
         const lanes magnitude = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, at) & 0x7fffffffffffffffLL);
         const lane_bits kept = ~(magnitude < 1e-8);
-        const lanes truncated = __builtin_convertvector(__builtin_convertvector(at, lane_cells), lanes);
-        const lanes floor =
-            truncated - __builtin_bit_cast(lanes, (truncated > at) & __builtin_bit_cast(lane_bits, one));
+        // Rounding down gives the very whole number that the truncation and its correction in
+        // place_point give for coordinates this near, and the masks make a zero of either sign +0.
+        const lanes floor = _mm256_floor_pd(at);
         const lanes whole = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, floor) & kept);
         const lanes inside = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, at - whole) & kept);
         const lane_cells cells = __builtin_convertvector(whole, lane_cells);
-        image_point& image = places[index];
-        for (int a = 0; a < 3; ++a) {
-            image.at[a] = inside[a];
-            image.whole[a] = cells[a];
-        }
+        // The spare lane's zero lands on the first two whole cells, written after it.
+        image_point& image = places[images[n]];
+        std::memcpy(static_cast<void*>(&image), &inside, sizeof inside);
+        std::memcpy(image.whole, &cells, sizeof cells);
     }
 }
 #endif
