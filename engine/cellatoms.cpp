@@ -740,7 +740,9 @@ bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& o
 // the three coordinates and the spare lane side by side in the four lanes of one register: the maps'
 // and centrings' pairs of lanes lie next to each other, and each lane takes the very sums it takes in
 // place_point and ends at the same place. The point comes as a copy, which the places written cannot
-// overlap.
+// overlap. With write, each image's position is written into its cell atom as soon as it is placed,
+// as write_position writes it, which spares the update a second pass over the images.
+template <bool write>
 __attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double, 3> point, const int* images, int count,
                                                         image_point* places)
 {
@@ -766,16 +768,20 @@ __attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double,
         const lanes inside = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, at - whole) & kept);
         const lane_cells cells = __builtin_convertvector(whole, lane_cells);
         // The spare lane's zero lands on the first two whole cells, written after it.
-        image_point& image = places[images[n]];
+        const int index = images[n];
+        image_point& image = places[index];
         std::memcpy(static_cast<void*>(&image), &inside, sizeof inside);
         std::memcpy(image.whole, &cells, sizeof cells);
+        if constexpr (write)
+            write_position(cell_atoms[index], index, image);
     }
 }
 #endif
 
-// Sets the places of point p of atom m in its cell atoms to those of the point at its new place.
-// Out of line: within the update around it, its loop is compiled with fewer registers to spare.
-[[gnu::noinline]] void place_images(int m, int p, const std::array<double, 3>& point)
+// Sets the places of point p of atom m in its cell atoms to those of the point at its new place;
+// true when the position's places were written into the images too. Out of line: within the update
+// around it, its loop is compiled with fewer registers to spare.
+[[gnu::noinline]] bool place_images(int m, int p, const std::array<double, 3>& point)
 {
     std::vector<image_point>& places = layout.places[p][layout.current[m][p]];
     const int* images = image_table[m].data();
@@ -790,15 +796,19 @@ __attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double,
     };
     if (!(small_maps && is_near(at))) {
         place_all.template operator()<false>();
-        return;
+        return false;
     }
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx2()) {
-        place_bounded_avx2(at, images, count, places.data());
-        return;
+        if (p == position_point)
+            place_bounded_avx2<true>(at, images, count, places.data());
+        else
+            place_bounded_avx2<false>(at, images, count, places.data());
+        return p == position_point;
     }
 #endif
     place_all.template operator()<true>();
+    return false;
 }
 
 // Images atom m again in its own cell atoms. A point that stands where it was imaged keeps its
@@ -823,15 +833,16 @@ void image_again(int m)
             layout.current[m][p] ^= 1;
     if (sources[position_point] == new_place)
         layout.apart[m][layout.current[m][position_point]] = false;
+    bool positions_written = false;
     for (int p : {position_point, reference_point})
         if (sources[p] == new_place)
-            place_images(m, p, now[p]);
+            positions_written = place_images(m, p, now[p]) || positions_written;
     const int* images = image_table[m].data();
     if (!same_bytes<offsetof(atom_record, x)>(&atoms[m], &layout.imaged[m])) {
         for (int n = 0; n < image_count[m]; ++n)
             write_image(images[n], m);
     } else {
-        if (sources[position_point] != kept_place)
+        if (sources[position_point] != kept_place && !positions_written)
             write_points<position_point>(m);
         if (sources[reference_point] != kept_place)
             write_points<reference_point>(m);
