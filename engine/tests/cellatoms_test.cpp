@@ -321,6 +321,30 @@ TEST_F(CellAtomsTest, UpdateLooksForImagesOnEachOtherWhereTheyCanMeet)
     });
 }
 
+// In a centred group an atom's images come from every operator under every centring vector, in the
+// order of the whole expansion, and the update must place each image under its own pair of them: the
+// centring vector half a cell along two axes, added last, takes a cell off where the images cross a
+// side, and an image of the other atom is met under a centring vector alone.
+TEST_F(CellAtomsTest, UpdateInACentredGroupPlacesEachImageUnderItsOwnCentring)
+{
+    write_space_group("c2m.sdt", "1200 (C 1 2/m 1)", 'C', {"x, y, z", "-x, y, -z", "-x, -y, -z", "x, -y, z"},
+                      {"8j 1 x, y, z"});
+    load_space_group("c2m");
+    ASSERT_EQ(centring_count, 2);
+    add_atom(0.19, 0.23, 0.67);
+    int atom = add_atom(0.07, 0.31, 0.18);
+    expand_cell();
+    ASSERT_EQ(cell_atom_count, 16);
+    expect_updates_as_whole_expansions({
+        {"to another general position", atom, 0.41, 0.13, 0.62},
+        {"near the sides", atom, 0.97, 0.61, 0.02},
+        {"across them", atom, 0.03, 0.38, 0.98},
+        {"back to where it stood", atom, 0.97, 0.61, 0.02},
+        {"onto an image of the other atom", atom, 0.69, 0.73, 0.67},
+        {"to the first general position", atom, 0.07, 0.31, 0.18},
+    });
+}
+
 // A move writes again only the points of the atom's images where its other fields are as imaged (an
 // inverted image takes a cell off where the atom leaves y = 0); a field that changed, alone or with a
 // point, reaches every image.
