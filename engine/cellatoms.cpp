@@ -334,6 +334,9 @@ struct slot_map {
 };
 std::vector<slot_map> slot_maps;
 bool small_maps = false;  // every factor and constant of the maps and centrings is a small_factor at most
+#if defined(__x86_64__) || defined(__i386__)
+bool avx2_places = false;  // the processor has AVX2 for placing images, asked once per expansion
+#endif
 
 void make_affine_maps()
 {
@@ -360,6 +363,9 @@ void make_affine_maps()
     auto small = [](const pair_lanes& lanes) {
         return std::fabs(lanes[0]) <= small_factor && std::fabs(lanes[1]) <= small_factor;
     };
+#if defined(__x86_64__) || defined(__i386__)
+    avx2_places = has_avx2();
+#endif
     small_maps =
         std::all_of(affine_maps.begin(), affine_maps.end(),
                     [&](const affine_map& map) {
@@ -739,13 +745,15 @@ bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& o
 // place_point<true> for the images of an atom whose images are all kept (slot n for its n-th image),
 // the three coordinates and the spare lane side by side in the four lanes of one register: the maps'
 // and centrings' pairs of lanes lie next to each other, and each lane takes the very sums it takes in
-// place_point and ends at the same place. The point comes as a copy, which the places written cannot
-// overlap. With write, each image's position is written into its cell atom as soon as it is placed,
-// as write_position writes it, which spares the update a second pass over the images.
+// place_point and ends at the same place. With write, each image's position is written into its
+// cell atom as soon as it is placed, as write_position writes it, which spares the update a second
+// pass over the images.
 template <bool write>
-__attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double, 3> point, const int* images, int count,
-                                                        image_point* places)
+__attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double, 3>& given, const int* images,
+                                                        int count, image_point* places)
 {
+    // A copy that the places written cannot overlap, so that it is loaded once.
+    const std::array<double, 3> point = given;
     using lanes = double __attribute__((vector_size(32)));
     using lane_bits = std::int64_t __attribute__((vector_size(32)));
     using lane_cells = int __attribute__((vector_size(16)));
@@ -786,24 +794,24 @@ __attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double,
     std::vector<image_point>& places = layout.places[p][layout.current[m][p]];
     const int* images = image_table[m].data();
     const int count = image_count[m];
-    // A copy that the places written cannot overlap, so that it is loaded once.
-    const std::array<double, 3> at = point;
     auto place_all = [&]<bool bounded>() {
+        // A copy that the places written cannot overlap, so that it is loaded once.
+        const std::array<double, 3> at = point;
         for (int n = 0; n < count; ++n) {
             const int index = images[n];
             place_point<bounded>(at, layout.image_operator[index], layout.image_centring[index], places[index]);
         }
     };
-    if (!(small_maps && is_near(at))) {
+    if (!(small_maps && is_near(point))) {
         place_all.template operator()<false>();
         return false;
     }
 #if defined(__x86_64__) || defined(__i386__)
-    if (has_avx2()) {
+    if (avx2_places) {
         if (p == position_point)
-            place_bounded_avx2<true>(at, images, count, places.data());
+            place_bounded_avx2<true>(point, images, count, places.data());
         else
-            place_bounded_avx2<false>(at, images, count, places.data());
+            place_bounded_avx2<false>(point, images, count, places.data());
         return p == position_point;
     }
 #endif
@@ -916,12 +924,12 @@ bool on_each_other(const atom_record& one, const atom_record& other)
 // points come first, which is where an atom that changed mostly differs.
 bool as_imaged(int atom)
 {
-    constexpr std::size_t points = offsetof(atom_record, x);
+    constexpr std::size_t points_begin = offsetof(atom_record, x);
     const atom_record& imaged = layout.imaged[atom];
     const auto* one = reinterpret_cast<const unsigned char*>(&imaged);
     const auto* other = reinterpret_cast<const unsigned char*>(&atoms[atom]);
-    return same_bytes<offsetof(atom_record, bonds) - points>(one + points, other + points) &&
-           same_bytes<points>(one, other) && same_bonds(imaged, atoms[atom]);
+    return same_bytes<offsetof(atom_record, bonds) - points_begin>(one + points_begin, other + points_begin) &&
+           same_bytes<points_begin>(one, other) && same_bonds(imaged, atoms[atom]);
 }
 
 std::vector<int> changed;
