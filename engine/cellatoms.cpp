@@ -6,6 +6,10 @@
 #include "processorfeatures.h"
 #include "spacegroup.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -29,6 +33,34 @@ constexpr double small_factor = 4;
 bool is_near(const std::array<double, 3>& point)
 {
     return std::fabs(point[0]) <= near_point && std::fabs(point[1]) <= near_point && std::fabs(point[2]) <= near_point;
+}
+
+// Whether the size bytes at one and other are the same, as memcmp tells it: inline, by blocks of 16
+// bytes or fewer whose differences are gathered without a branch. The update compares every atom
+// with its record as imaged at every step, where a call of memcmp each cost more than the bytes.
+template <std::size_t size>
+[[gnu::always_inline]] inline bool same_bytes(const void* one, const void* other)
+{
+    static_assert(size % sizeof(std::uint64_t) == 0, "whole words");
+    using block = std::uint64_t __attribute__((vector_size(16)));
+    const auto* a = static_cast<const unsigned char*>(one);
+    const auto* b = static_cast<const unsigned char*>(other);
+    block difference = {0, 0};
+    std::size_t at = 0;
+    for (; at + sizeof(block) <= size; at += sizeof(block)) {
+        block x, y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        difference |= x ^ y;
+    }
+    std::uint64_t rest = 0;
+    for (; at < size; at += sizeof rest) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        rest |= x ^ y;
+    }
+    return (difference[0] | difference[1] | rest) == 0;
 }
 
 // floor(v) as an integer for |v| below 2^30, without the library call that std::floor is on
@@ -175,6 +207,7 @@ atom_points points_of(const atom_record& atom)
 struct image_point {
     double at[3];
     int whole[3];
+    int spare = 0;  // the fourth lane of the whole cells, so that a register of four stores them at once
 };
 using image_place = std::array<image_point, 2>;  // by atom_point
 
@@ -292,7 +325,18 @@ struct affine_map {
 };
 std::vector<affine_map> affine_maps;  // per operator
 std::vector<std::array<pair_lanes, 2>> centring_lanes;  // per centring vector
+// The map and centring of each image slot, the n-th image of an atom being made by the n-th operator
+// and centring in the expansion's order, side by side: while every image is kept, placing an atom's
+// images goes through them in order instead of looking up each image's operator and centring.
+struct slot_map {
+    affine_map map;
+    std::array<pair_lanes, 2> centring;
+};
+std::vector<slot_map> slot_maps;
 bool small_maps = false;  // every factor and constant of the maps and centrings is a small_factor at most
+#if defined(__x86_64__) || defined(__i386__)
+bool avx2_places = false;  // the processor has AVX2 for placing images, asked once per expansion
+#endif
 
 void make_affine_maps()
 {
@@ -312,9 +356,16 @@ void make_affine_maps()
     for (int c = 0; c < centring_count; ++c)
         for (int a = 0; a < 3; ++a)
             centring_lanes[c][a / 2][a % 2] = centring_vectors[c][a];
+    slot_maps.clear();
+    for (int s = 0; s < symmetry_operator_count; ++s)
+        for (int c = 0; c < centring_count; ++c)
+            slot_maps.push_back({affine_maps[s], centring_lanes[c]});
     auto small = [](const pair_lanes& lanes) {
         return std::fabs(lanes[0]) <= small_factor && std::fabs(lanes[1]) <= small_factor;
     };
+#if defined(__x86_64__) || defined(__i386__)
+    avx2_places = has_avx2();
+#endif
     small_maps =
         std::all_of(affine_maps.begin(), affine_maps.end(),
                     [&](const affine_map& map) {
@@ -381,34 +432,50 @@ image_point& place_of(int index, int m, int p)
     return layout.places[p][layout.current[m][p]][index];
 }
 
-// What of an image is written again.
-struct image_parts {
-    bool fields;  // the atom's fields besides its two points
-    bool points[2];  // by atom_point
-};
-constexpr image_parts whole_image = {true, {true, true}};
+// Writes a place of the position into the image in cell atom index: its coordinates, the whole
+// cells taken off and the code they make.
+[[gnu::always_inline]] inline void write_position(atom_record& image, int index, const image_point& position)
+{
+    image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
+    for (int a = 0; a < 3; ++a)
+        image.cell_shift[a] = static_cast<short>(position.whole[a]);
+    cell_atom_code[index] =
+        layout.code_base[index] - 100000 * position.whole[0] - 10000 * position.whole[1] - 1000 * position.whole[2];
+}
 
-// Writes the image of atom m into cell atom index, at its places as imaged: the parts given of the
-// atom's fields and its points, not its bonds, which link_image_bonds writes whole for every image of
-// a bonded atom that is written.
-[[gnu::always_inline]] inline void write_image(int index, int m, const image_parts& parts)
+[[gnu::always_inline]] inline void write_reference(atom_record& image, const image_point& reference)
+{
+    image.reference_x = reference.at[0], image.reference_y = reference.at[1], image.reference_z = reference.at[2];
+    for (int a = 0; a < 3; ++a)
+        image.reference_translation[a] = static_cast<short>(reference.whole[a]);
+}
+
+// Writes the image of atom m into cell atom index, at its places as imaged: the atom's fields and
+// its points, not its bonds, which link_image_bonds writes whole for every image of a bonded atom
+// that is written.
+void write_image(int index, int m)
 {
     atom_record& image = cell_atoms[index];
-    if (parts.fields)
-        std::memcpy(static_cast<void*>(&image), &atoms[m], offsetof(atom_record, bonds));
-    if (parts.fields || parts.points[position_point]) {
-        const image_point& position = place_of(index, m, position_point);
-        image.x = position.at[0], image.y = position.at[1], image.z = position.at[2];
-        for (int a = 0; a < 3; ++a)
-            image.cell_shift[a] = static_cast<short>(position.whole[a]);
-        cell_atom_code[index] =
-            layout.code_base[index] - 100000 * position.whole[0] - 10000 * position.whole[1] - 1000 * position.whole[2];
-    }
-    if (parts.fields || parts.points[reference_point]) {
-        const image_point& reference = place_of(index, m, reference_point);
-        image.reference_x = reference.at[0], image.reference_y = reference.at[1], image.reference_z = reference.at[2];
-        for (int a = 0; a < 3; ++a)
-            image.reference_translation[a] = static_cast<short>(reference.whole[a]);
+    std::memcpy(static_cast<void*>(&image), &atoms[m], offsetof(atom_record, bonds));
+    write_position(image, index, place_of(index, m, position_point));
+    write_reference(image, place_of(index, m, reference_point));
+}
+
+// Writes point p of atom m's images alone, at its places as imaged, as after a move that changed
+// nothing else of the atom: the places found once for all images, each image written without a
+// look at what else it takes.
+template <int p>
+void write_points(int m)
+{
+    const image_point* places = layout.places[p][layout.current[m][p]].data();
+    const int* images = image_table[m].data();
+    const int count = image_count[m];
+    for (int n = 0; n < count; ++n) {
+        const int index = images[n];
+        if constexpr (p == position_point)
+            write_position(cell_atoms[index], index, places[index]);
+        else
+            write_reference(cell_atoms[index], places[index]);
     }
 }
 
@@ -434,7 +501,7 @@ bool make_image(int m, int s, int c)
     layout.image_operator[index] = static_cast<short>(s);
     layout.image_centring[index] = static_cast<short>(c);
     layout.code_base[index] = 555000 + 10 * (s + 1) + (c + 1);
-    write_image(index, m, whole_image);
+    write_image(index, m);
     grid.insert(index, at);
     image_table[m][image_count[m]++] = index;
     pass_image[m] = index;
@@ -601,7 +668,7 @@ void repair_bond_pair(int i, int b, int j, int r, const bond_measure& measure)
 bool same_symmetry()
 {
     return layout.group_changes == group_changes() &&
-           std::memcmp(layout.measure.matrix, cell_matrix, sizeof layout.measure.matrix) == 0;
+           same_bytes<sizeof layout.measure.matrix>(layout.measure.matrix, cell_matrix);
 }
 
 // Whether the images of operator s and centring c and of operator s2 and centring c2 lie apart along
@@ -671,74 +738,85 @@ void record_layout()
 
 bool same_point(const std::array<double, 3>& one, const std::array<double, 3>& other)
 {
-    return std::memcmp(one.data(), other.data(), sizeof one) == 0;
+    return same_bytes<sizeof one>(one.data(), other.data());
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// place_point<true> for the images given of a point, the three coordinates and the spare lane side by
-// side in the four lanes of one register: the maps' and centrings' pairs of lanes lie next to each
-// other, and each lane takes the very steps it takes in place_point.
-__attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double, 3>& point, const int* images,
+// place_point<true> for the images of an atom whose images are all kept (slot n for its n-th image),
+// the three coordinates and the spare lane side by side in the four lanes of one register: the maps'
+// and centrings' pairs of lanes lie next to each other, and each lane takes the very sums it takes in
+// place_point and ends at the same place. With write, each image's position is written into its
+// cell atom as soon as it is placed, as write_position writes it, which spares the update a second
+// pass over the images.
+template <bool write>
+__attribute__((target("avx2"))) void place_bounded_avx2(const std::array<double, 3>& given, const int* images,
                                                         int count, image_point* places)
 {
+    // A copy that the places written cannot overlap, so that it is loaded once.
+    const std::array<double, 3> point = given;
     using lanes = double __attribute__((vector_size(32)));
     using lane_bits = std::int64_t __attribute__((vector_size(32)));
     using lane_cells = int __attribute__((vector_size(16)));
-    const lanes one = {1, 1, 1, 1};
     for (int n = 0; n < count; ++n) {
-        const int index = images[n];
-        const affine_map& map = affine_maps[layout.image_operator[index]];
+        const slot_map& slot = slot_maps[n];
         lanes t, m0, m1, m2, centring;
-        std::memcpy(&t, map.t, sizeof t);
-        std::memcpy(&m0, map.m[0], sizeof m0);
-        std::memcpy(&m1, map.m[1], sizeof m1);
-        std::memcpy(&m2, map.m[2], sizeof m2);
-        std::memcpy(&centring, centring_lanes[layout.image_centring[index]].data(), sizeof centring);
+        std::memcpy(&t, slot.map.t, sizeof t);
+        std::memcpy(&m0, slot.map.m[0], sizeof m0);
+        std::memcpy(&m1, slot.map.m[1], sizeof m1);
+        std::memcpy(&m2, slot.map.m[2], sizeof m2);
+        std::memcpy(&centring, slot.centring.data(), sizeof centring);
         lanes at = ((t + m0 * point[0]) + m1 * point[1]) + m2 * point[2];
         at += centring;
         const lanes magnitude = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, at) & 0x7fffffffffffffffLL);
         const lane_bits kept = ~(magnitude < 1e-8);
-        const lanes truncated = __builtin_convertvector(__builtin_convertvector(at, lane_cells), lanes);
-        const lanes floor =
-            truncated - __builtin_bit_cast(lanes, (truncated > at) & __builtin_bit_cast(lane_bits, one));
+        // Rounding down gives the very whole number that the truncation and its correction in
+        // place_point give for coordinates this near, and the masks make a zero of either sign +0.
+        const lanes floor = _mm256_floor_pd(at);
         const lanes whole = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, floor) & kept);
         const lanes inside = __builtin_bit_cast(lanes, __builtin_bit_cast(lane_bits, at - whole) & kept);
         const lane_cells cells = __builtin_convertvector(whole, lane_cells);
+        // The spare lane's zero lands on the first two whole cells, written after it.
+        const int index = images[n];
         image_point& image = places[index];
-        for (int a = 0; a < 3; ++a) {
-            image.at[a] = inside[a];
-            image.whole[a] = cells[a];
-        }
+        std::memcpy(static_cast<void*>(&image), &inside, sizeof inside);
+        std::memcpy(image.whole, &cells, sizeof cells);
+        if constexpr (write)
+            write_position(cell_atoms[index], index, image);
     }
 }
 #endif
 
-// Sets the places of point p of atom m in its cell atoms to those of the point at its new place.
-// Out of line: within the update around it, its loop is compiled with fewer registers to spare.
-[[gnu::noinline]] void place_images(int m, int p, const std::array<double, 3>& point)
+// Sets the places of point p of atom m in its cell atoms to those of the point at its new place;
+// true when the position's places were written into the images too. Out of line: within the update
+// around it, its loop is compiled with fewer registers to spare.
+[[gnu::noinline]] bool place_images(int m, int p, const std::array<double, 3>& point)
 {
     std::vector<image_point>& places = layout.places[p][layout.current[m][p]];
     const int* images = image_table[m].data();
     const int count = image_count[m];
-    // A copy that the places written cannot overlap, so that it is loaded once.
-    const std::array<double, 3> at = point;
     auto place_all = [&]<bool bounded>() {
+        // A copy that the places written cannot overlap, so that it is loaded once.
+        const std::array<double, 3> at = point;
         for (int n = 0; n < count; ++n) {
             const int index = images[n];
             place_point<bounded>(at, layout.image_operator[index], layout.image_centring[index], places[index]);
         }
     };
-    if (!(small_maps && is_near(at))) {
+    if (!(small_maps && is_near(point))) {
         place_all.template operator()<false>();
-        return;
+        return false;
     }
 #if defined(__x86_64__) || defined(__i386__)
-    if (has_avx2()) {
-        place_bounded_avx2(at, images, count, places.data());
-        return;
+    if (avx2_places) {
+        if (p == position_point)
+            place_bounded_avx2<true>(point, images, count, places.data());
+        else
+            place_bounded_avx2<false>(point, images, count, places.data());
+        return p == position_point;
     }
 #endif
     place_all.template operator()<true>();
+    return false;
 }
 
 // Images atom m again in its own cell atoms. A point that stands where it was imaged keeps its
@@ -763,18 +841,23 @@ void image_again(int m)
             layout.current[m][p] ^= 1;
     if (sources[position_point] == new_place)
         layout.apart[m][layout.current[m][position_point]] = false;
-    const bool followed = grid_follows(atoms[m].type_index);
-    const image_parts parts = {std::memcmp(&atoms[m], &layout.imaged[m], offsetof(atom_record, x)) != 0,
-                               {sources[position_point] != kept_place, sources[reference_point] != kept_place}};
+    bool positions_written = false;
     for (int p : {position_point, reference_point})
         if (sources[p] == new_place)
-            place_images(m, p, now[p]);
-    for (int n = 0; n < image_count[m]; ++n) {
-        const int index = image_table[m][n];
-        write_image(index, m, parts);
-        if (followed)
-            grid.move(index, grid.spot_of(place_of(index, m, position_point).at));
+            positions_written = place_images(m, p, now[p]) || positions_written;
+    const int* images = image_table[m].data();
+    if (!same_bytes<offsetof(atom_record, x)>(&atoms[m], &layout.imaged[m])) {
+        for (int n = 0; n < image_count[m]; ++n)
+            write_image(images[n], m);
+    } else {
+        if (sources[position_point] != kept_place && !positions_written)
+            write_points<position_point>(m);
+        if (sources[reference_point] != kept_place)
+            write_points<reference_point>(m);
     }
+    if (grid_follows(atoms[m].type_index))
+        for (int n = 0; n < image_count[m]; ++n)
+            grid.move(images[n], grid.spot_of(place_of(images[n], m, position_point).at));
 }
 
 bool same_bonds(const atom_record& one, const atom_record& other)
@@ -837,11 +920,16 @@ bool on_each_other(const atom_record& one, const atom_record& other)
     return true;
 }
 
-// Whether the atom is as it was imaged: its fields (the bond count among them) and its bonds.
+// Whether the atom is as it was imaged: its fields (the bond count among them) and its bonds. The
+// points come first, which is where an atom that changed mostly differs.
 bool as_imaged(int atom)
 {
+    constexpr std::size_t points_begin = offsetof(atom_record, x);
     const atom_record& imaged = layout.imaged[atom];
-    return std::memcmp(&imaged, &atoms[atom], offsetof(atom_record, bonds)) == 0 && same_bonds(imaged, atoms[atom]);
+    const auto* one = reinterpret_cast<const unsigned char*>(&imaged);
+    const auto* other = reinterpret_cast<const unsigned char*>(&atoms[atom]);
+    return same_bytes<offsetof(atom_record, bonds) - points_begin>(one + points_begin, other + points_begin) &&
+           same_bytes<points_begin>(one, other) && same_bonds(imaged, atoms[atom]);
 }
 
 std::vector<int> changed;

@@ -9,7 +9,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
+
+// One atom moved to a position, and given another type where one is named.
+struct atom_move {
+    const char* what;
+    int atom;
+    double x, y, z;
+    short type = -1;
+};
 
 namespace {
 
@@ -68,14 +78,6 @@ void place_atom(int atom, const double position[3])
     wrap_atom_into_cell(atom);
 }
 
-// One atom moved to a position, and given another type where one is named.
-struct atom_move {
-    const char* what;
-    int atom;
-    double x, y, z;
-    short type = -1;
-};
-
 // Makes the moves one by one, each followed by an update whose cell must be a whole expansion's.
 void expect_updates_as_whole_expansions(const std::vector<atom_move>& moves)
 {
@@ -91,6 +93,22 @@ void expect_updates_as_whole_expansions(const std::vector<atom_move>& moves)
 }
 
 }  // namespace
+
+// A group in which an atom on the general position has eight images, and moves of the second of two
+// such atoms (atom 1), each followed by an update.
+struct group_of_eight {
+    const char* name;
+    const char* symbol;
+    char centring;
+    std::vector<std::string> operators;
+    const char* position;
+    std::vector<atom_move> moves;
+};
+
+void PrintTo(const group_of_eight& group, std::ostream* out)
+{
+    *out << group.name;
+}
 
 class CellAtomsTest : public EngineTest {
 protected:
@@ -295,30 +313,6 @@ TEST_F(CellAtomsTest, UpdateLooksAgainAtAnAtomsImagesInNewPlaces)
         update_cell();
     }
     expect_cell_of_a_whole_expansion();
-}
-
-// In P n m a most pairs of an atom's eight images lie half a cell apart along some axis wherever the
-// atom is, and are not compared; the others meet on the mirror planes and the centres, where the
-// update must still find them.
-TEST_F(CellAtomsTest, UpdateLooksForImagesOnEachOtherWhereTheyCanMeet)
-{
-    write_space_group("pnma.sdt", "6200 (P n m a)", 'P',
-                      {"x, y, z", "0.5-x, -y, 0.5+z", "-x, 0.5+y, -z", "0.5+x, 0.5-y, 0.5-z", "-x, -y, -z",
-                       "0.5+x, y, 0.5-z", "x, 0.5-y, z", "0.5-x, 0.5+y, 0.5+z"},
-                      {"8d 1 x, y, z"});
-    load_space_group("pnma");
-    add_atom(0.19, 0.23, 0.67);
-    int atom = add_atom(0.07, 0.31, 0.18);
-    expand_cell();
-    ASSERT_EQ(cell_atom_count, 16);
-    expect_updates_as_whole_expansions({
-        {"to another general position", atom, 0.41, 0.13, 0.62},
-        {"onto a mirror plane", atom, 0.41, 0.25, 0.62},
-        {"off it", atom, 0.41, 0.27, 0.62},
-        {"onto a centre", atom, 0.5, 0.5, 0.5},
-        {"onto an image of the other atom", atom, 0.81, 0.73, 0.33},
-        {"to the first general position", atom, 0.07, 0.31, 0.18},
-    });
 }
 
 // A move writes again only the points of the atom's images where its other fields are as imaged (an
@@ -551,3 +545,52 @@ TEST_F(CellAtomsTest, WrappingMovesTheBondTranslations)
     EXPECT_EQ(is_bonded_image(image_table[a][0], image_table[b][0], t, -1), 1);
     EXPECT_EQ(is_bonded_image(image_table[a][0], image_table[b][0], t, 1), 0);
 }
+
+class CellAtomsGroupTest : public CellAtomsTest, public ::testing::WithParamInterface<group_of_eight> {};
+
+TEST_P(CellAtomsGroupTest, UpdatesGiveTheCellsOfWholeExpansions)
+{
+    const group_of_eight& group = GetParam();
+    write_space_group("group.sdt", group.symbol, group.centring, group.operators, {group.position});
+    load_space_group("group");
+    ASSERT_EQ(centring_count, group.centring == 'P' ? 1 : 2);
+    add_atom(0.19, 0.23, 0.67);
+    ASSERT_EQ(add_atom(0.07, 0.31, 0.18), 1);
+    expand_cell();
+    ASSERT_EQ(cell_atom_count, 16);
+    expect_updates_as_whole_expansions(group.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, CellAtomsGroupTest,
+    ::testing::Values(
+        // In P n m a most pairs of an atom's eight images lie half a cell apart along some axis wherever
+        // the atom is, and are not compared; the others meet on the mirror planes and the centres, where
+        // the update must still find them.
+        group_of_eight{"P n m a",
+                       "6200 (P n m a)",
+                       'P',
+                       {"x, y, z", "0.5-x, -y, 0.5+z", "-x, 0.5+y, -z", "0.5+x, 0.5-y, 0.5-z", "-x, -y, -z",
+                        "0.5+x, y, 0.5-z", "x, 0.5-y, z", "0.5-x, 0.5+y, 0.5+z"},
+                       "8d 1 x, y, z",
+                       {{"to another general position", 1, 0.41, 0.13, 0.62},
+                        {"onto a mirror plane", 1, 0.41, 0.25, 0.62},
+                        {"off it", 1, 0.41, 0.27, 0.62},
+                        {"onto a centre", 1, 0.5, 0.5, 0.5},
+                        {"onto an image of the other atom", 1, 0.81, 0.73, 0.33},
+                        {"to the first general position", 1, 0.07, 0.31, 0.18}}},
+        // In a centred group an atom's images come from every operator under every centring vector, in
+        // the order of the whole expansion, and the update must place each image under its own pair of
+        // them: the centring vector half a cell along two axes, added last, takes a cell off where the
+        // images cross a side, and an image of the other atom is met under a centring vector alone.
+        group_of_eight{"C 1 2/m 1",
+                       "1200 (C 1 2/m 1)",
+                       'C',
+                       {"x, y, z", "-x, y, -z", "-x, -y, -z", "x, -y, z"},
+                       "8j 1 x, y, z",
+                       {{"to another general position", 1, 0.41, 0.13, 0.62},
+                        {"near the sides", 1, 0.97, 0.61, 0.02},
+                        {"across them", 1, 0.03, 0.38, 0.98},
+                        {"back to where it stood", 1, 0.97, 0.61, 0.02},
+                        {"onto an image of the other atom", 1, 0.69, 0.73, 0.67},
+                        {"to the first general position", 1, 0.07, 0.31, 0.18}}}));
