@@ -57,6 +57,7 @@ struct lane_pass {
     bool single_groups;  // every group one reflection of the range, none beyond: each value is its sum
     bool weighted;
     const double* weights;
+    double largest_weight;
     const double* observed;
     int group_count;
     const double* tail;
@@ -83,9 +84,11 @@ template <class V, int parts>
 // The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
 // sums might alias, each addition would go through memory. So is the pass: read through the
 // reference, its pointers would be loaded again after every group's store.
+// The lanes' R-factors are divided out here too, 100 where nothing was calculated, in the vectors
+// that hold the sums: taken out lane by lane and tested, they cost as much as the division.
 template <class V, int parts, bool every_included, bool single_groups>
 [[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
-                                                  lane_values& difference_sums)
+                                                  double* rfactors)
 {
     constexpr int width = sizeof(V) / sizeof(double);
     using bits = decltype(V{} < V{});  // integers of the width of the lanes
@@ -160,54 +163,60 @@ template <class V, int parts, bool every_included, bool single_groups>
     else
         add_differences(std::false_type{});
     calculated_sums = total;
-    difference_sums = lane_values{};
-    std::memcpy(&difference_sums, sum, sizeof sum);
+    const double percent = 100 / exp_intensity_sum;
+    for (int p = 0; p < parts; ++p) {
+        const V rfactor = percent * sum[p] / pass.largest_weight;
+        const bits calculated_any = calculated[p] != 0;
+        const V chosen = std::bit_cast<V>((std::bit_cast<bits>(rfactor) & calculated_any) |
+                                          (std::bit_cast<bits>(V{} + 100) & ~calculated_any));
+        std::memcpy(rfactors + p * width, &chosen, sizeof chosen);
+    }
 }
 
 // The body with as many vectors V as the pass's count of values takes.
 template <class V, int parts = 1>
-[[gnu::always_inline]] inline void sum_lanes_for(const lane_pass& pass, lane_values& calculated, lane_values& sum)
+[[gnu::always_inline]] inline void sum_lanes_for(const lane_pass& pass, lane_values& calculated, double* rfactors)
 {
     if constexpr (parts * sizeof(V) < sizeof(lane_values))
         if (pass.values > parts * static_cast<int>(sizeof(V) / sizeof(double)))
-            return sum_lanes_for<V, parts + 1>(pass, calculated, sum);
+            return sum_lanes_for<V, parts + 1>(pass, calculated, rfactors);
     // Dispatched here, not through with_pattern_kind: a lambda's body would be compiled for the
     // baseline processor, not for the vectors of the caller.
     if (pass.every_included && pass.single_groups)
-        sum_lanes_body<V, parts, true, true>(pass, calculated, sum);
+        sum_lanes_body<V, parts, true, true>(pass, calculated, rfactors);
     else if (pass.every_included)
-        sum_lanes_body<V, parts, true, false>(pass, calculated, sum);
+        sum_lanes_body<V, parts, true, false>(pass, calculated, rfactors);
     else if (pass.single_groups)
-        sum_lanes_body<V, parts, false, true>(pass, calculated, sum);
+        sum_lanes_body<V, parts, false, true>(pass, calculated, rfactors);
     else
-        sum_lanes_body<V, parts, false, false>(pass, calculated, sum);
+        sum_lanes_body<V, parts, false, false>(pass, calculated, rfactors);
 }
 
 // The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
 // an add (the build turns contraction off), so all give the bits of the scalar evaluation.
 using four_lanes = double __attribute__((vector_size(4 * sizeof(double))));
 
-void sum_lanes(const lane_pass& pass, lane_values& calculated, lane_values& sum)
+void sum_lanes(const lane_pass& pass, lane_values& calculated, double* rfactors)
 {
-    sum_lanes_for<two_lanes>(pass, calculated, sum);
+    sum_lanes_for<two_lanes>(pass, calculated, rfactors);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void sum_lanes_avx2(const lane_pass& pass, lane_values& calculated, lane_values& sum)
+__attribute__((target("avx2"))) void sum_lanes_avx2(const lane_pass& pass, lane_values& calculated, double* rfactors)
 {
-    sum_lanes_for<four_lanes>(pass, calculated, sum);
+    sum_lanes_for<four_lanes>(pass, calculated, rfactors);
 }
 
 __attribute__((target("avx512f"))) void sum_lanes_avx512(const lane_pass& pass, lane_values& calculated,
-                                                         lane_values& sum)
+                                                         double* rfactors)
 {
-    sum_lanes_for<lane_values>(pass, calculated, sum);
+    sum_lanes_for<lane_values>(pass, calculated, rfactors);
 }
 #endif
 
 // The loops of the processor's widest vectors, and how many lanes one of them holds.
 struct lane_kernel {
-    void (*sum)(const lane_pass&, lane_values&, lane_values&);
+    void (*sum)(const lane_pass&, lane_values&, double*);
     int width;
 };
 
@@ -363,13 +372,14 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
                          single_groups_,
                          inputs_.weighted != 0,
                          weights_.data(),
+                         largest_weight_,
                          observed_.data(),
                          static_cast<int>(weights_.size()),
                          tail_.data(),
                          static_cast<int>(tail_.size()),
                          group_sums_.data()};
-    lane_values calculated, sum;
-    kernel().sum(pass, calculated, sum);
+    lane_values calculated;
+    kernel().sum(pass, calculated, r);
     // The first evaluation's sums are kept, where they are the intensities, and the latest one's:
     // each takes its sums' buffer, leaving the pass the one it held.
     if (single_groups_) {
@@ -379,10 +389,8 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
         kept.count = count;
         kept.totals = calculated;
     }
-    // The lanes' R-factors divided out side by side.
-    const lane_values rfactors = 100 / exp_intensity_sum * sum / largest_weight_;
-    for (int k = 0; k < count; ++k)
-        r[k] = calculated[k] == 0 || exp_intensity_sum == 0 ? 100 : smooth_rfactor(rfactors[k]);
+    for (int k = 0; k < count && (smooth_rfactors || exp_intensity_sum == 0); ++k)
+        r[k] = calculated[k] == 0 || exp_intensity_sum == 0 ? 100 : smooth_rfactor(r[k]);
 }
 
 double rfactor_batch::evaluate_at(double b)

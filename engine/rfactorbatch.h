@@ -23,7 +23,8 @@ public:
     // the cost does not compare peak groups or has nothing to compare (evaluate one by one then).
     bool prepare();
     // r[k] for the temperature factor b[k], k < count <= lanes, each finite, from the reflections'
-    // parts as they stand. Leaves the reflections' calculated intensities and sums as they were.
+    // parts as they stand; r holds lanes values, those from count on left unspecified. Leaves the
+    // reflections' calculated intensities and sums as they were.
     void evaluate(const double* b, int count, double* r);
     // Calculates the reflections' intensities and their sum at b from their parts as they stand,
     // the bits that calc_cost_intensities gives there, and returns the R-factor at b, the bits of
