@@ -316,24 +316,18 @@ void rfactor_batch::take_groups(int last, int end)
 
 const double* rfactor_batch::lane_factors(const double* b, int count)
 {
-    // Lanes beyond the count repeat the first one's values.
-    double values[lanes];
-    for (int k = 0; k < lanes; ++k)
-        values[k] = b[k < count ? k : 0];
     ++clock_;
     // The values' bits, each turned by its lane and combined without a chain of multiplications:
-    // one at the end mixes them into the slot's bits.
-    std::uint64_t hash = 0;
-    for (int k = 0; k < lanes; ++k)
-        hash ^= std::rotl(std::bit_cast<std::uint64_t>(values[k]), 8 * k);
+    // one at the end mixes them into the slot's bits. A set is its count of values: the lanes beyond
+    // are neither hashed nor compared, which cost more than the rest of a lookup.
+    std::uint64_t hash = static_cast<std::uint64_t>(count);
+    for (int k = 0; k < count; ++k)
+        hash ^= std::rotl(std::bit_cast<std::uint64_t>(b[k]), 8 * k + 8);
     hash *= 0x9e3779b97f4a7c15ULL;
     int& slot = block_of_hash_[hash >> (64 - hash_bits)];
     if (slot > 0) {
         lane_block& found = blocks_[slot - 1];
-        bool same = true;
-        for (int k = 0; k < lanes; ++k)
-            same &= std::bit_cast<std::uint64_t>(found.values[k]) == std::bit_cast<std::uint64_t>(values[k]);
-        if (same) {
+        if (found.count == count && std::memcmp(found.values, b, count * sizeof(double)) == 0) {
             found.last_use = clock_;
             return found.factors.data();
         }
@@ -346,12 +340,14 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
                                    [](const lane_block& x, const lane_block& y) { return x.last_use < y.last_use; });
     }
     slot = static_cast<int>(block - blocks_.data()) + 1;
-    std::memcpy(block->values, values, sizeof values);
+    std::copy(b, b + count, block->values);
+    block->count = count;
     block->last_use = clock_;
     block->factors.resize(static_cast<std::size_t>(count_) * lanes);
+    // Lanes beyond the count repeat the first one's factors.
     const double* rows[lanes] = {};
     for (int k = 0; k < lanes; ++k)
-        rows[k] = k < count ? temperature_factor_row(values[k]) + first_ : rows[0];
+        rows[k] = k < count ? temperature_factor_row(b[k]) + first_ : rows[0];
     for (int i = 0; i < count_; ++i)
         for (int k = 0; k < lanes; ++k)
             block->factors[static_cast<std::size_t>(i) * lanes + k] = rows[k][i];

@@ -58,11 +58,14 @@ private:
     const double* lane_factors(const double* b, int count);
 
     struct lane_block {
-        double values[lanes];
+        double values[lanes];  // the set's, count of them
+        int count;
         std::uint64_t last_use;
         std::vector<double> factors;
     };
-    static constexpr std::size_t kept_blocks = 64;
+    // As many sets as the walks of a run come back to: with half as many, one lookup in thirty
+    // gathered its set anew, at about fifty times the cost of finding it.
+    static constexpr std::size_t kept_blocks = 128;
     std::vector<lane_block> blocks_;
     std::uint64_t clock_ = 0;
     // For each hash of the values, 1 + the index of the block last kept with it, 0 for none: a
