@@ -246,11 +246,19 @@ int rfactor_batch::vector_lanes()
     return kernel().width;
 }
 
-bool rfactor_batch::applies()
+// Inline, as current_inputs: called, each cost as many instructions as its tests, the inputs passed
+// through memory.
+[[gnu::always_inline]] inline bool rfactor_batch::applies()
 {
     return !exp_is_fhkl && !peak_triangles && has_exp_pattern && !reflections.empty() && first_reflection >= 0 &&
            std::fabs(exp_intensity_sum) >= 1e-8 &&
            first_reflection <= std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+}
+
+[[gnu::always_inline]] inline rfactor_batch::group_inputs rfactor_batch::current_inputs(int last, int end)
+{
+    return {reflection_changes(), first_reflection, last, end, background, increase_large_2theta_contribution,
+            point_of_inflection,  max_weight};
 }
 
 bool rfactor_batch::prepare()
@@ -268,12 +276,6 @@ bool rfactor_batch::prepare()
     first_kept_.count = 0;
     latest_kept_.count = 0;
     return true;
-}
-
-rfactor_batch::group_inputs rfactor_batch::current_inputs(int last, int end)
-{
-    return {reflection_changes(), first_reflection, last, end, background, increase_large_2theta_contribution,
-            point_of_inflection,  max_weight};
 }
 
 void rfactor_batch::take_groups(int last, int end)
