@@ -57,6 +57,7 @@ struct lane_pass {
     bool single_groups;  // every group one reflection of the range, none beyond: each value is its sum
     bool weighted;
     const double* weights;
+    double largest_weight;
     const double* observed;
     int group_count;
     const double* tail;
@@ -83,9 +84,11 @@ template <class V, int parts>
 // The sums are locals until the end: kept in the callers' variables, which the stores of the groups'
 // sums might alias, each addition would go through memory. So is the pass: read through the
 // reference, its pointers would be loaded again after every group's store.
+// The lanes' R-factors are divided out here too, 100 where nothing was calculated, in the vectors
+// that hold the sums: taken out lane by lane and tested, they cost as much as the division.
 template <class V, int parts, bool every_included, bool single_groups>
 [[gnu::always_inline]] inline void sum_lanes_body(const lane_pass& passed, lane_values& calculated_sums,
-                                                  lane_values& difference_sums)
+                                                  double* rfactors)
 {
     constexpr int width = sizeof(V) / sizeof(double);
     using bits = decltype(V{} < V{});  // integers of the width of the lanes
@@ -160,54 +163,60 @@ template <class V, int parts, bool every_included, bool single_groups>
     else
         add_differences(std::false_type{});
     calculated_sums = total;
-    difference_sums = lane_values{};
-    std::memcpy(&difference_sums, sum, sizeof sum);
+    const double percent = 100 / exp_intensity_sum;
+    for (int p = 0; p < parts; ++p) {
+        const V rfactor = percent * sum[p] / pass.largest_weight;
+        const bits calculated_any = calculated[p] != 0;
+        const V chosen = std::bit_cast<V>((std::bit_cast<bits>(rfactor) & calculated_any) |
+                                          (std::bit_cast<bits>(V{} + 100) & ~calculated_any));
+        std::memcpy(rfactors + p * width, &chosen, sizeof chosen);
+    }
 }
 
 // The body with as many vectors V as the pass's count of values takes.
 template <class V, int parts = 1>
-[[gnu::always_inline]] inline void sum_lanes_for(const lane_pass& pass, lane_values& calculated, lane_values& sum)
+[[gnu::always_inline]] inline void sum_lanes_for(const lane_pass& pass, lane_values& calculated, double* rfactors)
 {
     if constexpr (parts * sizeof(V) < sizeof(lane_values))
         if (pass.values > parts * static_cast<int>(sizeof(V) / sizeof(double)))
-            return sum_lanes_for<V, parts + 1>(pass, calculated, sum);
+            return sum_lanes_for<V, parts + 1>(pass, calculated, rfactors);
     // Dispatched here, not through with_pattern_kind: a lambda's body would be compiled for the
     // baseline processor, not for the vectors of the caller.
     if (pass.every_included && pass.single_groups)
-        sum_lanes_body<V, parts, true, true>(pass, calculated, sum);
+        sum_lanes_body<V, parts, true, true>(pass, calculated, rfactors);
     else if (pass.every_included)
-        sum_lanes_body<V, parts, true, false>(pass, calculated, sum);
+        sum_lanes_body<V, parts, true, false>(pass, calculated, rfactors);
     else if (pass.single_groups)
-        sum_lanes_body<V, parts, false, true>(pass, calculated, sum);
+        sum_lanes_body<V, parts, false, true>(pass, calculated, rfactors);
     else
-        sum_lanes_body<V, parts, false, false>(pass, calculated, sum);
+        sum_lanes_body<V, parts, false, false>(pass, calculated, rfactors);
 }
 
 // The same loops compiled for AVX-512, for AVX2 and for the baseline; none contracts a multiply and
 // an add (the build turns contraction off), so all give the bits of the scalar evaluation.
 using four_lanes = double __attribute__((vector_size(4 * sizeof(double))));
 
-void sum_lanes(const lane_pass& pass, lane_values& calculated, lane_values& sum)
+void sum_lanes(const lane_pass& pass, lane_values& calculated, double* rfactors)
 {
-    sum_lanes_for<two_lanes>(pass, calculated, sum);
+    sum_lanes_for<two_lanes>(pass, calculated, rfactors);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void sum_lanes_avx2(const lane_pass& pass, lane_values& calculated, lane_values& sum)
+__attribute__((target("avx2"))) void sum_lanes_avx2(const lane_pass& pass, lane_values& calculated, double* rfactors)
 {
-    sum_lanes_for<four_lanes>(pass, calculated, sum);
+    sum_lanes_for<four_lanes>(pass, calculated, rfactors);
 }
 
 __attribute__((target("avx512f"))) void sum_lanes_avx512(const lane_pass& pass, lane_values& calculated,
-                                                         lane_values& sum)
+                                                         double* rfactors)
 {
-    sum_lanes_for<lane_values>(pass, calculated, sum);
+    sum_lanes_for<lane_values>(pass, calculated, rfactors);
 }
 #endif
 
 // The loops of the processor's widest vectors, and how many lanes one of them holds.
 struct lane_kernel {
-    void (*sum)(const lane_pass&, lane_values&, lane_values&);
+    void (*sum)(const lane_pass&, lane_values&, double*);
     int width;
 };
 
@@ -237,11 +246,19 @@ int rfactor_batch::vector_lanes()
     return kernel().width;
 }
 
-bool rfactor_batch::applies()
+// Inline, as current_inputs: called, each cost as many instructions as its tests, the inputs passed
+// through memory.
+[[gnu::always_inline]] inline bool rfactor_batch::applies()
 {
     return !exp_is_fhkl && !peak_triangles && has_exp_pattern && !reflections.empty() && first_reflection >= 0 &&
            std::fabs(exp_intensity_sum) >= 1e-8 &&
            first_reflection <= std::min(last_reflection, static_cast<int>(reflections.size()) - 1);
+}
+
+[[gnu::always_inline]] inline rfactor_batch::group_inputs rfactor_batch::current_inputs(int last, int end)
+{
+    return {reflection_changes(), first_reflection, last, end, background, increase_large_2theta_contribution,
+            point_of_inflection,  max_weight};
 }
 
 bool rfactor_batch::prepare()
@@ -259,12 +276,6 @@ bool rfactor_batch::prepare()
     first_kept_.count = 0;
     latest_kept_.count = 0;
     return true;
-}
-
-rfactor_batch::group_inputs rfactor_batch::current_inputs(int last, int end)
-{
-    return {reflection_changes(), first_reflection, last, end, background, increase_large_2theta_contribution,
-            point_of_inflection,  max_weight};
 }
 
 void rfactor_batch::take_groups(int last, int end)
@@ -307,24 +318,18 @@ void rfactor_batch::take_groups(int last, int end)
 
 const double* rfactor_batch::lane_factors(const double* b, int count)
 {
-    // Lanes beyond the count repeat the first one's values.
-    double values[lanes];
-    for (int k = 0; k < lanes; ++k)
-        values[k] = b[k < count ? k : 0];
     ++clock_;
     // The values' bits, each turned by its lane and combined without a chain of multiplications:
-    // one at the end mixes them into the slot's bits.
-    std::uint64_t hash = 0;
-    for (int k = 0; k < lanes; ++k)
-        hash ^= std::rotl(std::bit_cast<std::uint64_t>(values[k]), 8 * k);
+    // one at the end mixes them into the slot's bits. A set is its count of values: the lanes beyond
+    // are neither hashed nor compared, which cost more than the rest of a lookup.
+    std::uint64_t hash = static_cast<std::uint64_t>(count);
+    for (int k = 0; k < count; ++k)
+        hash ^= std::rotl(std::bit_cast<std::uint64_t>(b[k]), 8 * k + 8);
     hash *= 0x9e3779b97f4a7c15ULL;
     int& slot = block_of_hash_[hash >> (64 - hash_bits)];
     if (slot > 0) {
         lane_block& found = blocks_[slot - 1];
-        bool same = true;
-        for (int k = 0; k < lanes; ++k)
-            same &= std::bit_cast<std::uint64_t>(found.values[k]) == std::bit_cast<std::uint64_t>(values[k]);
-        if (same) {
+        if (found.count == count && std::memcmp(found.values, b, count * sizeof(double)) == 0) {
             found.last_use = clock_;
             return found.factors.data();
         }
@@ -337,12 +342,14 @@ const double* rfactor_batch::lane_factors(const double* b, int count)
                                    [](const lane_block& x, const lane_block& y) { return x.last_use < y.last_use; });
     }
     slot = static_cast<int>(block - blocks_.data()) + 1;
-    std::memcpy(block->values, values, sizeof values);
+    std::copy(b, b + count, block->values);
+    block->count = count;
     block->last_use = clock_;
     block->factors.resize(static_cast<std::size_t>(count_) * lanes);
+    // Lanes beyond the count repeat the first one's factors.
     const double* rows[lanes] = {};
     for (int k = 0; k < lanes; ++k)
-        rows[k] = k < count ? temperature_factor_row(values[k]) + first_ : rows[0];
+        rows[k] = k < count ? temperature_factor_row(b[k]) + first_ : rows[0];
     for (int i = 0; i < count_; ++i)
         for (int k = 0; k < lanes; ++k)
             block->factors[static_cast<std::size_t>(i) * lanes + k] = rows[k][i];
@@ -363,13 +370,14 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
                          single_groups_,
                          inputs_.weighted != 0,
                          weights_.data(),
+                         largest_weight_,
                          observed_.data(),
                          static_cast<int>(weights_.size()),
                          tail_.data(),
                          static_cast<int>(tail_.size()),
                          group_sums_.data()};
-    lane_values calculated, sum;
-    kernel().sum(pass, calculated, sum);
+    lane_values calculated;
+    kernel().sum(pass, calculated, r);
     // The first evaluation's sums are kept, where they are the intensities, and the latest one's:
     // each takes its sums' buffer, leaving the pass the one it held.
     if (single_groups_) {
@@ -379,10 +387,8 @@ void rfactor_batch::evaluate(const double* b, int count, double* r)
         kept.count = count;
         kept.totals = calculated;
     }
-    // The lanes' R-factors divided out side by side.
-    const lane_values rfactors = 100 / exp_intensity_sum * sum / largest_weight_;
-    for (int k = 0; k < count; ++k)
-        r[k] = calculated[k] == 0 || exp_intensity_sum == 0 ? 100 : smooth_rfactor(rfactors[k]);
+    for (int k = 0; k < count && (smooth_rfactors || exp_intensity_sum == 0); ++k)
+        r[k] = calculated[k] == 0 || exp_intensity_sum == 0 ? 100 : smooth_rfactor(r[k]);
 }
 
 double rfactor_batch::evaluate_at(double b)

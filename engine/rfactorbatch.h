@@ -23,7 +23,8 @@ public:
     // the cost does not compare peak groups or has nothing to compare (evaluate one by one then).
     bool prepare();
     // r[k] for the temperature factor b[k], k < count <= lanes, each finite, from the reflections'
-    // parts as they stand. Leaves the reflections' calculated intensities and sums as they were.
+    // parts as they stand; r holds lanes values, those from count on left unspecified. Leaves the
+    // reflections' calculated intensities and sums as they were.
     void evaluate(const double* b, int count, double* r);
     // Calculates the reflections' intensities and their sum at b from their parts as they stand,
     // the bits that calc_cost_intensities gives there, and returns the R-factor at b, the bits of
@@ -57,11 +58,14 @@ private:
     const double* lane_factors(const double* b, int count);
 
     struct lane_block {
-        double values[lanes];
+        double values[lanes];  // the set's, count of them
+        int count;
         std::uint64_t last_use;
         std::vector<double> factors;
     };
-    static constexpr std::size_t kept_blocks = 64;
+    // As many sets as the walks of a run come back to: with half as many, one lookup in thirty
+    // gathered its set anew, at about fifty times the cost of finding it.
+    static constexpr std::size_t kept_blocks = 128;
     std::vector<lane_block> blocks_;
     std::uint64_t clock_ = 0;
     // For each hash of the values, 1 + the index of the block last kept with it, 0 for none: a

@@ -115,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
                                              note_reflection_changes();
                                          }},
                       rfactor_batch_case{"background", [] { background = 4; }},
+                      // Nothing calculated: every lane's R-factor is 100, smoothed or not. Weighted, the
+                      // sum of the differences gives another value.
+                      rfactor_batch_case{"nothingCalculated",
+                                         [] {
+                                             clear_parts();
+                                             increase_large_2theta_contribution = 1;
+                                         }},
+                      rfactor_batch_case{"nothingCalculatedSmoothed",
+                                         [] {
+                                             clear_parts();
+                                             smooth_rfactors = 1;
+                                         }},
                       // The last group runs past the range and takes the record beyond as it stands.
                       rfactor_batch_case{"groupPastRange", [] { last_reflection = 3; }},
                       rfactor_batch_case{"fromSecondGroup", [] { first_reflection = 2; }}),
