@@ -388,8 +388,8 @@ template <bool avx, class V, class Axes, int second, bool imaginary>
 }
 
 // The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
-// rows given, also stored in them.
-template <class V, bool avx, class Axes, class Products>
+// rows given, also stored in them. Subtracting: the rows to take off are taken off each sum first.
+template <class V, bool avx, bool subtracting, class Axes, class Products>
 [[gnu::always_inline]] inline void put_image_sums(const Axes& axes, const Products& list, const double* f,
                                                   double weight, int r, double* sum_a, double* sum_b,
                                                   const image_rows& rows)
@@ -398,15 +398,21 @@ template <class V, bool avx, class Axes, class Products>
     sum_products<avx>(list, axes, r, sum_re, sum_im);
     const V scale = load_at(f + r, V{}) * weight;
     const V term_a = scale * sum_re, term_b = scale * sum_im;
-    store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
-    store(sum_b + r, load_at(sum_b + r, V{}) + term_b);
+    if constexpr (subtracting) {
+        store(sum_a + r, (load_at(sum_a + r, V{}) - load_at(rows.taken_off_a + r, V{})) + term_a);
+        store(sum_b + r, (load_at(sum_b + r, V{}) - load_at(rows.taken_off_b + r, V{})) + term_b);
+    } else {
+        store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
+        store(sum_b + r, load_at(sum_b + r, V{}) + term_b);
+    }
     if (rows.a) {
         store(rows.a + r, term_a);
         store(rows.b + r, term_b);
     }
 }
 
-template <bool wide = false, bool avx = false, class Products>
+// Subtracting: the rows to take off are taken off the sums.
+template <bool wide = false, bool avx = false, bool subtracting = false, class Products>
 [[gnu::always_inline]] inline void all_image_sums(const axis_tables& passed_axes, const Products& passed_list,
                                                   const double* f, double weight, int first, int last, double* sum_a,
                                                   double* sum_b, const image_rows& passed_rows)
@@ -418,11 +424,11 @@ template <bool wide = false, bool avx = false, class Products>
     int r = first;
     if constexpr (wide)
         for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
-            put_image_sums<wide_lanes, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
+            put_image_sums<wide_lanes, avx, subtracting>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r + lane_count - 1 <= last; r += lane_count)
-        put_image_sums<lanes, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
+        put_image_sums<lanes, avx, subtracting>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r <= last; ++r)
-        put_image_sums<double, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
+        put_image_sums<double, avx, subtracting>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
 // cos, sin and cos again of 2π n v for each index n and factor v of [0, count), whole lanes at a
@@ -459,12 +465,12 @@ __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, doub
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-template <class Products>
+template <bool subtracting, class Products>
 __attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes, const Products& list, const double* f,
                                                          double weight, int first, int last, double* sum_a,
                                                          double* sum_b, const image_rows& rows)
 {
-    all_image_sums<false, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<false, true, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 __attribute__((target("avx2"))) void fill_axis_table_avx2(const double* indices, const double* factors, int count,
@@ -493,16 +499,16 @@ __attribute__((target("avx512f"))) void fill_axis_table_avx512(const double* ind
     fill_axis_table<wide_lanes>(indices, factors, count, triples, cosines, sines);
 }
 
-template <class Products>
+template <bool subtracting, class Products>
 __attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const Products& list,
                                                               const double* f, double weight, int first, int last,
                                                               double* sum_a, double* sum_b, const image_rows& rows)
 {
-    all_image_sums<true, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<true, true, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 // The same with the axes in registers for the reflections eight at a time.
-template <class Products>
+template <bool subtracting, class Products>
 __attribute__((target("avx512f"))) void register_image_sums_avx512(const axis_tables& axes, const Products& passed_list,
                                                                    const double* f, double weight, int first, int last,
                                                                    double* sum_a, double* sum_b,
@@ -513,8 +519,8 @@ __attribute__((target("avx512f"))) void register_image_sums_avx512(const axis_ta
     const image_rows rows = passed_rows;
     int r = first;
     for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
-        put_image_sums<wide_lanes, true>(tables, list, f, weight, r, sum_a, sum_b, rows);
-    all_image_sums<false, true>(axes, list, f, weight, r, last, sum_a, sum_b, rows);
+        put_image_sums<wide_lanes, true, subtracting>(tables, list, f, weight, r, sum_a, sum_b, rows);
+    all_image_sums<false, true, subtracting>(axes, list, f, weight, r, last, sum_a, sum_b, rows);
 }
 #endif
 
@@ -535,24 +541,35 @@ void dispatch_terms(const phase_rows& rows, double weight, const double position
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-template <class Products>
+template <bool subtracting, class Products>
 void dispatch_image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first,
                          int last, double* sum_a, double* sum_b, const image_rows& rows)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx512()) {
         if (axes.places[0])
-            register_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+            register_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         else
-            all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+            all_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
     if (has_avx2()) {
-        all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        all_image_sums_avx2<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
 #endif
-    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<false, false, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+}
+
+// The kernels apart for sums that take rows off, so that the others' loops stay as they were.
+template <class Products>
+void dispatch_image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first,
+                         int last, double* sum_a, double* sum_b, const image_rows& rows)
+{
+    if (rows.taken_off_a)
+        dispatch_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else
+        dispatch_image_sums<false>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 // The kernels of one or two products, one for each second product (0: none) without and with

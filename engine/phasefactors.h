@@ -34,10 +34,14 @@ void paired_phase_terms(const phase_rows& rows, double weight, const double posi
 // (pad with f = 0): four running sums, one per lane, added up in a fixed order.
 double cosine_sum(const phase_rows& rows, int count, const double position[3]);
 
-// Where image_phase_sums::add_images also stores the terms it adds; none with a null.
+// Where image_phase_sums::add_images also stores the terms it adds, and the rows it takes off the
+// sums before it adds them; none with a null. Taken off in the same pass, each sum takes the very
+// operations of a pass taking the rows off and one adding the terms, in the same order.
 struct image_rows {
     double* a = nullptr;
     double* b = nullptr;
+    const double* taken_off_a = nullptr;
+    const double* taken_off_b = nullptr;
 };
 
 // A symmetry operator that keeps every axis on itself: image coordinate a = sign[a] x_a +
@@ -60,7 +64,8 @@ public:
     // Sets the coefficients up for the reflections' indices (whole numbers) and the operators.
     void prepare(const double* h, const double* k, const double* l, int count, const std::vector<axis_operator>& ops);
     // Adds f w A and f w B for r in [first, last] to sum_a[r] and sum_b[r], A + iB being the sum of
-    // exp(2π i t) over the images of an atom at the position; stores them in the rows where given.
+    // exp(2π i t) over the images of an atom at the position; stores them in the rows where given,
+    // and takes the rows given to take off off the sums first.
     void add_images(const double* f, double weight, const double position[3], int first, int last, double* sum_a,
                     double* sum_b, const image_rows& rows = {}) const;
 

@@ -435,25 +435,34 @@ bool images_groupable()
     return grouped.usable;
 }
 
-// Adds sign x the contribution of every image of the atom whose first image is at hand to the parts
-// over [first, last], by way of its rows: calculated into them where they are not stored, in the
-// same pass as it is added when sign > 0. The rows hold the very value the sum adds, as it adds
-// each atom's once.
-void add_grouped(const atom_record& image, const contribution_rows& rows, double sign, int first, int last)
+// The contribution of every image of the atom whose first image is at hand over [first, last],
+// calculated into its rows, which hold the very value the sum adds, as it adds each atom's once. Put
+// on, it is added to the parts in the same pass, after the rows of taken_off, if any, are taken off
+// them.
+inline void calculate_grouped(const atom_record& image, const contribution_rows& rows, bool put_on, int first, int last,
+                              const contribution_rows& taken_off = {})
 {
     const double* f = arrays.factors[image.type_index].data();
     const double position[3] = {image.x, image.y, image.z};
-    if (rows.compute && sign > 0) {
+    if (put_on) {
         grouped.sums.add_images(f, image.occupancy, position, first, last, a_parts.data(), b_parts.data(),
-                                {rows.a, rows.b});
+                                {rows.a, rows.b, taken_off.a, taken_off.b});
         return;
     }
-    if (rows.compute) {
-        std::fill(rows.a + first, rows.a + last + 1, 0.0);
-        std::fill(rows.b + first, rows.b + last + 1, 0.0);
-        grouped.sums.add_images(f, image.occupancy, position, first, last, rows.a, rows.b);
-    }
-    add_rows(rows, sign, first, last);
+    std::fill(rows.a + first, rows.a + last + 1, 0.0);
+    std::fill(rows.b + first, rows.b + last + 1, 0.0);
+    grouped.sums.add_images(f, image.occupancy, position, first, last, rows.a, rows.b);
+}
+
+// Adds the contribution of every image of the atom whose first image is at hand to the parts over
+// [first, last], by way of its rows: calculated into them where they are not stored, in the same
+// pass as it is added.
+void add_grouped(const atom_record& image, const contribution_rows& rows, int first, int last)
+{
+    if (rows.compute)
+        calculate_grouped(image, rows, true, first, last);
+    else
+        add_rows(rows, 1, first, last);
 }
 
 // An update's units: the first image of each atom whose images are summed at once, and the other
@@ -506,18 +515,54 @@ void split_units(bool groupable)
         changed_images_of[run.atom] = 0;
 }
 
-// Adds sign x the contributions of the units split_units made, at their positions in records.
+// The rows of the last contribution taken off, not yet subtracted from the parts (null none): the
+// next unit subtracts them, a unit put on and calculated anew in the same pass as it adds its own
+// terms, so that an update of one atom goes over the parts once instead of twice. Each part takes
+// the same operations in the same order either way.
+contribution_rows waiting{};
+
+void subtract_waiting(int first, int last)
+{
+    if (waiting.a)
+        add_rows(waiting, -1, first, last);
+    waiting = {};
+}
+
+// Takes a contribution off (sign < 0), its rows left waiting, or puts it on.
+void finish_unit(const contribution_rows& rows, double sign, int first, int last)
+{
+    if (sign < 0)
+        waiting = rows;
+    else
+        add_rows(rows, sign, first, last);
+}
+
+// Adds sign x the contributions of the units split_units made, at their positions in records; the
+// last one taken off is left waiting for the first one put on.
 void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
 {
-    for (int j : whole_atoms)
-        add_grouped(records[j], rows_for(j, records[j], unit_kind::grouped, sign, first, last), sign, first, last);
+    const bool put_on = sign > 0;
+    for (int j : whole_atoms) {
+        const contribution_rows rows = rows_for(j, records[j], unit_kind::grouped, sign, first, last);
+        if (rows.compute && put_on) {
+            calculate_grouped(records[j], rows, true, first, last, waiting);
+            waiting = {};
+            continue;
+        }
+        // Before the rows are calculated: the waiting ones may be the scratch rows.
+        subtract_waiting(first, last);
+        if (rows.compute)
+            calculate_grouped(records[j], rows, false, first, last);
+        finish_unit(rows, sign, first, last);
+    }
     for_each_unit(single_images, records, [&](int j, bool paired) {
         const contribution_rows rows = rows_for(j, records[j], kind_of(paired), sign, first, last);
-        const bool added = rows.compute && sign > 0;
+        subtract_waiting(first, last);
+        const bool added = rows.compute && put_on;
         if (rows.compute)
             image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b, added);
         if (!added)
-            add_rows(rows, sign, first, last);
+            finish_unit(rows, sign, first, last);
     });
 }
 
@@ -545,7 +590,7 @@ void sum_whole_cell(int first, int last, bool groupable)
         for (const planned_unit& unit : plan) {
             const atom_record& image = cell_atoms[unit.j];
             if (unit.grouped)
-                add_grouped(image, unit.rows, 1, from, to);
+                add_grouped(image, unit.rows, from, to);
             else if (unit.rows.compute)
                 image_contribution(image, image.type_index, unit.paired, from, to, unit.rows.a, unit.rows.b, true);
             else
@@ -724,6 +769,8 @@ void update_parts(int atom, int first, int last)
         split_units(groupable);
         add_units(cell_atoms_saved, -1, first, last);
         add_units(cell_atoms, 1, first, last);
+        // Left waiting where no unit was put on calculated anew.
+        subtract_waiting(first, last);
     }
     note_parts_changes();
 }
