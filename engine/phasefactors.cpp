@@ -27,6 +27,11 @@ using wide_lanes = double __attribute__((vector_size(64)));
 using wide_lane_bits = std::int64_t __attribute__((vector_size(64)));
 constexpr int wide_lane_count = 8;
 
+// The kernels of the image sums for the processor at hand, as image_phase_sums::prepare chooses
+// them: the baseline's, AVX2's, AVX-512's, and AVX-512's with the axes' tables in registers.
+constexpr int baseline_kernels = 0, avx2_kernels = 1, avx512_kernels = 2, avx512_registers_kernels = 3,
+              kernel_kinds = 4;
+
 // Adding and taking off 1.5 x 2^52 rounds to the nearest integer (ties to even) for |v| < 2^51.
 constexpr double rounding_shift = 0x1.8p52;
 
@@ -573,27 +578,43 @@ void dispatch_image_sums(const axis_tables& axes, const Products& list, const do
 }
 
 // The kernels of one or two products, one for each second product (0: none) without and with
-// imaginary parts: with the products known to the compiler, no product is chosen at run time.
+// imaginary parts, without and with rows to take off, for each kind of processor (kernel_kind): with
+// the products known to the compiler, no product is chosen at run time, and with the processor's
+// kernel called straight, none is chosen at each call.
 using few_products_sums = void (*)(const axis_tables& axes, const double* const real[2],
                                    const double* const imaginary[2], const double* f, double weight, int first,
                                    int last, double* sum_a, double* sum_b, const image_rows& rows);
 
-template <int second, bool imaginary>
+template <int kind, int second, bool imaginary, bool subtracting>
 void few_products_kernel(const axis_tables& axes, const double* const real[2], const double* const imaginary_parts[2],
                          const double* f, double weight, int first, int last, double* sum_a, double* sum_b,
                          const image_rows& rows)
 {
     const few_products<second, imaginary> list{{real[0], real[1]}, {imaginary_parts[0], imaginary_parts[1]}};
-    dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (kind == avx512_registers_kernels)
+        register_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else if constexpr (kind == avx512_kernels)
+        all_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else if constexpr (kind == avx2_kernels)
+        all_image_sums_avx2<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else
+#endif
+        all_image_sums<false, false, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
-template <std::size_t... n>
+// Indexed by the second product, plus 8 with imaginary parts, plus 16 with rows to take off.
+template <int kind, std::size_t... n>
 constexpr std::array<few_products_sums, sizeof...(n)> few_products_kernels(std::index_sequence<n...>)
 {
-    return {few_products_kernel<n % 8, (n >= 8)>...};
+    return {few_products_kernel<kind, n % 8, (n % 16 >= 8), (n >= 16)>...};
 }
 
-constexpr auto few_products_table = few_products_kernels(std::make_index_sequence<16>{});
+constexpr std::array<std::array<few_products_sums, 32>, kernel_kinds> few_products_table = {
+    few_products_kernels<baseline_kernels>(std::make_index_sequence<32>{}),
+    few_products_kernels<avx2_kernels>(std::make_index_sequence<32>{}),
+    few_products_kernels<avx512_kernels>(std::make_index_sequence<32>{}),
+    few_products_kernels<avx512_registers_kernels>(std::make_index_sequence<32>{})};
 
 }  // namespace
 
@@ -756,6 +777,13 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
     }
     zeros_.assign(static_cast<std::size_t>(count), 0.0);
     const bool in_registers = std::max({span_[0], span_[1], span_[2]}) <= 16;
+    kernels_ = baseline_kernels;
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512())
+        kernels_ = in_registers ? avx512_registers_kernels : avx512_kernels;
+    else if (has_avx2())
+        kernels_ = avx2_kernels;
+#endif
     for (int a = 0; a < 3; ++a) {
         entries_[a].resize(static_cast<std::size_t>(count));
         places_[a].resize(in_registers ? static_cast<std::size_t>(count) : 0);
@@ -804,10 +832,10 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
     triples.resize(3 * table_indices_.size());
     axis_tables axes{triples.data(), {entries_[0].data(), entries_[1].data(), entries_[2].data()}};
 #if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512()) {
+    if (kernels_ >= avx512_kernels) {
         double* cosine_rows = nullptr;
         double* sine_rows = nullptr;
-        if (!places_[0].empty()) {
+        if (kernels_ == avx512_registers_kernels) {
             // Padded so that every axis's registers take 16 entries from its start.
             cosines.resize(table_indices_.size() + 16);
             sines.resize(table_indices_.size() + 16);
@@ -819,7 +847,7 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
         }
         fill_axis_table_avx512(table_indices_.data(), factors.data(), entry_count, triples.data(), cosine_rows,
                                sine_rows);
-    } else if (has_avx2())
+    } else if (kernels_ == avx2_kernels)
         fill_axis_table_avx2(table_indices_.data(), factors.data(), entry_count, triples.data(), nullptr, nullptr);
     else
 #endif
@@ -835,6 +863,6 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
     const auto coefficients = [this](int term) { return term < 0 ? zeros_.data() : terms_[term].coefficients.data(); };
     const double* real[2] = {coefficients(few_terms_[0][0]), coefficients(few_terms_[0][1])};
     const double* imaginary[2] = {coefficients(few_terms_[1][0]), coefficients(few_terms_[1][1])};
-    few_products_table[second_product_ + (has_imaginary_ ? 8 : 0)](axes, real, imaginary, f, weight, first, last, sum_a,
-                                                                   sum_b, rows);
+    few_products_table[kernels_][second_product_ + (has_imaginary_ ? 8 : 0) + (rows.taken_off_a ? 16 : 0)](
+        axes, real, imaginary, f, weight, first, last, sum_a, sum_b, rows);
 }

@@ -100,4 +100,6 @@ private:
     int few_terms_[2][2] = {{-1, -1}, {-1, -1}};
     bool has_imaginary_ = false;
     std::vector<double> zeros_;  // the coefficients of a part that no reflection has
+    // The kernels for the processor and the axes' spans, chosen once: see phasefactors.cpp.
+    int kernels_ = 0;
 };

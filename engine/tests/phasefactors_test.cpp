@@ -313,16 +313,17 @@ TEST(PhaseFactors, ImageSumsGiveTheBitsOfTheSumOverEveryProduct)
 
 // Sums prepared again, for another group or another list of reflections, keep nothing of what they
 // were prepared for before: the same bits as sums prepared once, group after group, over lists
-// whose index ranges differ in sign and length.
+// whose index ranges differ in sign and length, the third one's h indices too many for the axes'
+// registers, and the first list again after it.
 TEST(PhaseFactors, ImageSumsPreparedAgainForgetTheFormerGroupAndList)
 {
     const double position[3] = {0.8123, 0.2718, 0.5772};
     image_phase_sums reused;
-    for (int list = 0; list < 2; ++list) {
-        const int count = list == 0 ? 37 : 23;
+    for (int list : {0, 1, 2, 0}) {
+        const int count = list == 0 ? 37 : (list == 1 ? 23 : 45);
         std::vector<double> h, k, l, f;
         for (int r = 0; r < count; ++r) {
-            h.push_back(list == 0 ? (5 * r) % 7 - 6 : (3 * r) % 4);
+            h.push_back(list == 0 ? (5 * r) % 7 - 6 : (list == 1 ? (3 * r) % 4 : (7 * r) % 23 - 11));
             k.push_back(list == 0 ? (3 * r) % 11 : (7 * r) % 9 - 4);
             l.push_back(list == 0 ? (2 * r) % 5 - 2 : -((5 * r) % 12));
             f.push_back(3.0 / (1 + 0.2 * r));
