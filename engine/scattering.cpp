@@ -506,7 +506,13 @@ void split_units(bool groupable)
             single_images.insert(single_images.end(), unit_images.begin() + run.begin, unit_images.begin() + run.end);
             continue;
         }
+        // Each image is listed once: a run of all of the atom's images holds its first, which a run
+        // of some of them is searched for.
         const int first = image_table[a][0];
+        if (run.end - run.begin == group_size) {
+            whole_atoms.push_back(first);
+            continue;
+        }
         for (int i = run.begin; i < run.end; ++i)
             if (unit_images[i] == first)
                 whole_atoms.push_back(first);
