@@ -436,17 +436,66 @@ template <bool wide = false, bool avx = false, bool subtracting = false, class P
         put_image_sums<double, avx, subtracting>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
-// cos, sin and cos again of 2π n v for each index n and factor v of [0, count), whole lanes at a
-// time (count a multiple of the lanes of V), into a table of triples; with cosines given, also into
-// rows of the cosines and of the sines.
-template <class V = lanes>
-[[gnu::always_inline]] inline void fill_axis_table(const double* indices, const double* factors, int count,
-                                                   double* triples, double* cosines, double* sines)
+// The coordinates of the axes of the table's entries [j, j + lanes of V), picked from coordinates
+// (x, y, z, a 0 for the padding, and room up to eight) by their places: two halves of 32 bits for
+// each entry, 2a and 2a + 1, so that one permutation picks a register's. Picked at each table's
+// fill instead of being spread over a row of the entries.
+template <bool avx>
+[[gnu::always_inline]] inline void entry_coordinates(const double* coordinates, const std::int32_t* places, int j,
+                                                     double& v)
+{
+    v = coordinates[places[2 * j] >> 1];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Given back in v, as gather_avx does: a vector returned by value from an AVX2 function to one
+// compiled without would change the ABI.
+__attribute__((target("avx2"))) inline void entry_coordinates_avx(const double* coordinates, const std::int32_t* places,
+                                                                  lanes& v)
+{
+    const __m256 all = _mm256_castpd_ps(_mm256_loadu_pd(coordinates));
+    const __m256i picks = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places));
+    v = _mm256_castps_pd(_mm256_permutevar8x32_ps(all, picks));
+}
+
+template <bool avx>
+__attribute__((target("avx512f"))) inline void entry_coordinates(const double* coordinates, const std::int32_t* places,
+                                                                 int j, wide_lanes& v)
+{
+    const __m512i all = _mm512_castpd_si512(_mm512_loadu_pd(coordinates));
+    const __m512i picks = _mm512_loadu_si512(places + 2 * j);
+    // The zero-masked form, whose unmasked one GCC 12 warns of as undefined.
+    v = _mm512_castsi512_pd(_mm512_maskz_permutexvar_epi32(0xffff, picks, all));
+}
+#endif
+
+template <bool avx>
+[[gnu::always_inline]] inline void entry_coordinates(const double* coordinates, const std::int32_t* places, int j,
+                                                     lanes& v)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (avx) {
+        entry_coordinates_avx(coordinates, places + 2 * j, v);
+        return;
+    }
+#endif
+    for (int i = 0; i < lane_count; ++i)
+        v[i] = coordinates[places[2 * (j + i)] >> 1];
+}
+
+// cos, sin and cos again of 2π n v for each index n and its axis's coordinate v of [0, count),
+// whole lanes at a time (count a multiple of the lanes of V), into a table of triples; with cosines
+// given, also into rows of the cosines and of the sines. avx: as for gather.
+template <class V = lanes, bool avx = false>
+[[gnu::always_inline]] inline void fill_axis_table(const double* indices, const std::int32_t* places,
+                                                   const double* coordinates, int count, double* triples,
+                                                   double* cosines, double* sines)
 {
     constexpr int width = sizeof(V) / sizeof(double);
     for (int j = 0; j < count; j += width) {
-        V c, s;
-        cis_body(load_at(indices + j, V{}) * load_at(factors + j, V{}), c, s);
+        V c, s, v;
+        entry_coordinates<avx>(coordinates, places, j, v);
+        cis_body(load_at(indices + j, V{}) * v, c, s);
         if (cosines) {
             store(cosines + j, c);
             store(sines + j, s);
@@ -478,10 +527,11 @@ __attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes
     all_image_sums<false, true, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
-__attribute__((target("avx2"))) void fill_axis_table_avx2(const double* indices, const double* factors, int count,
-                                                          double* triples, double* cosines, double* sines)
+__attribute__((target("avx2"))) void fill_axis_table_avx2(const double* indices, const std::int32_t* places,
+                                                          const double* coordinates, int count, double* triples,
+                                                          double* cosines, double* sines)
 {
-    fill_axis_table(indices, factors, count, triples, cosines, sines);
+    fill_axis_table<lanes, true>(indices, places, coordinates, count, triples, cosines, sines);
 }
 
 __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
@@ -498,10 +548,11 @@ __attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows,
     all_terms<paired, true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-__attribute__((target("avx512f"))) void fill_axis_table_avx512(const double* indices, const double* factors, int count,
-                                                               double* triples, double* cosines, double* sines)
+__attribute__((target("avx512f"))) void fill_axis_table_avx512(const double* indices, const std::int32_t* places,
+                                                               const double* coordinates, int count, double* triples,
+                                                               double* cosines, double* sines)
 {
-    fill_axis_table<wide_lanes>(indices, factors, count, triples, cosines, sines);
+    fill_axis_table<wide_lanes, true>(indices, places, coordinates, count, triples, cosines, sines);
 }
 
 template <bool subtracting, class Products>
@@ -762,6 +813,16 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
     for (int a = 0; a < 3; ++a)
         for (int n = 0; n < span_[a]; ++n)
             table_indices_[start_[a] + n] = lowest[a] + n;
+    // Each entry's axis; the padding takes the fourth coordinate, 0.
+    coordinate_places_.resize(2 * static_cast<std::size_t>(entry_count));
+    for (int e = 0; e < entry_count; ++e) {
+        int axis = 3;
+        for (int a = 0; a < 3; ++a)
+            if (e >= start_[a] && e < start_[a] + span_[a])
+                axis = a;
+        coordinate_places_[2 * e] = 2 * axis;
+        coordinate_places_[2 * e + 1] = 2 * axis + 1;
+    }
     const std::vector<double> parts = product_coefficients(h, k, l, count, ops);
     std::vector<int> swaps(static_cast<std::size_t>(count));
     const unsigned used = choose_swaps(parts, swaps);
@@ -823,12 +884,9 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b, const image_rows& rows) const
 {
-    thread_local std::vector<double> factors, triples, cosines, sines;
+    thread_local std::vector<double> triples, cosines, sines;
     const auto entry_count = static_cast<int>(table_indices_.size());
-    factors.resize(table_indices_.size());
-    for (int a = 0; a < 3; ++a)
-        std::fill_n(factors.begin() + start_[a], span_[a], position[a]);
-    std::fill(factors.begin() + start_[2] + span_[2], factors.end(), 0.0);
+    const double coordinates[8] = {position[0], position[1], position[2]};
     triples.resize(3 * table_indices_.size());
     axis_tables axes{triples.data(), {entries_[0].data(), entries_[1].data(), entries_[2].data()}};
 #if defined(__x86_64__) || defined(__i386__)
@@ -845,13 +903,15 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
             for (int a = 0; a < 3; ++a)
                 axes.places[a] = places_[a].data();
         }
-        fill_axis_table_avx512(table_indices_.data(), factors.data(), entry_count, triples.data(), cosine_rows,
-                               sine_rows);
+        fill_axis_table_avx512(table_indices_.data(), coordinate_places_.data(), coordinates, entry_count,
+                               triples.data(), cosine_rows, sine_rows);
     } else if (kernels_ == avx2_kernels)
-        fill_axis_table_avx2(table_indices_.data(), factors.data(), entry_count, triples.data(), nullptr, nullptr);
+        fill_axis_table_avx2(table_indices_.data(), coordinate_places_.data(), coordinates, entry_count, triples.data(),
+                             nullptr, nullptr);
     else
 #endif
-        fill_axis_table(table_indices_.data(), factors.data(), entry_count, triples.data(), nullptr, nullptr);
+        fill_axis_table(table_indices_.data(), coordinate_places_.data(), coordinates, entry_count, triples.data(),
+                        nullptr, nullptr);
     if (!few_products_) {
         product_list list;
         for (const product_term& term : terms_)

@@ -84,6 +84,10 @@ private:
     std::vector<double> table_indices_;
     int start_[3] = {0, 0, 0};
     int span_[3] = {0, 0, 0};
+    // Per entry the place of its axis's coordinate among (x, y, z, 0), 3 for the padding, as two
+    // halves of 32 bits, 2a and 2a + 1: the permutations that spread the coordinates over the
+    // entries take them so.
+    std::vector<std::int32_t> coordinate_places_;
     // Per reflection, where its cosine and sine of the axis start in the table: three times its
     // index's place, one more where the reflection swaps the axis's cosine and sine.
     std::vector<int> entries_[3];
