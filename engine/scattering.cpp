@@ -243,7 +243,7 @@ void pair_images(const std::vector<int>& images, const std::vector<atom_record>&
     }
 }
 
-// The images of an update and their partners.
+// The images of an atom in the whole cell's sum and their partners.
 std::vector<int> unit_images;
 std::vector<int> unit_partners;
 
@@ -471,20 +471,21 @@ std::vector<int> whole_atoms;
 std::vector<int> single_images;
 std::vector<int> changed_images_of;
 
-// A run of unit_images, [begin, end), that belong to one atom.
+// A run of an update's images, [begin, end), that belong to one atom.
 struct image_run {
     int atom, begin, end;
 };
 std::vector<image_run> image_runs;
 
-// Splits the images unit_images into whole_atoms and single_images: every image of an atom at once
-// where the group allows it (groupable, as images_groupable found) and the update changes them all.
-void split_units(bool groupable)
+// Splits the update's images [images, images + count), read in place, into whole_atoms and
+// single_images: every image of an atom at once where the group allows it (groupable, as
+// images_groupable found) and the update changes them all.
+void split_units(const int* images, int count, bool groupable)
 {
     whole_atoms.clear();
     single_images.clear();
     if (!groupable) {
-        single_images = unit_images;
+        single_images.assign(images, images + count);
         return;
     }
     const auto group_size = static_cast<int>(grouped.ops.size());
@@ -492,10 +493,9 @@ void split_units(bool groupable)
     // Counted and decided run by run, an atom's images mostly following each other: a moved atom
     // makes one run, so the images are gone through once, and the decision taken once for them.
     image_runs.clear();
-    const auto count = static_cast<int>(unit_images.size());
     for (int begin = 0, end = 0; begin < count; begin = end) {
-        const int a = cell_atom_parent[unit_images[begin]];
-        for (end = begin + 1; end < count && cell_atom_parent[unit_images[end]] == a;)
+        const int a = cell_atom_parent[images[begin]];
+        for (end = begin + 1; end < count && cell_atom_parent[images[end]] == a;)
             ++end;
         changed_images_of[a] += end - begin;
         image_runs.push_back({a, begin, end});
@@ -503,7 +503,7 @@ void split_units(bool groupable)
     for (const image_run& run : image_runs) {
         const int a = run.atom;
         if (image_count[a] != group_size || changed_images_of[a] != group_size) {
-            single_images.insert(single_images.end(), unit_images.begin() + run.begin, unit_images.begin() + run.end);
+            single_images.insert(single_images.end(), images + run.begin, images + run.end);
             continue;
         }
         // Each image is listed once: a run of all of the atom's images holds its first, which a run
@@ -514,7 +514,7 @@ void split_units(bool groupable)
             continue;
         }
         for (int i = run.begin; i < run.end; ++i)
-            if (unit_images[i] == first)
+            if (images[i] == first)
                 whole_atoms.push_back(first);
     }
     for (const image_run& run : image_runs)
@@ -771,8 +771,7 @@ void update_parts(int atom, int first, int last)
     if (whole_cell) {
         sum_whole_cell(first, last, groupable);
     } else {
-        unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
-        split_units(groupable);
+        split_units(changed_cell_atoms.data(), changed_cell_atom_count, groupable);
         add_units(cell_atoms_saved, -1, first, last);
         add_units(cell_atoms, 1, first, last);
         // Left waiting where no unit was put on calculated anew.
