@@ -27,6 +27,11 @@ using wide_lanes = double __attribute__((vector_size(64)));
 using wide_lane_bits = std::int64_t __attribute__((vector_size(64)));
 constexpr int wide_lane_count = 8;
 
+// The kernels of the image sums for the processor at hand, as image_phase_sums::prepare chooses
+// them: the baseline's, AVX2's, AVX-512's, and AVX-512's with the axes' tables in registers.
+constexpr int baseline_kernels = 0, avx2_kernels = 1, avx512_kernels = 2, avx512_registers_kernels = 3,
+              kernel_kinds = 4;
+
 // Adding and taking off 1.5 x 2^52 rounds to the nearest integer (ties to even) for |v| < 2^51.
 constexpr double rounding_shift = 0x1.8p52;
 
@@ -388,8 +393,8 @@ template <bool avx, class V, class Axes, int second, bool imaginary>
 }
 
 // The images' sum of reflections [r, r + lanes of V), scaled by f w and added to the sums; with
-// rows given, also stored in them.
-template <class V, bool avx, class Axes, class Products>
+// rows given, also stored in them. Subtracting: the rows to take off are taken off each sum first.
+template <class V, bool avx, bool subtracting, class Axes, class Products>
 [[gnu::always_inline]] inline void put_image_sums(const Axes& axes, const Products& list, const double* f,
                                                   double weight, int r, double* sum_a, double* sum_b,
                                                   const image_rows& rows)
@@ -398,15 +403,21 @@ template <class V, bool avx, class Axes, class Products>
     sum_products<avx>(list, axes, r, sum_re, sum_im);
     const V scale = load_at(f + r, V{}) * weight;
     const V term_a = scale * sum_re, term_b = scale * sum_im;
-    store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
-    store(sum_b + r, load_at(sum_b + r, V{}) + term_b);
+    if constexpr (subtracting) {
+        store(sum_a + r, (load_at(sum_a + r, V{}) - load_at(rows.taken_off_a + r, V{})) + term_a);
+        store(sum_b + r, (load_at(sum_b + r, V{}) - load_at(rows.taken_off_b + r, V{})) + term_b);
+    } else {
+        store(sum_a + r, load_at(sum_a + r, V{}) + term_a);
+        store(sum_b + r, load_at(sum_b + r, V{}) + term_b);
+    }
     if (rows.a) {
         store(rows.a + r, term_a);
         store(rows.b + r, term_b);
     }
 }
 
-template <bool wide = false, bool avx = false, class Products>
+// Subtracting: the rows to take off are taken off the sums.
+template <bool wide = false, bool avx = false, bool subtracting = false, class Products>
 [[gnu::always_inline]] inline void all_image_sums(const axis_tables& passed_axes, const Products& passed_list,
                                                   const double* f, double weight, int first, int last, double* sum_a,
                                                   double* sum_b, const image_rows& passed_rows)
@@ -418,24 +429,73 @@ template <bool wide = false, bool avx = false, class Products>
     int r = first;
     if constexpr (wide)
         for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
-            put_image_sums<wide_lanes, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
+            put_image_sums<wide_lanes, avx, subtracting>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r + lane_count - 1 <= last; r += lane_count)
-        put_image_sums<lanes, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
+        put_image_sums<lanes, avx, subtracting>(axes, list, f, weight, r, sum_a, sum_b, rows);
     for (; r <= last; ++r)
-        put_image_sums<double, avx>(axes, list, f, weight, r, sum_a, sum_b, rows);
+        put_image_sums<double, avx, subtracting>(axes, list, f, weight, r, sum_a, sum_b, rows);
 }
 
-// cos, sin and cos again of 2π n v for each index n and factor v of [0, count), whole lanes at a
-// time (count a multiple of the lanes of V), into a table of triples; with cosines given, also into
-// rows of the cosines and of the sines.
-template <class V = lanes>
-[[gnu::always_inline]] inline void fill_axis_table(const double* indices, const double* factors, int count,
-                                                   double* triples, double* cosines, double* sines)
+// The coordinates of the axes of the table's entries [j, j + lanes of V), picked from coordinates
+// (x, y, z, a 0 for the padding, and room up to eight) by their places: two halves of 32 bits for
+// each entry, 2a and 2a + 1, so that one permutation picks a register's. Picked at each table's
+// fill instead of being spread over a row of the entries.
+template <bool avx>
+[[gnu::always_inline]] inline void entry_coordinates(const double* coordinates, const std::int32_t* places, int j,
+                                                     double& v)
+{
+    v = coordinates[places[2 * j] >> 1];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Given back in v, as gather_avx does: a vector returned by value from an AVX2 function to one
+// compiled without would change the ABI.
+__attribute__((target("avx2"))) inline void entry_coordinates_avx(const double* coordinates, const std::int32_t* places,
+                                                                  lanes& v)
+{
+    const __m256 all = _mm256_castpd_ps(_mm256_loadu_pd(coordinates));
+    const __m256i picks = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places));
+    v = _mm256_castps_pd(_mm256_permutevar8x32_ps(all, picks));
+}
+
+template <bool avx>
+__attribute__((target("avx512f"))) inline void entry_coordinates(const double* coordinates, const std::int32_t* places,
+                                                                 int j, wide_lanes& v)
+{
+    const __m512i all = _mm512_castpd_si512(_mm512_loadu_pd(coordinates));
+    const __m512i picks = _mm512_loadu_si512(places + 2 * j);
+    // The zero-masked form, whose unmasked one GCC 12 warns of as undefined.
+    v = _mm512_castsi512_pd(_mm512_maskz_permutexvar_epi32(0xffff, picks, all));
+}
+#endif
+
+template <bool avx>
+[[gnu::always_inline]] inline void entry_coordinates(const double* coordinates, const std::int32_t* places, int j,
+                                                     lanes& v)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (avx) {
+        entry_coordinates_avx(coordinates, places + 2 * j, v);
+        return;
+    }
+#endif
+    for (int i = 0; i < lane_count; ++i)
+        v[i] = coordinates[places[2 * (j + i)] >> 1];
+}
+
+// cos, sin and cos again of 2π n v for each index n and its axis's coordinate v of [0, count),
+// whole lanes at a time (count a multiple of the lanes of V), into a table of triples; with cosines
+// given, also into rows of the cosines and of the sines. avx: as for gather.
+template <class V = lanes, bool avx = false>
+[[gnu::always_inline]] inline void fill_axis_table(const double* indices, const std::int32_t* places,
+                                                   const double* coordinates, int count, double* triples,
+                                                   double* cosines, double* sines)
 {
     constexpr int width = sizeof(V) / sizeof(double);
     for (int j = 0; j < count; j += width) {
-        V c, s;
-        cis_body(load_at(indices + j, V{}) * load_at(factors + j, V{}), c, s);
+        V c, s, v;
+        entry_coordinates<avx>(coordinates, places, j, v);
+        cis_body(load_at(indices + j, V{}) * v, c, s);
         if (cosines) {
             store(cosines + j, c);
             store(sines + j, s);
@@ -459,18 +519,19 @@ __attribute__((target("avx2"))) void all_terms_avx2(const phase_rows& rows, doub
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-template <class Products>
+template <bool subtracting, class Products>
 __attribute__((target("avx2"))) void all_image_sums_avx2(const axis_tables& axes, const Products& list, const double* f,
                                                          double weight, int first, int last, double* sum_a,
                                                          double* sum_b, const image_rows& rows)
 {
-    all_image_sums<false, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<false, true, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
-__attribute__((target("avx2"))) void fill_axis_table_avx2(const double* indices, const double* factors, int count,
-                                                          double* triples, double* cosines, double* sines)
+__attribute__((target("avx2"))) void fill_axis_table_avx2(const double* indices, const std::int32_t* places,
+                                                          const double* coordinates, int count, double* triples,
+                                                          double* cosines, double* sines)
 {
-    fill_axis_table(indices, factors, count, triples, cosines, sines);
+    fill_axis_table<lanes, true>(indices, places, coordinates, count, triples, cosines, sines);
 }
 
 __attribute__((target("avx2"))) double weighted_cosines_avx2(const phase_rows& rows, int count,
@@ -487,22 +548,23 @@ __attribute__((target("avx512f"))) void all_terms_avx512(const phase_rows& rows,
     all_terms<paired, true>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-__attribute__((target("avx512f"))) void fill_axis_table_avx512(const double* indices, const double* factors, int count,
-                                                               double* triples, double* cosines, double* sines)
+__attribute__((target("avx512f"))) void fill_axis_table_avx512(const double* indices, const std::int32_t* places,
+                                                               const double* coordinates, int count, double* triples,
+                                                               double* cosines, double* sines)
 {
-    fill_axis_table<wide_lanes>(indices, factors, count, triples, cosines, sines);
+    fill_axis_table<wide_lanes, true>(indices, places, coordinates, count, triples, cosines, sines);
 }
 
-template <class Products>
+template <bool subtracting, class Products>
 __attribute__((target("avx512f"))) void all_image_sums_avx512(const axis_tables& axes, const Products& list,
                                                               const double* f, double weight, int first, int last,
                                                               double* sum_a, double* sum_b, const image_rows& rows)
 {
-    all_image_sums<true, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<true, true, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 // The same with the axes in registers for the reflections eight at a time.
-template <class Products>
+template <bool subtracting, class Products>
 __attribute__((target("avx512f"))) void register_image_sums_avx512(const axis_tables& axes, const Products& passed_list,
                                                                    const double* f, double weight, int first, int last,
                                                                    double* sum_a, double* sum_b,
@@ -513,8 +575,8 @@ __attribute__((target("avx512f"))) void register_image_sums_avx512(const axis_ta
     const image_rows rows = passed_rows;
     int r = first;
     for (; r + wide_lane_count - 1 <= last; r += wide_lane_count)
-        put_image_sums<wide_lanes, true>(tables, list, f, weight, r, sum_a, sum_b, rows);
-    all_image_sums<false, true>(axes, list, f, weight, r, last, sum_a, sum_b, rows);
+        put_image_sums<wide_lanes, true, subtracting>(tables, list, f, weight, r, sum_a, sum_b, rows);
+    all_image_sums<false, true, subtracting>(axes, list, f, weight, r, last, sum_a, sum_b, rows);
 }
 #endif
 
@@ -535,48 +597,75 @@ void dispatch_terms(const phase_rows& rows, double weight, const double position
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-template <class Products>
+template <bool subtracting, class Products>
 void dispatch_image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first,
                          int last, double* sum_a, double* sum_b, const image_rows& rows)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx512()) {
         if (axes.places[0])
-            register_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+            register_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         else
-            all_image_sums_avx512(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+            all_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
     if (has_avx2()) {
-        all_image_sums_avx2(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        all_image_sums_avx2<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
 #endif
-    all_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    all_image_sums<false, false, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+}
+
+// The kernels apart for sums that take rows off, so that the others' loops stay as they were.
+template <class Products>
+void dispatch_image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first,
+                         int last, double* sum_a, double* sum_b, const image_rows& rows)
+{
+    if (rows.taken_off_a)
+        dispatch_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else
+        dispatch_image_sums<false>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 // The kernels of one or two products, one for each second product (0: none) without and with
-// imaginary parts: with the products known to the compiler, no product is chosen at run time.
+// imaginary parts, without and with rows to take off, for each kind of processor (kernel_kind): with
+// the products known to the compiler, no product is chosen at run time, and with the processor's
+// kernel called straight, none is chosen at each call.
 using few_products_sums = void (*)(const axis_tables& axes, const double* const real[2],
                                    const double* const imaginary[2], const double* f, double weight, int first,
                                    int last, double* sum_a, double* sum_b, const image_rows& rows);
 
-template <int second, bool imaginary>
+template <int kind, int second, bool imaginary, bool subtracting>
 void few_products_kernel(const axis_tables& axes, const double* const real[2], const double* const imaginary_parts[2],
                          const double* f, double weight, int first, int last, double* sum_a, double* sum_b,
                          const image_rows& rows)
 {
     const few_products<second, imaginary> list{{real[0], real[1]}, {imaginary_parts[0], imaginary_parts[1]}};
-    dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (kind == avx512_registers_kernels)
+        register_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else if constexpr (kind == avx512_kernels)
+        all_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else if constexpr (kind == avx2_kernels)
+        all_image_sums_avx2<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else
+#endif
+        all_image_sums<false, false, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
-template <std::size_t... n>
+// Indexed by the second product, plus 8 with imaginary parts, plus 16 with rows to take off.
+template <int kind, std::size_t... n>
 constexpr std::array<few_products_sums, sizeof...(n)> few_products_kernels(std::index_sequence<n...>)
 {
-    return {few_products_kernel<n % 8, (n >= 8)>...};
+    return {few_products_kernel<kind, n % 8, (n % 16 >= 8), (n >= 16)>...};
 }
 
-constexpr auto few_products_table = few_products_kernels(std::make_index_sequence<16>{});
+constexpr std::array<std::array<few_products_sums, 32>, kernel_kinds> few_products_table = {
+    few_products_kernels<baseline_kernels>(std::make_index_sequence<32>{}),
+    few_products_kernels<avx2_kernels>(std::make_index_sequence<32>{}),
+    few_products_kernels<avx512_kernels>(std::make_index_sequence<32>{}),
+    few_products_kernels<avx512_registers_kernels>(std::make_index_sequence<32>{})};
 
 }  // namespace
 
@@ -724,6 +813,16 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
     for (int a = 0; a < 3; ++a)
         for (int n = 0; n < span_[a]; ++n)
             table_indices_[start_[a] + n] = lowest[a] + n;
+    // Each entry's axis; the padding takes the fourth coordinate, 0.
+    coordinate_places_.resize(2 * static_cast<std::size_t>(entry_count));
+    for (int e = 0; e < entry_count; ++e) {
+        int axis = 3;
+        for (int a = 0; a < 3; ++a)
+            if (e >= start_[a] && e < start_[a] + span_[a])
+                axis = a;
+        coordinate_places_[2 * e] = 2 * axis;
+        coordinate_places_[2 * e + 1] = 2 * axis + 1;
+    }
     const std::vector<double> parts = product_coefficients(h, k, l, count, ops);
     std::vector<int> swaps(static_cast<std::size_t>(count));
     const unsigned used = choose_swaps(parts, swaps);
@@ -739,6 +838,13 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
     }
     zeros_.assign(static_cast<std::size_t>(count), 0.0);
     const bool in_registers = std::max({span_[0], span_[1], span_[2]}) <= 16;
+    kernels_ = baseline_kernels;
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512())
+        kernels_ = in_registers ? avx512_registers_kernels : avx512_kernels;
+    else if (has_avx2())
+        kernels_ = avx2_kernels;
+#endif
     for (int a = 0; a < 3; ++a) {
         entries_[a].resize(static_cast<std::size_t>(count));
         places_[a].resize(in_registers ? static_cast<std::size_t>(count) : 0);
@@ -778,19 +884,16 @@ void image_phase_sums::prepare(const double* h, const double* k, const double* l
 void image_phase_sums::add_images(const double* f, double weight, const double position[3], int first, int last,
                                   double* sum_a, double* sum_b, const image_rows& rows) const
 {
-    thread_local std::vector<double> factors, triples, cosines, sines;
+    thread_local std::vector<double> triples, cosines, sines;
     const auto entry_count = static_cast<int>(table_indices_.size());
-    factors.resize(table_indices_.size());
-    for (int a = 0; a < 3; ++a)
-        std::fill_n(factors.begin() + start_[a], span_[a], position[a]);
-    std::fill(factors.begin() + start_[2] + span_[2], factors.end(), 0.0);
+    const double coordinates[8] = {position[0], position[1], position[2]};
     triples.resize(3 * table_indices_.size());
     axis_tables axes{triples.data(), {entries_[0].data(), entries_[1].data(), entries_[2].data()}};
 #if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512()) {
+    if (kernels_ >= avx512_kernels) {
         double* cosine_rows = nullptr;
         double* sine_rows = nullptr;
-        if (!places_[0].empty()) {
+        if (kernels_ == avx512_registers_kernels) {
             // Padded so that every axis's registers take 16 entries from its start.
             cosines.resize(table_indices_.size() + 16);
             sines.resize(table_indices_.size() + 16);
@@ -800,13 +903,15 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
             for (int a = 0; a < 3; ++a)
                 axes.places[a] = places_[a].data();
         }
-        fill_axis_table_avx512(table_indices_.data(), factors.data(), entry_count, triples.data(), cosine_rows,
-                               sine_rows);
-    } else if (has_avx2())
-        fill_axis_table_avx2(table_indices_.data(), factors.data(), entry_count, triples.data(), nullptr, nullptr);
+        fill_axis_table_avx512(table_indices_.data(), coordinate_places_.data(), coordinates, entry_count,
+                               triples.data(), cosine_rows, sine_rows);
+    } else if (kernels_ == avx2_kernels)
+        fill_axis_table_avx2(table_indices_.data(), coordinate_places_.data(), coordinates, entry_count, triples.data(),
+                             nullptr, nullptr);
     else
 #endif
-        fill_axis_table(table_indices_.data(), factors.data(), entry_count, triples.data(), nullptr, nullptr);
+        fill_axis_table(table_indices_.data(), coordinate_places_.data(), coordinates, entry_count, triples.data(),
+                        nullptr, nullptr);
     if (!few_products_) {
         product_list list;
         for (const product_term& term : terms_)
@@ -818,6 +923,6 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
     const auto coefficients = [this](int term) { return term < 0 ? zeros_.data() : terms_[term].coefficients.data(); };
     const double* real[2] = {coefficients(few_terms_[0][0]), coefficients(few_terms_[0][1])};
     const double* imaginary[2] = {coefficients(few_terms_[1][0]), coefficients(few_terms_[1][1])};
-    few_products_table[second_product_ + (has_imaginary_ ? 8 : 0)](axes, real, imaginary, f, weight, first, last, sum_a,
-                                                                   sum_b, rows);
+    few_products_table[kernels_][second_product_ + (has_imaginary_ ? 8 : 0) + (rows.taken_off_a ? 16 : 0)](
+        axes, real, imaginary, f, weight, first, last, sum_a, sum_b, rows);
 }

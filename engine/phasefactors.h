@@ -34,10 +34,14 @@ void paired_phase_terms(const phase_rows& rows, double weight, const double posi
 // (pad with f = 0): four running sums, one per lane, added up in a fixed order.
 double cosine_sum(const phase_rows& rows, int count, const double position[3]);
 
-// Where image_phase_sums::add_images also stores the terms it adds; none with a null.
+// Where image_phase_sums::add_images also stores the terms it adds, and the rows it takes off the
+// sums before it adds them; none with a null. Taken off in the same pass, each sum takes the very
+// operations of a pass taking the rows off and one adding the terms, in the same order.
 struct image_rows {
     double* a = nullptr;
     double* b = nullptr;
+    const double* taken_off_a = nullptr;
+    const double* taken_off_b = nullptr;
 };
 
 // A symmetry operator that keeps every axis on itself: image coordinate a = sign[a] x_a +
@@ -60,7 +64,8 @@ public:
     // Sets the coefficients up for the reflections' indices (whole numbers) and the operators.
     void prepare(const double* h, const double* k, const double* l, int count, const std::vector<axis_operator>& ops);
     // Adds f w A and f w B for r in [first, last] to sum_a[r] and sum_b[r], A + iB being the sum of
-    // exp(2π i t) over the images of an atom at the position; stores them in the rows where given.
+    // exp(2π i t) over the images of an atom at the position; stores them in the rows where given,
+    // and takes the rows given to take off off the sums first.
     void add_images(const double* f, double weight, const double position[3], int first, int last, double* sum_a,
                     double* sum_b, const image_rows& rows = {}) const;
 
@@ -79,6 +84,10 @@ private:
     std::vector<double> table_indices_;
     int start_[3] = {0, 0, 0};
     int span_[3] = {0, 0, 0};
+    // Per entry the place of its axis's coordinate among (x, y, z, 0), 3 for the padding, as two
+    // halves of 32 bits, 2a and 2a + 1: the permutations that spread the coordinates over the
+    // entries take them so.
+    std::vector<std::int32_t> coordinate_places_;
     // Per reflection, where its cosine and sine of the axis start in the table: three times its
     // index's place, one more where the reflection swaps the axis's cosine and sine.
     std::vector<int> entries_[3];
@@ -95,4 +104,6 @@ private:
     int few_terms_[2][2] = {{-1, -1}, {-1, -1}};
     bool has_imaginary_ = false;
     std::vector<double> zeros_;  // the coefficients of a part that no reflection has
+    // The kernels for the processor and the axes' spans, chosen once: see phasefactors.cpp.
+    int kernels_ = 0;
 };

@@ -243,7 +243,7 @@ void pair_images(const std::vector<int>& images, const std::vector<atom_record>&
     }
 }
 
-// The images of an update and their partners.
+// The images of an atom in the whole cell's sum and their partners.
 std::vector<int> unit_images;
 std::vector<int> unit_partners;
 
@@ -435,25 +435,34 @@ bool images_groupable()
     return grouped.usable;
 }
 
-// Adds sign x the contribution of every image of the atom whose first image is at hand to the parts
-// over [first, last], by way of its rows: calculated into them where they are not stored, in the
-// same pass as it is added when sign > 0. The rows hold the very value the sum adds, as it adds
-// each atom's once.
-void add_grouped(const atom_record& image, const contribution_rows& rows, double sign, int first, int last)
+// The contribution of every image of the atom whose first image is at hand over [first, last],
+// calculated into its rows, which hold the very value the sum adds, as it adds each atom's once. Put
+// on, it is added to the parts in the same pass, after the rows of taken_off, if any, are taken off
+// them.
+inline void calculate_grouped(const atom_record& image, const contribution_rows& rows, bool put_on, int first, int last,
+                              const contribution_rows& taken_off = {})
 {
     const double* f = arrays.factors[image.type_index].data();
     const double position[3] = {image.x, image.y, image.z};
-    if (rows.compute && sign > 0) {
+    if (put_on) {
         grouped.sums.add_images(f, image.occupancy, position, first, last, a_parts.data(), b_parts.data(),
-                                {rows.a, rows.b});
+                                {rows.a, rows.b, taken_off.a, taken_off.b});
         return;
     }
-    if (rows.compute) {
-        std::fill(rows.a + first, rows.a + last + 1, 0.0);
-        std::fill(rows.b + first, rows.b + last + 1, 0.0);
-        grouped.sums.add_images(f, image.occupancy, position, first, last, rows.a, rows.b);
-    }
-    add_rows(rows, sign, first, last);
+    std::fill(rows.a + first, rows.a + last + 1, 0.0);
+    std::fill(rows.b + first, rows.b + last + 1, 0.0);
+    grouped.sums.add_images(f, image.occupancy, position, first, last, rows.a, rows.b);
+}
+
+// Adds the contribution of every image of the atom whose first image is at hand to the parts over
+// [first, last], by way of its rows: calculated into them where they are not stored, in the same
+// pass as it is added.
+void add_grouped(const atom_record& image, const contribution_rows& rows, int first, int last)
+{
+    if (rows.compute)
+        calculate_grouped(image, rows, true, first, last);
+    else
+        add_rows(rows, 1, first, last);
 }
 
 // An update's units: the first image of each atom whose images are summed at once, and the other
@@ -462,20 +471,21 @@ std::vector<int> whole_atoms;
 std::vector<int> single_images;
 std::vector<int> changed_images_of;
 
-// A run of unit_images, [begin, end), that belong to one atom.
+// A run of an update's images, [begin, end), that belong to one atom.
 struct image_run {
     int atom, begin, end;
 };
 std::vector<image_run> image_runs;
 
-// Splits the images unit_images into whole_atoms and single_images: every image of an atom at once
-// where the group allows it (groupable, as images_groupable found) and the update changes them all.
-void split_units(bool groupable)
+// Splits the update's images [images, images + count), read in place, into whole_atoms and
+// single_images: every image of an atom at once where the group allows it (groupable, as
+// images_groupable found) and the update changes them all.
+void split_units(const int* images, int count, bool groupable)
 {
     whole_atoms.clear();
     single_images.clear();
     if (!groupable) {
-        single_images = unit_images;
+        single_images.assign(images, images + count);
         return;
     }
     const auto group_size = static_cast<int>(grouped.ops.size());
@@ -483,10 +493,9 @@ void split_units(bool groupable)
     // Counted and decided run by run, an atom's images mostly following each other: a moved atom
     // makes one run, so the images are gone through once, and the decision taken once for them.
     image_runs.clear();
-    const auto count = static_cast<int>(unit_images.size());
     for (int begin = 0, end = 0; begin < count; begin = end) {
-        const int a = cell_atom_parent[unit_images[begin]];
-        for (end = begin + 1; end < count && cell_atom_parent[unit_images[end]] == a;)
+        const int a = cell_atom_parent[images[begin]];
+        for (end = begin + 1; end < count && cell_atom_parent[images[end]] == a;)
             ++end;
         changed_images_of[a] += end - begin;
         image_runs.push_back({a, begin, end});
@@ -494,30 +503,72 @@ void split_units(bool groupable)
     for (const image_run& run : image_runs) {
         const int a = run.atom;
         if (image_count[a] != group_size || changed_images_of[a] != group_size) {
-            single_images.insert(single_images.end(), unit_images.begin() + run.begin, unit_images.begin() + run.end);
+            single_images.insert(single_images.end(), images + run.begin, images + run.end);
             continue;
         }
+        // Each image is listed once: a run of all of the atom's images holds its first, which a run
+        // of some of them is searched for.
         const int first = image_table[a][0];
+        if (run.end - run.begin == group_size) {
+            whole_atoms.push_back(first);
+            continue;
+        }
         for (int i = run.begin; i < run.end; ++i)
-            if (unit_images[i] == first)
+            if (images[i] == first)
                 whole_atoms.push_back(first);
     }
     for (const image_run& run : image_runs)
         changed_images_of[run.atom] = 0;
 }
 
-// Adds sign x the contributions of the units split_units made, at their positions in records.
+// The rows of the last contribution taken off, not yet subtracted from the parts (null none): the
+// next unit subtracts them, a unit put on and calculated anew in the same pass as it adds its own
+// terms, so that an update of one atom goes over the parts once instead of twice. Each part takes
+// the same operations in the same order either way.
+contribution_rows waiting{};
+
+void subtract_waiting(int first, int last)
+{
+    if (waiting.a)
+        add_rows(waiting, -1, first, last);
+    waiting = {};
+}
+
+// Takes a contribution off (sign < 0), its rows left waiting, or puts it on.
+void finish_unit(const contribution_rows& rows, double sign, int first, int last)
+{
+    if (sign < 0)
+        waiting = rows;
+    else
+        add_rows(rows, sign, first, last);
+}
+
+// Adds sign x the contributions of the units split_units made, at their positions in records; the
+// last one taken off is left waiting for the first one put on.
 void add_units(const std::vector<atom_record>& records, double sign, int first, int last)
 {
-    for (int j : whole_atoms)
-        add_grouped(records[j], rows_for(j, records[j], unit_kind::grouped, sign, first, last), sign, first, last);
+    const bool put_on = sign > 0;
+    for (int j : whole_atoms) {
+        const contribution_rows rows = rows_for(j, records[j], unit_kind::grouped, sign, first, last);
+        if (rows.compute && put_on) {
+            calculate_grouped(records[j], rows, true, first, last, waiting);
+            waiting = {};
+            continue;
+        }
+        // Before the rows are calculated: the waiting ones may be the scratch rows.
+        subtract_waiting(first, last);
+        if (rows.compute)
+            calculate_grouped(records[j], rows, false, first, last);
+        finish_unit(rows, sign, first, last);
+    }
     for_each_unit(single_images, records, [&](int j, bool paired) {
         const contribution_rows rows = rows_for(j, records[j], kind_of(paired), sign, first, last);
-        const bool added = rows.compute && sign > 0;
+        subtract_waiting(first, last);
+        const bool added = rows.compute && put_on;
         if (rows.compute)
             image_contribution(records[j], cell_atoms[j].type_index, paired, first, last, rows.a, rows.b, added);
         if (!added)
-            add_rows(rows, sign, first, last);
+            finish_unit(rows, sign, first, last);
     });
 }
 
@@ -545,7 +596,7 @@ void sum_whole_cell(int first, int last, bool groupable)
         for (const planned_unit& unit : plan) {
             const atom_record& image = cell_atoms[unit.j];
             if (unit.grouped)
-                add_grouped(image, unit.rows, 1, from, to);
+                add_grouped(image, unit.rows, from, to);
             else if (unit.rows.compute)
                 image_contribution(image, image.type_index, unit.paired, from, to, unit.rows.a, unit.rows.b, true);
             else
@@ -720,10 +771,11 @@ void update_parts(int atom, int first, int last)
     if (whole_cell) {
         sum_whole_cell(first, last, groupable);
     } else {
-        unit_images.assign(changed_cell_atoms.begin(), changed_cell_atoms.begin() + changed_cell_atom_count);
-        split_units(groupable);
+        split_units(changed_cell_atoms.data(), changed_cell_atom_count, groupable);
         add_units(cell_atoms_saved, -1, first, last);
         add_units(cell_atoms, 1, first, last);
+        // Left waiting where no unit was put on calculated anew.
+        subtract_waiting(first, last);
     }
     note_parts_changes();
 }

@@ -243,32 +243,47 @@ void check_image_sums(const std::vector<double>& h, const std::vector<double>& k
         SCOPED_TRACE(group.name);
         image_phase_sums sums;
         sums.prepare(h.data(), k.data(), l.data(), count, group.ops);
-        for (int first : {0, 3}) {
-            const int last = count - 1 - first;
-            std::vector<double> sum_a(count), sum_b(count), row_a(count, -9), row_b(count, -9);
-            for (int r = 0; r < count; ++r) {
-                sum_a[r] = 0.5 * r;
-                sum_b[r] = -0.25 * r;
-            }
-            sums.add_images(f.data(), weight, position, first, last, sum_a.data(), sum_b.data(),
-                            {row_a.data(), row_b.data()});
-            for (int r = 0; r < count; ++r) {
-                SCOPED_TRACE(r);
-                if (r < first || r > last) {
-                    EXPECT_EQ(sum_a[r], 0.5 * r);  // outside the range: untouched
-                    EXPECT_EQ(row_a[r], -9);
-                    continue;
+        for (int first : {0, 3})
+            for (bool taking_off : {false, true}) {
+                SCOPED_TRACE(taking_off ? "taking rows off" : "adding only");
+                const int last = count - 1 - first;
+                std::vector<double> sum_a(count), sum_b(count), row_a(count, -9), row_b(count, -9);
+                std::vector<double> off_a(count), off_b(count);
+                for (int r = 0; r < count; ++r) {
+                    sum_a[r] = 0.5 * r;
+                    sum_b[r] = -0.25 * r;
+                    off_a[r] = 0.3 + 0.1 * r;
+                    off_b[r] = 0.7 - 0.3 * r;
                 }
-                const double index[3] = {h[r], k[r], l[r]};
-                double re, im;
-                dense_image_sum(group.ops, index, position, re, im);
-                const double scale = f[r] * weight;
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(row_a[r]), std::bit_cast<std::uint64_t>(scale * re));
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(row_b[r]), std::bit_cast<std::uint64_t>(scale * im));
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(sum_a[r]), std::bit_cast<std::uint64_t>(0.5 * r + scale * re));
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(sum_b[r]), std::bit_cast<std::uint64_t>(-0.25 * r + scale * im));
+                image_rows rows{row_a.data(), row_b.data()};
+                if (taking_off) {
+                    rows.taken_off_a = off_a.data();
+                    rows.taken_off_b = off_b.data();
+                }
+                sums.add_images(f.data(), weight, position, first, last, sum_a.data(), sum_b.data(), rows);
+                for (int r = 0; r < count; ++r) {
+                    SCOPED_TRACE(r);
+                    if (r < first || r > last) {
+                        EXPECT_EQ(sum_a[r], 0.5 * r);  // outside the range: untouched
+                        EXPECT_EQ(sum_b[r], -0.25 * r);
+                        EXPECT_EQ(row_a[r], -9);
+                        continue;
+                    }
+                    const double index[3] = {h[r], k[r], l[r]};
+                    double re, im;
+                    dense_image_sum(group.ops, index, position, re, im);
+                    const double scale = f[r] * weight;
+                    // Taken off first, then the terms added: the bits of two passes.
+                    const double before_a = taking_off ? 0.5 * r - off_a[r] : 0.5 * r;
+                    const double before_b = taking_off ? -0.25 * r - off_b[r] : -0.25 * r;
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(row_a[r]), std::bit_cast<std::uint64_t>(scale * re));
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(row_b[r]), std::bit_cast<std::uint64_t>(scale * im));
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(sum_a[r]),
+                              std::bit_cast<std::uint64_t>(before_a + scale * re));
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(sum_b[r]),
+                              std::bit_cast<std::uint64_t>(before_b + scale * im));
+                }
             }
-        }
     }
 }
 
@@ -278,7 +293,7 @@ void check_image_sums(const std::vector<double>& h, const std::vector<double>& k
 // swapped where that makes the classes alike: the same bits as the sum over all eight products,
 // for groups of one, two and more products per reflection, real and complex, in every lane and the
 // tail, over part of the list; for axes of up to 16 indices, which the widest kernels hold in
-// registers, and of more.
+// registers, and of more; also where rows are taken off the sums in the same pass.
 TEST(PhaseFactors, ImageSumsGiveTheBitsOfTheSumOverEveryProduct)
 {
     const int count = 61;
@@ -298,16 +313,17 @@ TEST(PhaseFactors, ImageSumsGiveTheBitsOfTheSumOverEveryProduct)
 
 // Sums prepared again, for another group or another list of reflections, keep nothing of what they
 // were prepared for before: the same bits as sums prepared once, group after group, over lists
-// whose index ranges differ in sign and length.
+// whose index ranges differ in sign and length, the third one's h indices too many for the axes'
+// registers, and the first list again after it.
 TEST(PhaseFactors, ImageSumsPreparedAgainForgetTheFormerGroupAndList)
 {
     const double position[3] = {0.8123, 0.2718, 0.5772};
     image_phase_sums reused;
-    for (int list = 0; list < 2; ++list) {
-        const int count = list == 0 ? 37 : 23;
+    for (int list : {0, 1, 2, 0}) {
+        const int count = list == 0 ? 37 : (list == 1 ? 23 : 45);
         std::vector<double> h, k, l, f;
         for (int r = 0; r < count; ++r) {
-            h.push_back(list == 0 ? (5 * r) % 7 - 6 : (3 * r) % 4);
+            h.push_back(list == 0 ? (5 * r) % 7 - 6 : (list == 1 ? (3 * r) % 4 : (7 * r) % 23 - 11));
             k.push_back(list == 0 ? (3 * r) % 11 : (7 * r) % 9 - 4);
             l.push_back(list == 0 ? (2 * r) % 5 - 2 : -((5 * r) % 12));
             f.push_back(3.0 / (1 + 0.2 * r));
