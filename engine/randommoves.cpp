@@ -404,7 +404,7 @@ int move_turn_part(int atom)
 
 int random_move()
 {
-    const std::vector<int>& movable = count_all_atom_moves();
+    const std::vector<int>& movable = count_moves_of_step();
     if (movable.empty())
         stop("Nothing to optimize !");
 
