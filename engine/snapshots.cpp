@@ -111,14 +111,18 @@ void save_previous_configuration()
     versions.previous = versions.live;
     renew_atoms_version();
     // The parts outside the selected range are kept as zeros (a restart point writes them all); only
-    // those are cleared, as the vectors mostly keep their size from step to step.
+    // those are cleared, as the vectors mostly keep their size from step to step, and mostly the
+    // range is the whole list, which leaves nothing to clear.
     const int size = static_cast<int>(reflections.size());
     const int first = std::min(first_selected(), size), end = std::max(last_selected() + 1, first);
-    saved_a_part.resize(reflections.size());
-    saved_b_part.resize(reflections.size());
-    for (auto* part : {&saved_a_part, &saved_b_part}) {
-        std::fill(part->begin(), part->begin() + first, 0.0);
-        std::fill(part->begin() + end, part->end(), 0.0);
+    if (static_cast<int>(saved_a_part.size()) != size || static_cast<int>(saved_b_part.size()) != size || first > 0 ||
+        end < size) {
+        saved_a_part.resize(reflections.size());
+        saved_b_part.resize(reflections.size());
+        for (auto* part : {&saved_a_part, &saved_b_part}) {
+            std::fill(part->begin(), part->begin() + first, 0.0);
+            std::fill(part->begin() + end, part->end(), 0.0);
+        }
     }
     if (!saved_parts.holds(first, end)) {
         std::copy(a_parts.begin() + first, a_parts.begin() + end, saved_a_part.begin() + first);

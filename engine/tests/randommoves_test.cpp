@@ -594,8 +594,8 @@ TEST_F(RandomMovesTest, SavedPartsKeepTheSelectedRangeAndZerosElsewhere)
         int first, last;
         std::vector<double> a;
     } cases[] = {
-        {1, 3, {0, 11, 12, 13, 0, 0}}, {2, 2, {0, 0, 12, 0, 0, 0}},   {0, 9, {10, 11, 12, 13, 14, 15}},
-        {4, 3, {0, 0, 0, 0, 0, 0}},    {-1, 1, {10, 11, 0, 0, 0, 0}},
+        {1, 3, {0, 11, 12, 13, 0, 0}}, {2, 2, {0, 0, 12, 0, 0, 0}}, {0, 9, {10, 11, 12, 13, 14, 15}},
+        {0, 2, {10, 11, 12, 0, 0, 0}}, {4, 3, {0, 0, 0, 0, 0, 0}},  {-1, 1, {10, 11, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
