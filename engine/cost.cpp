@@ -324,17 +324,24 @@ void print_cost()
 
 void share_occupancies()
 {
+    // Every step asks, and free atoms share nothing: they are passed by in one look.
+    const auto first = molecule_index.begin(), end = first + atom_count;
+    if (std::none_of(first, end, [](int molecule) { return molecule > 0; }))
+        return;
     // Only atoms of molecules whose type has a contact distance share their sites: without any,
     // every molecule atom keeps its whole site, and the cell need not be expanded here (the cost
-    // that follows expands it).
-    bool molecules = false, sharing = false;
+    // that follows expands it). Occupancies already whole are left, and so the atoms as the
+    // snapshots hold them.
+    bool changed = false, sharing = false;
     for (int i = 0; i < atom_count; ++i)
         if (molecule_index[i] > 0) {
-            atoms[i].occupancy = 1;
-            molecules = true;
+            if (atoms[i].occupancy != 1) {
+                atoms[i].occupancy = 1;
+                changed = true;
+            }
             sharing = sharing || contact_distance(i) > 0;
         }
-    if (molecules)
+    if (changed || sharing)
         note_atoms_changed();
     if (!sharing)
         return;

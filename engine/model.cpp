@@ -381,9 +381,14 @@ position_inputs position_inputs_of(int w)
 // the composition and the counts in the records are the ones last counted. While a fixed atom of a
 // molecule (whose counts follow the molecule's bonds) or an atom on a position past the group's
 // list is present, the atoms are counted every time. The atoms with moves are listed with the
-// counts, as every step draws one of them.
+// counts, as every step draws one of them. The version of the atoms (snapshots.h) at which the
+// counts were made or last found to hold is kept too: a step of a run that finds the atoms at that
+// version takes the counts without comparing.
 class move_count_memo {
 public:
+    bool holds_at(std::uint64_t version) const { return valid_ && version == version_; }
+    void confirm(std::uint64_t version) { version_ = version; }
+
     bool holds() const
     {
         if (!valid_ || atom_count != static_cast<int>(atoms_.size()) || wyckoff_count != wyckoff_count_ ||
@@ -424,12 +429,14 @@ public:
         formula_units_ = formula_units;
         for (int w = 0; w < wyckoff_count; ++w)
             positions_[w] = position_inputs_of(w);
+        version_ = atoms_version();
     }
 
     const std::vector<int>& movable() const { return movable_; }
 
 private:
     bool valid_ = false;
+    std::uint64_t version_ = 0;
     std::vector<atom_move_inputs> atoms_;
     std::vector<int> movable_;
     int wyckoff_count_ = 0;
@@ -446,6 +453,7 @@ move_count_memo move_counts;
 const std::vector<int>& count_all_atom_moves()
 {
     if (move_counts.holds()) {
+        move_counts.confirm(atoms_version());
         clear_atom_marks();
         return move_counts.movable();
     }
@@ -524,6 +532,14 @@ const std::vector<int>& count_all_atom_moves()
             static_cast<short>(record.free_coordinate_count + record.position_choice_count + record.exchange_count);
     }
     move_counts.keep();
+    clear_atom_marks();
+    return move_counts.movable();
+}
+
+const std::vector<int>& count_moves_of_step()
+{
+    if (!move_counts.holds_at(atoms_version()))
+        return count_all_atom_moves();
     clear_atom_marks();
     return move_counts.movable();
 }

@@ -151,6 +151,11 @@ void count_atom_moves(int atom);
 // count_atom_moves for every atom at once, in time linear in the atoms and their bonds; returns
 // the atoms with moves (a move count above 0) in order, valid until the next count.
 const std::vector<int>& count_all_atom_moves();
+// count_all_atom_moves for a move of a run, where nothing changes the composition or the group's
+// positions and everything else that changes the atoms goes through the snapshots or notes it: the
+// counts stand, uncompared, while the atoms' version (snapshots.h) is one they were made or found
+// to hold at.
+const std::vector<int>& count_moves_of_step();
 int register_atom_type(int element, double charge, int number_of_atoms);
 int find_atom_type(int element, double charge);
 

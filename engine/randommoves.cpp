@@ -245,9 +245,16 @@ bool overfills_position(int atom, int other)
     return w >= 0 && w < wyckoff_count && wyckoff_positions[w].multiplicity > placement_target(atom);
 }
 
+// What finds an atom again after a placement: its type and position. Kept apart from the record,
+// which is mostly bond slots and would be copied whole.
+struct placed_atom {
+    short type_index;
+    double x, y, z;
+};
+
 // Placing an atom may remove other atoms of its type and so move the records behind them; the
 // partner is then found again by its type and position (-1 when it was the one removed).
-int index_after_placement(const atom_record& partner, int j)
+int index_after_placement(const placed_atom& partner, int j)
 {
     for (int i = std::min(j, atom_count - 1); i >= 0; --i)
         if (atoms[i].type_index == partner.type_index && atoms[i].x == partner.x && atoms[i].y == partner.y &&
@@ -266,7 +273,7 @@ void exchange_positions(int atom, int j)
     shift_marked_atoms(minus_d);
     mark_only_molecule(j);
     shift_marked_atoms(d);
-    const atom_record partner = atoms[j];
+    const placed_atom partner = {atoms[j].type_index, atoms[j].x, atoms[j].y, atoms[j].z};
     place_atom_on_position(atom, 0);
     const int moved_partner = index_after_placement(partner, j);
     if (moved_partner >= 0)
@@ -404,7 +411,7 @@ int move_turn_part(int atom)
 
 int random_move()
 {
-    const std::vector<int>& movable = count_all_atom_moves();
+    const std::vector<int>& movable = count_moves_of_step();
     if (movable.empty())
         stop("Nothing to optimize !");
 

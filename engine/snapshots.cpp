@@ -42,6 +42,20 @@ struct atoms_relation {
 };
 atoms_relation relation;
 
+// The atoms' versions (atoms_version): the live atoms' and those of the two configurations kept. A
+// new version is one never given before, also across resets, so that no count kept from before
+// takes it for its own.
+struct atom_versions {
+    std::uint64_t live = 0, previous = 0, best = 0;
+};
+atom_versions versions;
+std::uint64_t versions_given = 0;
+
+void renew_atoms_version()
+{
+    versions.live = ++versions_given;
+}
+
 // The saved parts equal the records' over [first, end) of a list of the size while the count of
 // parts changes is the one noted here: after a rejected move the next save finds them in place.
 struct saved_parts_state {
@@ -94,15 +108,21 @@ void save_previous_configuration()
     else if (relation.kind != atoms_relation::same)
         keep_atoms(saved_atoms, previous);
     relation = {atoms_relation::moved};  // the move follows
+    versions.previous = versions.live;
+    renew_atoms_version();
     // The parts outside the selected range are kept as zeros (a restart point writes them all); only
-    // those are cleared, as the vectors mostly keep their size from step to step.
+    // those are cleared, as the vectors mostly keep their size from step to step, and mostly the
+    // range is the whole list, which leaves nothing to clear.
     const int size = static_cast<int>(reflections.size());
     const int first = std::min(first_selected(), size), end = std::max(last_selected() + 1, first);
-    saved_a_part.resize(reflections.size());
-    saved_b_part.resize(reflections.size());
-    for (auto* part : {&saved_a_part, &saved_b_part}) {
-        std::fill(part->begin(), part->begin() + first, 0.0);
-        std::fill(part->begin() + end, part->end(), 0.0);
+    if (static_cast<int>(saved_a_part.size()) != size || static_cast<int>(saved_b_part.size()) != size || first > 0 ||
+        end < size) {
+        saved_a_part.resize(reflections.size());
+        saved_b_part.resize(reflections.size());
+        for (auto* part : {&saved_a_part, &saved_b_part}) {
+            std::fill(part->begin(), part->begin() + first, 0.0);
+            std::fill(part->begin() + end, part->end(), 0.0);
+        }
     }
     if (!saved_parts.holds(first, end)) {
         std::copy(a_parts.begin() + first, a_parts.begin() + end, saved_a_part.begin() + first);
@@ -120,6 +140,7 @@ void restore_previous_configuration()
     else if (relation.kind != atoms_relation::same)
         bring_back_atoms(saved_atoms, previous);
     relation = {atoms_relation::same};
+    versions.live = versions.previous;
     energy_current = energy_previous;
     const int first = first_selected();
     const int last = std::min(last_selected(), static_cast<int>(saved_a_part.size()) - 1);
@@ -131,6 +152,7 @@ void restore_previous_configuration()
     snapshot_state = 0;
 }
 
+// The move goes on from the atoms brought back: they keep the move's version.
 void restore_saved_atoms()
 {
     if (snapshot_state == 2)
@@ -143,6 +165,8 @@ void save_best_configuration()
 {
     snapshot_state = 2;
     relation = {};  // a move follows
+    versions.best = versions.live;
+    renew_atoms_version();
     keep_atoms(best_atoms, best);
     best_cell_atoms = cell_atoms_saved;
     best_energy_current = energy_current;
@@ -154,6 +178,7 @@ void restore_best_configuration()
 {
     bring_back_atoms(best_atoms, best);
     relation = {};
+    versions.live = versions.best;
     cell_atoms_saved = best_cell_atoms;
     energy_current = best_energy_current;
     energy_previous = best_energy_previous;
@@ -163,19 +188,30 @@ void restore_best_configuration()
 
 void note_atom_moved_alone(int atom)
 {
-    relation =
-        relation.kind == atoms_relation::moved ? atoms_relation{atoms_relation::one_differs, atom} : atoms_relation{};
+    if (relation.kind == atoms_relation::moved) {
+        relation = {atoms_relation::one_differs, atom};
+        versions.live = versions.previous;
+    } else {
+        relation = {};
+    }
 }
 
 void note_atoms_changed()
 {
     relation = {};
+    renew_atoms_version();
+}
+
+std::uint64_t atoms_version()
+{
+    return versions.live;
 }
 
 void reset_snapshots()
 {
     snapshot_state = 0;
     relation = {};
+    renew_atoms_version();
     previous = kept_atoms{};
     best = kept_atoms{};
     saved_a_part.clear();

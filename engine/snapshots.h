@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // Configurations kept so that an optimiser can undo a move: the previous one (before the last
@@ -30,8 +31,13 @@ void restore_saved_atoms();
 // script may have changed the atoms), the move count when it writes new counts, and the sharing of
 // sites when it sets occupancies.
 void note_atoms_changed();
-// A move notes it right after its save when it changed this atom's record and nothing else of the
-// atoms: the restore, or the next save after the move was kept, copies that record alone.
+// A move notes it right after its save when it changed this atom's coordinates and nothing else of
+// the atoms: the restore, or the next save after the move was kept, copies that record alone.
 void note_atom_moved_alone(int atom);
+// A number for what the atoms hold but their coordinates: it stays while only moves of one atom
+// within its position (note_atom_moved_alone) change them, a restore brings back the number of the
+// configuration it brings back, and anything else that may change them gives a new one. Within a
+// run, as for the restore's copies above, the same number means the same atoms but for coordinates.
+std::uint64_t atoms_version();
 // Forgets both snapshots, as a fresh run starts.
 void reset_snapshots();

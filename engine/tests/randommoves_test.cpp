@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -204,6 +205,116 @@ TEST_F(RandomMovesTest, MoveCountsFollowEveryChangeOfWhatTheyAreMadeFrom)
         const std::vector<int>& listed_again = count_all_atom_moves();  // unchanged since
         EXPECT_EQ(listed_again, movable_in_records());
         EXPECT_EQ(counts_in_records(), expected);
+    }
+}
+
+// The atoms a count lists, as a copy: the next count writes the same list.
+std::vector<int> copy_of_list(const std::vector<int>& (*count)())
+{
+    return count();
+}
+
+// A step takes the counts without comparing while the atoms' version is the one they were counted
+// at: after every way a move ends (kept, undone, the best configuration brought back, or changed
+// after the best configuration was saved, as an exchange before a quench does) the counts a step
+// takes must be those a full comparison finds. The moves here change positions and exchange atoms,
+// which changes counts.
+TEST_F(RandomMovesTest, TheCountsOfAStepFollowEveryMoveKeptOrUndone)
+{
+    place_mixed_atoms();
+    current_atom_move_max = 1;
+    enum ending { kept, refused, best_brought_back, moved_after_best_saved, endings };
+    move_counts last = counts_in_records();
+    int changes = 0;
+    for (int step = 0; step < 800; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::vector<int> listed = copy_of_list(count_moves_of_step);
+        const move_counts taken = counts_in_records();
+        ASSERT_EQ(listed, copy_of_list(count_all_atom_moves));
+        ASSERT_EQ(taken, counts_in_records());
+        changes += taken != last;
+        last = taken;
+        const auto end = static_cast<ending>(step % endings);
+        if (end == best_brought_back)
+            save_best_configuration();
+        random_move();
+        if (end == refused) {
+            restore_previous_configuration();
+        } else if (end == best_brought_back) {
+            restore_best_configuration();
+        } else if (end == moved_after_best_saved) {
+            save_best_configuration();
+            std::swap(atoms[0].wyckoff_index, atoms[atom_count - 1].wyckoff_index);
+        }
+    }
+    EXPECT_GT(changes, 0);  // some moves did change the counts
+}
+
+// The atoms' version stays while only moves of one atom within its position changed the atoms, and
+// comes back with the configuration a restore brings back; anything else gives a new one.
+TEST_F(RandomMovesTest, TheAtomsVersionFollowsTheSnapshots)
+{
+    const short other_position = 1;
+    const struct {
+        const char* sequence;
+        void (*apply)();
+        bool same;
+    } cases[] = {
+        {"a move of one atom",
+         [] {
+             save_previous_configuration();
+             atoms[0].x = 0.5;
+             note_atom_moved_alone(0);
+         },
+         true},
+        {"a move kept",
+         [] {
+             save_previous_configuration();
+             atoms[0].wyckoff_index = other_position;
+         },
+         false},
+        {"a move refused",
+         [] {
+             save_previous_configuration();
+             atoms[0].wyckoff_index = other_position;
+             restore_previous_configuration();
+         },
+         true},
+        {"a move drawn again",
+         [] {
+             save_previous_configuration();
+             atoms[0].wyckoff_index = other_position;
+             restore_saved_atoms();
+             atoms[1].wyckoff_index = other_position;
+         },
+         false},
+        {"a move after the best configuration saved",
+         [] {
+             save_best_configuration();
+             atoms[0].wyckoff_index = other_position;
+         },
+         false},
+        {"the best configuration brought back",
+         [] {
+             save_best_configuration();
+             save_previous_configuration();
+             atoms[0].wyckoff_index = other_position;
+             restore_best_configuration();
+         },
+         true},
+        {"a change noted", [] { note_atoms_changed(); }, false},
+        {"the snapshots forgotten", [] { reset_snapshots(); }, false},
+    };
+    load_p21c("2");
+    new_atoms(17, 0, 2, -1, 0.1, 0.2, 0.3, 0);
+    new_atoms(8, 0, 2, -1, 0.3, 0.2, 0.1, 0);
+    ASSERT_GE(atom_count, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        const std::uint64_t before = atoms_version();
+        c.apply();
+        EXPECT_EQ(atoms_version() == before, c.same);
+        note_atoms_changed();  // whatever the sequence left
     }
 }
 
@@ -483,8 +594,8 @@ TEST_F(RandomMovesTest, SavedPartsKeepTheSelectedRangeAndZerosElsewhere)
         int first, last;
         std::vector<double> a;
     } cases[] = {
-        {1, 3, {0, 11, 12, 13, 0, 0}}, {2, 2, {0, 0, 12, 0, 0, 0}},   {0, 9, {10, 11, 12, 13, 14, 15}},
-        {4, 3, {0, 0, 0, 0, 0, 0}},    {-1, 1, {10, 11, 0, 0, 0, 0}},
+        {1, 3, {0, 11, 12, 13, 0, 0}}, {2, 2, {0, 0, 12, 0, 0, 0}}, {0, 9, {10, 11, 12, 13, 14, 15}},
+        {0, 2, {10, 11, 12, 0, 0, 0}}, {4, 3, {0, 0, 0, 0, 0, 0}},  {-1, 1, {10, 11, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
