@@ -366,10 +366,30 @@ template <bool bounded = false>
     }
 }
 
-image_place place_image(const atom_record& atom, int s, int c)
+// Per atom of the whole expansion: both its points are near and the maps small, so that place_point
+// may take the bounded steps for every image of the atom. Told once per atom, not per image.
+std::vector<char> bounded_atoms;
+
+void find_bounded_atoms()
 {
-    const atom_points points = points_of(atom);
+    bounded_atoms.resize(static_cast<std::size_t>(atom_count));
+    for (int m = 0; m < atom_count; ++m) {
+        const atom_points points = points_of(atoms[m]);
+        bounded_atoms[m] = small_maps && is_near(points[position_point]) && is_near(points[reference_point]);
+    }
+}
+
+// Where both points of atom m lie under operator s and centring c; the points of bounded atoms, as
+// most are, take the bounded steps.
+image_place place_image(int m, int s, int c)
+{
+    const atom_points points = points_of(atoms[m]);
     image_place place;
+    if (bounded_atoms[m] != 0) {
+        for (int p : {position_point, reference_point})
+            place_point<true>(points[p], s, c, place[p]);
+        return place;
+    }
     for (int p : {position_point, reference_point})
         place_point(points[p], s, c, place[p]);
     return place;
@@ -416,7 +436,7 @@ constexpr image_parts whole_image = {true, {true, true}};
 bool make_image(int m, int s, int c)
 {
     const atom_record& atom = atoms[m];
-    const image_place place = place_image(atom, s, c);
+    const image_place place = place_image(m, s, c);
     const double* position = place[position_point].at;
     const image_grid::spot at = grid.spot_of(position);
     if (is_tested(atom)) {
@@ -1029,6 +1049,7 @@ void expand_cell()
 {
     fit_cell_arrays();
     make_affine_maps();
+    find_bounded_atoms();
     cell_atom_count = 0;
     std::fill(image_count.begin(), image_count.end(), 0);
     std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);
