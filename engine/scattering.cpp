@@ -210,6 +210,17 @@ void image_contribution(const atom_record& image, int type, bool paired, int fir
         phase_terms(rows, image.occupancy, position, first, last, a, b, sum_a, sum_b);
 }
 
+// |v - round(v)|, the distance to the nearest whole number, to the bit: below 2^52 from the whole
+// part that truncation leaves and the fraction, which both subtractions give exactly, without the
+// library call that std::round is on processors without SSE4.1.
+double whole_distance(double v)
+{
+    if (!(std::fabs(v) < 0x1p52))
+        return std::fabs(v - std::round(v));
+    const double fraction = std::fabs(v - static_cast<double>(static_cast<std::int64_t>(v)));
+    return std::min(fraction, 1 - fraction);
+}
+
 // Whether two images stand at minus each other's position, modulo whole cells, with the same type
 // and occupancy: in a group with a centre of symmetry at the origin the images of an atom off the
 // centres come in such pairs.
@@ -219,7 +230,7 @@ bool inversion_partners(const atom_record& one, const atom_record& other)
     if (one.type_index != other.type_index || one.occupancy != other.occupancy)
         return false;
     for (double sum : {one.x + other.x, one.y + other.y, one.z + other.z})
-        if (std::fabs(sum - std::round(sum)) > tolerance)
+        if (whole_distance(sum) > tolerance)
             return false;
     return true;
 }
