@@ -383,6 +383,19 @@ struct planned_unit {
 };
 std::vector<planned_unit> plan;
 
+// Plans the unit of image j, its rows found for the whole cell's sum over [first, last]. The unit is
+// written in place, and the rows found inline: a unit or rows made aside in memory and copied in
+// would be read back in wider pieces than their fields were just stored in, which holds the
+// processor up at every unit.
+[[gnu::flatten]] void plan_unit(int j, bool paired, bool grouped, int first, int last)
+{
+    planned_unit& unit = plan.emplace_back();
+    unit.j = j;
+    unit.paired = paired;
+    unit.grouped = grouped;
+    unit.rows = rows_for(j, cell_atoms[j], grouped ? unit_kind::grouped : kind_of(paired), 1, first, last);
+}
+
 // The operators with the centrings as axis operators, the first being the identity; empty when
 // some operator takes an axis onto another.
 std::vector<axis_operator> axis_operators()
@@ -543,14 +556,12 @@ void sum_whole_cell(int first, int last, bool groupable)
         // An atom with every image kept, its first being its own position, is summed at once.
         if (groupable && image_count[a] == static_cast<int>(grouped.ops.size())) {
             const int j = image_table[a][0];
-            plan.push_back({j, false, rows_for(j, cell_atoms[j], unit_kind::grouped, 1, first, last), true});
+            plan_unit(j, false, true, first, last);
             continue;
         }
         // Atom by atom, so that partners are looked for among the atom's own images only.
         unit_images.assign(image_table[a].begin(), image_table[a].begin() + image_count[a]);
-        for_each_unit(unit_images, cell_atoms, [&](int j, bool paired) {
-            plan.push_back({j, paired, rows_for(j, cell_atoms[j], kind_of(paired), 1, first, last)});
-        });
+        for_each_unit(unit_images, cell_atoms, [&](int j, bool paired) { plan_unit(j, paired, false, first, last); });
     }
     auto sum_range = [](int from, int to) {
         for (const planned_unit& unit : plan) {
