@@ -680,7 +680,6 @@ void record_layout()
         copy_atom_record(layout.imaged[i], atoms[i]);
     layout.earlier_points.resize(static_cast<std::size_t>(atom_count));
     layout.has_earlier.assign(static_cast<std::size_t>(atom_count), 0);
-    record_image_pairs();
     layout.bonded = std::any_of(atoms.begin(), atoms.begin() + atom_count,
                                 [](const atom_record& atom) { return atom.bond_count > 0; });
     layout.tested_types.fill(false);
@@ -1043,12 +1042,30 @@ bool in_cell(double v)
     }
 }
 
+// The group's own tables, its operators' affine maps and its pairs of image slots, made again only
+// where the group has changed since: every expansion in the same group makes the same ones.
+struct group_tables {
+    bool made = false;
+    std::uint64_t group_changes = 0;  // the count of group changes they were made at
+};
+group_tables tables;
+
+void fit_group_tables()
+{
+    if (tables.made && tables.group_changes == group_changes())
+        return;
+    make_affine_maps();
+    record_image_pairs();
+    tables.group_changes = group_changes();
+    tables.made = true;
+}
+
 }  // namespace
 
 void expand_cell()
 {
     fit_cell_arrays();
-    make_affine_maps();
+    fit_group_tables();
     find_bounded_atoms();
     cell_atom_count = 0;
     std::fill(image_count.begin(), image_count.end(), 0);
