@@ -69,22 +69,32 @@ public:
         return at;
     }
 
+    // Empties the grid for images [0, images). Where the number of buckets stays, only the buckets
+    // of the images entered are emptied, each image's link being set as it is entered.
     void reset(std::size_t images)
     {
         std::size_t size = 1024;
         while (size < 2 * images)
             size *= 2;
-        heads_.assign(size, -1);
-        next_.assign(images, -1);
+        if (heads_.size() == size) {
+            for (std::size_t image = 0; image < entered_; ++image)
+                heads_[placed_[image].bucket] = -1;
+        } else {
+            heads_.assign(size, -1);
+        }
+        entered_ = 0;
+        next_.resize(images);
         placed_.resize(images);
         mask_ = size - 1;
     }
 
+    // Enters the images in order of their indices, from 0 after a reset.
     void insert(int image, const spot& at)
     {
         next_[image] = heads_[at.bucket];
         heads_[at.bucket] = image;
         placed_[image] = at;
+        entered_ = static_cast<std::size_t>(image) + 1;
     }
 
     // Enters an image already in the grid again at its new spot: the duplicate test takes the
@@ -156,6 +166,7 @@ private:
     std::vector<int> heads_;
     std::vector<int> next_;
     std::vector<spot> placed_;  // where each image was entered
+    std::size_t entered_ = 0;  // the images entered since the reset
     std::size_t mask_ = 0;
 };
 
