@@ -101,22 +101,32 @@ public:
         return at;
     }
 
+    // Empties the grid for images [0, images). Where the number of buckets stays, only the buckets
+    // of the images entered are emptied, each image's link being set as it is entered.
     void reset(std::size_t images)
     {
         std::size_t size = 1024;
         while (size < 2 * images)
             size *= 2;
-        heads_.assign(size, -1);
-        next_.assign(images, -1);
+        if (heads_.size() == size) {
+            for (std::size_t image = 0; image < entered_; ++image)
+                heads_[placed_[image].bucket] = -1;
+        } else {
+            heads_.assign(size, -1);
+        }
+        entered_ = 0;
+        next_.resize(images);
         placed_.resize(images);
         mask_ = size - 1;
     }
 
+    // Enters the images in order of their indices, from 0 after a reset.
     void insert(int image, const spot& at)
     {
         next_[image] = heads_[at.bucket];
         heads_[at.bucket] = image;
         placed_[image] = at;
+        entered_ = static_cast<std::size_t>(image) + 1;
     }
 
     // Enters an image already in the grid again at its new spot: the duplicate test takes the
@@ -188,6 +198,7 @@ private:
     std::vector<int> heads_;
     std::vector<int> next_;
     std::vector<spot> placed_;  // where each image was entered
+    std::size_t entered_ = 0;  // the images entered since the reset
     std::size_t mask_ = 0;
 };
 
@@ -417,10 +428,30 @@ template <bool bounded = false>
     }
 }
 
-image_place place_image(const atom_record& atom, int s, int c)
+// Per atom of the whole expansion: both its points are near and the maps small, so that place_point
+// may take the bounded steps for every image of the atom. Told once per atom, not per image.
+std::vector<char> bounded_atoms;
+
+void find_bounded_atoms()
 {
-    const atom_points points = points_of(atom);
+    bounded_atoms.resize(static_cast<std::size_t>(atom_count));
+    for (int m = 0; m < atom_count; ++m) {
+        const atom_points points = points_of(atoms[m]);
+        bounded_atoms[m] = small_maps && is_near(points[position_point]) && is_near(points[reference_point]);
+    }
+}
+
+// Where both points of atom m lie under operator s and centring c; the points of bounded atoms, as
+// most are, take the bounded steps.
+image_place place_image(int m, int s, int c)
+{
+    const atom_points points = points_of(atoms[m]);
     image_place place;
+    if (bounded_atoms[m] != 0) {
+        for (int p : {position_point, reference_point})
+            place_point<true>(points[p], s, c, place[p]);
+        return place;
+    }
     for (int p : {position_point, reference_point})
         place_point(points[p], s, c, place[p]);
     return place;
@@ -483,7 +514,7 @@ void write_points(int m)
 bool make_image(int m, int s, int c)
 {
     const atom_record& atom = atoms[m];
-    const image_place place = place_image(atom, s, c);
+    const image_place place = place_image(m, s, c);
     const double* position = place[position_point].at;
     const image_grid::spot at = grid.spot_of(position);
     if (is_tested(atom)) {
@@ -727,7 +758,6 @@ void record_layout()
         copy_atom_record(layout.imaged[i], atoms[i]);
     layout.earlier_points.resize(static_cast<std::size_t>(atom_count));
     layout.has_earlier.assign(static_cast<std::size_t>(atom_count), 0);
-    record_image_pairs();
     layout.bonded = std::any_of(atoms.begin(), atoms.begin() + atom_count,
                                 [](const atom_record& atom) { return atom.bond_count > 0; });
     layout.tested_types.fill(false);
@@ -1111,12 +1141,31 @@ bool in_cell(double v)
     }
 }
 
+// The group's own tables, its operators' affine maps and its pairs of image slots, made again only
+// where the group has changed since: every expansion in the same group makes the same ones.
+struct group_tables {
+    bool made = false;
+    std::uint64_t group_changes = 0;  // the count of group changes they were made at
+};
+group_tables tables;
+
+void fit_group_tables()
+{
+    if (tables.made && tables.group_changes == group_changes())
+        return;
+    make_affine_maps();
+    record_image_pairs();
+    tables.group_changes = group_changes();
+    tables.made = true;
+}
+
 }  // namespace
 
 void expand_cell()
 {
     fit_cell_arrays();
-    make_affine_maps();
+    fit_group_tables();
+    find_bounded_atoms();
     cell_atom_count = 0;
     std::fill(image_count.begin(), image_count.end(), 0);
     std::fill(cell_atom_code.begin(), cell_atom_code.end(), 0);

@@ -210,6 +210,17 @@ void image_contribution(const atom_record& image, int type, bool paired, int fir
         phase_terms(rows, image.occupancy, position, first, last, a, b, sum_a, sum_b);
 }
 
+// |v - round(v)|, the distance to the nearest whole number, to the bit: below 2^52 from the whole
+// part that truncation leaves and the fraction, which both subtractions give exactly, without the
+// library call that std::round is on processors without SSE4.1.
+double whole_distance(double v)
+{
+    if (!(std::fabs(v) < 0x1p52))
+        return std::fabs(v - std::round(v));
+    const double fraction = std::fabs(v - static_cast<double>(static_cast<std::int64_t>(v)));
+    return std::min(fraction, 1 - fraction);
+}
+
 // Whether two images stand at minus each other's position, modulo whole cells, with the same type
 // and occupancy: in a group with a centre of symmetry at the origin the images of an atom off the
 // centres come in such pairs.
@@ -219,7 +230,7 @@ bool inversion_partners(const atom_record& one, const atom_record& other)
     if (one.type_index != other.type_index || one.occupancy != other.occupancy)
         return false;
     for (double sum : {one.x + other.x, one.y + other.y, one.z + other.z})
-        if (std::fabs(sum - std::round(sum)) > tolerance)
+        if (whole_distance(sum) > tolerance)
             return false;
     return true;
 }
@@ -371,6 +382,19 @@ struct planned_unit {
     bool grouped = false;
 };
 std::vector<planned_unit> plan;
+
+// Plans the unit of image j, its rows found for the whole cell's sum over [first, last]. The unit is
+// written in place, and the rows found inline: a unit or rows made aside in memory and copied in
+// would be read back in wider pieces than their fields were just stored in, which holds the
+// processor up at every unit.
+[[gnu::flatten]] void plan_unit(int j, bool paired, bool grouped, int first, int last)
+{
+    planned_unit& unit = plan.emplace_back();
+    unit.j = j;
+    unit.paired = paired;
+    unit.grouped = grouped;
+    unit.rows = rows_for(j, cell_atoms[j], grouped ? unit_kind::grouped : kind_of(paired), 1, first, last);
+}
 
 // The operators with the centrings as axis operators, the first being the identity; empty when
 // some operator takes an axis onto another.
@@ -583,14 +607,12 @@ void sum_whole_cell(int first, int last, bool groupable)
         // An atom with every image kept, its first being its own position, is summed at once.
         if (groupable && image_count[a] == static_cast<int>(grouped.ops.size())) {
             const int j = image_table[a][0];
-            plan.push_back({j, false, rows_for(j, cell_atoms[j], unit_kind::grouped, 1, first, last), true});
+            plan_unit(j, false, true, first, last);
             continue;
         }
         // Atom by atom, so that partners are looked for among the atom's own images only.
         unit_images.assign(image_table[a].begin(), image_table[a].begin() + image_count[a]);
-        for_each_unit(unit_images, cell_atoms, [&](int j, bool paired) {
-            plan.push_back({j, paired, rows_for(j, cell_atoms[j], kind_of(paired), 1, first, last)});
-        });
+        for_each_unit(unit_images, cell_atoms, [&](int j, bool paired) { plan_unit(j, paired, false, first, last); });
     }
     auto sum_range = [](int from, int to) {
         for (const planned_unit& unit : plan) {

@@ -140,6 +140,29 @@ TEST_F(CellAtomsTest, InversionImageOfAFreeAtom)
     EXPECT_EQ(cell_atom_code[image_table[i][0]], 555011);
 }
 
+// Every expansion starts from an empty grid: the inverted image of the first expansion, at an index
+// the second leaves unused (the atom on the centre has one image), is no image of the third to drop
+// the atom's inverted image on.
+TEST_F(CellAtomsTest, ExpansionsLookOnlyAtTheirOwnImages)
+{
+    load_space_group("p-1");
+    const int i = add_atom(0.1, 0.2, 0.3);
+    struct expansion {
+        double x, y, z;
+        int images;
+    };
+    const expansion expansions[] = {{0.1, 0.2, 0.3, 2}, {0, 0, 0, 1}, {0.1, 0.2, 0.3, 2}};
+    for (const expansion& e : expansions) {
+        SCOPED_TRACE(testing::Message() << "atom at " << e.x << " " << e.y << " " << e.z);
+        atoms[i].x = atoms[i].reference_x = e.x;
+        atoms[i].y = atoms[i].reference_y = e.y;
+        atoms[i].z = atoms[i].reference_z = e.z;
+        expand_cell();
+        EXPECT_EQ(image_count[i], e.images);
+        EXPECT_EQ(cell_atom_count, e.images);
+    }
+}
+
 // An image coordinate is brought into [0, 1) with the whole cells taken off as floor gives them, and
 // one within 1e-8 of 0 becomes +0 with none taken off.
 TEST_F(CellAtomsTest, ImageCoordinatesAreBroughtIntoTheCell)

@@ -10,6 +10,7 @@
 #include "reflections.h"
 #include "run.h"
 #include "parallel.h"
+#include "phasefactors.h"
 #include "scattering.h"
 #include "spacegroup.h"
 
@@ -481,6 +482,43 @@ TEST_F(ScatteringTest, ImagesAtMinusEachOthersPositionSumAsTheirPair)
     cell_atoms_saved = cell_atoms;
     incremental_move(0, 0.15, 0.2, 0.35, 1);
     expect_intensities(after, "after a move");
+}
+
+// Images whose coordinates sum to a whole number only up to their rounding are still partners:
+// under these operators (-y, x, 1/4 + z) and (y, -x, 3/4 - z) of an atom at z = 0.9 lie just below 0.15
+// and 0.85 along z, whose sum falls just short of 1. The whole-cell parts are then the terms of the
+// two pairs, to the bit.
+TEST_F(ScatteringTest, ImagesWhoseSumsFallShortOfAWholeNumberSumAsTheirPair)
+{
+    write_space_group("pairs.sdt", "1 (pairs)", 'P', {"x, y, z", "-x, -y, -z", "-y, x, 0.25+z", "y, -x, 0.75-z"},
+                      {"4a 1 x, y, z"});
+    cubic_reflections();
+    load_space_group("pairs");
+    new_atoms(oxygen, 0, 1, 0, 0.1, 0.2, 0.9, 0);
+    expand_cell();
+    ASSERT_EQ(cell_atom_count, 4);
+    ASSERT_NE(cell_atoms[2].z + cell_atoms[3].z, 1.0);
+    calc_structure_factors(-1, 1);
+
+    const std::size_t count = reflections.size();
+    std::vector<double> h, k, l, f;
+    for (const reflection_record& record : reflections) {
+        h.push_back(record.h);
+        k.push_back(record.k);
+        l.push_back(record.l);
+        f.push_back(record.f[cell_atoms[0].type_index]);
+    }
+    const phase_rows rows{h.data(), k.data(), l.data(), f.data()};
+    std::vector<double> a(count, 0.0), b(count, 0.0), terms_a(count), terms_b(count);
+    for (int image : {0, 2}) {
+        const double position[3] = {cell_atoms[image].x, cell_atoms[image].y, cell_atoms[image].z};
+        paired_phase_terms(rows, 1, position, 0, static_cast<int>(count) - 1, terms_a.data(), terms_b.data(), a.data(),
+                           b.data());
+    }
+    for (std::size_t r = 0; r < count; ++r) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a_parts[r]), std::bit_cast<std::uint64_t>(a[r])) << r;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(b_parts[r]), std::bit_cast<std::uint64_t>(b[r])) << r;
+    }
 }
 
 // An oxygen atom's sums in P 2 2 2 and then, the atoms taken away and the same list kept, in
