@@ -26,6 +26,19 @@ double cut_background(double value)
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & -std::uint64_t{!(value < background)});
 }
 
+// |observed - calculated| of groups side by side, the calculated sums scaled and cut at the
+// background (below it a value counts as 0, the comparison's mask clearing its bits), as every
+// evaluation takes the groups' differences. The scale and the observed sums are lanes like the
+// calculated sums or one value for all.
+template <class V>
+[[gnu::always_inline]] inline V group_differences(auto scale, V calculated, auto observed)
+{
+    using bits = decltype(V{} < V{});
+    const V scaled = scale * calculated;
+    const V kept = std::bit_cast<V>(std::bit_cast<bits>(scaled) & ~(scaled < background));
+    return std::bit_cast<V>(std::bit_cast<bits>(observed - kept) & 0x7fffffffffffffffLL);
+}
+
 // Calls body with whether every reflection is included and whether every group is single as
 // constants, std::true_type or std::false_type: the loops are compiled without the tests that the
 // case makes needless, as most patterns are of one kind or both.
@@ -150,11 +163,7 @@ template <class V, int parts, bool every_included, bool single_groups>
             for (int p = 0; p < parts; ++p) {
                 V group;
                 std::memcpy(&group, pass.group_sums + g * lanes + p * width, sizeof group);
-                const V scaled = part_scale[p] * group;
-                // Below the background a value counts as 0: the comparison's mask clears its bits.
-                const V kept = std::bit_cast<V>(std::bit_cast<bits>(scaled) & ~(scaled < background));
-                const V difference = pass.observed[g] - kept;
-                const V magnitude = std::bit_cast<V>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
+                const V magnitude = group_differences(part_scale[p], group, pass.observed[g]);
                 sum[p] += weighted ? pass.weights[g] * magnitude : magnitude;
             }
     };
@@ -439,7 +448,6 @@ double rfactor_batch::evaluate_at(double b)
     const double* sums = group_sums_.data();
     // The groups' differences two side by side, as the lanes take theirs, each added to the sum in
     // order: a difference alone cost twice the instructions, most of them cutting the background.
-    using bits = decltype(two_lanes{} < two_lanes{});
     double sum = 0;
     int g = 0;
     for (; g + 1 < groups; g += 2) {
@@ -447,11 +455,7 @@ double rfactor_batch::evaluate_at(double b)
         std::memcpy(&group, sums + g, sizeof group);
         std::memcpy(&group_observed, observed + g, sizeof group_observed);
         std::memcpy(&group_weights, weights + g, sizeof group_weights);
-        const two_lanes scaled = scale * group;
-        const two_lanes kept = std::bit_cast<two_lanes>(std::bit_cast<bits>(scaled) & ~(scaled < background));
-        const two_lanes difference = group_observed - kept;
-        const two_lanes terms =
-            group_weights * std::bit_cast<two_lanes>(std::bit_cast<bits>(difference) & 0x7fffffffffffffffLL);
+        const two_lanes terms = group_weights * group_differences(scale, group, group_observed);
         sum += terms[0];
         sum += terms[1];
     }
