@@ -597,36 +597,41 @@ void dispatch_terms(const phase_rows& rows, double weight, const double position
     all_terms<paired>(rows, weight, position, first, last, a, b, sum_a, sum_b);
 }
 
-template <bool subtracting, class Products>
-void dispatch_image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first,
-                         int last, double* sum_a, double* sum_b, const image_rows& rows)
+// The image sums with the kernels of a kind (image_phase_sums::prepare chooses it for the processor
+// and the axes' spans), taking rows off or not.
+template <int kind, bool subtracting, class Products>
+void image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first, int last,
+                double* sum_a, double* sum_b, const image_rows& rows)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (has_avx512()) {
-        if (axes.places[0])
-            register_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
-        else
-            all_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
-        return;
-    }
-    if (has_avx2()) {
+    if constexpr (kind == avx512_registers_kernels)
+        register_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else if constexpr (kind == avx512_kernels)
+        all_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    else if constexpr (kind == avx2_kernels)
         all_image_sums_avx2<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
-        return;
-    }
+    else
 #endif
-    all_image_sums<false, false, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        all_image_sums<false, false, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 // The kernels apart for sums that take rows off, so that the others' loops stay as they were.
-template <class Products>
-void dispatch_image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first,
-                         int last, double* sum_a, double* sum_b, const image_rows& rows)
+template <int kind, class Products>
+void image_sums(const axis_tables& axes, const Products& list, const double* f, double weight, int first, int last,
+                double* sum_a, double* sum_b, const image_rows& rows)
 {
     if (rows.taken_off_a)
-        dispatch_image_sums<true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        image_sums<kind, true>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
     else
-        dispatch_image_sums<false>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        image_sums<kind, false>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
+
+// The kernels of any products, for each kind.
+using product_list_sums = void (*)(const axis_tables& axes, const product_list& list, const double* f, double weight,
+                                   int first, int last, double* sum_a, double* sum_b, const image_rows& rows);
+constexpr std::array<product_list_sums, kernel_kinds> product_list_table = {
+    image_sums<baseline_kernels, product_list>, image_sums<avx2_kernels, product_list>,
+    image_sums<avx512_kernels, product_list>, image_sums<avx512_registers_kernels, product_list>};
 
 // The kernels of one or two products, one for each second product (0: none) without and with
 // imaginary parts, without and with rows to take off, for each kind of processor (kernel_kind): with
@@ -642,16 +647,7 @@ void few_products_kernel(const axis_tables& axes, const double* const real[2], c
                          const image_rows& rows)
 {
     const few_products<second, imaginary> list{{real[0], real[1]}, {imaginary_parts[0], imaginary_parts[1]}};
-#if defined(__x86_64__) || defined(__i386__)
-    if constexpr (kind == avx512_registers_kernels)
-        register_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
-    else if constexpr (kind == avx512_kernels)
-        all_image_sums_avx512<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
-    else if constexpr (kind == avx2_kernels)
-        all_image_sums_avx2<subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
-    else
-#endif
-        all_image_sums<false, false, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+    image_sums<kind, subtracting>(axes, list, f, weight, first, last, sum_a, sum_b, rows);
 }
 
 // Indexed by the second product, plus 8 with imaginary parts, plus 16 with rows to take off.
@@ -916,7 +912,7 @@ void image_phase_sums::add_images(const double* f, double weight, const double p
         product_list list;
         for (const product_term& term : terms_)
             (term.imaginary ? list.imaginary : list.real)[term.product] = term.coefficients.data();
-        dispatch_image_sums(axes, list, f, weight, first, last, sum_a, sum_b, rows);
+        product_list_table[kernels_](axes, list, f, weight, first, last, sum_a, sum_b, rows);
         return;
     }
     // Zeros where a part has none.
