@@ -346,7 +346,7 @@ struct slot_map {
 std::vector<slot_map> slot_maps;
 bool small_maps = false;  // every factor and constant of the maps and centrings is a small_factor at most
 #if defined(__x86_64__) || defined(__i386__)
-bool avx2_places = false;  // the processor has AVX2 for placing images, asked once per expansion
+bool avx2_places = false;  // the processor has AVX2 for placing images, asked with the maps
 #endif
 
 void make_affine_maps()
