@@ -23,6 +23,7 @@ constexpr int MaxFormulaUnits = 1000;
 constexpr int DummyElement = 0;
 constexpr int LastElement = 109;
 constexpr int ListedElements = 99;  // the element box offers 1..99 and "Du"
+constexpr float FullOccupancy = 0.999f;
 
 bool SameSpecies(const CParm& a, const CParm& b)
 {
@@ -59,10 +60,18 @@ void CDiff42WizComp2Dlg::LoadComposition(const CArray<CParm>& sites)
         const CParm& site = sites[i];
         if (site.rigidBodyIndex >= 0)
             continue;
-        const bool placed = IsPlacedSite(site);
+        // The engine puts a whole atom on every copy of a position: a site only partly occupied
+        // (12k at 1/3) stands for multiplicity x occupancy atoms of the cell, left free, so that
+        // the composition stays the source's.
+        const bool onPosition = IsPlacedSite(site);
+        const bool partial =
+            onPosition && site.occupancy > 0 && site.occupancy < FullOccupancy && site.multiplicity > 0;
+        const bool placed = onPosition && !partial;
         if (placed)
             m_placedAtoms.Add(site);
-        const float n = placed ? float(site.multiplicity) : site.occupancy;
+        const float n = placed    ? float(site.multiplicity)
+                        : partial ? float(RoundedCount(float(site.multiplicity) * site.occupancy))
+                                  : site.occupancy;
         INT_PTR entry = 0;
         while (entry < m_composition.GetSize() && !SameSpecies(m_composition[entry], site))
             ++entry;

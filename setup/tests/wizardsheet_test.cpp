@@ -211,6 +211,30 @@ TEST_F(WizardSheetTest, SingleAtomsToAndFromTheParameterList)
     }
 }
 
+// A source's partly occupied site keeps the number of atoms it stands for: K2SO4 in P 63/m m c
+// with O on 4f (occupancy 1) and on 12k (1/3) holds 8 O per cell, 4 per formula unit, of which
+// the 4 on 4f stay placed and the 4 of 12k are left free.
+TEST_F(WizardSheetTest, PartlyOccupiedSitesKeepTheComposition)
+{
+    CDiff42WizComp2Dlg page;
+    page.m_formulaUnits = 2;
+    CArray<CParm> sites;
+    sites.Add(Placed(8, -2, 4, 'f', 0.3333f, 0.6667f, 0.04f));
+    CParm partial = Placed(8, -2, 12, 'k', 0.2f, 0.4f, 0.05f);
+    partial.occupancy = 0.333f;
+    sites.Add(partial);
+    page.LoadComposition(sites);
+    ASSERT_EQ(page.m_composition.GetSize(), 1);
+    EXPECT_FLOAT_EQ(page.m_composition[0].occupancy, 4.0f);
+    ASSERT_EQ(page.m_placedAtoms.GetSize(), 1);
+    EXPECT_EQ(page.m_placedAtoms[0].wyckoffLetter, 'f');
+    CArray<CParm> out;
+    ASSERT_EQ(page.StoreComposition(out), 2);
+    EXPECT_FLOAT_EQ(out[0].occupancy, 4.0f);
+    EXPECT_FALSE(out[0].HasCoordinates());
+    EXPECT_EQ(out[1].wyckoffLetter, 'f');
+}
+
 TEST_F(WizardSheetTest, PlacedAtomsBeyondTheCompositionAreRemoved)
 {
     CDiff42WizComp2Dlg page;
