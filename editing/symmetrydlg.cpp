@@ -1,5 +1,6 @@
 #include "editing/symmetrydlg.h"
 
+#include "model/base/symmetry.h"
 #include "model/base/valuetext.h"
 
 #include "platform/ui/cursor.h"
@@ -184,6 +185,10 @@ int CSymmetryDlg::InterpretSymbol()
     if (number > LastNumber) {
         // Only a code the library knows is a space group.
         m_code = GroupText(number).IsEmpty() ? 0 : number;
+    } else if (bracket < 0 && number >= 1) {
+        // A number up to 230 is the group's number in the International Tables, in its usual setting.
+        const int code = CSymmetry::DefaultCodeForNumber(number);
+        m_code = GroupText(code).IsEmpty() ? 0 : code;
     } else {
         CString symbol = bracket > 0 ? text.Left(bracket) : text;
         symbol.Trim();

@@ -1,6 +1,6 @@
 // CSymmetryDlg: the space-group dialog "Symmetry" (198). The user types a Hermann-Mauguin
-// symbol, the symbol followed by its number in brackets, or a space-group code (a number above
-// 230), or picks a setting in the tree of every setting the space-group library knows, grouped
+// symbol, the symbol followed by its number in brackets, the group's number (1 to 230, its usual
+// setting) or a space-group code (a number above 230), or picks a setting in the tree of every setting the space-group library knows, grouped
 // by number; the library resolves a symbol, a short monoclinic one with the unique-axis hint. A
 // read-only text beside the tree describes the chosen group. After OK the dialog holds the code
 // (100 x number + setting) and the group's text.

@@ -92,9 +92,16 @@ TEST_F(SymmetryDialog, ATypedSymbolOrCodeChoosesItsEntryAndTheEntrysTextReplaces
         int code;
     };
     const Case cases[] = {
-        {"1401", 0, 1401},    {"F m -3 m", 0, 22500}, {"Fm-3m (225)", 0, 22500},
-        {"P 21/c", 0, 1400},  {"P 2/m", 3, -1},  // the short symbol with unique axis c: another setting of 10
+        {"1401", 0, 1401},
+        {"F m -3 m", 0, 22500},
+        {"Fm-3m (225)", 0, 22500},
+        {"P 21/c", 0, 1400},
+        {"P 2/m", 3, -1},  // the short symbol with unique axis c: another setting of 10
         {"  P -1  ", 0, 200},
+        // A plain number is the group's number, in its usual setting (the second origin where two).
+        {"113", 0, 11300},
+        {" 14 ", 0, 1400},
+        {"227", 0, 22701},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
