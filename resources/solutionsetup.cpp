@@ -39,6 +39,20 @@ const StringResource Strings[] = {
     {1087, "> Seed value: Default (1)."},
     {1088, "> Cost function balance: %s.\r\n> Speed: %s.\r\n"},
     {1089, "Advanced settings deviating from defaults:\r\n"},
+    // The wizard's own checks of what the engine can run.
+    {4800, "Enter all six cell parameters before you go on."},
+    {4801, "The cell lengths must be greater than 0 (a = %1!g!, b = %2!g!, c = %3!g! \xC5)."},
+    {4802,
+     "The angles alpha = %1!g!, beta = %2!g! and gamma = %3!g! deg. do not make a cell: each must lie between 0 and "
+     "180 deg., "
+     "be smaller than the sum of the other two, and all three together must stay below 360 deg."},
+    {4803,
+     "No reflections lie in the 2theta range %1!g!..%2!g! deg. for this cell and space group at %3!g! \xC5.\nWiden the "
+     "2theta range in the powder settings or check the cell and the wavelength."},
+    {4804, "The atoms fill %1!d!% of the cell: more than fits. Check the molecule counts (per asymmetric unit) and Z."},
+    {4805, "Diffraction data are used but none are defined: choose the data in step 4."},
+    {4806, "Nothing to place: define molecules (step 2) or atoms (step 3)."},
+    {4807, "The structure solution cannot start:\n%1"},
     {996, "The parameters below deal with the flexibility of molecules."},
     {997, "Set 1 to use flexible molecules, 0 otherwise (default: 0)"},
     {998, "Define the flexibility parameter \"stiffness\" (minimum: 0, maximum: 5000, default: 400)"},

@@ -212,6 +212,6 @@ void CDiff42WizSheet::ShowCellContents(CWnd& page, int method) const
     CString filling;
     CString text;
     filling.LoadString(IDS_WIZ_SPACE_FILLING);
-    text.Format(filling, int(GetSpaceFilling(method)));
+    text.Format(filling, FillingPercent(GetSpaceFilling(method)));
     page.SetDlgItemText(IDC_WIZ_FILLING, text);
 }

@@ -128,6 +128,12 @@ BOOL CDiff42WizCompDlg::OnKillActive()
 
     if (!CPropertyPage::OnKillActive())
         return FALSE;
+    // The engine and the peaks of the later pages need a real cell.
+    if (const CString problem = sheet.CellProblem(); !problem.IsEmpty()) {
+        AfxMessageBox(problem, MB_ICONEXCLAMATION);
+        GotoDlgCtrl(GetDlgItem(IDC_WIZ_CELL_A));
+        return FALSE;
+    }
     if (!sheet.m_cellChanged)
         for (int i = 0; i < 6; ++i)
             if (std::fabs(m_cell[i] - m_cellAtEntry[i]) > CellTolerance)

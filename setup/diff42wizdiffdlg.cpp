@@ -432,10 +432,21 @@ LRESULT CDiff42WizDiffDlg::OnWizardNext()
             return -1;
     }
 
-    if ((m_checkCorrelation || sheet.m_cellChanged) && used && !m_reflectionData) {
+    // Observed peaks need reflections of the cell to be assigned to; without any the engine
+    // cannot run, so the page keeps the user until the range or the cell gives some.
+    const bool peaksUsed = used && !m_reflectionData && m_observedPeaks.GetSize() > 0;
+    if ((m_checkCorrelation || sheet.m_cellChanged || (peaksUsed && m_calcPeaks.GetSize() == 0)) && used &&
+        !m_reflectionData) {
         CWaitCursor wait;
-        if (sheet.RecalcCalculatedPeaks() < 0 || m_calcPeaks.GetSize() == 0) {
+        const int recalculated = sheet.RecalcCalculatedPeaks();
+        if (peaksUsed && recalculated >= 0 && m_calcPeaks.GetSize() == 0) {
+            AfxMessageBox(sheet.NoReflectionsText(), MB_ICONEXCLAMATION);
+            return -1;
+        }
+        if (recalculated < 0 || m_calcPeaks.GetSize() == 0) {
             AfxMessageBox(IDS_DIFF_NO_PEAK_POSITIONS, MB_ICONEXCLAMATION);
+            if (peaksUsed)
+                return -1;
         } else {
             AssignObservedPeaks();
             double mean = 0;

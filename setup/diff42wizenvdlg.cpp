@@ -125,11 +125,11 @@ void CDiff42WizEnvDlg::OnAutoBuildSettings()
     sheet.m_bondTypes.Copy(dialog.m_bondTypes);
 }
 
-BOOL CDiff42WizEnvDlg::ConfirmScriptLocation()
+BOOL CDiff42WizEnvDlg::ConfirmScriptLocation(const CDiff42WizSheet& sheet)
 {
     if (GetSafeHwnd() && !UpdateData(TRUE))
         return FALSE;
-    const CString& script = Sheet().m_scriptPath;
+    const CString& script = sheet.m_scriptPath;
     if (!m_inputFilesOnly || script.IsEmpty())
         return TRUE;
     CString question;
@@ -145,5 +145,5 @@ BOOL CDiff42WizEnvDlg::ConfirmScriptLocation()
 
 BOOL CDiff42WizEnvDlg::OnWizardFinish()
 {
-    return ConfirmScriptLocation();
+    return ConfirmScriptLocation(Sheet());
 }

@@ -22,6 +22,8 @@ constexpr UINT IDC_MOL_LIST = 1138;
 constexpr UINT IDC_MOL_MORE = 1568;
 constexpr UINT IDC_MOL_LESS = 1569;
 constexpr UINT IDC_MOL_PLACE = 1564;
+// The count is per asymmetric unit; beside it stands what the cell then holds.
+constexpr const char* PerCellFormat = "per asymmetric unit; x %d = %d per cell";
 
 // The identifier of a file: its name without folder and extension, at most 31 characters.
 CString FileTitle(const CString& path)
@@ -84,6 +86,8 @@ BOOL CDiff42WizMolDlg::OnSetActive()
     Sheet().SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
     UpdateContentsTexts();
     FillMoleculeList();
+    // The space group may have changed since: the count's meaning shows before one is typed.
+    OnCountChanged();
     return TRUE;
 }
 
@@ -148,13 +152,13 @@ void CDiff42WizMolDlg::UpdateListButtons()
     GetDlgItem(IDC_MOL_LESS)->EnableWindow(free && m_molecules[row].copies > 0);
 }
 
-void CDiff42WizMolDlg::ShowTotal(int count, const char* format)
+void CDiff42WizMolDlg::ShowTotal(int count)
 {
     const int multiplicity = Sheet().m_generalMultiplicity;
     if (multiplicity <= 0)
         return;
     CString text;
-    text.Format(format, multiplicity, multiplicity * count);
+    text.Format(PerCellFormat, multiplicity, multiplicity * count);
     SetDlgItemText(IDC_MOL_TOTAL, text);
 }
 
@@ -162,7 +166,7 @@ void CDiff42WizMolDlg::OnIdentifierChosen()
 {
     m_currentMolecule = ChosenTemplate(m_identifiers);
     SetDlgItemInt(IDC_WIZ_COUNT, UINT(m_currentMolecule.copies));
-    ShowTotal(m_currentMolecule.copies, "(* %d = %d total)");
+    ShowTotal(m_currentMolecule.copies);
     UpdateAddEnabling();
     GetDlgItem(IDC_WIZ_ADD)->EnableWindow(TRUE);
 }
@@ -180,7 +184,7 @@ void CDiff42WizMolDlg::OnCountChanged()
     GetDlgItemText(IDC_WIZ_COUNT, text);
     int count = 0;
     if (ReadTypedInteger(text, count))
-        ShowTotal(count, "( * %d = %d total)");
+        ShowTotal(count);
     else
         SetDlgItemText(IDC_MOL_TOTAL, "");
 }

@@ -75,6 +75,19 @@ public:
     // The page's statics 1571 and 1575: the cell's contents with the density, and the space
     // filling by the method.
     void ShowCellContents(CWnd& page, int method) const;
+    // Why the cell page's six values make no cell the engine can use; empty when they make one.
+    CString CellProblem() const;
+    // What the engine could run but the user should look at, one line each: an overfull cell,
+    // no reflections in the pattern range, pairs of atom types without potential parameters.
+    void ListDoubts(CStringArray& doubts) const;
+    // Why the run cannot start; empty when it can.
+    CString StartProblem() const;
+    // Diffraction data are used but none are given.
+    bool DiffractionDataMissing() const;
+    // Peaks are used but the cell gives none in the pattern range.
+    bool ReflectionsMissing() const;
+    // Why there are none: the range, the wavelength, what to change.
+    CString NoReflectionsText() const;
     // One of the Composition... codes.
     int ClassifyComposition() const;
 
@@ -141,6 +154,9 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// A space filling as the pages show it, in whole percent, bounded so that any value shows.
+int FillingPercent(float filling);
 
 // The job script's place for a job number and name below the base folder ("/" ended):
 // base + "plk0003/" + name + ".inp".

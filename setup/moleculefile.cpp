@@ -2,6 +2,7 @@
 
 #include "document/documentorigin.h"
 #include "document/pelorindoc.h"
+#include "model/base/tables.h"
 #include "model/filehelpers.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
@@ -17,9 +18,12 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/stringtable.h"
 
+#include <vector>
+
 namespace {
 
 constexpr const char* FilesSection = "Files";
+constexpr float UnsetCharge = -999.0f;
 
 CString TemporaryFolderPath()
 {
@@ -94,6 +98,56 @@ int ReadMoleculesOfFile(const CString& path, CArray<CDiff42Rigid>& molecules)
     return ReadStructuresOfFile(path, [&](CStructure& s) { s.ExtractRigidMolecules(molecules); });
 }
 
+MoleculeCleanup PrepareFileMolecule(CDiff42Rigid& molecule)
+{
+    MoleculeCleanup cleanup;
+    CString formula;
+    molecule.GetFormula(formula);
+    const bool namedByFormula = formula == molecule.name;
+    std::vector<LONG> kept(size_t(molecule.atoms.GetSize()), -1);
+    CArray<tagDIFF42RIGIDATOM> atoms;
+    for (INT_PTR i = 0; i < molecule.atoms.GetSize(); ++i) {
+        tagDIFF42RIGIDATOM atom = molecule.atoms[i];
+        // Readers give lone pairs and R groups numbers past the element table.
+        if (atom.element >= ElementCount) {
+            ++cleanup.nonElements;
+            continue;
+        }
+        // A structure without oxidation numbers leaves its charges unset (-999).
+        if (atom.charge == UnsetCharge) {
+            atom.charge = 0;
+            ++cleanup.unsetCharges;
+        }
+        kept[size_t(i)] = LONG(atoms.Add(atom));
+    }
+    if (cleanup.nonElements > 0) {
+        CArray<tagDIFF42RIGIDBOND> bonds;
+        for (INT_PTR i = 0; i < molecule.bonds.GetSize(); ++i) {
+            tagDIFF42RIGIDBOND bond = molecule.bonds[i];
+            const auto index = [&](LONG atom) {
+                return atom >= 0 && atom < LONG(kept.size()) ? kept[size_t(atom)] : -1;
+            };
+            bond.atom1 = index(bond.atom1);
+            bond.atom2 = index(bond.atom2);
+            if (bond.atom1 >= 0 && bond.atom2 >= 0)
+                bonds.Add(bond);
+        }
+        molecule.bonds.Copy(bonds);
+        const LONG anchor = molecule.anchorAtom;
+        molecule.anchorAtom = anchor >= 0 && anchor < LONG(kept.size()) ? kept[size_t(anchor)] : -1;
+    }
+    molecule.atoms.Copy(atoms);
+    if (cleanup.nonElements > 0 && atoms.GetSize() > 0) {
+        molecule.SortAndCentre();
+        if (namedByFormula) {
+            formula.Empty();
+            molecule.GetFormula(formula);
+            molecule.SetName(formula);
+        }
+    }
+    return cleanup;
+}
+
 BOOL ChooseMoleculeFromFile(CWnd* parent, CDiff42Rigid& molecule, CString& path, int& structures)
 {
     CWinApp* app = AfxGetApp();
@@ -128,6 +182,17 @@ BOOL ChooseMoleculeFromFile(CWnd* parent, CDiff42Rigid& molecule, CString& path,
         return FALSE;
     }
     molecule = molecules[chosen];
+    const MoleculeCleanup cleanup = PrepareFileMolecule(molecule);
+    if (molecule.atoms.GetSize() == 0) {
+        AfxMessageBox(FormatMessageText(IDS_MOLECULE_NO_ELEMENTS, path.GetString()), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (cleanup.nonElements > 0)
+        AfxMessageBox(FormatMessageText(IDS_MOLECULE_NON_ELEMENTS, path.GetString(), cleanup.nonElements),
+                      MB_ICONINFORMATION);
+    if (cleanup.unsetCharges > 0)
+        AfxMessageBox(FormatMessageText(IDS_MOLECULE_UNSET_CHARGES, path.GetString(), cleanup.unsetCharges),
+                      MB_ICONINFORMATION);
     return TRUE;
 }
 

@@ -19,6 +19,9 @@ constexpr UINT IDS_MOLECULE_FILE_TITLE = 806;
 constexpr UINT IDS_MOLECULE_FILE_FILTER = 807;
 constexpr UINT IDS_MOLECULE_FILE_UNKNOWN = 808;
 constexpr UINT IDS_MOLECULE_FILE_NONE = 809;
+constexpr UINT IDS_MOLECULE_NON_ELEMENTS = 4808;
+constexpr UINT IDS_MOLECULE_UNSET_CHARGES = 4809;
+constexpr UINT IDS_MOLECULE_NO_ELEMENTS = 4810;
 
 // The choice among the molecules of a file: a summary line and one row per molecule with its
 // atom and bond counts.
@@ -47,7 +50,18 @@ int ReadStructuresOfFile(const CString& path, const StructureVisitor& visit);
 // file of no known format, 0 when the conversion yields nothing.
 int ReadMoleculesOfFile(const CString& path, CArray<CDiff42Rigid>& molecules);
 
+// What taking a molecule from a file changed in it.
+struct MoleculeCleanup {
+    int nonElements = 0;  // atoms of no chemical element (lone pairs, R groups), left out
+    int unsetCharges = 0;  // charges that were not set, now 0
+};
+// Makes a file's molecule one the job's molecule file can hold: atoms of no element are left
+// out with their bonds (the rest centred again, a name that was the formula made anew), and
+// unset charges become 0.
+MoleculeCleanup PrepareFileMolecule(CDiff42Rigid& molecule);
+
 // The user picks a file and, among several molecules, one of them; FALSE (the user told why,
-// unless the file choice was cancelled) when none was taken. structures receives the number of
+// unless the file choice was cancelled) when none was taken. The molecule is prepared as above,
+// and what that changed is told. structures receives the number of
 // structures of the file.
 BOOL ChooseMoleculeFromFile(CWnd* parent, CDiff42Rigid& molecule, CString& path, int& structures);

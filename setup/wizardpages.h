@@ -88,6 +88,14 @@ constexpr UINT IDS_WIZ_CELL_CONTENTS = 841;  // "Unit cell contents: "
 constexpr UINT IDS_WIZ_SPACE_FILLING = 842;  // "Space filling: %d%%. &Method:"
 constexpr UINT IDS_WIZ_DENSITY = 853;  // " -- Density: %4.2f g/cm3"
 constexpr UINT IDS_WIZ_ALL_FIXED = 908;
+constexpr UINT IDS_WIZ_CELL_INCOMPLETE = 4800;
+constexpr UINT IDS_WIZ_CELL_LENGTHS = 4801;
+constexpr UINT IDS_WIZ_CELL_ANGLES = 4802;
+constexpr UINT IDS_WIZ_NO_REFLECTIONS = 4803;
+constexpr UINT IDS_WIZ_OVERFULL = 4804;
+constexpr UINT IDS_WIZ_NO_DIFFRACTION_DATA = 4805;
+constexpr UINT IDS_WIZ_NOTHING_TO_PLACE = 4806;
+constexpr UINT IDS_WIZ_CANNOT_START = 4807;
 constexpr UINT IDS_WIZ_TRANSFORM_COUNT = 1065;
 constexpr UINT IDS_WIZ_NO_WYCKOFF = 1066;
 constexpr UINT IDS_WIZ_TRANSFORM_FAILED = 1067;
@@ -203,8 +211,8 @@ private:
     void UpdateListButtons();
     void WriteRow(int row);
     void StepSelected(int step);
-    // The total the chosen count makes in the cell, "(* 4 = 8 total)".
-    void ShowTotal(int count, const char* format);
+    // What the count per asymmetric unit makes per cell, beside the count.
+    void ShowTotal(int count);
 };
 
 // Step 4: diffraction data: the document's peaks, a file's or none, with the powder settings, the
@@ -368,8 +376,9 @@ public:
     int m_bestOrientation = 1;
 
     // Takes the fields and asks before the job's files would overwrite the script or other files
-    // of its folder; FALSE keeps the wizard open.
-    BOOL ConfirmScriptLocation();
+    // of its folder; FALSE keeps the wizard open. The sheet is given: the summary asks it of this
+    // page also when the automatic settings led past it and it was never shown.
+    BOOL ConfirmScriptLocation(const CDiff42WizSheet& sheet);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -400,4 +409,6 @@ protected:
 
 private:
     void ShowSummary();
+    // The doubts about the run and the automatic settings' warning, one a line.
+    void ShowWarnings();
 };

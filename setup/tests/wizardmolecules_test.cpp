@@ -99,10 +99,12 @@ TEST_F(WizardMoleculesTest, TemplatesCountsAndRows)
     RunFromMolecules(sheet, [&](CDiff42WizSheet& d) {
         CDiff42WizMolDlg& page = sheet.m_moleculePage;
         EXPECT_EQ(sheet.m_generalMultiplicity, 4);
+        // What a count means shows before one is typed.
+        EXPECT_STREQ(TextOf(page, IDC_MOL_TOTAL), "per asymmetric unit; x 4 = 0 per cell");
         EXPECT_FALSE(Enabled(page, IDC_WIZ_ADD));
         EXPECT_FALSE(Enabled(page, IDC_WIZ_COUNT));
         ChooseItem(page, IDC_MOL_IDENTIFIER, IndexOf(page.m_identifiers, "benzene"));
-        EXPECT_STREQ(TextOf(page, IDC_MOL_TOTAL), "(* 4 = 8 total)");
+        EXPECT_STREQ(TextOf(page, IDC_MOL_TOTAL), "per asymmetric unit; x 4 = 8 per cell");
         EXPECT_STREQ(TextOf(page, IDC_WIZ_COUNT), "2");
         EXPECT_TRUE(Enabled(page, IDC_WIZ_ADD));
         ClickButton(page, IDC_WIZ_ADD);
@@ -129,7 +131,7 @@ TEST_F(WizardMoleculesTest, TemplatesCountsAndRows)
         ChooseItem(page, IDC_MOL_IDENTIFIER, IndexOf(page.m_identifiers, "benzene"));
         TypeText(page, IDC_MOL_IDENTIFIER, "ring");
         TypeText(page, IDC_WIZ_COUNT, "3");
-        EXPECT_STREQ(TextOf(page, IDC_MOL_TOTAL), "( * 4 = 12 total)");
+        EXPECT_STREQ(TextOf(page, IDC_MOL_TOTAL), "per asymmetric unit; x 4 = 12 per cell");
         ClickButton(page, IDC_WIZ_ADD);
         ASSERT_EQ(page.m_molecules.GetSize(), 2);
         EXPECT_STREQ(page.m_molecules[1].name, "ring");
@@ -150,6 +152,53 @@ TEST_F(WizardMoleculesTest, TemplatesCountsAndRows)
     // Leaving the page built the atom types of the molecules.
     ASSERT_EQ(sheet.m_atomTypes.GetSize(), 1);
     EXPECT_EQ(sheet.m_atomTypes[0].element, 6);
+}
+
+// A molecule taken from a file must make a molecule file for the job that reads back whole:
+// atoms of no element are left out and unset charges become 0, each with a note.
+TEST_F(WizardMoleculesTest, FileMoleculesMakeMoleculeFilesThatReadBackWhole)
+{
+    struct Case {
+        const char* file;
+        int atoms;
+        const char* note;  // part of the note told, null for none
+    };
+    const Case cases[] = {
+        {"lonepair.mol2", 2, "1 atom(s) that are no chemical element"},
+        {"rgroup.sdf", 2, "1 atom(s) that are no chemical element"},
+        {"urea.cif", 8, "8 atom(s) without a charge"},
+        {"benzene.mol", 6, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        HeadlessPrompt().Clear();
+        CDiff42WizSheet sheet;
+        CDiff42Rigid taken;
+        RunFromMolecules(sheet, [&](CDiff42WizSheet& d) {
+            HeadlessDialogs().Add(OpenFile(TestData(c.file)));
+            ClickButton(sheet.m_moleculePage, IDC_MOL_FROM_FILE);
+            taken = sheet.m_moleculePage.m_currentMolecule;
+            ClickButton(d, IDCANCEL);
+        });
+        EXPECT_EQ(taken.atoms.GetSize(), c.atoms);
+        CStringArray lines;
+        taken.FormatMoleculeText(lines, "job");
+        CDiff42Rigid readBack;
+        EXPECT_EQ(readBack.ReadMoleculeText(lines, "job", 1, -1, nullptr, 0, 0), 1);
+        EXPECT_EQ(readBack.atoms.GetSize(), c.atoms);
+        for (INT_PTR i = 0; i < readBack.atoms.GetSize(); ++i)
+            EXPECT_GE(readBack.atoms[i].element, 1);
+        for (INT_PTR i = 0; i < taken.bonds.GetSize(); ++i)
+            for (const LONG atom : {taken.bonds[i].atom1, taken.bonds[i].atom2})
+                EXPECT_TRUE(atom >= 0 && atom < taken.atoms.GetSize());
+        const auto& messages = HeadlessPrompt().Messages();
+        if (c.note) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_GE(messages[0].text.Find(c.note), 0) << messages[0].text.GetString();
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+    }
 }
 
 TEST_F(WizardMoleculesTest, MoleculesFromFiles)

@@ -397,6 +397,8 @@ TEST_F(WizardPagesTest, EnvironmentPageLocationAndTheQuestionsAtStart)
             std::ofstream(folder / "quartz run.inp") << "x";
         CDiff42WizSheet sheet;
         sheet.InitFromStructure(s);
+        // Something to place, without which Start is refused.
+        sheet.m_atomsPage.m_composition.Add(Site(11, 1, 1));
         sheet.m_jobName = "salt";
         const std::string chosen = (folder / "quartz run.inp").string();
         if (c.scriptExists)  // the save dialog asks before it takes an existing file
