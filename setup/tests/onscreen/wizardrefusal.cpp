@@ -1,0 +1,171 @@
+// The program of the wizard's on-screen refusal check: shows the structure-solution wizard on
+// rock salt through the on-screen backend, types a = 0 on the cell page and presses Next, which
+// must keep the page with a message; then a = 5.64 again and Next to the molecules page, where a
+// count of 2 is typed and what it means per asymmetric unit and per cell shows beside it. It tells
+// the check on standard output, and waits for the file "taken-<name>" before it goes on:
+//   "cell <x> <y> <width> <height>"       the cell page with a = 0 stands there on the screen
+//   "kept <index>"                        after Next the wizard shows the page of that index
+//   "molecules <x> <y> <width> <height>"  the molecules page with the count stands there
+//   "total-text <text>"                   what that text says
+//   "finished cancelled"                  the wizard was cancelled and the program ends
+//   "stuck <step>"                        a page did not show in time
+#include "setup/diff42wizsheet.h"
+
+#include "model/tests/rocksalt.h"
+#include "resources/programresources.h"
+
+#include "platform/os/system.h"
+#include "platform/ui/app.h"
+#include "platform/ui/userinput.h"
+#include "platform/wx/onscreen.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr UINT kStepTimer = 1;
+constexpr UINT kStepMilliseconds = 50;
+constexpr DWORD kShowLimit = 30000;
+constexpr UINT IDC_MOL_TOTAL = 1570;
+
+class CRefusalApp : public CWinApp {
+public:
+    CRefusalApp() : CWinApp("Pelorin Wizard Refusal") {}
+
+    BOOL InitInstance() override
+    {
+        resources::InstallProgramResources();
+        WriteProfileInt("Structure Solution Wizard", "ShowWelcomePage", 0);
+        if (!m_clock.Create("", "", 0, CRect(0, 0, 1, 1), nullptr, 0))
+            return FALSE;
+        m_pMainWnd = &m_clock;
+        m_clock.SetTimer(kStepTimer, kStepMilliseconds);
+        DefineRockSalt(m_structure);
+        m_structure.UpdateFromParameters();
+        m_structure.diff42.energyOnly = 1;
+        m_sheet = std::make_unique<CDiff42WizSheet>();
+        m_sheet->InitFromStructure(m_structure);
+        m_sheet->m_jobName = "rocksalt";
+        m_sheet->SetWizardMode();
+        if (!m_sheet->Create(nullptr))
+            return FALSE;
+        CRect placed;
+        m_sheet->GetWindowRect(&placed);
+        m_sheet->MoveWindow(100, 60, placed.Width(), placed.Height());
+        m_started = GetTickCount();
+        return TRUE;
+    }
+
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_TIMER && pMsg->wParam == kStepTimer && pMsg->hwnd == &m_clock) {
+            // The message box's own loop serves the timer too: one step at a time.
+            if (!m_stepping) {
+                m_stepping = true;
+                Step();
+                m_stepping = false;
+            }
+            return TRUE;
+        }
+        return CWinApp::PreTranslateMessage(pMsg);
+    }
+
+private:
+    static void Tell(const char* line)
+    {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
+    // Tells where the sheet's client area stands on the screen under the name; false while it is
+    // not shown.
+    bool TellPlace(const char* name, const CWnd& sheet)
+    {
+        RECT room;
+        int x = 0, y = 0;
+        if (!ShownRectOf(&sheet, room) || !ScreenOriginOf(&sheet, x, y))
+            return false;
+        std::printf("%s %d %d %d %d\n", name, x, y, int(room.right - room.left), int(room.bottom - room.top));
+        std::fflush(stdout);
+        return true;
+    }
+    static bool Taken(const char* name) { return std::filesystem::exists(std::string("taken-") + name); }
+
+    void Step()
+    {
+        CDiff42WizSheet& sheet = *m_sheet;
+        CPropertyPage* page = sheet.GetActivePage();
+        switch (m_stage) {
+        case 0:  // a = 0 typed on the cell page
+            if (page != &sheet.m_cellPage)
+                break;
+            TypeText(sheet.m_cellPage, IDC_WIZ_CELL_A, "0");
+            ++m_stage;
+            break;
+        case 1:  // and shown
+            if (TellPlace("cell", sheet))
+                ++m_stage;
+            break;
+        case 2:  // Next refused with a message, which the check answers
+            if (!Taken("cell"))
+                break;
+            ClickButton(sheet, ID_WIZNEXT);
+            std::printf("kept %d\n", sheet.GetActiveIndex());
+            std::fflush(stdout);
+            TypeText(sheet.m_cellPage, IDC_WIZ_CELL_A, "5.64");
+            ClickButton(sheet, ID_WIZNEXT);
+            m_started = GetTickCount();
+            ++m_stage;
+            break;
+        case 3:  // the count typed on the molecules page, shown with its meaning beside it
+            if (page != &sheet.m_moleculePage)
+                break;
+            page->GetDlgItem(IDC_WIZ_COUNT)->EnableWindow(TRUE);
+            TypeText(*page, IDC_WIZ_COUNT, "2");
+            ++m_stage;
+            break;
+        case 4:
+            if (!TellPlace("molecules", sheet))
+                break;
+            {
+                CString text;
+                page->GetDlgItemText(IDC_MOL_TOTAL, text);
+                std::printf("total-text %s\n", text.GetString());
+                std::fflush(stdout);
+            }
+            ++m_stage;
+            break;
+        case 5:
+            if (!Taken("molecules"))
+                break;
+            m_clock.KillTimer(kStepTimer);
+            ClickButton(sheet, IDCANCEL);
+            sheet.DestroyWindow();
+            Tell("finished cancelled");
+            PostQuitMessage(0);
+            return;
+        }
+        if (m_stage != 2 && m_stage != 5 && GetTickCount() - m_started > kShowLimit) {
+            std::printf("stuck %d\n", m_stage);
+            std::fflush(stdout);
+            PostQuitMessage(1);
+        }
+    }
+
+    CWnd m_clock;
+    CStructure m_structure;
+    std::unique_ptr<CDiff42WizSheet> m_sheet;
+    int m_stage = 0;
+    bool m_stepping = false;
+    DWORD m_started = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CRefusalApp app;
+    return RunOnScreen(argc, argv);
+}
