@@ -72,7 +72,7 @@ TEST_F(WizardChecksTest, CellPageKeepsValuesThatMakeNoCell)
             ClickButton(d, IDCANCEL);
         });
         if (c.message) {
-            ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u);
+            EXPECT_EQ(HeadlessPrompt().Messages().size(), 1u);
             EXPECT_EQ(LastMessage().Find(c.message), 0) << LastMessage().GetString();
         } else {
             EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << LastMessage().GetString();

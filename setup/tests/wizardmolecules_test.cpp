@@ -193,8 +193,9 @@ TEST_F(WizardMoleculesTest, FileMoleculesMakeMoleculeFilesThatReadBackWhole)
                 EXPECT_TRUE(atom >= 0 && atom < taken.atoms.GetSize());
         const auto& messages = HeadlessPrompt().Messages();
         if (c.note) {
-            ASSERT_EQ(messages.size(), 1u);
-            EXPECT_GE(messages[0].text.Find(c.note), 0) << messages[0].text.GetString();
+            EXPECT_EQ(messages.size(), 1u);
+            if (!messages.empty())
+                EXPECT_GE(messages[0].text.Find(c.note), 0) << messages[0].text.GetString();
         } else {
             EXPECT_TRUE(messages.empty());
         }
