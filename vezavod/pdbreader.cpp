@@ -1,5 +1,6 @@
 #include "displacementtensor.h"
 #include "elementtable.h"
+#include "hybrid36.h"
 #include "numerictext.h"
 #include "vezavoder.h"
 
@@ -54,11 +55,13 @@ float FieldNumber(const std::string& field)
 
 long SerialOf(const std::string& line)
 {
-    return std::strtol(Columns(line, 7, 11).c_str(), nullptr, 10);
+    return ReadHybrid36(Columns(line, 7, 11));
 }
 
-// SCALE records that print the inverse of the cell matrix to their six decimals are taken as
-// that inverse exactly, so that positions come back to their last digit.
+// SCALE records that describe the cell's own orthogonalisation are taken as the inverse of the
+// cell matrix exactly: the writer converts with the cell, so a file whose SCALE rows were rounded
+// or refined apart from CRYST1 (by parts in a thousand) comes back to the same positions, and a
+// printed inverse to its last digit. Rows of another orthogonalisation stay as given.
 void SettleScale(const float (&cell)[12], float (&scale)[3][3], const float (&shift)[3])
 {
     if (std::any_of(cell, cell + 6, [](float v) { return !(v > 0); }) || shift[0] != 0 || shift[1] != 0 ||
@@ -68,10 +71,12 @@ void SettleScale(const float (&cell)[12], float (&scale)[3][3], const float (&sh
     float inverse[16];
     MakeCellMatrix(cell, m);
     InvertMatrix(m, inverse);
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 3; ++r) {
+        const float largest = std::max({std::fabs(inverse[r]), std::fabs(inverse[4 + r]), std::fabs(inverse[8 + r])});
         for (int c = 0; c < 3; ++c)
-            if (!(std::fabs(inverse[4 * c + r] - scale[r][c]) <= 1e-6f))
+            if (!(std::fabs(inverse[4 * c + r] - scale[r][c]) <= 1e-2f * largest))
                 return;
+    }
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             scale[r][c] = inverse[4 * c + r];
