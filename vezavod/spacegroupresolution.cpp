@@ -279,6 +279,19 @@ int CVezavoder::AssignWyckoffPositions()
         return -1;
     CSymmetry symmetry;
     symmetry.SetCode(m_nSpaceGroupCode);
+    // A group whose only position is the general one places every site there, as the search would.
+    if (symmetry.wyckoffCount == 1) {
+        int placed = 0;
+        for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+            tagPARM& p = m_aParms[i];
+            if (!HasPosition(p))
+                continue;
+            p.wyckoff = char(std::tolower(static_cast<unsigned char>(symmetry.wyckoff[0].letter)));
+            p.multiplicity = symmetry.wyckoff[0].multiplicity;
+            ++placed;
+        }
+        return placed;
+    }
     // The structure model's rule, so that the file and the program give a site one position.
     std::vector<PositionTriplet> positions;
     for (int w = 0; w < symmetry.wyckoffCount; ++w)
