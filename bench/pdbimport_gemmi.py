@@ -5,23 +5,13 @@ other side's earlier iterations warm its own; the runs after it are measured.
 Usage: pdbimport_gemmi.py <file.pdb> <measured runs>
 Prints the mean seconds of the measured runs and the number of atoms read.
 """
-import sys
-import time
-
 import gemmi
 
-
-def read(path):
-    return gemmi.read_structure(path)
+from cifimport_gemmi import timed
 
 
 def main():
-    path, runs = sys.argv[1], int(sys.argv[2])
-    atoms = read(path)[0].count_atom_sites()
-    start = time.perf_counter()
-    for _ in range(runs):
-        read(path)
-    print(f"{(time.perf_counter() - start) / runs:.9f} {atoms}")
+    timed(gemmi.read_structure, lambda structure: structure[0].count_atom_sites())
 
 
 if __name__ == "__main__":
