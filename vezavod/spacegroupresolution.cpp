@@ -112,6 +112,15 @@ void KeepListedOperators(CVezavoder& v, const SymmetryOperations& listed)
         if (named > 0 && !HoldsOperations(named, listed))
             symbol->Empty();
     }
+    // A Hall symbol names its operators whether orvix knows it or not.
+    float operators[MaxHallOperators][12];
+    int lattice = -1;
+    const int count =
+        v.m_strHallSymbol.IsEmpty() ? 0 : OperatorsOfHallSymbol(v.m_strHallSymbol.GetString(), operators, lattice);
+    float centrings[MaxCentringTranslations][3];
+    const int centringCount = CentringTranslations(lattice, centrings);
+    if (count > 0 && !listed.Within(SymmetryOperations(operators, count, centrings, centringCount)))
+        v.m_strHallSymbol.Empty();
 }
 
 }  // namespace

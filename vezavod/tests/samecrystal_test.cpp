@@ -141,6 +141,27 @@ TEST(HallSymbol, OperatorsOfSymbolsAndTextsThatAreNone)
     }
 }
 
+TEST(SameCrystalSymbols, SymbolsBesideKeptOperatorsNameThemOrGo)
+{
+    // P 21/c with its origin a quarter along a: the H-M symbol names the usual origin and goes; a
+    // Hall symbol with that origin shift stays, one with another shift goes.
+    TempFolder temp;
+    const std::string source = FixtureText("shiftedorigin.cif");
+    const struct {
+        const char* hall;
+        const char* kept;
+    } cases[] = {{"-P 2ybc (3 0 0)", "-P 2ybc (3 0 0)"}, {"-P 2ybc (1 0 0)", ""}, {"-P 2ybc", ""}};
+    for (const auto& c : cases) {
+        WriteFile("hall.cif", source + "_symmetry_space_group_name_Hall '" + c.hall + "'\n");
+        ASSERT_EQ(Convert(FormatCif, FormatContainer, "hall.cif", "hall.vsf"), 1);
+        const auto structures = Structures("hall.vsf");
+        ASSERT_EQ(structures.size(), 1u);
+        EXPECT_LE(structures[0]->m_nSpaceGroupCode, 0) << c.hall;  // no code names the setting
+        EXPECT_EQ(std::string(structures[0]->m_strHmSymbol), "") << c.hall;
+        EXPECT_EQ(std::string(structures[0]->m_strHallSymbol), c.kept) << c.hall;
+    }
+}
+
 struct Case {
     const char* fixture;
     int format;
