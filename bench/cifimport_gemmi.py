@@ -15,13 +15,19 @@ def read(path):
     return gemmi.make_small_structure_from_block(gemmi.cif.read(path).sole_block())
 
 
-def main():
+def timed(read_file, count):
+    """Prints the mean seconds of the measured runs of read_file on argv's file and the count of
+    what the first run read."""
     path, runs = sys.argv[1], int(sys.argv[2])
-    sites = len(read(path).sites)
+    read_count = count(read_file(path))
     start = time.perf_counter()
     for _ in range(runs):
-        read(path)
-    print(f"{(time.perf_counter() - start) / runs:.9f} {sites}")
+        read_file(path)
+    print(f"{(time.perf_counter() - start) / runs:.9f} {read_count}")
+
+
+def main():
+    timed(read, lambda small: len(small.sites))
 
 
 if __name__ == "__main__":

@@ -261,6 +261,9 @@ private:
     tagPARM* Site() { return m_site < 0 ? nullptr : &m_v.m_aParms[m_site]; }
     INT_PTR m_site = -1;
     INT_PTR m_disorder = -1;
+    // What the site's type symbol gave, which its label, in whichever column, does not replace.
+    bool m_siteTyped = false;
+    bool m_siteCharged = false;
     INT_PTR m_type = -1;
     INT_PTR m_therm = -1;
     INT_PTR m_distance = -1;
@@ -354,6 +357,7 @@ void CifBlockReader::StartSite()
     InitParm(parm);
     m_site = m_v.m_aParms.Add(parm);
     m_disorder = -1;  // made by the site's first disorder value
+    m_siteTyped = m_siteCharged = false;
 }
 
 void CifBlockReader::ReserveRows(const CifLexer& lexer, const std::vector<int>& columns, bool sitesLoop)
@@ -394,8 +398,10 @@ void CifBlockReader::SetLabel(const std::string& value)
     int element, hydrogens;
     float charge;
     if (ParseElementSymbol(value.c_str(), &element, &charge, &hydrogens)) {
-        parm.element = BYTE(element);
-        parm.charge = charge;
+        if (!m_siteTyped)
+            parm.element = BYTE(element);
+        if (!m_siteCharged)
+            parm.charge = charge;
         parm.hydrogens = static_cast<signed char>(hydrogens);
     }
 }
@@ -407,14 +413,18 @@ void CifBlockReader::SetTypeSymbol(const std::string& value)
     if (type != m_typeOfSymbol.end()) {
         parm.element = BYTE(m_v.m_aAtomTypes[type->second].Element);
         parm.charge = m_v.m_aAtomTypes[type->second].Charge;
+        m_siteTyped = m_siteCharged = true;
         return;
     }
     int element, hydrogens;
     float charge;
     if (ParseElementSymbol(value.c_str(), &element, &charge, &hydrogens)) {
         parm.element = BYTE(element);
-        if (charge != Unset)
+        m_siteTyped = true;
+        if (charge != Unset) {
             parm.charge = charge;
+            m_siteCharged = true;
+        }
     }
 }
 

@@ -209,6 +209,9 @@ std::string FormatTypeSymbol(int element, float charge)
 {
     char symbol[3];
     std::string out = ElementSymbolOf(symbol, element);
+    // An empty value would leave its loop's row short; no element has no charge either.
+    if (out.empty() || out[0] == ' ' || out == "?")
+        return "?";
     if (charge == -999.0f)
         return out;
     const float fraction = std::fabs(charge - std::trunc(charge));

@@ -22,7 +22,7 @@ void DecodeCifText(std::string& text);
 // reaches 76 characters; texts above 32 KiB are cut.
 std::string EncodeCifText(const std::string& text);
 
-// "Fe", "Fe+3", "O-2", "Fe+2.5": the element symbol and a defined charge.
+// "Fe", "Fe+3", "O-2", "Fe+2.5": the element symbol and a defined charge; "?" without an element.
 std::string FormatTypeSymbol(int element, float charge);
 // "." for the identity, else the symmetry number n = operators x centring + operator + 1, alone
 // or as "n_xyz" with 5 + the translations.

@@ -204,6 +204,9 @@ int CVezavoder::WriteCif()
             }
             m_nCentrings = CentringTranslations(record.LatticeType(), m_aCentrings);
         }
+        // A record with a code stores its operators without the centrings the code implies.
+        if (m_nCentrings == 0)
+            m_nCentrings = CentringTranslations(record.LatticeType(), m_aCentrings);
     }
     if (m_nSpaceGroupNumber > 0)
         line("_symmetry_int_tables_number", std::to_string(m_nSpaceGroupNumber));

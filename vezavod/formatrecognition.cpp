@@ -106,8 +106,11 @@ bool IsXyz(const LineFacts& facts)
         return false;
     char symbol[3];
     double x, y, z, extra;
-    return std::sscanf(atom, "%2s %lf %lf %lf %lf", symbol, &x, &y, &z, &extra) == 4 &&
-           LookupElementSymbol(symbol) >= 0;
+    // An extended XYZ comment line names the columns that follow the position.
+    const char* comment = LineAt(facts, 1);
+    const bool extended = ContainsNoCase(comment, "Lattice=\"") || ContainsNoCase(comment, "Properties=");
+    const int fields = std::sscanf(atom, "%2s %lf %lf %lf %lf", symbol, &x, &y, &z, &extra);
+    return (fields == 4 || (extended && fields == 5)) && LookupElementSymbol(symbol) >= 0;
 }
 
 bool IsCssr(const LineFacts& facts)

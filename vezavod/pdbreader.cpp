@@ -1,15 +1,18 @@
 #include "displacementtensor.h"
 #include "elementtable.h"
+#include "hybrid36.h"
 #include "numerictext.h"
 #include "vezavoder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -22,6 +25,12 @@ constexpr int Tritium = 109;
 std::string Columns(const std::string& line, size_t first, size_t last)
 {
     return first <= line.size() ? line.substr(first - 1, last - first + 1) : std::string();
+}
+
+// The same without a copy, for the fields read on every atom line.
+std::string_view ColumnView(const std::string& line, size_t first, size_t last)
+{
+    return first <= line.size() ? std::string_view(line).substr(first - 1, last - first + 1) : std::string_view();
 }
 
 bool StartsWith(const std::string& line, const char* prefix)
@@ -43,22 +52,28 @@ void CopyField(char* field, size_t size, std::string text)
     std::snprintf(field, size, "%s", text.c_str());
 }
 
-// A fixed-column number: the run of digits, blanks, '.' and '-' at the field's start; -999 when
-// it reads as none.
-float FieldNumber(const std::string& field)
+// A fixed-column number: the run of digits, blanks, '.' and '-' at the field's start, read as a
+// C number read skips the blanks before it; -999 when it reads as none.
+float FieldNumber(std::string_view field)
 {
-    const std::string run = field.substr(0, field.find_first_not_of("0123456789 .-"));
+    field = field.substr(0, field.find_first_not_of("0123456789 .-"));
+    const size_t start = field.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return Unset;
     float value = Unset;
-    return std::sscanf(run.c_str(), "%f", &value) == 1 ? value : Unset;
+    const auto [end, error] = std::from_chars(field.data() + start, field.data() + field.size(), value);
+    return error == std::errc() ? value : Unset;
 }
 
 long SerialOf(const std::string& line)
 {
-    return std::strtol(Columns(line, 7, 11).c_str(), nullptr, 10);
+    return ReadHybrid36(ColumnView(line, 7, 11));
 }
 
-// SCALE records that print the inverse of the cell matrix to their six decimals are taken as
-// that inverse exactly, so that positions come back to their last digit.
+// SCALE records that describe the cell's own orthogonalisation are taken as the inverse of the
+// cell matrix exactly: the writer converts with the cell, so a file whose SCALE rows were rounded
+// or refined apart from CRYST1 (by parts in a thousand) comes back to the same positions, and a
+// printed inverse to its last digit. Rows of another orthogonalisation stay as given.
 void SettleScale(const float (&cell)[12], float (&scale)[3][3], const float (&shift)[3])
 {
     if (std::any_of(cell, cell + 6, [](float v) { return !(v > 0); }) || shift[0] != 0 || shift[1] != 0 ||
@@ -68,10 +83,12 @@ void SettleScale(const float (&cell)[12], float (&scale)[3][3], const float (&sh
     float inverse[16];
     MakeCellMatrix(cell, m);
     InvertMatrix(m, inverse);
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 3; ++r) {
+        const float largest = std::max({std::fabs(inverse[r]), std::fabs(inverse[4 + r]), std::fabs(inverse[8 + r])});
         for (int c = 0; c < 3; ++c)
-            if (!(std::fabs(inverse[4 * c + r] - scale[r][c]) <= 1e-6f))
+            if (!(std::fabs(inverse[4 * c + r] - scale[r][c]) <= 1e-2f * largest))
                 return;
+    }
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             scale[r][c] = inverse[4 * c + r];
@@ -212,10 +229,10 @@ int CVezavoder::ReadPdb(int index)
             if (line.size() >= 80 && (line[79] == '+' || line[79] == '-') &&
                 std::isdigit(static_cast<unsigned char>(line[78])))
                 parm.charge = float(line[78] - '0') * (line[79] == '-' ? -1.0f : 1.0f);
-            const float cartesian[3] = {FieldNumber(Columns(line, 31, 38)), FieldNumber(Columns(line, 39, 46)),
-                                        FieldNumber(Columns(line, 47, 54))};
-            parm.occupancy = FieldNumber(Columns(line, 55, 60));
-            parm.isotropic = FieldNumber(Columns(line, 61, 66));
+            const float cartesian[3] = {FieldNumber(ColumnView(line, 31, 38)), FieldNumber(ColumnView(line, 39, 46)),
+                                        FieldNumber(ColumnView(line, 47, 54))};
+            parm.occupancy = FieldNumber(ColumnView(line, 55, 60));
+            parm.isotropic = FieldNumber(ColumnView(line, 61, 66));
             if (parm.occupancy > 1.5f)
                 ++electronCounts;
             if (cartesian[0] != Unset && cartesian[1] != Unset && cartesian[2] != Unset) {

@@ -1,6 +1,7 @@
 #include "displacementtensor.h"
 #include "settingsymbols.h"
 #include "elementtable.h"
+#include "hybrid36.h"
 #include "numerictext.h"
 #include "textfields.h"
 #include "vezavoder.h"
@@ -249,7 +250,7 @@ int CVezavoder::WritePdb()
     }
 
     if (!atoms.empty()) {
-        out += Record("HET    UNK  A   1   %5d", int(atoms.size()));
+        out += Record("HET    UNK  A   1   %5d", int(std::min(atoms.size(), size_t(99999))));
         const CString& formula = m_strFormulaStructural.IsEmpty() ? m_strFormulaSum : m_strFormulaStructural;
         out += Record("FORMUL   1  UNK    %-51s", Flattened(formula).substr(0, 51).c_str());
     }
@@ -281,8 +282,11 @@ int CVezavoder::WritePdb()
         const WrittenAtom& atom = atoms[a];
         const INT_PTR i = atom.site;
         const tagPARM& parm = m_aParms[i];
-        // A site keeps its place in the list as its number; the atoms of a cell are counted.
-        const unsigned serial = unsigned(expanded ? INT_PTR(a) + 1 : i + 1);
+        // A site keeps its place in the list as its number; the atoms of a cell are counted. Both
+        // fields keep their columns past 99,999 atoms and 9,999 residues.
+        const long number = long(expanded ? INT_PTR(a) + 1 : i + 1);
+        const std::string serial = Hybrid36(number, 5);
+        const std::string residue = Hybrid36(number, 4);
         char element[3];
         ElementSymbolOf(element, parm.element);
         std::string label(parm.label, strnlen(parm.label, sizeof parm.label));
@@ -300,8 +304,8 @@ int CVezavoder::WritePdb()
         const double occupancy = parm.occupancy >= 0 && parm.occupancy < 1 ? double(parm.occupancy) : 1.0;
         const double bFactor = parm.displacementKind == 4 ? UToB : 1.0;
         const double b = (parm.isotropic == Unset ? 0.0 : double(parm.isotropic)) * bFactor;
-        out += Record("HETATM%5u %-4s UNK  %4u    %s%s%s%s%s          %2s%2s", serial, name.c_str(), serial,
-                      FixedField(point[0], 8, 3).c_str(), FixedField(point[1], 8, 3).c_str(),
+        out += Record("HETATM%5s %-4s UNK  %4s    %s%s%s%s%s          %2s%2s", serial.c_str(), name.c_str(),
+                      residue.c_str(), FixedField(point[0], 8, 3).c_str(), FixedField(point[1], 8, 3).c_str(),
                       FixedField(point[2], 8, 3).c_str(), FixedField(occupancy, 6, 2).c_str(),
                       FixedField(b, 6, 2).c_str(), element, charge.c_str());
 
@@ -309,8 +313,8 @@ int CVezavoder::WritePdb()
             float esd[4] = {std::max(parm.sx, 0.0f), std::max(parm.sy, 0.0f), std::max(parm.sz, 0.0f), 1};
             TransformPoint(esd, esd, m);
             out +=
-                Record("SIGATM%5u %-4s UNK  %4u    %s%s%s%s%s          %2s%2s", serial, name.c_str(), serial,
-                       FixedField(esd[0], 8, 3).c_str(), FixedField(esd[1], 8, 3).c_str(),
+                Record("SIGATM%5s %-4s UNK  %4s    %s%s%s%s%s          %2s%2s", serial.c_str(), name.c_str(),
+                       residue.c_str(), FixedField(esd[0], 8, 3).c_str(), FixedField(esd[1], 8, 3).c_str(),
                        FixedField(esd[2], 8, 3).c_str(), FixedField(std::max(parm.occupancyEsd, 0.0f), 6, 2).c_str(),
                        FixedField(std::max(parm.isotropicEsd, 0.0f) * bFactor, 6, 2).c_str(), element, charge.c_str());
         }
@@ -332,14 +336,14 @@ int CVezavoder::WritePdb()
         TransformTensor(image, values, values);
         TransformTensorEsds(image, esds, esds);
         TransformTensor(basis, values, values);
-        out += Record("ANISOU%5u %-4s UNK  %4u  %7ld%7ld%7ld%7ld%7ld%7ld      %2s%2s", serial, name.c_str(), serial,
-                      TenThousandths(values[0]), TenThousandths(values[1]), TenThousandths(values[2]),
+        out += Record("ANISOU%5s %-4s UNK  %4s  %7ld%7ld%7ld%7ld%7ld%7ld      %2s%2s", serial.c_str(), name.c_str(),
+                      residue.c_str(), TenThousandths(values[0]), TenThousandths(values[1]), TenThousandths(values[2]),
                       TenThousandths(values[3]), TenThousandths(values[4]), TenThousandths(values[5]), element,
                       charge.c_str());
         if (std::any_of(std::begin(therm->esds), std::end(therm->esds), [](float e) { return e > 0; })) {
             TransformTensorEsds(basis, esds, esds);
-            out += Record("SIGUIJ%5u %-4s UNK  %4u  %7ld%7ld%7ld%7ld%7ld%7ld      %2s%2s", serial, name.c_str(), serial,
-                          TenThousandths(esds[0]), TenThousandths(esds[1]), TenThousandths(esds[2]),
+            out += Record("SIGUIJ%5s %-4s UNK  %4s  %7ld%7ld%7ld%7ld%7ld%7ld      %2s%2s", serial.c_str(), name.c_str(),
+                          residue.c_str(), TenThousandths(esds[0]), TenThousandths(esds[1]), TenThousandths(esds[2]),
                           TenThousandths(esds[3]), TenThousandths(esds[4]), TenThousandths(esds[5]), element,
                           charge.c_str());
         }

@@ -140,8 +140,8 @@ void CVezavoder::WriteRecordStream(CArchive& ar)
         WriteText(ar, 274, m_strHmSymbol);
         WriteText(ar, 275, m_strHallSymbol);
     }
-    // The operators are worth storing only for a picture of some size.
-    if (m_aAtoms.GetSize() > 4)
+    // The operators are worth storing only for a picture of some size, or where no code names them.
+    if (m_aAtoms.GetSize() > 4 || (m_nSpaceGroupCode <= 0 && m_nOperators > 0))
         WriteCountedBlock(ar, 276, m_nOperators, m_aOperators);
     if (m_nSpaceGroupCode == 0)
         WriteCountedBlock(ar, 277, m_nCentrings, m_aCentrings);

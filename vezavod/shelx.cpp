@@ -1,16 +1,20 @@
 #include "elementtable.h"
 #include "operatortext.h"
-#include "spacegroupresolution.h"
+#include "shelxsymmetry.h"
+#include "symmetryoperations.h"
 #include "vezavoder.h"
 
 #include "orvix/orvix_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,19 +75,6 @@ void TrimRight(std::string& line)
 {
     while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
         line.pop_back();
-}
-
-// The centring type of a LATT value's magnitude, 0 for none; and the reverse.
-constexpr int LattCentrings[] = {0, 1, 6, 7, 2, 3, 4, 5};
-
-int LattOfCentring(int centring)
-{
-    if (centring == 8)
-        return 3;
-    for (int latt = 1; latt < 8; ++latt)
-        if (LattCentrings[latt] == centring)
-            return latt;
-    return 0;
 }
 
 // A parameter as written, with its free variable or fixed flag taken off: 10m + p.
@@ -252,6 +243,52 @@ int CVezavoder::ReadShelx()
 
 namespace {
 
+std::string UpperName(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// An atom name SHELX reads as one: at most four characters, a letter first, and no instruction's
+// name.
+bool LegalAtomName(const std::string& name)
+{
+    return !name.empty() && std::isalpha(static_cast<unsigned char>(name[0])) &&
+           Classify(name + " 1 0 0 0") == Instruction::Atom;
+}
+
+// Each placed site's name: its label without the blanks and the characters SHELX gives a meaning
+// (a residue's '_', '=' and '!'), with the element symbol before a label that does not begin with a
+// letter, and the element with a running number where the label is
+// no name or a name already taken (names compare without case, as SHELX compares them).
+std::vector<std::string> ShelxAtomNames(const CArray<tagPARM>& parms)
+{
+    std::vector<std::string> names(size_t(parms.GetSize()));
+    std::set<std::string> taken;
+    for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
+        const tagPARM& parm = parms[i];
+        if (!HasPosition(parm))
+            continue;
+        char symbol[3];
+        std::string element = ElementSymbolOf(symbol, parm.element);
+        if (element.empty() || !std::isalpha(static_cast<unsigned char>(element[0])))
+            element = "X";
+        std::string name;
+        for (const char* c = parm.label; c < parm.label + strnlen(parm.label, sizeof parm.label); ++c)
+            if (std::isgraph(static_cast<unsigned char>(*c)) && !std::strchr("_=!^$", *c))
+                name += *c;
+        if (!name.empty() && !std::isalpha(static_cast<unsigned char>(name[0])))
+            name = element + name;
+        name = name.substr(0, 4);
+        for (int n = 1; !LegalAtomName(name) || taken.count(UpperName(name)); ++n)
+            name = (element + std::to_string(n)).substr(0, 4);
+        taken.insert(UpperName(name));
+        names[size_t(i)] = name;
+    }
+    return names;
+}
+
 // "%6.4f" and friends into a string.
 std::string Formatted(const char* format, double value)
 {
@@ -284,6 +321,8 @@ int CVezavoder::WriteShelx()
         out += "\n";
     }
 
+    // The group's operations whether a code names them or the structure lists them; none is P 1,
+    // which SHELX, unlike a file without LATT (P -1), must be told.
     OrvixRecord record;
     const bool known = m_nSpaceGroupCode > 0 && record.Fill(m_nSpaceGroupCode) && record.Code() == m_nSpaceGroupCode;
     if (known) {
@@ -293,16 +332,20 @@ int CVezavoder::WriteShelx()
             std::copy(op.begin(), op.end(), m_aOperators[o]);
         }
         m_nCentringType = record.LatticeType();
-        const bool centrosymmetric = CentrosymmetryOfOperators(m_aOperators, m_nOperators) == 1;
-        int latt = LattOfCentring(m_nCentringType);
-        if (!centrosymmetric && latt > 0)
-            latt = -latt;
-        out += "LATT " + std::to_string(latt) + "\n";
-        const int written = centrosymmetric ? m_nOperators / 2 : m_nOperators;
-        for (int o = 1; o < written; ++o) {
-            CString text;
-            out += std::string("SYMM ") + FormatOperatorText(text, m_aOperators[o], 0).GetString() + "\n";
-        }
+        SetCentringVectors(m_nCentringType);
+    } else if (m_nOperators == 0) {
+        std::copy(std::begin(Identity), std::end(Identity), m_aOperators[0]);
+        m_nOperators = 1;
+    }
+    const ShelxSymmetry symmetry = ShelxSymmetryOf(
+        SymmetryOperations(m_aOperators, std::min(m_nOperators, int(MaxOperators)), m_aCentrings, m_nCentrings),
+        m_aOperators, std::min(m_nOperators, int(MaxOperators)));
+    out += "LATT " + std::to_string(symmetry.latt) + "\n";
+    for (const std::array<float, 12>& row : symmetry.symm) {
+        float op[12];
+        std::copy(row.begin(), row.end(), op);
+        CString text;
+        out += std::string("SYMM ") + FormatOperatorText(text, op, 0).GetString() + "\n";
     }
 
     // The scattering factors: the atom types when every site names one, else the sites'
@@ -335,19 +378,18 @@ int CVezavoder::WriteShelx()
         }
     }
 
+    const std::vector<std::string> names = ShelxAtomNames(m_aParms);
     const int general = known && record.WyckoffCount() > 0 ? record.WyckoffMultiplicity(0) : 0;
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
         const tagPARM& parm = m_aParms[i];
         if (!HasPosition(parm))
             continue;
-        CString label(parm.label, int(strnlen(parm.label, sizeof parm.label)));
-        label.Remove(' ');
         const long number =
             typed ? long(parm.atomType) + 1
                   : long(std::find(elements.begin(), elements.end(), parm.element) - elements.begin()) + 1;
         char head[96];
-        std::snprintf(head, sizeof head, "%-4s %ld %7.5f %7.5f %7.5f", label.Left(4).GetString(), number,
-                      double(parm.x), double(parm.y), double(parm.z));
+        std::snprintf(head, sizeof head, "%-4s %ld %7.5f %7.5f %7.5f", names[size_t(i)].c_str(), number, double(parm.x),
+                      double(parm.y), double(parm.z));
         out += head;
 
         float u = Unset;

@@ -2,7 +2,9 @@
 
 #include "centrings.h"
 #include "descriptors.h"
+#include "hallsymbol.h"
 #include "removeentries.h"
+#include "symmetryoperations.h"
 #include "vezavoder.h"
 
 #include "model/base/cell.h"
@@ -90,6 +92,37 @@ std::vector<SymmetryCode*> ConnCodes(tagCONN& conn)
     return {&conn.first, &conn.second};
 }
 
+// Whether a code's setting holds every listed operation: a file may list only some of its
+// group's operators, but never one the group lacks.
+bool HoldsOperations(int code, const SymmetryOperations& operations)
+{
+    OrvixRecord record;
+    return record.Fill(code) && operations.Within(SymmetryOperations(record));
+}
+
+// Operators that no setting of orvix has stay as they are, with the centring vectors of their
+// type; a symbol that orvix takes for another setting would describe another crystal beside them.
+void KeepListedOperators(CVezavoder& v, const SymmetryOperations& listed)
+{
+    if (v.m_nCentrings == 0)
+        v.SetCentringVectors(v.m_nCentringType);
+    const int uniqueAxis = UniqueAxisOfCell(v.m_cell);
+    for (CString* symbol : {&v.m_strHmSymbol, &v.m_strHallSymbol}) {
+        const int named = symbol->IsEmpty() ? 0 : OrvixCodeFromSymbol(symbol->GetString(), uniqueAxis);
+        if (named > 0 && !HoldsOperations(named, listed))
+            symbol->Empty();
+    }
+    // A Hall symbol names its operators whether orvix knows it or not.
+    float operators[MaxHallOperators][12];
+    int lattice = -1;
+    const int count =
+        v.m_strHallSymbol.IsEmpty() ? 0 : OperatorsOfHallSymbol(v.m_strHallSymbol.GetString(), operators, lattice);
+    float centrings[MaxCentringTranslations][3];
+    const int centringCount = CentringTranslations(lattice, centrings);
+    if (count > 0 && !listed.Within(SymmetryOperations(operators, count, centrings, centringCount)))
+        v.m_strHallSymbol.Empty();
+}
+
 }  // namespace
 
 bool RhombohedralCell(const float* cell)
@@ -158,6 +191,15 @@ int CVezavoder::ResolveSpaceGroup()
     // A PDB file's bare symbol names origin choice 1, as PDB readers take it.
     const int origin =
         m_nFromFormat == PdbFormat && m_strHmSymbol.Find(':') < 0 ? 1 : OriginChoiceOfSymbol(m_strHmSymbol);
+    // A setting a file names by its Hall symbol alone is given by the operators the symbol makes.
+    if (m_nOperators == 0 && !m_strHallSymbol.IsEmpty()) {
+        int lattice = -1;
+        const int made = OperatorsOfHallSymbol(m_strHallSymbol.GetString(), m_aOperators, lattice);
+        if (made > 0) {
+            m_nOperators = made;
+            m_nCentringType = lattice;
+        }
+    }
     const int operators = std::clamp(m_nOperators, 0, int(MaxOperators));
     const int centro = CentrosymmetryOfOperators(m_aOperators, operators);
 
@@ -171,12 +213,27 @@ int CVezavoder::ResolveSpaceGroup()
             record.Fill(code) && record.SettingText() == "H" && next.Fill(code + 1) && next.SettingText() == "R")
             code += 1;
     }
+    // Listed operators that make a whole group say which crystal the sites make: a symbol or number
+    // whose setting lacks one of them (another centring, origin or axes) gives way to them, and
+    // operators that no setting of orvix has are kept as they are. A list of generators or of some
+    // of the group's operators leaves the choice to the symbol as before.
+    float centrings[MaxCentringTranslations][3];
+    const int centringCount = CentringTranslations(m_nCentringType, centrings);
+    const SymmetryOperations listed(m_aOperators, operators, centrings, centringCount);
+    const bool byOperators = operators > 0 && listed.Valid() && listed.IsGroup();
+    if (code > 0 && byOperators && !HoldsOperations(code, listed))
+        code = 0;
     if (code == 0 && operators > 0)
         code = OrvixCodeFromOperators(&m_aOperators[0][0], operators, m_nCentringType);
-    if (code == 0 && m_nSpaceGroupNumber > 0)
+    if (code == 0 && m_nSpaceGroupNumber > 0) {
         code = OrvixCodeFromNumber(m_nSpaceGroupNumber);
+        if (byOperators && !HoldsOperations(code, listed))
+            code = 0;
+    }
+    if (code == 0 && byOperators)
+        KeepListedOperators(*this, listed);
     // Operators with the inversion at the origin want the setting whose origin is there.
-    if (code > 0 && operators > 0 && centro == 1 && code % 100 == 0) {
+    if (code > 0 && operators > 0 && !byOperators && centro == 1 && code % 100 == 0) {
         OrvixRecord record, next;
         if (record.Fill(code) && !record.OriginOnCentre() && next.Fill(code + 1) && next.OriginOnCentre())
             code += 1;
@@ -231,6 +288,19 @@ int CVezavoder::AssignWyckoffPositions()
         return -1;
     CSymmetry symmetry;
     symmetry.SetCode(m_nSpaceGroupCode);
+    // A group whose only position is the general one places every site there, as the search would.
+    if (symmetry.wyckoffCount == 1) {
+        int placed = 0;
+        for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+            tagPARM& p = m_aParms[i];
+            if (!HasPosition(p))
+                continue;
+            p.wyckoff = char(std::tolower(static_cast<unsigned char>(symmetry.wyckoff[0].letter)));
+            p.multiplicity = symmetry.wyckoff[0].multiplicity;
+            ++placed;
+        }
+        return placed;
+    }
     // The structure model's rule, so that the file and the program give a site one position.
     std::vector<PositionTriplet> positions;
     for (int w = 0; w < symmetry.wyckoffCount; ++w)

@@ -37,6 +37,41 @@ bool SamePlace(const tagPARM& a, const tagPARM& b, float within)
     return std::fabs(a.x - b.x) <= within && std::fabs(a.y - b.y) <= within && std::fabs(a.z - b.z) <= within;
 }
 
+// For each partly occupied site, whether an earlier site that may share its place (shares(j))
+// stands there within the distance on each axis, as SamePlace judges. The sites are sorted along x
+// and each is compared with those whose x lies within reach, so that thousands of sites at places
+// of their own cost no pairs.
+template <typename Shares>
+std::vector<char> PlacesTakenBefore(const CArray<tagPARM>& parms, float within, Shares shares)
+{
+    const size_t n = size_t(parms.GetSize());
+    std::vector<char> taken(n, 0);
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    const bool finite =
+        std::all_of(order.begin(), order.end(), [&](size_t i) { return std::isfinite(parms[INT_PTR(i)].x); });
+    if (finite)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return parms[INT_PTR(a)].x < parms[INT_PTR(b)].x; });
+    for (size_t i = 0; i < n; ++i) {
+        const tagPARM& p = parms[INT_PTR(i)];
+        if (!IsPartial(p.occupancy))
+            continue;
+        // A reach a little wider than the distance: SamePlace compares rounded differences.
+        const float reach = within * 1.001f + std::fabs(p.x) * 1e-6f;
+        const auto first = finite ? std::lower_bound(order.begin(), order.end(), p.x - reach,
+                                                     [&](size_t j, float x) { return parms[INT_PTR(j)].x < x; })
+                                  : order.begin();
+        for (auto it = first; it != order.end() && !taken[i]; ++it) {
+            if (finite && parms[INT_PTR(*it)].x > p.x + reach)
+                break;
+            const tagPARM& other = parms[INT_PTR(*it)];
+            taken[i] = *it < i && shares(other) && SamePlace(other, p, within);
+        }
+    }
+    return taken;
+}
+
 float OccupancyOrOne(const tagPARM& parm)
 {
     return parm.occupancy == Unset ? 1.0f : parm.occupancy;
@@ -162,19 +197,15 @@ int CVezavoder::CountWyckoffLetters(WORD (&counts)[27]) const
 {
     std::fill(std::begin(counts), std::end(counts), WORD(0));
     int last = -1;
+    const std::vector<char> taken = PlacesTakenBefore(m_aParms, 0.0001f, [](const tagPARM&) { return true; });
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
         const tagPARM& p = m_aParms[i];
         const char letter = p.wyckoff;
         const bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || letter == '@';
         if (!isLetter || p.element == 0 || p.element == 255 || (IsHydrogen(p.element) && p.charge == 1.0f))
             continue;
-        if (IsPartial(p.occupancy)) {
-            bool shared = false;
-            for (INT_PTR j = 0; j < i && !shared; ++j)
-                shared = SamePlace(m_aParms[j], p, 0.0001f);
-            if (shared)
-                continue;
-        }
+        if (taken[size_t(i)])
+            continue;
         const int slot = letter == '@' ? 26 : (letter | 0x20) - 'a';
         ++counts[slot];
         last = int(i);
@@ -245,17 +276,14 @@ CString CVezavoder::ComputePearsonSymbol() const
     const char second = rhombohedralAxes ? 'R' : lattice >= 1 && lattice <= 8 ? "PFABCIRR"[lattice - 1] : '?';
 
     long long count = 0;
+    const std::vector<char> taken =
+        PlacesTakenBefore(m_aParms, 0.00001f, [](const tagPARM& other) { return IsPartial(other.occupancy); });
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
         const tagPARM& p = m_aParms[i];
         if (p.multiplicity < 1 || p.multiplicity > 192 || !HasPosition(p))
             continue;
-        if (IsPartial(p.occupancy)) {
-            bool shared = false;
-            for (INT_PTR j = 0; j < i && !shared; ++j)
-                shared = IsPartial(m_aParms[j].occupancy) && SamePlace(m_aParms[j], p, 0.00001f);
-            if (shared)
-                continue;
-        }
+        if (taken[size_t(i)])
+            continue;
         count += p.multiplicity;
     }
     if (lattice == 7 || lattice == 8)

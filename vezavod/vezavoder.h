@@ -120,6 +120,10 @@ public:
     // Format readers and writers. The readers read the whole input from its start into the
     // reset structure: 1 (the XYZ reader its atom count) or -22.
     int ReadXyz();
+    // An extended XYZ comment line's Lattice: the cell of its three vectors, the sites' Cartesian
+    // positions turned into fractions of them, P 1; false, nothing changed, without one that spans
+    // a volume.
+    bool ReadExtendedXyzLattice(const std::string& comment);
     // CIF: ReadCif reads data block index of the source (its text a piece at a time through
     // m_cifBlocks, which CountStructures filled) and returns 1, or -1 for an index outside the
     // source; a stray value shows the syntax message and ends the block with what was read.

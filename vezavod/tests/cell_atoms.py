@@ -77,16 +77,36 @@ def pdb_atoms(path, tolerance=5e-4):
     return structure, expanded(sites, list(group.operations()), tolerance) if group else None
 
 
-def cif_atoms(path, tolerance=5e-4):
-    """The last block of a CIF as gemmi reads it and its atoms per cell under the operators it
-    lists, else under the group its symbols name."""
-    block = gemmi.cif.read(path)[-1]
+def fraction(value):
+    """A CIF coordinate, a fraction such as 1/2 included, without its s.u."""
+    text = gemmi.cif.as_string(value).split("(")[0]
+    if "/" in text:
+        numerator, denominator = text.split("/")
+        return float(numerator) / float(denominator)
+    return float(text)
+
+
+def cif_atoms(path, tolerance=5e-4, name=None):
+    """The block of that name (else the last) of a CIF as gemmi reads it and its atoms per cell
+    under the operators it lists, else under the group its symbols name. Coordinates that gemmi
+    takes for no number (1/2) are read from the loop."""
+    document = gemmi.cif.read(path)
+    block = (document.find_block(name) if name is not None else None) or document[-1]
     small = gemmi.make_small_structure_from_block(block)
     triplets = block.find_values("_symmetry_equiv_pos_as_xyz") or block.find_values("_space_group_symop_operation_xyz")
     operations = [gemmi.Op(gemmi.cif.as_string(t)) for t in triplets]
     if not operations:
         group = small.find_spacegroup()
         operations = list(group.operations()) if group else [gemmi.Op("x,y,z")]
-    sites = [(site.element.name, tuple(site.fract)) for site in small.sites
-             if not any(math.isnan(v) for v in (site.fract.x, site.fract.y, site.fract.z))]
+    raw = [block.find_values(f"_atom_site_fract_{axis}") for axis in "xyz"]
+    sites = []
+    for i, site in enumerate(small.sites):
+        xyz = (site.fract.x, site.fract.y, site.fract.z)
+        if any(math.isnan(v) for v in xyz) and all(len(values) == len(small.sites) for values in raw):
+            try:
+                xyz = tuple(fraction(raw[k][i]) for k in range(3))
+            except ValueError:
+                continue
+        if not any(math.isnan(v) for v in xyz):
+            sites.append((site.element.name, xyz))
     return small, expanded(sites, operations, tolerance)

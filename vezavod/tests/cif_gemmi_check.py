@@ -1,9 +1,11 @@
 """Every CIF the conversion library writes reads in an independent CIF reader with the cell,
-space group and sites of the file it came from.
+space group, sites and atoms per cell of the file it came from.
 
 Usage: cif_gemmi_check.py <libconvert.so> <work folder> <source.cif>...
 Each source is imported into a container and exported back to CIF through the library; the
-written file and the source are read with gemmi and compared.
+written file and the source are read with gemmi and compared, the atoms of a whole cell too (each
+site expanded with the operators the file lists, else with those its symbol names), which the
+group number and the site list alone do not show: a centring lost leaves both as they were.
 """
 import math
 import sys
@@ -11,6 +13,7 @@ import sys
 import gemmi
 
 import libconvert_round
+from cell_atoms import cif_atoms, compare_cells
 from libconvert_round import FORMAT_CIF
 
 
@@ -71,6 +74,7 @@ def compare(source, written):
                 continue
             if not same_number(s.fract[k], t.fract[k], 1e-4):
                 problems.append(f"{s.label}: coordinate {k} {s.fract[k]} != {t.fract[k]}")
+    problems += compare_cells(cif_atoms(source, 5e-4, b.name)[1], cif_atoms(written, 5e-4)[1], 2e-4)
     return problems
 
 

@@ -114,6 +114,31 @@ TEST(VezavodDescriptors, WyckoffLetters)
     EXPECT_EQ(none.CountWyckoffLetters(counts), -1);
 }
 
+TEST(VezavodDescriptors, ThousandsOfSharedPlacesCountOnceInAnyOrder)
+{
+    // Half-occupied pairs on one place, listed far apart and out of order along x, a partner a
+    // hair away within the distance and one just beyond it: each place counts once, as a scan of
+    // every earlier site counts it.
+    CVezavoder v(11, 32, "", "");
+    v.m_nSpaceGroupCode = 100;
+    const int places = 1500;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < places; ++i) {
+            const int k = round == 0 ? i : places - 1 - i;
+            const float x = float((k * 7919) % places) / places;
+            const float hair = round == 0 ? 0.0f : (k % 3 == 0 ? 0.00009f : k % 3 == 1 ? 0.0002f : 0.0f);
+            tagPARM p = Placed(26, x + hair, float(k % 10) / 10, 0.5f, 1, Unset, 0.5f);
+            p.wyckoff = 'a';
+            v.m_aParms.Add(p);
+        }
+    // Every third partner stands 0.0002 away: a place of its own for both tallies; every third
+    // 0.00009 away: shared for the letters (0.0001), apart for the Pearson symbol (0.00001).
+    WORD counts[27];
+    v.CountWyckoffLetters(counts);
+    EXPECT_EQ(counts[0], places + places / 3);
+    EXPECT_EQ(std::string(v.ComputePearsonSymbol()), "aP" + std::to_string(places + 2 * places / 3));
+}
+
 struct AnxCase {
     const char* what;
     std::vector<tagPARM> sites;

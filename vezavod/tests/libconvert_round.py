@@ -6,6 +6,7 @@ Usage of a check: <check>.py <libconvert.so> <work folder> <source>...
 import ctypes
 import os
 
+FORMAT_SHELX = 7
 FORMAT_CIF = 11
 FORMAT_PDB = 12
 FORMAT_CONTAINER = 32

@@ -19,9 +19,7 @@ import gemmi
 
 import libconvert_round
 from cell_atoms import cif_atoms, compare_cells, pdb_atoms
-from libconvert_round import FORMAT_CIF, FORMAT_CONTAINER, FORMAT_PDB
-
-FORMAT_SHELX = 7
+from libconvert_round import FORMAT_CIF, FORMAT_CONTAINER, FORMAT_PDB, FORMAT_SHELX
 WORK = sys.argv[2] if len(sys.argv) > 2 else "."
 
 

@@ -1,6 +1,7 @@
-"""Every space-group setting orvix knows survives the conversion library's PDB export as an
-independent PDB reader (gemmi) expands it: the same cell, the same atoms per cell at the same
-positions (up to the origin shift the export may move the structure by, a multiple of 1/24).
+"""Every space-group setting orvix knows, and every setting an independent reader (gemmi) knows
+that orvix has not, given by its operators alone, survives the conversion library's PDB, CIF and
+SHELX exports as the crystal it was: the same cell, the same atoms per cell at the same positions
+(up to the origin shift the PDB export may move the structure by, a multiple of 1/24).
 
 Usage: pdb_settings_check.py <libconvert.so> <liborvix.so> <work folder>
 For each setting a CIF with its symbol, operators, a cell of its crystal system and sites on the
@@ -8,7 +9,9 @@ general and on special positions is imported into a container and exported to PD
 library; the written file is read with gemmi, and its atoms, expanded with the symmetry gemmi
 takes from the CRYST1 record, are compared with the source's sites expanded with the setting's
 Hall symbol. The CIF the library writes back from the same container is checked the same way: its
-Hermann-Mauguin symbol, when it gives one, names the setting the operators make.
+Hermann-Mauguin symbol, when it gives one, names the setting the operators make. The SHELX file it
+writes is read back through the library and compared as the CIF written from it, and a source that
+names its setting by the Hall symbol alone comes out as the same crystal.
 """
 import ctypes
 import os
@@ -17,7 +20,7 @@ import sys
 import gemmi
 
 from cell_atoms import cif_atoms, compare_cells, expanded, pdb_atoms
-from libconvert_round import FORMAT_CIF, FORMAT_CONTAINER, FORMAT_PDB
+from libconvert_round import FORMAT_CIF, FORMAT_CONTAINER, FORMAT_PDB, FORMAT_SHELX
 
 RECORD_SIZE = 4108
 GENERAL = (0.1234, 0.2345, 0.3456)
@@ -49,13 +52,35 @@ def settings(orvix):
     return found
 
 
+def operators_only(orvix_settings):
+    """(None, Hall symbol, symbol, cell, no Wyckoff matrices) of every setting gemmi knows whose
+    operations no setting of orvix has."""
+    known = {frozenset(op.triplet() for op in gemmi.symops_from_hall(hall)) for _, hall, _, _, _ in orvix_settings}
+    found = []
+    for group in gemmi.spacegroup_table():
+        if frozenset(op.triplet() for op in group.operations()) in known:
+            continue
+        system = group.crystal_system_str()
+        if system == "monoclinic":
+            key = "c" if group.hm.split()[1:3] == ["1", "1"] else "b"
+        elif system in ("trigonal", "hexagonal"):
+            key = 5 if group.ext == "R" else 6
+        else:
+            key = {"triclinic": 1, "orthorhombic": 3, "tetragonal": 4, "cubic": 7}[system]
+        found.append((None, group.hall, group.xhm(), CELLS[key], []))
+    return found
+
+
 def apply(matrix, point):
     return tuple(sum(matrix[4 * r + k] * point[k] for k in range(3)) + matrix[4 * r + 3] for r in range(3))
 
 
 def sites_of(matrices):
-    """The general position and two special ones: the last listed and one between."""
+    """The general position and two special ones: the last listed and one between; without
+    positions, the origin beside the general position."""
     sites = [("C", GENERAL)]
+    if not matrices:
+        return sites + [("O", (0.0, 0.0, 0.0))]
     for element, w in (("O", len(matrices) - 1), ("N", len(matrices) // 2)):
         if w > 0 and all(abs(a - b) > 1e-6 for a, b in zip(apply(matrices[w], GENERAL), sites[-1][1])):
             sites.append((element, apply(matrices[w], GENERAL)))
@@ -72,6 +97,15 @@ def source_cif(code, hall, extended, cell, sites):
               "_atom_site_fract_z"]
     for i, (element, xyz) in enumerate(sites):
         lines.append(f"{element}{i + 1} {element} {xyz[0]:.6f} {xyz[1]:.6f} {xyz[2]:.6f}")
+    return "\n".join(lines) + "\n"
+
+
+def hall_only_cif(code, hall, cell, sites):
+    """The source with its setting named by the Hall symbol alone: no operators, no other symbol."""
+    lines = source_cif(code, hall, "", cell, sites).splitlines()
+    start = lines.index("_symmetry_equiv_pos_as_xyz")
+    end = lines.index("loop_", start)
+    lines[start - 2:end] = [f"_symmetry_space_group_name_Hall '{hall}'"]
     return "\n".join(lines) + "\n"
 
 
@@ -114,20 +148,36 @@ def main():
     source, container = os.path.join(work, "setting.cif"), os.path.join(work, "setting.vsf")
     pdb, cif = os.path.join(work, "setting.pdb"), os.path.join(work, "setting.out.cif")
     reread, reread_cif = os.path.join(work, "reread.vsf"), os.path.join(work, "reread.cif")
+    shelx, shelx_container = os.path.join(work, "setting.res"), os.path.join(work, "shelx.vsf")
+    shelx_cif = os.path.join(work, "shelx.cif")
+    hall_source, hall_container = os.path.join(work, "hall.cif"), os.path.join(work, "hall.vsf")
+    hall_cif = os.path.join(work, "hall.out.cif")
     failures = 0
-    every = settings(orvix)
+    known = settings(orvix)
+    extra = operators_only(known)
+    every = known + extra
     for code, hall, extended, cell, matrices in every:
         sites = sites_of(matrices)
         with open(source, "w") as f:
-            f.write(source_cif(code, hall, extended, cell, sites))
-        for path in (container, pdb, cif, reread, reread_cif):
+            f.write(source_cif(code or "x", hall, extended, cell, sites))
+        with open(hall_source, "w") as f:
+            f.write(hall_only_cif(code or "x", hall, cell, sites))
+        for path in (container, pdb, cif, reread, reread_cif, shelx, shelx_container, shelx_cif, hall_container,
+                     hall_cif):
             open(path, "w").close()
         results = [convert(FORMAT_CIF, FORMAT_CONTAINER, source.encode(), container.encode()),
                    convert(FORMAT_CONTAINER, FORMAT_PDB, container.encode(), pdb.encode()),
                    convert(FORMAT_CONTAINER, FORMAT_CIF, container.encode(), cif.encode()),
                    # The library reads its own PDB file back as it was meant.
                    convert(FORMAT_PDB, FORMAT_CONTAINER, pdb.encode(), reread.encode()),
-                   convert(FORMAT_CONTAINER, FORMAT_CIF, reread.encode(), reread_cif.encode())]
+                   convert(FORMAT_CONTAINER, FORMAT_CIF, reread.encode(), reread_cif.encode()),
+                   # And its SHELX file, with the LATT and SYMM it wrote.
+                   convert(FORMAT_CONTAINER, FORMAT_SHELX, container.encode(), shelx.encode()),
+                   convert(FORMAT_SHELX, FORMAT_CONTAINER, shelx.encode(), shelx_container.encode()),
+                   convert(FORMAT_CONTAINER, FORMAT_CIF, shelx_container.encode(), shelx_cif.encode()),
+                   # A source that names its setting by the Hall symbol alone.
+                   convert(FORMAT_CIF, FORMAT_CONTAINER, hall_source.encode(), hall_container.encode()),
+                   convert(FORMAT_CONTAINER, FORMAT_CIF, hall_container.encode(), hall_cif.encode())]
         if min(results) < 1:
             problems = [f"conversions returned {results}"]
         else:
@@ -135,10 +185,14 @@ def main():
             problems = check_pdb(pdb, cell, expected) + check_cif(cif, hall)
             # Through the PDB file's thousandths of an Angstrom and the CIF's four decimals.
             problems += [f"PDB read back: {p}" for p in compare_cells(expected, cif_atoms(reread_cif)[1], 2e-4)]
+            # SHELX prints thirds to three decimals.
+            problems += [f"SHELX read back: {p}" for p in compare_cells(expected, cif_atoms(shelx_cif)[1], 1e-3)]
+            problems += [f"Hall symbol alone: {p}" for p in check_cif(hall_cif, hall)]
+            problems += [f"Hall symbol alone: {p}" for p in compare_cells(expected, cif_atoms(hall_cif)[1], 2e-4)]
         for problem in problems:
-            print(f"{code} {extended}: {problem}")
+            print(f"{code or 'operators only'} {extended}: {problem}")
         failures += 1 if problems else 0
-    print(f"{len(every)} settings, {failures} failed")
+    print(f"{len(known)} settings of orvix, {len(extra)} by operators only, {failures} failed")
     return 1 if failures or not every else 0
 
 

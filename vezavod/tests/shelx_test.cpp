@@ -255,7 +255,8 @@ TEST(ShelxWriter, LatticeSignTypesAndGroupsWithoutCode)
               "TITL \nLATT -1\nSYMM 0.500-x, -y, 0.500+z\nSYMM 0.500+x, 0.500-y, -z\nSYMM -x, 0.500+y, 0.500-z\n"
               "SFAC Fe O\nO7   2 0.10000 0.20000 0.30000 1.0000 0.01267\nEND\n");
 
-    // Code 0: no LATT and no SYMM; the elements of the sites make the SFAC list.
+    // Code 0 without operators is P 1, which SHELX must be told (no LATT is P -1); the elements of
+    // the sites make the SFAC list.
     auto none = Empty();
     std::strcpy(none->m_szRefCode, "REF1");
     none->m_aParms.Add(Site(14, "Si1", 0.1f, 0.2f, 0.3f));
@@ -263,7 +264,7 @@ TEST(ShelxWriter, LatticeSignTypesAndGroupsWithoutCode)
     none->m_aParms.Add(Site(14, "Si2", 0.7f, 0.8f, 0.9f));
     none->m_aParms[2].occupancy = 0.25f;
     EXPECT_EQ(Written(*none),
-              "TITL REF1\nSFAC Si O\nSi1  1 0.10000 0.20000 0.30000\nO1   2 0.40000 0.50000 0.60000\n"
+              "TITL REF1\nLATT -1\nSFAC Si O\nSi1  1 0.10000 0.20000 0.30000\nO1   2 0.40000 0.50000 0.60000\n"
               "Si2  1 0.70000 0.80000 0.90000 0.2500\nEND\n");
 }
 

@@ -1,0 +1,79 @@
+#include "hybrid36.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+long Power36(int exponent)
+{
+    long p = 1;
+    for (int i = 0; i < exponent; ++i)
+        p *= 36;
+    return p;
+}
+
+long Power10(int exponent)
+{
+    long p = 1;
+    for (int i = 0; i < exponent; ++i)
+        p *= 10;
+    return p;
+}
+
+std::string Base36(long value, int width, const char* digits)
+{
+    std::string text(size_t(width), '0');
+    for (int i = width - 1; i >= 0; --i, value /= 36)
+        text[size_t(i)] = digits[value % 36];
+    return text;
+}
+
+int DigitOf(char c)
+{
+    if (std::isdigit(static_cast<unsigned char>(c)))
+        return c - '0';
+    return std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
+}
+
+}  // namespace
+
+std::string Hybrid36(long value, int width)
+{
+    const long decimal = Power10(width);  // first number past the decimal ones
+    const long block = 26 * Power36(width - 1);  // numbers of each letter case
+    const long count = decimal - 1 + 2 * block;
+    value = value < 1 ? 1 : (value - 1) % count + 1;
+    if (value < decimal) {
+        std::string text = std::to_string(value);
+        return std::string(size_t(width) - text.size(), ' ') + text;
+    }
+    // The letters begin at "A000..", the base-36 number 10 x 36^(width-1).
+    const long offset = 10 * Power36(width - 1);
+    if (value < decimal + block)
+        return Base36(value - decimal + offset, width, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return Base36(value - decimal - block + offset, width, "0123456789abcdefghijklmnopqrstuvwxyz");
+}
+
+long ReadHybrid36(std::string_view field)
+{
+    while (!field.empty() && field.front() == ' ')
+        field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ')
+        field.remove_suffix(1);
+    if (field.empty())
+        return 0;
+    if (!std::isalpha(static_cast<unsigned char>(field[0])))
+        return std::strtol(std::string(field).c_str(), nullptr, 10);
+    const bool upper = std::isupper(static_cast<unsigned char>(field[0]));
+    const int width = int(field.size());
+    long value = 0;
+    for (char c : field) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) ||
+            (std::isalpha(static_cast<unsigned char>(c)) && bool(std::isupper(static_cast<unsigned char>(c))) != upper))
+            return 0;
+        value = 36 * value + DigitOf(c);
+    }
+    const long block = 26 * Power36(width - 1);
+    return value - 10 * Power36(width - 1) + Power10(width) + (upper ? 0 : block);
+}
