@@ -2,13 +2,12 @@
 // sections read into pairs of the salt example's atom types and written again.
 
 #include "jobs/potentialfile.h"
+#include "fuzz/inputfile.h"
 
 #include "platform/ui/messagebox.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -26,25 +25,19 @@ CDiff42AtomTypePair Pair(int element1, float charge1, int element2, float charge
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    char path[] = "/tmp/potentialfile-fuzz-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
+    const InputFile file(data, size, "potentialfile-fuzz");
+    if (!file.Path())
         return 0;
-    const bool written = write(fd, data, size) == ssize_t(size);
-    close(fd);
     HeadlessPrompt().Clear();
-    if (written) {
-        for (int kind : {PotentialRepulsion, PotentialLennardJones, PotentialBuckingham, 3}) {
-            // Sn, K, Cl and O as the example's job holds them, charges set and unset.
-            CArray<CDiff42AtomTypePair> pairs;
-            pairs.Add(Pair(50, 2, 17, -1));
-            pairs.Add(Pair(19, 1, 8, -2));
-            pairs.Add(Pair(8, -999, 8, -999));
-            LoadPotentialParameters(path, kind, pairs);
-            CStringArray lines;
-            FormatPotentialParameters(lines, kind, pairs);
-        }
+    for (int kind : {PotentialRepulsion, PotentialLennardJones, PotentialBuckingham, 3}) {
+        // Sn, K, Cl and O as the example's job holds them, charges set and unset.
+        CArray<CDiff42AtomTypePair> pairs;
+        pairs.Add(Pair(50, 2, 17, -1));
+        pairs.Add(Pair(19, 1, 8, -2));
+        pairs.Add(Pair(8, -999, 8, -999));
+        LoadPotentialParameters(file.Path(), kind, pairs);
+        CStringArray lines;
+        FormatPotentialParameters(lines, kind, pairs);
     }
-    std::remove(path);
     return 0;
 }
