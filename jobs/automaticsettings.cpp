@@ -74,7 +74,11 @@ int CDiff42::SetAutomaticSettings(const double* cell, int spaceGroupCode, int ge
             widened[i] = float(cell[i] + 5e-5);
         const float window[2] = {lo, hi};
         CArray<CPeak> calculated;
-        BuildReflectionList(window, widened, spaceGroupCode, float(wavelength), calculated);
+        if (BuildReflectionList(window, widened, spaceGroupCode, float(wavelength), calculated) ==
+            ReflectionLimitExceeded) {
+            messages.Add(ReflectionLimitMessage(ExpectedReflectionCount(window, widened, float(wavelength))));
+            return AutomaticNoCalculatedPeak;
+        }
         const INT_PTR count = calculated.GetSize();
 
         params.peak_triangles = 0;

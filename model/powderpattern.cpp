@@ -128,16 +128,19 @@ double UndampedFactor(const AtomScattering& atom, int radiation, double s2, cons
     return f;
 }
 
-// The exponent of the displacement's damping per s^2; 0 for none.
+// The exponent of the displacement's damping per s^2; 0 for none. A displacement is a mean square
+// and never negative: a negative value (or NaN) damps nothing, rather than letting the factor grow
+// with the angle without bound.
 double DampingRate(const AtomScattering& atom)
 {
+    double rate = 0;
     if (atom.displacement == -999.0)
         return 0;
     if (atom.displacementKind == 5)
-        return atom.displacement;
-    if (atom.displacementKind == 4)
-        return UDamping * atom.displacement;
-    return 0;
+        rate = atom.displacement;
+    else if (atom.displacementKind == 4)
+        rate = UDamping * atom.displacement;
+    return rate > 0 && std::isfinite(rate) ? rate : 0;
 }
 
 // The atoms' factors at one s^2. Atoms of equal scatterers and equal displacements share one
@@ -288,7 +291,10 @@ CPatternCalculation::CPatternCalculation(CStructure& s)
     const double dmin = in.lambda / (2 * std::sin(p.twoThetaMax / 2 * RadiansPerDegree));
     const int system = SpaceGroupToLatticeSystem(s.symmetry.number, s.symmetry.code % 100);
     const bool orthogonal = system == 3 || system == 4 || system == 7;
-    const double estimate = double(int(c.a / dmin)) * int(c.b / dmin) * int(c.c / dmin) * (orthogonal ? 1 : 8) - 1;
+    // Whole index counts, as the enumeration walks them; a window or wavelength of no reflections
+    // (dmin not above 0, or NaN) estimates none.
+    auto indices = [dmin](float length) { return dmin > 0 ? std::floor(std::min(length / dmin, 1e9)) : 0.0; };
+    const double estimate = indices(c.a) * indices(c.b) * indices(c.c) * (orthogonal ? 1 : 8) - 1;
     in.progressShown = estimate >= 1000;
 
     in.scatterers = s.parms.sites.GetSize() > 0 && s.atomTypes.types.GetSize() > 0;
@@ -332,8 +338,11 @@ void CPatternCalculation::Run(bool progress)
     if (progressShown)
         CurrentProgress().BeginProgress(IDS_REFLECTIONS_PROGRESS);
     std::vector<ReflectionIndex> list;
-    if (GenerateReflectionIndices(in.window, in.cell, in.lambda, list, progress) == -8) {
-        out.result = -8;
+    const int generated = GenerateReflectionIndices(in.window, in.cell, in.lambda, list, progress);
+    if (generated == -8 || generated == ReflectionLimitExceeded) {
+        out.result = generated;
+        if (progressShown && generated == ReflectionLimitExceeded)
+            CurrentProgress().EndProgress(0);
         return;
     }
     SortReflectionIndices(list);
@@ -444,6 +453,12 @@ void FinishPowderPattern(CStructure& s, int result, int missingElement)
 {
     if (result == -8) {
         AfxMessageBox(IDS_PATTERN_CANCELLED);
+    } else if (result == ReflectionLimitExceeded) {
+        const CPowder& p = s.powder;
+        const float window[2] = {p.twoThetaMin, p.twoThetaMax};
+        const float cell[6] = {s.cell.a, s.cell.b, s.cell.c, s.cell.alpha, s.cell.beta, s.cell.gamma};
+        AfxMessageBox(ReflectionLimitMessage(ExpectedReflectionCount(window, cell, p.lambda1)),
+                      MB_OK | MB_ICONEXCLAMATION);
     } else if (result == -4) {
         CString text;
         text.Format("No neutron scattering length for element %s.", ElementSymbolText(missingElement).GetString());

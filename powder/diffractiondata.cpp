@@ -12,6 +12,7 @@
 #include "platform/ui/stringtable.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,8 @@ bool Contains(const CString& text, const char* part)
 // Formatted input of blank-separated fields, as the C library reads them: kinds holds 'd' for
 // an integer, 'f' for a single-precision and 'g' for a double-precision number, '*' for a word
 // that is passed over. Returns the number of values stored; a field that does not read, or a
-// number that is not finite, ends the scan.
+// single-precision number that is not finite, ends the scan. A double-precision field stores
+// infinities and NaN as read, so that the readers refuse them by their range checks.
 int Scan(const char* text, const char* kinds, double* out)
 {
     int stored = 0;
@@ -78,7 +80,7 @@ int Scan(const char* text, const char* kinds, double* out)
             out[stored++] = value;
         } else if (*kind == 'g') {
             double value;
-            if (std::sscanf(text, " %lf%n", &value, &used) != 1 || used < 0 || !std::isfinite(value))
+            if (std::sscanf(text, " %lf%n", &value, &used) != 1 || used < 0)
                 break;
             out[stored++] = value;
         } else {
@@ -96,22 +98,45 @@ int ScanCount(const CString& line, const char* kinds)
     return Scan(line.GetString(), kinds, values);
 }
 
+// The physical ranges of the values read; NaN fails each.
+bool UsablePosition(double twoTheta)
+{
+    return twoTheta > 0 && twoTheta < 180;
+}
+
+bool UsableSpacing(double d)
+{
+    return d > 0 && d <= FLT_MAX;
+}
+
+bool UsableAmount(double v)
+{
+    return v >= 0 && v <= FLT_MAX;
+}
+
+bool UsableSquare(double v)
+{
+    return std::fabs(v) <= FLT_MAX;
+}
+
 SHORT IndexValue(double v)
 {
     return v >= -32768 && v <= 32767 ? SHORT(v) : UnsetIndex;
 }
 
-// The 2Theta of a spacing, unset when lambda / 2d lies outside [-1, 1].
+// The 2Theta of a spacing, unset when lambda / 2d lies outside [-1, 1] or either is not above 0.
 double TwoThetaOfSpacing(double lambda, double d)
 {
+    if (!(lambda > 0) || !(d > 0))
+        return Unset;
     const double s = lambda / (2 * d);
-    return s >= -1 && s <= 1 ? 2 * std::asin(s) * DegreesPerRadian : Unset;
+    return s <= 1 ? 2 * std::asin(s) * DegreesPerRadian : Unset;
 }
 
 double SpacingOfTwoTheta(double lambda, double twoTheta)
 {
     const double s = std::sin(twoTheta / 2 * RadiansPerDegree);
-    return s > 0 ? lambda / (2 * s) : Unset;
+    return s > 0 && lambda > 0 ? lambda / (2 * s) : Unset;
 }
 
 // The words of a line split at blanks and tabs.
@@ -157,7 +182,26 @@ struct Reading {
     int lpMode;
     BYTE options;
     CArray<CPeakD2ThInt>* imported;
+    DiffractionReadSkips skips;
     int result = 0;
+
+    // Each check counts the line it refuses.
+    bool Position(double twoTheta) { return UsablePosition(twoTheta) || Refuse(skips.position); }
+    bool Spacing(double d) { return UsableSpacing(d) || Refuse(skips.position); }
+    bool Amount(double v) { return UsableAmount(v) || Refuse(skips.amount); }
+    // F^2 of measured data may be a little negative.
+    bool Square(double v) { return UsableSquare(v) || Refuse(skips.amount); }
+    // A value that may be missing: unset passes.
+    bool PositionOrUnset(double twoTheta) { return twoTheta == Unset || Position(twoTheta); }
+    bool SpacingOrUnset(double d) { return d == Unset || Spacing(d); }
+    bool AmountOrUnset(double v) { return v == Unset || Amount(v); }
+    void Unreadable() { ++skips.unreadable; }
+
+    static bool Refuse(int& count)
+    {
+        ++count;
+        return false;
+    }
 
     void AddPeak(double twoTheta, double intensity)
     {
@@ -182,7 +226,12 @@ void ReadPeakList(Reading& in)
         double v[8];
         std::fill(v, v + 8, Unset);
         const int n = Scan(line.GetString(), "gggggddd", v);
-        if (n == 0)
+        if (n == 0) {
+            in.Unreadable();
+            continue;
+        }
+        if (!in.SpacingOrUnset(v[0]) || !in.PositionOrUnset(v[1]) || !in.AmountOrUnset(v[2]) ||
+            !in.AmountOrUnset(v[3]) || !in.AmountOrUnset(v[4]))
             continue;
         if (n <= 2)
             in.result = -2;
@@ -205,7 +254,12 @@ void ReadEngineReflections(Reading& in)
 {
     for (INT_PTR i = 1; i < in.lines.GetSize(); ++i) {
         double v[7];
-        if (Scan(in.lines[i].GetString(), "ddddggg", v) != 7)
+        if (Scan(in.lines[i].GetString(), "ddddggg", v) != 7) {
+            if (!Trimmed(in.lines[i]).IsEmpty())
+                in.Unreadable();
+            continue;
+        }
+        if (!in.Spacing(v[4]) || !in.Amount(v[5]) || !in.Amount(v[6]))
             continue;
         CRefl r = ReflectionFromIndices(v);
         r.multiplicity = IndexValue(v[3]);
@@ -225,7 +279,11 @@ void ReadSifLines(Reading& in)
         if (Lower(line.Left(4)) != "pdif")
             continue;
         double v[5];
-        if (Scan(line.GetString(), "*ggddd", v) != 5)
+        if (Scan(line.GetString(), "*ggddd", v) != 5) {
+            in.Unreadable();
+            continue;
+        }
+        if (!in.Spacing(v[0] * 10) || !in.Amount(v[1]))
             continue;
         CRefl r = ReflectionFromIndices(v + 2);
         r.d = v[0] * 10;
@@ -250,7 +308,8 @@ void ReadPeaksSection(Reading& in)
             continue;
         double v[2] = {Unset, Unset};
         Scan(line.GetString(), "gg", v);
-        in.AddPeak(v[0], v[1]);
+        if (in.PositionOrUnset(v[0]) && in.AmountOrUnset(v[1]))
+            in.AddPeak(v[0], v[1]);
     }
 }
 
@@ -277,19 +336,23 @@ void ReadIdfReflections(Reading& in)
         in.result = -1;
         return;
     }
+    std::vector<double> positions;
     for (const CString& word : IdfWords(in.lines[refl + 1]))
-        in.AddPeak(LeadingNumber(word), Unset);
+        positions.push_back(LeadingNumber(word));
+    std::vector<double> intensities(positions.size(), Unset);
     const int skal =
         FindLine(in.lines, refl + 2, [](const CString& l) { return Trimmed(l).CompareNoCase("[SKAL]") == 0; });
-    if (skal < 0)
-        return;
-    if (skal + 1 >= in.lines.GetSize()) {
+    if (skal >= 0 && skal + 1 >= in.lines.GetSize())
         in.result = -1;
-        return;
+    else if (skal >= 0) {
+        const std::vector<CString> words = IdfWords(in.lines[skal + 1]);
+        for (size_t i = 0; i < words.size() && i < positions.size(); ++i)
+            intensities[i] = LeadingNumber(words[i]);
     }
-    const std::vector<CString> words = IdfWords(in.lines[skal + 1]);
-    for (size_t i = 0; i < words.size() && INT_PTR(i) < in.peaks.GetSize(); ++i)
-        in.peaks[INT_PTR(i)].intensity = float(LeadingNumber(words[i]));
+    // The intensities pair with the positions by their order, so a peak is refused only now.
+    for (size_t i = 0; i < positions.size(); ++i)
+        if (in.Position(positions[i]) && in.AmountOrUnset(intensities[i]))
+            in.AddPeak(positions[i], intensities[i]);
 }
 
 enum class CifColumn { None, TwoTheta, Spacing, Intensity, Width, H, K, L, FSquared };
@@ -393,6 +456,9 @@ void ReadCifLoop(Reading& in)
                 break;
             }
         }
+        if (!in.PositionOrUnset(r.twoThetaObs) || !in.SpacingOrUnset(r.d) || !in.AmountOrUnset(r.iObs) ||
+            !in.AmountOrUnset(r.fwhm) || !(r.fObs == Unset || in.Square(r.fObs)))
+            continue;
         if (r.twoThetaObs == Unset) {
             if (r.d == Unset && r.h != UnsetIndex && r.k != UnsetIndex && r.l != UnsetIndex && in.cell)
                 r.d = in.cell->GetDSpacing(r.h, r.k, r.l);
@@ -409,8 +475,17 @@ void ReadHklList(Reading& in, int format, const CSymmetry* symmetry)
         const CString line = Trimmed(in.lines[i]);
         if (line.IsEmpty() || BeginsWith(line, "#"))
             continue;
-        double v[4];
-        if (Scan(line.GetString(), "dddg", v) != 4)
+        double v[5];
+        const bool sigma = format == 72 || format == 73;
+        const int n = Scan(line.GetString(), sigma ? "dddgg" : "dddg", v);
+        if (n < 4) {
+            in.Unreadable();
+            continue;
+        }
+        if (!(format == 67 || format == 72 ? in.Square(v[3]) : in.Amount(v[3])))
+            continue;
+        // A fifth word that is no number is a sigma that cannot be read.
+        if (sigma && !in.Amount(n == 5 ? v[4] : Words(line).size() > 4 ? NAN : 0))
             continue;
         CRefl r = ReflectionFromIndices(v);
         if (format == 67 || format == 72)
@@ -432,7 +507,9 @@ void ReadTwoThetaRanges(Reading& in, int format)
         if (line.IsEmpty())
             continue;
         double v[3];
-        if (Scan(line.GetString(), format == 80 ? "gg*g" : "ggg", v) >= 3)
+        if (Scan(line.GetString(), format == 80 ? "gg*g" : "ggg", v) < 3)
+            in.Unreadable();
+        else if (in.Position(v[0]) && in.Position(v[1]) && in.Amount(v[2]))
             in.AddPeak((v[0] + v[1]) / 2, v[2]);
     }
 }
@@ -444,9 +521,15 @@ void ReadTwoColumns(Reading& in, int format)
     for (INT_PTR i = 0; i < in.lines.GetSize(); ++i) {
         const CString line = LeftTrimmed(in.lines[i]);
         double v[2];
-        if (line.IsEmpty() || Scan(line.GetString(), "gg", v) != 2)
+        if (line.IsEmpty())
             continue;
+        if (Scan(line.GetString(), "gg", v) != 2) {
+            in.Unreadable();
+            continue;
+        }
         const double x = v[0], intensity = v[1];
+        if (!(format == 70 ? in.Spacing(x) : in.Position(x)) || !in.Amount(intensity))
+            continue;
         if (intensity <= 0 && zeroBits) {
             if (in.result != -10 && in.result != -11)
                 in.result = -12;
@@ -576,6 +659,37 @@ void JoinPeaks(CArray<CPeakObs>& peaks)
     peaks.Copy(joined);
 }
 
+// The layouts that a line of text marks, in the order detection tries them.
+struct LayoutMarker {
+    bool (*matches)(const CString&);
+    int code;
+};
+
+const LayoutMarker LayoutMarkers[] = {
+    {[](const CString& l) { return Contains(Lower(l), "peaklist"); }, 66},
+    {[](const CString& l) { return Trimmed(l).CompareNoCase("Peaks,/") == 0; }, 68},
+    {[](const CString& l) {
+         CString t = Trimmed(l);
+         t.MakeUpper();
+         return BeginsWith(t, "[ANZAHLATOME]");
+     },
+     17},
+    {[](const CString& l) {
+         const CString t = Trimmed(l);
+         return BeginsWith(t, "_refln_index_") || BeginsWith(t, "_refln_F_") || BeginsWith(t, "_pd_peak_");
+     },
+     65},
+};
+
+// The layout the line marks, -1 for none.
+int MarkedLayout(const CString& line)
+{
+    for (const LayoutMarker& marker : LayoutMarkers)
+        if (marker.matches(line))
+            return marker.code;
+    return -1;
+}
+
 float LargestIntensity(const CArray<CPeakObs>& peaks)
 {
     float largest = float(Unset);
@@ -597,51 +711,47 @@ int DetectDiffractionFormat(const CStringArray& lines)
         Contains(first, "I(exp)"))
         return 80;
 
-    int last = 0;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        const CString line = Trimmed(lines[i]);
-        if (line.IsEmpty())
-            continue;
-        const int n = ScanCount(line, "dddff");
-        if (n != 4 && n != 5) {
-            last = -1;
-            break;
-        }
-        last = n;
-    }
-    if (last > 0)
-        return last == 5 ? 76 : 75;
-
-    auto everyLineReads = [&lines](const char* kinds, int count) {
+    // The number counts of the non-empty lines (fields as in kinds) from the first that reads as
+    // the layout on, leading lines that do not being passed over unless they mark another layout;
+    // and whether any non-empty line exists.
+    auto counts = [&lines](const char* kinds, bool (*reads)(int)) {
+        std::vector<int> found;
+        bool leading = true, any = false;
         for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-            CString line = lines[i];
-            line.TrimRight();
-            if (!line.IsEmpty() && ScanCount(line, kinds) != count)
-                return false;
+            const CString line = Trimmed(lines[i]);
+            if (line.IsEmpty())
+                continue;
+            any = true;
+            const int n = ScanCount(line, kinds);
+            if (leading && !reads(n) && MarkedLayout(line) < 0)
+                continue;
+            leading = false;
+            found.push_back(n);
         }
-        return true;
+        return std::make_pair(found, any);
     };
-    if (everyLineReads("fff", 3))
+    auto every = [](const std::vector<int>& found, bool (*reads)(int)) {
+        return std::all_of(found.begin(), found.end(), reads);
+    };
+
+    auto hkl = [](int n) { return n == 4 || n == 5; };
+    const auto [hklCounts, anyLine] = counts("dddff", hkl);
+    if (!hklCounts.empty() && every(hklCounts, hkl))
+        return hklCounts.back() == 5 ? 76 : 75;
+    // A file of empty lines is taken for three columns.
+    auto three = [](int n) { return n == 3; };
+    const auto threeCounts = counts("fff", three).first;
+    if ((!anyLine || !threeCounts.empty()) && every(threeCounts, three))
         return 82;
-    if (everyLineReads("ff", 2))
+    auto two = [](int n) { return n == 2; };
+    const auto twoCounts = counts("ff", two).first;
+    if ((!anyLine || !twoCounts.empty()) && every(twoCounts, two))
         return 71;
 
-    auto someLine = [&lines](bool (*matches)(const CString&)) { return FindLine(lines, 0, matches) >= 0; };
-    if (someLine([](const CString& l) { return Contains(Lower(l), "peaklist"); }))
-        return 66;
-    if (someLine([](const CString& l) { return Trimmed(l).CompareNoCase("Peaks,/") == 0; }))
-        return 68;
-    if (someLine([](const CString& l) {
-            CString t = Trimmed(l);
-            t.MakeUpper();
-            return BeginsWith(t, "[ANZAHLATOME]");
-        }))
-        return 17;
-    if (someLine([](const CString& l) {
-            const CString t = Trimmed(l);
-            return BeginsWith(t, "_refln_index_") || BeginsWith(t, "_refln_F_") || BeginsWith(t, "_pd_peak_");
-        }))
-        return 65;
+    for (const LayoutMarker& marker : LayoutMarkers)
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            if (marker.matches(lines[i]))
+                return marker.code;
     return -1;
 }
 
@@ -672,14 +782,19 @@ bool IsReflectionFormat(int code)
 
 int ReadDiffractionFile(CArray<CRefl>& reflections, CArray<CPeakObs>& peaks, const CStringArray& lines, int format,
                         const CCell* cell, const CSymmetry* symmetry, float wavelength, int lpMode, int merge,
-                        float* range, BYTE readOptions, CArray<CPeakD2ThInt>* imported)
+                        float* range, BYTE readOptions, CArray<CPeakD2ThInt>* imported, DiffractionReadSkips* skips)
 {
     reflections.RemoveAll();
     peaks.RemoveAll();
     range[0] = range[1] = float(Unset);
+    if (skips)
+        *skips = DiffractionReadSkips{};
     if (lines.GetSize() == 0)
         return 0;
-    Reading in{reflections, peaks, lines, cell, wavelength, lpMode, readOptions, imported};
+    // A wavelength not above 0 (or not a number) converts nothing.
+    if (!(wavelength > 0 && wavelength <= FLT_MAX))
+        wavelength = float(Unset);
+    Reading in{reflections, peaks, lines, cell, wavelength, lpMode, readOptions, imported, {}};
     switch (format) {
     case 66:
         ReadPeakList(in);
@@ -718,6 +833,8 @@ int ReadDiffractionFile(CArray<CRefl>& reflections, CArray<CPeakObs>& peaks, con
         break;
     }
     int result = in.result;
+    if (skips)
+        *skips = in.skips;
 
     if (imported && imported->GetSize() == 0 && peaks.GetSize() > 0 && wavelength > 0)
         for (INT_PTR i = 0; i < peaks.GetSize(); ++i) {

@@ -29,6 +29,17 @@ constexpr BYTE ReadSkipUnconvertible = 0x02;
 constexpr BYTE ReadReportZeroIntensity = 0x04;
 constexpr BYTE ReadSkipZeroIntensity = 0x08;
 
+// The lines a read left out, by reason: lines of the layout's part that give too few numbers,
+// positions outside the physical range (2Theta outside (0, 180), d-spacings not above 0), and
+// negative or unusable amounts (intensities, |F|, F^2, sigma, widths; infinities and NaN too).
+struct DiffractionReadSkips {
+    int unreadable = 0;
+    int position = 0;
+    int amount = 0;
+
+    int Total() const { return unreadable + position + amount; }
+};
+
 // A peak as the import wizard shows it before the import.
 class CPeakD2ThInt : public CObject {
 public:
@@ -44,7 +55,9 @@ public:
 };
 
 // The format code of the lines, -1 when no layout matches, -2 without lines. 71, 75 and 76 are
-// the ambiguous two-column, four-column and five-column layouts.
+// the ambiguous two-column, four-column and five-column layouts. The layouts of numbers look past
+// leading lines that do not read as them (a title, a stray line), unless such a line marks
+// another layout.
 int DetectDiffractionFormat(const CStringArray& lines);
 // The same with the ambiguous codes resolved: 71 to d-spacings (70) or 2Theta (64), 75 to 69,
 // 76 to 72.
@@ -52,11 +65,14 @@ int GetDiffractionFileFormat(const CStringArray& lines);
 bool IsReflectionFormat(int code);
 
 // Reads the lines as the format says into reflections or observed peaks (both emptied first);
-// range receives the smallest and largest observed 2Theta. Returns the number of items read,
-// 0 for none, or a negative result code; what was read stays whatever the code.
+// range receives the smallest and largest observed 2Theta. A line whose values lie outside their
+// physical range is left out and counted in skips, when given; a wavelength not above 0 converts
+// nothing. Returns the number of items read, 0 for none, or a negative result code; what was read
+// stays whatever the code.
 int ReadDiffractionFile(CArray<CRefl>& reflections, CArray<CPeakObs>& peaks, const CStringArray& lines, int format,
                         const CCell* cell, const CSymmetry* symmetry, float wavelength, int lpMode, int merge,
-                        float* range, BYTE readOptions, CArray<CPeakD2ThInt>* imported);
+                        float* range, BYTE readOptions, CArray<CPeakD2ThInt>* imported,
+                        DiffractionReadSkips* skips = nullptr);
 
 // The message box of a reading result; nothing for a positive one.
 void ReportDiffractionReadResult(int result, const char* path, int merge);

@@ -235,7 +235,11 @@ int EstimateZeroPointShift(CArray<CPeakObs>& observed, float& shift, float lambd
     for (int c = ZeroBin; c >= 1; --c)
         if (windowSum(c) > bestSum)
             best = c, bestSum = windowSum(c);
-    const double value = (best - ZeroBin) * 0.01;
+    // The winning window's own centre of counts: the pairs of a pattern without a shift fall into
+    // the zero bin, and a stray pair beside it must not move the window's answer by a bin.
+    const int count = bins[best - 1] + bins[best] + bins[best + 1];
+    const int centre = count > 0 ? best + int(std::lround(double(bins[best + 1] - bins[best - 1]) / count)) : best;
+    const double value = (centre - ZeroBin) * 0.01;
     if (std::fabs(value) <= 1e-8) {
         shift = 0;
         return 0;

@@ -25,13 +25,72 @@ bool Same(double x, double y)
     return std::fabs(x - y) < CellTolerance;
 }
 
+// The reciprocal axes' lengths and angles' cosines of a real cell, and its volume.
+struct ReciprocalMetric {
+    double as, bs, cs, cas, cbs, cgs;
+    double volume;
+
+    double InverseDSquared(int h, int k, int l) const
+    {
+        return h * h * as * as + k * k * bs * bs + l * l * cs * cs + 2 * h * k * as * bs * cgs +
+               2 * h * l * as * cs * cbs + 2 * k * l * bs * cs * cas;
+    }
+};
+
+// False for a cell that is not real: lengths not above 0, angles outside (0, 180) or angles that
+// close no volume.
+bool MetricOfCell(const float* cell, ReciprocalMetric& m)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(cell[i] > 0 && cell[i] < 1e6f) || !(cell[i + 3] > 0 && cell[i + 3] < 180))
+            return false;
+    const double a = cell[0], b = cell[1], c = cell[2];
+    const double ca = std::cos(cell[3] * RadiansPerDegree), cb = std::cos(cell[4] * RadiansPerDegree),
+                 cg = std::cos(cell[5] * RadiansPerDegree);
+    const double sa = std::sin(cell[3] * RadiansPerDegree), sb = std::sin(cell[4] * RadiansPerDegree),
+                 sg = std::sin(cell[5] * RadiansPerDegree);
+    const double v2 = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
+    if (!(v2 > 1e-12))
+        return false;
+    const double v = std::sqrt(v2);
+    const double as = sa / (a * v), bs = sb / (b * v), cs = sg / (c * v);
+    const double cas = (cb * cg - ca) / (sb * sg), cbs = (ca * cg - cb) / (sa * sg), cgs = (ca * cb - cg) / (sa * sb);
+    m = {as, bs, cs, cas, cbs, cgs, a * b * c * v};
+    return true;
+}
+
+// The window as Bragg angles and squared inverse spacings; false when it holds no reflection.
+struct Shell {
+    double thetaMin, thetaMax, dmin, qmin, qmax;
+};
+
+bool ShellOfWindow(const float* window, float wavelength, Shell& shell)
+{
+    if (!(wavelength > 0 && wavelength < 1e6f) || !std::isfinite(window[0]) || !std::isfinite(window[1]) ||
+        !(window[0] <= window[1]) || !(window[1] > 0) || !(window[0] < 180))
+        return false;
+    const double lower = std::max(double(window[0]), 0.0), upper = std::min(double(window[1]), 180.0);
+    shell.thetaMin = lower * 0.5 * RadiansPerDegree;
+    shell.thetaMax = upper * 0.5 * RadiansPerDegree;
+    shell.dmin = wavelength / (2 * std::sin(shell.thetaMax));
+    shell.qmax = 1 / (shell.dmin * shell.dmin);
+    const double s = 2 * std::sin(shell.thetaMin) / wavelength;
+    shell.qmin = s * s;
+    return shell.dmin > 0 && std::isfinite(shell.qmax);
+}
+
+// The index bound int(length / dmin), kept inside what an index can hold.
+int IndexBound(double length, double dmin)
+{
+    return int(std::min(length / dmin, 16000.0));
+}
+
 // Walks the triplets of one enumeration, keeping the examined count and reporting progress.
 class Enumeration {
 public:
-    Enumeration(double wavelength, double thetaMin, double thetaMax, std::vector<ReflectionIndex>& out, BOOL progress,
-                double total)
-        : m_lambda(wavelength), m_thetaMin(thetaMin), m_thetaMax(thetaMax), m_out(out), m_progress(progress),
-          m_total(std::max(total, 1.0))
+    Enumeration(double wavelength, const Shell& shell, std::vector<ReflectionIndex>& out, BOOL progress, double total)
+        : m_lambda(wavelength), m_thetaMin(shell.thetaMin), m_thetaMax(shell.thetaMax), m_out(out),
+          m_progress(progress), m_total(std::max(total, 1.0))
     {
     }
 
@@ -55,9 +114,13 @@ public:
         return theta >= m_thetaMin && theta <= m_thetaMax;
     }
 
-    void Store(int h, int k, int l, double d, double theta)
+    // False once the list is full.
+    bool Store(int h, int k, int l, double d, double theta)
     {
+        if (m_out.size() >= MaxGeneratedReflections)
+            return false;
         m_out.push_back({SHORT(h), SHORT(k), SHORT(l), d, 2 * theta * DegreesPerRadian});
+        return true;
     }
 
 private:
@@ -85,15 +148,34 @@ CellClass ClassifyCell(const float* cell)
     return CellClass::General;
 }
 
-int EnumerateOrthogonal(const float* cell, CellClass kind, double dmin, double limit, Enumeration& walk)
+// The real roots of a x^2 + b x + c = 0 (a > 0), smaller first; false without.
+bool Roots(double a, double b, double c, double& low, double& high)
+{
+    const double discriminant = b * b - 4 * a * c;
+    if (!(discriminant >= 0))
+        return false;
+    const double root = std::sqrt(discriminant);
+    low = (-b - root) / (2 * a);
+    high = (-b + root) / (2 * a);
+    return true;
+}
+
+int EnumerateOrthogonal(const float* cell, CellClass kind, const Shell& shell, Enumeration& walk)
 {
     const double a = cell[0], b = cell[1], c = cell[2];
-    const int hmax = int(a / dmin), kmax = int(b / dmin), lmax = int(c / dmin);
+    const double limit = shell.qmax;
+    const int hmax = IndexBound(a, shell.dmin), kmax = IndexBound(b, shell.dmin), lmax = IndexBound(c, shell.dmin);
+    const double lWeight = kind == CellClass::Cubic ? 1 / (a * a) : 1 / (c * c);
     for (int h = 0; h <= hmax; ++h) {
         for (int k = 0; k <= kmax; ++k) {
-            if (double(h * h) / (a * a) + double(k * k) / (b * b) > limit)
+            const double rowBase = double(h * h) / (a * a) + double(k * k) / (b * b);
+            if (rowBase > limit)
                 break;
-            for (int l = 0; l <= lmax; ++l) {
+            // The row's triplets inside the window's inner sphere lie below its lower limit: the
+            // walk starts one short of where the shell begins, the exact test deciding.
+            const double inner = (shell.qmin - rowBase) / lWeight;
+            const int first = inner > 0 ? std::max(int(std::min(std::sqrt(inner), double(lmax))) - 1, 0) : 0;
+            for (int l = first; l <= lmax; ++l) {
                 if (h == 0 && k == 0 && l == 0)
                     continue;
                 if (!walk.Examine(8))
@@ -114,7 +196,8 @@ int EnumerateOrthogonal(const float* cell, CellClass kind, double dmin, double l
                     const int sh = sign & 1 ? -h : h, sk = sign & 2 ? -k : k, sl = sign & 4 ? -l : l;
                     if ((sign & 1 && h == 0) || (sign & 2 && k == 0) || (sign & 4 && l == 0))
                         continue;
-                    walk.Store(sh, sk, sl, d, theta);
+                    if (!walk.Store(sh, sk, sl, d, theta))
+                        return ReflectionLimitExceeded;
                 }
             }
         }
@@ -122,38 +205,50 @@ int EnumerateOrthogonal(const float* cell, CellClass kind, double dmin, double l
     return 0;
 }
 
-int EnumerateOblique(const float* cell, CellClass kind, double dmin, double limit, Enumeration& walk)
+int EnumerateOblique(const float* cell, CellClass kind, const ReciprocalMetric& m, const Shell& shell,
+                     Enumeration& walk)
 {
-    const double a = cell[0], b = cell[1], c = cell[2];
-    const double ca = std::cos(cell[3] * RadiansPerDegree), cb = std::cos(cell[4] * RadiansPerDegree),
-                 cg = std::cos(cell[5] * RadiansPerDegree);
-    const double sa = std::sin(cell[3] * RadiansPerDegree), sb = std::sin(cell[4] * RadiansPerDegree),
-                 sg = std::sin(cell[5] * RadiansPerDegree);
-    const double v = std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg);
-    const double as = sa / (a * v), bs = sb / (b * v), cs = sg / (c * v);
-    const double cas = (cb * cg - ca) / (sb * sg), cbs = (ca * cg - cb) / (sa * sg), cgs = (ca * cb - cg) / (sa * sb);
-    const int hmax = 2 * int(a / dmin), kmax = 2 * int(b / dmin), lmax = 2 * int(c / dmin);
+    const double a = cell[0], c = cell[2];
+    const double limit = shell.qmax;
+    const int hmax = 2 * IndexBound(cell[0], shell.dmin), kmax = 2 * IndexBound(cell[1], shell.dmin),
+              lmax = 2 * IndexBound(cell[2], shell.dmin);
+    const bool hexagonal = kind == CellClass::Hexagonal;
+    // 1/d^2 along a row is A l^2 + B l + C.
+    const double A = hexagonal ? 1 / (c * c) : m.cs * m.cs;
     for (int h = -hmax; h <= hmax; ++h) {
         for (int k = -kmax; k <= kmax; ++k) {
+            const double B = hexagonal ? 0 : 2 * (h * m.as * m.cs * m.cbs + k * m.bs * m.cs * m.cas);
+            const double C = hexagonal ? 4.0 * double(h * h + h * k + k * k) / (3 * a * a) : m.InverseDSquared(h, k, 0);
+            // The row meets the outer sphere between these l; triplets before the first stored
+            // one that lie inside the inner sphere are passed over as well. Each bound is taken
+            // one wider, the exact test deciding.
+            double outerLow, outerHigh;
+            if (!Roots(A, B, C - limit, outerLow, outerHigh))
+                continue;
+            const int from = int(std::max(std::floor(outerLow) - 1, double(-lmax)));
+            const int to = int(std::min(std::ceil(outerHigh) + 1, double(lmax)));
+            double innerLow = 0, innerHigh = 0;
+            const bool hole = shell.qmin > 0 && Roots(A, B, C - shell.qmin, innerLow, innerHigh);
             bool stored = false;
-            for (int l = -lmax; l <= lmax; ++l) {
+            for (int l = from; l <= to; ++l) {
+                if (!stored && hole && l > innerLow + 1 && l < innerHigh - 1) {
+                    l = int(std::floor(innerHigh - 1));
+                    continue;
+                }
                 if (h == 0 && k == 0 && l == 0)
                     continue;
                 if (!walk.Examine(1))
                     return -8;
-                double q;
-                if (kind == CellClass::Hexagonal)
-                    q = 4.0 * double(h * h + h * k + k * k) / (3 * a * a) + double(l * l) / (c * c);
-                else
-                    q = h * h * as * as + k * k * bs * bs + l * l * cs * cs + 2 * h * k * as * bs * cgs +
-                        2 * h * l * as * cs * cbs + 2 * k * l * bs * cs * cas;
+                const double q = hexagonal ? 4.0 * double(h * h + h * k + k * k) / (3 * a * a) + double(l * l) / (c * c)
+                                           : m.InverseDSquared(h, k, l);
                 double d = 0, theta = 0;
                 if (q > limit || !walk.Theta(q, d, theta)) {
                     if (stored)
                         break;
                     continue;
                 }
-                walk.Store(h, k, l, d, theta);
+                if (!walk.Store(h, k, l, d, theta))
+                    return ReflectionLimitExceeded;
                 stored = true;
             }
         }
@@ -197,23 +292,53 @@ int GenerateReflections(const float* window, const float* cell, float wavelength
     return result;
 }
 
+double ExpectedReflectionCount(const float* window, const float* cell, float wavelength)
+{
+    ReciprocalMetric metric;
+    Shell shell;
+    if (!MetricOfCell(cell, metric) || !ShellOfWindow(window, wavelength, shell))
+        return 0;
+    // The reciprocal lattice has one point per 1/volume.
+    return 2.0 / 3.0 * TwoPi * (std::pow(shell.qmax, 1.5) - std::pow(shell.qmin, 1.5)) * metric.volume;
+}
+
+CString ReflectionLimitMessage(double expected)
+{
+    CString text;
+    text.Format(
+        "The 2theta window holds about %.0f reflections of this cell, more than the %zu that can be "
+        "calculated.\nNarrow the 2theta window or choose a longer wavelength.",
+        expected, MaxGeneratedReflections);
+    return text;
+}
+
 int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
                               std::vector<ReflectionIndex>& out, BOOL progress)
 {
     out.clear();
-    const double thetaMin = window[0] * 0.5 * RadiansPerDegree, thetaMax = window[1] * 0.5 * RadiansPerDegree;
-    const double dmin = wavelength / (2 * std::sin(thetaMax));
-    const double limit = 1 / (dmin * dmin);
+    ReciprocalMetric metric;
+    Shell shell;
+    if (!MetricOfCell(cell, metric) || !ShellOfWindow(window, wavelength, shell))
+        return 0;
+    // The count is known beforehand, up to the shell's surface: a window far beyond the limit is
+    // refused before any work.
+    if (ExpectedReflectionCount(window, cell, wavelength) > 1.1 * double(MaxGeneratedReflections))
+        return ReflectionLimitExceeded;
     const CellClass kind = ClassifyCell(cell);
+    const double box =
+        double(IndexBound(cell[0], shell.dmin)) * IndexBound(cell[1], shell.dmin) * IndexBound(cell[2], shell.dmin);
     int result;
     if (kind == CellClass::Cubic || kind == CellClass::Tetragonal || kind == CellClass::Orthorhombic) {
-        const double total = double(int(cell[0] / dmin)) * int(cell[1] / dmin) * int(cell[2] / dmin) * 8 - 8;
-        Enumeration walk(wavelength, thetaMin, thetaMax, out, progress, total);
-        result = EnumerateOrthogonal(cell, kind, dmin, limit, walk);
+        Enumeration walk(wavelength, shell, out, progress, box * 8 - 8);
+        result = EnumerateOrthogonal(cell, kind, shell, walk);
     } else {
-        const double total = 8.0 * int(cell[0] / dmin) * int(cell[1] / dmin) * int(cell[2] / dmin) - 1;
-        Enumeration walk(wavelength, thetaMin, thetaMax, out, progress, total);
-        result = EnumerateOblique(cell, kind, dmin, limit, walk);
+        Enumeration walk(wavelength, shell, out, progress, 8.0 * box - 1);
+        result = EnumerateOblique(cell, kind, metric, shell, walk);
+    }
+    if (result == ReflectionLimitExceeded) {
+        out.clear();
+        out.shrink_to_fit();
+        return result;
     }
     return result == -8 ? -8 : int(out.size());
 }
@@ -265,9 +390,13 @@ void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRe
 int BuildReflectionList(const float* window, const float* cell, int spaceGroupCode, float wavelength,
                         CArray<CPeak>& peaks)
 {
-    const double dmin = wavelength / (2 * std::sin(window[1] * 0.5 * RadiansPerDegree));
+    ReciprocalMetric metric;
+    Shell shell;
+    if (!MetricOfCell(cell, metric) || !ShellOfWindow(window, wavelength, shell))
+        return int(peaks.GetSize());
     BOOL progress = FALSE;
-    if (double(int(cell[0] / dmin)) * int(cell[1] / dmin) * int(cell[2] / dmin) >= 1000) {
+    if (double(IndexBound(cell[0], shell.dmin)) * IndexBound(cell[1], shell.dmin) * IndexBound(cell[2], shell.dmin) >=
+        1000) {
         progress = TRUE;
         CurrentProgress().BeginProgress(IDS_PEAK_POSITIONS_PROGRESS);
     }
@@ -276,12 +405,16 @@ int BuildReflectionList(const float* window, const float* cell, int spaceGroupCo
     if (spaceGroupCode >= 100 && record.Fill(spaceGroupCode))
         answer = spaceGroupCode;
 
-    CArray<CRefl> list;
-    list.RemoveAll();
-    if (GenerateReflections(window, cell, wavelength, list, progress) == -8)
-        return -8;
-    SortReflections(list, CompareReflectionsByD);
+    // Bare indices: a fine pattern's millions of reflections fit where reflection objects do not.
+    std::vector<ReflectionIndex> list;
+    const int generated = GenerateReflectionIndices(window, cell, wavelength, list, progress);
+    if (generated == -8 || generated == ReflectionLimitExceeded)
+        return generated;
+    std::stable_sort(list.begin(), list.end(),
+                     [](const ReflectionIndex& a, const ReflectionIndex& b) { return a.d > b.d; });
 
+    // The strength of each reflection at the probe point's images; -999 for an absent one.
+    std::vector<double> strengths(list.size(), 1000);
     if (answer > 100) {
         float centrings[CSymmetry::MaxCentrings][3];
         const int centringCount = std::max(CSymmetry::GetCentringTranslations(record.LatticeType(), centrings), 0);
@@ -295,8 +428,8 @@ int BuildReflectionList(const float* window, const float* cell, int spaceGroupCo
                              m[4 * row + 2] * ProbePoint[2] + m[4 * row + 3] + centrings[t][row];
                 images.push_back(p);
             }
-        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-            CRefl& r = list[i];
+        for (size_t i = 0; i < list.size(); ++i) {
+            const ReflectionIndex& r = list[i];
             double sumA = 0, sumB = 0;
             for (const auto& p : images) {
                 const double phase = TwoPi * (r.h * p[0] + r.k * p[1] + r.l * p[2]);
@@ -304,28 +437,23 @@ int BuildReflectionList(const float* window, const float* cell, int spaceGroupCo
                 sumB += 10 * std::sin(phase);
             }
             const double strength = sumA * sumA + sumB * sumB;
-            if (strength > 1e-4)
-                r.iCalc = strength;
+            strengths[i] = strength > 1e-4 ? strength : -999.0;
         }
-    } else {
-        for (INT_PTR i = 0; i < list.GetSize(); ++i)
-            list[i].iCalc = 1000;
     }
 
     CArray<CPeak> merged;
     merged.SetSize(0, PeaksGrowBy);
     float last = 0;
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-        const CRefl& r = list[i];
-        if (r.twoThetaCalc == -999.0 || r.iCalc == -999.0)
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (strengths[i] == -999.0)
             continue;
-        const float position = float(r.twoThetaCalc);
+        const float position = float(list[i].twoTheta);
         if (merged.GetSize() > 0 && std::fabs(position - last) < SamePeak) {
-            merged[merged.GetUpperBound()].intensityCalc += float(r.iCalc);
+            merged[merged.GetUpperBound()].intensityCalc += float(strengths[i]);
         } else {
             CPeak peak;
             peak.twoThetaCalc = position;
-            peak.intensityCalc = float(r.iCalc);
+            peak.intensityCalc = float(strengths[i]);
             merged.Add(peak);
         }
         last = position;

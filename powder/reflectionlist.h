@@ -8,11 +8,22 @@
 #include "model/base/symmetry.h"
 
 #include "platform/core/array.h"
+#include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
 #include <vector>
 
 constexpr int IDS_PEAK_POSITIONS_PROGRESS = 962;
+
+// The most reflections one enumeration holds (as bare indices, 24 bytes each), and the result that
+// says a window would hold more.
+constexpr size_t MaxGeneratedReflections = 4'000'000;
+constexpr int ReflectionLimitExceeded = -5;
+// "The 2theta window ... holds about N reflections ...": the message of that result.
+CString ReflectionLimitMessage(double expected);
+// About how many reflections (each of a Friedel pair counted) the window holds: the reciprocal
+// lattice points in its shell. 0 for a window, cell or wavelength that holds none.
+double ExpectedReflectionCount(const float* window, const float* cell, float wavelength);
 
 // Room for a reflection's equivalents: entry 0 holds the reflection itself.
 struct ReflectionEquivalents {
@@ -32,8 +43,11 @@ struct ReflectionIndex {
 };
 
 // window: 2Theta minimum and maximum; cell: a, b, c, alpha, beta, gamma. Empties out and fills
-// it. With progress, every 100th examined triplet is reported to the progress service. Returns
-// the number of reflections, -8 after a user break (the reflections found so far stay).
+// it, walking only the triplets near the window's shell, so that the cost follows the
+// reflections kept. With progress, every 100th examined triplet is reported to the progress
+// service. Returns the number of reflections, -8 after a user break (the reflections found so far
+// stay), ReflectionLimitExceeded (nothing kept) when the window holds more than
+// MaxGeneratedReflections; 0 for a window, cell or wavelength that is not real.
 int GenerateReflections(const float* window, const float* cell, float wavelength, CArray<CRefl>& out, BOOL progress);
 // The same enumeration as bare indices, for lists too long to hold as reflection objects.
 int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
@@ -48,8 +62,9 @@ void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRe
 void SortReflectionIndices(std::vector<ReflectionIndex>& list);
 
 // Appends the distinct peak positions (intensities -999) the cell and space group allow inside
-// the window. Returns the entry count of peaks, -8 after a user break. A large cell begins the
-// progress display, which the caller ends.
+// the window. Returns the entry count of peaks, -8 after a user break, ReflectionLimitExceeded
+// (nothing appended) for a window of too many reflections. A large cell begins the progress
+// display, which the caller ends.
 int BuildReflectionList(const float* window, const float* cell, int spaceGroupCode, float wavelength,
                         CArray<CPeak>& peaks);
 

@@ -128,6 +128,29 @@ bool ReadAtom(const std::string& line, const std::vector<int>& factors, const fl
     return true;
 }
 
+// Uiso written from -5 to -0.5 rides on the previous non-hydrogen atom: that many times its Ueq.
+constexpr float RidingLow = -5.0f, RidingHigh = -0.5f;
+constexpr int Hydrogen = 1;
+
+// A third of the trace of the displacement tensor U (U11, U22, U33, U12, U13, U23 on the
+// reciprocal axes) in an orthonormal frame; Unset without a real cell.
+float EquivalentU(const float* u, const float* cell)
+{
+    const double rad = 3.14159265358979 / 180;
+    const double a = cell[0], b = cell[1], c = cell[2];
+    const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
+    const double v2 = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
+    if (!(a > 0 && b > 0 && c > 0 && v2 > 0))
+        return Unset;
+    const double v = a * b * c * std::sqrt(v2);
+    const double as = b * c * std::sin(cell[3] * rad) / v, bs = a * c * std::sin(cell[4] * rad) / v,
+                 cs = a * b * std::sin(cell[5] * rad) / v;
+    const double trace = u[0] * as * as * a * a + u[1] * bs * bs * b * b + u[2] * cs * cs * c * c +
+                         2 * u[3] * as * bs * a * b * cg + 2 * u[4] * as * cs * a * c * cb +
+                         2 * u[5] * bs * cs * b * c * ca;
+    return float(trace / 3);
+}
+
 const float Identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
 // Each operator once more through the inversion at the origin.
@@ -149,6 +172,7 @@ void AddInvertedOperators(float (*operators)[12], int& count, int capacity)
 int CVezavoder::ReadShelx()
 {
     std::vector<int> factors;
+    float parentU = Unset;  // Ueq of the last non-hydrogen atom, for riding ones
     float fv[FreeVariables];
     std::fill(std::begin(fv), std::end(fv), 1.0f);
     bool centrosymmetric = true;
@@ -224,6 +248,10 @@ int CVezavoder::ReadShelx()
             bool anisotropic = false;
             if (!ReadAtom(line, factors, fv, parm, therm, anisotropic))
                 break;
+            if (parm.displacementKind == 4 && parm.isotropic >= RidingLow && parm.isotropic <= RidingHigh)
+                parm.isotropic = parentU == Unset ? Unset : -parm.isotropic * parentU;
+            else if (parm.element != Hydrogen)
+                parentU = anisotropic ? EquivalentU(therm.values, m_cell) : parm.isotropic;
             if (anisotropic) {
                 therm.parm = LONG(m_aParms.GetSize());
                 m_aTherms.Add(therm);

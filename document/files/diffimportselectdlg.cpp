@@ -51,6 +51,32 @@ bool LacksValue(const CPeakD2ThInt& peak)
 
 }  // namespace
 
+CString SkippedLinesText(const DiffractionReadSkips& skips)
+{
+    if (skips.Total() == 0)
+        return CString();
+    const struct {
+        int count;
+        const char* reason;
+    } parts[] = {
+        {skips.unreadable, "%d not readable"},
+        {skips.position, "%d with 2theta outside 0..180 deg. or d-spacing not above 0"},
+        {skips.amount, "%d with a negative or invalid intensity, |F|, sigma or width"},
+    };
+    CString text;
+    text.Format("%d line(s) of the file skipped: ", skips.Total());
+    bool first = true;
+    for (const auto& part : parts) {
+        if (part.count == 0)
+            continue;
+        CString piece;
+        piece.Format(part.reason, part.count);
+        text += (first ? "" : ", ") + piece;
+        first = false;
+    }
+    return text + ".";
+}
+
 IMPLEMENT_DYNAMIC(CDiffImportSelectDlg, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CDiffImportSelectDlg, CPropertyPage)
@@ -101,7 +127,7 @@ bool CDiffImportSelectDlg::IsReflectionData() const
 BOOL CDiffImportSelectDlg::OnSetActive()
 {
     const BOOL shown = CPropertyPage::OnSetActive();
-    static_cast<CDiffImportSheet*>(GetParent())->DisplayRead(m_reflections, m_imported);
+    static_cast<CDiffImportSheet*>(GetParent())->DisplayRead(m_reflections, m_imported, m_skips);
     CountProblems();
     ShowSummary();
     FillList();
@@ -153,9 +179,10 @@ void CDiffImportSelectDlg::ShowSummary()
     else if (m_wrong > 0)
         note = FormatMessageText(IDS_WRONG_COUNT, m_wrong);
     SetDlgItemText(IDC_DIFF_INVALID_NOTE, note);
+    SetDlgItemText(IDC_DIFF_SKIPPED_NOTE, SkippedLinesText(m_skips));
     SetDlgItemText(IDC_DIFF_ZERO_NOTE, "");
     SetDlgItemText(IDC_DIFF_SHIFT_NOTE, "");
-    m_noteIcon.SetIcon(m_invalid > 0 || m_wrong > 0 ? resources::IDB_NOTE_EXCLAMATION : 0);
+    m_noteIcon.SetIcon(m_invalid > 0 || m_wrong > 0 || m_skips.Total() > 0 ? resources::IDB_NOTE_EXCLAMATION : 0);
 }
 
 void CDiffImportSelectDlg::FillList()

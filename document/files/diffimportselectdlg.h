@@ -19,6 +19,10 @@ constexpr UINT IDC_DIFF_INVALID_NOTE = 1652;
 constexpr UINT IDC_DIFF_ZERO_NOTE = 1653;
 constexpr UINT IDC_DIFF_SHIFT_NOTE = 1654;
 constexpr UINT IDC_DIFF_NOTE_MARK = 1655;
+constexpr UINT IDC_DIFF_SKIPPED_NOTE = 1656;
+
+// "3 line(s) of the file skipped: ..." with the count of each reason; empty when none was.
+CString SkippedLinesText(const DiffractionReadSkips& skips);
 
 class CDiffImportSelectDlg : public CPropertyPage {
     DECLARE_DYNAMIC(CDiffImportSelectDlg)
@@ -36,6 +40,7 @@ public:
     // What the file gives with the choices made: reflections (hkl layouts) or peaks.
     CArray<CRefl> m_reflections;
     CArray<CPeakD2ThInt> m_imported;
+    DiffractionReadSkips m_skips;  // the lines of the file the read left out
     CListCtrl m_list;
     CNoteIcon m_noteIcon;  // the exclamation icon while something was not read right
 

@@ -147,6 +147,11 @@ void CDiffImportSettingsDlg::DoDataExchange(CDataExchange* pDX)
         }
         const int unit = m_unit >= Angstroem && m_unit <= Kilovolt ? m_unit : Angstroem;
         DDV_MinMaxDouble(pDX, m_wavelength, 0.0, UnitLimits[unit]);
+        // Nothing converts with a wavelength of 0, which the range allows.
+        if (!(m_wavelength > 0)) {
+            AfxMessageBox("The wavelength must be above 0.", MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
     } else {
         DDX_Text(pDX, IDC_DIFF_WAVELENGTH, m_wavelength);
         SetDlgItemText(IDC_DIFF_ANGSTROEM, m_unit == Kilovolt ? EnergyWavelengthText(m_wavelength) : CString());

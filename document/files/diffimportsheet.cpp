@@ -85,7 +85,8 @@ int CDiffImportSheet::TrialRead() const
                                TrialWavelength, 0, 0, range, 0, nullptr);
 }
 
-int CDiffImportSheet::DisplayRead(CArray<CRefl>& reflections, CArray<CPeakD2ThInt>& imported) const
+int CDiffImportSheet::DisplayRead(CArray<CRefl>& reflections, CArray<CPeakD2ThInt>& imported,
+                                  DiffractionReadSkips& skips) const
 {
     CCell cell;
     CSymmetry symmetry;
@@ -100,5 +101,5 @@ int CDiffImportSheet::DisplayRead(CArray<CRefl>& reflections, CArray<CPeakD2ThIn
     imported.RemoveAll();
     return ReadDiffractionFile(reflections, peaks, m_format.m_lines, m_format.m_format, withCell ? &cell : nullptr,
                                withSymmetry ? &symmetry : nullptr, float(wavelength), code / 10 % 10,
-                               m_settings.m_merge, range, 0, &imported);
+                               m_settings.m_merge, range, 0, &imported, &skips);
 }

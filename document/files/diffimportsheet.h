@@ -29,8 +29,9 @@ public:
     // Reads the file's lines as reflections with the cell page's cell and space group, to see
     // whether some are equivalent: the reader's result, -1 without a cell or space group.
     int TrialRead() const;
-    // Reads the file's lines with every choice made so far, for the select page to show.
-    int DisplayRead(CArray<CRefl>& reflections, CArray<CPeakD2ThInt>& imported) const;
+    // Reads the file's lines with every choice made so far, for the select page to show; skips
+    // receives the lines the read left out.
+    int DisplayRead(CArray<CRefl>& reflections, CArray<CPeakD2ThInt>& imported, DiffractionReadSkips& skips) const;
 
 protected:
     BOOL OnInitDialog() override;

@@ -5,6 +5,7 @@
 #include "model/resources.h"
 #include "model/structure.h"
 #include "model/tests/rocksalt.h"
+#include "fuzz/model/fuzzapplication.h"
 
 #include "platform/ui/app.h"
 #include "platform/ui/messagebox.h"
@@ -17,28 +18,9 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-// The profile the application object reads: $PELORIN_PROFILE, which scripts/fuzz points into the
-// target's own folder.
-CWinApp& Application()
-{
-    static CWinApp app{"Pelorin"};
-    static const bool keyed = [] {
-        if (!std::getenv("PELORIN_PROFILE"))
-            setenv("PELORIN_PROFILE", ("/tmp/settings-fuzz-" + std::to_string(getpid()) + ".ini").c_str(), 1);
-        app.SetRegistryKey("Ostrand");
-        return true;
-    }();
-    (void)keyed;
-    return app;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = Application().GetProfileStore().Path();
+    const std::string path = FuzzApplication("settings-fuzz").GetProfileStore().Path();
     // A new file each time, so that the store sees a file other than the one it read last.
     const std::string written = path + ".new";
     std::ofstream(written, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));

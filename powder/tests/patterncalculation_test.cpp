@@ -94,6 +94,11 @@ TEST(CalcPowderPatternTest, OccupancyAndDisplacementScaleTheFactor)
         {1.0f, 4, 0.01f, std::exp(-78.95683960306314 * 0.01f * g.s2)},
         {1.0f, 4, -999.0f, 1.0},
         {1.0f, 1, 0.5f, 1.0},
+        // A displacement is never negative: such a value (a riding multiplier taken for a U)
+        // damps nothing rather than growing the factor with the angle.
+        {1.0f, 4, -1.2f, 1.0},
+        {1.0f, 5, -3.0f, 1.0},
+        {1.0f, 5, NAN, 1.0},
     };
     const double f = BuiltInXrayFactor(11, g.s2);
     for (const Case& c : cases) {
@@ -204,6 +209,18 @@ TEST(CalcPowderPatternTest, ResultsForMissingInputs)
     EXPECT_EQ(untyped.CalcPowderPattern(), 0);
     EXPECT_GT(untyped.powder.uniqueReflections.GetSize(), 0);
     EXPECT_EQ(untyped.powder.calcReflections.GetSize(), 0);
+}
+
+TEST(CalcPowderPatternTest, AWindowOfTooManyReflectionsIsRefusedWithItsMessage)
+{
+    CStructure s;
+    Define(s, "P 1", {200, 210, 220, 90, 90, 90}, {Atom(6, 0.1f, 0.2f, 0.3f)}, 5, 90);
+    s.powder.calcReflections.Add(CRefl());
+    HeadlessPrompt().Clear();
+    EXPECT_EQ(RecalculatePowderPattern(s), ReflectionLimitExceeded);
+    EXPECT_EQ(s.powder.calcReflections.GetSize(), 0) << "no pattern of another window stays";
+    ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u);
+    EXPECT_EQ(0, HeadlessPrompt().Messages()[0].text.Find("The 2theta window holds about "));
 }
 
 TEST(CalcPowderPatternTest, AutomaticLowerLimitIsChosenOnceAndKept)

@@ -97,6 +97,8 @@ TEST(GenerateReflectionsTest, ObliqueEnumerationCoversTheWindowUpToOpposites)
         {{7.23f, 8.06f, 9.34f, 90, 104.5f, 90}, {25, 40}},  // the lower limit cuts every row in two
         {{5.1f, 6.3f, 7.2f, 81, 95, 103}, {20, 50}},
         {{4.0f, 4.0f, 6.5f, 90, 90, 120}, {10, 70}},  // hexagonal
+        {{7.23f, 8.06f, 9.34f, 90, 90, 90}, {25, 40}},  // orthogonal rows begin at the lower limit
+        {{5.1f, 6.3f, 7.2f, 81, 95, 103}, {45, 50}},
     };
     for (const Case& c : cases) {
         CCell cell;
@@ -122,6 +124,58 @@ TEST(GenerateReflectionsTest, ObliqueEnumerationCoversTheWindowUpToOpposites)
                 }
         EXPECT_GT(expected, 10);
     }
+}
+
+TEST(GenerateReflectionsTest, WindowsOfTooManyReflectionsAndUnrealInputsGiveNone)
+{
+    // A fine synchrotron list: 0.1 Å to 30 degrees holds about 5.4 million reflections.
+    const float cell[6] = {25, 31, 12, 80, 95, 101};
+    const float wide[2] = {0.5f, 30};
+    EXPECT_NEAR(ExpectedReflectionCount(wide, cell, 0.1f), 5.4e6, 0.2e6);
+    std::vector<ReflectionIndex> list;
+    EXPECT_EQ(GenerateReflectionIndices(wide, cell, 0.1f, list, FALSE), ReflectionLimitExceeded);
+    EXPECT_TRUE(list.empty());
+    CArray<CPeak> peaks;
+    peaks.Add(CPeak());
+    EXPECT_EQ(BuildReflectionList(wide, cell, 0, 0.1f, peaks), ReflectionLimitExceeded);
+    EXPECT_EQ(peaks.GetSize(), 1) << "nothing appended";
+    // A narrow window of the same list is taken: the expected count holds both of each pair of
+    // opposites, the rows that cross the inner sphere keep one of each.
+    const float narrow[2] = {29.9f, 30};
+    const int kept = GenerateReflectionIndices(narrow, cell, 0.1f, list, FALSE);
+    const double expected = ExpectedReflectionCount(narrow, cell, 0.1f);
+    EXPECT_GT(kept, 0.5 * expected);
+    EXPECT_LT(kept, 1.05 * expected);
+
+    // NaN and infinite windows, cells and wavelengths (a peak list's 1e39 read as a float) hold
+    // no reflection.
+    const float good[6] = {5, 6, 7, 90, 100, 90};
+    const struct {
+        float window[2];
+        float cell[6];
+        float wavelength;
+    } unreal[] = {
+        {{5, NAN}, {5, 6, 7, 90, 100, 90}, CuKa1},
+        {{NAN, 40}, {5, 6, 7, 90, 100, 90}, CuKa1},
+        {{5, INFINITY}, {5, 6, 7, 90, 100, 90}, CuKa1},
+        {{-INFINITY, 40}, {5, 6, 7, 90, 100, 90}, CuKa1},
+        {{40, 5}, {5, 6, 7, 90, 100, 90}, CuKa1},
+        {{5, 40}, {NAN, 6, 7, 90, 100, 90}, CuKa1},
+        {{5, 40}, {5, 6, INFINITY, 90, 100, 90}, CuKa1},
+        {{5, 40}, {0, 6, 7, 90, 100, 90}, CuKa1},
+        {{5, 40}, {5, 6, 7, 90, 180, 90}, CuKa1},
+        {{5, 40}, {5, 6, 7, 60, 60, 179}, CuKa1},  // angles that close no volume
+        {{5, 40}, {5, 6, 7, 90, 100, 90}, NAN},
+        {{5, 40}, {5, 6, 7, 90, 100, 90}, 0},
+        {{5, 40}, {5, 6, 7, 90, 100, 90}, -1.5f},
+    };
+    for (const auto& c : unreal) {
+        EXPECT_EQ(GenerateReflectionIndices(c.window, c.cell, c.wavelength, list, FALSE), 0);
+        CArray<CPeak> none;
+        EXPECT_EQ(BuildReflectionList(c.window, c.cell, 0, c.wavelength, none), 0);
+    }
+    const float window[2] = {5, 40};
+    EXPECT_GT(GenerateReflectionIndices(window, good, CuKa1, list, FALSE), 0);
 }
 
 TEST(GenerateReflectionsTest, UserBreakStopsWithMinus8AndKeepsWhatWasFound)

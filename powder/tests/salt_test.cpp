@@ -1,6 +1,7 @@
 // The bundled example end to end: the known structure's calculated pattern against the one the
 // engine calculated for it, then the engine's file read back and assigned.
 #include "powder/diffractiondata.h"
+#include "powder/peakassignment.h"
 #include "powder/powder.h"
 
 #include "powderfixture.h"
@@ -123,6 +124,45 @@ TEST(SaltExampleTest, EngineFileLoadsAndEveryPeakFindsItsReflections)
             continue;
         EXPECT_NEAR(peak.twoThetaCalc, peak.twoThetaObs, 0.0015f) << peak.twoThetaObs;
     }
+}
+
+// The engine's pattern of the known structure, imported as the import does with its defaults
+// (the window from the data, the zero-point correction on), fits the structure to rounding: no
+// shift is found (a stray second-order pair beside the zero bin once moved it by -0.01 degrees),
+// and the profiles agree.
+TEST(SaltExampleTest, OwnPatternImportedWithTheDefaultsFitsTheStructure)
+{
+    CStructure s;
+    DefineSalt(s);
+    CPowder& p = s.powder;
+    p.profileType = 1;
+    p.twoThetaStep = 0.01f;
+    p.background = 0;
+    const SaltLines lines;
+    ASSERT_GT(p.LoadDiffractionData(lines, -1, &s.cell, &s.symmetry, p.lambda1, TRUE, 0, 0), 0);
+    float shift = 1;
+    EXPECT_EQ(EstimateZeroPointShift(p.observedPeaks, shift, p.lambda1), 0);
+    EXPECT_EQ(shift, 0.0f);
+
+    ASSERT_EQ(s.CalcPowderPattern(), 1);
+    p.BuildPeakAssignment();
+    ASSERT_GT(p.CalcProfilePattern(0), 0);
+    p.CalcProfilePattern(1);
+    // The engine compares up to the last observed peak; the window, rounded out for display, goes
+    // on to 65 degrees, where the calculation has reflections the engine's file never held.
+    float last = 0;
+    for (INT_PTR i = 0; i < p.observedPeaks.GetSize(); ++i)
+        last = std::max(last, p.observedPeaks[i].twoTheta);
+    double differences = 0, observed = 0, worst = 0;
+    for (INT_PTR i = 0; i < p.profilePoints.GetSize() && p.profilePoints[i].twoTheta <= last; ++i) {
+        const CIntens& point = p.profilePoints[i];
+        differences += std::fabs(point.iObs - point.iCalc);
+        observed += point.iObs;
+        worst = std::max(worst, std::fabs(double(point.iObs - point.iCalc)) / p.profileMax);
+    }
+    // The file's positions are rounded to 0.001 degrees: a few tenths of a percent at a step of 0.01.
+    EXPECT_LT(differences / observed, 0.01) << "profile R";
+    EXPECT_LT(worst, 0.01) << "no spike in the difference";
 }
 
 }  // namespace

@@ -127,7 +127,8 @@ void CDiffView::OnUpdate(CView*, LPARAM lHint, CObject*)
         windowMin = windowMax = intensityTop = -999.0f;
     }
     const CPelorinDoc* doc = GetDocument();
-    if ((lHint & HINT_DATA_IMPORTED) || (doc && doc->m_diagramReset > 0))
+    // Undo and redo put back a whole structure, its pattern's window with it.
+    if ((lHint & HINT_DATA_IMPORTED) || lHint == HINT_STRUCTURE_CHANGED || (doc && doc->m_diagramReset > 0))
         windowMin = windowMax = intensityTop = -999.0f;
     Invalidate(TRUE);
     updatePending = 0;

@@ -21,9 +21,22 @@ namespace {
 
 constexpr float Unset = -999.0f;
 
+// Pixels beyond this distance from the origin are all off any pane: coordinates are kept inside
+// it, so that no value (a huge or infinite intensity, NaN) overflows an int or sends a drawing
+// routine walking across billions of pixels.
+constexpr double PixelReach = 1 << 20;
+
 int RoundDown(double v)
 {
-    return int(std::floor(v + 0.5));
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(std::floor(v + 0.5), -PixelReach, PixelReach));
+}
+
+// The y pixel height pixels above base, kept on the plot.
+int PlotY(int base, double height, const DiagramLayout& l)
+{
+    return std::clamp(base - RoundDown(height), l.plotTop, l.plotBottom);
 }
 
 int PenWidth(int tenths, float pixelsPerCm)
@@ -83,6 +96,11 @@ float FindIntensityTop(const CPowder& p, float low, float high, bool windowed)
     const bool obs = p.iObsStyle != 2;
     const bool calc = p.iCalcStyle != 1;
     float top = 0;
+    // Infinities and NaN are drawn nowhere and scale nothing.
+    const auto take = [&top](float v) {
+        if (std::isfinite(v))
+            top = std::max(top, v);
+    };
     if (p.profileType > 0) {
         INT_PTR first = 0, end = p.profilePoints.GetSize();
         if (windowed)
@@ -90,9 +108,9 @@ float FindIntensityTop(const CPowder& p, float low, float high, bool windowed)
         for (INT_PTR i = first; i < end; ++i) {
             const CIntens& point = p.profilePoints[i];
             if (obs)
-                top = std::max(top, point.iObs);
+                take(point.iObs);
             if (calc)
-                top = std::max(top, point.iCalc);
+                take(point.iCalc);
         }
         return top;
     }
@@ -109,9 +127,9 @@ float FindIntensityTop(const CPowder& p, float low, float high, bool windowed)
             }
         }
         if (obs && obsCounts)
-            top = std::max(top, k.intensityObs);
+            take(k.intensityObs);
         if (calc && calcCounts)
-            top = std::max(top, k.intensityCalc);
+            take(k.intensityCalc);
     }
     return top;
 }
@@ -465,7 +483,9 @@ void CDiffView::PaintDiagramBody(CDC* dc, const CPowder& p, const DiagramLayout&
                 dc->LineTo(x, l.mainBottom + l.g4);
                 continue;
             }
-            const int y = l.mainBottom - int(scale(k.intensityCalc) * q * peakFactor);
+            if (!std::isfinite(k.intensityCalc))
+                continue;
+            const int y = PlotY(l.mainBottom, scale(k.intensityCalc) * q * peakFactor, l);
             if (p.peakStyle == 0) {
                 dc->MoveTo(x, l.mainBottom);
                 dc->LineTo(x, y);
@@ -480,11 +500,14 @@ void CDiffView::PaintDiagramBody(CDC* dc, const CPowder& p, const DiagramLayout&
         std::vector<POINT> obs, calc, diff;
         for (INT_PTR j = first; j < end; ++j) {
             const CIntens& point = p.profilePoints[j];
-            const int x = xOf(point.twoTheta);
             const double so = scale(point.iObs), sc = scale(point.iCalc);
-            obs.push_back({x, l.mainBottom - int(so * q)});
-            calc.push_back({x, l.mainBottom - int(sc * q)});
-            diff.push_back({x, l.diffZero - int(so * q - sc * q)});
+            // A point without a real value is left out of the curves.
+            if (!std::isfinite(so * q) || !std::isfinite(sc * q) || !std::isfinite(point.twoTheta))
+                continue;
+            const int x = xOf(point.twoTheta);
+            obs.push_back({x, PlotY(l.mainBottom, so * q, l)});
+            calc.push_back({x, PlotY(l.mainBottom, sc * q, l)});
+            diff.push_back({x, PlotY(l.diffZero, so * q - sc * q, l)});
         }
         if (p.iObsStyle == 0 && !obs.empty()) {
             dc->SelectObject(&obsPen);
@@ -511,6 +534,9 @@ void CDiffView::PaintDiagramBody(CDC* dc, const CPowder& p, const DiagramLayout&
         for (INT_PTR i = 0; i < peakCount; ++i) {
             const CPeak& k = p.assignedPeaks[i];
             const size_t at = size_t(i);
+            if (!std::isfinite(k.intensityObs) || !std::isfinite(k.intensityCalc) || !std::isfinite(k.twoThetaObs) ||
+                !std::isfinite(k.twoThetaCalc))
+                continue;
             if (IsBlock(k)) {
                 const float upper = -k.twoThetaObs;
                 if (!(InWindow(k.twoThetaCalc, windowMin, windowMax) || InWindow(upper, windowMin, windowMax)))

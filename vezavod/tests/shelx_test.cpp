@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -64,17 +65,21 @@ TEST(ShelxReader, RefinementResultFile)
         EXPECT_FLOAT_EQ(v.m_cell[i], cell[i]) << i;
     EXPECT_EQ(v.m_nSpaceGroupCode, 1401);  // P 1 21/n 1
 
-    // S, O, N, C, three riding H, two disordered C, two peaks.
+    // S, O, N, C, three riding H, two disordered C, two peaks. The hydrogens ride on C1: 1.5 times
+    // its Ueq, a third of U's trace on orthonormal axes (monoclinic: U22 plus the rest over sin^2 beta).
+    const double beta = 103.47 * 3.14159265358979 / 180;
+    const float riding = float(
+        1.5 * (0.04102 + (0.03811 + 0.04510 + 2 * 0.01110 * std::cos(beta)) / (std::sin(beta) * std::sin(beta))) / 3);
     const struct {
         const char* label;
         int element;
         float occupancy;
         int kind;
         float isotropic;
-    } sites[] = {{"S1", 16, 1, 1, Unset}, {"O1", 8, 1, 1, Unset},         {"N1", 7, 1, 4, 0.03415f},
-                 {"C1", 6, 1, 1, Unset},  {"H1A", 1, 1, 4, -1.5f},        {"H1B", 1, 1, 4, -1.5f},
-                 {"H1C", 1, 1, 4, -1.5f}, {"C2", 6, 0.7214f, 4, 0.0512f}, {"C2'", 6, 0.2786f, 4, 0.0541f},
-                 {"Q1", 6, 1, 4, 0.05f},  {"Q2", 6, 1, 4, 0.05f}};
+    } sites[] = {{"S1", 16, 1, 1, Unset},  {"O1", 8, 1, 1, Unset},         {"N1", 7, 1, 4, 0.03415f},
+                 {"C1", 6, 1, 1, Unset},   {"H1A", 1, 1, 4, riding},       {"H1B", 1, 1, 4, riding},
+                 {"H1C", 1, 1, 4, riding}, {"C2", 6, 0.7214f, 4, 0.0512f}, {"C2'", 6, 0.2786f, 4, 0.0541f},
+                 {"Q1", 6, 1, 4, 0.05f},   {"Q2", 6, 1, 4, 0.05f}};
     ASSERT_EQ(v.m_aParms.GetSize(), 11);
     for (int i = 0; i < 11; ++i) {
         const tagPARM& p = v.m_aParms[i];
@@ -142,6 +147,20 @@ TEST(ShelxReader, InstructionsAndAtomLines)
     ASSERT_EQ(joined->m_aParms.GetSize(), 1);
     EXPECT_EQ(joined->m_aParms[0].displacementKind, 4);
     EXPECT_TRUE(joined->m_aTherms.IsEmpty());
+}
+
+TEST(ShelxReader, NegativeUisoRidesOnThePreviousNonHydrogenAtom)
+{
+    TempFolder temp;
+    auto v = Read(
+        "CELL 0.71 10 10 10 90 90 90\nSFAC C H O\nH0 2 0.1 0.1 0.1 11 -1.2\nC1 1 0.2 0.2 0.2 11 0.04\n"
+        "H1 2 0.3 0.3 0.3 11 -1.2\nO1 3 0.5 0.5 0.5 11 0.01 0.02 0.03 0 0 0\nH2 2 0.6 0.6 0.6 11 -1.5\n"
+        "H3 2 0.7 0.7 0.7 11 -0.2\n");
+    ASSERT_EQ(v->m_aParms.GetSize(), 6);
+    EXPECT_EQ(v->m_aParms[0].isotropic, Unset) << "no parent before it";
+    EXPECT_FLOAT_EQ(v->m_aParms[2].isotropic, 1.2f * 0.04f);
+    EXPECT_FLOAT_EQ(v->m_aParms[4].isotropic, 1.5f * 0.02f) << "an orthogonal cell's Ueq is the mean diagonal";
+    EXPECT_FLOAT_EQ(v->m_aParms[5].isotropic, -0.2f) << "outside -5 .. -0.5 the value is no multiplier";
 }
 
 TEST(ShelxReader, DamagedInputGivesDefinedResults)

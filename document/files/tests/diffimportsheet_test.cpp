@@ -318,8 +318,9 @@ TEST_F(DiffImportWizard, ReflectionsOfACubicCellShowTheirEquivalentsAndAreListed
 
 TEST_F(DiffImportWizard, InvalidPeaksAreCountedAndTheZeroPointShiftMovesEveryPeak)
 {
-    const std::string path = Write("shifted.xy", (std::string(ShiftedPeaks) + "-3.0 10\n").c_str());
-    const int given = 64;
+    // A peak without an intensity: a line of the peaks section that gives its position only.
+    const std::string path = Write("shifted.txt", ("Peaks,/\n" + std::string(ShiftedPeaks) + "95.0\n/\n").c_str());
+    const int given = 68;
     CDiffImportSheet sheet(path.c_str(), &given, TRUE);
     sheet.m_settings.m_unit = CDiffImportSettingsDlg::Angstroem;
     sheet.m_settings.SetRadiation(1.540598, 0);
@@ -333,7 +334,7 @@ TEST_F(DiffImportWizard, InvalidPeaksAreCountedAndTheZeroPointShiftMovesEveryPea
         ASSERT_EQ(&s.m_select, &page);
         auto* list = static_cast<CListCtrl*>(page.GetDlgItem(IDC_DIFF_SELECT_LIST));
         ASSERT_EQ(5, list->GetItemCount());
-        EXPECT_EQ("*", list->GetItemText(4, 1));
+        EXPECT_EQ("*", list->GetItemText(4, 3));
         // The peak without a position is drawn red, the others in the window's text colour.
         CRecordingDC rows;
         list->DrawItems(rows);
@@ -399,11 +400,67 @@ TEST_F(DiffImportWizard, InvalidPeaksAreCountedAndTheZeroPointShiftMovesEveryPea
         const CPeakD2ThInt& peak = sheet.m_select.m_imported[i];
         EXPECT_NEAR(1.540598 / (2 * std::sin(peak.twoTheta / 2 * 0.0174532925)), peak.d, 1e-4) << i;
     }
-    EXPECT_EQ(-3.0f, sheet.m_select.m_imported[4].twoTheta);
+    EXPECT_EQ(-999.0f, sheet.m_select.m_imported[4].intensity);
     // What the caller takes.
-    EXPECT_EQ(64, sheet.m_format.m_format);
+    EXPECT_EQ(68, sheet.m_format.m_format);
     EXPECT_EQ(ReadSkipUnconvertible, sheet.GetReadOptions());
     EXPECT_EQ(1, sheet.m_select.m_zeroPointCorrection);
+}
+
+TEST_F(DiffImportWizard, TheLastPageSaysHowManyLinesWereSkippedAndWhy)
+{
+    // A title and a stray pair of numbers above three columns, a peak at 2Theta 99999 and one of
+    // negative intensity among them: detection looks past the first two, the reader refuses the
+    // last two.
+    const std::string path = Write("junk.dif",
+                                   "Calculated pattern\n1.0 2.0\n12.636 12.636 808406.3\n99999 99999 1e30\n"
+                                   "14.711 14.711 29699.3\n16.762 16.762 -5\n");
+    const int detect = -1;
+    CDiffImportSheet sheet(path.c_str(), &detect, TRUE);
+    sheet.m_settings.m_unit = CDiffImportSettingsDlg::Angstroem;
+    sheet.m_settings.SetRadiation(1.540598, 0);
+    Run(sheet, [&](CDiffImportSheet& s) {
+        EXPECT_EQ(82, s.m_format.m_format);
+        ClickButton(s, ID_WIZNEXT);
+        ClickButton(s, ID_WIZNEXT);
+        CWnd& page = Page(s);
+        ASSERT_EQ(&s.m_select, &page);
+        auto* list = static_cast<CListCtrl*>(page.GetDlgItem(IDC_DIFF_SELECT_LIST));
+        EXPECT_EQ(2, list->GetItemCount());
+        EXPECT_EQ(
+            "4 line(s) of the file skipped: 2 not readable, 1 with 2theta outside 0..180 deg. or d-spacing "
+            "not above 0, 1 with a negative or invalid intensity, |F|, sigma or width.",
+            TextOf(page, IDC_DIFF_SKIPPED_NOTE));
+        EXPECT_EQ(resources::IDB_NOTE_EXCLAMATION, s.m_select.m_noteIcon.GetIcon());
+        ClickButton(s, IDCANCEL);
+    });
+    // A file without bad lines says nothing of them.
+    EXPECT_EQ(CString(), SkippedLinesText(DiffractionReadSkips{}));
+}
+
+TEST_F(DiffImportWizard, AWavelengthOfZeroIsRefusedWithItsReason)
+{
+    const std::string path = Write("peaks.xy", ShiftedPeaks);
+    const int given = 64;
+    CDiffImportSheet sheet(path.c_str(), &given, TRUE);
+    sheet.m_settings.m_unit = CDiffImportSettingsDlg::Angstroem;
+    sheet.m_settings.SetRadiation(1.540598, 0);
+    Run(sheet, [&](CDiffImportSheet& s) {
+        ClickButton(s, ID_WIZNEXT);
+        CWnd& page = Page(s);
+        const struct {
+            const char* wavelength;
+            const char* message;
+        } cases[] = {{"0", "The wavelength must be above 0."}, {"nan", "Enter a number between 0 and 5."}};
+        for (const auto& c : cases) {
+            TypeText(page, IDC_DIFF_WAVELENGTH, c.wavelength);
+            ClickButton(s, ID_WIZNEXT);
+            EXPECT_EQ(&s.m_settings, s.GetActivePage()) << c.wavelength;
+            ASSERT_FALSE(HeadlessPrompt().Messages().empty());
+            EXPECT_EQ(c.message, HeadlessPrompt().Messages().back().text) << c.wavelength;
+        }
+        ClickButton(s, IDCANCEL);
+    });
 }
 
 TEST_F(DiffImportWizard, BackAfterTheZeroPointStepReadsThePeaksAfresh)

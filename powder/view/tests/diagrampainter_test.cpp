@@ -299,6 +299,47 @@ TEST_F(DiagramPainterTest, HiddenPeaksAreStillMarkedInTheGapOfAProfile)
     EXPECT_TRUE(polylines.count(s.powder.diffColor));
 }
 
+// Values no pattern should hold (NaN, infinities, 3.5e18 counts of a displacement that grew the
+// factors) are left out or kept to the pane in every scaling and style: every coordinate drawn
+// stays near the pane, and the painting ends.
+TEST_F(DiagramPainterTest, HostileValuesStayOnThePane)
+{
+    CStructure& s = doc->m_structure;
+    BuildSalt(s);
+    CPowder& p = s.powder;
+    const float hostile[] = {NAN, INFINITY, -INFINITY, 3.5e18f, -3.5e18f};
+    for (const int profile : {0, 1}) {
+        p.profileType = SHORT(profile);
+        view->RecalcPatternAndRFactor();
+        ASSERT_GT(p.assignedPeaks.GetSize(), 10);
+        ASSERT_TRUE(!profile || p.profilePoints.GetSize() > 330);
+        for (int i = 0; i < 5; ++i) {
+            p.assignedPeaks[i].intensityCalc = hostile[i];
+            p.assignedPeaks[i + 5].intensityObs = hostile[i];
+            if (profile)
+                p.profilePoints[100 + 50 * i].iCalc = p.profilePoints[125 + 50 * i].iObs = hostile[i];
+        }
+        for (const int scaling : {0, 1, 2})
+            for (const int style : {0, 1}) {
+                p.yScaling = SHORT(scaling);
+                p.iObsStyle = SHORT(style);
+                view->intensityTop = -999.0f;
+                const auto dc = Record();
+                for (const DCCall& call : dc->Calls()) {
+                    // The coordinates among each drawing call's arguments.
+                    const bool points = call.call == "MoveTo" || call.call == "LineTo" || call.call == "Polyline" ||
+                                        call.call == "Rectangle";
+                    const bool corner = call.call == "SetPixel" || call.call == "FillSolidRect";
+                    if (!points && !corner)
+                        continue;
+                    for (size_t i = 0; i < (points ? call.args.size() : std::min<size_t>(2, call.args.size())); ++i)
+                        ASSERT_TRUE(call.args[i] >= -2 * Width && call.args[i] <= 3 * Width)
+                            << call.call << " " << call.args[i] << " profile " << profile << " scaling " << scaling;
+                }
+            }
+    }
+}
+
 TEST_F(DiagramPainterTest, ThePixelsShowRedObservedAndBlueCalculatedSticksAtThePeaks)
 {
     CStructure& s = doc->m_structure;

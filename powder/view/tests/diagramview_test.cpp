@@ -91,6 +91,24 @@ TEST_F(DiagramViewTest, AnOutdatedPatternIsRecalculatedAndTheRFactorAskedFor)
     EXPECT_FLOAT_EQ(-999.0f, view->intensityTop);
 }
 
+TEST_F(DiagramViewTest, UndoOfAnImportPutsBackThePatternsAxes)
+{
+    CPowder& p = doc->m_structure.powder;
+    const float before = p.twoThetaMax;
+    // An import as it was before its checks: a peak at 2Theta 99999 widened the window.
+    doc->SaveUndoStep(128);
+    p.twoThetaMax = 175;
+    doc->UpdateAllViews(nullptr, HINT_DATA_IMPORTED);
+    view->windowMin = 100;
+    view->windowMax = 175;
+    view->intensityTop = 5e29f;
+    Send(ID_EDIT_UNDO);
+    EXPECT_FLOAT_EQ(before, p.twoThetaMax);
+    EXPECT_FLOAT_EQ(-999.0f, view->windowMin);
+    EXPECT_FLOAT_EQ(-999.0f, view->windowMax);
+    EXPECT_FLOAT_EQ(-999.0f, view->intensityTop);
+}
+
 TEST_F(DiagramViewTest, FailedCalculationsAreToldAndTheSequenceStillEndsWithTheRequest)
 {
     CStructure& s = doc->m_structure;
