@@ -7,7 +7,8 @@
 // twice the file. The junk is imported as a CIF and as the formats of one structure whose lines may
 // stand anywhere (SHELX, MOL2, kplot, the engine's molecule), as a user who picks the format imports
 // it (refused after 16 MiB without a structure), and cancelled at the first poll; the recognition of
-// each file is timed beside.
+// each file is timed beside. A sparse file of 2 GiB of zero bytes without a line end is imported as
+// a CIF and as SHELX: the peak of either stays within a few mebibytes.
 #include "vezavod/convert.h"
 #include "vezavod/formatrecognition.h"
 #include "vezavod/progress.h"
@@ -125,6 +126,18 @@ const std::string& OneLineCifFile()
             inBlock = inBlock || line.starts_with("data_mono");
         }
         out << '\n';
+        return name;
+    }();
+    return path;
+}
+
+// 2 GiB of zero bytes and no line end, made sparse: it takes neither disk space nor time to make.
+const std::string& ZerosFile()
+{
+    static const std::string path = [] {
+        std::string name = (Folder() / "zeros").string();
+        std::ofstream(name).close();
+        std::filesystem::resize_file(name, std::uintmax_t(2) << 30);
         return name;
     }();
     return path;
@@ -256,6 +269,11 @@ void ImportOneLineCif(benchmark::State& state)
     Import(state, OneLineCifFile(), false);
 }
 
+void ImportZerosAs(benchmark::State& state, int format)
+{
+    Import(state, ZerosFile(), false, format);
+}
+
 void Recognise(benchmark::State& state, const std::string& path)
 {
     int format = 0;
@@ -287,6 +305,8 @@ BENCHMARK_CAPTURE(ImportJunkAs, molecule, FormatEngineMolecule)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CancelJunkAs, shelx, FormatShelx)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportZerosAs, cif, FormatCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportZerosAs, shelx, FormatShelx)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CancelRepeatedCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportRepeatedCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportOneBlockCif)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -17,7 +17,7 @@ foreach(line IN LISTS lines)
     string(APPEND content
       "add_test([==[${NAME}.${suite}]==] \"${EXECUTABLE}\" [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${NAME}.${suite}]==] PROPERTIES WORKING_DIRECTORY \"${workdir}\"\n"
-      "  ENVIRONMENT \"PELORIN_PROFILE=${workdir}/profile.ini;TESTDATA=${TESTDATA}\")\n")
+      "  ENVIRONMENT \"PELORIN_PROFILE=${workdir}/profile.ini;TESTDATA=${TESTDATA};${LSAN}\")\n")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${content}")

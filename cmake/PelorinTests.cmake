@@ -1,3 +1,6 @@
+# LeakSanitizer's suppressions for the desktop's libraries, set in every test's own environment.
+set(PELORIN_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+
 # pelorin_add_tests(<name> SOURCES <files...> LIBRARIES <libs...> [DEFINITIONS <defs...>]
 #                   [DEPENDS <targets...>])
 # One GoogleTest executable per folder (none for a folder the build tree leaves out). After each build its suites are listed and registered with
@@ -38,7 +41,7 @@ function(pelorin_add_tests name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D "EXECUTABLE=$<TARGET_FILE:${name}>" -D "NAME=${name}"
             -D "WORKROOT=${workroot}" -D "TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-            -D "OUTPUT=${suites}" -P "${PROJECT_SOURCE_DIR}/cmake/PelorinSuites.cmake"
+            -D "OUTPUT=${suites}" -D "LSAN=${PELORIN_LSAN_OPTIONS}" -P "${PROJECT_SOURCE_DIR}/cmake/PelorinSuites.cmake"
     BYPRODUCTS "${suites}"
     VERBATIM)
   file(WRITE "${include}"
@@ -73,6 +76,8 @@ function(pelorin_add_onscreen_check name script)
   # more than one busy, and more checks at once than the machine can serve would each outlast
   # their limit. A high cost starts them first (where ctest has no times of an earlier run), so that
   # the other tests fill the cores beside them instead of the checks running alone last.
+  # The desktop's libraries keep memory until the process ends (scripts/lsan.supp): the check sets
+  # their suppressions itself, so that ctest run by hand in the sanitized tree passes as well.
   set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT 400 RESOURCE_GROUPS screens:1 COST 1000
-                       ENVIRONMENT "PELORIN_PROFILE=${work}/profile.ini")
+                       ENVIRONMENT "PELORIN_PROFILE=${work}/profile.ini;${PELORIN_LSAN_OPTIONS}")
 endfunction()

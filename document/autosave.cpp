@@ -1,6 +1,7 @@
 #include "pelorindoc.h"
 
 #include "platform/os/privatefolder.h"
+#include "platform/os/replacefile.h"
 #include "platform/os/system.h"
 #include "platform/ui/app.h"
 
@@ -59,6 +60,7 @@ BOOL CPelorinDoc::AutoSave()
         DeleteFile(fresh);
         return FALSE;
     }
+    SyncFolderOf(m_autoSavePath);
     AfxGetApp()->WriteProfileString("AutoSaveFiles", m_autoSavePath, entry);
     return TRUE;
 }

@@ -15,8 +15,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
 
-#include <vector>
-
 namespace {
 
 constexpr UINT IDS_CANNOT_CREATE_CONFIGURATION = 810;
@@ -68,22 +66,16 @@ BOOL WriteLines(const CString& path, const CStringArray& lines)
     return ReplaceFileContent(path, text.GetString(), size_t(text.GetLength()));
 }
 
-// The bytes of the file; FALSE when it cannot be read.
-BOOL ReadWholeFile(const CString& path, std::vector<char>& bytes)
+enum class TextExportFailure { Write, NothingVisible };
+
+// Like the conversion's own report of a file it cannot write, and of a structure with nothing in it.
+void ReportTextExportFailure(TextExportFailure failure, const CString& path)
 {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return FALSE;
-    try {
-        bytes.resize(size_t(file.GetLength()));
-        if (file.Read(bytes.data(), UINT(bytes.size())) != bytes.size())
-            return FALSE;
-        file.Close();
-    } catch (const CFileException&) {
-        file.Abort();
-        return FALSE;
-    }
-    return TRUE;
+    const char* reason = failure == TextExportFailure::Write ? "An existing file is left as it was."
+                                                             : "The structure has no visible atoms.";
+    CString message;
+    message.Format("Cannot write structure file %s !\n%s", path.GetString(), reason);
+    AfxMessageBox(message);
 }
 
 }  // namespace
@@ -99,12 +91,14 @@ BOOL CPelorinDoc::ExportStructure(int code, const CString& path, BOOL selectedOn
 
 BOOL CPelorinDoc::ExportTextFormat(int code, const CString& path, BOOL selectedOnly)
 {
-    // The structure writes into a file of its own beside the target, whose text then replaces the
-    // target whole: a failed write leaves the old file.
-    const CString partial = path + ".partial";
+    // The structure writes into a new file beside the target, which replaces the target once
+    // complete: a failed write leaves the old file, and the user is told.
+    CReplacementFile replacement(path);
     CStdioFile file;
-    if (!file.Open(partial, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+    if (!replacement.IsOpen() || !file.Open(replacement.Path().c_str(), CFile::modeWrite | CFile::typeText)) {
+        ReportTextExportFailure(TextExportFailure::Write, path);
         return FALSE;
+    }
     const CString name = code == FormatEngineMolecule ? NameBeforeFirstDot(path) : CString();
     int written = 0;
     try {
@@ -112,12 +106,18 @@ BOOL CPelorinDoc::ExportTextFormat(int code, const CString& path, BOOL selectedO
         file.Close();
     } catch (const CFileException&) {
         file.Abort();
-        written = 0;
+        ReportTextExportFailure(TextExportFailure::Write, path);
+        return FALSE;
     }
-    std::vector<char> text;
-    const BOOL complete = written > 0 && ReadWholeFile(partial, text);
-    DeleteFile(partial);
-    return complete && ReplaceFileContent(path, text.data(), text.size()) ? written : 0;
+    if (written <= 0) {
+        ReportTextExportFailure(TextExportFailure::NothingVisible, path);
+        return FALSE;
+    }
+    if (!replacement.Commit()) {
+        ReportTextExportFailure(TextExportFailure::Write, path);
+        return FALSE;
+    }
+    return written;
 }
 
 BOOL CPelorinDoc::ExportConfiguration(const CString& path)

@@ -1,5 +1,7 @@
 #include "jobfolder.h"
 
+#include <sys/stat.h>
+
 bool within_job_folder(const std::string& name)
 {
     if (name.empty() || name.front() == '/')
@@ -15,17 +17,27 @@ bool within_job_folder(const std::string& name)
     }
 }
 
+bool is_plain_file(const std::string& name)
+{
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 std::string open_job_file(std::ifstream& in, const std::string& name, const char* extension, std::ios::openmode mode)
 {
     if (!within_job_folder(name))
         return {};
-    in.open(name, mode);
-    if (in)
-        return name;
+    if (is_plain_file(name)) {
+        in.open(name, mode);
+        if (in)
+            return name;
+    }
     if (!extension)
         return {};
     in.clear();
     const std::string extended = name + extension;
+    if (!is_plain_file(extended))
+        return {};
     in.open(extended, mode);
     return in ? extended : std::string();
 }

@@ -8,7 +8,11 @@
 
 bool within_job_folder(const std::string& name);
 
+// Whether name is a plain file: a pipe or a device would block a reader or never end.
+bool is_plain_file(const std::string& name);
+
 // Opens name, or name + extension when that is given and name does not open, for reading; returns
-// the name opened, or nothing when neither opens or the name leaves the job folder.
+// the name opened, or nothing when neither is a plain file that opens or the name leaves the job
+// folder.
 std::string open_job_file(std::ifstream& in, const std::string& name, const char* extension,
                           std::ios::openmode mode = std::ios::in);

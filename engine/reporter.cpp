@@ -13,6 +13,9 @@ namespace {
 
 // A protocol that could not be written is not created again: that would empty it.
 bool protocol_lost = false;
+// Set once a message could not be written to the message log, where the program looks for it: the
+// exit status then tells of the failure instead.
+bool message_lost = false;
 
 std::tm local_clock()
 {
@@ -103,6 +106,7 @@ bool write_message(Severity severity, const std::string& message)
         failure = format_text("Could not open file '%s' for writing.\n", protocol_name().c_str());
     if (!failure.empty())
         std::fprintf(stderr, "%s%s\n\n%s", heading.c_str(), message.c_str(), failure.c_str());
+    message_lost = message_lost || !log_written;
     return stops || !log_written;
 }
 
@@ -122,7 +126,7 @@ bool close_protocol()
 
 void exit_process()
 {
-    std::exit(0);
+    std::exit(engine_exit_status());
 }
 
 }  // namespace
@@ -217,5 +221,10 @@ void end_process()
     if (protocol_file && !close_protocol())
         std::fputs(write_failure_text(protocol_name()).c_str(), stderr);
     process_end();
-    std::exit(0);
+    std::exit(engine_exit_status());
+}
+
+int engine_exit_status()
+{
+    return message_lost ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -29,10 +29,13 @@ void finish_run();
 void check_protocol();
 
 // Closes the protocol without trailer and ends the process; the caller learns of failures from
-// the message log, so the exit code is always 0. A harness that runs the engine many times in one
-// process sets process_end to a function that unwinds to it instead.
+// the message log, so the exit code is 0, unless a message could not be written to that log (a
+// disk too full even for it): then it is EXIT_FAILURE. A harness that runs the engine many times
+// in one process sets process_end to a function that unwinds to it instead.
 [[noreturn]] void end_process();
 extern void (*process_end)();
+// The exit status end_process gives.
+int engine_exit_status();
 
 // Name of the protocol the next open_protocol creates.
 std::string protocol_name();

@@ -6,6 +6,7 @@
 #include "energies.h"
 #include "folderlock.h"
 #include "interpreter.h"
+#include "jobfolder.h"
 #include "model.h"
 #include "parameters.h"
 #include "reporter.h"
@@ -40,6 +41,8 @@ void name_job(const std::string& argument, std::string& file_name)
 
 bool read_file(const std::string& name, std::string& text)
 {
+    if (!is_plain_file(name))
+        return false;
     std::ifstream in(name, std::ios::binary);
     if (!in)
         return false;
@@ -188,5 +191,5 @@ int solvcore_main(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         stop("Out of memory. Pelorin Kernel stopped.\n");
     }
-    return 0;
+    return engine_exit_status();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/os/filefind.h"
+#include "platform/os/replacefile.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
@@ -113,38 +114,33 @@ BOOL WritePlaceableMetafile(const char* source, const char* output, const Placea
 {
     if (!source || !output || !header)
         return FALSE;
-    CFile in, out;
+    CFile in;
     if (!in.Open(source, CFile::modeRead | CFile::typeBinary))
         return FALSE;
-    if (!out.Open(output, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
-        return FALSE;
+    std::vector<BYTE> bytes(22);
     try {
-        std::vector<BYTE> bytes(size_t(in.GetLength()));
-        if (!bytes.empty() && in.Read(bytes.data(), UINT(bytes.size())) != bytes.size())
+        bytes.resize(22 + size_t(in.GetLength()));
+        if (bytes.size() > 22 && in.Read(bytes.data() + 22, UINT(bytes.size() - 22)) != bytes.size() - 22)
             return FALSE;
-        BYTE head[22];
-        BYTE* p = head;
-        auto put = [&p](DWORD v, int width) {
-            for (int i = 0; i < width; ++i)
-                *p++ = BYTE(v >> (8 * i));
-        };
-        put(header->key, 4);
-        put(header->handle, 2);
-        put(WORD(header->left), 2);
-        put(WORD(header->top), 2);
-        put(WORD(header->right), 2);
-        put(WORD(header->bottom), 2);
-        put(header->inch, 2);
-        put(header->reserved, 4);
-        put(header->checksum, 2);
-        out.Write(head, sizeof head);
-        if (!bytes.empty())
-            out.Write(bytes.data(), UINT(bytes.size()));
-        out.Close();
     } catch (const CFileException&) {
         return FALSE;
     }
-    return TRUE;
+    BYTE* p = bytes.data();
+    auto put = [&p](DWORD v, int width) {
+        for (int i = 0; i < width; ++i)
+            *p++ = BYTE(v >> (8 * i));
+    };
+    put(header->key, 4);
+    put(header->handle, 2);
+    put(WORD(header->left), 2);
+    put(WORD(header->top), 2);
+    put(WORD(header->right), 2);
+    put(WORD(header->bottom), 2);
+    put(header->inch, 2);
+    put(header->reserved, 4);
+    put(header->checksum, 2);
+    // The picture replaces an old file only once it is whole on the disk.
+    return ReplaceFileContent(output, bytes.data(), bytes.size());
 }
 
 int SplitDelimitedText(const char* text, CStringArray& fields, char separator, BOOL removeQuotes)

@@ -1,4 +1,5 @@
 #include "container.h"
+#include "formatrecognition.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
@@ -101,7 +102,9 @@ int ReadContainerCount(const char* path)
 {
     CFile file;
     LONG count;
-    if (!path || !*path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary) ||
+    // A pipe or a device would block the read or never end: only a file is a container.
+    if (!path || !*path || IsOtherThanFile(path) ||
+        !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary) ||
         !ReadContainerCount(file, count))
         return -1;
     return count;
@@ -110,7 +113,7 @@ int ReadContainerCount(const char* path)
 int ExtractContainerStructure(int index, const char* container, const char* destination)
 {
     CFile source;
-    if (!container || !*container || !destination ||
+    if (!container || !*container || !destination || IsOtherThanFile(container) ||
         !source.Open(container, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
         return -1;
     CArray<LONG> starts;

@@ -118,7 +118,8 @@ int GetStructureCountEx(const char* path, int format, CWnd* counter)
         if (HoldsOneStructure(format) || format == FormatZPicture)
             return 1;
         CFile file;
-        if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+        if (!path || IsOtherThanFile(path) ||
+            !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
             return ConvertCannotOpen;
         if (format == FormatContainer) {
             LONG count;

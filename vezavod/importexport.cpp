@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -290,13 +291,11 @@ int CVezavoder::ExportFile()
     // An existing destination keeps its content until the structures are written: they go into a
     // new file beside it, which takes its name at the end. A device or a pipe is written as it is.
     const bool inPlace = IsDeviceOrPipe(m_strDest);
-    std::string replacement = inPlace ? std::string() : NewReplacementFile(m_strDest);
-    const AtScopeEnd removeReplacement([&replacement] {
-        if (!replacement.empty())
-            DeleteFile(replacement.c_str());
-    });
-    if ((!inPlace && replacement.empty()) ||
-        !m_fileOut.Open(inPlace ? m_strDest.GetString() : replacement.c_str(),
+    std::optional<CReplacementFile> replacement;
+    if (!inPlace)
+        replacement.emplace(m_strDest);
+    if ((replacement && !replacement->IsOpen()) ||
+        !m_fileOut.Open(inPlace ? m_strDest.GetString() : replacement->Path().c_str(),
                         CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type))
         return ConvertWriteError;
     // The journal file beside an FDAT file; the entries are written without it when it cannot be made.
@@ -309,9 +308,8 @@ int CVezavoder::ExportFile()
     // A break keeps the structures written before it.
     if (result < 0 && result != ConvertUserBreak)
         return result;
-    if (!inPlace && std::rename(replacement.c_str(), m_strDest) != 0)
+    if (replacement && !replacement->Commit())
         return ConvertWriteError;
-    replacement.clear();
     return result;
 }
 
@@ -319,6 +317,7 @@ int CVezavoder::ExportStructures(int count)
 {
     SetProgressRange(count);
     int result = count;
+    int written = 0;
     bool userBreak = false;
     try {
         m_aOutputOffsets.RemoveAll();
@@ -336,6 +335,7 @@ int CVezavoder::ExportStructures(int count)
             result = WriteStructure(i);
             if (result < 0)
                 break;
+            written += result > 0 ? 1 : 0;
             m_fileOut.Flush();
             userBreak = PollUserBreak() != 0;
             SetProgressPos(i);
@@ -352,7 +352,10 @@ int CVezavoder::ExportStructures(int count)
     }
     if (result < 0)
         return result;
-    return userBreak ? ConvertUserBreak : count;
+    if (userBreak)
+        return ConvertUserBreak;
+    // A writer that skips a structure it cannot represent (no site for XYZ) leaves a file of none.
+    return written > 0 ? count : ConvertNoStructure;
 }
 
 void CVezavoder::BeginProgress(int writing)

@@ -1,5 +1,7 @@
 #include "elementtable.h"
+#include "linereader.h"
 #include "operatortext.h"
+#include "searchreport.h"
 #include "shelxsymmetry.h"
 #include "symmetryoperations.h"
 #include "vezavoder.h"
@@ -180,18 +182,23 @@ int CVezavoder::ReadShelx()
     m_nOperators = 1;
 
     m_fileIn.SeekToBegin();
-    CString text;
-    bool ended = false;
-    while (!ended && m_fileIn.ReadString(text)) {
-        std::string line(text.GetString());
+    // Only the first mebibyte of a line is kept, as the search for the structure keeps it: a
+    // source without line ends is read past, never held whole. A line ends at a NUL byte.
+    CLineReader lines(m_fileIn, 0, CSearchReport::Piece);
+    const auto nextLine = [&lines](std::string& line) {
+        if (!lines.Next(line))
+            return false;
+        line.resize(std::strlen(line.c_str()));
         TrimRight(line);
+        return true;
+    };
+    std::string line, next;
+    bool ended = false;
+    while (!ended && nextLine(line)) {
         if (!line.empty() && line.back() == '=') {
             line[line.find('=')] = ' ';
-            if (m_fileIn.ReadString(text)) {
-                std::string next(text.GetString());
-                TrimRight(next);
+            if (nextLine(next))
                 line += next;
-            }
         }
         const char* argument = Argument(line);
         switch (Classify(line)) {

@@ -180,6 +180,10 @@ int CVezavoder::WriteXyz()
     int placed = 0;
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i)
         placed += HasPosition(m_aParms[i]) ? 1 : 0;
+    // A structure of no atoms is no XYZ structure a reader takes (its count line alone reads as
+    // another format): it is skipped, and a file of nothing else is refused.
+    if (placed == 0)
+        return 0;
     CString text;
     text.Format("%d\n", placed);
     const CString code(m_szRefCode, int(strnlen(m_szRefCode, sizeof m_szRefCode)));

@@ -7,6 +7,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
 
+#include "platform/core/tests/filesizelimit.h"
 #include "platform/core/tests/scopedenv.h"
 
 #include <filesystem>
@@ -91,28 +92,30 @@ TEST_F(ExportStructureTest, TheConfigurationNamesTheSpaceGroupFileWrittenBesideI
     EXPECT_TRUE(HeadlessPrompt().Messages().empty());
 }
 
-TEST_F(ExportStructureTest, AFileThatCannotBeMadeFailsQuietlyOrNamedAsEachRoadReportsIt)
+TEST_F(ExportStructureTest, AFileThatCannotBeMadeIsNamedAsEachRoadReportsIt)
 {
     const std::string missing = Path("missing/salt");
     EXPECT_FALSE(m_doc->ExportStructure(FormatXyz, (missing + ".xyz").c_str(), FALSE));
-    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
-
-    EXPECT_FALSE(m_doc->ExportStructure(FormatEngineConfiguration, (missing + ".cfg").c_str(), FALSE));
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
-    EXPECT_STREQ(("Cannot create Pelorin Configuration File " + missing + ".cfg !").c_str(),
+    EXPECT_STREQ(("Cannot write structure file " + missing + ".xyz !\nAn existing file is left as it was.").c_str(),
                  HeadlessPrompt().Messages()[0].text);
 
+    EXPECT_FALSE(m_doc->ExportStructure(FormatEngineConfiguration, (missing + ".cfg").c_str(), FALSE));
+    ASSERT_EQ(2u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ(("Cannot create Pelorin Configuration File " + missing + ".cfg !").c_str(),
+                 HeadlessPrompt().Messages()[1].text);
+
     EXPECT_FALSE(m_doc->ExportStructure(FormatCif, (missing + ".cif").c_str(), FALSE));
-    EXPECT_EQ(2u, HeadlessPrompt().Messages().size());  // the conversion's own report
+    EXPECT_EQ(3u, HeadlessPrompt().Messages().size());  // the conversion's own report
     EXPECT_TRUE(TemporariesEmpty());
 
     // The configuration is written, its space-group file not: that file is named.
     std::filesystem::create_directory(Path("blocked.sdt"));
     EXPECT_FALSE(m_doc->ExportStructure(FormatEngineConfiguration, Path("blocked.cfg").c_str(), FALSE));
-    ASSERT_EQ(3u, HeadlessPrompt().Messages().size());
+    ASSERT_EQ(4u, HeadlessPrompt().Messages().size());
     EXPECT_EQ("Cannot create symmetry data file " + Path("blocked.sdt") + "\nfor Pelorin Configuration File " +
                   Path("blocked.cfg") + " !",
-              HeadlessPrompt().Messages()[2].text.GetString());
+              HeadlessPrompt().Messages()[3].text.GetString());
     EXPECT_TRUE(std::filesystem::is_directory(Path("blocked.sdt")));
 }
 
@@ -131,7 +134,38 @@ TEST_F(ExportStructureTest, ATextFormatReplacesAnOldFileOnlyWhenItWritesSomethin
         m_doc->m_structure.atoms.atoms[i].flags |= AtomHidden;
     EXPECT_FALSE(m_doc->ExportStructure(FormatXyz, path.c_str(), FALSE));
     EXPECT_EQ(std::vector<std::string>{"old"}, Lines(path));
-    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ(("Cannot write structure file " + path + " !\nThe structure has no visible atoms.").c_str(),
+                 HeadlessPrompt().Messages()[0].text);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().string().rfind(path + ".", 0), std::string::npos) << entry.path();
+}
+
+// The text formats write into a new file of their own beside the target: a link planted under a
+// name a temporary once had is not followed, and a disk too full for the new text leaves the old
+// file whole and says so.
+TEST_F(ExportStructureTest, TextFormatsFollowNoPlantedLinkAndSurviveAFullDisk)
+{
+    std::ofstream(Path("victim")) << "untouched\n";
+    for (const auto& [code, name] : {std::pair{FormatXyz, "salt.xyz"}, {FormatCssr, "salt.cssr"}}) {
+        std::filesystem::create_symlink(Path("victim"), Path(name) + ".partial");
+        std::ofstream(Path(name)) << "old\n";
+        EXPECT_TRUE(m_doc->ExportStructure(code, Path(name).c_str(), FALSE)) << name;
+        EXPECT_GT(Lines(Path(name)).size(), 2u) << name;
+        EXPECT_FALSE(std::filesystem::is_symlink(Path(name))) << name;
+
+        const std::vector<std::string> written = Lines(Path(name));
+        {
+            const ScopedFileSizeLimit full(16);
+            EXPECT_FALSE(m_doc->ExportStructure(code, Path(name).c_str(), FALSE)) << name;
+        }
+        EXPECT_EQ(written, Lines(Path(name))) << name;
+        ASSERT_FALSE(HeadlessPrompt().Messages().empty());
+        EXPECT_STREQ(("Cannot write structure file " + Path(name) + " !\nAn existing file is left as it was.").c_str(),
+                     HeadlessPrompt().Messages().back().text);
+    }
+    EXPECT_EQ(std::vector<std::string>{"untouched"}, Lines(Path("victim")));
+    EXPECT_EQ(2u, HeadlessPrompt().Messages().size());
 }
 
 TEST_F(ExportStructureTest, SaveAsWritesEachStructureTypeWithItsExtensionWhereTheNameHasNone)

@@ -4,6 +4,7 @@
 #include "reporter.h"
 #include "run.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 using ReporterTest = EngineTest;
@@ -76,8 +77,9 @@ TEST_F(ReporterTest, OpenProtocolFailureReportsOnceAndStops)
 
 TEST_F(ReporterTest, UnwritableLogStillReachesTheProtocol)
 {
+    // The program looks for the message in the log: the exit status tells it the run failed.
     std::filesystem::create_directory("job.err");
-    EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(EXIT_FAILURE),
                 "Could not open file 'job.err' for writing");
     EXPECT_EQ(read_file("job.pro"),
               expected_header() + "\n!!! Warning: Unknown command: foo\n\nKernel calculation stopped.\n");
@@ -109,11 +111,12 @@ TEST_F(ReporterTest, UnwritableProtocolStopsTheRun)
     }
 }
 
-// A message log that takes no more bytes sends the message to standard error and stops the run.
+// A message log that takes no more bytes sends the message to standard error and stops the run
+// with a failing exit status.
 TEST_F(ReporterTest, FullMessageLogReportsToStandardError)
 {
     std::filesystem::create_symlink("/dev/full", "job.err");
-    EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(EXIT_FAILURE),
                 "Unknown command: foo.*Could not write file 'job.err'");
     EXPECT_EQ(read_file("job.pro"),
               expected_header() + "\n!!! Warning: Unknown command: foo\n\nKernel calculation stopped.\n");

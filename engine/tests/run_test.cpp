@@ -4,6 +4,7 @@
 #include "run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,4 +375,50 @@ TEST_F(RunTest, NamesFromTheScriptStayInTheJobFolder)
     std::filesystem::current_path("..");
     EXPECT_FALSE(exists("x.cfg"));
     EXPECT_FALSE(exists("y.cfg"));
+}
+
+// A pipe or a device named as the script's data or symmetry file is no file: the run stops with
+// the message for a file not found instead of waiting for a writer that never comes.
+TEST_F(RunTest, APipeNamedAsADataFileIsNotRead)
+{
+    ASSERT_EQ(mkfifo("pipe.dif", 0600), 0);
+    ASSERT_EQ(mkfifo("pipe.sdt", 0600), 0);
+    for (const char* script :
+         {"set(cell,5,5,5,90,90,90)\nloadpdiffexp(pipe.dif)\n", "spacegroup(pipe)\n", "spacegroup(pipe.sdt)\n"}) {
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                run_job(script);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << script;
+        EXPECT_NE(take_messages().find("!!! ERROR: File '"), std::string::npos) << script;
+    }
+}
+
+// On a disk too full even for the message log, the run's failure reaches the program that
+// started the engine through the exit status.
+TEST_F(RunTest, AnErrorThatReachesNoFileEndsWithAFailingExitStatus)
+{
+    write_file("job.inp", "set(radiation,5)\n");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, RLIM_INFINITY};
+        getrlimit(RLIMIT_FSIZE, &none);
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+        char program[] = SOLVCORE_PROGRAM;
+        char argument[] = "job";
+        char* argv[] = {program, argument, nullptr};
+        execv(program, argv);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EXIT_FAILURE);
+    EXPECT_EQ(read_file("job.err"), "");
 }

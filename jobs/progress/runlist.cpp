@@ -503,6 +503,13 @@ void CDiff42ProgressDlg::PollEnded(int& i, unsigned serial, DWORD exitCode)
                 if (!SendEvent(i, serial, JOBEVENT_ERROR, GetRow(i).m_seed))
                     return;
             }
+        // An engine that could not write even its message log (a full disk) tells of its failure
+        // through its exit status alone.
+        if (GetRow(i).m_state != RUN_FAILED && exitCode != 0) {
+            GetRow(i).m_state = RUN_FAILED;
+            if (!SendEvent(i, serial, JOBEVENT_ERROR, GetRow(i).m_seed))
+                return;
+        }
     }
     row = &GetRow(i);
     row->m_finishRequested = false;

@@ -15,7 +15,7 @@
 #include "platform/core/rect.h"
 #include "platform/core/types.h"
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 class CAtom;
@@ -133,7 +133,7 @@ private:
     void WriteVrmlMatrix(const float* m, const char* first, const char* next, const char* close);
     // The separator and matrix that begin a cylinder or cone part.
     void WriteVrmlPartStart(const float* matrix);
-    std::FILE* m_vrml = nullptr;
+    std::string m_vrml;  // the scene file being written
     // The designs whose material the scene file has named.
     std::vector<bool> m_namedAtomDesigns;
     std::vector<bool> m_namedBondDesigns;

@@ -11,6 +11,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/os/replacefile.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -64,8 +65,17 @@ void CPictureRenderer::Vrml(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::vfprintf(m_vrml, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
+    if (length > 0) {
+        const std::size_t start = m_vrml.size();
+        m_vrml.resize(start + std::size_t(length) + 1);
+        std::vsnprintf(m_vrml.data() + start, std::size_t(length) + 1, format, again);
+        m_vrml.resize(start + std::size_t(length));
+    }
+    va_end(again);
 }
 
 void CPictureRenderer::WriteVrmlMatrix(const float* m, const char* first, const char* next, const char* close)
@@ -99,9 +109,9 @@ void CPictureRenderer::WriteVrmlMaterial(const float* emissive, const float* spe
 
 int CPictureRenderer::WriteVrmlScene(const char* path)
 {
-    m_vrml = std::fopen(path, "wb");
-    if (!m_vrml)
-        return 0;
+    // The scene is made whole in memory and then replaces the file, so that a failed write leaves
+    // the old file as it was.
+    m_vrml.clear();
     structure->atoms.SortByDepth();
     m_namedAtomDesigns.assign(size_t(structure->atomDesigns.atomDesigns.GetSize()), false);
     m_namedBondDesigns.assign(size_t(structure->bondDesigns.bondDesigns.GetSize()), false);
@@ -156,9 +166,9 @@ int CPictureRenderer::WriteVrmlScene(const char* path)
         WriteVrmlLabels();
     if (!options.hideUserTexts)
         WriteVrmlUserTexts();
-    std::fclose(m_vrml);
-    m_vrml = nullptr;
-    return result;
+    const BOOL written = ReplaceFileContent(path, m_vrml.data(), m_vrml.size());
+    m_vrml.clear();
+    return written ? result : 0;
 }
 
 void CPictureRenderer::WriteVrmlAtom(const CAtom& atom)

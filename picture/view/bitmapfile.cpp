@@ -1,21 +1,35 @@
 #include "bitmapfile.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include "platform/os/replacefile.h"
+
+#include <array>
 
 namespace {
 
-void PutWord(std::ofstream& out, std::uint16_t value)
+// The 54 bytes before the rows: file header and information header, little-endian.
+std::array<char, 54> BitmapHeads(const BITMAPINFOHEADER& header, std::uint32_t imageSize)
 {
-    const char bytes[2] = {char(value & 0xFF), char(value >> 8)};
-    out.write(bytes, 2);
-}
-
-void PutLong(std::ofstream& out, std::uint32_t value)
-{
-    PutWord(out, std::uint16_t(value & 0xFFFF));
-    PutWord(out, std::uint16_t(value >> 16));
+    std::array<char, 54> bytes{};
+    std::size_t at = 0;
+    const auto put = [&bytes, &at](std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            bytes[at++] = char((value >> (8 * i)) & 0xFF);
+    };
+    put(0x4D42, 2);
+    put(54 + imageSize, 4);
+    put(0, 2);
+    put(0, 2);
+    put(54, 4);
+    put(40, 4);
+    put(std::uint32_t(header.biWidth), 4);
+    put(std::uint32_t(header.biHeight), 4);
+    put(1, 2);
+    put(header.biBitCount, 2);
+    put(0, 4);
+    put(imageSize, 4);
+    for (int i = 0; i < 4; ++i)
+        put(0, 4);
+    return bytes;
 }
 
 }  // namespace
@@ -30,40 +44,7 @@ BOOL WriteBitmapFile(const CString& path, const BITMAPINFOHEADER& header, const 
 {
     const std::uint32_t imageSize =
         std::uint32_t(header.biHeight) * std::uint32_t(DibRowBytes(header.biWidth, header.biBitCount));
-    const std::filesystem::path target(path.GetString());
-    std::filesystem::path temporary = target;
-    temporary += ".~tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return FALSE;
-        PutWord(out, 0x4D42);
-        PutLong(out, 54 + imageSize);
-        PutWord(out, 0);
-        PutWord(out, 0);
-        PutLong(out, 54);
-        PutLong(out, 40);
-        PutLong(out, std::uint32_t(header.biWidth));
-        PutLong(out, std::uint32_t(header.biHeight));
-        PutWord(out, 1);
-        PutWord(out, header.biBitCount);
-        PutLong(out, 0);
-        PutLong(out, imageSize);
-        for (int i = 0; i < 4; ++i)
-            PutLong(out, 0);
-        out.write(static_cast<const char*>(bits), std::streamsize(imageSize));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return FALSE;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return FALSE;
-    }
-    return TRUE;
+    const std::array<char, 54> heads = BitmapHeads(header, imageSize);
+    CReplacementFile file(path);
+    return file.Write(heads.data(), heads.size()) && file.Write(bits, imageSize) && file.Commit();
 }

@@ -4,6 +4,8 @@
 #include "cairodc.h"
 #include "fontmap.h"
 
+#include "platform/os/replacefile.h"
+
 #include <cairo-pdf.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -40,6 +43,12 @@ void SetColor(cairo_t* cr, COLORREF c)
 }
 
 std::atomic<int> lastJob{0};
+
+cairo_status_t WriteToReplacement(void* closure, const unsigned char* data, unsigned int length)
+{
+    return static_cast<CReplacementFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                        : CAIRO_STATUS_WRITE_ERROR;
+}
 
 }  // namespace
 
@@ -73,8 +82,14 @@ int CPrinterDC::StartDoc(LPDOCINFO docInfo)
     if (target.IsEmpty())
         return SP_ERROR;
     const double points = 72.0 / m_dotsPerInch;
-    m_partialPath = target + ".partial";
-    m_surface = cairo_pdf_surface_create(m_partialPath.GetString(), m_width * points, m_height * points);
+    // The pages go into a new file beside the target, which takes its name once complete.
+    m_replacement = std::make_unique<CReplacementFile>(target);
+    if (!m_replacement->IsOpen()) {
+        m_replacement.reset();
+        return SP_ERROR;
+    }
+    m_surface = cairo_pdf_surface_create_for_stream(WriteToReplacement, m_replacement.get(), m_width * points,
+                                                    m_height * points);
     if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
         Discard();
         return SP_ERROR;
@@ -119,8 +134,8 @@ int CPrinterDC::EndDoc()
     cairo_destroy(m_cr);
     m_cr = nullptr;
     cairo_surface_finish(m_surface);
-    const bool written = cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && m_pages > 0 &&
-                         std::rename(m_partialPath.GetString(), m_outputPath.GetString()) == 0;
+    const bool written =
+        cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && m_pages > 0 && m_replacement->Commit();
     Discard();
     return written ? 1 : SP_ERROR;
 }
@@ -140,8 +155,8 @@ void CPrinterDC::Discard()
     if (m_surface) {
         cairo_surface_finish(m_surface);
         cairo_surface_destroy(m_surface);
-        std::remove(m_partialPath.GetString());
     }
+    m_replacement.reset();
     m_cr = nullptr;
     m_surface = nullptr;
     m_pageOpen = false;

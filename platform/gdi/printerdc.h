@@ -8,6 +8,10 @@
 
 #include <cairo.h>
 
+#include <memory>
+
+class CReplacementFile;
+
 // More GetDeviceCaps indices: the paper's size and offset in dots. The printable area is the whole
 // sheet.
 constexpr int PHYSICALWIDTH = 110;
@@ -81,14 +85,14 @@ private:
     void AddOutline(const POINT* points, int count, bool closed) const;
     void StrokeWithPen();
     void FillWithBrush();
-    // Removes the surface and the partial file.
+    // Removes the surface and the unfinished file.
     void Discard();
 
     int m_width;
     int m_height;
     int m_dotsPerInch;
     CString m_outputPath;
-    CString m_partialPath;
+    std::unique_ptr<CReplacementFile> m_replacement;
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     bool m_pageOpen = false;

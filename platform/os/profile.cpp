@@ -1,6 +1,7 @@
 #include "profile.h"
 
 #include "privatefolder.h"
+#include "replacefile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,35 +126,41 @@ std::string ConfigHome()
     return UserFolder("XDG_CONFIG_HOME", "/.config");
 }
 
-// Writes the new content beside the file and renames it over the old one, so that readers and
-// a crash see either the old file or the new one, never a mixture. `written` receives the new
-// file's status (a rename keeps device, inode, size and modification time).
-bool ReplaceFileContent(const std::string& path, const std::string& content, struct stat& written)
+// The file a path names, through any symbolic links to it (a link to the profile, as a dotfile
+// manager makes, stays a link and its target receives the content); the path itself when it is
+// no link. Relative link targets count from the link's folder.
+std::string ThroughLinks(const std::string& path)
 {
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::path current(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error)))
+            break;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+        if (error)
+            break;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current.string();
+}
 
-    std::string temp = path + ".tmp.XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
+// Writes the new content beside the file, syncs it and renames it over the old one, so that
+// readers and a crash see either the old file or the new one, never a mixture. `written`
+// receives the new file's status (a rename keeps device, inode, size and modification time).
+bool ReplaceProfileContent(const std::string& path, const std::string& content, struct stat& written)
+{
+    const std::string target = ThroughLinks(path);
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ignored);
+    RemoveStaleReplacements(target.c_str());
+    CReplacementFile file(target.c_str());
+    if (!file.Write(content.data(), content.size()))
         return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < content.size();) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        ok = n > 0;
-        done += ok ? size_t(n) : 0;
-    }
-    ok = fstat(fd, &written) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok && g_beforeReplace)
-        g_beforeReplace(temp);
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    if (g_beforeReplace)
+        g_beforeReplace(file.Path());
+    return file.Commit() && stat(target.c_str(), &written) == 0;
 }
 
 }  // namespace
@@ -359,12 +366,27 @@ CProfileStore::Identity CProfileStore::IdentityOf(const struct stat& st)
         true, st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
+BOOL CProfileStore::Refused()
+{
+    if (m_failure == Failure::None)
+        m_failure = Failure::Unreported;
+    return FALSE;
+}
+
+BOOL CProfileStore::TakeUnreportedFailure()
+{
+    if (m_failure != Failure::Unreported)
+        return FALSE;
+    m_failure = Failure::Reported;
+    return TRUE;
+}
+
 BOOL CProfileStore::Commit(std::vector<Section> sections)
 {
     struct stat written {};
-    if (!ReplaceFileContent(m_path, Serialize(sections), written)) {
+    if (!ReplaceProfileContent(m_path, Serialize(sections), written)) {
         m_loaded = false;  // reread whatever the file holds now
-        return FALSE;
+        return Refused();
     }
     // What was written is what the file holds: no need to read it back.
     m_sections = std::move(sections);
@@ -433,7 +455,7 @@ BOOL CProfileStore::Store(const char* section, const char* name, Value value)
     }
     Refresh();
     if (!m_readable)
-        return FALSE;
+        return Refused();
     std::vector<Section> sections = m_sections;
     Section* target = nullptr;
     for (auto& s : sections)
@@ -487,7 +509,7 @@ BOOL CProfileStore::DeleteValue(const char* section, const char* name)
         return FALSE;
     Refresh();
     if (!m_readable)
-        return FALSE;
+        return Refused();
     std::vector<Section> sections = m_sections;
     for (auto& s : sections) {
         if (!SameName(s.name, section))
@@ -507,7 +529,7 @@ BOOL CProfileStore::DeleteSection(const char* section)
         return FALSE;
     Refresh();
     if (!m_readable)
-        return FALSE;
+        return Refused();
     std::vector<Section> sections = m_sections;
     for (auto it = sections.begin(); it != sections.end(); ++it)
         if (SameName(it->name, section)) {

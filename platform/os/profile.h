@@ -73,6 +73,10 @@ public:
     BOOL WriteText(const char* section, const char* name, const CString& value);
     BOOL WriteBinary(const char* section, const char* name, const BYTE* data, size_t size);
 
+    // TRUE the first time it is asked after a change could not be saved (the file could not be
+    // replaced, or exists but could not be read); FALSE before and ever after.
+    BOOL TakeUnreportedFailure();
+
     // TRUE when the value or section existed and is gone from the file.
     BOOL DeleteValue(const char* section, const char* name);
     BOOL DeleteSection(const char* section);
@@ -80,7 +84,7 @@ public:
     // The section's values in file order (new values are appended; rewriting keeps the place).
     std::vector<ProfileValueInfo> EnumValues(const char* section);
 
-    // Called with the temporary file's path after it is written and closed, before it replaces
+    // Called with the temporary file's path after it is written, before it is synced and replaces
     // the profile; lets tests stop a write at its most delicate point.
     static void SetBeforeReplaceHook(void (*hook)(const std::string& tempPath));
 
@@ -110,6 +114,7 @@ private:
     const Value* Find(const char* section, const char* name);
     BOOL Store(const char* section, const char* name, Value value);
     BOOL Commit(std::vector<Section> sections);
+    BOOL Refused();
     static Identity IdentityOf(const struct stat& st);
     std::string Serialize(const std::vector<Section>& sections) const;
     std::vector<Section> Parse(const std::string& content) const;
@@ -120,6 +125,7 @@ private:
     Identity m_identity;
     bool m_loaded = false;
     bool m_readable = true;
+    enum class Failure { None, Unreported, Reported } m_failure = Failure::None;
 };
 
 // How an INI file's number reads: leading blanks, an optional sign, then decimal digits or "0x"

@@ -8,6 +8,7 @@
 #include "doctemplate.h"
 #include "document.h"
 #include "frame.h"
+#include "messagebox.h"
 #include "printdialog.h"
 #include "recentfiles.h"
 #include "view.h"
@@ -96,9 +97,28 @@ BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, BYTE** pp
     return TRUE;
 }
 
+namespace {
+
+// A settings file that cannot be written (read-only, full disk, a folder in its place) would
+// otherwise drop every change silently; one message for the file is enough for the whole run.
+void WarnOnceIfSettingsUnsaved(CProfileStore& store)
+{
+    if (!store.TakeUnreportedFailure())
+        return;
+    CString text;
+    text.Format("The settings cannot be saved in %s.\nChanges to the settings will be lost when the program ends.",
+                store.Path().c_str());
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
 BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
 {
-    return GetProfileStore().WriteNumber(lpszSection, lpszEntry, DWORD(nValue));
+    CProfileStore& store = GetProfileStore();
+    const BOOL written = store.WriteNumber(lpszSection, lpszEntry, DWORD(nValue));
+    WarnOnceIfSettingsUnsaved(store);
+    return written;
 }
 
 BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
@@ -106,16 +126,23 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
     if (m_pszRegistryKey.IsEmpty())
         return WritePrivateProfileString(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
     CProfileStore& store = GetProfileStore();
+    BOOL written;
     if (!lpszEntry)
-        return store.DeleteSection(lpszSection);
-    if (!lpszValue)
-        return store.DeleteValue(lpszSection, lpszEntry);
-    return store.WriteText(lpszSection, lpszEntry, lpszValue);
+        written = store.DeleteSection(lpszSection);
+    else if (!lpszValue)
+        written = store.DeleteValue(lpszSection, lpszEntry);
+    else
+        written = store.WriteText(lpszSection, lpszEntry, lpszValue);
+    WarnOnceIfSettingsUnsaved(store);
+    return written;
 }
 
 BOOL CWinApp::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData, UINT nBytes)
 {
-    return GetProfileStore().WriteBinary(lpszSection, lpszEntry, pData, nBytes);
+    CProfileStore& store = GetProfileStore();
+    const BOOL written = store.WriteBinary(lpszSection, lpszEntry, pData, nBytes);
+    WarnOnceIfSettingsUnsaved(store);
+    return written;
 }
 
 std::vector<ProfileValueInfo> CWinApp::EnumProfileValues(LPCTSTR lpszSection)

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <sys/stat.h>
+
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
@@ -152,6 +154,8 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    RememberDiskState(lpszPathName);
+    RemoveStaleReplacements(lpszPathName);
     return TRUE;
 }
 
@@ -159,14 +163,13 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
     // The new contents go to a new file beside the target, made exclusively (never through a
     // planted link) with the target's permission bits, which replaces the target once complete and
-    // on the disk.
-    const std::string replacement = NewReplacementFile(lpszPathName);
-    const CString partial = replacement.c_str();
+    // on the disk. Remnants of saves that were interrupted go first.
+    RemoveStaleReplacements(lpszPathName);
+    CReplacementFile replacement(lpszPathName);
     CFile file;
     CFileException error(CFile::CauseFromErrno(errno), errno, lpszPathName);
-    if (replacement.empty() || !file.Open(partial, CFile::modeWrite | CFile::shareExclusive, &error)) {
-        if (!replacement.empty())
-            DeleteFile(partial);
+    if (!replacement.IsOpen() ||
+        !file.Open(replacement.Path().c_str(), CFile::modeWrite | CFile::shareExclusive, &error)) {
         error.m_strFileName = lpszPathName;
         ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
@@ -180,13 +183,11 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         file.Close();
     } catch (CException& e) {
         file.Abort();
-        std::remove(partial);
         ReportSaveLoadException(lpszPathName, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
-    if (std::rename(partial, lpszPathName) != 0) {
+    if (!replacement.Commit()) {
         CFileException failure(CFileException::accessDenied, errno, lpszPathName);
-        std::remove(partial);
         ReportSaveLoadException(lpszPathName, &failure, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
@@ -259,11 +260,42 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
                                    OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, FALSE, m_pDocTemplate))
             return FALSE;
     }
-    if (!OnSaveDocument(newName))
+    if (!ConfirmReplacingChangedFile(newName) || !OnSaveDocument(newName))
         return FALSE;
-    if (bReplace)
+    if (bReplace) {
         SetPathName(newName);
+        RememberDiskState(newName);
+    }
     return TRUE;
+}
+
+CDocument::DiskState CDocument::DiskStateOf(LPCTSTR path)
+{
+    struct stat st {};
+    if (!path || ::stat(path, &st) != 0)
+        return {};
+    return {
+        true, st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+void CDocument::RememberDiskState(LPCTSTR path)
+{
+    m_diskStatePath = FullPath(path);
+    m_diskState = DiskStateOf(path);
+}
+
+BOOL CDocument::ConfirmReplacingChangedFile(LPCTSTR path)
+{
+    // Only the file this document last read or wrote is compared: saving under another name has
+    // nothing of its own to lose. A rename by our own save makes a new inode, so the state is
+    // taken again after each.
+    if (m_diskStatePath.IsEmpty() || FullPath(path) != m_diskStatePath || DiskStateOf(path) == m_diskState)
+        return TRUE;
+    const CString prompt = FormatMessageText(
+        "%1\nhas been changed on disk by another program since it was opened or last saved here.\n"
+        "Replace it with this document and lose those changes?",
+        path);
+    return AfxMessageBox(prompt, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 BOOL CDocument::DoFileSave()

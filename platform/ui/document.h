@@ -2,7 +2,9 @@
 // a modified flag and the list of its views, which it tells of changes (UpdateAllViews with a
 // hint). It is filled new (OnNewDocument) or from a file and saved into one through Serialize on
 // an archive; a save writes a file beside the target and takes its place only when complete, so a
-// failed save leaves the old file whole. Closing asks the framework's question when the document
+// failed save leaves the old file whole, and clears the remnants of saves that were interrupted.
+// Saving over a file that another program changed since the document read or wrote it asks
+// first. Closing asks the framework's question when the document
 // is modified. A document of a template lives on the heap and, with m_bAutoDelete, deletes
 // itself when it closes or loses its last view.
 #pragma once
@@ -93,4 +95,22 @@ protected:
     CString m_strPathName;
     BOOL m_bModified = FALSE;
     CTypedPtrList<CPtrList, CView*> m_viewList;
+
+private:
+    // What the file looked like when this document last read or wrote it: another program that
+    // saved it since has changed one of these.
+    struct DiskState {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long mtimeSec = 0, mtimeNsec = 0;
+        bool operator==(const DiskState&) const = default;
+    };
+    static DiskState DiskStateOf(LPCTSTR path);
+    void RememberDiskState(LPCTSTR path);
+    // FALSE when the file at path changed on disk since this document read or wrote it and the
+    // user does not want it replaced.
+    BOOL ConfirmReplacingChangedFile(LPCTSTR path);
+
+    CString m_diskStatePath;
+    DiskState m_diskState;
 };

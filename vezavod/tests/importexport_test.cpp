@@ -1,4 +1,5 @@
 #include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
 #include "vezavod/formatrecognition.h"
 #include "vezavod/progress.h"
 #include "vezavod/searchreport.h"
@@ -122,6 +123,29 @@ TEST(ImportDriver, OnlyFilesAreRead)
     std::filesystem::remove("folder.xyz");
 }
 
+// The container's count and the extraction of one structure refuse a pipe or a device as the
+// readers do, instead of waiting for a writer that never comes.
+TEST(ImportDriver, ContainersAreOnlyFiles)
+{
+    TempFolder temp;
+    std::filesystem::remove_all("fifo.vsf");
+    ASSERT_EQ(mkfifo("fifo.vsf", 0600), 0);
+    WriteFile("record", "");
+    for (const char* container : {"fifo.vsf", "/dev/zero"}) {
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                const bool refused = convertentry::GetStructureCount(container) < 0 &&
+                                     convertentry::GetStructureCountEx(container, FormatContainer, nullptr) < 0 &&
+                                     convertentry::ExtractStructure(0, container, "record") < 0;
+                std::exit(refused ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << container;
+    }
+    std::filesystem::remove("fifo.vsf");
+}
+
 TEST(ImportDriver, CancelStopsAfterTheStructureBeingWritten)
 {
     TempFolder temp;
@@ -222,7 +246,8 @@ TEST(ImportDriver, ALargeSourceIsReadInPieces)
     }
 }
 
-TEST(ExportDriver, WritesEveryStructureOfAContainerOrRecord)
+// The record of a structure titled "t", coded "R1", of one oxygen site at (0.5, 0.5, 0.5).
+Bytes OneSiteRecord()
 {
     CVezavoder v(13, 32, "", "");
     v.m_strTitle = "t";
@@ -232,7 +257,12 @@ TEST(ExportDriver, WritesEveryStructureOfAContainerOrRecord)
     parm.element = 8;
     parm.x = parm.y = parm.z = 0.5f;
     v.m_aParms.Add(parm);
-    const Bytes record = recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+    return recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+}
+
+TEST(ExportDriver, WritesEveryStructureOfAContainerOrRecord)
+{
+    const Bytes record = OneSiteRecord();
     const std::string block = "1\nR1; t\n O  0.50000  0.50000  0.50000\n";
 
     WriteBytes("one.vsf", Container({record}));
@@ -286,8 +316,7 @@ TEST(ExportDriver, RefusesWithoutWritingAnEmptyFile)
 
 TEST(ExportDriver, WriteErrorsAreReported)
 {
-    CVezavoder v(13, 32, "", "");
-    const Bytes record = recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+    const Bytes record = OneSiteRecord();
     WriteBytes("record.vsr", record);
     EXPECT_EQ(Export(FormatXyz, "record.vsr", "/dev/full"), ConvertWriteError);
     EXPECT_EQ(Export(FormatXyz, "record.vsr", "no/such/folder/out.xyz"), ConvertWriteError);
@@ -299,8 +328,7 @@ TEST(ExportDriver, WriteErrorsAreReported)
 // one that succeeds keeps the replaced file's permission bits.
 TEST(ExportDriver, AFailedExportLeavesTheOldFile)
 {
-    CVezavoder v(13, 32, "", "");
-    const Bytes record = recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); });
+    const Bytes record = OneSiteRecord();
     // The first structure is written before the second, cut short, fails.
     const Bytes damaged =
         Container({record, Bytes{'V', 'S', 'F', '2', 0x1A, 0, 0, 2, 0x8A, 0x0F, 0x81, 0x3C, 7, 0, 0, 0}});

@@ -72,6 +72,23 @@ TEST(WrittenFormats, AreRecognisedAndReadBackWithEverySite)
     }
 }
 
+// A structure without a site written as XYZ would be a count line of 0 and a title, which no XYZ
+// reader takes for a structure (the recognition takes it for another format): it is refused, and
+// an existing file stays as it was.
+TEST(WrittenFormats, AStructureWithoutSitesIsNoXyzFile)
+{
+    TempFolder temp;
+    HeadlessPrompt().Clear();
+    WriteFile("empty.ins", "TITL empty\nCELL 0.71073 5.64 5.64 5.64 90 90 90\nLATT 1\nSFAC NA CL\nEND\n");
+    WriteFile("imported.vsf", "");
+    ASSERT_EQ(convertentry::VezavodFile(FormatShelx, FormatContainer, "empty.ins", "imported.vsf"), 1);
+    const std::string old = "1\nkept\nNa 0.0 0.0 0.0\n";
+    WriteFile("old.xyz", old);
+    EXPECT_EQ(convertentry::VezavodFile(FormatContainer, FormatXyz, "imported.vsf", "old.xyz"), ConvertNoStructure);
+    EXPECT_EQ(ReadFile("old.xyz"), old);
+    EXPECT_EQ(HeadlessPrompt().Messages().size(), 1u);
+}
+
 }  // namespace
 
 // A conversion's result depends on its own input alone: the same conversions run in two orders

@@ -10,7 +10,11 @@
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/userinput.h"
 
+#include "platform/core/tests/filesizelimit.h"
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace viewtest;
@@ -194,4 +198,59 @@ TEST_F(PictureExport, ASixteenBitBitmapPadsItsRowsToFourBytes)
     // The corner is the background: 5 bits a channel, blue 60 >> 3.
     EXPECT_EQ(60 >> 3, Word(bytes, 54) & 0x1F);
     EXPECT_EQ(0, Word(bytes, 54) >> 5);
+}
+
+// Every picture file replaces the old one only once complete: a disk too full for it leaves the
+// old file whole and the status line says the writing failed; a link planted under the name the
+// bitmap's temporary once had is not followed.
+TEST_F(PictureExport, AFullDiskLeavesEveryOldPictureWholeAndNoPlantedLinkIsFollowed)
+{
+    view->MoveWindow(0, 0, 200, 150);
+    doc->m_structure.displayData.rendered = 0;
+    static const UINT indicators[] = {ID_SEPARATOR};
+    CMFCStatusBar statusBar;
+    ASSERT_TRUE(statusBar.Create(m_frame));
+    statusBar.SetIndicators(indicators, 1);
+    const std::string victim = Path("victim");
+    std::ofstream(victim) << "untouched";
+    std::filesystem::create_symlink(victim, Path("salt.bmp") + ".~tmp");
+    const auto bitmapAt100Dpi = [] {
+        HeadlessDialogs().Add(IDD_SAVE_BITMAP, [](CDialog& d) {
+            TypeText(d, IDC_BITMAP_RESOLUTION, "100");
+            ClickButton(d, IDOK);
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<int(const CString&)> save;
+        const char* failure;  // the status line's text, where the writer sets one
+    } cases[] = {
+        {"salt.wrl", [this](const CString& p) { return view->SaveVrml(p); },
+         "An error occurred while writing structure picture to VRML file."},
+        {"salt.bmp",
+         [this, bitmapAt100Dpi](const CString& p) {
+             bitmapAt100Dpi();
+             return view->SaveBitmap(42, p);
+         },
+         "An error occurred while writing structure picture to Bitmap file."},
+        {"salt.wmf", [this](const CString& p) { return view->SaveMetafile(p); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Path(c.name);
+        std::ofstream(path) << "old";
+        {
+            const ScopedFileSizeLimit full(64);
+            EXPECT_EQ(0, c.save(path.c_str())) << c.name;
+        }
+        EXPECT_EQ("old", FileBytes(path)) << c.name;
+        if (c.failure)
+            EXPECT_STREQ(c.failure, statusBar.GetPaneText(0)) << c.name;
+        EXPECT_NE(0, c.save(path.c_str())) << c.name;
+        EXPECT_GT(FileBytes(path).size(), 64u) << c.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(path)) << c.name;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+            if (!std::filesystem::is_symlink(entry.path()))
+                EXPECT_EQ(entry.path().string().rfind(path + ".", 0), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ("untouched", FileBytes(victim));
 }

@@ -1,13 +1,16 @@
 #include "platform/gdi/printerdc.h"
 #include "platform/gdi/bitmap.h"
 
+#include "platform/core/tests/filesizelimit.h"
 #include "platform/core/tests/tempfolder.h"
 #include "programoutput.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -67,7 +70,34 @@ TEST(PrinterDC, WritesAThreePageA4DocumentThatPdfToolsRead)
     EXPECT_NE(std::string::npos, second.find("Page 2 of 3")) << second;
     EXPECT_NE(std::string::npos, second.find("Line 40 of the body text on page 2.")) << second;
     EXPECT_EQ(std::string::npos, second.find("Page 1 of 3"));
-    EXPECT_FALSE(std::filesystem::exists(pdf + ".partial"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().string().rfind(pdf + ".", 0), std::string::npos) << entry.path();
+}
+
+// A disk too full for the pages: the document fails and the file it was to replace stays whole.
+TEST(PrinterDC, AFullDiskLeavesTheOldFileWhole)
+{
+    TempFolder folder;
+    const std::string pdf = (folder.Path() / "kept.pdf").string();
+    std::ofstream(pdf) << "old";
+    PrintSetup setup;
+    CPrinterDC dc(setup, pdf.c_str());
+    {
+        const ScopedFileSizeLimit full(1024);
+        ASSERT_GT(dc.StartDoc("Three pages"), 0);
+        // The failure shows at the page whose bytes find the disk full, and again at the end.
+        for (int page = 0; page < 3; ++page) {
+            dc.StartPage();
+            for (int line = 0; line < 40; ++line)
+                dc.TextOut(100, 100 + 60 * line, "A line of the body text that fills the page.");
+            dc.EndPage();
+        }
+        EXPECT_EQ(SP_ERROR, dc.EndDoc());
+    }
+    std::ifstream in(pdf);
+    EXPECT_EQ("old", std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(1,
+              std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()));
 }
 
 struct CapsCase {

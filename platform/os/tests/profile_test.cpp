@@ -275,7 +275,7 @@ TEST_F(ProfileStoreTest, AWriteKilledBeforeTheReplaceLeavesTheOldFileWhole)
     // The child left its complete temporary file behind and the profile untouched.
     int leftovers = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(m_path).parent_path()))
-        leftovers += entry.path().filename().string().starts_with("profile.ini.tmp.") ? 1 : 0;
+        leftovers += entry.path().filename().string().starts_with("profile.ini.~pl") ? 1 : 0;
     EXPECT_EQ(1, leftovers);
     EXPECT_EQ(before, ReadFile());
     CString text;

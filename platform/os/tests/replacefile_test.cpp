@@ -1,5 +1,6 @@
 #include "platform/os/replacefile.h"
 
+#include "platform/core/tests/filesizelimit.h"
 #include "platform/core/tests/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -72,14 +73,65 @@ TEST(ReplaceFileContentTest, AReplacedFileKeepsItsPermissionBits)
     struct stat st {};
     ASSERT_EQ(0, stat(target.c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 07777);
-    const std::string beside = NewReplacementFile(target.c_str());
-    ASSERT_FALSE(beside.empty());
-    ASSERT_EQ(0, stat(beside.c_str(), &st));
+    const CReplacementFile beside(target.c_str());
+    ASSERT_TRUE(beside.IsOpen());
+    ASSERT_EQ(0, stat(beside.Path().c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 07777);
     EXPECT_EQ(0, st.st_size);
-    EXPECT_TRUE(NewReplacementFile("/dev/null").empty());
+    EXPECT_FALSE(CReplacementFile("/dev/null").IsOpen());
     EXPECT_FALSE(ReplaceFileContent("/dev/null", "x", 1));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// A disk too full for the new content: the old file stays whole and nothing is left beside it.
+TEST(ReplaceFileContentTest, AFullDiskLeavesTheOldFileWhole)
+{
+    TempFolder temp;
+    const std::filesystem::path target = temp.Path() / "scene.wrl";
+    ASSERT_TRUE(ReplaceFileContent(target.c_str(), "old", 3));
+    const std::string large(64 * 1024, 'x');
+    {
+        const ScopedFileSizeLimit full(4096);
+        EXPECT_FALSE(ReplaceFileContent(target.c_str(), large.data(), large.size()));
+        CReplacementFile piecewise(target.c_str());
+        ASSERT_TRUE(piecewise.IsOpen());
+        EXPECT_TRUE(piecewise.Write(large.data(), 100));
+        EXPECT_FALSE(piecewise.Write(large.data(), large.size()));
+        EXPECT_FALSE(piecewise.Commit());
+    }
+    EXPECT_EQ("old", Content(target));
+    EXPECT_EQ(1,
+              std::distance(std::filesystem::directory_iterator(temp.Path()), std::filesystem::directory_iterator()));
+}
+
+// Only the remnants of interrupted replacements of the file itself go: a name of the pattern that
+// no writer holds, and only a plain file; a link of that name, other names and a replacement being
+// written stay.
+TEST(ReplaceFileContentTest, StaleTemporariesAreRecognisedByTheirNameAndRemoved)
+{
+    TempFolder temp;
+    const std::filesystem::path folder = temp.Path();
+    const std::string target = (folder / "doc.pld").string();
+    std::ofstream(folder / "victim") << "untouched";
+    for (const char* name : {"doc.pld.~plAbC123", "doc.pld.~pl000000"})
+        std::ofstream(folder / name) << "stale";
+    const char* const kept[] = {"doc.pld.~plAbC12", "doc.pld.~plAb_123", "doc.pld.~plAbC1234", "doc.plx.~plAbC123",
+                                "doc.pld.XbC123"};
+    for (const char* name : kept)
+        std::ofstream(folder / name) << "other";
+    std::filesystem::create_symlink(folder / "victim", folder / "doc.pld.~plLinked");
+    CReplacementFile writing(target.c_str());
+    ASSERT_TRUE(writing.IsOpen());
+
+    EXPECT_EQ(2, RemoveStaleReplacements(target.c_str()));
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "doc.pld.~plLinked"));
+    EXPECT_EQ("untouched", Content(folder / "victim"));
+    EXPECT_TRUE(std::filesystem::exists(writing.Path()));
+    EXPECT_TRUE(writing.Write("new", 3) && writing.Commit());
+    EXPECT_EQ("new", Content(target));
+    EXPECT_EQ(0, RemoveStaleReplacements(target.c_str()));
 }
 
 }  // namespace

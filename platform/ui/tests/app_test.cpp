@@ -1,5 +1,7 @@
 #include "platform/ui/app.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
+#include "platform/core/tests/filesizelimit.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 
@@ -42,6 +44,53 @@ TEST_F(WinAppTest, IsTheApplicationObjectAndAddressesTheUserProfile)
     EXPECT_EQ((m_folder / "profile.ini").string(), m_app->GetProfileStore().Path());
     m_app.reset();
     EXPECT_EQ(nullptr, AfxGetApp());
+}
+
+// A settings file kept elsewhere behind a link (as a dotfile manager keeps it) is written where
+// the link points; the link stays.
+TEST_F(WinAppTest, TheSettingsAreWrittenThroughALinkToTheirFile)
+{
+    fs::create_directory(m_folder / "dotfiles");
+    std::ofstream(m_folder / "dotfiles" / "profile.ini") << "[Kept]\n";
+    fs::create_symlink("dotfiles/profile.ini", m_folder / "profile.ini");
+    ASSERT_TRUE(m_app->WriteProfileInt("Files", "BitmapDpi", 300));
+    EXPECT_TRUE(fs::is_symlink(m_folder / "profile.ini"));
+    EXPECT_NE(Read(m_folder / "dotfiles" / "profile.ini").find("BitmapDpi"), std::string::npos);
+    EXPECT_EQ(300u, m_app->GetProfileInt("Files", "BitmapDpi", 0));
+}
+
+// Settings that cannot be saved (a full disk, a folder where the file should be) are reported once
+// for the whole run, and the file keeps what it held.
+TEST_F(WinAppTest, SettingsThatCannotBeSavedAreReportedOnce)
+{
+    HeadlessPrompt().Clear();
+    ASSERT_TRUE(m_app->WriteProfileString("Files", "Last", "old"));
+    const std::string before = Read(m_folder / "profile.ini");
+    {
+        const ScopedFileSizeLimit full(before.size());
+        EXPECT_FALSE(m_app->WriteProfileString("Files", "Last", std::string(4096, 'n').c_str()));
+        EXPECT_FALSE(m_app->WriteProfileInt("Files", "Count", 2));
+    }
+    EXPECT_EQ(before, Read(m_folder / "profile.ini"));
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ(("The settings cannot be saved in " + (m_folder / "profile.ini").string() +
+                  ".\nChanges to the settings will be lost when the program ends.")
+                     .c_str(),
+                 HeadlessPrompt().Messages()[0].text);
+
+    EXPECT_TRUE(m_app->WriteProfileInt("Files", "Count", 2));
+    EXPECT_EQ(1u, HeadlessPrompt().Messages().size());
+
+    const ScopedEnv elsewhere("PELORIN_PROFILE", (m_folder / "folder").c_str());
+    fs::create_directory(m_folder / "folder");
+    EXPECT_FALSE(m_app->WriteProfileInt("Files", "Count", 2));
+    EXPECT_FALSE(m_app->WriteProfileString("Files", "Last", "new"));
+    ASSERT_EQ(2u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ(("The settings cannot be saved in " + (m_folder / "folder").string() +
+                  ".\nChanges to the settings will be lost when the program ends.")
+                     .c_str(),
+                 HeadlessPrompt().Messages()[1].text);
+    EXPECT_TRUE(fs::is_empty(m_folder / "folder"));
 }
 
 TEST_F(WinAppTest, NumbersStayNumbersAndTextsStayTexts)

@@ -4,6 +4,8 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/recentfiles.h"
 
+#include "platform/core/tests/filesizelimit.h"
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -114,6 +116,80 @@ TEST_F(DocAppTest, SavingKeepsThePermissionBitsAndFollowsNoPlantedLink)
     ASSERT_EQ(0, lstat(file.c_str(), &st));
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(0600u, st.st_mode & 07777);
+}
+
+// Two programs on one document: a save over a file that the other program saved since this one
+// read it asks first, and No leaves the other program's file as it is.
+TEST_F(DocAppTest, SavingOverAFileAnotherProgramChangedAsksFirst)
+{
+    const std::string file = Path("shared.tst");
+    WriteFile(file, std::string("\x03old", 4));
+    CTestDoc* doc = static_cast<CTestDoc*>(m_app->OpenDocumentFile(file.c_str()));
+    ASSERT_NE(nullptr, doc);
+    doc->OnMark();
+    // The other program saves as this one does: a new file renamed over the old.
+    WriteFile(file + ".other", std::string("\x05other", 6));
+    std::filesystem::rename(file + ".other", file);
+
+    HeadlessPrompt().Answer({IDNO});
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(std::string("\x05other", 6), ReadFile(file));
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+    EXPECT_STREQ((file + "\nhas been changed on disk by another program since it was opened or last saved here.\n"
+                         "Replace it with this document and lose those changes?")
+                     .c_str(),
+                 HeadlessPrompt().Messages()[0].text);
+
+    HeadlessPrompt().Answer({IDYES});
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(std::string("\x04old*", 5), ReadFile(file));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(2u, HeadlessPrompt().Messages().size());
+
+    // Its own save is what it last wrote: the next save asks nothing.
+    doc->OnMark();
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(std::string("\x05old**", 6), ReadFile(file));
+    EXPECT_EQ(2u, HeadlessPrompt().Messages().size());
+}
+
+// What a save killed half way leaves beside the document goes when the document is next opened
+// or saved; other files of similar names stay.
+TEST_F(DocAppTest, TemporariesOfInterruptedSavesGoWhenTheDocumentIsOpenedOrSaved)
+{
+    const std::string file = Path("big.tst");
+    WriteFile(file, std::string("\x03old", 4));
+    WriteFile(file + ".~plQx81Za", "remnant");
+    WriteFile(file + ".~plQx81", "not ours");
+    CTestDoc* doc = static_cast<CTestDoc*>(m_app->OpenDocumentFile(file.c_str()));
+    ASSERT_NE(nullptr, doc);
+    EXPECT_FALSE(std::filesystem::exists(file + ".~plQx81Za"));
+    WriteFile(file + ".~pl7bR2Kd", "remnant");
+    doc->OnMark();
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(std::filesystem::exists(file + ".~pl7bR2Kd"));
+    EXPECT_EQ("not ours", ReadFile(file + ".~plQx81"));
+    EXPECT_EQ(std::string("\x04old*", 5), ReadFile(file));
+}
+
+// A disk too full for the new content: the old file stays whole, and the user is told.
+TEST_F(DocAppTest, AFullDiskLeavesTheOldFileWholeAndSaysSo)
+{
+    const std::string file = Path("full.tst");
+    WriteFile(file, std::string("\x03old", 4));
+    CTestDoc* doc = static_cast<CTestDoc*>(m_app->OpenDocumentFile(file.c_str()));
+    ASSERT_NE(nullptr, doc);
+    doc->OnMark();
+    {
+        const ScopedFileSizeLimit full(2);
+        Command(ID_FILE_SAVE);
+    }
+    EXPECT_EQ(std::string("\x03old", 4), ReadFile(file));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(1u, HeadlessPrompt().Messages().size());
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+        EXPECT_EQ(entry.path().string().rfind(file + ".", 0), std::string::npos) << entry.path();
 }
 
 TEST_F(DocAppTest, SaveModifiedAnswersTheFrameworksQuestion)
