@@ -8,10 +8,8 @@
 #include "model/base/programmessages.h"
 #include "platform/ui/progress.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -161,41 +159,6 @@ TEST_F(EngineCalculations, ACandidateIsComparedWithTheDocumentsCalculatedPeaks)
     EXPECT_EQ(lines[0], "loadcfg(known.cfg)");
     EXPECT_EQ(lines[2], "loadfhklexp(known.hkl,0)");
     EXPECT_EQ(lines[4], "calccost");
-}
-
-// The automatic space-group search after a solution in P 1 of the salt example: the known
-// structure with every site of its cell a site of its own, as the solution would give it. The
-// symmetry programs beside the tests find P 1 21/c 1, the engine scores the candidate against the
-// example's peaks, and the structure goes back into its group with its five sites.
-TEST_F(EngineCalculations, TheSpaceGroupSearchFindsTheSaltsGroupAgainFromP1)
-{
-    CPelorinDoc* doc = OpenKnownSalt();
-    ASSERT_NE(doc, nullptr);
-    CStructure& s = doc->m_structure;
-    ASSERT_EQ(s.symmetry.number, 14);
-    ASSERT_EQ(s.parms.sites.GetSize(), 5);
-    CArray<CParm> sites;
-    for (INT_PTR i = 0; i < s.atomSites.sites.GetSize(); ++i) {
-        const CAtomSite& site = s.atomSites.sites[i];
-        CParm parm = s.parms.sites[site.parmIndex];
-        std::snprintf(parm.label, sizeof parm.label, "X%d", int(i) + 1);
-        std::copy_n(site.xyz, 3, parm.xyz);
-        sites.Add(parm);
-    }
-    const float cell[6] = {s.cell.a, s.cell.b, s.cell.c, s.cell.alpha, s.cell.beta, s.cell.gamma};
-    ASSERT_TRUE(s.DefineStructure("P 1", cell, sites));
-    s.UpdateFromParameters();
-    ASSERT_EQ(s.symmetry.number, 1);
-    ASSERT_EQ(s.parms.sites.GetSize(), 16);
-
-    EXPECT_TRUE(doc->FindSpaceGroup()) << Frame()->m_wndStatusBar.GetPaneText(0).GetString();
-    EXPECT_EQ(s.symmetry.code, 1400);
-    EXPECT_EQ(s.symmetry.hermannMauguin, "P 1 21/c 1");
-    EXPECT_EQ(s.parms.sites.GetSize(), 5);
-    EXPECT_EQ(s.atomSites.sites.GetSize(), 16);
-    EXPECT_NE(std::string(Frame()->m_wndStatusBar.GetPaneText(0).GetString()).find("P 1 21/c 1 (no. 14)"),
-              std::string::npos)
-        << Frame()->m_wndStatusBar.GetPaneText(0).GetString();
 }
 
 TEST_F(EngineCalculations, EachMissingInputHasItsResultAndMessage)

@@ -98,6 +98,30 @@ SymmetryFound FindSymmetry(const Structure& structure, const Tolerances& toleran
     return found;
 }
 
+int SpaceGroupOfOperations(const RgsCommands& commands)
+{
+    const std::size_t count = commands.operations.size();
+    const Matrix lattice = LatticeOfCell(commands.cell);
+    if (count == 0 || lattice == Matrix{})
+        return 0;
+    std::vector<int> rotations(9 * count);
+    std::vector<double> translations(3 * count);
+    for (std::size_t n = 0; n < count; ++n)
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                rotations[9 * n + 3 * i + j] = commands.operations[n].rotation[i][j];
+            translations[3 * n + i] = commands.operations[n].translation[i];
+        }
+    double basis[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            basis[i][j] = lattice[i][j];
+    const SpglibSpacegroupType type = spg_get_spacegroup_type_from_symmetry(
+        reinterpret_cast<int(*)[3][3]>(rotations.data()), reinterpret_cast<double(*)[3]>(translations.data()),
+        int(count), basis, commands.tolerance);
+    return type.number;
+}
+
 int DefaultCode(int number)
 {
     return OrvixCodeFromNumber(number);

@@ -30,6 +30,10 @@ struct SymmetryFound {
 // it) a search spglib cannot finish. hallNumber 0 lets spglib choose the setting.
 SymmetryFound FindSymmetry(const Structure& structure, const Tolerances& tolerances, int hallNumber = 0);
 
+// The number of the space group the operations make (spglib, at the commands' tolerance), 0 when
+// they make none.
+int SpaceGroupOfOperations(const RgsCommands& commands);
+
 // spglib's Hall number of orvix's default setting of the space-group number, 0 when unknown.
 int DefaultHallNumber(int number);
 // orvix's default code of the number, 0 when unknown.
