@@ -61,6 +61,11 @@ int Transform(const KplotCommands& commands)
     const int hall = DefaultHallNumber(commands.group);
     if (hall <= 0)
         return Failed("no space group " + std::to_string(commands.group));
+    // spglib asked for a setting of a group the structure lacks searches for minutes: the group is
+    // checked first.
+    if (FindSymmetry(commands.structure, commands.tolerances).number != commands.group)
+        return Failed("the structure lacks the symmetry of space group " + std::to_string(commands.group) +
+                      " within the tolerances");
     const SymmetryFound found = FindSymmetry(commands.structure, commands.tolerances, hall);
     StandardStructure standard;
     if (found.number != commands.group || !Standardise(commands.structure, found, commands.merging, standard))

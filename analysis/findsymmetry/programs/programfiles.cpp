@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace symmetryprograms {
 
@@ -25,11 +26,15 @@ namespace {
     text += '\n';
 }
 
-const char* CrystalSystemName(int system)
+const char* CrystalSystemName(int number)
 {
-    static const char* const names[] = {"unknown",    "triclinic", "monoclinic", "orthorhombic",
-                                        "tetragonal", "trigonal",  "hexagonal",  "cubic"};
-    return names[system >= 1 && system <= 7 ? system : 0];
+    static const std::pair<int, const char*> systems[] = {{2, "triclinic"},    {15, "monoclinic"}, {74, "orthorhombic"},
+                                                          {142, "tetragonal"}, {167, "trigonal"},  {194, "hexagonal"},
+                                                          {230, "cubic"}};
+    for (const auto& [last, name] : systems)
+        if (number >= 1 && number <= last)
+            return name;
+    return "none";
 }
 
 // Rounding noise of the matrix arithmetic gone: six decimals, and no negative zero.
@@ -52,10 +57,8 @@ std::string SymmetryListing(const Structure& structure, const Tolerances& tolera
     std::string text;
     const Matrix lattice = LatticeOfCell(structure.cell);
     Line(text, " Symmetry elements of %zu atoms", structure.atoms.size());
-    OrvixRecord record;
-    const bool known = record.Fill(DefaultCode(found.number));
     Line(text, " Tolg: %5.3f Tols: %5.3f Tolt: %5.3f Ref: %s, %zu operations", tolerances.lattice, tolerances.symmetry,
-         tolerances.translation, known ? CrystalSystemName(record.CrystalSystem()) : "none", found.operations.size());
+         tolerances.translation, CrystalSystemName(found.number), found.operations.size());
     std::string centres, translations;
     int centreCount = 0, translationCount = 0;
     for (const Operation& op : found.operations) {

@@ -2,6 +2,7 @@
 
 #include "orvix/orvix_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -116,10 +117,21 @@ int SpaceGroupOfOperations(const RgsCommands& commands)
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             basis[i][j] = lattice[i][j];
-    const SpglibSpacegroupType type = spg_get_spacegroup_type_from_symmetry(
-        reinterpret_cast<int(*)[3][3]>(rotations.data()), reinterpret_cast<double(*)[3]>(translations.data()),
-        int(count), basis, commands.tolerance);
-    return type.number;
+    // The operations come idealised from the search: spglib matches them best at a small
+    // tolerance, and a large one can make it find no group at all. The tolerance grows tenfold up
+    // to the one given until a group is found.
+    std::vector<double> tolerances;
+    for (double tolerance = 1e-3; tolerance < commands.tolerance; tolerance *= 10)
+        tolerances.push_back(tolerance);
+    tolerances.push_back(commands.tolerance);
+    for (const double tolerance : tolerances) {
+        const SpglibSpacegroupType type = spg_get_spacegroup_type_from_symmetry(
+            reinterpret_cast<int(*)[3][3]>(rotations.data()), reinterpret_cast<double(*)[3]>(translations.data()),
+            int(count), basis, tolerance);
+        if (type.number > 0)
+            return type.number;
+    }
+    return 0;
 }
 
 int DefaultCode(int number)
