@@ -58,6 +58,34 @@ protected:
             fs::copy_file(example / name, folder / name, fs::copy_options::overwrite_existing);
         return dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile((folder / "salt.inp").c_str()));
     }
+    // A finished run of the document's structure as the engine leaves it, added to the run list:
+    // the job folder with the configuration the run ended on and its protocol. The index of its
+    // row; -1 when anything failed.
+    int AddFinishedRun(CPelorinDoc* doc, const fs::path& folder, const char* jobName)
+    {
+        CStructure& s = doc->m_structure;
+        fs::create_directories(folder);
+        CStringArray lines;
+        if (WriteJobConfig(s, jobName, lines, FALSE) < 0)
+            return -1;
+        std::ofstream cfg(folder / ("end" + std::string(jobName) + ".cfg"));
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            cfg << lines[i].GetString() << "\n";
+        cfg.close();
+        fs::copy_file(fs::path(PELORIN_SOURCE_DIR) / "engine/tests/data/golden/job.pro",
+                      folder / (std::string(jobName) + ".pro"));
+        if (doc->SaveUndoStep(145) != 1)
+            return -1;
+        CDiff42ProcessInfo row;
+        row.m_document = doc;
+        row.m_job = &s.diff42;
+        row.m_folder = (folder.string() + "/").c_str();
+        row.m_jobName = jobName;
+        row.m_title = CString(jobName) + " (global opt.)";
+        row.m_state = RUN_ENDED;
+        row.m_exitCode = 0;
+        return Frame()->m_runList.AddProcess(row);
+    }
     // The wizard's next run, through its own members: no automatic settings, the seeds, Finish.
     void ScriptWizard(int seedFrom, int seedTo, int inputFilesOnly = 0)
     {
@@ -366,27 +394,7 @@ TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
         s.diff42.findSpaceGroup = search;
         s.diff42.energyOnly = 1;  // the configuration alone comes back
 
-        // What the engine left in the job folder: the configuration it ended on and its protocol.
-        const fs::path folder = m_temp.Path() / ("run" + std::to_string(search));
-        fs::create_directories(folder);
-        CStringArray lines;
-        ASSERT_GE(WriteJobConfig(s, "salt", lines, FALSE), 0);
-        std::ofstream cfg(folder / "endsalt.cfg");
-        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-            cfg << lines[i].GetString() << "\n";
-        cfg.close();
-        fs::copy_file(protocol, folder / "salt.pro");
-
-        ASSERT_EQ(doc->SaveUndoStep(145), 1);
-        CDiff42ProcessInfo row;
-        row.m_document = doc;
-        row.m_job = &s.diff42;
-        row.m_folder = (folder.string() + "/").c_str();
-        row.m_jobName = "salt";
-        row.m_title = "salt (global opt.)";
-        row.m_state = RUN_ENDED;
-        row.m_exitCode = 0;
-        const int index = frame->m_runList.AddProcess(row);
+        const int index = AddFinishedRun(doc, m_temp.Path() / ("run" + std::to_string(search)), "salt");
         ASSERT_GE(index, 0);
         ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
 
@@ -436,27 +444,8 @@ TEST_F(EngineJobs, TheSearchAfterASolutionInP1FindsTheSaltsSpaceGroup)
     s.diff42.findSpaceGroup = 1;
     s.diff42.energyOnly = 1;  // the configuration alone comes back
 
-    // What the run left in its job folder: the configuration in P 1 it ended on and its protocol.
-    const fs::path folder = m_temp.Path() / "solved";
-    fs::create_directories(folder);
-    CStringArray lines;
-    ASSERT_GE(WriteJobConfig(s, "known", lines, FALSE), 0);
-    std::ofstream cfg(folder / "endknown.cfg");
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        cfg << lines[i].GetString() << "\n";
-    cfg.close();
-    fs::copy_file(fs::path(PELORIN_SOURCE_DIR) / "engine/tests/data/golden/job.pro", folder / "known.pro");
-    ASSERT_EQ(doc->SaveUndoStep(145), 1);
-    CDiff42ProcessInfo row;
-    row.m_document = doc;
-    row.m_job = &s.diff42;
-    row.m_folder = (folder.string() + "/").c_str();
-    row.m_jobName = "known";
-    row.m_title = "known (global opt.)";
-    row.m_state = RUN_ENDED;
-    row.m_exitCode = 0;
     CMainFrame* frame = Frame();
-    const int index = frame->m_runList.AddProcess(row);
+    const int index = AddFinishedRun(doc, m_temp.Path() / "solved", "known");
     ASSERT_GE(index, 0);
     ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
 

@@ -23,14 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const SymmetryFound found = FindSymmetry(kplot.structure, kplot.tolerances);
         SymmetryListing(kplot.structure, kplot.tolerances, found, nullptr);
         OperationsForAssignment(kplot.structure, found);
-        const int hall = DefaultHallNumber(kplot.group);
         StandardStructure standard;
-        if (hall > 0) {
-            const SymmetryFound inSetting = FindSymmetry(kplot.structure, kplot.tolerances, hall);
-            if (inSetting.number == kplot.group && Standardise(kplot.structure, inSetting, kplot.merging, standard)) {
-                CellTransformation(standard);
-                TransformedStructure(standard, inSetting.number);
-            }
+        if (StandardiseInGroup(kplot.structure, kplot.tolerances, kplot.group, kplot.merging, standard)) {
+            CellTransformation(standard);
+            TransformedStructure(standard, kplot.group);
         }
     }
     RgsCommands rgs;

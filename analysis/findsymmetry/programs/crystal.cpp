@@ -68,15 +68,6 @@ Vector Multiply(const IntMatrix& m, const Vector& v)
     return r;
 }
 
-Matrix Multiply(const Matrix& m, const Matrix& n)
-{
-    Matrix r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r[i][j] = m[i][0] * n[0][j] + m[i][1] * n[1][j] + m[i][2] * n[2][j];
-    return r;
-}
-
 Matrix Inverse(const Matrix& m)
 {
     Matrix r{};

@@ -36,7 +36,6 @@ std::array<double, 6> CellOfLattice(const Matrix& lattice);
 
 Vector Multiply(const Matrix& m, const Vector& v);
 Vector Multiply(const IntMatrix& m, const Vector& v);
-Matrix Multiply(const Matrix& m, const Matrix& n);
 Matrix Inverse(const Matrix& m);  // of a regular matrix
 Matrix Transpose(const Matrix& m);
 double Length(const Vector& v);

@@ -39,10 +39,8 @@ int Search(const KplotCommands& commands)
     if (!found.dataset)
         return Failed(commands.structure.atoms.empty() ? "no atoms" : "no symmetry found within the tolerances");
     StandardStructure standard;
-    const SymmetryFound inSetting =
-        FindSymmetry(commands.structure, commands.tolerances, DefaultHallNumber(found.number));
     const bool haveStandard =
-        inSetting.number == found.number && Standardise(commands.structure, inSetting, commands.merging, standard);
+        StandardiseInGroup(commands.structure, commands.tolerances, found.number, commands.merging, standard);
     std::string error;
     if (!WriteWholeFile(
             listing,
@@ -58,22 +56,13 @@ int Transform(const KplotCommands& commands)
     const std::string transformation = Unit(commands, 8);
     if (transformation.empty() || commands.structureFile.empty())
         return Failed("the transformation needs unit 8 opened and a PUT file");
-    const int hall = DefaultHallNumber(commands.group);
-    if (hall <= 0)
-        return Failed("no space group " + std::to_string(commands.group));
-    // spglib asked for a setting of a group the structure lacks searches for minutes: the group is
-    // checked first.
-    if (FindSymmetry(commands.structure, commands.tolerances).number != commands.group)
-        return Failed("the structure lacks the symmetry of space group " + std::to_string(commands.group) +
-                      " within the tolerances");
-    const SymmetryFound found = FindSymmetry(commands.structure, commands.tolerances, hall);
     StandardStructure standard;
-    if (found.number != commands.group || !Standardise(commands.structure, found, commands.merging, standard))
+    if (!StandardiseInGroup(commands.structure, commands.tolerances, commands.group, commands.merging, standard))
         return Failed("the structure lacks the symmetry of space group " + std::to_string(commands.group) +
                       " within the tolerances");
     std::string error;
     if (!WriteWholeFile(transformation, CellTransformation(standard), error) ||
-        !WriteWholeFile(commands.structureFile, TransformedStructure(standard, found.number), error))
+        !WriteWholeFile(commands.structureFile, TransformedStructure(standard, commands.group), error))
         return Failed(error);
     return 0;
 }

@@ -101,4 +101,16 @@ bool Standardise(const Structure& structure, const SymmetryFound& found, double 
     return true;
 }
 
+bool StandardiseInGroup(const Structure& structure, const Tolerances& tolerances, int group, double merging,
+                        StandardStructure& result)
+{
+    const int hall = DefaultHallNumber(group);
+    // spglib asked for a setting of a group the structure lacks searches for minutes: the group is
+    // checked first.
+    if (hall <= 0 || FindSymmetry(structure, tolerances).number != group)
+        return false;
+    const SymmetryFound found = FindSymmetry(structure, tolerances, hall);
+    return found.number == group && Standardise(structure, found, merging, result);
+}
+
 }  // namespace symmetryprograms

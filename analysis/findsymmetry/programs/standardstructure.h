@@ -23,6 +23,11 @@ struct StandardStructure {
     std::vector<Site> sites;
 };
 
+// The structure taken into the default setting of the space group with that number: false when it
+// lacks that group's symmetry within the tolerances.
+bool StandardiseInGroup(const Structure& structure, const Tolerances& tolerances, int group, double merging,
+                        StandardStructure& result);
+
 // Needs a search made with the Hall number of the group's default setting; false when the search
 // found no symmetry.
 bool Standardise(const Structure& structure, const SymmetryFound& found, double merging, StandardStructure& result);
