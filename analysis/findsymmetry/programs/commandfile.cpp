@@ -83,9 +83,13 @@ bool Fail(std::string& error, const Command& command, const char* what)
     return false;
 }
 
+// Longer edges than any structure's make spglib's search of the lattice take minutes.
+constexpr double LongestCellEdge = 2000.0;
+
 bool ReadCell(const Command& command, std::array<double, 6>& cell)
 {
-    return Numbers(command.words, 1, 6, cell.data()) && LatticeOfCell(cell) != Matrix{};
+    return Numbers(command.words, 1, 6, cell.data()) && LatticeOfCell(cell) != Matrix{} &&
+           std::max({cell[0], cell[1], cell[2]}) <= LongestCellEdge;
 }
 
 }  // namespace
