@@ -27,7 +27,7 @@ bool Number(const std::string& word, double& value)
     char* end = nullptr;
     errno = 0;
     value = std::strtod(word.c_str(), &end);
-    return *end == '\0' && errno == 0 && std::isfinite(value);
+    return end == word.c_str() + word.size() && errno == 0 && std::isfinite(value);
 }
 
 bool Integer(const std::string& word, int& value)
@@ -83,13 +83,15 @@ bool Fail(std::string& error, const Command& command, const char* what)
     return false;
 }
 
-// Longer edges than any structure's make spglib's search of the lattice take minutes.
-constexpr double LongestCellEdge = 2000.0;
+// Longer edges than any structure's make spglib's search of the lattice take minutes; shorter ones
+// than any atom's can make it fail.
+constexpr double LongestCellEdge = 2000.0, ShortestCellEdge = 1.0;
 
 bool ReadCell(const Command& command, std::array<double, 6>& cell)
 {
     return Numbers(command.words, 1, 6, cell.data()) && LatticeOfCell(cell) != Matrix{} &&
-           std::max({cell[0], cell[1], cell[2]}) <= LongestCellEdge;
+           std::max({cell[0], cell[1], cell[2]}) <= LongestCellEdge &&
+           std::min({cell[0], cell[1], cell[2]}) >= ShortestCellEdge;
 }
 
 }  // namespace

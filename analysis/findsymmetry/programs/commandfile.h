@@ -2,7 +2,7 @@
 //
 // kplot's, for the search and for the transformation:
 //   NDLG, SE 1, AE 2, CNCL * * 1, DLG, EAE * <unit>, CLSE <unit>, END   accepted, no effect
-//   Z a b c alpha beta gamma     the cell (edges up to 2,000 Å)
+//   Z a b c alpha beta gamma     the cell (edges from 1 to 2,000 Å)
 //   ATOM A<type> <n> x y z       an atom of atom type <type> at fractional x, y, z
 //   OPEN <unit> <file>           unit 8 is the listing (kp.out, OTM.OUT), unit 7 the operations
 //                                for rgs (rgs.in)

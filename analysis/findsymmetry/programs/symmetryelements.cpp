@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <numeric>
 
 namespace symmetryprograms {
@@ -103,7 +104,52 @@ std::array<int, 3> Axis(const IntMatrix& w, int sign)
     return best;
 }
 
+bool HasFiniteOrder(const IntMatrix& w)
+{
+    IntMatrix power = w;
+    for (int n = 1; n <= 6; ++n, power = Product(power, w))
+        if (IsIdentity(power))
+            return true;
+    return false;
+}
+
 }  // namespace
+
+bool FormsGroup(const std::vector<Operation>& operations)
+{
+    std::map<IntMatrix, std::vector<Vector>> byRotation;
+    const auto contains = [&](const IntMatrix& rotation, const Vector& translation) {
+        const auto found = byRotation.find(rotation);
+        if (found == byRotation.end())
+            return false;
+        for (const Vector& t : found->second) {
+            Vector d{};
+            for (int i = 0; i < 3; ++i)
+                d[i] = t[i] - translation[i];
+            const Vector r = Reduced(d);
+            if (std::fabs(r[0]) < 1e-3 && std::fabs(r[1]) < 1e-3 && std::fabs(r[2]) < 1e-3)
+                return true;
+        }
+        return false;
+    };
+    // Each operation once.
+    for (const Operation& op : operations) {
+        if (std::abs(Determinant(op.rotation)) != 1 || !HasFiniteOrder(op.rotation) ||
+            contains(op.rotation, op.translation))
+            return false;
+        byRotation[op.rotation].push_back(op.translation);
+    }
+    IntMatrix identity{};
+    for (int i = 0; i < 3; ++i)
+        identity[i][i] = 1;
+    if (!contains(identity, Vector{}))
+        return false;
+    for (const Operation& a : operations)
+        for (const Operation& b : operations)
+            if (!contains(Product(a.rotation, b.rotation), Apply(a, b.translation)))
+                return false;
+    return true;
+}
 
 bool IsPureTranslation(const Operation& op)
 {

@@ -1,5 +1,7 @@
 #include "analysis/findsymmetry/programs/symmetrysearch.h"
 
+#include "analysis/findsymmetry/programs/symmetryelements.h"
+
 #include "orvix/orvix_record.h"
 
 #include <algorithm>
@@ -80,7 +82,9 @@ SymmetryFound FindSymmetry(const Structure& structure, const Tolerances& toleran
     if (structure.atoms.empty() || lattice == Matrix{})
         return found;
     const double angle = tolerances.lattice > 0 ? tolerances.lattice * DegreesPerLatticeTolerance : -1.0;
-    double precision = std::max(tolerances.symmetry, 1e-5);
+    // spglib needs a tolerance well below the cell's edges: a quarter of the shortest at most.
+    const double largest = std::min({structure.cell[0], structure.cell[1], structure.cell[2]}) / 4;
+    double precision = std::clamp(tolerances.symmetry, 1e-5, largest);
     for (int attempt = 0; attempt <= SmallerPrecisionTries && !found.dataset; ++attempt) {
         found.dataset = Search(structure, lattice, precision, angle, hallNumber);
         if (found.dataset && tolerances.translation < precision &&
@@ -103,7 +107,8 @@ int SpaceGroupOfOperations(const RgsCommands& commands)
 {
     const std::size_t count = commands.operations.size();
     const Matrix lattice = LatticeOfCell(commands.cell);
-    if (count == 0 || lattice == Matrix{})
+    // Operations that make no group are no input for spglib, which can fail on them.
+    if (count == 0 || lattice == Matrix{} || !FormsGroup(commands.operations))
         return 0;
     std::vector<int> rotations(9 * count);
     std::vector<double> translations(3 * count);

@@ -27,7 +27,8 @@ struct SymmetryFound {
 // The symmetry of the structure within the tolerances: spglib with TolS as distance tolerance and
 // 50° x TolG as angle tolerance of the lattice; a pure translation that moves an atom further than
 // TolT from its image makes the search repeat with TolT as distance tolerance, as does (halving
-// it) a search spglib cannot finish. hallNumber 0 lets spglib choose the setting.
+// it) a search spglib cannot finish. The distance tolerance is a quarter of the shortest cell edge
+// at most. hallNumber 0 lets spglib choose the setting.
 SymmetryFound FindSymmetry(const Structure& structure, const Tolerances& tolerances, int hallNumber = 0);
 
 // The number of the space group the operations make (spglib, at the commands' tolerance), 0 when
