@@ -19,8 +19,10 @@
 #include "platform/ui/propertysheet.h"
 #include "platform/ui/userinput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <thread>
 
@@ -55,6 +57,34 @@ protected:
         for (const char* name : {"salt.inp", "salt.dif", "p21c.sdt"})
             fs::copy_file(example / name, folder / name, fs::copy_options::overwrite_existing);
         return dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile((folder / "salt.inp").c_str()));
+    }
+    // A finished run of the document's structure as the engine leaves it, added to the run list:
+    // the job folder with the configuration the run ended on and its protocol. The index of its
+    // row; -1 when anything failed.
+    int AddFinishedRun(CPelorinDoc* doc, const fs::path& folder, const char* jobName)
+    {
+        CStructure& s = doc->m_structure;
+        fs::create_directories(folder);
+        CStringArray lines;
+        if (WriteJobConfig(s, jobName, lines, FALSE) < 0)
+            return -1;
+        std::ofstream cfg(folder / ("end" + std::string(jobName) + ".cfg"));
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            cfg << lines[i].GetString() << "\n";
+        cfg.close();
+        fs::copy_file(fs::path(PELORIN_SOURCE_DIR) / "engine/tests/data/golden/job.pro",
+                      folder / (std::string(jobName) + ".pro"));
+        if (doc->SaveUndoStep(145) != 1)
+            return -1;
+        CDiff42ProcessInfo row;
+        row.m_document = doc;
+        row.m_job = &s.diff42;
+        row.m_folder = (folder.string() + "/").c_str();
+        row.m_jobName = jobName;
+        row.m_title = CString(jobName) + " (global opt.)";
+        row.m_state = RUN_ENDED;
+        row.m_exitCode = 0;
+        return Frame()->m_runList.AddProcess(row);
     }
     // The wizard's next run, through its own members: no automatic settings, the seeds, Finish.
     void ScriptWizard(int seedFrom, int seedTo, int inputFilesOnly = 0)
@@ -364,27 +394,7 @@ TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
         s.diff42.findSpaceGroup = search;
         s.diff42.energyOnly = 1;  // the configuration alone comes back
 
-        // What the engine left in the job folder: the configuration it ended on and its protocol.
-        const fs::path folder = m_temp.Path() / ("run" + std::to_string(search));
-        fs::create_directories(folder);
-        CStringArray lines;
-        ASSERT_GE(WriteJobConfig(s, "salt", lines, FALSE), 0);
-        std::ofstream cfg(folder / "endsalt.cfg");
-        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-            cfg << lines[i].GetString() << "\n";
-        cfg.close();
-        fs::copy_file(protocol, folder / "salt.pro");
-
-        ASSERT_EQ(doc->SaveUndoStep(145), 1);
-        CDiff42ProcessInfo row;
-        row.m_document = doc;
-        row.m_job = &s.diff42;
-        row.m_folder = (folder.string() + "/").c_str();
-        row.m_jobName = "salt";
-        row.m_title = "salt (global opt.)";
-        row.m_state = RUN_ENDED;
-        row.m_exitCode = 0;
-        const int index = frame->m_runList.AddProcess(row);
+        const int index = AddFinishedRun(doc, m_temp.Path() / ("run" + std::to_string(search)), "salt");
         ASSERT_GE(index, 0);
         ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
 
@@ -405,6 +415,47 @@ TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
         frame->m_runList.RemoveProcess(index);
         doc->OnCloseDocument();
     }
+}
+
+// The same search with the symmetry programs and the engine built beside the tests, after a
+// solution of the salt example in P 1: the known structure with every site of its cell a site of
+// its own, as such a solution gives it. The programs find P 1 21/c 1, the engine scores the
+// candidate against the example's peaks, and the structure goes back into its group with its five
+// sites.
+TEST_F(EngineJobs, TheSearchAfterASolutionInP1FindsTheSaltsSpaceGroup)
+{
+    CPelorinDoc* doc = OpenKnownSalt();
+    ASSERT_NE(doc, nullptr);
+    CStructure& s = doc->m_structure;
+    ASSERT_EQ(s.symmetry.number, 14);
+    ASSERT_EQ(s.parms.sites.GetSize(), 5);
+    CArray<CParm> sites;
+    for (INT_PTR i = 0; i < s.atomSites.sites.GetSize(); ++i) {
+        const CAtomSite& site = s.atomSites.sites[i];
+        CParm parm = s.parms.sites[site.parmIndex];
+        std::snprintf(parm.label, sizeof parm.label, "X%d", int(i) + 1);
+        std::copy_n(site.xyz, 3, parm.xyz);
+        sites.Add(parm);
+    }
+    const float cell[6] = {s.cell.a, s.cell.b, s.cell.c, s.cell.alpha, s.cell.beta, s.cell.gamma};
+    ASSERT_TRUE(s.DefineStructure("P 1", cell, sites));
+    s.UpdateFromParameters();
+    ASSERT_EQ(s.parms.sites.GetSize(), 16);
+    s.diff42.findSpaceGroup = 1;
+    s.diff42.energyOnly = 1;  // the configuration alone comes back
+
+    CMainFrame* frame = Frame();
+    const int index = AddFinishedRun(doc, m_temp.Path() / "solved", "known");
+    ASSERT_GE(index, 0);
+    ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
+
+    EXPECT_EQ(s.symmetry.code, 1400);
+    EXPECT_EQ(s.symmetry.hermannMauguin, "P 1 21/c 1");
+    EXPECT_EQ(s.parms.sites.GetSize(), 5);
+    EXPECT_EQ(s.atomSites.sites.GetSize(), 16);
+    const std::string status = frame->m_wndStatusBar.GetPaneText(0).GetString();
+    EXPECT_EQ(0u, status.find("Structure solution calculation finished, transformed to P 1 21/c 1.")) << status;
+    frame->m_runList.RemoveProcess(index);
 }
 
 }  // namespace
