@@ -330,8 +330,10 @@ TEST_F(EngineJobs, AKilledRunSaysWhyKeepsNothingAndResumes)
     const std::vector<float> before = sites();
     const INT_PTR results = job.results.GetSize();
     CDiff42ProcessInfo& row = frame->m_runList.GetRow(0);
-    // An intermediate configuration is in the document, then the engine is killed.
-    ASSERT_TRUE(DriveUntil([&] { return row.m_firstResult == 0 || RunsEnded(); }));
+    // An intermediate configuration is in the document and the engine's restart file written
+    // (it follows the progress line), then the engine is killed.
+    const fs::path restart = fs::path(row.m_folder.GetString()) / "inter.rst";
+    ASSERT_TRUE(DriveUntil([&] { return (row.m_firstResult == 0 && fs::exists(restart)) || RunsEnded(); }));
     ASSERT_FALSE(RunsEnded()) << "the run ended before it could be killed";
     EXPECT_NE(sites(), before);
     ASSERT_TRUE(row.m_process->Terminate(128 + 9));
