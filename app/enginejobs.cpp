@@ -31,6 +31,8 @@
 #include "platform/ui/stringtable.h"
 
 #include <cstring>
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -114,16 +116,20 @@ bool UsesPeakTriangles(const CDiff42& job)
 }
 
 // The configuration and, where the job weighs diffraction data, its comparison files of base;
-// FALSE when one that is read is missing or empty.
+// FALSE, with the file in failed, when one that is read is missing or empty.
 BOOL ReadConfigurationFiles(const CDiff42& job, const CString& base, CStringArray& cfg, CStringArray& dff,
-                            CStringArray& epr)
+                            CStringArray& epr, CString* failed = nullptr)
 {
-    if (!ReadResultLines(base + ".cfg", cfg))
-        return FALSE;
     const bool comparison = job.energyOnly == 0 && job.cfWeight > 0;
-    if (comparison && !ReadResultLines(base + ".dff", dff))
-        return FALSE;
-    return !(comparison && UsesPeakTriangles(job)) || ReadResultLines(base + ".epr", epr);
+    const bool profile = comparison && UsesPeakTriangles(job);
+    for (const auto& [read, extension, lines] :
+         {std::tuple{true, ".cfg", &cfg}, std::tuple{comparison, ".dff", &dff}, std::tuple{profile, ".epr", &epr}})
+        if (read && !ReadResultLines(base + extension, *lines)) {
+            if (failed)
+                *failed = base + extension;
+            return FALSE;
+        }
+    return TRUE;
 }
 
 bool IsFolder(const CString& path)
@@ -264,6 +270,65 @@ CDiff42ProcessInfo MakeRow(CPelorinDoc& doc, const CString& folder, const CStrin
     return row;
 }
 
+// Puts the document back as it was before the run's current seed took intermediate results in,
+// so that nothing of a seed that broke off stays; the restart text and the job's state stay as
+// the run left them, so that Resume continues the run.
+void RestoreSeedStart(CPelorinDoc& doc, CDiff42ProcessInfo& row)
+{
+    const std::shared_ptr<CObject> start = std::move(row.m_seedStart);
+    auto* backup = dynamic_cast<CBackup*>(start.get());
+    if (!backup)
+        return;
+    CDiff42& job = doc.m_structure.diff42;
+    const CString restartText = job.restartText;
+    const LONG restartRunNumber = job.restartRunNumber;
+    const SHORT jobState = job.jobState;
+    backup->Restore(&doc.m_structure);
+    job.restartText = restartText;
+    job.restartRunNumber = restartRunNumber;
+    job.jobState = jobState;
+    doc.UpdateAllViews(nullptr, HINT_STRUCTURE_CHANGED);
+}
+
+// A result that could not be taken in says why; the document stays as it was before the seed.
+void ReportUnreadResult(CPelorinDoc& doc, CDiff42ProcessInfo& row, const CString& why)
+{
+    RestoreSeedStart(doc, row);
+    CString text;
+    text.Format("The result of %s could not be taken into the document:\n%s", row.m_title.GetString(), why.GetString());
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
+}
+
+bool ProtocolSays(const CDiff42ResultsInfo& result, const char* text)
+{
+    for (INT_PTR i = 0; i < result.protocolLines.GetSize(); ++i)
+        if (result.protocolLines[i].Find(text) >= 0)
+            return true;
+    return false;
+}
+
+// A run continued from its restart file completes the run that was stopped: the stopped run's
+// entry (the newest one of the same seed and kind that the user finished) gives way to the
+// continued one, which keeps its comment. The continued entry's index.
+int ReplaceStoppedResult(CDiff42& job, int k)
+{
+    const CDiff42ResultsInfo& continued = job.results[k];
+    if (!ProtocolSays(continued, "Optimization (Continued)"))
+        return k;
+    for (int j = k - 1; j >= 0; --j) {
+        const CDiff42ResultsInfo& stopped = job.results[j];
+        if (stopped.seed != continued.seed || stopped.kind != continued.kind)
+            continue;
+        if (!ProtocolSays(stopped, "finished by user"))
+            return k;
+        if (job.results[k].comment.IsEmpty())
+            job.results[k].comment = stopped.comment;
+        job.results.RemoveAt(j);
+        return k - 1;
+    }
+    return k;
+}
+
 CString FormatResultValue(float value, float unset)
 {
     if (value == unset || (unset == 0 && value < 0))
@@ -292,6 +357,7 @@ BOOL CMainFrame::StartEngine(CDiff42ProcessInfo& row, const CString& script)
     row.m_exitCode = STILL_ACTIVE;
     row.m_firstResult = 1;
     row.m_state = RUN_RUNNING;
+    row.m_cause.Empty();
     return TRUE;
 }
 
@@ -528,7 +594,9 @@ LRESULT CMainFrame::OnResumeJob(WPARAM wParam, LPARAM lParam)
         doc = GetActivePelorinDoc();
     if (!doc)
         return 0;
-    int index = lParam ? m_runList.FindProcess(doc) : given;
+    // Without a row given (the document's own command asks for row -1), the document's row is
+    // resumed rather than a second one made beside it.
+    int index = lParam || !m_runList.IsValidIndex(given) ? m_runList.FindProcess(doc) : given;
     if (m_runList.IsValidIndex(index) && m_runList.GetRow(index).IsWatched() &&
         m_runList.GetRow(index).m_state != RUN_CREATED)
         return 0;
@@ -614,6 +682,8 @@ LRESULT CMainFrame::OnLoadIntermediateResult(WPARAM wParam, LPARAM lParam)
     CStringArray cfg, dff, epr;
     if (!ReadConfigurationFiles(s.diff42, row.m_folder + "inter", cfg, dff, epr))
         return -1;
+    if (!row.m_seedStart)
+        row.m_seedStart = std::make_shared<CBackup>(UndoStartStructureSolution, &s, doc->IsModified());
     const LRESULT read =
         ReadJobResults(s, row.m_firstResult ? ResultsFull : ResultsCoordinates, cfg, dff, epr, row.m_folder + "inter");
     row.m_firstResult = 0;
@@ -663,26 +733,40 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
         number.Format("%d", seed);
     const CString base = row.m_folder + "end" + row.GetJobName() + number;
     const CString protocolStem = row.m_folder + row.GetJobName() + number;
-    if (row.m_state == RUN_FAILED) {
-        CString cause;
-        CStringArray log;
-        if (ReadResultLines(row.m_folder + row.GetJobName() + ".err", log))
-            for (INT_PTR i = 0; i < log.GetSize(); ++i)
-                cause += log[i] + "\n";
-        else
-            cause = Text(IDS_UNSPECIFIED_ERROR);
-        AfxMessageBox(FormatMessageText(IDS_RUN_FAILED, row.m_title.GetString(), cause.GetString()),
-                      MB_ICONEXCLAMATION);
+    if (row.m_state == RUN_FAILED || !row.m_cause.IsEmpty()) {
+        // Nothing of the seed that broke off stays; a resumable one keeps its newest restart state.
+        RestoreSeedStart(*doc, row);
+        if (row.m_state == RUN_STOPPED) {
+            job.LoadRestartText(row.m_folder + "inter.rst", row.m_seed);
+            SetMessageText(row.m_cause);
+        } else {
+            CString cause;
+            CStringArray log;
+            if (ReadResultLines(row.m_folder + row.GetJobName() + ".err", log))
+                for (INT_PTR i = 0; i < log.GetSize(); ++i)
+                    cause += log[i] + "\n";
+            else
+                cause = row.m_cause.IsEmpty() ? Text(IDS_UNSPECIFIED_ERROR) : row.m_cause;
+            AfxMessageBox(FormatMessageText(IDS_RUN_FAILED, row.m_title.GetString(), cause.GetString()),
+                          MB_ICONEXCLAMATION);
+        }
         if (doc->IsUndoGroupOpen())
             doc->SaveUndoStep(UndoEndGroup);
+        doc->UpdateAllViews(nullptr, HINT_JOB_STATE);
         return -2;
     }
     CStringArray cfg, dff, epr;
-    if (!ReadConfigurationFiles(job, base, cfg, dff, epr)) {
+    CString failed;
+    if (!ReadConfigurationFiles(job, base, cfg, dff, epr, &failed)) {
+        ReportUnreadResult(*doc, row, "\"" + failed + "\" is missing or empty.");
         closeGroup();
         return -1;
     }
-    ReadJobResults(s, ResultsWithRigidBodies, cfg, dff, epr, base);
+    if (ReadJobResults(s, ResultsWithRigidBodies, cfg, dff, epr, base) < 0) {
+        ReportUnreadResult(*doc, row, "\"" + base + ".cfg\" does not fit the structure's configuration.");
+        closeGroup();
+        return -1;
+    }
     row.m_firstResult = 0;
 
     CString last;
@@ -695,11 +779,14 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
         m_wndProgressPane.SetGraphState(doc, seed, row.m_local, row.m_state);
 
     CStringArray protocol;
-    const int k = ReadResultLines(protocolStem + ".pro", protocol) ? job.ReadProtocol(protocol, row.m_local) : -1;
+    int k = ReadResultLines(protocolStem + ".pro", protocol) ? job.ReadProtocol(protocol, row.m_local) : -1;
     if (k < 0) {
+        ReportUnreadResult(*doc, row, "\"" + protocolStem + ".pro\" is missing, empty or no protocol of a run.");
         closeGroup();
         return -1;
     }
+    row.m_seedStart.reset();
+    k = ReplaceStoppedResult(job, k);
     StoreResultConfiguration(s, k);
     const bool loopEnded = complete && row.m_loopCount > 0 && row.m_loopCount == seed;
     int best = -1;
@@ -766,7 +853,7 @@ LRESULT CMainFrame::OnJobProgress(WPARAM wParam, LPARAM lParam)
         break;
     case JOBEVENT_STOPPED:
     case JOBEVENT_ERROR:
-        m_wndProgressPane.SetGraphState(row.m_document, seed, row.m_local, event);
+        m_wndProgressPane.SetGraphState(row.m_document, seed, row.m_local, event, row.m_cause);
         break;
     default:
         break;

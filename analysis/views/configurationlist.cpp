@@ -36,6 +36,13 @@ void CDataView::OnSelectConfiguration()
     m_bSyncing = syncing;
 }
 
+void CDataView::OnRowChosen(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    if (m_nListKind == ListConfigurations && GetListCtrl().GetSelectedCount() == 1)
+        OnSelectConfiguration();
+}
+
 void CDataView::OnUpdateSelectConfiguration(CCmdUI* pCmdUI)
 {
     const CListCtrl& list = GetListCtrl();

@@ -125,6 +125,9 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnTimer(UINT_PTR nIDEvent);
     void OnContextMenu(CWnd* pWnd, CPoint point);
+    // A double-click on a row or Enter: in the configuration list, takes the chosen
+    // configuration into the structure (Select Configuration).
+    void OnRowChosen(NMHDR* header, LRESULT* result);
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;

@@ -267,7 +267,15 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     EXPECT_TRUE(fs::exists(folder / "salt.rst"));
     ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
     EXPECT_EQ(job.jobState, CDiff42::GlobalEnded);
-    EXPECT_EQ(job.results.GetSize(), results + 1);
+    // The stopped seed and its continuation are one result, the continued one.
+    ASSERT_EQ(job.results.GetSize(), results);
+    const CDiff42ResultsInfo& continued = job.results[results - 1];
+    EXPECT_EQ(continued.seed, 3);
+    EXPECT_EQ(job.shownConfiguration, continued.runNumber);
+    int seedThree = 0;
+    for (INT_PTR i = 0; i < job.results.GetSize(); ++i)
+        seedThree += job.results[i].seed == 3 ? 1 : 0;
+    EXPECT_EQ(seedThree, 1);
     EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << testing::PrintToString(MessageTexts());
 
     // Refine of the result: a local run in a folder of its own.
@@ -278,7 +286,7 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     EXPECT_EQ(fs::path(frame->m_runList.GetRow(0).m_folder.GetString()).parent_path().filename(), "plr0000");
     ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
     EXPECT_EQ(job.jobState, CDiff42::LocalEnded);
-    EXPECT_EQ(job.results.GetSize(), results + 2);
+    EXPECT_EQ(job.results.GetSize(), results + 1);
     EXPECT_EQ(job.results[job.results.GetSize() - 1].kind, 1);
 }
 
@@ -328,6 +336,65 @@ TEST_F(EngineJobs, InputFilesOnlyAndAFailedRun)
         "read\n");
     EXPECT_FALSE(doc->IsUndoGroupOpen());
     EXPECT_EQ(frame->m_wndProgressPane.m_list.FindGraph(doc, 1, 0)->m_state, RUN_FAILED);
+}
+
+// An engine killed in the middle of its run: the row says so and why, nothing of the run stays in
+// the document (its intermediate configuration goes), no result is added, and Resume continues
+// the run from its restart file to a result.
+TEST_F(EngineJobs, AKilledRunSaysWhyKeepsNothingAndResumes)
+{
+    CPelorinDoc* doc = OpenSalt();
+    ASSERT_NE(doc, nullptr);
+    CStructure& s = doc->m_structure;
+    CDiff42& job = s.diff42;
+    CMainFrame* frame = Frame();
+    ScriptWizard(1, 0);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    ASSERT_EQ(frame->m_runList.GetCount(), 1) << testing::PrintToString(MessageTexts());
+    const auto sites = [&s] {
+        std::vector<float> xyz;
+        for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i)
+            xyz.insert(xyz.end(), s.parms.sites[i].xyz, s.parms.sites[i].xyz + 3);
+        return xyz;
+    };
+    const std::vector<float> before = sites();
+    const INT_PTR results = job.results.GetSize();
+    CDiff42ProcessInfo& row = frame->m_runList.GetRow(0);
+    // An intermediate configuration is in the document and the engine's restart file written
+    // (it follows the progress line), then the engine is killed.
+    const fs::path restart = fs::path(row.m_folder.GetString()) / "inter.rst";
+    ASSERT_TRUE(DriveUntil([&] { return (row.m_firstResult == 0 && fs::exists(restart)) || RunsEnded(); }));
+    ASSERT_FALSE(RunsEnded()) << "the run ended before it could be killed";
+    EXPECT_NE(sites(), before);
+    ASSERT_TRUE(row.m_process->Terminate(128 + 9));
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+
+    EXPECT_EQ(row.m_state, RUN_STOPPED);
+    EXPECT_EQ(row.m_cause.Find("The engine was ended by signal 9"), 0) << row.m_cause.GetString();
+    EXPECT_NE(row.m_cause.Find("Resume continues the run"), -1) << row.m_cause.GetString();
+    EXPECT_EQ(job.jobState, CDiff42::GlobalStopped);
+    EXPECT_EQ(sites(), before);
+    EXPECT_EQ(job.results.GetSize(), results);
+    EXPECT_FALSE(job.restartText.IsEmpty());
+    EXPECT_FALSE(doc->IsUndoGroupOpen());
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << testing::PrintToString(MessageTexts());
+    EXPECT_STREQ(frame->m_wndStatusBar.GetPaneText(0), row.m_cause);
+    const CDiff42ProgressGraph* graph = frame->m_wndProgressPane.m_list.FindGraph(doc, 1, 0);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->m_state, RUN_STOPPED);
+    EXPECT_STREQ(graph->m_cause, row.m_cause);
+    EXPECT_LT(graph->GetAt(graph->GetSize() - 1).percentFinished, 100.0f);
+
+    // The document's own command resumes its row, not a new one beside it.
+    ASSERT_EQ(frame->SendMessage(WM_RESUMEJOB, WPARAM(-1), 0), 1) << testing::PrintToString(MessageTexts());
+    EXPECT_EQ(frame->m_runList.GetCount(), 1);
+    EXPECT_TRUE(frame->m_runList.GetRow(0).m_cause.IsEmpty());
+    EXPECT_TRUE(graph->m_cause.IsEmpty());
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+    EXPECT_EQ(frame->m_runList.GetRow(0).m_state, RUN_ENDED);
+    EXPECT_EQ(job.jobState, CDiff42::GlobalEnded);
+    EXPECT_EQ(job.results.GetSize(), results + 1);
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << testing::PrintToString(MessageTexts());
 }
 
 TEST_F(EngineJobs, AnEngineThatCannotStartLeavesNoRun)

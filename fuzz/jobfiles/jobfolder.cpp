@@ -3,6 +3,7 @@
 // line plays every part). The script is read with its files, the configuration taken as a run's
 // results in every mode, the molecule file read on its own; what was read is written back as
 // script, configuration and molecule file and read again.
+#include "fuzz/inputlines.h"
 #include "jobs/files/jobresults.h"
 #include "jobs/files/jobscript.h"
 #include "jobs/files/jobscriptreader.h"
@@ -17,27 +18,13 @@
 
 namespace {
 
-// The parts of the input, each as its lines.
+// The parts of the input, each as its lines; an input without "%%" plays every part.
 std::vector<CStringArray*> Parts(const uint8_t* data, size_t size, CStringArray (&parts)[3])
 {
-    int part = 0;
-    std::string line;
-    for (size_t i = 0; i <= size; ++i) {
-        if (i < size && data[i] != '\n') {
-            line += char(data[i]);
-            continue;
-        }
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line == "%%" && part < 2)
-            ++part;
-        else
-            parts[part].Add(CString(line.c_str()));
-        line.clear();
-    }
+    const size_t found = SplitInputParts(data, size, parts, 3);
     std::vector<CStringArray*> roles;
-    for (int k = 0; k < 3; ++k)
-        roles.push_back(&parts[part == 0 ? 0 : k]);
+    for (size_t k = 0; k < 3; ++k)
+        roles.push_back(&parts[found == 1 ? 0 : k]);
     return roles;
 }
 

@@ -186,12 +186,13 @@ int CProgressDockWnd::UpdateGraphSteps(CDocument* document, int seed, int local,
     return appended;
 }
 
-int CProgressDockWnd::SetGraphState(CDocument* document, int seed, int local, int state)
+int CProgressDockWnd::SetGraphState(CDocument* document, int seed, int local, int state, const CString& cause)
 {
     CDiff42ProgressGraph* graph = LookUp(document, seed, local);
     if (!graph)
         return -1;
     graph->m_state = state;
+    graph->m_cause = cause;
     m_list.Redraw();
     return 0;
 }

@@ -23,8 +23,9 @@ public:
     int StartGraph(CDocument* document, int seed, int local, int state);
     // Appends the run's step records beyond the entry's own; their number, -1 without entry.
     int UpdateGraphSteps(CDocument* document, int seed, int local, const CArray<tagDIFF42STEPINFO>& steps);
-    // 0, -1 without entry.
-    int SetGraphState(CDocument* document, int seed, int local, int state);
+    // The entry's state and the cause of a run that broke off (none for any other); 0, -1
+    // without entry.
+    int SetGraphState(CDocument* document, int seed, int local, int state, const CString& cause = CString());
     // 1, -1 without entry.
     int SetGraphStopping(CDocument* document, int seed, int local);
     // The entry becomes the newest; its new index, -1 without entry.

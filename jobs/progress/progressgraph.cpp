@@ -55,6 +55,34 @@ CString LoadText(UINT id)
     return text;
 }
 
+// The text in lines no wider than width, broken between words; a word wider than a line keeps
+// a line of its own.
+std::vector<CString> WrapWords(CDC* dc, const CString& text, int width)
+{
+    std::vector<CString> lines;
+    CString line;
+    int start = 0;
+    while (start < text.GetLength()) {
+        int end = text.Find(' ', start);
+        if (end < 0)
+            end = text.GetLength();
+        const CString word = text.Mid(start, end - start);
+        start = end + 1;
+        if (word.IsEmpty())
+            continue;
+        const CString longer = line.IsEmpty() ? word : line + " " + word;
+        if (!line.IsEmpty() && dc->GetTextExtent(longer).cx > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.IsEmpty())
+        lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 UINT RunStatusText(int state, float percent, bool quietStart)
@@ -146,6 +174,7 @@ void CDiff42ProgressGraph::CopyMembers(const CDiff42ProgressGraph& other)
     m_seed = other.m_seed;
     m_local = other.m_local;
     m_state = other.m_state;
+    m_cause = other.m_cause;
     m_expanded = other.m_expanded;
     m_showDocument = other.m_showDocument;
     m_showCloseButton = other.m_showCloseButton;
@@ -438,6 +467,19 @@ void CDiff42ProgressGraph::DrawDiagram(CDC* dc, int curves, bool labels, const C
     if (const UINT status = RunStatusText(m_state, p, m_local != 0)) {
         dc->SetTextColor(curves == 1 ? m_rFactorColor : curves == 2 ? m_costColor : m_textColor);
         dc->TextOut(L + 1, T + 2, LoadText(status));
+    }
+    // Why a run broke off, on the background so that the curves do not hide it.
+    if (!m_cause.IsEmpty() && (curves & 1)) {
+        dc->SetBkMode(OPAQUE);
+        dc->SetBkColor(m_backgroundColor);
+        dc->SetTextColor(m_textColor);
+        int y = T + 2 + metrics.tmHeight;
+        for (const CString& line : WrapWords(dc, m_cause, R - L - 4)) {
+            if (y + metrics.tmHeight > B - 1)
+                break;
+            dc->TextOut(L + 2, y, line);
+            y += metrics.tmHeight;
+        }
     }
     dc->SelectObject(oldFont);
     dc->SelectObject(oldBrush);

@@ -7,6 +7,7 @@
 
 #include "jobs/resultsinfo.h"
 #include "platform/core/array.h"
+#include "platform/core/cstring.h"
 #include "platform/core/rect.h"
 
 class CDC;
@@ -60,6 +61,8 @@ public:
     int m_seed = -1;
     int m_local = 0;
     int m_state = 0;
+    // Why the run broke off, shown under the status line; empty for a run that did not.
+    CString m_cause;
     bool m_expanded = false;
     bool m_showDocument = false;
     bool m_showCloseButton = false;

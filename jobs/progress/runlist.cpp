@@ -51,6 +51,13 @@ BOOL ReadFirstLine(const CString& path, CString& line)
     return file.ReadString(line);
 }
 
+// A file that holds at least one byte.
+bool HasContent(const CString& path)
+{
+    CFile file;
+    return file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary) && file.GetLength() > 0;
+}
+
 }  // namespace
 
 bool CreateFinishRequest(const CString& folder)
@@ -81,6 +88,8 @@ CDiff42ProcessInfo& CDiff42ProcessInfo::operator=(const CDiff42ProcessInfo& othe
     m_loopCount = other.m_loopCount;
     m_local = other.m_local;
     m_finishRequested = other.m_finishRequested;
+    m_cause = other.m_cause;
+    m_seedStart = other.m_seedStart;
     m_steps.Copy(other.m_steps);
     return *this;
 }
@@ -469,19 +478,50 @@ void CDiff42ProgressDlg::PollRunning(int& i, unsigned serial, CString& warnings)
     }
 }
 
+RunEndFacts CDiff42ProgressDlg::GatherEndFacts(int i, DWORD exitCode, int& errorLines) const
+{
+    const CDiff42ProcessInfo& row = m_rows[size_t(i)];
+    RunEndFacts facts;
+    facts.exitCode = exitCode;
+    facts.finishRequested = row.m_state == RUN_FINISH_REQUESTED;
+    facts.local = row.m_local;
+    facts.seed = row.m_seed;
+    facts.loopCount = row.m_loopCount;
+    if (!row.m_steps.IsEmpty())
+        facts.percent = row.m_steps[row.m_steps.GetSize() - 1].percentFinished;
+    CString number;
+    if (row.m_loopCount > 0)
+        number.Format("%d", row.m_seed);
+    const CString name = row.GetJobName();
+    for (const CString& file : {"end" + name + number + ".cfg", name + number + ".pro"})
+        if (facts.missingEndFile.IsEmpty() && GetFileAttributes(row.m_folder + file) == INVALID_FILE_ATTRIBUTES)
+            facts.missingEndFile = file;
+    for (const CString& file : {CString("inter.rst"), name + number + ".rst"})
+        facts.restartPresent = facts.restartPresent || HasContent(row.m_folder + file);
+    errorLines = 0;
+    CStringArray log;
+    if (row.m_state != RUN_FAILED && ReadEngineLines(row.m_folder + name + ".err", log))
+        for (INT_PTR k = 0; k < log.GetSize(); ++k)
+            errorLines += log[k].Find("!!! ERROR") >= 0 ? 1 : 0;
+    facts.errorLogged = errorLines > 0;
+    return facts;
+}
+
 void CDiff42ProgressDlg::PollEnded(int& i, unsigned serial, DWORD exitCode)
 {
+    int errorLines = 0;
+    const RunEnd end = JudgeRunEnd(GatherEndFacts(i, exitCode, errorLines));
     CDiff42ProcessInfo* row = &GetRow(i);
-    if (row->m_state == RUN_FINISH_REQUESTED) {
-        if (row->m_job)
-            row->m_job->jobState = row->m_local ? CDiff42::LocalStopped : CDiff42::GlobalStopped;
+    if (row->m_job)
+        row->m_job->jobState = end.jobState;
+    row->m_cause = end.cause;
+    if (end.sound && end.state == RUN_STOPPED) {
         row->m_state = RUN_STOPPED;
         if (!SendEvent(i, serial, JOBEVENT_STOPPED, row->m_seed))
             return;
-    } else {
-        if (row->m_job)
-            row->m_job->jobState = row->m_local ? CDiff42::LocalEnded : CDiff42::GlobalEnded;
-        if (!row->m_steps.IsEmpty()) {
+    } else if (end.cause.IsEmpty()) {
+        // A run that broke off gets no final record: its last step stays where the engine was.
+        if (end.sound && !row->m_steps.IsEmpty()) {
             tagDIFF42STEPINFO final = row->m_steps[row->m_steps.GetSize() - 1];
             final.percentFinished = 100.0f;
             CString line;
@@ -493,23 +533,15 @@ void CDiff42ProgressDlg::PollEnded(int& i, unsigned serial, DWORD exitCode)
             if (!SendEvent(i, serial, JOBEVENT_ENDED, row->m_seed))
                 return;
         }
-        CStringArray log;
-        if (GetRow(i).m_state != RUN_FAILED &&
-            ReadEngineLines(GetRow(i).m_folder + GetRow(i).GetJobName() + ".err", log))
-            for (INT_PTR k = 0; k < log.GetSize(); ++k) {
-                if (log[k].Find("!!! ERROR") < 0)
-                    continue;
-                GetRow(i).m_state = RUN_FAILED;
-                if (!SendEvent(i, serial, JOBEVENT_ERROR, GetRow(i).m_seed))
-                    return;
-            }
-        // An engine that could not write even its message log (a full disk) tells of its failure
-        // through its exit status alone.
-        if (GetRow(i).m_state != RUN_FAILED && exitCode != 0) {
+        for (int k = 0; k < errorLines; ++k) {
             GetRow(i).m_state = RUN_FAILED;
             if (!SendEvent(i, serial, JOBEVENT_ERROR, GetRow(i).m_seed))
                 return;
         }
+    } else {
+        row->m_state = end.state;
+        if (!SendEvent(i, serial, end.state == RUN_STOPPED ? JOBEVENT_STOPPED : JOBEVENT_ERROR, row->m_seed))
+            return;
     }
     row = &GetRow(i);
     row->m_finishRequested = false;

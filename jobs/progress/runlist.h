@@ -7,6 +7,7 @@
 #pragma once
 
 #include "progresschart.h"
+#include "runend.h"
 
 #include "jobs/resultsinfo.h"
 
@@ -81,6 +82,12 @@ public:
     int m_local = 0;
     // A finish request that a seed change must not lose.
     bool m_finishRequested = false;
+    // Why the run broke off (signal, exit status, missing end files); empty while it runs and
+    // after a sound end.
+    CString m_cause;
+    // The document as it was before the current seed's intermediate results (the main frame's
+    // undo snapshot), put back when the seed breaks off so that nothing half-done stays.
+    std::shared_ptr<CObject> m_seedStart;
     CArray<tagDIFF42STEPINFO> m_steps;
     std::vector<CDiff42ProcessSeedInfo> m_endedSeeds;
 };
@@ -152,6 +159,8 @@ private:
     // Whether the row is still there after reporting the event.
     bool SendEvent(int& index, unsigned serial, int event, int seed);
     void PollRunning(int& index, unsigned serial, CString& warnings);
+    // What the ended row's process and folder tell; errorLines counts the message log's errors.
+    RunEndFacts GatherEndFacts(int index, DWORD exitCode, int& errorLines) const;
     void PollEnded(int& index, unsigned serial, DWORD exitCode);
 
     std::vector<CDiff42ProcessInfo> m_rows;

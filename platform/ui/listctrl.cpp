@@ -536,6 +536,11 @@ LRESULT CListCtrl::OnLButtonDblClk(WPARAM keys, LPARAM point)
 
 LRESULT CListCtrl::OnKeyDown(WPARAM key, LPARAM)
 {
+    if (key == VK_RETURN) {
+        NMHDR header;
+        NotifyParent(*this, NM_RETURN, header);
+        return 0;
+    }
     const int focused = GetNextItem(-1, LVNI_FOCUSED);
     int target = -1;
     if (key == VK_DOWN)

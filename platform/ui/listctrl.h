@@ -5,10 +5,10 @@
 // A text given as LPSTR_TEXTCALLBACK is asked of the parent with LVN_GETDISPINFO whenever it is
 // wanted. Every change of an item's state is told with LVN_ITEMCHANGED. The user clicks a column
 // heading (LVN_COLUMNCLICK), clicks an item (it alone is selected and focused, Ctrl toggles it in
-// a list of several selections; NM_CLICK), double-clicks (NM_DBLCLK) and moves with the arrow
-// keys. Geometry: the heading row is LIST_HEADER_HEIGHT high, the rows below it
-// DEFAULT_LIST_ITEM_HEIGHT (an owner-drawn list asks its owner), the columns side by side from
-// the left, nothing scrolled. DrawItems paints the rows: an owner-drawn list (LVS_OWNERDRAWFIXED)
+// a list of several selections; NM_CLICK), double-clicks (NM_DBLCLK), moves with the arrow
+// keys and presses Enter (NM_RETURN). Geometry: the heading row is LIST_HEADER_HEIGHT high, the
+// rows below it DEFAULT_LIST_ITEM_HEIGHT (an owner-drawn list asks its owner), the columns side
+// by side from the left, nothing scrolled. DrawItems paints the rows: an owner-drawn list (LVS_OWNERDRAWFIXED)
 // through WM_DRAWITEM, any other by itself with the parent's custom draw (customdraw.h).
 #pragma once
 

@@ -150,6 +150,7 @@ struct NMHDR {
 // Notifications that every common control sends in WM_NOTIFY.
 constexpr UINT NM_CLICK = UINT(-2);
 constexpr UINT NM_DBLCLK = UINT(-3);
+constexpr UINT NM_RETURN = UINT(-4);
 constexpr UINT NM_CUSTOMDRAW = UINT(-12);
 
 // Virtual keys (wParam of the keyboard messages): letters and digits are their upper-case

@@ -6,6 +6,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/ui/msgqueue.h"
+#include "platform/ui/view.h"
 
 #include <algorithm>
 
@@ -43,6 +44,13 @@ ReportListWindow::ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPo
     wxWindow* rows = GetTargetWindow();
     rows->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { OnClick(event, false); });
     rows->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { OnClick(event, true); });
+    rows->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) { OnRightButton(event, false); });
+    rows->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { OnRightButton(event, true); });
+    // Enter on a row: the toolkit activates it (its double-click the clicks above take first).
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) {
+        if (!WindowMirror::Get().Syncing() && IsWindow(m_list))
+            m_list->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    });
     for (const wxEventTypeTag<wxListEvent>& type : SelectionEvents)
         Bind(type, &ReportListWindow::OnSelectionEvent, this);
     Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) {
@@ -203,10 +211,39 @@ void ReportListWindow::OnClick(wxMouseEvent& event, bool twice)
     const UINT keys = UINT(MouseKeyFlags(event));
     const CPoint point = TreePoint(event.GetPosition());
     try {
+        // A press makes the list's view the active one, as a press in the tree does, so that the
+        // commands a click leads to reach it.
+        ActivateViewOnPress(m_list);
         if (twice)
             m_list->DoubleClickItem(int(item), std::max(column, 0), keys, point);
         else
             m_list->ClickItem(int(item), std::max(column, 0), keys, point);
+    } catch (const CException&) {
+    }
+}
+
+void ReportListWindow::OnRightButton(wxMouseEvent& event, bool released)
+{
+    SetFocus();
+    if (WindowMirror::Get().Syncing() || !IsWindow(m_list))
+        return;
+    long item = -1;
+    int column = -1;
+    CellAt(event.GetPosition(), item, column);
+    try {
+        if (!released) {
+            // The row under the pointer becomes the selection unless it is part of it already.
+            ActivateViewOnPress(m_list);
+            if (item >= 0 && !(m_list->GetItemState(int(item), LVIS_SELECTED) & LVIS_SELECTED))
+                m_list->ClickItem(int(item), std::max(column, 0), 0, TreePoint(event.GetPosition()));
+            return;
+        }
+        // The context menu follows the release, at the pointer in screen coordinates; the list's
+        // owner shows it, as a list control leaves it to its parent.
+        const wxPoint screen = GetTargetWindow()->ClientToScreen(event.GetPosition());
+        if (CWnd* owner = m_list->GetParent())
+            owner->SendMessage(WM_CONTEXTMENU, WPARAM(m_list),
+                               LPARAM(MAKELONG(WORD(short(screen.x)), WORD(short(screen.y)))));
     } catch (const CException&) {
     }
 }

@@ -1,8 +1,9 @@
 // A report list on screen: the toolkit's virtual list, whose rows it reads from the tree's list
 // control as they are shown, so that a long list costs no more than a short one. The tree's
 // columns, item count, selection and focus are taken on every sync; what the user does goes to
-// the tree as its own clicks (NM_CLICK, NM_DBLCLK, LVN_COLUMNCLICK) and selection changes
-// (LVN_ITEMCHANGED); a column the user widens is widened in the tree.
+// the tree as its own clicks (NM_CLICK, NM_DBLCLK, LVN_COLUMNCLICK), Enter (NM_RETURN), context
+// menus (WM_CONTEXTMENU to the list's owner) and selection changes (LVN_ITEMCHANGED); a press
+// activates the list's view; a column the user widens is widened in the tree.
 #pragma once
 
 #include "platform/ui/listctrl.h"
@@ -31,6 +32,9 @@ private:
     // The item and column under a point of the rows' window; -1 for none.
     void CellAt(const wxPoint& point, long& item, int& column) const;
     void OnClick(wxMouseEvent& event, bool twice);
+    // The right button selects the row under it on its press and asks for the context menu on
+    // its release.
+    void OnRightButton(wxMouseEvent& event, bool released);
     void OnSelectionEvent(wxListEvent& event);
     // The toolkit's selection, after the user changed it with the keys, becomes the tree's.
     void TakeSelection();

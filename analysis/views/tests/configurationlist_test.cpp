@@ -185,6 +185,36 @@ TEST_F(ConfigurationList, SelectAddDeleteCommentAndUpdate)
     EXPECT_EQ("run 3", std::string(doc->m_structure.diff42.results[2].comment));
 }
 
+// A double-click on a row and Enter on the selected one take that configuration in at once, each
+// with its undo step; Enter on no row or on two does nothing.
+TEST_F(ConfigurationList, DoubleClickAndEnterTakeTheRowIn)
+{
+    ASSERT_NE(nullptr, m_view);
+    CListCtrl& list = m_view->GetListCtrl();
+    CStructure& s = doc->m_structure;
+    const int undo = doc->GetUndoCount();
+
+    list.ClickItem(RowOfRun(2), 0, 0, CPoint(0, 0));
+    list.DoubleClickItem(RowOfRun(2), 0, 0, CPoint(0, 0));
+    EXPECT_EQ(2, s.diff42.shownConfiguration);
+    EXPECT_EQ(undo + 1, doc->GetUndoCount());
+
+    list.ClickItem(RowOfRun(3), 0, 0, CPoint(0, 0));
+    list.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(3, s.diff42.shownConfiguration);
+    EXPECT_EQ(undo + 2, doc->GetUndoCount());
+
+    list.SetItemState(RowOfRun(1), LVIS_SELECTED, LVIS_SELECTED);
+    list.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(3, s.diff42.shownConfiguration);
+    EXPECT_EQ(undo + 2, doc->GetUndoCount());
+
+    doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(2, doc->m_structure.diff42.shownConfiguration);
+}
+
 TEST_F(ConfigurationList, NothingToAddWithoutSites)
 {
     ASSERT_NE(nullptr, m_view);

@@ -1,13 +1,24 @@
 // The windowed program with a solution started at once: the wizard of the document opened from the
 // command line is finished through its own members (no automatic settings, seeds 1 to 2), so that
 // the on-screen check sees the engine run in the progress pane without driving the wizard's pages.
+// Ten times a second it reports on standard output, whenever they change, what the checks wait
+// for: each run's state and cause, the document's configurations with the seed of the one shown,
+// and each seed's row in the configuration list with where the desktop shows it.
+#include "analysis/views/dataview.h"
 #include "app/mainframe.h"
 #include "app/pelorinapp.h"
+#include "document/pelorindoc.h"
 #include "setup/diff42wizsheet.h"
 
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/propertysheet.h"
+#include "platform/wx/mirror.h"
 #include "platform/wx/onscreen.h"
+
+#include <wx/listctrl.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -29,6 +40,83 @@ public:
     CDialogService* m_screen = nullptr;
 };
 
+const char* StateName(const CDiff42ProcessInfo& row)
+{
+    if (row.IsWatched())
+        return row.m_state == RUN_FINISH_REQUESTED ? "finishing" : "running";
+    switch (row.m_state) {
+    case RUN_STOPPED:
+        return "stopped";
+    case RUN_ENDED:
+        return "ended";
+    case RUN_FAILED:
+        return "failed";
+    default:
+        return "over";
+    }
+}
+
+// What the program shows now, in lines.
+CString Report(CMainFrame& main)
+{
+    CString text;
+    for (int i = 0; i < main.m_runList.GetCount(); ++i) {
+        const CDiff42ProcessInfo& row = main.m_runList.GetRow(i);
+        text.AppendFormat("run %d %s seed %d", i, StateName(row), row.m_seed);
+        // How far a running seed has come, as the pane shows it.
+        if (row.IsWatched() && !row.m_steps.IsEmpty())
+            text.AppendFormat(" at %d %%", int(row.m_steps[row.m_steps.GetSize() - 1].percentFinished));
+        if (!row.m_cause.IsEmpty())
+            text.AppendFormat(": %s", row.m_cause.GetString());
+        text += "\n";
+    }
+    CPelorinDoc* doc = main.GetActivePelorinDoc();
+    if (!doc)
+        return text;
+    CDiff42& job = doc->m_structure.diff42;
+    const CDiff42ResultsInfo* shown = job.FindShownResult();
+    text.AppendFormat("configurations %d shown seed %d\n", int(job.results.GetSize()), shown ? int(shown->seed) : -1);
+    for (POSITION p = doc->GetFirstViewPosition(); p;) {
+        auto* view = dynamic_cast<CDiff42CfgView*>(doc->GetNextView(p));
+        if (!view)
+            continue;
+        // The desktop's rows may be taller than the program's: their place is the toolkit's.
+        auto* shown = dynamic_cast<wxListCtrl*>(WindowMirror::Get().Find(&view->GetListCtrl()));
+        for (INT_PTR k = 0; shown && k < job.results.GetSize(); ++k) {
+            const int index = view->FindRowByIndex(int(k));
+            wxRect row;
+            if (index < 0 || index >= shown->GetItemCount() || !shown->GetItemRect(index, row))
+                continue;
+            const wxPoint centre =
+                shown->ClientToScreen(wxPoint(row.x + std::min(row.width, 60) / 2, row.y + row.height / 2));
+            text.AppendFormat("seed %d row %d at %d %d\n", int(job.results[k].seed), index, centre.x, centre.y);
+        }
+    }
+    return text;
+}
+
+// A hidden window whose timer prints the report when it changed.
+class Reporter : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_TIMER)
+            return CWnd::WindowProc(message, wParam, lParam);
+        if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+            const CString now = Report(*main);
+            if (now != m_reported) {
+                std::fputs(now.GetString(), stdout);
+                std::fflush(stdout);
+                m_reported = now;
+            }
+        }
+        return 0;
+    }
+
+private:
+    CString m_reported;
+};
+
 class SolvingShowApp : public CPelorinApp {
 public:
     BOOL InitInstance() override
@@ -36,17 +124,21 @@ public:
         if (!CPelorinApp::InitInstance())
             return FALSE;
         m_finisher.m_screen = SetDialogService(&m_finisher);
+        if (m_reporter.Create("", "", 0, CRect(0, 0, 1, 1), nullptr, 0))
+            m_reporter.SetTimer(1, 100);
         m_pMainWnd->PostMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
         return TRUE;
     }
     int ExitInstance() override
     {
         SetDialogService(m_finisher.m_screen);
+        m_reporter.DestroyWindow();
         return CPelorinApp::ExitInstance();
     }
 
 private:
     WizardFinisher m_finisher;
+    Reporter m_reporter;
 };
 
 SolvingShowApp theApp;

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,12 @@ protected:
                       seed, step, double(percent));
         Write(row, "inter.dat", line);
     }
+    // The end files of a run (or of seed number): its end configuration and its protocol.
+    void End(int row, const std::string& number)
+    {
+        Write(row, "endsalt" + number + ".cfg", "cfg\n");
+        Write(row, "salt" + number + ".pro", "protocol\n");
+    }
     bool Exists(int row, const std::string& name)
     {
         return std::filesystem::exists(std::string(m_list.GetRow(row).m_folder.GetString()) + name);
@@ -175,7 +182,7 @@ TEST_F(RunListTest, StepRecordsAdvanceOnlyWithTheStepNumber)
     EXPECT_FLOAT_EQ(last.controlParameter, -999.0f);
 
     // The end: a final record at 100 %, event 4, the job ended and the result asked for.
-    Write(row, "endsalt.cfg", "cfg\n");
+    End(row, "");
     m_window.sent.clear();
     m_list.PollProcesses();
     const CDiff42ProcessInfo& r = m_list.GetRow(row);
@@ -231,7 +238,7 @@ TEST_F(RunListTest, SeedChangeTakesTheEndedSeedInsideThePass)
     EXPECT_EQ(Drain().size(), 1u);
 
     // The last seed ends: its result names the seed.
-    Write(row, "endsalt2.cfg", "cfg\n");
+    End(row, "2");
     m_list.PollProcesses();
     const std::vector<MSG> posted = Drain();
     ASSERT_EQ(posted.size(), 1u);
@@ -256,7 +263,7 @@ TEST_F(RunListTest, FinishRequestSurvivesASeedChangeAndEndsStopped)
     EXPECT_EQ(m_list.GetRow(row).m_state, RUN_FINISH_REQUESTED);
     EXPECT_TRUE(Exists(row, "plfinish"));
 
-    Write(row, "endsalt2.cfg", "cfg\n");
+    End(row, "2");
     m_window.sent.clear();
     m_list.PollProcesses();
     EXPECT_EQ(m_list.GetRow(row).m_state, RUN_STOPPED);
@@ -286,7 +293,7 @@ TEST_F(RunListTest, WarningsAreShownOnceAfterThePassAndErrorsMarkTheRunFailed)
     EXPECT_EQ(HeadlessPrompt().Messages().size(), 1u);
 
     Write(row, "salt.err", "!!! ERROR one\nplain\n!!! ERROR two\n");
-    Write(row, "endsalt.cfg", "cfg\n");
+    End(row, "");
     m_window.sent.clear();
     m_list.PollProcesses();
     EXPECT_EQ(m_list.GetRow(row).m_state, RUN_FAILED);
@@ -296,7 +303,7 @@ TEST_F(RunListTest, WarningsAreShownOnceAfterThePassAndErrorsMarkTheRunFailed)
 TEST_F(RunListTest, ARunWithoutRecordsEndsInItsState)
 {
     const int row = AddRow("e", 1, -1);
-    Write(row, "endsalt.cfg", "cfg\n");
+    End(row, "");
     m_list.PollProcesses();
     const CDiff42ProcessInfo& r = m_list.GetRow(row);
     EXPECT_EQ(r.m_state, RUN_RUNNING);
@@ -403,7 +410,7 @@ TEST_F(RunListTest, TheViewerShowsTheChosenRunAndItsButtons)
     EXPECT_EQ(m_list.GetRow(row).m_state, RUN_FINISH_REQUESTED);
     EXPECT_FALSE(stop->IsWindowEnabled());
 
-    Write(row, "endsalt.cfg", "cfg\n");
+    End(row, "");
     m_list.PollProcesses();
     Drain();
     stop->GetWindowText(text);
@@ -432,3 +439,126 @@ TEST_F(RunListTest, TheViewerShowsTheChosenRunAndItsButtons)
 }
 
 }  // namespace
+
+// How a run ended, from the exit status the process layer reports and the files its folder holds,
+// decides its row: only an engine that exited with 0 and left its end files ended soundly; any
+// other broke off and says why, is resumable when a restart file is there, gets no final 100 %
+// record, and its result is asked for so that the handler can report it.
+TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
+{
+    struct Case {
+        const char* name;
+        const char* command;  // how the engine process ends
+        bool finishRequested;
+        bool endFiles;
+        bool restartFile;
+        const char* log;  // the message log, null for none
+        int state;
+        SHORT jobState;
+        int event;
+        const char* cause;  // a part of the cause, null for none
+    };
+    const Case cases[] = {
+        {"sound end", "exit 0", false, true, true, nullptr, RUN_ENDED, CDiff42::GlobalEnded, JOBEVENT_ENDED, nullptr},
+        {"sound stop", "exit 0", true, true, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped, JOBEVENT_STOPPED,
+         nullptr},
+        {"killed, resumable", "kill -KILL $$", false, false, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
+         JOBEVENT_STOPPED, "The engine was ended by signal 9"},
+        {"killed, no restart file", "kill -KILL $$", false, false, false, nullptr, RUN_FAILED, CDiff42::GlobalEnded,
+         JOBEVENT_ERROR, "signal 9"},
+        {"killed after its end files", "kill -TERM $$", false, true, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
+         JOBEVENT_STOPPED, "signal 15"},
+        {"killed while finishing", "kill -KILL $$", true, false, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
+         JOBEVENT_STOPPED, "signal 9"},
+        {"non-zero exit", "exit 3", false, true, false, nullptr, RUN_FAILED, CDiff42::GlobalEnded, JOBEVENT_ERROR,
+         "The engine ended with exit status 3 at 54 % of seed 1."},
+        {"end files missing", "exit 0", false, false, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
+         JOBEVENT_STOPPED, "without writing \"endsalt1.cfg\""},
+        {"engine's own error", "exit 0", false, false, true, "!!! ERROR: Illegal file format\n", RUN_FAILED,
+         CDiff42::GlobalEnded, JOBEVENT_ERROR, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = AddRow(c.name, 1, 3);
+        m_job.jobState = CDiff42::GlobalRunning;
+        Progress(row, 1, 100, 54);
+        m_list.PollProcesses();
+        Drain();
+        if (c.finishRequested)
+            ASSERT_EQ(m_list.RequestFinish(row), 1);
+        if (c.endFiles) {
+            // The engine's last line, which only a sound end's final record takes.
+            Progress(row, 1, 200, 100);
+            End(row, "1");
+        }
+        if (c.restartFile)
+            Write(row, "inter.rst", "restart\n");
+        if (c.log)
+            Write(row, "salt.err", c.log);
+        auto process = std::make_shared<CChildProcess>();
+        ChildProcessStart start;
+        start.arguments = {"/bin/sh", "-c", c.command};
+        ASSERT_TRUE(process->Start(start));
+        ASSERT_EQ(process->Wait(INFINITE), WAIT_OBJECT_0);
+        CDiff42ProcessInfo& watched = m_list.GetRow(row);
+        watched.m_detached = FALSE;
+        watched.m_process = process;
+
+        m_window.sent.clear();
+        m_list.PollProcesses();
+        const CDiff42ProcessInfo& r = m_list.GetRow(row);
+        EXPECT_FALSE(r.IsWatched());
+        EXPECT_EQ(r.m_state, c.state);
+        EXPECT_EQ(m_job.jobState, c.jobState);
+        EXPECT_EQ(Events(), std::vector<int>({c.event}));
+        if (c.cause)
+            EXPECT_NE(r.m_cause.Find(c.cause), -1) << r.m_cause.GetString();
+        else
+            EXPECT_TRUE(r.m_cause.IsEmpty()) << r.m_cause.GetString();
+        // Only a sound end reaches 100 %; a run that broke off stays where the engine was.
+        const bool sound = c.cause == nullptr && c.log == nullptr;
+        EXPECT_EQ(r.m_steps.GetSize(), sound && c.state == RUN_ENDED ? 2 : 1);
+        EXPECT_FLOAT_EQ(r.m_steps[r.m_steps.GetSize() - 1].percentFinished, sound && c.state == RUN_ENDED ? 100 : 54);
+        const std::vector<MSG> posted = Drain();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].message, WM_LOADRUNRESULT);
+        EXPECT_EQ(posted[0].lParam, 1);
+        m_list.RemoveProcess(row);
+    }
+}
+
+TEST_F(RunListTest, TheCauseOfABrokenRunSaysWhereItWasAndWhatIsLeft)
+{
+    RunEndFacts facts;
+    facts.exitCode = 128 + 9;
+    facts.restartPresent = true;
+    facts.percent = 54.4f;
+    facts.seed = 1;
+    facts.loopCount = 3;
+    EXPECT_STREQ(JudgeRunEnd(facts).cause,
+                 "The engine was ended by signal 9 (Killed) at 54 % of seed 1. Seeds 2 to 3 were not run. Nothing of "
+                 "it was taken into the document; Resume continues the run from its restart file.");
+    // The last but one seed leaves one; the last leaves none; a run without a loop names no seed.
+    facts.seed = 2;
+    EXPECT_NE(JudgeRunEnd(facts).cause.Find("of seed 2. Seed 3 was not run."), -1);
+    facts.seed = 3;
+    EXPECT_EQ(JudgeRunEnd(facts).cause.Find("not run"), -1);
+    facts.loopCount = -1;
+    facts.seed = -1;
+    facts.percent = -1;
+    facts.restartPresent = false;
+    facts.local = 1;
+    const RunEnd end = JudgeRunEnd(facts);
+    EXPECT_STREQ(end.cause,
+                 "The engine was ended by signal 9 (Killed) before its first progress report. Nothing of "
+                 "it was taken into the document.");
+    EXPECT_EQ(end.state, RUN_FAILED);
+    EXPECT_EQ(end.jobState, CDiff42::LocalEnded);
+    facts.restartPresent = true;
+    EXPECT_EQ(JudgeRunEnd(facts).jobState, CDiff42::LocalStopped);
+    // Exit codes that no signal gives.
+    EXPECT_EQ(SignalOfExitCode(0), 0);
+    EXPECT_EQ(SignalOfExitCode(128), 0);
+    EXPECT_EQ(SignalOfExitCode(137), 9);
+    EXPECT_EQ(SignalOfExitCode(255), 0);
+}
