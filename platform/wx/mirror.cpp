@@ -930,7 +930,7 @@ void WindowMirror::ApplyMenuBar(MirrorEntry& entry)
 void WindowMirror::ApplyFocus()
 {
     CWnd* focus = CWnd::GetFocus();
-    if (focus == m_treeFocus)
+    if (focus == m_treeFocus || m_menuOpen)
         return;
     m_treeFocus = focus;
     wxWindow* shown = IsWindow(focus) ? Find(focus) : nullptr;
