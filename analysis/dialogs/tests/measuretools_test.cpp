@@ -268,6 +268,19 @@ TEST_F(MeasureTools, ToolsOpenInsideTheScreenAndKeepTheirPlaceAndWidths)
     EXPECT_EQ(90, theConf.MeasureDlg.ColumnWidths3[4]);
     EXPECT_EQ(50, theConf.MeasureDlg.ColumnWidths1[4]);
 
+    // Never placed: over the middle of the main window.
+    theConf.ObjectInfoDlg.Position = POINT{0, 0};
+    {
+        CObjectInfoDlg centred(&s, &m_owner);
+        ASSERT_TRUE(centred.Open());
+        CRect owner;
+        m_frame->GetWindowRect(&owner);
+        centred.GetWindowRect(&window);
+        EXPECT_NEAR(owner.CenterPoint().x, window.CenterPoint().x, 1);
+        EXPECT_NEAR(owner.CenterPoint().y, window.CenterPoint().y, 1);
+        centred.DestroyWindow();
+    }
+
     theConf.ObjectInfoDlg.Position = POINT{-500, -500};
     CObjectInfoDlg info(&s, &m_owner);
     ASSERT_TRUE(info.Open());
