@@ -179,6 +179,7 @@ TEST_F(SaveDialogs, TheCallerGetsThePathWithTheTypesExtensionAndRemembersTheType
         ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
         EXPECT_NE(-1, HeadlessPrompt().Messages()[0].text.Find("result.PRN already exists."));
     }
+    std::filesystem::remove(folder / "result.PRN");
     // Cancel gives no path and keeps the remembered type, whatever the user chose before.
     CFileSaveListDlg dialog("result.CSV");
     int remembered = 2;
