@@ -23,8 +23,6 @@ namespace {
 
 constexpr UINT IDS_CONVERSION_FAILED = 109;  // "Cannot read data from file %1.\rAn error occurred during conversion!"
 constexpr UINT IDS_NO_STRUCTURES = 110;  // "File %1 contains no structures!"
-// Conversion is given a moment before and after, so that the file system has settled.
-constexpr DWORD ConversionPause = 200;
 
 bool IsDiffractionFormat(int code)
 {
@@ -97,9 +95,8 @@ CString ConvertIntoContainer(const CString& source, int code)
         AfxMessageBox(FormatMessageText(IDS_CONVERSION_FAILED, source.GetString()), MB_ICONEXCLAMATION);
         return CString();
     }
-    Sleep(ConversionPause);
+    // The conversion runs in this process and has written and closed the container when it returns.
     const int result = convertentry::VezavodFile(code, FormatContainer, source, container);
-    Sleep(ConversionPause);
     if (result < 1) {
         AfxMessageBox(FormatMessageText(result < 0 ? IDS_CONVERSION_FAILED : IDS_NO_STRUCTURES, source.GetString()),
                       MB_ICONEXCLAMATION);

@@ -4,6 +4,7 @@
 #include "mainframe.h"
 #include "oldversion.h"
 
+#include "document/files/openfilter.h"
 #include "document/pelorindoc.h"
 #include "document/pelorinview.h"
 #include "picture/view/vistrelview.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDR_PELORINTYPE = 130;
 constexpr UINT IDS_OLD_SETTINGS_TAKEN_OVER = 1157;
-constexpr UINT IDS_OPEN_FILTER = 729;
 constexpr UINT IDS_CONTEXT_EDIT = 2306;
 constexpr UINT ID_FILE_NEW_MOLECULE = 33122;
 constexpr UINT ID_FILE_SAVE_ALL = 32773;
@@ -367,9 +367,7 @@ void CPelorinApp::OnFileOpenStructure()
 {
     char folder[FolderLength + 1] = "";
     GetCurrentDirectory(sizeof folder, folder);
-    CString filter;
-    filter.LoadString(IDS_OPEN_FILTER);
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_CREATEPROMPT, filter, m_pMainWnd);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_CREATEPROMPT, StructureOpenFilter(), m_pMainWnd);
     dialog.m_ofn.lpstrInitialDir = folder;
     dialog.m_ofn.nFilterIndex = DWORD(theConf.Files.OpenFormat);
     if (dialog.DoModal() != IDOK)

@@ -83,10 +83,13 @@ int CPelorinApp::CheckForUpdate(int quiet)
 {
     if (!m_programFileWritable)
         return -2;
-    m_updateCheckRunning = 1;
-    const ProgramVersion running = ParseVersionText(PelorinVersionText);
     CString address = theConf.Upwell.VersionFile;
     address.Trim();
+    // The check at start asks no one when no update address is set, and says nothing.
+    if (quiet && address.IsEmpty())
+        return -1;
+    m_updateCheckRunning = 1;
+    const ProgramVersion running = ParseVersionText(PelorinVersionText);
     if (!quiet && !address.IsEmpty() && !InternetCheckConnection(address, FLAG_ICC_FORCE_CONNECTION, 0)) {
         AfxMessageBox(IDS_UPDATE_NO_CONNECTION, MB_ICONEXCLAMATION);
         m_updateCheckRunning = 0;

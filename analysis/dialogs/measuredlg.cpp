@@ -25,6 +25,8 @@ namespace {
 // WM_MEASUREDLGNOTIFY's wParam.
 constexpr WPARAM MeasureWindowClosing = 0;
 constexpr WPARAM MeasureDeletePressed = 1;
+// The room a header takes beside its text: the padding on both sides and the sort mark's place.
+constexpr int HeaderMargin = 16;
 
 struct KindTexts {
     const char* caption;
@@ -89,9 +91,10 @@ BOOL CMeasureDlg::OnInitDialog()
     PlaceToolWindow(this, theConf.MeasureDlg.Position);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     const int* widths = StoredWidths(m_kind);
+    // A column is never narrower than its header, whatever width was stored.
     for (int c = 0; c < ColumnCount(); ++c)
         m_list.InsertColumn(c, texts.columns[size_t(c)], c == texts.valueColumn ? LVCFMT_RIGHT : LVCFMT_LEFT,
-                            widths[c]);
+                            std::max(widths[c], m_list.GetStringWidth(texts.columns[size_t(c)]) + HeaderMargin));
     FillList();
     return TRUE;
 }

@@ -2,9 +2,15 @@
 #include "appfixture.h"
 
 #include "document/files/filenewmoldlg.h"
+#include "document/files/openfilter.h"
 #include "document/tests/rocksalt.h"
+#include "model/filehelpers.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
+
+#include <fnmatch.h>
+
+#include <cstring>
 
 using namespace apptest;
 
@@ -24,7 +30,8 @@ TEST_F(AppTest, OpenRemembersTheTypeAndTheFolderOfTheChosenFile)
     HeadlessDialogs().Add([&](CDialog& d) {
         auto& dialog = static_cast<CFileDialog&>(d);
         EXPECT_EQ(2u, dialog.m_ofn.nFilterIndex);
-        EXPECT_EQ(2u, dialog.GetFilters().size());
+        EXPECT_STREQ("All structure files", dialog.GetFilters().front().first);
+        EXPECT_STREQ("All Files (*)", dialog.GetFilters().back().first);
         ChooseItem(d, cmb1, 0);
         TypeText(d, edt1, file.c_str());
         ClickButton(d, IDOK);
@@ -43,6 +50,36 @@ TEST_F(AppTest, OpenRemembersTheTypeAndTheFolderOfTheChosenFile)
     Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_EQ(2, theConf.Files.OpenFormat);
     EXPECT_EQ(1, m_app->GetOpenDocumentCount());
+}
+
+// Each structure format is offered by "All structure files" and by an entry of its own that names
+// the extension, in either case.
+TEST(OpenFilter, OffersEveryReadFormatByItsExtensions)
+{
+    CFileDialog dialog(TRUE, nullptr, nullptr, 0, StructureOpenFilter());
+    const auto& filters = dialog.GetFilters();
+    ASSERT_GT(filters.size(), 2u);
+    const auto matches = [](const CString& patterns, const char* name) {
+        CStringArray each;
+        SplitDelimitedText(patterns, each, ';', FALSE);
+        for (INT_PTR i = 0; i < each.GetSize(); ++i)
+            if (fnmatch(each[i], name, 0) == 0)
+                return true;
+        return false;
+    };
+    for (const char* name : {"salt.cif", "SALT.CIF", "1abc.pdb", "1abc.ent", "cell.ins", "cell.res", "mol.mol2",
+                             "set.sdf", "atoms.xyz", "cell.cssr", "salt.pld", "salt.vsf", "entry.cry", "mol.pmo"}) {
+        EXPECT_TRUE(matches(filters.front().second, name)) << name;
+        CString extension(std::strrchr(name, '.'));
+        extension.MakeLower();
+        int entries = 0;
+        for (size_t i = 1; i + 1 < filters.size(); ++i)
+            if (matches(filters[i].second, name) && filters[i].first.Find(extension) >= 0)
+                ++entries;
+        EXPECT_GE(entries, 1) << name;
+    }
+    EXPECT_FALSE(matches(filters.front().second, "notes.txt"));
+    EXPECT_TRUE(matches(filters.back().second, "notes.txt"));
 }
 
 TEST_F(AppTest, CloseAllAsksForModifiedDocumentsAndStopsOnCancel)

@@ -262,9 +262,13 @@ TEST_F(UpdateTest, WithoutAnAddressNoServerIsAskedAndTheFileCannotBeRead)
     EXPECT_TRUE(HeadlessInternet().ReadAddresses().empty());
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
     EXPECT_NE(-1, Message(0).Find("Reason:\nUnable to read version info file on Ostrand web server!"));
+    // The quiet check at start runs no check without an address and leaves the status bar alone.
+    Frame()->SetMessageText("Ready");
     EXPECT_EQ(-1, m_app->CheckForUpdate(1));
     EXPECT_EQ(1u, HeadlessPrompt().Messages().size());
-    EXPECT_STREQ("Online update failed: Unable to read version info file on Ostrand web server!", StatusText());
+    EXPECT_TRUE(HeadlessInternet().ReadAddresses().empty());
+    EXPECT_STREQ("Ready", StatusText());
+    EXPECT_EQ(0, m_app->m_updateCheckRunning);
 }
 
 TEST_F(UpdateTest, TheHelpMenuRunsTheCheckAndTheAboutBoxShowsTheBuilds)

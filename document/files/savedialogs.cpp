@@ -2,6 +2,7 @@
 
 #include "model/filehelpers.h"
 
+#include "platform/os/system.h"
 #include "platform/ui/messagebox.h"
 
 #include <iterator>
@@ -123,5 +124,10 @@ BOOL AskSavePath(CFileSaveBaseDlg& dialog, int& rememberedType, CString& path)
     if (dot < 0)
         path += '.';
     path += extension;
+    // The dialog asked about the name as typed; the name with its extension may name another file.
+    if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES &&
+        AfxMessageBox(path + " already exists.\nDo you want to replace it?",
+                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return FALSE;
     return TRUE;
 }

@@ -4,6 +4,8 @@
 // and enabling.
 #include "editingcommandfixture.h"
 
+#include "document/buildcommandids.h"
+
 #include "document/files/filepropsheet.h"
 #include "editing/dialogs/addatomsdlg.h"
 #include "editing/dialogs/atomparmsheet.h"
@@ -188,6 +190,55 @@ TEST_F(StructureDataCommandTest, AtomicParametersStartOnTheCurrentRowWithTheDisp
     EXPECT_EQ(1, m_doc->m_currentParameter);
     EXPECT_EQ(93, m_doc->LastUndoCode());
     EXPECT_EQ((std::vector<LPARAM>{0x30000}), m_view.hints);
+}
+
+// The picture follows an edited coordinate: every created atom of the site moves with it, on the
+// screen too (its view position), however the fill placed it.
+TEST_F(StructureDataCommandTest, AnEditedCoordinateMovesTheCreatedAtomsOfItsSite)
+{
+    HeadlessPrompt().Answer({IDYES});
+    Command(ID_BUILD_FILL_UNIT_CELL);
+    struct Placed {
+        INT_PTR atom;
+        float position[3];
+        float view[3];
+    };
+    std::vector<Placed> before;
+    for (INT_PTR i = 4; i < S().atoms.atoms.GetSize(); ++i) {
+        const CAtom& atom = S().atoms.atoms[i];
+        if (atom.code.parmIndex != 1)
+            continue;
+        Placed placed{i, {}, {}};
+        std::copy_n(atom.position, 3, placed.position);
+        std::copy_n(atom.viewPosition, 3, placed.view);
+        before.push_back(placed);
+    }
+    ASSERT_GT(before.size(), 4u);
+    HeadlessDialogs().Add([&](CDialog& d) {
+        auto& sheet = static_cast<CAtomParmSheet&>(d);
+        sheet.m_list.SetCurSel(1);
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PARM_LIST, LBN_SELCHANGE), LPARAM(sheet.m_list.m_hWnd));
+        TypeText(sheet.m_definition, IDC_PARM_X, "0.3");
+        ClickButton(d, IDOK);
+    });
+    Command(ID_ATOMIC_PARAMETERS);
+    ASSERT_NEAR(0.3f, S().parms.sites[1].xyz[0], 1e-6f);
+    for (const Placed& placed : before) {
+        const CAtom& atom = S().atoms.atoms[placed.atom];
+        ASSERT_EQ(1, atom.code.parmIndex);
+        CAtom expected;
+        ASSERT_TRUE(S().InitAtomFromCode(expected, atom.code));
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(expected.position[axis], atom.position[axis], 1e-4f) << placed.atom;
+        const float moved = std::fabs(atom.position[0] - placed.position[0]) +
+                            std::fabs(atom.position[1] - placed.position[1]) +
+                            std::fabs(atom.position[2] - placed.position[2]);
+        const float shown = std::fabs(atom.viewPosition[0] - placed.view[0]) +
+                            std::fabs(atom.viewPosition[1] - placed.view[1]) +
+                            std::fabs(atom.viewPosition[2] - placed.view[2]);
+        EXPECT_GT(moved, 0.5f) << placed.atom;
+        EXPECT_GT(shown, 0.5f) << placed.atom;
+    }
 }
 
 TEST_F(StructureDataCommandTest, AtomicParametersOfAnEmptyListStartOnNoRow)

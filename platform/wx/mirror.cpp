@@ -11,6 +11,7 @@
 #include "modaldialogs.h"
 #include "painted.h"
 #include "reportlistwindow.h"
+#include "spinarrows.h"
 #include "tabwindow.h"
 #include "toolbarwindow.h"
 #include "treewindow.h"
@@ -562,8 +563,6 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
     }
     case MirrorKind::Spin: {
         const bool horizontal = (style & UDS_HORZ) != 0;
-        entry->toolkit = new wxSpinButton(into, wxID_ANY, at, size, horizontal ? wxSP_HORIZONTAL : wxSP_VERTICAL);
-        static_cast<wxSpinButton*>(entry->toolkit)->SetRange(-1000000, 1000000);
         const auto step = [tree, horizontal](bool up) {
             if (!IsWindow(tree))
                 return;
@@ -576,8 +575,7 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
             if (IsWindow(tree))
                 SendMouseMessage(tree, WM_LBUTTONUP, 0, point);
         };
-        entry->toolkit->Bind(wxEVT_SPIN_UP, [step](wxSpinEvent&) { step(true); });
-        entry->toolkit->Bind(wxEVT_SPIN_DOWN, [step](wxSpinEvent&) { step(false); });
+        entry->toolkit = new SpinArrows(into, at, size, horizontal, step);
         break;
     }
     case MirrorKind::Progress:
@@ -930,7 +928,7 @@ void WindowMirror::ApplyMenuBar(MirrorEntry& entry)
 void WindowMirror::ApplyFocus()
 {
     CWnd* focus = CWnd::GetFocus();
-    if (focus == m_treeFocus)
+    if (focus == m_treeFocus || m_menuOpen)
         return;
     m_treeFocus = focus;
     wxWindow* shown = IsWindow(focus) ? Find(focus) : nullptr;

@@ -32,6 +32,9 @@ public:
     // Raises the dialogs on the screen above a frame that came to the front, the modal ones
     // last, as windows owned by the frame stay above it on the system.
     void RaiseDialogs() const;
+    // While a pop-up menu is open the tree's focus waits: focusing a window of a frame brings the
+    // frame to the front, over the menu, which then shows as an empty window behind it.
+    void SetMenuOpen(bool open) { m_menuOpen = open; }
 
 private:
     void SyncWindow(CWnd* window, MirrorEntry* parent);
@@ -54,6 +57,7 @@ private:
     bool m_syncing = false;
     unsigned m_pass = 0;
     CWnd* m_treeFocus = nullptr;
+    bool m_menuOpen = false;
     const void* m_cursor = nullptr;
     // The program's own cursors, made from their pictures when first shown.
     std::map<UINT, wxCursor> m_pictureCursors;

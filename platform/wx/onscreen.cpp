@@ -233,7 +233,9 @@ UINT ScreenMenu::TrackPopupMenu(const CMenu& menu, UINT /*flags*/, int x, int y)
     int chosen = 0;
     popup->Bind(wxEVT_MENU, [&chosen](wxCommandEvent& event) { chosen = event.GetId(); });
     const PopupWatch watch(*popup);
+    WindowMirror::Get().SetMenuOpen(true);
     owner->PopupMenu(popup.get(), owner->ScreenToClient(wxPoint(x, y)));
+    WindowMirror::Get().SetMenuOpen(false);
     return chosen >= 1 && size_t(chosen) <= commands.size() ? commands[size_t(chosen) - 1] : 0;
 }
 

@@ -174,14 +174,19 @@ TEST_F(MeasureTools, EachKindShowsItsColumnsAndItsReportedValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        theConf.MeasureDlg.ColumnWidths2[1] = 77;
+        theConf.MeasureDlg.ColumnWidths2[1] = 120;
         CMeasureDlg tool(&s, &m_owner);
         ASSERT_TRUE(tool.Open(c.kind));
         CString caption;
         tool.GetWindowText(caption);
         EXPECT_STREQ(c.caption, caption);
         EXPECT_EQ(c.headers, Headers(tool.m_list));
-        EXPECT_EQ(c.kind == 2 ? 77 : 50, tool.m_list.GetColumnWidth(1));
+        // A stored width wider than its header stands; no column is narrower than its header.
+        if (c.kind == 2)
+            EXPECT_EQ(120, tool.m_list.GetColumnWidth(1));
+        for (int column = 0; column < int(c.headers.size()); ++column)
+            EXPECT_GT(tool.m_list.GetColumnWidth(column), tool.m_list.GetStringWidth(c.headers[size_t(column)].c_str()))
+                << c.headers[size_t(column)];
         LVCOLUMN format;
         format.mask = LVCF_FMT;
         ASSERT_TRUE(tool.m_list.GetColumn(c.valueColumn, &format));
@@ -267,6 +272,19 @@ TEST_F(MeasureTools, ToolsOpenInsideTheScreenAndKeepTheirPlaceAndWidths)
     EXPECT_EQ(client.y, theConf.MeasureDlg.Position.y);
     EXPECT_EQ(90, theConf.MeasureDlg.ColumnWidths3[4]);
     EXPECT_EQ(50, theConf.MeasureDlg.ColumnWidths1[4]);
+
+    // Never placed: over the middle of the main window.
+    theConf.ObjectInfoDlg.Position = POINT{0, 0};
+    {
+        CObjectInfoDlg centred(&s, &m_owner);
+        ASSERT_TRUE(centred.Open());
+        CRect owner;
+        m_frame->GetWindowRect(&owner);
+        centred.GetWindowRect(&window);
+        EXPECT_NEAR(owner.CenterPoint().x, window.CenterPoint().x, 1);
+        EXPECT_NEAR(owner.CenterPoint().y, window.CenterPoint().y, 1);
+        centred.DestroyWindow();
+    }
 
     theConf.ObjectInfoDlg.Position = POINT{-500, -500};
     CObjectInfoDlg info(&s, &m_owner);

@@ -9,6 +9,9 @@
 //   "overlap <number> <control> <control>"  two controls share pixels
 //   "outside <number> <control> <window>"   a control leaves its window
 //   "clipped <number> <control> needs <width>x<height>"  a control is cut off
+//   "buddy <number> <spin> <buddy>"         a spin control stands or draws over its buddy field
+//   "narrow <number> <list> <column> '<header>' <width> needs <width>"  a list's column is
+//                                          narrower than its header's text
 //   "unshown <number>"                      the toolkit did not show the dialog in time
 //   "misplaced <number> <control> asked <control>"  the toolkit kept a control elsewhere than
 //                                          the tree placed it
@@ -27,6 +30,7 @@
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/propertysheet.h"
+#include "platform/ui/spinbutton.h"
 #include "platform/ui/static.h"
 #include "platform/ui/tabctrl.h"
 #include "platform/wx/onscreen.h"
@@ -317,9 +321,23 @@ private:
                             Describe(window->GetParent(), parent).c_str());
                 ++m_faults;
             }
+            if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(window); spin && spin->GetBuddy()) {
+                // The toolkit may draw a spin control wider than its room: its need counts too.
+                const RECT& buddy = roomOf(spin->GetBuddy());
+                RECT drawn = room;
+                drawn.left = std::min(drawn.left, LONG(room.right - need.cx));
+                drawn.right = std::max(drawn.right, LONG(room.left + need.cx));
+                if (Meet(drawn, buddy)) {
+                    std::printf("buddy %u %s %s\n", id, Describe(window, room).c_str(),
+                                Describe(spin->GetBuddy(), buddy).c_str());
+                    ++m_faults;
+                }
+            }
+            if (auto* list = dynamic_cast<CListCtrl*>(window))
+                CheckColumns(id, *list, room);
             for (size_t j = i + 1; j < windows.size(); ++j) {
                 const RECT& other = rooms[j + 1];
-                if (!Meet(room, other))
+                if (!Meet(room, other) || IsSpinAndBuddy(window, windows[j]))
                     continue;
                 // A window's own controls lie inside it (told above when they do not).
                 if (IsInside(windows[j], window))
@@ -328,6 +346,37 @@ private:
                     continue;
                 std::printf("overlap %u %s %s\n", id, Describe(window, room).c_str(),
                             Describe(windows[j], other).c_str());
+                ++m_faults;
+            }
+        }
+    }
+
+    // Told above, as a spin control over its buddy.
+    static bool IsSpinAndBuddy(CWnd* a, CWnd* b)
+    {
+        const auto* spinA = dynamic_cast<CSpinButtonCtrl*>(a);
+        const auto* spinB = dynamic_cast<CSpinButtonCtrl*>(b);
+        return (spinA && spinA->GetBuddy() == b) || (spinB && spinB->GetBuddy() == a);
+    }
+
+    // Every column of a report list is as wide as its header's text and the header's padding.
+    void CheckColumns(UINT id, CListCtrl& list, const RECT& room)
+    {
+        constexpr int HeaderPadding = 8;
+        if ((list.GetStyle() & LVS_TYPEMASK) != LVS_REPORT)
+            return;
+        char header[256];
+        for (int column = 0;; ++column) {
+            LVCOLUMN info{};
+            info.mask = LVCF_TEXT | LVCF_WIDTH;
+            info.pszText = header;
+            info.cchTextMax = sizeof header;
+            if (!list.GetColumn(column, &info))
+                break;
+            const int need = list.GetStringWidth(header) + HeaderPadding;
+            if (info.cx < need) {
+                std::printf("narrow %u %s %d '%s' %d needs %d\n", id, Describe(&list, room).c_str(), column, header,
+                            int(info.cx), need);
                 ++m_faults;
             }
         }

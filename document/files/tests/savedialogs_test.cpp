@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,6 +162,24 @@ TEST_F(SaveDialogs, TheCallerGetsThePathWithTheTypesExtensionAndRemembersTheType
         EXPECT_STREQ((folderText + "/" + c.path).c_str(), path);
         EXPECT_EQ(c.item + 1, remembered);
     }
+    // A name that becomes an existing file's with its extension is replaced only after a Yes.
+    for (const int answer : {IDNO, IDYES}) {
+        CFileSaveListDlg dialog("");
+        dialog.m_ofn.lpstrInitialDir = folderText.c_str();
+        int remembered = 3;
+        std::ofstream(folder / "result.PRN") << "kept";
+        HeadlessDialogs().Add([](CDialog& d) {
+            TypeText(d, edt1, "result");
+            ClickButton(d, IDOK);
+        });
+        HeadlessPrompt().Clear();
+        HeadlessPrompt().Answer({answer});
+        CString path;
+        EXPECT_EQ(answer == IDYES, AskSavePath(dialog, remembered, path) != FALSE);
+        ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+        EXPECT_NE(-1, HeadlessPrompt().Messages()[0].text.Find("result.PRN already exists."));
+    }
+    std::filesystem::remove(folder / "result.PRN");
     // Cancel gives no path and keeps the remembered type, whatever the user chose before.
     CFileSaveListDlg dialog("result.CSV");
     int remembered = 2;
