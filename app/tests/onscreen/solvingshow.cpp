@@ -1,6 +1,7 @@
 // The windowed program with a solution started at once: the wizard of the document opened from the
-// command line is finished through its own members (no automatic settings, seeds 1 to 2), so that
-// the on-screen check sees the engine run in the progress pane without driving the wizard's pages.
+// command line is finished through its own members (no automatic settings, seeds 1 to 2, or to the
+// seed that PELORIN_SHOW_LAST_SEED names), so that the on-screen check sees the engine run in the
+// progress pane without driving the wizard's pages.
 #include "app/mainframe.h"
 #include "app/pelorinapp.h"
 #include "setup/diff42wizsheet.h"
@@ -8,6 +9,9 @@
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/propertysheet.h"
 #include "platform/wx/onscreen.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -18,7 +22,8 @@ public:
         if (auto* sheet = dynamic_cast<CDiff42WizSheet*>(&dialog)) {
             sheet->m_automaticPage.m_automatic = 0;
             sheet->m_optimisationPage.m_seedFrom = 1;
-            sheet->m_optimisationPage.m_seedTo = 2;
+            const char* last = std::getenv("PELORIN_SHOW_LAST_SEED");
+            sheet->m_optimisationPage.m_seedTo = last ? std::max(1, std::atoi(last)) : 2;
             sheet->m_optimisationPage.m_method = 0;
             sheet->m_environmentPage.m_inputFilesOnly = 0;
             sheet->EndDialog(ID_WIZFINISH);
