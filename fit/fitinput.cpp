@@ -181,6 +181,19 @@ bool ReadReferenceStructure(std::istream& in, ReferenceStructure& structure, std
             error = LineError(number, "an atom needs a symbol, a charge, a Wyckoff position and x, y, z");
             return false;
         }
+        // An atom on a face of the cell may be listed for each of its images: it counts once.
+        for (double& x : atom.fractional)
+            x -= std::floor(x);
+        const auto same = [&](const ReferenceAtom& other) {
+            for (int c = 0; c < 3; ++c) {
+                const double d = std::fabs(other.fractional[c] - atom.fractional[c]);
+                if (std::min(d, 1 - d) > 1e-4)
+                    return false;
+            }
+            return SameSymbol(other.symbol, atom.symbol);
+        };
+        if (std::any_of(structure.atoms.begin(), structure.atoms.end(), same))
+            continue;
         if (structure.atoms.size() == MaxReferenceAtoms) {
             error = "more than " + std::to_string(MaxReferenceAtoms) + " atoms in the cell";
             return false;

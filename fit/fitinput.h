@@ -40,7 +40,9 @@ constexpr std::size_t MaxReferenceAtoms = 2000;
 // False with a message naming the line when the command file is malformed. A pair line that does
 // not read (an element without a symbol) is kept out and named in warnings.
 bool ReadFitCommand(std::istream& in, FitCommand& command, std::string& error, std::vector<std::string>& warnings);
-// False with a message when the configuration has no cell, no atom or a value out of range.
+// False with a message when the configuration has no cell, no atom or a value out of range. The
+// positions are taken into the cell; an atom listed again at the same place (an image on a face
+// of the cell) counts once.
 bool ReadReferenceStructure(std::istream& in, ReferenceStructure& structure, std::string& error);
 // Whether a name from the command file stays inside the fit folder.
 bool IsPlainFileName(const std::string& name);

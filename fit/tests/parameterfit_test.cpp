@@ -100,7 +100,7 @@ TEST(FitInput, ReadsTheCommandAndTheReferenceAndRefusesWhatIsMalformed)
             << c.text;
         EXPECT_NE(std::string::npos, error.find(c.error)) << error;
     }
-    // A pair line that does not read is left out with a warning; the connections end the atoms.
+    // A pair line that does not read is left out with a warning.
     std::istringstream in("<files>\nfit1.cfg\n<parameters>\n   0.00 O  -2.00 1 2 0 0\n");
     std::string error;
     std::vector<std::string> warnings;
@@ -108,8 +108,10 @@ TEST(FitInput, ReadsTheCommandAndTheReferenceAndRefusesWhatIsMalformed)
     EXPECT_TRUE(ReadFitCommand(in, partial, error, warnings));
     EXPECT_TRUE(partial.pairs.empty());
     EXPECT_EQ(1u, warnings.size());
+    // An image on the cell's face counts once; the connections end the atoms.
     std::istringstream bonded(
-        "p1\n100 (P 1)\n5 5 5 90 90 90\n c 0 1a 0 0 0 1 0\n o 0 1a 0.2 0 0 1 0\n    1     2   0  0  0  -1.0\n");
+        "p1\n100 (P 1)\n5 5 5 90 90 90\n c 0 1a 0 0 0 1 0\n C 0 1a 1.0 0 -1 1 0\n"
+        " o 0 1a 0.2 0 0 1 0\n    1     2   0  0  0  -1.0\n");
     ReferenceStructure molecule;
     EXPECT_TRUE(ReadReferenceStructure(bonded, molecule, error));
     EXPECT_EQ(2u, molecule.atoms.size());
