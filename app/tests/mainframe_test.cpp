@@ -162,15 +162,24 @@ TEST_F(MainFrameTest, RefinementStartsFromTheStructureMenuAndWithAltF7)
     ASSERT_NE(ids.end(), solution + 1);
     EXPECT_EQ(33075u, *(solution + 1)) << "Start Refinement follows Start Solution";
 
-    // Alt+F7 opens the refinement dialog of the active document; cancelled, nothing runs.
+    // Alt+F7 opens the refinement dialog of a solved structure's document; cancelled, nothing
+    // runs. A structure never solved has nothing to refine.
     constexpr UINT IDD_REFINE = 283;
+    auto altF7 = [&] {
+        ::PostMessage(m_frame, WM_SYSKEYDOWN, VK_MENU, 0);
+        ::PostMessage(m_frame, WM_SYSKEYDOWN, VK_F7, 0);
+        ::PostMessage(m_frame, WM_SYSKEYUP, VK_F7, 0);
+        ::PostMessage(m_frame, WM_KEYUP, VK_MENU, 0);
+        // The keys, and the refinement command that the document posts on.
+        MSG msg;
+        for (int i = 0; i < 20 && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
+            m_app->PumpMessage();
+    };
+    altF7();
+    EXPECT_TRUE(HeadlessDialogs().Runs().empty());
+    ActiveDoc()->m_structure.diff42.jobState = CDiff42::GlobalEnded;
     HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDCANCEL); });
-    ::PostMessage(m_frame, WM_SYSKEYDOWN, VK_MENU, 0);
-    ::PostMessage(m_frame, WM_SYSKEYDOWN, VK_F7, 0);
-    ::PostMessage(m_frame, WM_SYSKEYUP, VK_F7, 0);
-    ::PostMessage(m_frame, WM_KEYUP, VK_MENU, 0);
-    for (int i = 0; i < 8; ++i)
-        m_app->PumpMessage();
+    altF7();
     ASSERT_EQ(1u, HeadlessDialogs().Runs().size());
     EXPECT_EQ(IDD_REFINE, HeadlessDialogs().Runs()[0].templateId);
     EXPECT_EQ(0, m_frame->m_runList.GetCount());

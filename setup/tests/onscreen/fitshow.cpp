@@ -1,6 +1,7 @@
 // The program of the parameter-fit check: shows the Lennard-Jones sheet through the on-screen
 // backend with the reference structure of the command line on its references page and every
-// pair's A to be fitted, its parameters page in front, and tells the check on standard output:
+// pair's A to be fitted (a pair without values of the program's starting from A 20000 and C 20),
+// its parameters page in front, and tells the check on standard output:
 //   "shown <x> <y> <width> <height>"   the sheet stands there, its pairs listed
 //   "button <x> <y> <width> <height>"  where "Fit parameters" (later "Stop Parameter Fit") stands
 //   "start <A of the first row>"       the first row's A as the list shows it before the fit
@@ -51,6 +52,11 @@ public:
         for (INT_PTR i = 0; i < m_sheet->m_workPairs.GetSize(); ++i) {
             CDiff42AtomTypePair& pair = m_sheet->m_workPairs[i];
             FillUnsetLennardJones(pair);
+            // Pairs the program knows no values for start with their minimum near 3.5 Å.
+            if (pair.ljA <= 0 && pair.ljC <= 0) {
+                pair.ljA = 20000;
+                pair.ljC = 20;
+            }
             pair.ljFitMode = 1;
         }
         m_sheet->SetActivePage(&m_sheet->m_parametersPage);
