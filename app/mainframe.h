@@ -6,6 +6,7 @@
 
 #include "jobs/progress/progressdockwnd.h"
 #include "jobs/progress/runlist.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menubar.h"
 #include "platform/ui/progress.h"
@@ -47,6 +48,21 @@ constexpr UINT ID_INDICATOR_RFACTOR = 33109;
 constexpr UINT IDC_PROGRESS_BAR = 1;
 constexpr UINT IDC_PROGRESS_TEXT = 2;
 
+// The framework's help commands: the help's contents, the help mode in which the next item
+// clicked shows its help (Shift+F1), help for the active window (F1), the default topic; and the
+// help context numbers of a command, a frame's resource and a dialog control.
+constexpr UINT ID_HELP_FINDER = 57667;
+constexpr UINT ID_CONTEXT_HELP = 57669;
+constexpr UINT ID_HELP = 57670;
+constexpr UINT ID_DEFAULT_HELP = 57671;
+constexpr DWORD HID_BASE_COMMAND = 0x10000;
+constexpr DWORD HID_BASE_RESOURCE = 0x20000;
+constexpr DWORD HID_BASE_CONTROL = 0x50000;
+constexpr UINT HELP_CONTEXT = 0x0001;
+constexpr UINT HELP_FINDER = 0x000B;
+// The system's question-mark pointer.
+constexpr UINT IDC_HELP_CURSOR = 32651;
+
 class CMainFrame : public CMDIFrameWnd, public CProgressSink {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -57,6 +73,18 @@ public:
     // customise button as the program's toolbars have it.
     BOOL LoadFrame(UINT nIDResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                    CCreateContext* context = nullptr) override;
+
+    // Help (contexthelp.cpp). F1 shows the page of the active window (the active document
+    // frame's resource, else the main frame's); Shift+F1 enters the help mode, with the
+    // question-mark pointer, in which the next command chosen shows the command's page
+    // (HID_BASE_COMMAND + id) instead of running and the next click into a window that window's
+    // (a dialog control's HID_BASE_CONTROL + id, else the resource of the frame it lies in);
+    // Escape leaves the mode. The contents commands show the start page.
+    void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
+    static DWORD HelpContextOf(CWnd* window);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL m_bHelpMode = FALSE;
 
     // Places the window as "Application"/"MainWindow" says (all ten fields, else the default
     // place) and shows it; the stored show command applies only to a normal start (nCmdShow 1).
@@ -114,6 +142,17 @@ public:
     int m_wizardSuppressed = 0;
 
 protected:
+    void OnHelp();
+    void OnContextHelp();
+    void OnHelpFinder();
+    // Takes the help mode's captured pointer moves and clicks: TRUE when the message was the
+    // mode's.
+    BOOL HelpModeMessage(UINT message, LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void LeaveHelpMode();
+    // Leaves the help mode and shows the page of the context (the start page for 0).
+    void EndHelpMode(DWORD context);
+    HCURSOR m_cursorBeforeHelp = nullptr;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     void OnDestroy();

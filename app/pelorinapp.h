@@ -53,6 +53,9 @@ class CPelorinApp : public CWinApp {
 public:
     CPelorinApp();
 
+    // Shows the help beside the program (its folder's start page); says so when it cannot.
+    // The main frame's help opens the help through it too.
+    void ShowHelp(UINT command, DWORD_PTR data);
     BOOL InitInstance() override;
     int ExitInstance() override;
     // The nested wait cursor: the system's application-starting cursor while engine runs are
@@ -160,8 +163,6 @@ private:
     // Shows the splash window over the main frame unless the frame is minimised or the command
     // line says no splash.
     void ShowSplash(const CCommandLineInfo& commandLine);
-    // Shows the help beside the program (its folder's start page); says so when it cannot.
-    void ShowHelp(UINT command, DWORD_PTR data);
     // Moves a new copy of the update program over the old one, when its SHA-256 is the digest the
     // version file named, and starts the update program.
     int StartUpdateProgram(int quiet, const CString& digest);

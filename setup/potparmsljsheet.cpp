@@ -638,6 +638,11 @@ BOOL CPotParmsLJDlg::PrepareFitFiles()
                 return;
             found = true;
             partial = partial || HasPartialOccupancy(structure);
+            // The configuration lists the atoms of the cell, which a structure just read has not
+            // made yet; those on the cell's faces come twice and the fit program takes them once.
+            const float e = structure.build.fillEpsilon;
+            const float cell[6] = {-e, -e, -e, 1 + e, 1 + e, 1 + e};
+            structure.FillStructure(1, cell, 1);
             WriteJobConfig(structure, nullptr, configuration, FALSE);
         });
         // A reference whose structure no longer reads cannot be fitted against.

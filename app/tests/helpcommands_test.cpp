@@ -162,6 +162,71 @@ TEST_F(AppTest, TheHelpFileShowsItsTopicIndexAndSearch)
     HeadlessHelp().Clear();
 }
 
+// F1 opens the page of the active window; Shift+F1 opens the page of the command chosen or of the
+// window clicked next, and the command does not run; Escape leaves that mode.
+TEST_F(AppTest, F1AndShiftF1OpenTheHelpOfTheWindowOrTheItemClicked)
+{
+    StoreSettingsWithoutFileNew();
+    ASSERT_TRUE(Start({"/nologo"}));
+    CDesktopHelp desktop;
+    CHelpService* headless = SetHelpService(&desktop);
+    CMainFrame* frame = Frame();
+    auto press = [&](WPARAM key, bool shift) {
+        HeadlessShell().Clear();
+        if (shift)
+            ::PostMessage(frame, WM_KEYDOWN, VK_SHIFT, 0);
+        ::PostMessage(frame, WM_KEYDOWN, key, 0);
+        ::PostMessage(frame, WM_KEYUP, key, 0);
+        if (shift)
+            ::PostMessage(frame, WM_KEYUP, VK_SHIFT, 0);
+        MSG msg;
+        for (int i = 0; i < 20 && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
+            m_app->PumpMessage();
+    };
+    auto opened = [&] {
+        return HeadlessShell().Requests().empty() ? std::string()
+                                                  : std::string(HeadlessShell().Requests().back().request.file);
+    };
+
+    // Without a document: the main window's page.
+    press(VK_F1, false);
+    EXPECT_EQ(InstalledHelp() + "index.html", opened());
+    // In a document's window: the menus' page.
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    ASSERT_NE(nullptr, ActiveDoc());
+    press(VK_F1, false);
+    EXPECT_EQ(InstalledHelp() + "menus.html", opened());
+
+    // Shift+F1, then a menu command: its page, and the command does not run.
+    press(VK_F1, true);
+    EXPECT_TRUE(frame->m_bHelpMode);
+    EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HELP_CURSOR)), GetCursor());
+    HeadlessShell().Clear();
+    frame->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_FALSE(frame->m_bHelpMode);
+    EXPECT_EQ(InstalledHelp() + "formats.html", opened());
+    EXPECT_TRUE(HeadlessDialogs().Runs().empty()) << "the file dialog did not open";
+
+    // Shift+F1, then a click into the structure picture: the document window's page.
+    press(VK_F1, true);
+    CView* view = frame->GetActiveFrame()->GetActiveView();
+    ASSERT_NE(nullptr, view);
+    HeadlessShell().Clear();
+    SendMouseMessage(view, WM_LBUTTONDOWN, MK_LBUTTON, CPoint(10, 10));
+    SendMouseMessage(view, WM_LBUTTONUP, 0, CPoint(10, 10));
+    EXPECT_FALSE(frame->m_bHelpMode);
+    EXPECT_EQ(nullptr, CWnd::GetCapture());
+    EXPECT_EQ(InstalledHelp() + "menus.html", opened());
+
+    // Escape leaves the mode: the next command runs.
+    press(VK_F1, true);
+    press(VK_ESCAPE, false);
+    EXPECT_FALSE(frame->m_bHelpMode);
+    EXPECT_TRUE(opened().empty());
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+    SetHelpService(headless);
+}
+
 TEST_F(AppTest, TheHelpCommandsOpenTheInstalledPagesInTheBrowser)
 {
     StoreSettingsWithoutFileNew();

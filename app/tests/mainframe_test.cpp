@@ -138,7 +138,7 @@ TEST_F(MainFrameTest, HasFiveToolbarsWithTheirButtonsAndEveryCommandItsPromptAnd
 TEST_F(MainFrameTest, TranslatesTheProgramsAcceleratorKeys)
 {
     ASSERT_NE(nullptr, m_frame->m_hAccelTable);
-    EXPECT_EQ(47u, m_frame->m_hAccelTable->entries.size());
+    EXPECT_EQ(48u, m_frame->m_hAccelTable->entries.size());
     ::PostMessage(m_frame, WM_KEYDOWN, VK_CONTROL, 0);
     ::PostMessage(m_frame, WM_KEYDOWN, 'N', 0);
     ::PostMessage(m_frame, WM_KEYUP, 'N', 0);
@@ -146,6 +146,43 @@ TEST_F(MainFrameTest, TranslatesTheProgramsAcceleratorKeys)
     for (int i = 0; i < 4; ++i)
         m_app->PumpMessage();
     EXPECT_EQ(1, m_app->GetOpenDocumentCount());
+}
+
+TEST_F(MainFrameTest, RefinementStartsFromTheStructureMenuAndWithAltF7)
+{
+    m_frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    ASSERT_NE(nullptr, ActiveDoc());
+    CMenu* structure = m_frame->GetMenu()->GetSubMenu(4);
+    ASSERT_NE(nullptr, structure);
+    std::vector<UINT> ids;
+    for (int i = 0; i < structure->GetMenuItemCount(); ++i)
+        ids.push_back(structure->GetMenuItemID(i));
+    const auto solution = std::find(ids.begin(), ids.end(), 33066u);
+    ASSERT_NE(ids.end(), solution);
+    ASSERT_NE(ids.end(), solution + 1);
+    EXPECT_EQ(33075u, *(solution + 1)) << "Start Refinement follows Start Solution";
+
+    // Alt+F7 opens the refinement dialog of a solved structure's document; cancelled, nothing
+    // runs. A structure never solved has nothing to refine.
+    constexpr UINT IDD_REFINE = 283;
+    auto altF7 = [&] {
+        ::PostMessage(m_frame, WM_SYSKEYDOWN, VK_MENU, 0);
+        ::PostMessage(m_frame, WM_SYSKEYDOWN, VK_F7, 0);
+        ::PostMessage(m_frame, WM_SYSKEYUP, VK_F7, 0);
+        ::PostMessage(m_frame, WM_KEYUP, VK_MENU, 0);
+        // The keys, and the refinement command that the document posts on.
+        MSG msg;
+        for (int i = 0; i < 20 && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
+            m_app->PumpMessage();
+    };
+    altF7();
+    EXPECT_TRUE(HeadlessDialogs().Runs().empty());
+    ActiveDoc()->m_structure.diff42.jobState = CDiff42::GlobalEnded;
+    HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDCANCEL); });
+    altF7();
+    ASSERT_EQ(1u, HeadlessDialogs().Runs().size());
+    EXPECT_EQ(IDD_REFINE, HeadlessDialogs().Runs()[0].templateId);
+    EXPECT_EQ(0, m_frame->m_runList.GetCount());
 }
 
 TEST_F(MainFrameTest, TheCountPanesSayNothingWithoutADocument)

@@ -40,6 +40,7 @@ bool IsStandard(UINT id)
     case 32648:
     case 32649:
     case 32650:
+    case 32651:
         return true;
     default:
         return false;

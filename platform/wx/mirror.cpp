@@ -950,9 +950,11 @@ void WindowMirror::ApplyCursor()
     // The program's own cursors show their pictures (a cross points precisely where one has none);
     // the system's shapes have their stock ones.
     static const std::map<UINT, wxStockCursor> stock = {
-        {32512, wxCURSOR_ARROW},    {32513, wxCURSOR_IBEAM},    {32514, wxCURSOR_WAIT},   {32515, wxCURSOR_CROSS},
-        {32642, wxCURSOR_SIZENWSE}, {32643, wxCURSOR_SIZENESW}, {32644, wxCURSOR_SIZEWE}, {32645, wxCURSOR_SIZENS},
-        {32646, wxCURSOR_SIZING},   {32648, wxCURSOR_NO_ENTRY}, {32649, wxCURSOR_HAND},   {32650, wxCURSOR_ARROWWAIT},
+        {32512, wxCURSOR_ARROW},          {32513, wxCURSOR_IBEAM},    {32514, wxCURSOR_WAIT},
+        {32515, wxCURSOR_CROSS},          {32642, wxCURSOR_SIZENWSE}, {32643, wxCURSOR_SIZENESW},
+        {32644, wxCURSOR_SIZEWE},         {32645, wxCURSOR_SIZENS},   {32646, wxCURSOR_SIZING},
+        {32648, wxCURSOR_NO_ENTRY},       {32649, wxCURSOR_HAND},     {32650, wxCURSOR_ARROWWAIT},
+        {32651, wxCURSOR_QUESTION_ARROW},
     };
     if (cursor && !cursor->standard) {
         if (const CursorPicture* picture = FindCursorPicture(cursor->id)) {

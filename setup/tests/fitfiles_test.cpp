@@ -4,19 +4,27 @@
 #include "setup/potparmsljsheet.h"
 #include "setup/tests/wizardfixture.h"
 
+#include "fit/fitinput.h"
+#include "fit/fitoutput.h"
+
 #include "platform/ui/messagebox.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/userinput.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include <sys/stat.h>
 
 using namespace wizardtest;
+
+// The fit program's pair, beside this file's maker of the page's pairs.
+using ProgramPair = FitPair;
 
 namespace {
 
@@ -129,6 +137,102 @@ TEST(FitFiles, TheProtocolShowsItsFirstBlock)
     }
 }
 
+// What the fit program reads of the page's command file, and what the page reads of the
+// program's progress, parameters and protocol.
+TEST(FitFiles, TheFitProgramAndThePageReadEachOthersFiles)
+{
+    const struct {
+        CDiff42AtomTypePair pair;
+        const char* symbol1;
+        double charge1;
+        double a, c;
+        bool aFixed, cFixed;
+    } pairs[] = {
+        {FitPair(8, -2, 14, 4, 1000, 20, 1), "O", -2, 1000, 20, false, true},
+        {FitPair(8, -2, 14, 4, 1000, 20, 0), "O", -2, 1000, 20, true, true},
+        {FitPair(8, -2, 14, 4, 1000, 20, 2), "O", -2, 1000, 20, true, false},
+        {FitPair(11, -999.0f, 17, -1, -999.0, 3.5, 3), "Na", 0, 0, 3.5, true, true},
+        {FitPair(26, 2.5f, 26, 2.5f, 123456.789012, 0.000001, 1), "Fe", 2.5, 123456.789012, 0.000001, false, true},
+    };
+    CArray<CDiff42AtomTypePair> pagePairs;
+    for (const auto& p : pairs)
+        pagePairs.Add(p.pair);
+    CStringArray lines;
+    FormatFitCommand(lines, 2, pagePairs);
+    std::string text;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        text += std::string(lines[i].GetString()) + "\r\n";
+    std::istringstream in(text);
+    FitCommand command;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(ReadFitCommand(in, command, error, warnings)) << error;
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ((std::vector<std::string>{"fit1.cfg", "fit2.cfg"}), command.references);
+    ASSERT_EQ(std::size(pairs), command.pairs.size());
+    for (size_t i = 0; i < std::size(pairs); ++i) {
+        const ProgramPair& read = command.pairs[i];
+        EXPECT_EQ(pairs[i].symbol1, read.symbol1) << i;
+        EXPECT_DOUBLE_EQ(pairs[i].charge1, read.charge1) << i;
+        EXPECT_NEAR(pairs[i].a, read.a, 1e-6) << i;
+        EXPECT_NEAR(pairs[i].c, read.c, 1e-6) << i;
+        EXPECT_EQ(pairs[i].aFixed, read.aFixed) << i;
+        EXPECT_EQ(pairs[i].cFixed, read.cFixed) << i;
+    }
+
+    // The parameters come back into the pairs they were sent for, in either order of the types.
+    std::vector<ProgramPair> fitted = command.pairs;
+    for (size_t i = 0; i < fitted.size(); ++i) {
+        fitted[i].a = 1000.5 + double(i);
+        fitted[i].c = 0.25 * double(i + 1);
+    }
+    std::swap(fitted[3].symbol1, fitted[3].symbol2);
+    std::swap(fitted[3].charge1, fitted[3].charge2);
+    CStringArray parameterLines;
+    for (const std::string& line : FormatParameterLines(fitted))
+        parameterLines.Add(line.c_str());
+    std::vector<int> rows;
+    // The three O/Si pairs take each line of theirs: the last one written wins.
+    EXPECT_EQ(2 * (3 * 3 + 2), ApplyIntermediateParameters(parameterLines, pagePairs, &rows));
+    EXPECT_DOUBLE_EQ(1002.5, pagePairs[0].ljA);
+    EXPECT_DOUBLE_EQ(1003.5, pagePairs[3].ljA);
+    EXPECT_DOUBLE_EQ(1.0, pagePairs[3].ljC);
+    EXPECT_DOUBLE_EQ(1004.5, pagePairs[4].ljA);
+
+    const struct {
+        int step;
+        double cost;
+        int percent;
+    } progress[] = {{1, 72.4463, 0}, {13, 6.523983e-04, 100}, {200, 1.5e12, 50}, {7, 0, 3}};
+    for (const auto& p : progress) {
+        int step = 0, percent = 0;
+        float cost = 0;
+        ASSERT_TRUE(ParseFitProgress(FormatProgressLine(p.step, p.cost, p.percent).c_str(), step, cost, percent));
+        EXPECT_EQ(p.step, step);
+        EXPECT_FLOAT_EQ(float(p.cost), cost);
+        EXPECT_EQ(p.percent, percent);
+    }
+
+    const struct {
+        bool error;
+        std::vector<std::string> lines;
+        const char* message;
+    } blocks[] = {
+        {false, {"No parameters for Na / Na.", "second"}, "Warning:\n!!! Warning: No parameters for Na / Na.\nsecond"},
+        {true, {"Cannot open fit1.cfg"}, "Error in fit process:\n!!! Error: Cannot open fit1.cfg"},
+    };
+    for (const auto& b : blocks) {
+        CStringArray protocol;
+        protocol.Add("Lennard-Jones parameter fit");
+        for (const std::string& line : FormatMessageBlock(b.error, b.lines))
+            protocol.Add(line.c_str());
+        protocol.Add("Step 1: after the block");
+        CString message;
+        ASSERT_TRUE(FindFitProtocolMessage(protocol, "Error in fit process:", "Warning:", message));
+        EXPECT_EQ(CString(b.message), message);
+    }
+}
+
 class FitRunTest : public WizardTest {
 protected:
     void SetUp() override
@@ -152,8 +256,8 @@ protected:
         const auto path = m_work / "program" / FitProgram;
         std::ofstream(path) << "#!/bin/sh\n"
                                "[ \"$1\" = fit.fdt ] && [ -f fit.fdt ] && [ -f fit1.cfg ] || exit 2\n"
-                               "echo 'stepnumber = 1 costfunction = 5.5 50' > inter.dat\n"
                                "echo 'Na 1.00 Cl -1.00 2500.5 12.25' > inter.par\n"
+                               "echo 'stepnumber = 1 costfunction = 5.5 50' > inter.dat\n"
                                "printf 'fit\\n!!! Warning: slow\\nstep\\n******\\n' > fit.pro\n"
                                "while [ ! -f fitstop ]; do sleep 0.05; done\n"
                                "echo 'stepnumber = 2 costfunction = 4.5 100' > inter.dat\n";
@@ -229,6 +333,35 @@ TEST_F(FitRunTest, AFitAgainstTheStandInReachesTheRowsAndAfterOkTheCaller)
     EXPECT_DOUBLE_EQ(12.25, sheet.m_pairs[0].ljC);
     // The folder goes with the sheet.
     EXPECT_FALSE(std::filesystem::exists(folder.GetString()));
+}
+
+// The page runs the fit program of this tree on rock salt: the reference's configuration reads
+// in the program, the fitted pair's parameters come back into its row, and the protocol holds
+// no message.
+TEST_F(FitRunTest, TheFitProgramFitsRockSaltAndItsParametersComeBack)
+{
+    std::filesystem::copy_file(FIT_PROGRAM, m_work / "program" / FitProgram);
+    CPotParmsLJSheet sheet;
+    sheet.m_pairs.Add(FitPair(11, 1, 17, -1, 3000, 20, 1));
+    sheet.m_parametersPage.m_programFolder = (m_work / "program").c_str() + CString("/");
+    HeadlessDialogs().Add([&](CDialog& d) {
+        CPotParmsLJDlg& page = sheet.m_parametersPage;
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_referencesPage));
+        EXPECT_EQ(1, sheet.m_referencesPage.AddReferenceFile(CString(std::getenv("TESTDATA")) + "/halite.cif"));
+        ASSERT_TRUE(sheet.SetActivePage(&page));
+        ClickButton(page, IDC_LJ_FIT);
+        ASSERT_TRUE(page.IsFitting());
+        ASSERT_TRUE(PollUntil(page, [&] { return !page.IsFitting(); }));
+        ASSERT_TRUE(HeadlessPrompt().Messages().empty()) << HeadlessPrompt().Messages().back().text.GetString();
+        ASSERT_GE(page.m_chart.m_steps.GetSize(), 1);
+        EXPECT_EQ(100.0f, page.m_chart.m_steps[page.m_chart.m_steps.GetSize() - 1].percentFinished);
+        ClickButton(d, IDOK);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    // A is fitted, C stays.
+    EXPECT_GT(std::fabs(sheet.m_pairs[0].ljA - 3000), 1);
+    EXPECT_GT(sheet.m_pairs[0].ljA, 0);
+    EXPECT_DOUBLE_EQ(20, sheet.m_pairs[0].ljC);
 }
 
 }  // namespace

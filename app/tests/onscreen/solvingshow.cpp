@@ -1,9 +1,10 @@
 // The windowed program with a solution started at once: the wizard of the document opened from the
-// command line is finished through its own members (no automatic settings, seeds 1 to 2), so that
-// the on-screen check sees the engine run in the progress pane without driving the wizard's pages.
-// Ten times a second it reports on standard output, whenever they change, what the checks wait
-// for: each run's state and cause, the document's configurations with the seed of the one shown,
-// and each seed's row in the configuration list with where the desktop shows it.
+// command line is finished through its own members (no automatic settings, seeds 1 to 2, or to the
+// seed that PELORIN_SHOW_LAST_SEED names), so that the on-screen check sees the engine run in the
+// progress pane without driving the wizard's pages. Ten times a second it reports on standard
+// output, whenever they change, what the checks wait for: each run's state and cause, the
+// document's configurations with the seed of the one shown, and each seed's row in the
+// configuration list with where the desktop shows it.
 #include "analysis/views/dataview.h"
 #include "app/mainframe.h"
 #include "app/pelorinapp.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -29,7 +31,8 @@ public:
         if (auto* sheet = dynamic_cast<CDiff42WizSheet*>(&dialog)) {
             sheet->m_automaticPage.m_automatic = 0;
             sheet->m_optimisationPage.m_seedFrom = 1;
-            sheet->m_optimisationPage.m_seedTo = 2;
+            const char* last = std::getenv("PELORIN_SHOW_LAST_SEED");
+            sheet->m_optimisationPage.m_seedTo = last ? std::max(1, std::atoi(last)) : 2;
             sheet->m_optimisationPage.m_method = 0;
             sheet->m_environmentPage.m_inputFilesOnly = 0;
             sheet->EndDialog(ID_WIZFINISH);
