@@ -314,7 +314,7 @@ std::vector<std::string> ShelxAtomNames(const CArray<tagPARM>& parms)
             if (std::isgraph(static_cast<unsigned char>(*c)) && !std::strchr("_=!^$", *c))
                 name += *c;
         if (!name.empty() && !std::isalpha(static_cast<unsigned char>(name[0])))
-            name = element + name;
+            name.insert(0, element);
         name = name.substr(0, 4);
         for (int n = 1; !LegalAtomName(name) || taken.count(UpperName(name)); ++n)
             name = (element + std::to_string(n)).substr(0, 4);

@@ -257,7 +257,7 @@ TEST_F(FitRun, WritesProgressParametersAndProtocol)
 
 TEST_F(FitRun, EndsOnTheStopRequestAndReportsErrorsInItsProtocol)
 {
-    std::ofstream(m_folder.Path() / "fitstop");
+    ASSERT_TRUE(std::ofstream(m_folder.Path() / "fitstop"));
     ASSERT_EQ(0, RunParameterFit(Folder(), "fit.fdt"));
     EXPECT_EQ("stepnumber = 1", Lines(m_folder.Path() / "inter.dat")[0].substr(0, 14));
     const auto stopped = Lines(m_folder.Path() / "fit.pro");

@@ -322,7 +322,9 @@ int CDiff42Rigid::FormatMoleculeText(CStringArray& lines, const char* title) con
     CString line;
     for (INT_PTR i = 0; i < atoms.GetSize(); ++i) {
         const tagDIFF42RIGIDATOM& a = atoms[i];
-        line.Format("%-2.2s %5.2f %7.5f %7.5f %7.5f", ProfileSymbol(a.element), a.charge, a.x, a.y, a.z);
+        // The engine takes every charge it reads as the ion's: an unset one is no charge.
+        const float charge = a.charge == Unset ? 0.0f : a.charge;
+        line.Format("%-2.2s %5.2f %7.5f %7.5f %7.5f", ProfileSymbol(a.element), charge, a.x, a.y, a.z);
         lines.Add(line);
     }
     for (INT_PTR i = 0; i < bonds.GetSize(); ++i) {

@@ -126,8 +126,8 @@ int SpaceGroupOfOperations(const RgsCommands& commands)
     // tolerance, and a large one can make it find no group at all. The tolerance grows tenfold up
     // to the one given until a group is found.
     std::vector<double> tolerances;
-    for (double tolerance = 1e-3; tolerance < commands.tolerance; tolerance *= 10)
-        tolerances.push_back(tolerance);
+    for (int power = -3; std::pow(10.0, power) < commands.tolerance; ++power)
+        tolerances.push_back(std::pow(10.0, power));
     tolerances.push_back(commands.tolerance);
     for (const double tolerance : tolerances) {
         const SpglibSpacegroupType type = spg_get_spacegroup_type_from_symmetry(

@@ -340,7 +340,7 @@ TEST(Diff42RigidMoleculeFileTest, WritesTitleAtomsAndBonds)
 {
     CDiff42Rigid body;
     body.atoms.Add(Atom(6, 0, 0, 0, -0.25f));
-    body.atoms.Add(Atom(0, 1.39f, 0.5f, -1.25f, -999));
+    body.atoms.Add(Atom(0, 1.39f, 0.5f, -1.25f, -999));  // an unset charge is written as none
     body.atoms.Add(Atom(8, 12.345678f, 0, 0, 0));
     body.bonds.Add(Bond(0, 1, 1.0f));
     body.bonds.Add(Bond(1, 2, -1.0f));
@@ -350,7 +350,7 @@ TEST(Diff42RigidMoleculeFileTest, WritesTitleAtomsAndBonds)
     ASSERT_EQ(lines.GetSize(), 6);
     const char* expected[] = {"benzene",
                               "C  -0.25 0.00000 0.00000 0.00000",
-                              "Du -999.00 1.39000 0.50000 -1.25000",
+                              "Du  0.00 1.39000 0.50000 -1.25000",
                               "O   0.00 12.34568 0.00000 0.00000",
                               "1 2 1.0",
                               "2 3 -1.0"};

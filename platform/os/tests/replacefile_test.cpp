@@ -110,7 +110,7 @@ TEST(ReplaceFileContentTest, AFullDiskLeavesTheOldFileWhole)
 TEST(ReplaceFileContentTest, StaleTemporariesAreRecognisedByTheirNameAndRemoved)
 {
     TempFolder temp;
-    const std::filesystem::path folder = temp.Path();
+    const std::filesystem::path& folder = temp.Path();
     const std::string target = (folder / "doc.pld").string();
     std::ofstream(folder / "victim") << "untouched";
     for (const char* name : {"doc.pld.~plAbC123", "doc.pld.~pl000000"})

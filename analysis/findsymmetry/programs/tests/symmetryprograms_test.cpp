@@ -7,10 +7,10 @@
 
 #include "model/base/conf.h"
 #include "orvix/orvix.h"
+#include "platform/os/process.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,8 +71,14 @@ protected:
     static void Run(const fs::path& folder, const char* program, const std::string& commands)
     {
         std::ofstream(folder / "commands") << commands;
-        const std::string line = "cd '" + folder.string() + "' && '" + program + "' <commands 2>errors";
-        ASSERT_NE(-1, std::system(line.c_str()));
+        ChildProcessStart start;
+        start.arguments = {CString(program)};
+        start.folder = folder.string().c_str();
+        start.inputFile = (folder / "commands").string().c_str();
+        start.errorFile = (folder / "errors").string().c_str();
+        CChildProcess process;
+        ASSERT_TRUE(process.Start(start)) << process.GetError().GetString();
+        ASSERT_EQ(WAIT_OBJECT_0, process.Wait(INFINITE));
     }
 
     const fs::path m_top = fs::current_path() / "symmetryprograms";
