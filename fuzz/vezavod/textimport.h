@@ -53,7 +53,12 @@ inline void ImportAndExport(int format, const char* folderName, const uint8_t* d
     if (imported > 0) {
         const int written = CVezavoder::CanWrite(format) ? format : FormatKPlot;
         CVezavoder exporter(FormatContainer, written, container.c_str(), output.c_str());
-        if (exporter.ExportFile() != imported)
+        const int exported = exporter.ExportFile();
+        // XYZ has no form for a structure without atoms: such structures are left out, and an
+        // export left with none says so.
+        const bool leftOut =
+            written == FormatXyz && (exported == ConvertNoStructure || (exported > 0 && exported < imported));
+        if (exported != imported && !leftOut)
             __builtin_trap();
     }
 }
