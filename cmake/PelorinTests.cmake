@@ -53,8 +53,15 @@ endfunction()
 # pelorin_add_onscreen_check(<name> <script> <arguments...>)
 # A check on a virtual screen of 1600 x 1000 (label onscreen): xvfb-run runs the folder's
 # tests/onscreen/<script> with the arguments and then the check's work folder, <name>.work in the
-# build tree, which also holds the private profile store. The time limit leaves room for a busy
-# machine running the sanitized build.
+# build tree, which also holds the private profile store. The check's own waits end it long before
+# ctest's time limit, which only stops a check that hangs: their limits grow with the load
+# (platform/wx/tests/onscreen/limit.sh) and with PELORIN_ONSCREEN_TIMEOUT, a factor read from the
+# environment when the tree is configured (for ctest's limit) and when the checks run.
+if(DEFINED ENV{PELORIN_ONSCREEN_TIMEOUT} AND "$ENV{PELORIN_ONSCREEN_TIMEOUT}" MATCHES "^[1-9][0-9]?[0-9]?$")
+  math(EXPR PELORIN_ONSCREEN_LIMIT "1500 * $ENV{PELORIN_ONSCREEN_TIMEOUT}")
+else()
+  set(PELORIN_ONSCREEN_LIMIT 1500)
+endif()
 function(pelorin_add_onscreen_check name script)
   set(work "${CMAKE_CURRENT_BINARY_DIR}/${name}.work")
   # Each check looks for a free X server number from one of its own: checks that ctest starts
@@ -72,12 +79,15 @@ function(pelorin_add_onscreen_check name script)
            COMMAND xvfb-run -a -n ${server} -s "-screen 0 1600x1000x24 -noreset" ${CMAKE_CURRENT_SOURCE_DIR}/tests/onscreen/${script}
                    ${ARGN} ${work})
   # Each check takes one of the screens that scripts/test offers ctest (half the cores, at least
-  # two): a program, its virtual screen and its software renderer keep from two thirds of a core to
-  # more than one busy, and more checks at once than the machine can serve would each outlast
-  # their limit. A high cost starts them first (where ctest has no times of an earlier run), so that
-  # the other tests fill the cores beside them instead of the checks running alone last.
+  # two), and counts as two of ctest's processors: a program, its virtual screen and its software
+  # renderer keep from two thirds of a core to more than one busy, and more checks or tests beside
+  # them than the machine can serve would slow every one of them (ctest run by hand, which has no
+  # screens, still starts no more than its -j allows). A high cost starts them first (where ctest
+  # has no times of an earlier run), so that the other tests fill the cores beside them instead of
+  # the checks running alone last.
   # The desktop's libraries keep memory until the process ends (scripts/lsan.supp): the check sets
   # their suppressions itself, so that ctest run by hand in the sanitized tree passes as well.
-  set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT 400 RESOURCE_GROUPS screens:1 COST 1000
+  set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT ${PELORIN_ONSCREEN_LIMIT} PROCESSORS 2
+                       RESOURCE_GROUPS screens:1 COST 1000
                        ENVIRONMENT "PELORIN_PROFILE=${work}/profile.ini;${PELORIN_LSAN_OPTIONS}")
 endfunction()

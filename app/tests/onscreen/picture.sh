@@ -20,9 +20,9 @@ extent() {
   convert "$1" -fuzz 10% -trim -format '%w' info:
 }
 # Photographs the square as the name until the test, given the photograph's name last, passes
-# (60 seconds at most).
+# (60 seconds at most on an idle machine: limit.sh).
 await_shot() {
-  local name=$1 message=$2 deadline=$((SECONDS + 60))
+  local name=$1 message=$2 deadline=$((SECONDS + $(limit 60)))
   shift 2
   while [ "$SECONDS" -lt "$deadline" ]; do
     photograph "$name"
@@ -51,9 +51,9 @@ program_ticks() {
 # Photographs the square as the name until it has not changed for a second while the program has
 # been idle (used less than 50 ms of processor time): every redraw asked for has been done. A busy
 # machine can take longer for one frame than for a photograph, so agreeing photographs alone are
-# not enough (60 seconds at most).
+# not enough (60 seconds at most on an idle machine: limit.sh).
 await_still() {
-  local deadline=$((SECONDS + 60)) since ticks
+  local deadline=$((SECONDS + $(limit 60))) since ticks
   photograph "$1"
   since=$(date +%s%N)
   ticks=$(program_ticks)
@@ -83,10 +83,10 @@ drawn() {
 }
 
 # Photographs the square as the name until the measure (coloured or drawn) finds the structure
-# and nothing stands over it any longer, such as the splash screen (60 seconds at most).
+# and nothing stands over it any longer, such as the splash screen (60 seconds at most on an idle machine: limit.sh).
 await_picture() {
-  local attempt
-  for attempt in $(seq 600); do
+  local deadline=$((SECONDS + $(limit 60)))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     photograph "$1"
     [ "$("$2" "$1")" -gt 5 ] && [ "$(light_share "$1")" -lt 1500 ] && return 0
     sleep 0.1

@@ -5,6 +5,8 @@
 # and a key that a menu did not take is pressed again. The check sets `check_name` for its messages
 # and keeps the program's process id in `pid`, its output in out.txt and err.txt.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../../../platform/wx/tests/onscreen/limit.sh"
+
 pid=
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true' EXIT
 
@@ -34,16 +36,16 @@ named() {
   return 0
 }
 
-# Prints the id of a shown window whose name matches, or fails when none shows within the seconds
-# (60 unless given: the sanitized program starts slowly on a busy machine), or at once when the
-# program has ended (it could not reach the screen, say); while the program is being ended
+# Prints the id of a shown window whose name matches, or fails when none shows within the limit of
+# the seconds (60 unless given: the sanitized program starts slowly on a busy machine), or at once
+# when the program has ended (it could not reach the screen, say); while the program is being ended
 # (exit_program), its end only makes the search come back empty. A search can fail when a window
 # goes while it runs (the splash screen): it is tried again.
 ending=
 window() {
-  local attempt id
+  local id deadline=$((SECONDS + $(limit "${2:-60}")))
   step "waiting for the window '$1'"
-  for attempt in $(seq $((${2:-60} * 10))); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     id=$(named "$1" | head -1)
     [ -n "$id" ] && echo "$id" && return 0
     if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
@@ -187,7 +189,7 @@ exit_program() {
   for attempt in $(seq 5); do
     # A program that took Exit may need a while to end (settings are saved, the sanitized build is
     # slow): only a program still standing after that gets the menu again.
-    [ "$attempt" -eq 1 ] || ! timeout 20 tail --pid="$pid" -f /dev/null || break
+    [ "$attempt" -eq 1 ] || ! timeout "$(limit 20)" tail --pid="$pid" -f /dev/null || break
     shown "$frame_name" || break
     close_menus
     focus_frame || break
@@ -200,10 +202,22 @@ exit_program() {
       [ "$(open_menus)" -gt 0 ] || break
     done
   done
-  timeout 60 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
+  timeout "$(limit 60)" tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
   wait "$pid" || status=$?
   pid= ending=
   [ $status = 0 ] || fail "the program ended with $status"
+}
+
+# Runs the check's steps on the one program it started, in the order given: the step <name> is the
+# check's function <name>_step. Every step names itself in its messages (a failure says which step
+# it was) and says when it passed; a failed step ends the check, as the program's state is lost.
+run_steps() {
+  local name
+  for name in "$@"; do
+    check_name="onscreen $name check"
+    "${name}_step"
+    echo "$check_name passed"
+  done
 }
 
 no_assertion() {
