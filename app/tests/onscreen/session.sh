@@ -208,6 +208,26 @@ exit_program() {
   [ $status = 0 ] || fail "the program ended with $status"
 }
 
+# The dark pixels of the window in the last photograph: drawn text, boxes and frames.
+dark_in() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  convert screen.png -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -colorspace gray -threshold 40% -negate \
+    -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+# Photographs the screen until the window holds more dark pixels than given (60 seconds of real
+# time) and prints their number.
+await_dark() {
+  local until=$((SECONDS + $(limit 60))) count
+  while [ "$SECONDS" -lt "$until" ]; do
+    import -window root screen.png
+    count=$(dark_in "$1")
+    [ "$count" -gt "$2" ] && echo "$count" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Runs the check's steps on the one program it started, in the order given: the step <name> is the
 # check's function <name>_step. Every step names itself in its messages (a failure says which step
 # it was) and says when it passed; a failed step ends the check, as the program's state is lost.
