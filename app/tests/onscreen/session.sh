@@ -231,13 +231,15 @@ await_dark() {
 # Runs the check's steps on the one program it started, in the order given: the step <name> is the
 # check's function <name>_step. Every step names itself in its messages (a failure says which step
 # it was) and says when it passed; a failed step ends the check, as the program's state is lost.
+# The check's own name comes back for what follows the steps.
 run_steps() {
-  local name
+  local name whole=$check_name
   for name in "$@"; do
     check_name="onscreen $name check"
     "${name}_step"
     echo "$check_name passed"
   done
+  check_name=$whole
 }
 
 no_assertion() {
