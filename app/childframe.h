@@ -69,6 +69,7 @@ public:
     CSplitterWndPlrn m_wndSplitter;  // the left and the right column
     CSplitterWndPlrn m_wndGraphics;  // the picture and the diagram
     CSplitterWndPlrn m_wndList;  // the configuration list above the data pane
+    bool m_rightColumnFitted = false;
 
 protected:
     CChildFrame() = default;
@@ -108,6 +109,9 @@ private:
     // Puts a view of the class into the data pane unless it holds one already; the setting
     // "ListView"/"Type" becomes type. Null when the view cannot be made.
     CView* ShowInDataPane(const CRuntimeClass* viewClass, int type);
+    // The first list the data pane shows in this window widens the right column to the list's
+    // columns, as far as half the window; later the widths the user gave stay.
+    void FitRightColumn(CView* view);
     // The pane becomes the active view; a collapsed one is first dragged open from the keyboard.
     void ActivateShownPane(CView* view, CSplitterWnd& splitter);
 

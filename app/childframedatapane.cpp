@@ -6,7 +6,11 @@
 #include "analysis/views/distangview.h"
 #include "model/base/conf.h"
 #include "platform/ui/cmdui.h"
+#include "platform/ui/listview.h"
+#include "platform/ui/metrics.h"
 #include "platform/ui/view.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +68,7 @@ CView* CChildFrame::ShowInDataPane(const CRuntimeClass* viewClass, int type)
         }
         shown = type;
         view->OnInitialUpdate();
+        FitRightColumn(view);
         RecalcLayout();
         return view;
     }
@@ -84,8 +89,32 @@ CView* CChildFrame::ShowInDataPane(const CRuntimeClass* viewClass, int type)
     shown = type;
     m_wndList.RecalcLayout();
     view->OnInitialUpdate();
+    FitRightColumn(view);
     RecalcLayout();
     return view;
+}
+
+void CChildFrame::FitRightColumn(CView* view)
+{
+    auto* list = dynamic_cast<CListView*>(view);
+    if (m_rightColumnFitted || !list)
+        return;
+    m_rightColumnFitted = true;
+    int natural = GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXBORDER);
+    LVCOLUMN column{};
+    column.mask = LVCF_WIDTH;
+    for (int i = 0; list->GetListCtrl().GetColumn(i, &column); ++i)
+        natural += column.cx;
+    int left = 0, minimum = 0;
+    m_wndSplitter.GetColumnInfo(0, left, minimum);
+    CRect client;
+    m_wndSplitter.GetClientRect(&client);
+    // A shut left column stays shut; the left column keeps half the window at least.
+    const int wanted = std::max(int(client.Width()) / 2, int(client.Width()) - natural - CSplitterWnd::SplitterGap);
+    if (left < 1 || wanted >= left)
+        return;
+    m_wndSplitter.SetColumnInfo(0, wanted, minimum);
+    m_wndSplitter.RecalcLayout();
 }
 
 void CChildFrame::OnDataPane(UINT nID)

@@ -28,6 +28,10 @@ constexpr int UndoBondDesigns = 83;
 constexpr int UndoPasteStyle = 90;
 constexpr int UndoPolyhedronDesigns = 91;
 
+// The captions of the design sheets of the selection, which say how many objects they change.
+constexpr UINT IDS_SELECTED_ATOMS_DESIGNS = 5970;
+constexpr UINT IDS_SELECTED_BONDS_DESIGNS = 5971;
+
 // The style Copy Style took, kept while the program runs; kind as the object's kind, -1 empty.
 struct StyleBuffer {
     LONG kind = -1;
@@ -147,9 +151,13 @@ namespace {
 // Apply sets the design on the selection at once, as an undo step of its own; OK sets it again,
 // since the sheet may have changed since.
 template <class Sheet>
-void RunSelectionDesignSheet(CPelorinDoc& doc, Sheet& sheet, int showPreview, int undoCode,
+void RunSelectionDesignSheet(CPelorinDoc& doc, Sheet& sheet, UINT caption, int selected, int showPreview, int undoCode,
                              const std::function<void()>& apply)
 {
+    CString format, title;
+    format.LoadString(caption);
+    title.Format(format, selected);
+    sheet.SetTitle(title);
     PreparePreview(sheet, doc.m_structure.displayData, showPreview);
     sheet.m_apply = [&] { doc.RunCommand(OneStep(undoCode, apply)); };
     if (sheet.DoModal() == IDOK)
@@ -161,29 +169,33 @@ void RunSelectionDesignSheet(CPelorinDoc& doc, Sheet& sheet, int showPreview, in
 void CPelorinDoc::OnEditAtomDesigns()
 {
     CAtomDesign merged;
-    if (m_structure.GetSelectedAtomsDesign(merged) <= 0)
+    const int selected = m_structure.GetSelectedAtomsDesign(merged);
+    if (selected <= 0)
         return;
     CEditAtomSheet sheet;
     sheet.SetAtomDesign(merged);
-    RunSelectionDesignSheet(*this, sheet, theConf.Desktop.AtomPreview, UndoAtomDesigns, [&] {
-        CAtomDesign design;
-        sheet.GetAtomDesign(design);
-        m_structure.SetSelectedAtomsDesign(design);
-    });
+    RunSelectionDesignSheet(*this, sheet, IDS_SELECTED_ATOMS_DESIGNS, selected, theConf.Desktop.AtomPreview,
+                            UndoAtomDesigns, [&] {
+                                CAtomDesign design;
+                                sheet.GetAtomDesign(design);
+                                m_structure.SetSelectedAtomsDesign(design);
+                            });
 }
 
 void CPelorinDoc::OnEditBondDesigns()
 {
     CBondDesign merged;
-    if (m_structure.GetSelectedBondsDesign(merged) <= 0)
+    const int selected = m_structure.GetSelectedBondsDesign(merged);
+    if (selected <= 0)
         return;
     CEditBondSheet sheet;
     sheet.SetBondDesign(merged);
-    RunSelectionDesignSheet(*this, sheet, theConf.Desktop.BondPreview, UndoBondDesigns, [&] {
-        CBondDesign design;
-        sheet.GetBondDesign(design);
-        m_structure.SetSelectedBondsDesign(design);
-    });
+    RunSelectionDesignSheet(*this, sheet, IDS_SELECTED_BONDS_DESIGNS, selected, theConf.Desktop.BondPreview,
+                            UndoBondDesigns, [&] {
+                                CBondDesign design;
+                                sheet.GetBondDesign(design);
+                                m_structure.SetSelectedBondsDesign(design);
+                            });
 }
 
 void CPelorinDoc::OnCopyStyle()

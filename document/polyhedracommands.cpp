@@ -130,7 +130,7 @@ void CPelorinDoc::OnAddPolyhedra()
     dialog.m_rmax = settings.FixedSphere[1];
     dialog.m_epsilon = settings.Epsilon;
     dialog.m_overwrite = overwrite;
-    dialog.m_selectedAtoms = selected.IsEmpty() ? 0 : 1;
+    dialog.m_selectedAtoms = int(selected.GetSize());
     DocumentCommand command;
     command.dialog = [&dialog] { return dialog.DoModal() == IDOK; };
     command.undoCode = UndoAddPolyhedra;

@@ -36,6 +36,7 @@ const StringResource strings[] = {
     {5903, "Error in bond length encountered!"},
     {5904, "<New Dummy Atom>"},
     {5905, "'%s' ... (%s) ... %6.4f \xc5"},
+    {5906, "Central atoms: the %d selected atom(s), each the centre of one polyhedron."},
 };
 
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -471,6 +472,7 @@ const DialogTemplate templates[] = {
      {
          {"STATIC", 1397, "&Central atoms:", Label, 7, 7, 90, 8},
          {"LISTBOX", 1087, "", SeveralChoices, 7, 18, 90, 110},
+         {"STATIC", 1399, "", SS_LEFT, 7, 7, 90, 40},
          {"STATIC", IDC_STATIC, "&Ligand atoms:", Label, 104, 7, 90, 8},
          {"LISTBOX", 1088, "", SeveralChoices, 104, 18, 90, 110},
          {"BUTTON", IDC_STATIC, "Type of sphere", Group, 7, 134, 250, 50},

@@ -34,6 +34,8 @@ const StringResource strings[] = {
     {692, "Atom Design(s)"},
     {694, "Bond Design(s)"},
     {696, "Polyhedron Design"},
+    {5970, "Atom Design(s) of the %d Selected Atom(s)"},
+    {5971, "Bond Design(s) of the %d Selected Bond(s)"},
 };
 
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/wnd.h"
 
 #include <algorithm>
@@ -15,24 +16,18 @@ CPoint ClampToolPosition(CPoint p, int screenWidth, int screenHeight)
 
 void PlaceToolWindow(CWnd* tool, POINT stored)
 {
-    CRect window;
-    tool->GetWindowRect(&window);
     CWnd* main = AfxGetMainWnd();
     CPoint p(stored);
+    // Never placed by the user: over the middle of the main window.
     if (p.x == 0 && p.y == 0 && main) {
-        // Never placed by the user: over the middle of the main window, inside the work area.
-        CRect owner, area;
-        main->GetWindowRect(&owner);
-        SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-        p.x = std::clamp(owner.left + (owner.Width() - window.Width()) / 2, area.left,
-                         std::max(area.left, area.right - window.Width()));
-        p.y = std::clamp(owner.top + (owner.Height() - window.Height()) / 2, area.top,
-                         std::max(area.top, area.bottom - window.Height()));
-    } else {
-        if (main)
-            main->ClientToScreen(&p);
-        p = ClampToolPosition(p, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        CentreWindowOver(*tool, main);
+        return;
     }
+    CRect window;
+    tool->GetWindowRect(&window);
+    if (main)
+        main->ClientToScreen(&p);
+    p = ClampToolPosition(p, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     tool->MoveWindow(p.x, p.y, window.Width(), window.Height());
 }
 

@@ -374,7 +374,8 @@ void CDistAngView::BuildColumns()
                                  : kind == ColCount       ? "99x"
                                  : IsSymmetryColumn(kind) ? (m_code == 1 ? "x+1/2,y+1/2,z+1/2" : "123555011")
                                                           : "123.456(7)";
-            width = list.GetStringWidth(sample) + 2 * LIST_CELL_PADDING;
+            // As wide as its values, and never narrower than its header.
+            width = std::max(list.GetStringWidth(sample), list.GetStringWidth(Header(kind))) + 2 * LIST_CELL_PADDING;
         }
         list.InsertColumn(int(i), Header(kind), IsLabelColumn(kind) ? LVCFMT_LEFT : LVCFMT_RIGHT, width);
     }

@@ -237,21 +237,32 @@ TEST_F(ChildFrameTest, PaneCommandsActivateMarkAndMaximize)
     EXPECT_TRUE(Client(window->GetPicturePane()).IsRectEmpty());
 }
 
-// Switching the data pane: a list keeps its view and each kind its column widths and order; other
-// views take the pane's place; each command marks its item while its kind is the active view.
+// Switching the data pane: the first list shown widens the right column to its columns; a list
+// keeps its view and each kind its column widths and order; other views take the pane's place,
+// which the user's width keeps; each command marks its item while its kind is the active view.
 TEST_F(ChildFrameTest, TheDataPaneSwitchesKeepingEachListsWidthsAndOrder)
 {
     theConf.ListView.Type = 100;
+    // The right column narrower than the list's columns.
+    theConf.Application.MainPaneWidth = 1400;
     CChildFrame* window = Open();
     ASSERT_NE(nullptr, window);
-    const CRect place = Client(window->GetDataPane());
+    const CRect sheet = Client(window->GetDataPane());
 
     window->SendMessage(WM_COMMAND, ID_LIST_CREATED_ATOMS);
     auto* list = dynamic_cast<CDataView*>(window->GetDataPane());
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(ListAtoms, list->m_nListKind);
     EXPECT_EQ(list, window->GetActiveView());
-    EXPECT_EQ(place, Client(list));
+    int columns = 0;
+    LVCOLUMN column{};
+    column.mask = LVCF_WIDTH;
+    for (int c = 0; list->GetListCtrl().GetColumn(c, &column); ++c)
+        columns += column.cx;
+    const CRect place = Client(list);
+    EXPECT_GT(place.Width(), sheet.Width());
+    EXPECT_GE(place.Width(), columns) << "the list's columns fit";
+    EXPECT_EQ(sheet.Height(), place.Height());
     EXPECT_EQ(1, Checked(window, ID_LIST_CREATED_ATOMS));
     EXPECT_EQ(0, Checked(window, ID_LIST_BONDS));
     list->GetListCtrl().SetColumnWidth(0, 123);

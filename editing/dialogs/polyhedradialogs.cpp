@@ -78,6 +78,13 @@ BOOL CAddPolyhedraDlg::OnInitDialog()
     if (m_selectedAtoms) {
         central->ShowWindow(SW_HIDE);
         GetDlgItem(IDC_POLY_CENTRAL_LABEL)->ShowWindow(SW_HIDE);
+        // What the polyhedra are built around, which the hidden list no longer says.
+        CString format, centres;
+        format.LoadString(IDS_SELECTED_CENTRES);
+        centres.Format(format, m_selectedAtoms);
+        CWnd* text = GetDlgItem(IDC_POLY_SELECTED_CENTRES);
+        text->SetWindowText(centres);
+        text->ShowWindow(SW_SHOW);
     }
     if (m_sphereType == 0) {
         GetDlgItem(IDC_POLY_RMIN)->EnableWindow(FALSE);

@@ -1,6 +1,7 @@
 // The dialogs before polyhedra are made. CPolyhedraChooseDlg "How to build polyhedra" (253): the
 // selected atoms as central atoms, or one polyhedron from them. CAddPolyhedraDlg "Add polyhedra"
-// (182): central and ligand atom types (the central ones hidden while atoms are selected), a
+// (182): central and ligand atom types (while atoms are selected, a text saying that they are the
+// centres stands in place of the central types), a
 // generic or fixed sphere, the angle within which faces merge and whether existing polyhedra are
 // replaced; its selections are remembered from one opening to the next. CBuildPolyhedronDlg
 // "Build polyhedron" (254): the central atom of the one polyhedron among the atoms around the
@@ -24,6 +25,7 @@ constexpr UINT IDD_ADD_POLYHEDRA = 182;
 constexpr int IDC_POLY_CENTRAL_LABEL = 1397;
 constexpr int IDC_POLY_CENTRAL = 1087;  // the build dialog's candidates too
 constexpr int IDC_POLY_LIGAND = 1088;
+constexpr int IDC_POLY_SELECTED_CENTRES = 1399;  // in the central list's place while atoms are selected
 constexpr int IDC_POLY_GENERIC = 1218;  // then 1011, the fixed sphere
 constexpr int IDC_POLY_RMIN = 1133;
 constexpr int IDC_POLY_RMAX = 1134;
@@ -34,6 +36,7 @@ constexpr int IDC_POLY_APPLY = 1020;
 constexpr UINT IDD_BUILD_POLYHEDRON = 254;
 constexpr UINT IDS_NEW_DUMMY_ATOM = 5904;
 constexpr UINT IDS_POLYHEDRON_CANDIDATE = 5905;
+constexpr UINT IDS_SELECTED_CENTRES = 5906;
 
 // The design of new polyhedra in the design sheet; after OK it becomes the default design, with
 // the use of the central atom's colour. TRUE after OK.
@@ -64,7 +67,7 @@ public:
     // The remembered lines of both lists; empty: every line.
     std::vector<int> m_central;
     std::vector<int> m_ligand;
-    int m_selectedAtoms = 0;  // the selected atoms are the centres: no central list
+    int m_selectedAtoms = 0;  // the number of selected atoms, which are the centres: no central list
     int m_applied = 0;
 
 protected:

@@ -4,6 +4,7 @@
 #include "profilevalues.h"
 
 #include "platform/ui/app.h"
+#include "platform/ui/metrics.h"
 #include "platform/os/system.h"
 
 #include <climits>
@@ -12,9 +13,6 @@
 CConf theConf;
 
 namespace {
-
-// The platform layer reports no screen metrics yet; this is the width of its headless screen.
-constexpr int kPrimaryScreenWidth = 1920;
 
 CString TempFolder()
 {
@@ -430,7 +428,8 @@ void AddElement(Setting& list, COLORREF& field, double defaultValue)
 
 std::vector<Setting> ConfSettings(CConf& conf)
 {
-    SettingsTable table(conf, GetProgramFolder(), TempFolder(), kPrimaryScreenWidth);
+    // The display the program runs on: the window's panes are shared out on it.
+    SettingsTable table(conf, GetProgramFolder(), TempFolder(), GetSystemMetrics(SM_CXSCREEN));
     AddGeneralSettings(table);
     AddDisplaySettings(table);
     AddBuildingSettings(table);

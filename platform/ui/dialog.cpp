@@ -6,6 +6,7 @@
 #include "dialogscript.h"
 #include "edit.h"
 #include "metrics.h"
+#include "placement.h"
 #include "thread.h"
 #include "platform/core/exceptions.h"
 
@@ -57,23 +58,18 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* pPa
 
     // A dialog is a window of its own, placed relative to its owner; a child dialog (a property
     // page) lies inside its parent. A template placed at 0, 0 asks for the middle of the owner
-    // (of the screen without one), as far as the screen allows, so that the dialog does not hide
-    // the owner's menu bar and toolbars.
+    // (of the work area without one), inside the work area, so that the dialog does not hide the
+    // owner's menu bar and toolbars.
     const bool child = (dialogTemplate.style & WS_CHILD) != 0;
     CRect rect(dialogTemplate.x, dialogTemplate.y, dialogTemplate.x + dialogTemplate.cx,
                dialogTemplate.y + dialogTemplate.cy);
     MapDialogRect(&rect);
     const bool owned = pParentWnd && pParentWnd->GetSafeHwnd();
     if (!child && dialogTemplate.x == 0 && dialogTemplate.y == 0) {
-        const CRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-        CRect over = screen;
+        CRect over;
         if (owned)
             pParentWnd->GetWindowRect(&over);
-        const int left = std::clamp(int(over.left + (over.Width() - rect.Width()) / 2), int(screen.left),
-                                    std::max(int(screen.right - rect.Width()), int(screen.left)));
-        const int top = std::clamp(int(over.top + (over.Height() - rect.Height()) / 2), int(screen.top),
-                                   std::max(int(screen.bottom - rect.Height()), int(screen.top)));
-        rect.OffsetRect(left, top);
+        rect = CentredInWorkArea(over, rect.Width(), rect.Height());
     } else if (!child && owned) {
         CRect owner;
         pParentWnd->GetWindowRect(&owner);

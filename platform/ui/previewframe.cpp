@@ -2,6 +2,7 @@
 
 #include "cmdui.h"
 #include "document.h"
+#include "placement.h"
 #include "view.h"
 #include "platform/gdi/printerdc.h"
 
@@ -56,6 +57,8 @@ CPreviewFrame* CPreviewFrame::Open(CView* view)
     view->OnBeginPrinting(frame->m_dc.get(), &frame->m_info);
     frame->m_info.m_nCurPage = 0;
     frame->ShowPage(frame->m_info.GetMinPage());
+    // Over the main window, not in the screen's corner over its menu bar.
+    CentreWindowOver(*frame);
     frame->ShowWindow(SW_SHOW);
     return frame;
 }

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,38 @@ void ScreenDialogs::ExitAll()
         m_runs.back().loop->Exit();
 }
 
+// The desktop's message box places itself where the window manager puts it, and without one in
+// the screen's top left corner: once shown, it is moved over the middle of its owner (of the work
+// area without a shown one), inside the work area. The box is made inside the toolkit's call, so it
+// is caught as it shows.
+gboolean CentreShownBox(GSignalInvocationHint*, guint, const GValue* params, gpointer data)
+{
+    auto* shown = static_cast<GObject*>(g_value_get_object(&params[0]));
+    if (!GTK_IS_MESSAGE_DIALOG(shown))
+        return TRUE;
+    const auto* owner = static_cast<const wxWindow*>(data);
+    RECT area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    const wxRect work(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    const wxRect over = owner && owner->IsShown() ? owner->GetScreenRect() : work;
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(shown), &width, &height);
+    const int x = std::clamp(over.x + (over.width - width) / 2, work.x, std::max(work.x, work.GetRight() + 1 - width));
+    const int y =
+        std::clamp(over.y + (over.height - height) / 2, work.y, std::max(work.y, work.GetBottom() + 1 - height));
+    gtk_window_move(GTK_WINDOW(shown), x, y);
+    return TRUE;
+}
+
+int CentredOver(wxWindow* owner, const std::function<int()>& show)
+{
+    const guint signal = g_signal_lookup("show", GTK_TYPE_WIDGET);
+    const gulong hook = g_signal_add_emission_hook(signal, 0, &CentreShownBox, owner, nullptr);
+    const int answer = show();
+    g_signal_remove_emission_hook(signal, hook);
+    return answer;
+}
+
 int ScreenPrompt::MessageBox(const CString& text, const CString& caption, UINT type)
 {
     long style = 0;
@@ -166,8 +199,9 @@ int ScreenPrompt::MessageBox(const CString& text, const CString& caption, UINT t
     // The windows the program has made are on the screen first, so that the box opens above its
     // owner.
     WindowMirror::Get().Sync();
-    wxMessageDialog box(ActiveToolkitWindow(), ToolkitText(text), ToolkitText(caption), style);
-    const int answer = box.ShowModal();
+    wxWindow* owner = ActiveToolkitWindow();
+    wxMessageDialog box(owner, ToolkitText(text), ToolkitText(caption), style);
+    const int answer = CentredOver(owner, [&box] { return box.ShowModal(); });
     const bool retry = (type & MB_TYPEMASK) == MB_RETRYCANCEL || (type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE;
     switch (answer) {
     case wxID_YES:

@@ -325,8 +325,8 @@ TEST_F(DistAngTest, TogglesRebuildFromTheKeptSearchButUncertaintiesSearchAgain)
     EXPECT_EQ("2.500", std::string(view->GetListCtrl().GetItemText(0, 3)));
 }
 
-// A stored width of -1 is measured on the column's sample text; a column switched on by a toggle
-// gets its sample's width.
+// A stored width of -1 is measured on the column's sample text, and never left narrower than the
+// column's header; a column switched on by a toggle gets its sample's width.
 TEST_F(DistAngTest, AutomaticWidthsAreMeasuredOnSampleTexts)
 {
     auto& stored = theConf.DistAngView.ColumnWidths3;
@@ -336,8 +336,14 @@ TEST_F(DistAngTest, AutomaticWidthsAreMeasuredOnSampleTexts)
     CDistAngView* view = Open();
     ASSERT_NE(nullptr, view);
     CListCtrl& list = view->GetListCtrl();
-    const auto sampleWidth = [&list](const char* sample) {
-        return list.GetStringWidth(sample) + 2 * LIST_CELL_PADDING;
+    const auto sampleWidth = [&list](const char* sample, int column) {
+        char header[64] = {};
+        LVCOLUMN info{};
+        info.mask = LVCF_TEXT;
+        info.pszText = header;
+        info.cchTextMax = sizeof header;
+        list.GetColumn(column, &info);
+        return std::max(list.GetStringWidth(sample), list.GetStringWidth(header)) + 2 * LIST_CELL_PADDING;
     };
     struct Case {
         int column;
@@ -346,14 +352,14 @@ TEST_F(DistAngTest, AutomaticWidthsAreMeasuredOnSampleTexts)
     for (const Case& c :
          {Case{0, "XXXXXX"}, Case{1, "XXXXXX"}, Case{2, "x+1/2,y+1/2,z+1/2"}, Case{3, "123.456(7)"}, Case{4, "XXXXXX"},
           Case{5, "x+1/2,y+1/2,z+1/2"}, Case{6, "123.456(7)"}, Case{7, "123.456(7)"}})
-        EXPECT_EQ(sampleWidth(c.sample), list.GetColumnWidth(c.column)) << c.column;
+        EXPECT_EQ(sampleWidth(c.sample, c.column), list.GetColumnWidth(c.column)) << c.column;
 
     Command(*view, ID_DISTANG_CODE_NONE);
     EXPECT_EQ(0, list.GetColumnWidth(2));
     EXPECT_EQ(0, list.GetColumnWidth(5));
     Command(*view, ID_DISTANG_CODE_ATOM);
-    EXPECT_EQ(sampleWidth("123555011"), list.GetColumnWidth(2));
-    EXPECT_EQ(sampleWidth("123555011"), list.GetColumnWidth(5));
+    EXPECT_EQ(sampleWidth("123555011", 2), list.GetColumnWidth(2));
+    EXPECT_EQ(sampleWidth("123555011", 5), list.GetColumnWidth(5));
 }
 
 // A monoclinic cell with uncertainties and two sites in general positions: each listed distance

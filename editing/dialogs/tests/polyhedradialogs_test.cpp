@@ -83,12 +83,17 @@ TEST_F(PolyhedraDialogTest, AddDialogRemembersItsSelectionsAndKeepsItsLimits)
     EXPECT_EQ(std::vector<int>{0}, dialog.m_central);
     EXPECT_EQ(std::vector<int>{1}, dialog.m_ligand);
 
-    // The next opening: the remembered types; the central list gone while atoms are selected;
-    // a cleared ligand list selects every type the time after.
-    dialog.m_selectedAtoms = 1;
+    // The next opening: the remembered types; the central list gone while atoms are selected,
+    // and the selected atoms named as the centres in its place; a cleared ligand list selects
+    // every type the time after.
+    dialog.m_selectedAtoms = 3;
     HeadlessDialogs().Add(IDD_ADD_POLYHEDRA, [&](CDialog& d) {
         EXPECT_FALSE(d.GetDlgItem(IDC_POLY_CENTRAL)->IsWindowVisible());
         EXPECT_FALSE(d.GetDlgItem(IDC_POLY_CENTRAL_LABEL)->IsWindowVisible());
+        CString centres;
+        d.GetDlgItem(IDC_POLY_SELECTED_CENTRES)->GetWindowText(centres);
+        EXPECT_TRUE(d.GetDlgItem(IDC_POLY_SELECTED_CENTRES)->IsWindowVisible());
+        EXPECT_NE(-1, centres.Find("the 3 selected atom(s)")) << centres.GetString();
         EXPECT_EQ(1, List(d, IDC_POLY_LIGAND).GetSelCount());
         EXPECT_EQ(1, List(d, IDC_POLY_LIGAND).GetSel(1));
         List(d, IDC_POLY_LIGAND).SetSel(-1, FALSE);
@@ -99,6 +104,7 @@ TEST_F(PolyhedraDialogTest, AddDialogRemembersItsSelectionsAndKeepsItsLimits)
     EXPECT_EQ(std::vector<int>{0}, dialog.m_central);
     dialog.m_selectedAtoms = 0;
     HeadlessDialogs().Add(IDD_ADD_POLYHEDRA, [&](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(IDC_POLY_SELECTED_CENTRES)->IsWindowVisible());
         EXPECT_EQ(2, List(d, IDC_POLY_LIGAND).GetSelCount());
         EXPECT_EQ(1, List(d, IDC_POLY_CENTRAL).GetSelCount());
         ClickButton(d, IDCANCEL);

@@ -71,10 +71,11 @@ TEST_F(DesignSheetsOnSaltTest, RedInteriorKeepsEachRadiusAndUndoRestoresTheDesig
     const LONG sodiumColour = DesignOf(sodium).interiorColour;
     const int undoBefore = doc->GetUndoCount();
 
-    CString radiusShown = "unread";
+    CString radiusShown = "unread", caption;
     int undoAfterApply = 0;
     HeadlessDialogs().Add([&](CDialog& d) {
         auto& sheet = static_cast<CEditAtomSheet&>(d);
+        sheet.GetWindowText(caption);
         ASSERT_TRUE(sheet.SetActivePage(1));
         sheet.GetActivePage()->GetDlgItem(IDC_RADII_BALL)->GetWindowText(radiusShown);
         ASSERT_TRUE(sheet.SetActivePage(0));
@@ -85,6 +86,8 @@ TEST_F(DesignSheetsOnSaltTest, RedInteriorKeepsEachRadiusAndUndoRestoresTheDesig
         ClickButton(d, IDCANCEL);
     });
     view->SendMessage(WM_COMMAND, ID_EDIT_ATOM_DESIGNS);
+    // The sheet says that it changes the selection, not the atoms' types.
+    EXPECT_EQ(CString("Atom Design(s) of the 2 Selected Atom(s)"), caption);
     EXPECT_EQ(CString(""), radiusShown);
     EXPECT_EQ(undoBefore + 1, undoAfterApply);
     EXPECT_EQ(undoBefore + 1, doc->GetUndoCount());
@@ -111,13 +114,16 @@ TEST_F(DesignSheetsOnSaltTest, BondDesignsApplyAndOkEachTakeAnUndoStep)
     s.SelectObject(CObjectInfo(ObjectBond, FirstRealBond), 1);
     s.SelectObject(CObjectInfo(ObjectBond, FirstRealBond + 1), 1);
     const int undoBefore = doc->GetUndoCount();
+    CString caption;
     HeadlessDialogs().Add([&](CDialog& d) {
         auto& sheet = static_cast<CEditBondSheet&>(d);
+        sheet.GetWindowText(caption);
         ChooseItem(*sheet.GetActivePage(), IDC_DESIGN_STYLE, 0);
         ClickButton(d, ID_APPLY_NOW);
         ClickButton(d, IDOK);
     });
     view->SendMessage(WM_COMMAND, ID_EDIT_BOND_DESIGNS);
+    EXPECT_EQ(CString("Bond Design(s) of the 2 Selected Bond(s)"), caption);
     EXPECT_EQ(undoBefore + 2, doc->GetUndoCount());
     EXPECT_EQ(83, doc->LastUndoCode());
     for (int b : {FirstRealBond, FirstRealBond + 1})

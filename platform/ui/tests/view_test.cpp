@@ -361,6 +361,7 @@ TEST_F(ViewTest, ThePreviewShowsThePagesAsTheyArePrinted)
     view->m_steps.clear();
 
     // The preview opens on the first page without asking; its pages are A4 at 96 dots an inch.
+    m_main->MoveWindow(500, 200, 1300, 800);
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(1u, HeadlessDialogs().Runs().size());
     // Opening it again finds the preview that is open.
@@ -371,6 +372,12 @@ TEST_F(ViewTest, ThePreviewShowsThePagesAsTheyArePrinted)
     CString caption;
     preview->GetWindowText(caption);
     EXPECT_STREQ("TestDoc1 - Print Preview", caption);
+    // Over the middle of the main window, not in the screen's corner.
+    CRect main, placed;
+    m_main->GetWindowRect(&main);
+    preview->GetWindowRect(&placed);
+    EXPECT_NEAR(main.CenterPoint().x, placed.CenterPoint().x, 1);
+    EXPECT_NEAR(main.CenterPoint().y, placed.CenterPoint().y, 1);
     CBitmap* page2 = preview->GetPageImage(2);
     ASSERT_NE(nullptr, page2);
     BITMAP size{};
