@@ -20,6 +20,7 @@
 #include <cmath>
 #include <complex>
 #include <map>
+#include <utility>
 #include <vector>
 
 // Named rather than anonymous: the calculation's input holds these types.
@@ -143,9 +144,10 @@ double DampingRate(const AtomScattering& atom)
     return rate > 0 && std::isfinite(rate) ? rate : 0;
 }
 
-// The atoms' factors at one s^2. Atoms of equal scatterers and equal displacements share one
-// evaluation each, so that a protein of thousands of atoms costs a few exponentials per element
-// and per distinct displacement rather than five per atom.
+// The atoms' factors at one s^2, one per class of atoms with equal scatterers and equal
+// displacements: a protein of thousands of atoms costs a few exponentials per element and per
+// distinct displacement rather than five per atom, and the sums multiply each class's sites by
+// its factor at once.
 class AtomFactors {
 public:
     AtomFactors(const std::vector<AtomScattering>& atoms, int radiation, const DummyScatterer& job)
@@ -153,6 +155,7 @@ public:
     {
         std::map<std::vector<double>, int> scatterers;
         std::map<double, int> rates;
+        std::map<std::pair<int, int>, int> classes;
         for (const AtomScattering& atom : atoms) {
             std::vector<double> key;
             for (const Component& c : atom.components) {
@@ -163,7 +166,6 @@ public:
             const auto scatterer = scatterers.emplace(key, int(m_scatterers.size()));
             if (scatterer.second)
                 m_scatterers.push_back(&atom);
-            m_scattererOf.push_back(scatterer.first->second);
             const double rate = DampingRate(atom);
             int rateIndex = -1;
             if (rate != 0) {
@@ -172,11 +174,18 @@ public:
                     m_rates.push_back(rate);
                 rateIndex = found.first->second;
             }
-            m_rateOf.push_back(rateIndex);
+            const std::pair<int, int> kind{scatterer.first->second, rateIndex};
+            const auto found = classes.emplace(kind, int(m_classes.size()));
+            if (found.second)
+                m_classes.push_back(kind);
+            m_classOf.push_back(found.first->second);
         }
     }
 
-    // Safe to call from several threads at once.
+    int Classes() const { return int(m_classes.size()); }
+    int ClassOf(size_t atom) const { return m_classOf[atom]; }
+
+    // One factor per class. Safe to call from several threads at once.
     void Fill(double s2, std::vector<double>& factors) const
     {
         std::vector<double> undamped(m_scatterers.size()), damping(m_rates.size());
@@ -184,11 +193,11 @@ public:
             undamped[i] = UndampedFactor(*m_scatterers[i], m_radiation, s2, m_job);
         for (size_t i = 0; i < m_rates.size(); ++i)
             damping[i] = std::exp(-m_rates[i] * s2);
-        for (size_t atom = 0; atom < m_scattererOf.size(); ++atom) {
-            double f = undamped[size_t(m_scattererOf[atom])];
-            if (m_rateOf[atom] >= 0)
-                f *= damping[size_t(m_rateOf[atom])];
-            factors[atom] = f;
+        for (size_t c = 0; c < m_classes.size(); ++c) {
+            double f = undamped[size_t(m_classes[c].first)];
+            if (m_classes[c].second >= 0)
+                f *= damping[size_t(m_classes[c].second)];
+            factors[c] = f;
         }
     }
 
@@ -197,7 +206,9 @@ private:
     const DummyScatterer& m_job;
     std::vector<const AtomScattering*> m_scatterers;
     std::vector<double> m_rates;
-    std::vector<int> m_scattererOf, m_rateOf;
+    // Per class its scatterer and its rate (-1 for none); per atom its class.
+    std::vector<std::pair<int, int>> m_classes;
+    std::vector<int> m_classOf;
 };
 
 // Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
@@ -389,8 +400,11 @@ int CPatternCalculation::Calculate()
     }
     const double lambda = in.lambda;
     const AtomFactors factors(in.atoms, in.radiation, in.dummy);
+    ScatteringSites sites = in.sites;
+    for (int& atom : sites.scatterer)
+        atom = factors.ClassOf(size_t(atom));
     const std::vector<std::complex<double>> structureFactors = SumStructureFactors(
-        in.sites, indices, int(in.atoms.size()),
+        sites, indices, factors.Classes(),
         [&](size_t i, std::vector<double>& f) { factors.Fill(sinThetas[i] * sinThetas[i] / (lambda * lambda), f); });
 
     std::vector<double> intensities(structureFactors.size());

@@ -322,8 +322,12 @@ int GenerateReflectionIndices(const float* window, const float* cell, float wave
         return 0;
     // The count is known beforehand, up to the shell's surface: a window far beyond the limit is
     // refused before any work.
-    if (ExpectedReflectionCount(window, cell, wavelength) > 1.1 * double(MaxGeneratedReflections))
+    const double expected = ExpectedReflectionCount(window, cell, wavelength);
+    if (expected > 1.1 * double(MaxGeneratedReflections))
         return ReflectionLimitExceeded;
+    // Room for the count and the shell's surface at once: growing step by step copied a large list
+    // several times over.
+    out.reserve(size_t(std::min(expected * 1.05 + 1000, double(MaxGeneratedReflections))));
     const CellClass kind = ClassifyCell(cell);
     const double box =
         double(IndexBound(cell[0], shell.dmin)) * IndexBound(cell[1], shell.dmin) * IndexBound(cell[2], shell.dmin);
