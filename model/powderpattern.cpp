@@ -269,10 +269,22 @@ struct CPatternCalculation::Input {
     ScatteringSites sites;
 };
 
+// Bare values rather than reflection objects, which Install builds once in the structure's lists:
+// a large cell's lists are tens of megabytes, and filling fresh memory is much of their cost.
 struct CPatternCalculation::Output {
+    struct Unique {
+        SHORT h, k, l, multiplicity;
+        double d, twoTheta;
+    };
+    struct Calculated {
+        size_t unique;
+        double fCalc, iCalc, sinSqTheta;
+    };
     int result = 0;
     int missingElement = 0;
-    CArray<CRefl> unique, calculated;
+    std::vector<Unique> unique;
+    std::vector<Calculated> calculated;
+    double largest = 0;
 };
 
 CPatternCalculation::CPatternCalculation(CStructure& s)
@@ -358,21 +370,14 @@ void CPatternCalculation::Run(bool progress)
     }
     SortReflectionIndices(list);
     const std::vector<int> multiplicity = MergeEquivalents(list, in.symmetry);
-    out.unique.SetSize(std::count_if(multiplicity.begin(), multiplicity.end(), [](int n) { return n > 0; }));
-    INT_PTR unique = 0;
+    out.unique.reserve(size_t(std::count_if(multiplicity.begin(), multiplicity.end(), [](int n) { return n > 0; })));
     for (size_t i = 0; i < list.size(); ++i)
-        if (multiplicity[i] > 0) {
-            CRefl& r = out.unique[unique++];
-            r.h = list[i].h;
-            r.k = list[i].k;
-            r.l = list[i].l;
-            r.d = list[i].d;
-            r.twoThetaCalc = list[i].twoTheta;
-            r.multiplicity = SHORT(multiplicity[i]);
-        }
+        if (multiplicity[i] > 0)
+            out.unique.push_back(
+                {list[i].h, list[i].k, list[i].l, SHORT(multiplicity[i]), list[i].d, list[i].twoTheta});
     out.result = Calculate();
     if (progressShown)
-        CurrentProgress().EndProgress(IDS_REFLECTIONS_DONE, int(out.calculated.GetSize()));
+        CurrentProgress().EndProgress(IDS_REFLECTIONS_DONE, int(out.calculated.size()));
 }
 
 int CPatternCalculation::Calculate()
@@ -385,18 +390,17 @@ int CPatternCalculation::Calculate()
         for (const AtomScattering& atom : in.atoms)
             for (const Component& c : atom.components)
                 if (c.element != 0 && NeutronScatteringLength(c.element) == -999.0) {
-                    out.unique.RemoveAll();
+                    out.unique.clear();
                     out.missingElement = c.element;
                     return -4;
                 }
 
-    const CArray<CRefl>& uniques = out.unique;
+    const std::vector<Output::Unique>& uniques = out.unique;
     std::vector<std::array<int, 3>> indices;
     std::vector<double> sinThetas;
-    for (INT_PTR i = 0; i < uniques.GetSize(); ++i) {
-        const CRefl& u = uniques[i];
+    for (const Output::Unique& u : uniques) {
         indices.push_back({u.h, u.k, u.l});
-        sinThetas.push_back(std::sin(u.twoThetaCalc / 2 * RadiansPerDegree));
+        sinThetas.push_back(std::sin(u.twoTheta / 2 * RadiansPerDegree));
     }
     const double lambda = in.lambda;
     const AtomFactors factors(in.atoms, in.radiation, in.dummy);
@@ -407,30 +411,15 @@ int CPatternCalculation::Calculate()
         sites, indices, factors.Classes(),
         [&](size_t i, std::vector<double>& f) { factors.Fill(sinThetas[i] * sinThetas[i] / (lambda * lambda), f); });
 
-    std::vector<double> intensities(structureFactors.size());
-    double largest = 0;
-    for (INT_PTR i = 0; i < uniques.GetSize(); ++i) {
-        const CRefl& u = uniques[i];
-        intensities[size_t(i)] = std::norm(structureFactors[size_t(i)]) *
-                                 LorentzPolarisation(u.twoThetaCalc / 2 * RadiansPerDegree, in.lpMode) * u.multiplicity;
-        largest = std::max(largest, intensities[size_t(i)]);
+    for (size_t i = 0; i < uniques.size(); ++i) {
+        const double intensity = std::norm(structureFactors[i]) *
+                                 LorentzPolarisation(uniques[i].twoTheta / 2 * RadiansPerDegree, in.lpMode) *
+                                 uniques[i].multiplicity;
+        out.largest = std::max(out.largest, intensity);
+        if (intensity > 1)
+            out.calculated.push_back(
+                {i, std::sqrt(std::norm(structureFactors[i])), intensity, sinThetas[i] * sinThetas[i]});
     }
-    CArray<CRefl>& calculated = out.calculated;
-    calculated.SetSize(std::count_if(intensities.begin(), intensities.end(), [](double i) { return i > 1; }));
-    INT_PTR next = 0;
-    for (INT_PTR i = 0; i < uniques.GetSize(); ++i) {
-        if (intensities[size_t(i)] <= 1)
-            continue;
-        CRefl& r = calculated[next++];
-        r = uniques[i];
-        r.fCalc = std::sqrt(std::norm(structureFactors[size_t(i)]));
-        r.iCalc = intensities[size_t(i)];
-        r.sinSqTheta = sinThetas[size_t(i)] * sinThetas[size_t(i)];
-        r.fwhm = in.fwhm;
-    }
-    if (largest >= 1)
-        for (INT_PTR i = 0; i < calculated.GetSize(); ++i)
-            calculated[i].iCalcRel = calculated[i].iCalc * 1000 / largest;
     return 1;
 }
 
@@ -441,8 +430,29 @@ int CPatternCalculation::Install(CStructure& s, int* missingElement)
     if (out.result == -2 || out.result == -8)
         return out.result;
     p.ClearCalculatedData();
-    p.uniqueReflections.Copy(out.unique);
-    p.calcReflections.Copy(out.calculated);
+    p.uniqueReflections.SetSize(INT_PTR(out.unique.size()));
+    for (size_t i = 0; i < out.unique.size(); ++i) {
+        const Output::Unique& u = out.unique[i];
+        CRefl& r = p.uniqueReflections[INT_PTR(i)];
+        r.h = u.h;
+        r.k = u.k;
+        r.l = u.l;
+        r.multiplicity = u.multiplicity;
+        r.d = u.d;
+        r.twoThetaCalc = u.twoTheta;
+    }
+    p.calcReflections.SetSize(INT_PTR(out.calculated.size()));
+    for (size_t i = 0; i < out.calculated.size(); ++i) {
+        const Output::Calculated& c = out.calculated[i];
+        CRefl& r = p.calcReflections[INT_PTR(i)];
+        r = p.uniqueReflections[INT_PTR(c.unique)];
+        r.fCalc = c.fCalc;
+        r.iCalc = c.iCalc;
+        r.sinSqTheta = c.sinSqTheta;
+        r.fwhm = m_in->fwhm;
+        if (out.largest >= 1)
+            r.iCalcRel = c.iCalc * 1000 / out.largest;
+    }
     if (out.result == -4 && missingElement)
         *missingElement = out.missingElement;
     return out.result;
