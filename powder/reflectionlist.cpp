@@ -379,8 +379,10 @@ int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b)
 
 void SortReflectionIndices(std::vector<ReflectionIndex>& list)
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const ReflectionIndex& a, const ReflectionIndex& b) { return CompareByDAndIndex(a, b) < 0; });
+    // Sorted in place: a stable sort's buffer of the list's size, millions of entries, cost more
+    // than the sort. Only equal indices compare equal, and those are equal entries.
+    std::sort(list.begin(), list.end(),
+              [](const ReflectionIndex& a, const ReflectionIndex& b) { return CompareByDAndIndex(a, b) < 0; });
 }
 
 void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRefl&))
