@@ -20,6 +20,7 @@
 #include <cmath>
 #include <complex>
 #include <map>
+#include <utility>
 #include <vector>
 
 // Named rather than anonymous: the calculation's input holds these types.
@@ -143,9 +144,10 @@ double DampingRate(const AtomScattering& atom)
     return rate > 0 && std::isfinite(rate) ? rate : 0;
 }
 
-// The atoms' factors at one s^2. Atoms of equal scatterers and equal displacements share one
-// evaluation each, so that a protein of thousands of atoms costs a few exponentials per element
-// and per distinct displacement rather than five per atom.
+// The atoms' factors at one s^2, one per class of atoms with equal scatterers and equal
+// displacements: a protein of thousands of atoms costs a few exponentials per element and per
+// distinct displacement rather than five per atom, and the sums multiply each class's sites by
+// its factor at once.
 class AtomFactors {
 public:
     AtomFactors(const std::vector<AtomScattering>& atoms, int radiation, const DummyScatterer& job)
@@ -153,6 +155,7 @@ public:
     {
         std::map<std::vector<double>, int> scatterers;
         std::map<double, int> rates;
+        std::map<std::pair<int, int>, int> classes;
         for (const AtomScattering& atom : atoms) {
             std::vector<double> key;
             for (const Component& c : atom.components) {
@@ -163,7 +166,6 @@ public:
             const auto scatterer = scatterers.emplace(key, int(m_scatterers.size()));
             if (scatterer.second)
                 m_scatterers.push_back(&atom);
-            m_scattererOf.push_back(scatterer.first->second);
             const double rate = DampingRate(atom);
             int rateIndex = -1;
             if (rate != 0) {
@@ -172,11 +174,18 @@ public:
                     m_rates.push_back(rate);
                 rateIndex = found.first->second;
             }
-            m_rateOf.push_back(rateIndex);
+            const std::pair<int, int> kind{scatterer.first->second, rateIndex};
+            const auto found = classes.emplace(kind, int(m_classes.size()));
+            if (found.second)
+                m_classes.push_back(kind);
+            m_classOf.push_back(found.first->second);
         }
     }
 
-    // Safe to call from several threads at once.
+    int Classes() const { return int(m_classes.size()); }
+    int ClassOf(size_t atom) const { return m_classOf[atom]; }
+
+    // One factor per class. Safe to call from several threads at once.
     void Fill(double s2, std::vector<double>& factors) const
     {
         std::vector<double> undamped(m_scatterers.size()), damping(m_rates.size());
@@ -184,11 +193,11 @@ public:
             undamped[i] = UndampedFactor(*m_scatterers[i], m_radiation, s2, m_job);
         for (size_t i = 0; i < m_rates.size(); ++i)
             damping[i] = std::exp(-m_rates[i] * s2);
-        for (size_t atom = 0; atom < m_scattererOf.size(); ++atom) {
-            double f = undamped[size_t(m_scattererOf[atom])];
-            if (m_rateOf[atom] >= 0)
-                f *= damping[size_t(m_rateOf[atom])];
-            factors[atom] = f;
+        for (size_t c = 0; c < m_classes.size(); ++c) {
+            double f = undamped[size_t(m_classes[c].first)];
+            if (m_classes[c].second >= 0)
+                f *= damping[size_t(m_classes[c].second)];
+            factors[c] = f;
         }
     }
 
@@ -197,7 +206,9 @@ private:
     const DummyScatterer& m_job;
     std::vector<const AtomScattering*> m_scatterers;
     std::vector<double> m_rates;
-    std::vector<int> m_scattererOf, m_rateOf;
+    // Per class its scatterer and its rate (-1 for none); per atom its class.
+    std::vector<std::pair<int, int>> m_classes;
+    std::vector<int> m_classOf;
 };
 
 // Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
@@ -258,10 +269,22 @@ struct CPatternCalculation::Input {
     ScatteringSites sites;
 };
 
+// Bare values rather than reflection objects, which Install builds once in the structure's lists:
+// a large cell's lists are tens of megabytes, and filling fresh memory is much of their cost.
 struct CPatternCalculation::Output {
+    struct Unique {
+        SHORT h, k, l, multiplicity;
+        double d, twoTheta;
+    };
+    struct Calculated {
+        size_t unique;
+        double fCalc, iCalc, sinSqTheta;
+    };
     int result = 0;
     int missingElement = 0;
-    CArray<CRefl> unique, calculated;
+    std::vector<Unique> unique;
+    std::vector<Calculated> calculated;
+    double largest = 0;
 };
 
 CPatternCalculation::CPatternCalculation(CStructure& s)
@@ -347,21 +370,14 @@ void CPatternCalculation::Run(bool progress)
     }
     SortReflectionIndices(list);
     const std::vector<int> multiplicity = MergeEquivalents(list, in.symmetry);
-    out.unique.SetSize(std::count_if(multiplicity.begin(), multiplicity.end(), [](int n) { return n > 0; }));
-    INT_PTR unique = 0;
+    out.unique.reserve(size_t(std::count_if(multiplicity.begin(), multiplicity.end(), [](int n) { return n > 0; })));
     for (size_t i = 0; i < list.size(); ++i)
-        if (multiplicity[i] > 0) {
-            CRefl& r = out.unique[unique++];
-            r.h = list[i].h;
-            r.k = list[i].k;
-            r.l = list[i].l;
-            r.d = list[i].d;
-            r.twoThetaCalc = list[i].twoTheta;
-            r.multiplicity = SHORT(multiplicity[i]);
-        }
+        if (multiplicity[i] > 0)
+            out.unique.push_back(
+                {list[i].h, list[i].k, list[i].l, SHORT(multiplicity[i]), list[i].d, list[i].twoTheta});
     out.result = Calculate();
     if (progressShown)
-        CurrentProgress().EndProgress(IDS_REFLECTIONS_DONE, int(out.calculated.GetSize()));
+        CurrentProgress().EndProgress(IDS_REFLECTIONS_DONE, int(out.calculated.size()));
 }
 
 int CPatternCalculation::Calculate()
@@ -374,49 +390,36 @@ int CPatternCalculation::Calculate()
         for (const AtomScattering& atom : in.atoms)
             for (const Component& c : atom.components)
                 if (c.element != 0 && NeutronScatteringLength(c.element) == -999.0) {
-                    out.unique.RemoveAll();
+                    out.unique.clear();
                     out.missingElement = c.element;
                     return -4;
                 }
 
-    const CArray<CRefl>& uniques = out.unique;
+    const std::vector<Output::Unique>& uniques = out.unique;
     std::vector<std::array<int, 3>> indices;
     std::vector<double> sinThetas;
-    for (INT_PTR i = 0; i < uniques.GetSize(); ++i) {
-        const CRefl& u = uniques[i];
+    for (const Output::Unique& u : uniques) {
         indices.push_back({u.h, u.k, u.l});
-        sinThetas.push_back(std::sin(u.twoThetaCalc / 2 * RadiansPerDegree));
+        sinThetas.push_back(std::sin(u.twoTheta / 2 * RadiansPerDegree));
     }
     const double lambda = in.lambda;
     const AtomFactors factors(in.atoms, in.radiation, in.dummy);
+    ScatteringSites sites = in.sites;
+    for (int& atom : sites.scatterer)
+        atom = factors.ClassOf(size_t(atom));
     const std::vector<std::complex<double>> structureFactors = SumStructureFactors(
-        in.sites, indices, int(in.atoms.size()),
+        sites, indices, factors.Classes(),
         [&](size_t i, std::vector<double>& f) { factors.Fill(sinThetas[i] * sinThetas[i] / (lambda * lambda), f); });
 
-    std::vector<double> intensities(structureFactors.size());
-    double largest = 0;
-    for (INT_PTR i = 0; i < uniques.GetSize(); ++i) {
-        const CRefl& u = uniques[i];
-        intensities[size_t(i)] = std::norm(structureFactors[size_t(i)]) *
-                                 LorentzPolarisation(u.twoThetaCalc / 2 * RadiansPerDegree, in.lpMode) * u.multiplicity;
-        largest = std::max(largest, intensities[size_t(i)]);
+    for (size_t i = 0; i < uniques.size(); ++i) {
+        const double intensity = std::norm(structureFactors[i]) *
+                                 LorentzPolarisation(uniques[i].twoTheta / 2 * RadiansPerDegree, in.lpMode) *
+                                 uniques[i].multiplicity;
+        out.largest = std::max(out.largest, intensity);
+        if (intensity > 1)
+            out.calculated.push_back(
+                {i, std::sqrt(std::norm(structureFactors[i])), intensity, sinThetas[i] * sinThetas[i]});
     }
-    CArray<CRefl>& calculated = out.calculated;
-    calculated.SetSize(std::count_if(intensities.begin(), intensities.end(), [](double i) { return i > 1; }));
-    INT_PTR next = 0;
-    for (INT_PTR i = 0; i < uniques.GetSize(); ++i) {
-        if (intensities[size_t(i)] <= 1)
-            continue;
-        CRefl& r = calculated[next++];
-        r = uniques[i];
-        r.fCalc = std::sqrt(std::norm(structureFactors[size_t(i)]));
-        r.iCalc = intensities[size_t(i)];
-        r.sinSqTheta = sinThetas[size_t(i)] * sinThetas[size_t(i)];
-        r.fwhm = in.fwhm;
-    }
-    if (largest >= 1)
-        for (INT_PTR i = 0; i < calculated.GetSize(); ++i)
-            calculated[i].iCalcRel = calculated[i].iCalc * 1000 / largest;
     return 1;
 }
 
@@ -427,8 +430,29 @@ int CPatternCalculation::Install(CStructure& s, int* missingElement)
     if (out.result == -2 || out.result == -8)
         return out.result;
     p.ClearCalculatedData();
-    p.uniqueReflections.Copy(out.unique);
-    p.calcReflections.Copy(out.calculated);
+    p.uniqueReflections.SetSize(INT_PTR(out.unique.size()));
+    for (size_t i = 0; i < out.unique.size(); ++i) {
+        const Output::Unique& u = out.unique[i];
+        CRefl& r = p.uniqueReflections[INT_PTR(i)];
+        r.h = u.h;
+        r.k = u.k;
+        r.l = u.l;
+        r.multiplicity = u.multiplicity;
+        r.d = u.d;
+        r.twoThetaCalc = u.twoTheta;
+    }
+    p.calcReflections.SetSize(INT_PTR(out.calculated.size()));
+    for (size_t i = 0; i < out.calculated.size(); ++i) {
+        const Output::Calculated& c = out.calculated[i];
+        CRefl& r = p.calcReflections[INT_PTR(i)];
+        r = p.uniqueReflections[INT_PTR(c.unique)];
+        r.fCalc = c.fCalc;
+        r.iCalc = c.iCalc;
+        r.sinSqTheta = c.sinSqTheta;
+        r.fwhm = m_in->fwhm;
+        if (out.largest >= 1)
+            r.iCalcRel = c.iCalc * 1000 / out.largest;
+    }
     if (out.result == -4 && missingElement)
         *missingElement = out.missingElement;
     return out.result;

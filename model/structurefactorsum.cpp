@@ -1,80 +1,233 @@
 #include "structurefactorsum.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
 #include <thread>
 
 namespace {
 
 constexpr double FullTurn = 6.283185307179586;
-// A gap in l longer than this starts the row anew rather than stepping through it.
+// A gap in l, or between two rows' first l, longer than this starts anew rather than stepping
+// through it.
 constexpr int MostSteps = 4;
+// The running phase factors and steps of a chunk (32 bytes a site) stay in the first-level cache
+// while the reflections of a segment pass over them.
+constexpr size_t ChunkSites = 512;
+// Reflections whose factors are held at once.
+constexpr size_t SegmentReflections = 32;
 // Work below this many site terms per thread is summed on fewer threads.
 constexpr double TermsPerThread = 4e6;
 constexpr size_t MostThreads = 8;
 
-// The running phase factors of all sites, as separate arrays so the compiler can vectorise them.
-class PhaseRow {
+// Sites of one scatterer, one after the other inside one chunk.
+struct Run {
+    size_t begin, end;
+    int scatterer;
+};
+
+// The sites in the order of their scatterers, cut into chunks of runs.
+struct SortedSites {
+    std::vector<double> x, y, z;
+    std::vector<std::vector<Run>> chunks;
+};
+
+SortedSites SortSites(const ScatteringSites& sites)
+{
+    std::vector<size_t> order(sites.x.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return sites.scatterer[a] < sites.scatterer[b]; });
+    SortedSites sorted;
+    for (size_t j : order) {
+        sorted.x.push_back(sites.x[j]);
+        sorted.y.push_back(sites.y[j]);
+        sorted.z.push_back(sites.z[j]);
+    }
+    for (size_t begin = 0; begin < order.size(); begin += ChunkSites) {
+        std::vector<Run> runs;
+        for (size_t j = begin; j < std::min(begin + ChunkSites, order.size()); ++j) {
+            const int scatterer = sites.scatterer[order[j]];
+            if (runs.empty() || runs.back().scatterer != scatterer)
+                runs.push_back({j, j + 1, scatterer});
+            else
+                runs.back().end = j + 1;
+        }
+        sorted.chunks.push_back(std::move(runs));
+    }
+    return sorted;
+}
+
+// The two kernels are compiled for the widest vectors the processor has; contraction into fused
+// multiply-adds is off, so every version gives the same bits.
+#define PHASE_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
+
+// (re + i im) *= (byRe + i sign byIm), element by element; separate arrays so that the compiler
+// vectorises it.
+PHASE_KERNEL void Multiply(double* __restrict re, double* __restrict im, const double* __restrict byRe,
+                           const double* __restrict byIm, double sign, size_t n)
+{
+    for (size_t j = 0; j < n; ++j) {
+        const double r = re[j] * byRe[j] - sign * im[j] * byIm[j];
+        im[j] = sign * re[j] * byIm[j] + im[j] * byRe[j];
+        re[j] = r;
+    }
+}
+
+// The sum over runs of each run's factor times the sum of its sites' phase factors (re + i im),
+// each run's in eight partial sums in a fixed order: the result does not depend on the vector
+// width.
+PHASE_KERNEL std::complex<double> ChunkTerms(const double* __restrict re, const double* __restrict im, const Run* runs,
+                                             size_t count, const double* factors)
+{
+    double totalRe = 0, totalIm = 0;
+    for (const Run* run = runs; run != runs + count; ++run) {
+        double a[8] = {}, b[8] = {};
+        size_t j = run->begin;
+        for (; j + 8 <= run->end; j += 8)
+            for (size_t u = 0; u < 8; ++u) {
+                a[u] += re[j + u];
+                b[u] += im[j + u];
+            }
+        for (; j < run->end; ++j) {
+            a[0] += re[j];
+            b[0] += im[j];
+        }
+        const double f = factors[size_t(run->scatterer)];
+        totalRe += f * (((a[0] + a[1]) + (a[2] + a[3])) + ((a[4] + a[5]) + (a[6] + a[7])));
+        totalIm += f * (((b[0] + b[1]) + (b[2] + b[3])) + ((b[4] + b[5]) + (b[6] + b[7])));
+    }
+    return {totalRe, totalIm};
+}
+
+// The phase factors of all sites at the current reflection of a row, and at the row's first one.
+class PhaseRows {
 public:
-    explicit PhaseRow(const ScatteringSites& sites) : m_sites(sites), m_re(sites.z.size()), m_im(sites.z.size())
+    explicit PhaseRows(const SortedSites& sites)
+        : m_sites(sites), m_re(sites.z.size()), m_im(sites.z.size()), m_startRe(sites.z.size()),
+          m_startIm(sites.z.size())
     {
-        m_stepRe.reserve(sites.z.size());
-        m_stepIm.reserve(sites.z.size());
-        for (double z : sites.z) {
-            m_stepRe.push_back(std::cos(FullTurn * z));
-            m_stepIm.push_back(std::sin(FullTurn * z));
+        for (size_t j = 0; j < sites.z.size(); ++j) {
+            m_stepYRe.push_back(std::cos(FullTurn * sites.y[j]));
+            m_stepYIm.push_back(std::sin(FullTurn * sites.y[j]));
+            m_stepZRe.push_back(std::cos(FullTurn * sites.z[j]));
+            m_stepZIm.push_back(std::sin(FullTurn * sites.z[j]));
         }
     }
 
+    // A row whose first reflection is (h, k, l), from new sines and cosines.
     void Start(int h, int k, int l)
     {
         for (size_t j = 0; j < m_re.size(); ++j) {
             const double phase = FullTurn * (h * m_sites.x[j] + k * m_sites.y[j] + l * m_sites.z[j]);
-            m_re[j] = std::cos(phase);
-            m_im[j] = std::sin(phase);
+            m_startRe[j] = std::cos(phase);
+            m_startIm[j] = std::sin(phase);
         }
+        Restart();
     }
 
-    // l + 1.
-    void Step()
+    // The row after the last one started: k one more, its first l steps away (at most MostSteps).
+    void Advance(int steps)
     {
         const size_t n = m_re.size();
-        double* re = m_re.data();
-        double* im = m_im.data();
-        const double* sr = m_stepRe.data();
-        const double* si = m_stepIm.data();
-        for (size_t j = 0; j < n; ++j) {
-            const double r = re[j] * sr[j] - im[j] * si[j];
-            im[j] = re[j] * si[j] + im[j] * sr[j];
-            re[j] = r;
-        }
+        Multiply(m_startRe.data(), m_startIm.data(), m_stepYRe.data(), m_stepYIm.data(), 1, n);
+        for (int s = 0; s < std::abs(steps); ++s)
+            Multiply(m_startRe.data(), m_startIm.data(), m_stepZRe.data(), m_stepZIm.data(), steps < 0 ? -1 : 1, n);
+        Restart();
     }
 
-    std::complex<double> Sum(const std::vector<double>& factors) const
+    // l + 1 for the sites [begin, end).
+    void Step(size_t begin, size_t end)
     {
-        // Four partial sums in a fixed order: the result does not depend on the vector width.
-        double a[4] = {}, b[4] = {};
-        const size_t n = m_re.size();
-        const int* scatterer = m_sites.scatterer.data();
-        size_t j = 0;
-        for (; j + 4 <= n; j += 4)
-            for (size_t u = 0; u < 4; ++u) {
-                const double f = factors[size_t(scatterer[j + u])];
-                a[u] += f * m_re[j + u];
-                b[u] += f * m_im[j + u];
-            }
-        for (; j < n; ++j) {
-            const double f = factors[size_t(scatterer[j])];
-            a[0] += f * m_re[j];
-            b[0] += f * m_im[j];
-        }
-        return {(a[0] + a[1]) + (a[2] + a[3]), (b[0] + b[1]) + (b[2] + b[3])};
+        Multiply(m_re.data() + begin, m_im.data() + begin, m_stepZRe.data() + begin, m_stepZIm.data() + begin, 1,
+                 end - begin);
+    }
+
+    // The sum over the runs, each run's sites times its factor.
+    std::complex<double> Terms(const std::vector<Run>& runs, const double* factors) const
+    {
+        return ChunkTerms(m_re.data(), m_im.data(), runs.data(), runs.size(), factors);
     }
 
 private:
-    const ScatteringSites& m_sites;
-    std::vector<double> m_re, m_im, m_stepRe, m_stepIm;
+    void Restart()
+    {
+        m_re = m_startRe;
+        m_im = m_startIm;
+    }
+
+    const SortedSites& m_sites;
+    std::vector<double> m_re, m_im, m_startRe, m_startIm;
+    std::vector<double> m_stepYRe, m_stepYIm, m_stepZRe, m_stepZIm;
+};
+
+// Sums all reflections of one h, row by row; each thread has its own.
+class BlockSums {
+public:
+    BlockSums(const SortedSites& sites, const std::vector<std::array<int, 3>>& reflections,
+              const std::vector<size_t>& order, int scatterers, const ScattererFactors& factorsOf,
+              std::vector<std::complex<double>>& out)
+        : m_sites(sites), m_reflections(reflections), m_order(order), m_factorsOf(factorsOf), m_out(out), m_rows(sites),
+          m_factors(SegmentReflections, std::vector<double>(size_t(std::max(scatterers, 0))))
+    {
+    }
+
+    // The reflections [from, to) of the order, all of one h.
+    void Sum(size_t from, size_t to)
+    {
+        const std::array<int, 3>* started = nullptr;
+        for (size_t o = from; o < to;) {
+            size_t end = o + 1;
+            while (end < to && Index(end)[1] == Index(end - 1)[1] && Index(end)[2] - Index(end - 1)[2] <= MostSteps)
+                ++end;
+            const std::array<int, 3>& first = Index(o);
+            const int steps = started ? first[2] - (*started)[2] : 0;
+            if (started && first[1] == (*started)[1] + 1 && std::abs(steps) <= MostSteps)
+                m_rows.Advance(steps);
+            else
+                m_rows.Start(first[0], first[1], first[2]);
+            started = &first;
+            for (size_t segment = o; segment < end; segment += SegmentReflections)
+                SumSegment(o, segment, std::min(segment + SegmentReflections, end));
+            o = end;
+        }
+    }
+
+private:
+    const std::array<int, 3>& Index(size_t o) const { return m_reflections[m_order[o]]; }
+
+    // The reflections [from, to) of the row that starts at rowStart, the sites chunk by chunk.
+    void SumSegment(size_t rowStart, size_t from, size_t to)
+    {
+        const size_t n = to - from;
+        int steps[SegmentReflections];
+        std::complex<double> sums[SegmentReflections];
+        for (size_t r = 0; r < n; ++r) {
+            m_factorsOf(m_order[from + r], m_factors[r]);
+            steps[r] = from + r == rowStart ? 0 : Index(from + r)[2] - Index(from + r - 1)[2];
+            sums[r] = 0;
+        }
+        for (size_t chunk = 0; chunk < m_sites.chunks.size(); ++chunk) {
+            const size_t begin = chunk * ChunkSites, end = std::min(begin + ChunkSites, m_sites.z.size());
+            for (size_t r = 0; r < n; ++r) {
+                for (int s = 0; s < steps[r]; ++s)
+                    m_rows.Step(begin, end);
+                sums[r] += m_rows.Terms(m_sites.chunks[chunk], m_factors[r].data());
+            }
+        }
+        for (size_t r = 0; r < n; ++r)
+            m_out[m_order[from + r]] = sums[r];
+    }
+
+    const SortedSites& m_sites;
+    const std::vector<std::array<int, 3>>& m_reflections;
+    const std::vector<size_t>& m_order;
+    const ScattererFactors& m_factorsOf;
+    std::vector<std::complex<double>>& m_out;
+    PhaseRows m_rows;
+    std::vector<std::vector<double>> m_factors;
 };
 
 }  // namespace
@@ -87,44 +240,28 @@ std::vector<std::complex<double>> SumStructureFactors(const ScatteringSites& sit
     std::vector<size_t> order(reflections.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return reflections[a] < reflections[b]; });
+    const SortedSites sorted = SortSites(sites);
 
-    // Each thread takes whole rows, which start anew in any case: the sums do not depend on the
-    // thread count.
-    auto sumRows = [&](size_t from, size_t to) {
-        PhaseRow row(sites);
-        std::vector<double> factors(size_t(std::max(scatterers, 0)));
-        const std::array<int, 3>* last = nullptr;
-        for (size_t o = from; o < to; ++o) {
-            const size_t i = order[o];
-            const std::array<int, 3>& hkl = reflections[i];
-            const int steps = last && (*last)[0] == hkl[0] && (*last)[1] == hkl[1] ? hkl[2] - (*last)[2] : -1;
-            if (steps < 0 || steps > MostSteps)
-                row.Start(hkl[0], hkl[1], hkl[2]);
-            else
-                for (int s = 0; s < steps; ++s)
-                    row.Step();
-            last = &hkl;
-            factorsOf(i, factors);
-            out[i] = row.Sum(factors);
-        }
+    // Each thread takes all reflections of one h at a time, which start anew in any case: the sums
+    // do not depend on the thread count.
+    std::vector<size_t> blocks{0};
+    for (size_t o = 1; o < order.size(); ++o)
+        if (reflections[order[o]][0] != reflections[order[o - 1]][0])
+            blocks.push_back(o);
+    blocks.push_back(order.size());
+    std::atomic<size_t> next{0};
+    auto sumBlocks = [&] {
+        BlockSums block(sorted, reflections, order, scatterers, factorsOf, out);
+        for (size_t b = next++; b + 1 < blocks.size(); b = next++)
+            block.Sum(blocks[b], blocks[b + 1]);
     };
     const double work = double(reflections.size()) * double(sites.z.size());
-    const size_t threads = std::min<size_t>(
-        {std::max(1u, std::thread::hardware_concurrency()), size_t(work / TermsPerThread) + 1, MostThreads});
-    std::vector<size_t> bounds{0};
-    for (size_t t = 1; t < threads; ++t) {
-        size_t cut = std::max(bounds.back(), order.size() * t / threads);
-        // Up to the next row's start.
-        while (cut > 0 && cut < order.size() && reflections[order[cut]][0] == reflections[order[cut - 1]][0] &&
-               reflections[order[cut]][1] == reflections[order[cut - 1]][1])
-            ++cut;
-        bounds.push_back(cut);
-    }
-    bounds.push_back(order.size());
+    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()),
+                                             size_t(work / TermsPerThread) + 1, MostThreads, blocks.size() - 1});
     std::vector<std::thread> workers;
-    for (size_t t = 1; t + 1 < bounds.size(); ++t)
-        workers.emplace_back(sumRows, bounds[t], bounds[t + 1]);
-    sumRows(bounds[0], bounds[1]);
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(sumBlocks);
+    sumBlocks();
     for (std::thread& worker : workers)
         worker.join();
     return out;

@@ -1,6 +1,7 @@
 // The structure factors of many reflections over the sites of a cell, summed row by row: along a
 // row of reflections that differ only in l, each site's phase factor advances by one complex
-// multiplication with exp(2 pi i z) instead of a new sine and cosine.
+// multiplication with exp(2 pi i z) instead of a new sine and cosine, and a row starts from the
+// previous row's start (k one less) by the same kind of step in y.
 #pragma once
 
 #include <array>
@@ -9,7 +10,9 @@
 #include <vector>
 
 // The sites of a cell as the sums read them: fractional positions and the index of each site's
-// scatterer, whose factor the caller gives per reflection.
+// scatterer, whose factor the caller gives per reflection. Sites of one scatterer share one
+// multiplication by its factor per reflection, so the fewer scatterers the faster: sites of equal
+// factors belong under one.
 struct ScatteringSites {
     std::vector<double> x, y, z;
     std::vector<int> scatterer;
@@ -21,9 +24,9 @@ using ScattererFactors = std::function<void(size_t reflection, std::vector<doubl
 
 // F = sum over sites of f * exp(2 pi i (h x + k y + l z)) for each reflection, in the reflections'
 // order. The factors of each reflection are asked once. A large sum is shared among threads (at
-// most one per processor), each taking whole rows; the result does not depend on their number. A site's phase
-// factor is computed anew at each row's start, so rounding grows only along one row (at most a few
-// hundred steps, well below 1e-12 of a term).
+// most one per processor), each taking all reflections of one h at a time; the result does not
+// depend on their number. The phase factors are computed anew at each h, so rounding grows only
+// over one h's rows (a few hundred steps, well below 1e-12 of a term).
 std::vector<std::complex<double>> SumStructureFactors(const ScatteringSites& sites,
                                                       const std::vector<std::array<int, 3>>& reflections,
                                                       int scatterers, const ScattererFactors& factorsOf);

@@ -322,8 +322,12 @@ int GenerateReflectionIndices(const float* window, const float* cell, float wave
         return 0;
     // The count is known beforehand, up to the shell's surface: a window far beyond the limit is
     // refused before any work.
-    if (ExpectedReflectionCount(window, cell, wavelength) > 1.1 * double(MaxGeneratedReflections))
+    const double expected = ExpectedReflectionCount(window, cell, wavelength);
+    if (expected > 1.1 * double(MaxGeneratedReflections))
         return ReflectionLimitExceeded;
+    // Room for the count and the shell's surface at once: growing step by step copied a large list
+    // several times over.
+    out.reserve(size_t(std::min(expected * 1.05 + 1000, double(MaxGeneratedReflections))));
     const CellClass kind = ClassifyCell(cell);
     const double box =
         double(IndexBound(cell[0], shell.dmin)) * IndexBound(cell[1], shell.dmin) * IndexBound(cell[2], shell.dmin);
@@ -375,8 +379,10 @@ int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b)
 
 void SortReflectionIndices(std::vector<ReflectionIndex>& list)
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const ReflectionIndex& a, const ReflectionIndex& b) { return CompareByDAndIndex(a, b) < 0; });
+    // Sorted in place: a stable sort's buffer of the list's size, millions of entries, cost more
+    // than the sort. Only equal indices compare equal, and those are equal entries.
+    std::sort(list.begin(), list.end(),
+              [](const ReflectionIndex& a, const ReflectionIndex& b) { return CompareByDAndIndex(a, b) < 0; });
 }
 
 void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRefl&))

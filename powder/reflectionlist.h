@@ -58,7 +58,8 @@ int CompareReflectionsByD(const CRefl& a, const CRefl& b);
 // Larger d first; on equal d larger l, then larger k, then larger h.
 int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b);
 void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRefl&));
-// In the order of CompareReflectionsByDAndIndex, equal entries kept in their order.
+// In the order of CompareReflectionsByDAndIndex, in place; entries of equal d and equal indices (which
+// an enumeration never holds twice) may come in any order.
 void SortReflectionIndices(std::vector<ReflectionIndex>& list);
 
 // Appends the distinct peak positions (intensities -999) the cell and space group allow inside

@@ -20,8 +20,10 @@ std::complex<double> DirectSum(const ScatteringSites& sites, const std::array<in
 }
 
 // Rows with neighbouring l, short and long gaps, a repeated reflection and negative indices, in
-// a scrambled order; a factor per scatterer that changes with each reflection. The large case is
-// shared among threads.
+// a scrambled order, each row's first l a few below or above the previous row's (k one less), so
+// that rows start from the one before in both directions and anew; a factor per scatterer that
+// changes with each reflection. The large case is shared among threads and crosses chunks of
+// sites within a scatterer's sites.
 TEST(SumStructureFactorsTest, AgreesWithTheDirectSumOverEveryRowShape)
 {
     struct Case {
@@ -39,9 +41,11 @@ TEST(SumStructureFactorsTest, AgreesWithTheDirectSumOverEveryRowShape)
         }
         std::vector<std::array<int, 3>> reflections;
         for (int row = 0; row < c.rows; ++row) {
-            const int h = row % 23 - 11, k = row / 23 - 15;
+            const int h = row % 23 - 11, k = row / 23 - 15, shift = (k * k) % 7 - 3;
+            // Every other row ends without the long gaps, so that the next row can start from it.
             for (int l : {-3, -2, -1, 0, 1, 4, 5, 12, 12, 40})
-                reflections.push_back({h, k, l});
+                if (row % 2 == 0 || l < 12)
+                    reflections.push_back({h, k, l + shift});
         }
         for (size_t i = 0; i + 1 < reflections.size(); i += 2)
             std::swap(reflections[i], reflections[(i * 7919) % reflections.size()]);
