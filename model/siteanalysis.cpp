@@ -53,13 +53,13 @@ public:
         size_t size = 16;
         while (size < 2 * cells.size())
             size *= 2;
-        runs.assign(size, -1);
+        runs.assign(size, Run{0, -1});
         for (size_t i = 0; i < cells.size(); ++i)
             if (i == 0 || cells[i].first != cells[i - 1].first) {
                 size_t slot = Slot(cells[i].first);
-                while (runs[slot] >= 0)
+                while (runs[slot].start >= 0)
                     slot = (slot + 1) & (runs.size() - 1);
-                runs[slot] = int(i);
+                runs[slot] = Run{cells[i].first, int(i)};
             }
     }
 
@@ -131,9 +131,9 @@ private:
     // The position in cells of the cell's first site; past the end for an empty cell.
     size_t FirstOfCell(std::uint64_t key) const
     {
-        for (size_t slot = Slot(key); runs[slot] >= 0; slot = (slot + 1) & (runs.size() - 1))
-            if (cells[size_t(runs[slot])].first == key)
-                return size_t(runs[slot]);
+        for (size_t slot = Slot(key); runs[slot].start >= 0; slot = (slot + 1) & (runs.size() - 1))
+            if (runs[slot].key == key)
+                return size_t(runs[slot].start);
         return cells.size();
     }
 
@@ -141,9 +141,14 @@ private:
     double reach[3];  // the tolerance with the slack, as a fraction of the axis
     // The cell of each site, sorted by cell and then site, in one block where a hash of lists
     // would take a block per occupied cell; and, open-addressed by cell with at most half of its
-    // slots taken, the start of each cell's run (-1 for a free slot).
+    // slots taken, the start of each cell's run (-1 for a free slot) beside the cell, so that a
+    // probe reads one place in memory.
+    struct Run {
+        std::uint64_t key;
+        int start;
+    };
     std::vector<std::pair<std::uint64_t, int>> cells;
-    std::vector<int> runs;
+    std::vector<Run> runs;
     std::vector<int> anywhere;
 };
 
