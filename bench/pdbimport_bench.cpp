@@ -7,6 +7,8 @@
 #include "vezavod/convert.h"
 #include "vezavod/vezavoder.h"
 
+#include "bench/gemmireads.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,20 +59,6 @@ std::string Entry(int which)
     return std::string("/usr/share/pymol/test/dat/") + (which == 1 ? "1tii.pdb" : "3al1.pdb");
 }
 
-// gemmi's mean seconds of twenty reads of the entry, measured in a new interpreter after one read
-// to warm it; 0 when it did not read the entry.
-double GemmiSeconds(const std::string& source)
-{
-    const std::string command = "/usr/bin/python3 " PELORIN_SOURCE_DIR "/bench/pdbimport_gemmi.py " + source + " 20";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    double seconds = 0;
-    int atoms = 0;
-    const bool answered = pipe && std::fscanf(pipe, "%lf %d", &seconds, &atoms) == 2;
-    if (pipe)
-        pclose(pipe);
-    return answered && atoms > 0 ? seconds : 0;
-}
-
 void Import(benchmark::State& state)
 {
     const std::string source = Entry(int(state.range(0)));
@@ -78,7 +66,7 @@ void Import(benchmark::State& state)
         state.SkipWithError("no such entry (pymol-data installed?)");
         return;
     }
-    const double gemmi = GemmiSeconds(source);
+    const double gemmi = GemmiSeconds(source, 20);
     const std::string container = (Folder() / "entry.vsf").string();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -105,7 +93,7 @@ void GemmiReads(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const double seconds = GemmiSeconds(source);
+        const double seconds = GemmiSeconds(source, 20);
         if (seconds <= 0) {
             state.SkipWithError("gemmi did not read the entry (python3-gemmi installed?)");
             break;

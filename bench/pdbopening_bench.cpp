@@ -26,6 +26,8 @@
 #include "picture/draw/tests/bitmapcontext.h"
 #include "platform/ui/app.h"
 
+#include "bench/gemmireads.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -269,19 +271,6 @@ std::string RealEntry(bool fourTimes)
     return path;
 }
 
-// gemmi's mean time of reading the entry, in seconds; 0 when it did not read it.
-double GemmiSeconds(const std::string& source)
-{
-    const std::string command = "/usr/bin/python3 " PELORIN_SOURCE_DIR "/bench/pdbimport_gemmi.py " + source + " 10";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    double seconds = 0;
-    int atoms = 0;
-    const bool answered = pipe && std::fscanf(pipe, "%lf %d", &seconds, &atoms) == 2;
-    if (pipe)
-        pclose(pipe);
-    return answered && atoms > 0 ? seconds : 0;
-}
-
 // The first picture as the view draws it: the painter fits the structure into the window and
 // draws, and the renderer draws the rendered picture over it.
 void DrawFirstPicture(CStructure& s, BitmapContext& bitmap)
@@ -314,7 +303,7 @@ void OpenRealEntry(benchmark::State& state)
         state.SkipWithError("1tii is not installed (pymol-data)");
         return;
     }
-    const double gemmi = GemmiSeconds(source);
+    const double gemmi = GemmiSeconds(source, 10);
     if (gemmi <= 0) {
         state.SkipWithError("gemmi did not read the entry (python3-gemmi installed?)");
         return;
