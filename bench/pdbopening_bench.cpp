@@ -358,6 +358,7 @@ void OpenRealEntry(benchmark::State& state)
     state.counters["road_over_1s"] = total;
     state.counters["atoms"] = atoms;
 }
-BENCHMARK(OpenRealEntry)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Three roads each, the counters their means: the first in a process also loads what later ones find loaded.
+BENCHMARK(OpenRealEntry)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
