@@ -1,14 +1,18 @@
 // Importing PDB entries into a container (the entry read, the space group resolved, each atom's
 // Wyckoff position found, the descriptors derived, the container written), side by side with gemmi
 // reading the same entry (bench/pdbimport_gemmi.py run by /usr/bin/python3 and timed inside the
-// interpreter). The entries: 1tii and 3al1 as Debian's pymol-data installs them, and a made entry
+// interpreter); Import's counter over_gemmi is its time per import over gemmi's, both of one run. The entries: 1tii and 3al1 as Debian's pymol-data installs them, and a made entry
 // of 3,778 atoms in a cell of 208 to 275 A whose atoms stand in pairs on one another, as the
 // alternative conformations of a real entry do.
 #include "vezavod/convert.h"
 #include "vezavod/vezavoder.h"
 
+#include "bench/gemmireads.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,12 +66,20 @@ void Import(benchmark::State& state)
         state.SkipWithError("no such entry (pymol-data installed?)");
         return;
     }
+    const double gemmi = GemmiSeconds(source, 20);
     const std::string container = (Folder() / "entry.vsf").string();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         std::ofstream(container).close();
         CVezavoder v(FormatPdb, FormatContainer, source.c_str(), container.c_str());
         if (v.ImportFile() != 1)
             state.SkipWithError("the entry did not import");
+    }
+    const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                        double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    if (gemmi > 0) {
+        state.counters["gemmi_ms"] = 1000 * gemmi;
+        state.counters["over_gemmi"] = each / gemmi;
     }
 }
 
@@ -80,15 +92,9 @@ void GemmiReads(benchmark::State& state)
         state.SkipWithError("no such entry (pymol-data installed?)");
         return;
     }
-    const std::string command = "/usr/bin/python3 " PELORIN_SOURCE_DIR "/bench/pdbimport_gemmi.py " + source + " 20";
     for (auto _ : state) {
-        std::FILE* pipe = popen(command.c_str(), "r");
-        double seconds = 0;
-        int atoms = 0;
-        const bool answered = pipe && std::fscanf(pipe, "%lf %d", &seconds, &atoms) == 2;
-        if (pipe)
-            pclose(pipe);
-        if (!answered || atoms < 1) {
+        const double seconds = GemmiSeconds(source, 20);
+        if (seconds <= 0) {
             state.SkipWithError("gemmi did not read the entry (python3-gemmi installed?)");
             break;
         }

@@ -29,6 +29,10 @@ int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry, const C
     for (int w = 0; w < std::min(symmetry->wyckoffCount, int(CSymmetry::MaxWyckoff)); ++w)
         positions.push_back(std::to_array(symmetry->wyckoff[w].matrix));
     const WyckoffFinder finder(*symmetry, metric, positions);
+    // Room for every image at once: on large structures the moves of a growing list, and the
+    // fresh memory they touch, cost more than the images.
+    sites.Reserve(parms->sites.GetSize() * operators * centrings);
+    std::vector<std::array<float, 3>> kept;
     for (INT_PTR i = 0; i < parms->sites.GetSize(); ++i) {
         const CParm& site = parms->sites[i];
         if ((site.siteFlags & SiteMixedMember) || ((site.siteFlags & SiteDuplicate) && site.duplicateOf >= 0) ||
@@ -40,7 +44,7 @@ int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry, const C
         finder.Find(site.xyz, site.esd, onPosition);
         // Only images of this same site can coincide with each other; they are compared as
         // images of the site on its position.
-        std::vector<std::array<float, 3>> kept;
+        kept.clear();
         for (int k = 0; k < operators; ++k) {
             float p[3], onP[3];
             if (!symmetry->ApplyOperator(k, site.xyz, p) || !symmetry->ApplyOperator(k, onPosition, onP))

@@ -36,6 +36,7 @@ public:
     {
         for (int axis = 0; axis < 3; ++axis) {
             const float t = tolerance[axis];
+            reach[axis] = double(t) + EdgeSlack;
             const double cells = t > 0 ? std::floor(1.0 / (2.2 * double(t))) : double(MaxCells);
             counts[axis] = t < 0.5f ? int(std::clamp(cells, 1.0, double(MaxCells))) : 1;
         }
@@ -52,18 +53,19 @@ public:
         size_t size = 16;
         while (size < 2 * cells.size())
             size *= 2;
-        runs.assign(size, -1);
+        runs.assign(size, Run{0, -1});
         for (size_t i = 0; i < cells.size(); ++i)
             if (i == 0 || cells[i].first != cells[i - 1].first) {
                 size_t slot = Slot(cells[i].first);
-                while (runs[slot] >= 0)
+                while (runs[slot].start >= 0)
                     slot = (slot + 1) & (runs.size() - 1);
-                runs[slot] = int(i);
+                runs[slot] = Run{cells[i].first, int(i)};
             }
     }
 
     // Adds the sites after first that may equal the point with wrap; false when the point is no
-    // finite position, which may equal any site.
+    // finite position, which may equal any site. A neighbouring cell is looked into only when the
+    // point lies within the tolerance of its edge: no site beyond it can equal the point.
     bool Candidates(const float* point, int first, std::vector<int>& out) const
     {
         Place place;
@@ -76,11 +78,11 @@ public:
                 cell[axis] = place.cell[axis];
                 if (corner & (1 << axis)) {
                     cell[axis] = (cell[axis] + place.side[axis] + counts[axis]) % counts[axis];
-                    repeated = repeated || cell[axis] == place.cell[axis];
+                    repeated = repeated || cell[axis] == place.cell[axis] || !place.nearEdge[axis];
                 }
             }
             if (repeated)
-                continue;  // one cell along that axis: the corner is one already visited
+                continue;  // one cell along that axis, or the point far from that edge
             const std::uint64_t key = Key(cell);
             for (size_t entry = FirstOfCell(key); entry < cells.size() && cells[entry].first == key; ++entry)
                 if (cells[entry].second > first)
@@ -94,10 +96,13 @@ public:
 
 private:
     static constexpr int MaxCells = 1 << 20;
+    // More than the rounding of a coordinate's fraction in single precision.
+    static constexpr double EdgeSlack = 1e-6;
 
     struct Place {
         int cell[3];
         int side[3];  // -1 or +1: the neighbour on the side of the cell's half the point is in
+        bool nearEdge[3];  // within the tolerance of the edge on that side
     };
 
     bool Locate(const float* point, Place& place) const
@@ -109,6 +114,9 @@ private:
             const double scaled = double(f) * counts[axis];
             place.cell[axis] = std::min(int(scaled), counts[axis] - 1);
             place.side[axis] = scaled - place.cell[axis] < 0.5 ? -1 : 1;
+            const double toEdge =
+                (place.side[axis] < 0 ? scaled - place.cell[axis] : place.cell[axis] + 1 - scaled) / counts[axis];
+            place.nearEdge[axis] = !(toEdge > reach[axis]);
         }
         return true;
     }
@@ -123,18 +131,24 @@ private:
     // The position in cells of the cell's first site; past the end for an empty cell.
     size_t FirstOfCell(std::uint64_t key) const
     {
-        for (size_t slot = Slot(key); runs[slot] >= 0; slot = (slot + 1) & (runs.size() - 1))
-            if (cells[size_t(runs[slot])].first == key)
-                return size_t(runs[slot]);
+        for (size_t slot = Slot(key); runs[slot].start >= 0; slot = (slot + 1) & (runs.size() - 1))
+            if (runs[slot].key == key)
+                return size_t(runs[slot].start);
         return cells.size();
     }
 
     int counts[3];
+    double reach[3];  // the tolerance with the slack, as a fraction of the axis
     // The cell of each site, sorted by cell and then site, in one block where a hash of lists
     // would take a block per occupied cell; and, open-addressed by cell with at most half of its
-    // slots taken, the start of each cell's run (-1 for a free slot).
+    // slots taken, the start of each cell's run (-1 for a free slot) beside the cell, so that a
+    // probe reads one place in memory.
+    struct Run {
+        std::uint64_t key;
+        int start;
+    };
     std::vector<std::pair<std::uint64_t, int>> cells;
-    std::vector<int> runs;
+    std::vector<Run> runs;
     std::vector<int> anywhere;
 };
 

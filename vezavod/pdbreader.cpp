@@ -14,29 +14,97 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr size_t LineBuffer = 4096;
 constexpr int Deuterium = 108;
 constexpr int Tritium = 109;
+constexpr ULONGLONG PdbLineLength = 81;  // 80 columns and the line feed
 
 // Columns first..last (1-based) of the line; shorter lines give what they hold.
-std::string Columns(const std::string& line, size_t first, size_t last)
+std::string Columns(std::string_view line, size_t first, size_t last)
 {
-    return first <= line.size() ? line.substr(first - 1, last - first + 1) : std::string();
+    return first <= line.size() ? std::string(line.substr(first - 1, last - first + 1)) : std::string();
 }
 
 // The same without a copy, for the fields read on every atom line.
-std::string_view ColumnView(const std::string& line, size_t first, size_t last)
+std::string_view ColumnView(std::string_view line, size_t first, size_t last)
 {
-    return first <= line.size() ? std::string_view(line).substr(first - 1, last - first + 1) : std::string_view();
+    return first <= line.size() ? line.substr(first - 1, last - first + 1) : std::string_view();
 }
 
-bool StartsWith(const std::string& line, const char* prefix)
+bool StartsWith(std::string_view line, std::string_view prefix)
 {
-    return line.compare(0, std::strlen(prefix), prefix) == 0;
+    return line.starts_with(prefix);
 }
+
+// The lines of an entry, read from the source in large blocks rather than a character at a time.
+// A line is what the source's line reading gives: up to a line feed, without one carriage return
+// before it, ended at a NUL as a C string ends. A line's view holds until Next after the one that
+// gave it.
+class EntryLines {
+public:
+    explicit EntryLines(CStdioFile& file) : m_file(file) {}
+
+    bool Next(std::string_view& line)
+    {
+        if (!Peek(line))
+            return false;
+        m_start = m_end + (m_lineFeed ? 1 : 0);
+        return true;
+    }
+
+    // The next line without taking it: Next gives it again.
+    bool Peek(std::string_view& line)
+    {
+        if (!Fill())
+            return false;
+        line = std::string_view(m_buffer.data() + m_start, m_end - m_start);
+        if (m_lineFeed && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (const void* nul = std::memchr(line.data(), 0, line.size()))
+            line = line.substr(0, size_t(static_cast<const char*>(nul) - line.data()));
+        return true;
+    }
+
+private:
+    static constexpr size_t Block = size_t(1) << 16;
+
+    // Finds the end of the line at m_start (m_end, at its line feed or at the end of the source),
+    // reading blocks as needed; false when no line is left.
+    bool Fill()
+    {
+        size_t from = m_start;
+        for (;;) {
+            if (const void* feed = std::memchr(m_buffer.data() + from, '\n', m_buffer.size() - from)) {
+                m_end = size_t(static_cast<const char*>(feed) - m_buffer.data());
+                m_lineFeed = true;
+                return true;
+            }
+            m_buffer.erase(0, m_start);
+            m_start = 0;
+            const size_t held = m_buffer.size();
+            from = held;
+            m_buffer.resize(held + Block);
+            const size_t read = m_file.Read(m_buffer.data() + held, UINT(Block));
+            m_buffer.resize(held + read);
+            if (read == 0) {
+                m_end = held;
+                m_lineFeed = false;
+                return held > 0;
+            }
+        }
+    }
+
+    CStdioFile& m_file;
+    std::string m_buffer;
+    size_t m_start = 0;
+    size_t m_end = 0;
+    bool m_lineFeed = false;
+};
 
 void Trim(std::string& text)
 {
@@ -65,7 +133,7 @@ float FieldNumber(std::string_view field)
     return error == std::errc() ? value : Unset;
 }
 
-long SerialOf(const std::string& line)
+long SerialOf(std::string_view line)
 {
     return ReadHybrid36(ColumnView(line, 7, 11));
 }
@@ -94,29 +162,24 @@ void SettleScale(const float (&cell)[12], float (&scale)[3][3], const float (&sh
             scale[r][c] = inverse[4 * c + r];
 }
 
-}  // namespace
-
-CString CVezavoder::ReadPdbText(const std::string& line, bool journal)
+// A text record's text joined with that of its continuation lines, which carry the record's name
+// and a number.
+CString JoinedText(EntryLines& lines, std::string_view line, bool journal)
 {
     const size_t textColumn = journal ? 20 : 11;
     const size_t numberColumn = journal ? 18 : 10;
     const size_t nameLength = journal ? 16 : 6;
     const char separator = journal ? ' ' : '\n';
+    const std::string name(line.substr(0, nameLength));
     std::string text = Columns(line, textColumn, 70);
     Trim(text);
-    CString next;
     std::string piece;
-    for (;;) {
-        const ULONGLONG position = m_fileIn.GetPosition();
-        if (!m_fileIn.ReadString(next))
+    std::string_view continuation;
+    while (lines.Peek(continuation)) {
+        if (continuation.size() < numberColumn || continuation.substr(0, nameLength) != name ||
+            !std::isdigit(static_cast<unsigned char>(continuation[numberColumn - 1])))
             break;
-        const std::string continuation(next.GetString());
-        // A continuation carries the record's name and a number.
-        if (continuation.size() < numberColumn || continuation.compare(0, nameLength, line, 0, nameLength) != 0 ||
-            !std::isdigit(static_cast<unsigned char>(continuation[numberColumn - 1]))) {
-            m_fileIn.Seek(LONGLONG(position), CFile::begin);
-            break;
-        }
+        lines.Next(continuation);
         // The blank that conventionally follows the number is no part of the text.
         piece = Columns(continuation, textColumn, 70);
         piece.erase(0, std::min(piece.find_first_not_of(' '), piece.size()));
@@ -128,6 +191,8 @@ CString CVezavoder::ReadPdbText(const std::string& line, bool journal)
         text.resize(LineBuffer - 1);
     return CString(text.c_str());
 }
+
+}  // namespace
 
 int CVezavoder::ReadPdb(int index)
 {
@@ -144,16 +209,33 @@ int CVezavoder::ReadPdb(int index)
     bool scaleSettled = false;
     // The records that follow an atom name it by its serial, which TER records and gaps make
     // differ from its position.
+    // The site records mostly follow their atom at once: the last atom is looked at first, and the
+    // table of serials takes the atoms read since it was last needed only when it is needed.
+    std::vector<std::pair<long, INT_PTR>> atomSerials;
     std::unordered_map<long, INT_PTR> serials;
-    const auto siteOfSerial = [&serials](const std::string& record) {
-        const auto found = serials.find(SerialOf(record));
+    size_t tabled = 0;
+    const auto siteOfSerial = [&](std::string_view record) {
+        const long serial = SerialOf(record);
+        if (!atomSerials.empty() && atomSerials.back().first == serial)
+            return atomSerials.back().second;
+        for (; tabled < atomSerials.size(); ++tabled)
+            serials.insert_or_assign(atomSerials[tabled].first, atomSerials[tabled].second);
+        const auto found = serials.find(serial);
         return found == serials.end() ? INT_PTR(-1) : found->second;
     };
 
-    m_fileIn.Seek(LONGLONG(m_aStructureOffsets[index]), CFile::begin);
-    CString text;
-    m_fileIn.ReadString(text);
-    std::string line(text.GetString());
+    // Room for an atom a line, so that the sites are not moved as they come: on entries of many
+    // thousand atoms those moves, and the memory they touch, cost as much as the reading.
+    const ULONGLONG start = ULONGLONG(m_aStructureOffsets[index]);
+    const ULONGLONG end =
+        index + 1 < m_aStructureOffsets.GetSize() ? ULONGLONG(m_aStructureOffsets[index + 1]) : m_fileIn.GetLength();
+    const size_t expected = size_t(std::min<ULONGLONG>(end > start ? (end - start) / PdbLineLength + 1 : 0, 1 << 20));
+    m_aParms.Reserve(INT_PTR(expected));
+    atomSerials.reserve(expected);
+    m_fileIn.Seek(LONGLONG(start), CFile::begin);
+    EntryLines lines(m_fileIn);
+    std::string_view line;
+    lines.Next(line);
     ParsePdbDate(Columns(line, 51, 59).c_str(), &m_dateRecorded);
     const std::string code = Columns(line, 63, 80);
     size_t codeLength = 0;
@@ -163,26 +245,33 @@ int CVezavoder::ReadPdb(int index)
         ++codeLength;
     std::snprintf(m_szRefCode, sizeof m_szRefCode, "%s", code.substr(0, codeLength).c_str());
 
+    // The records read by the C library's number scanning, which wants its text ended.
+    std::string ended;
+    const auto endedText = [&ended, &line](size_t from) {
+        ended.assign(line.substr(std::min(from, line.size())));
+        return ended.c_str();
+    };
     bool more = true;
     while (more) {
-        more = m_fileIn.ReadString(text) != FALSE;
-        line = text.GetString();
+        more = lines.Next(line);
+        if (!more)
+            line = {};
         while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
-            line.pop_back();
+            line.remove_suffix(1);
         if (StartsWith(line, "TITLE")) {
-            m_strTitle = ReadPdbText(line, false);
+            m_strTitle = JoinedText(lines, line, false);
         } else if (StartsWith(line, "COMPND")) {
-            m_strNameCommon = ReadPdbText(line, false);
+            m_strNameCommon = JoinedText(lines, line, false);
         } else if (StartsWith(line, "SOURCE")) {
-            m_strCompoundSource = ReadPdbText(line, false);
+            m_strCompoundSource = JoinedText(lines, line, false);
         } else if (StartsWith(line, "REVDAT")) {
             ParsePdbDate(Columns(line, 14, 22).c_str(), &m_dateRevised);
         } else if (StartsWith(line, "JRNL")) {
             const std::string sub = Columns(line, 13, 16);
             if (sub == "AUTH") {
-                m_strAuthors = ReadPdbText(line, true);
+                m_strAuthors = JoinedText(lines, line, true);
             } else if (sub == "TITL") {
-                m_strPublTitle = ReadPdbText(line, true);
+                m_strPublTitle = JoinedText(lines, line, true);
             } else if (sub == "REFN") {
                 CopyField(m_szCoden, sizeof m_szCoden, Columns(line, 25, 30));
             } else if (sub.starts_with("REF") && Columns(line, 50, 51) == "V.") {
@@ -194,18 +283,17 @@ int CVezavoder::ReadPdb(int index)
                 CopyField(m_szYear, sizeof m_szYear, Columns(line, 63, 66));
             }
         } else if (StartsWith(line, "CRYST1")) {
-            std::sscanf(line.c_str() + 6, "%f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3],
-                        &m_cell[4], &m_cell[5]);
+            std::sscanf(endedText(6), "%f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3], &m_cell[4],
+                        &m_cell[5]);
             std::string symbol = Columns(line, 56, 66);
             Trim(symbol);
             m_strHmSymbol = symbol.c_str();
             if (line.size() >= 67)
-                m_crystalData.Z = LONG(std::strtol(line.c_str() + 66, nullptr, 10));
+                m_crystalData.Z = LONG(std::strtol(endedText(66), nullptr, 10));
         } else if (StartsWith(line, "SCALE") && line.size() > 5 && line[5] >= '1' && line[5] <= '3') {
             const int row = line[5] - '1';
             if (line.size() > 10)
-                std::sscanf(line.c_str() + 10, "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2],
-                            &shift[row]);
+                std::sscanf(endedText(10), "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2], &shift[row]);
         } else if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
             if (!scaleSettled)
                 SettleScale(m_cell, scale, shift);
@@ -241,12 +329,12 @@ int CVezavoder::ReadPdb(int index)
                     *fractional[r] =
                         scale[r][0] * cartesian[0] + scale[r][1] * cartesian[1] + scale[r][2] * cartesian[2] + shift[r];
             }
-            serials.insert_or_assign(SerialOf(line), m_aParms.Add(parm));
+            atomSerials.emplace_back(SerialOf(line), m_aParms.Add(parm));
         } else if (StartsWith(line, "SIGATM")) {
             const INT_PTR site = siteOfSerial(line);
             float s[5] = {Unset, Unset, Unset, Unset, Unset};
             if (site >= 0 && line.size() > 30 &&
-                std::sscanf(line.c_str() + 30, "%f %f %f %f %f", &s[0], &s[1], &s[2], &s[3], &s[4]) >= 3) {
+                std::sscanf(endedText(30), "%f %f %f %f %f", &s[0], &s[1], &s[2], &s[3], &s[4]) >= 3) {
                 tagPARM& parm = m_aParms[site];
                 float* esds[3] = {&parm.sx, &parm.sy, &parm.sz};
                 for (int r = 0; r < 3; ++r)
@@ -259,8 +347,7 @@ int CVezavoder::ReadPdb(int index)
             const bool esds = StartsWith(line, "SIGUIJ");
             long u[6];
             if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) ||
-                std::sscanf(line.c_str() + 28, "%ld %ld %ld %ld %ld %ld", &u[0], &u[1], &u[2], &u[3], &u[4], &u[5]) !=
-                    6)
+                std::sscanf(endedText(28), "%ld %ld %ld %ld %ld %ld", &u[0], &u[1], &u[2], &u[3], &u[4], &u[5]) != 6)
                 continue;
             float cartesian[6];
             for (int k = 0; k < 6; ++k)

@@ -46,6 +46,9 @@ std::vector<char> PlacesTakenBefore(const CArray<tagPARM>& parms, float within, 
 {
     const size_t n = size_t(parms.GetSize());
     std::vector<char> taken(n, 0);
+    // Only partial sites are ever taken: an entry of whole sites (a protein) needs no order.
+    if (std::none_of(parms.GetData(), parms.GetData() + n, [](const tagPARM& p) { return IsPartial(p.occupancy); }))
+        return taken;
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t(0));
     const bool finite =

@@ -152,11 +152,9 @@ public:
     // and returns 1; WriteShelx writes the structure and END; 1.
     int ReadShelx();
     int WriteShelx();
-    // PDB entries: ReadPdb reads entry index (1, or -1 for an index outside the source), with
-    // ReadPdbText joining a text record and its continuation lines; WritePdb writes one entry
-    // ending in END; 1.
+    // PDB entries: ReadPdb reads entry index (1, or -1 for an index outside the source); WritePdb
+    // writes one entry ending in END; 1.
     int ReadPdb(int index);
-    CString ReadPdbText(const std::string& line, bool journal);
     int WritePdb();
     // The text of structure index of the input, from its start to the next structure's start
     // or the end of the input; empty for an index outside the table.

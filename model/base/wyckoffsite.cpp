@@ -14,6 +14,28 @@ constexpr float TwoDecimalRounding = 0.005f;
 // Rounded coordinates of a special position stay this close to it.
 constexpr double CloseLength = 0.01;
 
+// std::floor and std::round without the library call that the baseline instruction set makes of
+// them (they run several times per site and image); the same values, NaN and the largest
+// magnitudes (which hold no fraction) handed to the library.
+template <typename Real>
+Real Floor(Real u)
+{
+    if (!(std::fabs(u) < Real(1 << 22)))
+        return std::floor(u);
+    const Real whole = Real(static_cast<long long>(u));
+    return whole > u ? whole - 1 : whole;
+}
+
+template <typename Real>
+Real Round(Real u)
+{
+    if (!(std::fabs(u) < Real(1 << 22)))
+        return std::round(u);
+    const Real whole = Real(static_cast<long long>(u));
+    const Real rest = u - whole;  // exact
+    return rest >= Real(0.5) ? whole + 1 : rest <= Real(-0.5) ? whole - 1 : whole;
+}
+
 float AxisDistance(float u1, float u2, float shift)
 {
     return std::fabs(ShiftedFraction(u1, shift) - ShiftedFraction(u2, shift));
@@ -44,7 +66,7 @@ float RoundingOfDigits(float coordinate)
 float ShiftedFraction(float u, float shift)
 {
     const float a = u + shift;
-    return a - std::floor(a);
+    return a - Floor(a);
 }
 
 bool SamePositionWithoutWrap(const float* p, const float* q, const float* tolerance, float shift)
@@ -110,7 +132,7 @@ bool SiteMetric::IsClose(const float* p, const float* q) const
     double d[3];
     for (int axis = 0; axis < 3; ++axis) {
         d[axis] = double(p[axis]) - double(q[axis]);
-        d[axis] -= std::round(d[axis]);
+        d[axis] -= Round(d[axis]);
     }
     return Dot(d, d) <= CloseLength * CloseLength;
 }
@@ -157,6 +179,28 @@ PositionTriplet SiteMetric::FittingTriplet(const PositionTriplet& position) cons
     return fit;
 }
 
+bool SiteMetric::Reaches(double& diagonal, double (&reciprocal)[3]) const
+{
+    if (!measuresLengths)
+        return false;
+    diagonal = 0;
+    for (const double sb : {-1.0, 1.0})
+        for (const double sc : {-1.0, 1.0}) {
+            const double corner[3] = {1.0, sb, sc};
+            diagonal = std::max(diagonal, std::sqrt(Dot(corner, corner)));
+        }
+    // The diagonal of the inverse metric: cofactor over determinant.
+    const auto& g = metric;
+    const double cofactors[3] = {g[1][1] * g[2][2] - g[1][2] * g[2][1], g[0][0] * g[2][2] - g[0][2] * g[2][0],
+                                 g[0][0] * g[1][1] - g[0][1] * g[1][0]};
+    const double determinant = g[0][0] * cofactors[0] - g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
+                               g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
+    for (int axis = 0; axis < 3; ++axis)
+        reciprocal[axis] = std::sqrt(cofactors[axis] / determinant);
+    return std::isfinite(diagonal) && diagonal > 0 &&
+           std::all_of(reciprocal, reciprocal + 3, [](double r) { return std::isfinite(r) && r > 0; });
+}
+
 void ApplyTriplet(const PositionTriplet& triplet, const float* point, float* out)
 {
     for (int r = 0; r < 3; ++r)
@@ -190,6 +234,67 @@ WyckoffFinder::WyckoffFinder(const CSymmetry& symmetry, const SiteMetric& metric
         }
         m_positions.push_back(std::move(entry));
     }
+
+    // The search of a site far from every special position can go straight to the general one,
+    // when the general position is listed first and the cell measures lengths.
+    const PositionTriplet general = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    if (m_positions.size() < 2 || m_positions[0].triplet != general || !metric.Reaches(m_diagonal, m_reciprocal)) {
+        m_diagonal = 0;
+        return;
+    }
+    for (size_t i = 0; i < m_operations.size(); ++i) {
+        const float* m = m_operations[i].matrix;
+        const bool identity = m[0] == 1 && m[5] == 1 && m[10] == 1 && m[1] == 0 && m[2] == 0 && m[4] == 0 &&
+                              m[6] == 0 && m[8] == 0 && m[9] == 0 && m[12] == std::trunc(m[12]) &&
+                              m[13] == std::trunc(m[13]) && m[14] == std::trunc(m[14]);
+        if (!identity)
+            m_moving.push_back(i);
+    }
+    for (int k = 0; k < symmetry.operatorCount; ++k)
+        for (int r = 0; r < 3; ++r) {
+            const float* row = symmetry.operators[k] + 4 * r;
+            m_rowSum = std::max(m_rowSum, std::fabs(row[0]) + std::fabs(row[1]) + std::fabs(row[2]));
+        }
+    for (const Position& position : m_positions)
+        for (const std::array<float, 9>& carry : position.carry)
+            for (int r = 0; r < 3; ++r)
+                m_carrySum =
+                    std::max(m_carrySum, carry[size_t(3 * r)] + carry[size_t(3 * r + 1)] + carry[size_t(3 * r + 2)]);
+}
+
+bool WyckoffFinder::FarFromSpecialPositions(const float* xyz, const float* esdTolerance, const float* rounding) const
+{
+    // Far from the origin the single-precision images and comparisons lose the slack below.
+    constexpr float Within = 16;
+    if (m_diagonal == 0 || !(std::fabs(xyz[0]) < Within && std::fabs(xyz[1]) < Within && std::fabs(xyz[2]) < Within))
+        return false;
+    // A match on the axes lies within the largest axis tolerance of the position on each axis
+    // (the comparison's own rounding at the shift of 1000 added), a match by length within
+    // CloseLength of it: the site is within reach of a point y on a special position, which an
+    // operation h other than the identity leaves in place. Then h moves the site by at most twice
+    // that reach.
+    constexpr double AxisSlack = 2e-4;
+    const double esd = std::max({esdTolerance[0], esdTolerance[1], esdTolerance[2]});
+    const double digits = std::max({rounding[0], rounding[1], rounding[2]});
+    const double axisTolerance =
+        std::max({double(m_rowSum) * esd, double(MinimumTolerance), double(m_carrySum) * digits}) + AxisSlack;
+    const double reach = 2 * (std::max(axisTolerance * m_diagonal, CloseLength) + AxisSlack * m_diagonal);
+    if (!std::isfinite(reach))
+        return false;
+    for (const size_t i : m_moving) {
+        float image[3];
+        TransformPoint(m_operations[i].matrix, xyz, image);
+        // The displacement along axis r, its lattice part taken out, is at most its length times
+        // the reciprocal axis's length: a bound from below of how far h moves the site.
+        double least = 0;
+        for (int r = 0; r < 3; ++r) {
+            const double d = double(image[r]) - double(xyz[r]);
+            least = std::max(least, std::fabs(d - Round(d)) / m_reciprocal[r]);
+        }
+        if (!(least > reach))
+            return false;
+    }
+    return true;
 }
 
 int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) const
@@ -198,11 +303,15 @@ int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) c
     float esdTolerance[3];
     EsdTolerances(esd, esdTolerance);
     const float rounding[3] = {RoundingOfDigits(xyz[0]), RoundingOfDigits(xyz[1]), RoundingOfDigits(xyz[2])};
-    // The images op_k(x) + t_c, centring by centring, with their axis tolerances.
+    // The images op_k(x) + t_c, centring by centring, with their axis tolerances; on the stack for
+    // every group of the tables, as this runs for each site of an entry.
     struct Image {
         float p[3], tolerance[3];
     };
-    std::vector<Image> images(m_operations.size());
+    constexpr size_t Kept = 192;
+    std::array<Image, Kept> kept;
+    std::vector<Image> more(m_operations.size() > Kept ? m_operations.size() : 0);
+    Image* const images = more.empty() ? kept.data() : more.data();
     for (size_t i = 0; i < m_operations.size(); ++i) {
         Image& image = images[i];
         TransformPoint(m_operations[i].matrix, xyz, image.p);
@@ -214,9 +323,10 @@ int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) c
         }
     }
 
-    for (int w = int(m_positions.size()) - 1; w >= 0; --w) {
+    const int mostSpecial = FarFromSpecialPositions(xyz, esdTolerance, rounding) ? 0 : int(m_positions.size()) - 1;
+    for (int w = mostSpecial; w >= 0; --w) {
         const Position& position = m_positions[size_t(w)];
-        for (size_t i = 0; i < images.size(); ++i) {
+        for (size_t i = 0; i < m_operations.size(); ++i) {
             const Image& image = images[i];
             const Operation& operation = m_operations[i];
             float q[3];
@@ -231,17 +341,18 @@ int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) c
                     carried += carry[size_t(3 * r + k)] * rounding[k];
                 tolerance[r] = std::max(image.tolerance[r], carried);
             }
+            const bool onAxes = SamePositionWithWrap(image.p, q, tolerance, 1000.0f);
             // The position is fitted next to the image, the lattice translation between them
-            // taken out and put back.
+            // taken out and put back: for the test by length, and for the point a match gives.
             float shift[3], near[3], fitted[3];
             for (int r = 0; r < 3; ++r) {
-                shift[r] = std::round(image.p[r] - q[r]);
+                shift[r] = Round(image.p[r] - q[r]);
                 near[r] = image.p[r] - shift[r];
             }
             ApplyTriplet(position.fit, near, fitted);
             for (int r = 0; r < 3; ++r)
                 fitted[r] += shift[r];
-            if (!SamePositionWithWrap(image.p, q, tolerance, 1000.0f) && !m_metric.IsClose(image.p, fitted))
+            if (!onAxes && !m_metric.IsClose(image.p, fitted))
                 continue;
             if (operation.inverts)
                 TransformPoint(operation.inverse, fitted, onPosition);

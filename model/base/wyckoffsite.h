@@ -36,6 +36,10 @@ public:
     // the position's free parameters fitted by least squares in the metric, its coordinate
     // expressions evaluated from them.
     PositionTriplet FittingTriplet(const PositionTriplet& position) const;
+    // The longest diagonal of the cell, |±a ±b ±c|, and the lengths of the reciprocal axes: the
+    // lengths that bound a displacement from its fractional components and back. False without
+    // a cell that measures lengths.
+    bool Reaches(double& diagonal, double (&reciprocal)[3]) const;
 
 private:
     double Dot(const double* u, const double* v) const;
@@ -75,6 +79,18 @@ private:
 
     const CSymmetry& m_symmetry;
     const SiteMetric& m_metric;
+    // Whether no image of the site other than itself comes near it: a point of a special position
+    // is left in place by some operation, so a site within reach of one has such a near image.
+    bool FarFromSpecialPositions(const float* xyz, const float* esdTolerance, const float* rounding) const;
+
     std::vector<Operation> m_operations;  // centring by centring, operator by operator
     std::vector<Position> m_positions;
+    // For FarFromSpecialPositions: the operations that move a point (all but the identity), the
+    // largest sums of |rotation| and of carry over a row, and the cell's reaches (diagonal 0
+    // when the site is always searched in full).
+    std::vector<size_t> m_moving;
+    float m_rowSum = 0;
+    float m_carrySum = 0;
+    double m_diagonal = 0;
+    double m_reciprocal[3] = {0, 0, 0};
 };
