@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 
 short no_intermediate_quench = 1;
 
@@ -38,13 +39,15 @@ type_count count_type(int atom)
     return {type, atoms_placed(type), placement_target(atom)};
 }
 
-// Whether the move put more atoms of the type into the cell than its composition asks for (and
-// than it held before): an atom moved onto a position of higher multiplicity that placing could not
-// balance by removing others.
-bool composition_exceeded(const type_count& kept)
+// Whether the move took the type's cell count further from the count its composition asks for
+// than it was: an atom moved onto a position of higher multiplicity that placing could not balance
+// by removing others, or onto one of lower multiplicity that placing could not fill up again (no
+// free position of a small enough multiplicity left). Such a move is drawn again, so a search keeps
+// the number of atoms per cell the user set.
+bool composition_departed(const type_count& kept)
 {
     const long long now = atoms_placed(kept.type);
-    return now > kept.target && now > kept.before;
+    return std::llabs(now - kept.target) > std::llabs(kept.before - kept.target);
 }
 
 bool is_single_bond(const bond_entry& bond)
@@ -214,7 +217,7 @@ int move_other_position(int atom)
         shift_atom_in_position(atom, w, 1);
         atoms[atom].wyckoff_index = static_cast<short>(w);
         place_atom_on_position(atom, 0);
-        if (!composition_exceeded(kept))
+        if (!composition_departed(kept))
             break;
         restore_saved_atoms();
         if (draws == max_position_draws)
@@ -298,7 +301,7 @@ int move_exchange(int atom)
             continue;
         const type_count kept_partner = count_type(j);
         exchange_positions(atom, j);
-        if (!composition_exceeded(kept_atom) && !composition_exceeded(kept_partner))
+        if (!composition_departed(kept_atom) && !composition_departed(kept_partner))
             return -1;
         // Drawn again from the configuration before the exchange.
         restore_saved_atoms();

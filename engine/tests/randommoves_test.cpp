@@ -678,3 +678,28 @@ TEST_F(RandomMovesTest, APlacementThatCannotBeBalancedIsDrawnAgain)
     }
     EXPECT_GT(moves, 0);
 }
+
+// Ten oxygen atoms per cell: three fixed on the twofold centres 2a, 2c and 2d and one free on the
+// general position. Moving the free one onto the last centre, 2b, would leave eight, as no twofold
+// position is left to place the missing two on; such a draw is drawn again, so the cell keeps the
+// composition the user set.
+TEST_F(RandomMovesTest, APlacementThatCannotBeFilledUpIsDrawnAgain)
+{
+    load_p21c("1");
+    for (const char* centre : {"2a", "2c", "2d"})
+        new_atoms(8, 0, 1, lookup_wyckoff_code(centre), 0, 0, 0, 15);
+    new_atoms(8, 0, 1, lookup_wyckoff_code("4e"), 0.21, 0.16, 0.12, 0);
+    atom_types[0].number_of_atoms = 10;
+    ASSERT_EQ(atom_count, 4);
+    ASSERT_EQ(atoms_placed(0), 10);
+    current_atom_move_max = 1;
+    int shifts = 0;
+    for (int step = 0; step < 400; ++step) {
+        const double before = atoms[3].x;
+        random_move();
+        ASSERT_EQ(atom_count, 4) << "step " << step;
+        ASSERT_EQ(atoms_placed(0), 10) << "step " << step;
+        shifts += atoms[3].x != before;
+    }
+    EXPECT_GT(shifts, 0);
+}
