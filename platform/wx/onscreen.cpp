@@ -3,6 +3,7 @@
 #include "desktopclipboard.h"
 #include "desktopdialogs.h"
 #include "dialoglook.h"
+#include "helpwindow.h"
 #include "mirror.h"
 #include "modaldialogs.h"
 #include "toolkittext.h"
@@ -84,6 +85,7 @@ private:
     ScreenPrompt m_prompt;
     ScreenMenu m_menu;
     CDesktopShell m_shell;
+    ToolkitHelp m_help;
     ScreenClipboard m_clipboard;
     wxTimer m_timer;
     LONG m_idleCount = 0;
@@ -248,6 +250,7 @@ bool OnScreenApp::OnInit()
     SetDialogService(&m_dialogs);
     SetMenuService(&m_menu);
     SetShellService(&m_shell);
+    SetHelpService(&m_help);
     SetDesktopClipboard(&m_clipboard);
     ModalDialogs::Get().Register();
     SetDialogFontMeasure(&MeasureToolkitDialogFont);
@@ -292,6 +295,7 @@ int OnScreenApp::OnExit()
     SetDialogService(nullptr);
     SetMenuService(nullptr);
     SetShellService(nullptr);
+    SetHelpService(nullptr);
     SetDesktopClipboard(nullptr);
     ModalDialogs::Get().Unregister();
     SetDialogFontMeasure({});
