@@ -1,7 +1,7 @@
 // The Help menu's manuals, opened from the program's folder, the pages of the product on the
 // maker's web site, opened in the browser, and the help's topic, index and search; each failure
 // is said in its own message. The help is a folder of HTML pages beside the program, and a manual
-// not installed is stood in for by the help page on its subject.
+// not installed is stood in for by the help page on its subject, shown as the help shows its pages.
 #include "pelorinapp.h"
 
 #include "platform/os/shell.h"
@@ -74,9 +74,13 @@ BOOL CPelorinApp::OnHelpManual(UINT nID)
         return FALSE;
     const CString file = m_programFolder + manual->file;
     const CString page = m_programFolder + HelpFolder + manual->page;
-    const CString& path = IsFile(file) || !IsFile(page) ? file : page;
-    if (!IsFile(path) || ShellOpen(nullptr, path, nullptr, nullptr, SW_SHOWNORMAL) <= LastShellError)
-        AfxMessageBox(FormatMessageText(IDS_CANNOT_OPEN_MANUAL, path.GetString()), MB_ICONEXCLAMATION);
+    // The page goes the help's way, which shows it in the program's own window without a browser.
+    const bool opened = IsFile(file) ? ShellOpen(nullptr, file, nullptr, nullptr, SW_SHOWNORMAL) > LastShellError
+                                     : IsFile(page) && HtmlHelp(m_pMainWnd, page, HH_DISPLAY_TOPIC, 0);
+    if (!opened)
+        AfxMessageBox(
+            FormatMessageText(IDS_CANNOT_OPEN_MANUAL, (IsFile(file) || !IsFile(page) ? file : page).GetString()),
+            MB_ICONEXCLAMATION);
     return TRUE;
 }
 

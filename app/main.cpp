@@ -1,9 +1,7 @@
-// The windowed program: the one application object, run on the desktop's screen; documents, web
-// pages and the help file open on the desktop, and the update server is reached through the
-// network.
+// The windowed program: the one application object, run on the desktop's screen, where documents,
+// web pages and the help file open; the update server is reached through the network.
 #include "app/pelorinapp.h"
 #include "platform/os/internet.h"
-#include "platform/ui/htmlhelp.h"
 #include "platform/wx/onscreen.h"
 
 namespace {
@@ -16,7 +14,5 @@ int main(int argc, char** argv)
 {
     CDesktopInternet internet;
     SetInternetService(&internet);
-    CDesktopHelp help;
-    SetHelpService(&help);
     return RunOnScreen(argc, argv);
 }

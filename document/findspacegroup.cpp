@@ -49,7 +49,6 @@ bool IsCandidateStructure(CStructure& s, CStructure& trial)
     if (trial.symmetry.code == s.symmetry.code && SameCell(trial.cell, s.cell))
         return false;
     s.UpdateCrystalData();
-    trial.UpdateCrystalData();
     const float density = trial.crystalData.calculatedDensity;
     if (density <= 0.001f)
         return false;

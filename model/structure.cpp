@@ -79,6 +79,8 @@ bool CStructure::DefineStructure(const char* symbol, const float* cellValues, co
         parms.sites.Add(site);
     }
     UpdateFromParameters();
+    // Density, formula and Pearson code describe the old group and cell until recalculated.
+    UpdateCrystalData();
     return true;
 }
 

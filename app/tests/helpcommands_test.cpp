@@ -31,6 +31,18 @@ std::string FileText(const fs::path& path)
     return text.str();
 }
 
+// The desktop's help as far as the program decides it: the page each request shows, which the
+// desktop hands to its browser (platform/ui's tests follow it there).
+class DesktopPages : public CHelpService {
+public:
+    bool Show(const HelpRequest& request) override
+    {
+        m_pages.emplace_back(CDesktopHelp::Page(request).GetString());
+        return !m_pages.back().empty();
+    }
+    std::vector<std::string> m_pages;
+};
+
 }  // namespace
 
 TEST_F(AppTest, WebPagesOpenThroughTheShell)
@@ -106,16 +118,26 @@ TEST_F(AppTest, AManualOpensItsPdfOrElseTheHelpPageOnItsSubject)
             << HeadlessPrompt().Messages()[0].text;
         EXPECT_EQ(UINT(MB_ICONEXCLAMATION), HeadlessPrompt().Messages()[0].type & 0xF0);
 
-        // Not installed: the installed help page on its subject.
+        // Not installed: the installed help page on its subject, the help's way.
         HeadlessShell().Clear();
+        HeadlessHelp().Clear();
         HeadlessPrompt().Clear();
         m_app->m_programFolder = pagesOnly.c_str();
         Frame()->SendMessage(WM_COMMAND, c.command, 0);
-        ASSERT_EQ(1u, HeadlessShell().Requests().size()) << c.manual;
-        const std::string page = HeadlessShell().Requests()[0].request.file.GetString();
+        EXPECT_TRUE(HeadlessShell().Requests().empty()) << c.manual;
+        ASSERT_EQ(1u, HeadlessHelp().Requests().size()) << c.manual;
+        const std::string page = HeadlessHelp().Requests()[0].file.GetString();
         EXPECT_EQ(InstalledHelp() + c.page, page);
+        EXPECT_EQ(HH_DISPLAY_TOPIC, HeadlessHelp().Requests()[0].command);
         EXPECT_TRUE(fs::is_regular_file(page)) << page;
         EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << c.manual;
+        // A page the help cannot show is said, naming it.
+        HeadlessHelp().Answer({false});
+        Frame()->SendMessage(WM_COMMAND, c.command, 0);
+        ASSERT_EQ(1u, HeadlessPrompt().Messages().size()) << c.manual;
+        EXPECT_EQ(0, HeadlessPrompt().Messages()[0].text.Find(failure(page).c_str()));
+        HeadlessHelp().Clear();
+        HeadlessPrompt().Clear();
 
         // Neither: the message naming the manual, and nothing asked of the shell.
         HeadlessShell().Clear();
@@ -168,11 +190,11 @@ TEST_F(AppTest, F1AndShiftF1OpenTheHelpOfTheWindowOrTheItemClicked)
 {
     StoreSettingsWithoutFileNew();
     ASSERT_TRUE(Start({"/nologo"}));
-    CDesktopHelp desktop;
+    DesktopPages desktop;
     CHelpService* headless = SetHelpService(&desktop);
     CMainFrame* frame = Frame();
     auto press = [&](WPARAM key, bool shift) {
-        HeadlessShell().Clear();
+        desktop.m_pages.clear();
         if (shift)
             ::PostMessage(frame, WM_KEYDOWN, VK_SHIFT, 0);
         ::PostMessage(frame, WM_KEYDOWN, key, 0);
@@ -183,10 +205,7 @@ TEST_F(AppTest, F1AndShiftF1OpenTheHelpOfTheWindowOrTheItemClicked)
         for (int i = 0; i < 20 && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
             m_app->PumpMessage();
     };
-    auto opened = [&] {
-        return HeadlessShell().Requests().empty() ? std::string()
-                                                  : std::string(HeadlessShell().Requests().back().request.file);
-    };
+    auto opened = [&] { return desktop.m_pages.empty() ? std::string() : desktop.m_pages.back(); };
 
     // Without a document: the main window's page.
     press(VK_F1, false);
@@ -201,7 +220,7 @@ TEST_F(AppTest, F1AndShiftF1OpenTheHelpOfTheWindowOrTheItemClicked)
     press(VK_F1, true);
     EXPECT_TRUE(frame->m_bHelpMode);
     EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HELP_CURSOR)), GetCursor());
-    HeadlessShell().Clear();
+    desktop.m_pages.clear();
     frame->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_FALSE(frame->m_bHelpMode);
     EXPECT_EQ(InstalledHelp() + "formats.html", opened());
@@ -211,7 +230,7 @@ TEST_F(AppTest, F1AndShiftF1OpenTheHelpOfTheWindowOrTheItemClicked)
     press(VK_F1, true);
     CView* view = frame->GetActiveFrame()->GetActiveView();
     ASSERT_NE(nullptr, view);
-    HeadlessShell().Clear();
+    desktop.m_pages.clear();
     SendMouseMessage(view, WM_LBUTTONDOWN, MK_LBUTTON, CPoint(10, 10));
     SendMouseMessage(view, WM_LBUTTONUP, 0, CPoint(10, 10));
     EXPECT_FALSE(frame->m_bHelpMode);
@@ -231,7 +250,7 @@ TEST_F(AppTest, TheHelpCommandsOpenTheInstalledPagesInTheBrowser)
 {
     StoreSettingsWithoutFileNew();
     ASSERT_TRUE(Start({"/nologo"}));
-    CDesktopHelp desktop;
+    DesktopPages desktop;
     CHelpService* headless = SetHelpService(&desktop);
     struct Case {
         UINT command;
@@ -243,10 +262,10 @@ TEST_F(AppTest, TheHelpCommandsOpenTheInstalledPagesInTheBrowser)
         {ID_HELP_SEARCH, "index.html"},
     };
     for (const Case& c : cases) {
-        HeadlessShell().Clear();
+        desktop.m_pages.clear();
         Frame()->SendMessage(WM_COMMAND, c.command, 0);
-        ASSERT_EQ(1u, HeadlessShell().Requests().size()) << c.page;
-        const std::string page = HeadlessShell().Requests()[0].request.file.GetString();
+        ASSERT_EQ(1u, desktop.m_pages.size()) << c.page;
+        const std::string page = desktop.m_pages[0];
         EXPECT_EQ(InstalledHelp() + c.page, page);
         EXPECT_TRUE(fs::is_regular_file(page)) << page;
     }
@@ -254,14 +273,14 @@ TEST_F(AppTest, TheHelpCommandsOpenTheInstalledPagesInTheBrowser)
 
     // Without the pages the help cannot be shown, and says so.
     m_app->m_programFolder = (Path("nohelp") + "/").c_str();
-    HeadlessShell().Clear();
+    desktop.m_pages.clear();
     for (const Case& c : cases) {
         HeadlessPrompt().Clear();
         Frame()->SendMessage(WM_COMMAND, c.command, 0);
         ASSERT_EQ(1u, HeadlessPrompt().Messages().size()) << c.page;
         EXPECT_STREQ("Failed to launch help.", HeadlessPrompt().Messages()[0].text);
     }
-    EXPECT_TRUE(HeadlessShell().Requests().empty());
+    EXPECT_EQ(std::vector<std::string>(std::size(cases)), desktop.m_pages);
     SetHelpService(headless);
 }
 

@@ -58,11 +58,15 @@ TEST_F(FindSpaceGroupTest, RockSaltInP1IsTransformedToFm3m)
     CStructure& s = m_doc->m_structure;
     ASSERT_TRUE(rocksalt::DefineInP1(s, 5.64f));
     ASSERT_EQ(1, s.symmetry.number);
+    EXPECT_EQ("aP8", s.biblio.pearsonCode);
 
     ASSERT_TRUE(Find()) << Status();
     EXPECT_EQ(225, s.symmetry.number);
     EXPECT_EQ(2, s.parms.sites.GetSize());
     EXPECT_FLOAT_EQ(5.64f, s.cell.a);
+    // The crystal data describe the new group.
+    EXPECT_EQ("cF8", s.biblio.pearsonCode);
+    EXPECT_EQ("ba", s.biblio.wyckoffSequence);
     EXPECT_EQ("Finding space group. Structure has been transformed successfully to F 4/m -3 2/m (no. 225).", Status());
     EXPECT_TRUE(m_doc->IsModified());
 

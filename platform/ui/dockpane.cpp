@@ -37,11 +37,25 @@ BOOL CDockablePane::FloatPane(const RECT& rect)
     if (!frame || place.IsRectEmpty())
         return FALSE;
     m_floating = true;
+    m_autoHide = false;
     CPoint origin(0, 0);
     frame->ClientToScreen(&origin);
     place.OffsetRect(-origin.x, -origin.y);
     MoveWindow(&place);
     frame->RecalcLayout();
+    return TRUE;
+}
+
+BOOL CDockablePane::SetAutoHideMode(BOOL bMode, DWORD dwAlignment)
+{
+    if (m_floating)
+        return FALSE;
+    dwAlignment &= CBRS_ALIGN_ANY;
+    if (bMode && dwAlignment != GetCurrentAlignment() && !DockToFrameWindow(dwAlignment))
+        return FALSE;
+    m_autoHide = bMode != FALSE;
+    if (CFrameWnd* frame = GetDockingFrame())
+        frame->RecalcLayout();
     return TRUE;
 }
 

@@ -2,10 +2,14 @@
 // the user can change, and one child window that fills it. It is listed in the frame's pane menu
 // and shown or hidden through its command id like the toolbars. The user may take it off its
 // edge to float on its own (still a child of the frame, in the frame's client coordinates, which
-// then lays out without it) and dock it again.
+// then lays out without it) and dock it again. Unpinned (auto-hide), it leaves its edge to a tab
+// there and slides out from it over the view, at its width, while the user points at it.
 #pragma once
 
 #include "controlbar.h"
+
+// The room an auto-hidden pane keeps at its edge for its tab.
+constexpr int AutoHideTabWidth = 24;
 
 class CDockablePane : public CControlBar {
     DECLARE_DYNAMIC(CDockablePane)
@@ -21,6 +25,10 @@ public:
     // edge and width for docking again. FALSE without a frame or for an empty rectangle.
     BOOL FloatPane(const RECT& rect);
     BOOL IsFloating() const override { return m_floating; }
+    // Turns auto-hide on at the edge of the alignment (left or right; the pane docks there first)
+    // or off, when the pane docks at its edge again. FALSE for a floating pane or another edge.
+    BOOL SetAutoHideMode(BOOL bMode, DWORD dwAlignment);
+    BOOL IsAutoHideMode() const { return m_autoHide; }
     // The width across the frame, as a drag of its border sets it.
     void SetDockedWidth(int width);
     int GetDockedWidth() const { return m_width; }
@@ -36,4 +44,5 @@ protected:
 private:
     int m_width = 0;
     bool m_floating = false;
+    bool m_autoHide = false;
 };

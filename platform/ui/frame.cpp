@@ -328,12 +328,17 @@ void CFrameWnd::RecalcLayout(BOOL)
         if (!bar->IsVisible() || bar->IsFloating() || (edge != CBRS_ALIGN_LEFT && edge != CBRS_ALIGN_RIGHT))
             continue;
         const int width = std::min(int(bar->CalcFixedLayout(FALSE, FALSE).cx), std::max(0, int(client.Width())));
+        // An auto-hidden pane keeps only its tab's room; it stands beside the tab, over the view,
+        // where it slides out.
+        const auto* pane = dynamic_cast<const CDockablePane*>(bar);
+        const bool hidden = pane && pane->IsAutoHideMode();
+        const int room = hidden ? std::min(AutoHideTabWidth, width) : width;
         if (edge == CBRS_ALIGN_LEFT) {
-            bar->MoveWindow(client.left, client.top, width, client.Height());
-            client.left += width;
+            bar->MoveWindow(hidden ? client.left + room : client.left, client.top, width, client.Height());
+            client.left += room;
         } else {
-            bar->MoveWindow(client.right - width, client.top, width, client.Height());
-            client.right -= width;
+            bar->MoveWindow(client.right - width - (hidden ? room : 0), client.top, width, client.Height());
+            client.right -= room;
         }
     }
     if (CWnd* pane = GetDlgItem(int(AFX_IDW_PANE_FIRST)))
@@ -453,6 +458,7 @@ void CFrameWnd::SaveBarState(LPCTSTR lpszProfileName) const
             app->WriteProfileInt(section, "FloatingTop", place.top - origin.y);
             app->WriteProfileInt(section, "FloatingWidth", place.Width());
             app->WriteProfileInt(section, "FloatingHeight", place.Height());
+            app->WriteProfileInt(section, "AutoHide", pane->IsAutoHideMode() ? 1 : 0);
         }
     }
     for (UINT id = m_userToolbarFirst; m_userToolbarFirst && id <= m_userToolbarLast; ++id) {
@@ -526,6 +532,8 @@ void CFrameWnd::LoadBarState(LPCTSTR lpszProfileName)
             if (floatWidth > 0 && floatHeight > 0 && floatWidth <= 32767 && floatHeight <= 32767)
                 pane->FloatPane(CRect(left, top, left + floatWidth, top + floatHeight));
         }
+        if (pane && !pane->IsFloating())
+            pane->SetAutoHideMode(app->GetProfileInt(section, "AutoHide", 0) == 1, pane->GetCurrentAlignment());
     }
     RecalcLayout();
 }

@@ -2,7 +2,6 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
-#include "platform/os/shell.h"
 #include "platform/os/system.h"
 
 #include <cstdlib>
@@ -10,9 +9,6 @@
 namespace {
 
 using HelpInForce = ServiceInForce<CHelpService, CScriptedHelp>;
-
-// A shell result above this one is a success.
-constexpr INT_PTR LastShellError = 32;
 
 bool IsFile(const CString& path)
 {
@@ -63,7 +59,33 @@ CString CDesktopHelp::Page(const HelpRequest& request)
 bool CDesktopHelp::Show(const HelpRequest& request)
 {
     const CString page = Page(request);
-    return !page.IsEmpty() && ShellOpen(nullptr, page, nullptr, nullptr, SW_SHOWNORMAL) > LastShellError;
+    if (page.IsEmpty())
+        return false;
+    auto process = std::make_unique<CChildProcess>();
+    ChildProcessStart start;
+    start.arguments = {"xdg-open", page};
+    if (!process->Start(start))
+        return m_viewer && m_viewer(page);
+    m_openers.push_back({std::move(process), page});
+    return true;
+}
+
+bool CDesktopHelp::ServeOpeners()
+{
+    std::vector<CString> failed;
+    std::erase_if(m_openers, [&failed](Opener& opener) {
+        DWORD code = STILL_ACTIVE;
+        if (!opener.process->GetExitCode(&code) || code == STILL_ACTIVE)
+            return false;
+        if (code != 0)
+            failed.push_back(opener.page);
+        return true;
+    });
+    // The viewer may show a window and so run the toolkit's loop: the list is settled first.
+    for (const CString& page : failed)
+        if (m_viewer)
+            m_viewer(page);
+    return !m_openers.empty();
 }
 
 bool CScriptedHelp::Show(const HelpRequest& request)

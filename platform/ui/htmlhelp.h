@@ -5,14 +5,18 @@
 // in the desktop's browser through the shell service: static pages hold no index or search
 // panes of their own, so the index, the search and any topic show the start page (which carries
 // the contents and the keyword index, and the browser's own search finds words), and a context
-// number shows the page that the folder's map (HelpContextMap) names for it.
+// number shows the page that the folder's map (HelpContextMap) names for it. A desktop without a
+// browser gets the page in the program's own help window instead, where one is given.
 #pragma once
 
 #include "platform/core/cstring.h"
 #include "platform/core/service.h"
+#include "platform/os/process.h"
 #include "wnd.h"
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 constexpr UINT HH_DISPLAY_TOPIC = 0x0000;
@@ -50,14 +54,31 @@ public:
 // hexadecimal, the page a file of the same folder; lines starting with '#' are comments.
 constexpr const char* HelpContextMap = "contexts.txt";
 
-// The desktop: the page that shows the request, opened in the desktop's browser; false when the
-// start page is missing or the browser cannot be started.
+// The desktop: the page that shows the request, handed to the desktop's opener (xdg-open), which
+// runs on by itself. The opener's failure comes later, when it finds no browser for the page: the
+// page then goes to the viewer, the program's own window. False when the start page is missing,
+// or when the opener cannot be started and no viewer shows the page.
 class CDesktopHelp : public CHelpService {
 public:
+    // Shows a page in the program's own window; false when it cannot.
+    using PageViewer = std::function<bool(const CString& page)>;
+
+    explicit CDesktopHelp(PageViewer viewer = {}) : m_viewer(std::move(viewer)) {}
     // The start page, or for HH_HELP_CONTEXT the page the map names for the number when that page
     // exists; empty when the start page does not exist.
     static CString Page(const HelpRequest& request);
     bool Show(const HelpRequest& request) override;
+    // Forgets the openers that have ended, handing the pages of those that failed to the viewer;
+    // whether openers still run, so that the caller asks again later.
+    bool ServeOpeners();
+
+private:
+    struct Opener {
+        std::unique_ptr<CChildProcess> process;
+        CString page;
+    };
+    PageViewer m_viewer;
+    std::vector<Opener> m_openers;
 };
 
 // The headless service: records every request and answers from the script; with the script used

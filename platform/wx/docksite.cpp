@@ -51,12 +51,27 @@ DockSite::DockSite(wxWindow* client, CFrameWnd* frame) : wxWindow(client, wxID_A
         m_applied[info->window].visible = false;
         pane->ShowPane(FALSE, FALSE, FALSE);
     });
+    // The pin of a docked pane unpins it: the tree auto-hides it at its edge. The manager handles
+    // its buttons itself (it floats a pinned pane) before this window hears of them.
+    m_manager.Bind(wxEVT_AUI_PANE_BUTTON, [this](wxAuiManagerEvent& event) {
+        wxAuiPaneInfo* info = event.GetPane();
+        CDockablePane* pane = info ? TreePaneOf(info->window) : nullptr;
+        if (event.GetButton() != wxAUI_BUTTON_PIN || !pane || pane->IsFloating()) {
+            event.Skip();
+            return;
+        }
+        CallAfter([this, shown = info->window] {
+            if (CDockablePane* unpinned = TreePaneOf(shown))
+                unpinned->SetAutoHideMode(TRUE, unpinned->GetCurrentAlignment());
+        });
+    });
 }
 
 DockSite::~DockSite()
 {
     // A floating window asks its manager as it goes: it goes first, its pane back here.
     m_panes.clear();
+    m_autoHidden.clear();
     wxAuiPaneInfoArray& panes = m_manager.GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i) {
         wxAuiPaneInfo& info = panes.Item(i);
@@ -102,6 +117,8 @@ wxWindow* DockSite::AddPane(CDockablePane* pane)
         m_manager.DetachPane(shown);
         m_panes.erase(shown);
         m_applied.erase(shown);
+        m_autoHidden.erase(shown);
+        m_detached.erase(shown);
     });
     return shown;
 }
@@ -117,9 +134,17 @@ wxRect DockSite::TreeArea() const
     CRect area;
     if (CWnd* view = m_frame->GetDlgItem(int(AFX_IDW_PANE_FIRST)))
         area = TreeRect(*view, *m_frame);
-    for (const auto& [shown, pane] : m_panes)
-        if (IsWindow(pane) && pane->IsVisible() && !pane->IsFloating())
-            area.UnionRect(CRect(area), TreeRect(*pane, *m_frame));
+    for (const auto& [shown, pane] : m_panes) {
+        if (!IsWindow(pane) || !pane->IsVisible() || pane->IsFloating())
+            continue;
+        CRect rect = TreeRect(*pane, *m_frame);
+        // An auto-hidden pane stands over the view; the site holds its tab's room beside it.
+        if (pane->IsAutoHideMode())
+            rect = pane->GetCurrentAlignment() == CBRS_ALIGN_LEFT
+                       ? CRect(rect.left - AutoHideTabWidth, rect.top, rect.left, rect.bottom)
+                       : CRect(rect.right, rect.top, rect.right + AutoHideTabWidth, rect.bottom);
+        area.UnionRect(CRect(area), rect);
+    }
     return wxRect(area.left, area.top, std::max(int(area.Width()), 1), std::max(int(area.Height()), 1));
 }
 
@@ -132,6 +157,7 @@ void DockSite::ApplyPane(CDockablePane& pane, wxWindow* shown)
     Applied want;
     want.visible = pane.IsVisible() != FALSE;
     want.floating = pane.IsFloating() != FALSE;
+    want.autoHide = pane.IsAutoHideMode() && !want.floating;
     want.edge = pane.GetCurrentAlignment();
     want.width = pane.GetDockedWidth();
     if (want.floating) {
@@ -139,12 +165,22 @@ void DockSite::ApplyPane(CDockablePane& pane, wxWindow* shown)
         pane.GetWindowRect(&place);
         want.floatRect = wxRect(place.left, place.top, place.Width(), place.Height());
     }
+    if (want.autoHide && !m_applied[shown].autoHide)
+        BeginAutoHide(shown);
+    else if (!want.autoHide && m_applied[shown].autoHide)
+        EndAutoHide(shown);
+    CString title;
+    pane.GetWindowText(title);
+    if (want.autoHide) {
+        m_applied[shown] = want;
+        m_autoHidden.at(shown)->Place(ToolkitText(title), want.edge == CBRS_ALIGN_LEFT, want.width, want.visible);
+        m_applying = false;
+        return;
+    }
     wxAuiPaneInfo& info = m_manager.GetPane(shown);
     if (info.IsOk() && want != m_applied[shown]) {
         const Applied was = m_applied[shown];
         m_applied[shown] = want;
-        CString title;
-        pane.GetWindowText(title);
         info.Caption(ToolkitText(title)).Show(want.visible);
         // The tree's width holds the sash beside the pane.
         const int sash = m_manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_SASH_SIZE);
@@ -161,7 +197,7 @@ void DockSite::ApplyPane(CDockablePane& pane, wxWindow* shown)
         }
         // A dock keeps its width once laid out: a new width is a new dock, which the manager would
         // keep within a third of the site unless the pane asks for at least that width.
-        if (!want.floating && (was.width != want.width || was.floating || was.edge != want.edge)) {
+        if (!want.floating && (was.width != want.width || was.floating || was.autoHide || was.edge != want.edge)) {
             wxAuiPaneInfo kept = info;
             kept.MinSize(kept.best_size.x, -1);
             m_manager.DetachPane(shown);
@@ -175,6 +211,26 @@ void DockSite::ApplyPane(CDockablePane& pane, wxWindow* shown)
         }
     }
     m_applying = false;
+}
+
+void DockSite::BeginAutoHide(wxWindow* shown)
+{
+    m_detached[shown] = m_manager.GetPane(shown);
+    m_manager.DetachPane(shown);
+    m_manager.Update();
+    m_autoHidden[shown] = std::make_unique<AutoHidePane>(this, shown, *m_manager.GetArtProvider(), [this, shown] {
+        if (CDockablePane* pane = TreePaneOf(shown))
+            pane->SetAutoHideMode(FALSE, pane->GetCurrentAlignment());
+    });
+}
+
+void DockSite::EndAutoHide(wxWindow* shown)
+{
+    m_autoHidden.erase(shown);
+    const wxAuiPaneInfo info = m_detached[shown];
+    m_detached.erase(shown);
+    m_manager.AddPane(shown, info);
+    m_manager.Update();
 }
 
 void DockSite::ReportPanes()

@@ -3,8 +3,12 @@
 // docking manager. Each pane is a pane of the manager with the tree's title, at the tree's edge
 // and width, shown, hidden or floating as in the tree; the view stays above the site at its own
 // place. What the user does to a pane (drags its border, closes it, floats it, docks it again)
-// is handed to the tree, which lays the frame out anew.
+// is handed to the tree, which lays the frame out anew. A pane the tree auto-hides leaves the
+// manager for a tab at the site's edge (autohidepane.h); its caption's pin button unpins it there,
+// the slid-out pane's pin docks it again.
 #pragma once
+
+#include "autohidepane.h"
 
 #include "platform/ui/dockpane.h"
 #include "platform/ui/frame.h"
@@ -13,6 +17,7 @@
 #include <wx/wx.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
 class DockSite : public wxWindow {
@@ -31,6 +36,7 @@ private:
     struct Applied {
         bool visible = false;
         bool floating = false;
+        bool autoHide = false;
         DWORD edge = 0;
         int width = 0;
         wxRect floatRect;
@@ -44,11 +50,16 @@ private:
     // The user changed the layout: the tree takes each pane's state as the manager shows it.
     void ReportPanes();
     CDockablePane* TreePaneOf(const wxWindow* shown) const;
+    // The pane leaves the manager for its tab, and comes back to it.
+    void BeginAutoHide(wxWindow* shown);
+    void EndAutoHide(wxWindow* shown);
 
     CFrameWnd* m_frame;
     wxAuiManager m_manager;
     std::map<wxWindow*, CDockablePane*> m_panes;
     std::map<wxWindow*, Applied> m_applied;
     std::set<wxWindow*> m_floating;  // the floating windows whose moves are watched
+    std::map<wxWindow*, std::unique_ptr<AutoHidePane>> m_autoHidden;
+    std::map<wxWindow*, wxAuiPaneInfo> m_detached;  // the auto-hidden panes' places in the manager
     bool m_applying = false;
 };

@@ -3,6 +3,7 @@
 #include "desktopclipboard.h"
 #include "desktopdialogs.h"
 #include "dialoglook.h"
+#include "helpwindow.h"
 #include "mirror.h"
 #include "modaldialogs.h"
 #include "toolkittext.h"
@@ -85,6 +86,7 @@ private:
     ScreenPrompt m_prompt;
     ScreenMenu m_menu;
     CDesktopShell m_shell;
+    ToolkitHelp m_help;
     ScreenClipboard m_clipboard;
     wxTimer m_timer;
     LONG m_idleCount = 0;
@@ -282,6 +284,7 @@ bool OnScreenApp::OnInit()
     SetDialogService(&m_dialogs);
     SetMenuService(&m_menu);
     SetShellService(&m_shell);
+    SetHelpService(&m_help);
     SetDesktopClipboard(&m_clipboard);
     ModalDialogs::Get().Register();
     SetDialogFontMeasure(&MeasureToolkitDialogFont);
@@ -326,6 +329,7 @@ int OnScreenApp::OnExit()
     SetDialogService(nullptr);
     SetMenuService(nullptr);
     SetShellService(nullptr);
+    SetHelpService(nullptr);
     SetDesktopClipboard(nullptr);
     ModalDialogs::Get().Unregister();
     SetDialogFontMeasure({});

@@ -9,7 +9,7 @@ class CWnd;
 // Starts the toolkit, lets the application object (AfxGetApp) build its windows in
 // InitInstance, and serves the platform's queue from the toolkit's loop until WM_QUIT: posted
 // and sent messages, the timers, idle time, modal dialogs and menus. The message boxes, menus,
-// file, colour, font and print prompts and the shell are the desktop's while it runs. Returns
+// file, colour, font and print prompts, the shell and the help are the desktop's while it runs. Returns
 // ExitInstance's exit code; 1 when there is no screen or no application object, or InitInstance
 // failed.
 int RunOnScreen(int argc, char** argv);

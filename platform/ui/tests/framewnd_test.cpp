@@ -200,6 +200,38 @@ TEST_F(DocAppTest, AFloatingPaneLeavesTheLayoutKeepsItsPlaceAndDocksAgain)
     EXPECT_EQ(CRect(300, 98, 1124, 796), WindowRect(*m_main->GetMDIClient()));
 }
 
+// Unpinned, the pane leaves the view all but its tab's room at the edge and stands beside the tab
+// at its own width, over the view; pinned again, it takes its edge back. The workspace keeps it.
+TEST_F(DocAppTest, AnAutoHiddenPaneKeepsOnlyItsTabsRoom)
+{
+    CDockablePane& pane = m_main->m_pane;
+    ASSERT_TRUE(pane.SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT));
+    EXPECT_TRUE(pane.IsAutoHideMode());
+    EXPECT_EQ(CRect(0, 48, 1024 - AutoHideTabWidth, 746), WindowRect(*m_main->GetMDIClient()));
+    EXPECT_EQ(CRect(1024 - AutoHideTabWidth - 200, 48, 1024 - AutoHideTabWidth, 746), WindowRect(pane));
+    EXPECT_EQ(WindowRect(pane), WindowRect(m_main->m_paneContent));
+
+    // At the left edge: the tab's room on the left, the pane right of it.
+    ASSERT_TRUE(pane.SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT));
+    EXPECT_EQ(CBRS_ALIGN_LEFT, pane.GetCurrentAlignment());
+    EXPECT_EQ(CRect(AutoHideTabWidth, 48, 1024, 746), WindowRect(*m_main->GetMDIClient()));
+    EXPECT_EQ(CRect(AutoHideTabWidth, 48, AutoHideTabWidth + 200, 746), WindowRect(pane));
+
+    m_main->SaveBarState("Workspace");
+    EXPECT_EQ(1u, m_app->GetProfileInt("Workspace\\BasePane-33067", "AutoHide", 0));
+    ASSERT_TRUE(pane.SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT));
+    EXPECT_EQ(CRect(200, 48, 1024, 746), WindowRect(*m_main->GetMDIClient()));
+    m_main->LoadBarState("Workspace");
+    EXPECT_TRUE(pane.IsAutoHideMode());
+    EXPECT_EQ(CRect(AutoHideTabWidth, 48, 1024, 746), WindowRect(*m_main->GetMDIClient()));
+
+    // A floating pane cannot be auto-hidden, and floating ends auto-hide.
+    ASSERT_TRUE(pane.FloatPane(CRect(300, 200, 520, 600)));
+    EXPECT_FALSE(pane.IsAutoHideMode());
+    EXPECT_FALSE(pane.SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT));
+    EXPECT_EQ(CRect(0, 48, 1024, 746), WindowRect(*m_main->GetMDIClient()));
+}
+
 TEST_F(DocAppTest, ToolbarButtonsAndStatusPanesFollowTheirUpdateHandlers)
 {
     m_app->OnIdle(0);

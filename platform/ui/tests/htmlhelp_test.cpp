@@ -1,11 +1,15 @@
 #include "platform/core/tests/tempfolder.h"
-#include "platform/os/shell.h"
 #include "platform/ui/htmlhelp.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 TEST(HtmlHelp, RequestsCarryTheTopicOrTheSearchAndFailuresAreSaid)
 {
@@ -29,7 +33,41 @@ TEST(HtmlHelp, RequestsCarryTheTopicOrTheSearchAndFailuresAreSaid)
     HeadlessHelp().Clear();
 }
 
-TEST(HtmlHelp, TheDesktopOpensThePageOfTheRequestThroughTheShell)
+// The desktop's opener stood in for by a script first on the PATH: it appends its argument to a
+// record and ends with the given exit status (3 is what the real one answers without a browser).
+class DesktopOpener {
+public:
+    DesktopOpener() : m_path(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        setenv("PATH", (m_bin.Path().string() + ":" + m_path).c_str(), 1);
+    }
+    ~DesktopOpener() { setenv("PATH", m_path.c_str(), 1); }
+    void Exits(int status) const
+    {
+        const auto script = m_bin.Path() / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >>'" << Record() << "'\nexit " << status << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    void Remove() const { std::filesystem::remove(m_bin.Path() / "xdg-open"); }
+    std::string Record() const { return (m_bin.Path() / "opened.txt").string(); }
+    // The pages handed over so far, one a line, after every opener has ended.
+    std::string Opened(CDesktopHelp& desktop) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (desktop.ServeOpeners() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::ifstream in(Record());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(Record());
+        return text;
+    }
+
+private:
+    TempFolder m_bin;
+    std::string m_path;
+};
+
+TEST(HtmlHelp, TheDesktopOpensThePageOfTheRequest)
 {
     TempFolder temp;
     const std::string folder = temp.Path().string() + "/";
@@ -72,26 +110,61 @@ TEST(HtmlHelp, TheDesktopOpensThePageOfTheRequestThroughTheShell)
         {HH_HELP_CONTEXT, 23, start},
         {HH_HELP_CONTEXT, 0, start},
     };
-    CDesktopHelp desktop;
+    DesktopOpener opener;
+    opener.Exits(0);
+    std::vector<CString> viewed;
+    CDesktopHelp desktop([&viewed](const CString& page) {
+        viewed.push_back(page);
+        return true;
+    });
     for (const Case& c : cases) {
-        HeadlessShell().Clear();
         EXPECT_TRUE(desktop.Show({start.c_str(), c.command, c.data, ""})) << c.data;
-        ASSERT_EQ(1u, HeadlessShell().Requests().size()) << c.data;
-        EXPECT_EQ(c.page, HeadlessShell().Requests()[0].request.file.GetString()) << c.data;
-        EXPECT_EQ(SW_SHOWNORMAL, HeadlessShell().Requests()[0].request.showCommand);
+        EXPECT_EQ(c.page + "\n", opener.Opened(desktop)) << c.data;
     }
+    // A browser took every page: the program's own window stayed shut.
+    EXPECT_TRUE(viewed.empty());
 
     // Without a map every number shows the start page.
     std::filesystem::remove(folder + HelpContextMap);
-    HeadlessShell().Clear();
     EXPECT_STREQ(start.c_str(), CDesktopHelp::Page({start.c_str(), HH_HELP_CONTEXT, 0x1E144, ""}));
 
-    // A browser that cannot be started, and a start page that is missing or a folder, fail; the
-    // last two without asking the shell.
-    HeadlessShell().Answer({SE_ERR_NOASSOC});
-    EXPECT_FALSE(desktop.Show({start.c_str(), HH_DISPLAY_INDEX, 0, ""}));
+    // A start page that is missing or a folder fails without asking the opener.
     EXPECT_FALSE(desktop.Show({(folder + "none.html").c_str(), HH_DISPLAY_INDEX, 0, ""}));
     EXPECT_FALSE(desktop.Show({(folder + "folder.html").c_str(), HH_HELP_CONTEXT, 0x1E144, ""}));
-    EXPECT_EQ(1u, HeadlessShell().Requests().size());
-    HeadlessShell().Clear();
+    EXPECT_EQ("", opener.Opened(desktop));
+    EXPECT_TRUE(viewed.empty());
+}
+
+// Without a browser the page shows in the program's own window: after the opener has said so, or at
+// once when there is no opener; with no window to show it in, the missing opener is a failure.
+TEST(HtmlHelp, WithoutABrowserThePageShowsInTheProgramsWindow)
+{
+    TempFolder temp;
+    const std::string start = (temp.Path() / "index.html").string();
+    std::ofstream(start) << "<p>start</p>\n";
+    DesktopOpener opener;
+    std::vector<std::string> viewed;
+    bool viewerShows = true;
+    CDesktopHelp desktop([&](const CString& page) {
+        viewed.emplace_back(page.GetString());
+        return viewerShows;
+    });
+
+    opener.Exits(3);
+    EXPECT_TRUE(desktop.Show({start.c_str(), HH_DISPLAY_INDEX, 0, ""}));
+    EXPECT_EQ(start + "\n", opener.Opened(desktop));
+    EXPECT_EQ(std::vector<std::string>{start}, viewed);
+
+    viewed.clear();
+    opener.Remove();
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (temp.Path().string() + "/none").c_str(), 1);
+    EXPECT_TRUE(desktop.Show({start.c_str(), HH_DISPLAY_INDEX, 0, ""}));
+    EXPECT_EQ(std::vector<std::string>{start}, viewed);
+    viewerShows = false;
+    EXPECT_FALSE(desktop.Show({start.c_str(), HH_DISPLAY_INDEX, 0, ""}));
+    CDesktopHelp browserOnly;
+    EXPECT_FALSE(browserOnly.Show({start.c_str(), HH_DISPLAY_INDEX, 0, ""}));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(desktop.ServeOpeners());
 }
