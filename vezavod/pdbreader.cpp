@@ -138,28 +138,40 @@ long SerialOf(std::string_view line)
     return ReadHybrid36(ColumnView(line, 7, 11));
 }
 
+bool HasCell(const float (&cell)[12])
+{
+    return std::all_of(cell, cell + 6, [](float v) { return v > 0; });
+}
+
+// The fractionalisation of the cell: the inverse of the cell matrix, as rows.
+void CellScale(const float (&cell)[12], float (&scale)[3][3])
+{
+    float m[16];
+    float inverse[16];
+    MakeCellMatrix(cell, m);
+    InvertMatrix(m, inverse);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            scale[r][c] = inverse[4 * c + r];
+}
+
 // SCALE records that describe the cell's own orthogonalisation are taken as the inverse of the
 // cell matrix exactly: the writer converts with the cell, so a file whose SCALE rows were rounded
 // or refined apart from CRYST1 (by parts in a thousand) comes back to the same positions, and a
 // printed inverse to its last digit. Rows of another orthogonalisation stay as given.
 void SettleScale(const float (&cell)[12], float (&scale)[3][3], const float (&shift)[3])
 {
-    if (std::any_of(cell, cell + 6, [](float v) { return !(v > 0); }) || shift[0] != 0 || shift[1] != 0 ||
-        shift[2] != 0)
+    if (!HasCell(cell) || shift[0] != 0 || shift[1] != 0 || shift[2] != 0)
         return;
-    float m[16];
-    float inverse[16];
-    MakeCellMatrix(cell, m);
-    InvertMatrix(m, inverse);
+    float exact[3][3];
+    CellScale(cell, exact);
     for (int r = 0; r < 3; ++r) {
-        const float largest = std::max({std::fabs(inverse[r]), std::fabs(inverse[4 + r]), std::fabs(inverse[8 + r])});
+        const float largest = std::max({std::fabs(exact[r][0]), std::fabs(exact[r][1]), std::fabs(exact[r][2])});
         for (int c = 0; c < 3; ++c)
-            if (!(std::fabs(inverse[4 * c + r] - scale[r][c]) <= 1e-2f * largest))
+            if (!(std::fabs(exact[r][c] - scale[r][c]) <= 1e-2f * largest))
                 return;
     }
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            scale[r][c] = inverse[4 * c + r];
+    std::copy(&exact[0][0], &exact[0][0] + 9, &scale[0][0]);
 }
 
 // A text record's text joined with that of its continuation lines, which carry the record's name
@@ -207,6 +219,7 @@ int CVezavoder::ReadPdb(int index)
     float shift[3] = {0, 0, 0};
     int electronCounts = 0;
     bool scaleSettled = false;
+    bool scaleRead = false;
     // The records that follow an atom name it by its serial, which TER records and gaps make
     // differ from its position.
     // The site records mostly follow their atom at once: the last atom is looked at first, and the
@@ -292,10 +305,15 @@ int CVezavoder::ReadPdb(int index)
                 m_crystalData.Z = LONG(std::strtol(endedText(66), nullptr, 10));
         } else if (StartsWith(line, "SCALE") && line.size() > 5 && line[5] >= '1' && line[5] <= '3') {
             const int row = line[5] - '1';
+            scaleRead = true;
             if (line.size() > 10)
                 std::sscanf(endedText(10), "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2], &shift[row]);
         } else if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
-            if (!scaleSettled)
+            // Entries written without SCALE records (many programs leave them out) still have
+            // Cartesian positions: with a cell, the standard orthogonalisation of CRYST1 holds.
+            if (!scaleSettled && !scaleRead && HasCell(m_cell))
+                CellScale(m_cell, scale);
+            else if (!scaleSettled)
                 SettleScale(m_cell, scale, shift);
             scaleSettled = true;
             tagPARM parm;

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <set>
 
 #include <unistd.h>
 
@@ -338,6 +340,75 @@ TEST_F(Opening, OpenedStructuresComeWithTheirPictureBuilt)
     EXPECT_EQ(0, own->m_structure.autoBuild.leading);
     own->OnCloseDocument();
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+// A protein entry written without SCALE records opens as its bonded chains: two pieces of a chain
+// (Asn-Cys-Asn and Met-Cys-Ala of a real entry, in its hexagonal cell) with their peptide links,
+// joined by their disulphide. None of these residues has a ring, so the covalent bonds are a tree:
+// one piece, one bond fewer than atoms, and no bond between atoms that are not bonded.
+TEST_F(Opening, AProteinEntryOpensAsItsBondedChains)
+{
+    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "cystine.pdb", Path("cystine.pdb"));
+    struct Site {
+        std::string name;
+        int residue;
+        int segment;  // the pieces end at TER
+    };
+    std::vector<Site> sites;
+    std::ifstream entry(Path("cystine.pdb"));
+    int segment = 0;
+    for (std::string line; std::getline(entry, line);) {
+        if (line.starts_with("TER"))
+            ++segment;
+        if (line.starts_with("ATOM")) {
+            std::string name = line.substr(12, 4);
+            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+            sites.push_back({name, std::stoi(line.substr(22, 4)), segment});
+        }
+    }
+    ASSERT_EQ(41u, sites.size());
+
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(Path("cystine.pdb").c_str()));
+    ASSERT_NE(nullptr, doc);
+    const CStructure& s = doc->m_structure;
+    ASSERT_EQ(int(sites.size()), s.parms.sites.GetSize());
+    // The pieces lie inside the cell: one atom for each site.
+    ASSERT_EQ(int(sites.size()), s.atoms.CountVisibleAtoms());
+    std::vector<int> root(sites.size());
+    for (size_t i = 0; i < root.size(); ++i)
+        root[i] = int(i);
+    const auto find = [&](int i) {
+        while (root[size_t(i)] != i)
+            i = root[size_t(i)] = root[size_t(root[size_t(i)])];
+        return i;
+    };
+    std::set<std::pair<int, int>> bonded;
+    for (INT_PTR b = FirstRealBond; b < s.bonds.bonds.GetSize(); ++b) {
+        const CBond& bond = s.bonds.bonds[b];
+        if (bond.IsHidden() || bond.kind != BondKindOrdinary)
+            continue;
+        const int p = s.atoms.atoms[bond.atom1].code.parmIndex, q = s.atoms.atoms[bond.atom2].code.parmIndex;
+        bonded.insert({std::min(p, q), std::max(p, q)});
+        root[size_t(find(p))] = find(q);
+    }
+    const auto site = [&](int residue, const char* name) {
+        for (size_t i = 0; i < sites.size(); ++i)
+            if (sites[i].residue == residue && sites[i].name == name)
+                return int(i);
+        return -1;
+    };
+    const auto isBonded = [&](int p, int q) { return bonded.count({std::min(p, q), std::max(p, q)}) > 0; };
+    for (size_t i = 0; i + 1 < sites.size(); ++i)
+        if (sites[i + 1].segment == sites[i].segment && sites[i + 1].residue == sites[i].residue + 1) {
+            EXPECT_TRUE(isBonded(site(sites[i].residue, "C"), site(sites[i + 1].residue, "N")))
+                << "peptide link " << sites[i].residue;
+            EXPECT_TRUE(isBonded(site(sites[i].residue, "N"), site(sites[i].residue, "CA")));
+        }
+    EXPECT_TRUE(isBonded(site(10, "SG"), site(81, "SG")));
+    EXPECT_EQ(sites.size() - 1, bonded.size());
+    for (size_t i = 0; i < sites.size(); ++i)
+        EXPECT_EQ(find(0), find(int(i))) << sites[i].name << " " << sites[i].residue;
+    doc->OnCloseDocument();
 }
 
 TEST_F(Opening, TheUsersOwnContainerIsReadInPlaceAndNeverDeleted)

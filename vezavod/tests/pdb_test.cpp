@@ -143,12 +143,13 @@ TEST(PdbReader, EntriesWithTextsCellAndAtoms)
     EXPECT_EQ(v.m_aParms[2].element, 7);
     EXPECT_EQ(v.m_aParms[2].displacementKind, 0);
 
-    // No SCALE: Cartesian numbers stay; electron counts become occupancies; ENDMDL ends.
+    // No SCALE: the cell of 5 Å converts the positions; electron counts become occupancies; ENDMDL
+    // ends.
     CVezavoder& w = input.Entry(1);
     EXPECT_EQ(w.m_dateRecorded, (VezavodDate{2003, 2, 1}));
     EXPECT_EQ(std::string(w.m_strHmSymbol), "P 1");
     ASSERT_EQ(w.m_aParms.GetSize(), 3);
-    EXPECT_FLOAT_EQ(w.m_aParms[0].x, 1);
+    EXPECT_FLOAT_EQ(w.m_aParms[0].x, 0.2f);
     const float occupancies[3] = {1, 0.5f, 1};
     for (int i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ(w.m_aParms[i].occupancy, occupancies[i]) << i;
@@ -185,6 +186,24 @@ TEST(PdbReader, DamagedEntriesGiveDefinedResults)
         for (int i = 0; i < cut.v.m_nStructures; ++i)
             EXPECT_LE(cut.Entry(i).m_aParms.GetSize(), 3);
     }
+}
+
+// Many programs write CRYST1 without SCALE records: the positions are still Cartesian and go
+// through the cell's standard orthogonalisation (a along x, b in the xy plane).
+TEST(PdbReader, WithoutScaleRecordsTheCellConvertsThePositions)
+{
+    TempFolder temp;
+    WriteFile("noscale.pdb",
+              "HEADER\n"
+              "CRYST1   10.000   20.000   30.000  90.00  90.00 120.00 P 1           1\n"
+              "ATOM      1  N   GLY A   1       0.000   8.660  15.000  1.00 20.00           N\n"
+              "END\n");
+    PdbInput input("noscale.pdb");
+    const tagPARM& n = input.Entry(0).m_aParms[0];
+    // a = (10, 0, 0) and b = (-10, 17.32, 0), so (0, 8.66, 15) is half of a, b and c.
+    EXPECT_NEAR(n.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(n.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(n.z, 0.5f, 1e-5f);
 }
 
 TEST(PdbWriter, RecordsOfEightyColumns)
