@@ -13,7 +13,12 @@ COcclusionGrid::Disc COcclusionGrid::Project(const SphereImpostor& sphere) const
     const float ex = m[0] * c[0] + m[4] * c[1] + m[8] * c[2] + m[12];
     const float ey = m[1] * c[0] + m[5] * c[1] + m[9] * c[2] + m[13];
     const float ez = m[2] * c[0] + m[6] * c[1] + m[10] * c[2] + m[14];
-    Disc disc{0, 0, 0, 0, ez + r, ez - r, true};
+    // Along a ray through the outline the sphere is first met in front of its centre's plane in a
+    // parallel projection; in a central one the ray's slant lets that point fall behind the plane
+    // by at most the radius times the slant's sine.
+    const float distance = std::sqrt(ex * ex + ey * ey + ez * ez);
+    const float slant = m_central ? std::min((std::sqrt(ex * ex + ey * ey) + r) / std::max(distance, 1e-6f), 1.0f) : 0;
+    Disc disc{0, 0, 0, 0, ez + r, ez - r * slant, true};
     // A sphere that reaches the eye's plane has no outline to speak of: drawn, covering nothing.
     if (m_central && -ez <= 1.01f * r) {
         disc.drawable = false;
@@ -34,8 +39,7 @@ COcclusionGrid::Disc COcclusionGrid::Project(const SphereImpostor& sphere) const
         // The outline of a sphere seen from near is wider than its radius across the centre, and
         // off the axis it is stretched outwards; within it the radius across the centre, a little
         // shrunk, lies.
-        const float d2 = ex * ex + ey * ey + ez * ez;
-        extent = 1.25f * r / std::sqrt(std::max(1 - r * r / d2, 1e-4f));
+        extent = 1.25f * r / std::sqrt(std::max(1 - r * r / (distance * distance), 1e-4f));
         disc.inner = std::max(0.9f * r * std::min(sx, sy) - 1, 0.0f);
     } else {
         disc.inner = std::max(r * std::min(sx, sy) - 1, 0.0f);
@@ -86,7 +90,7 @@ void COcclusionGrid::Cover(const Disc& disc)
         const int x1 = std::min(int(std::floor((x + half) / c)) - 1, m_columns - 1);
         float* row = &m_depth[size_t(j) * size_t(m_columns)];
         for (int i = x0; i <= x1; ++i)
-            row[i] = std::max(row[i], disc.farthest);
+            row[i] = std::max(row[i], disc.covered);
     }
 }
 
@@ -109,13 +113,14 @@ const std::vector<bool>& COcclusionGrid::Hidden(const std::vector<const SphereIm
         if (m_discs[i].drawable)
             inner.push_back(m_discs[i].inner);
     }
-    // Cells of about half the spheres' usual radius: most spheres then cover some cells whole.
+    // Cells of about a quarter of the spheres' usual radius: most spheres then cover most of the
+    // cells of their outline's box whole.
     float typical = 0;
     if (!inner.empty()) {
         std::nth_element(inner.begin(), inner.begin() + std::ptrdiff_t(inner.size() / 2), inner.end());
         typical = inner[inner.size() / 2];
     }
-    m_cell = std::clamp(int(typical * 0.5f), 1, 16);
+    m_cell = std::clamp(int(typical * 0.25f), 1, 16);
     m_columns = (viewport[2] + m_cell - 1) / m_cell;
     m_rows = (viewport[3] + m_cell - 1) / m_cell;
     m_depth.assign(size_t(m_columns) * size_t(m_rows), std::numeric_limits<float>::lowest());

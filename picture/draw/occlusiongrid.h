@@ -2,9 +2,9 @@
 // ray-cast sphere sets its own depth, which keeps the rasteriser from testing depth before its
 // shading: every sphere behind others would be shaded in full and then thrown away, which for a
 // space-filling model of thousands of atoms is most of the frame. Taken nearest first, each
-// sphere covers the cells of a coarse screen grid that lie wholly inside its outline with the
-// depth of its back; a sphere nearer than that nowhere on its outline's box is hidden, as is one
-// outside the viewport. Both tests are conservative: no sphere that shows is left out.
+// sphere covers the cells of a coarse screen grid that lie wholly inside its outline with a depth
+// its surface there is nearer than; a sphere nearer than that nowhere on its outline's box is
+// hidden, as is one outside the viewport. Both tests are conservative: no sphere that shows is left out.
 #pragma once
 
 #include "impostors.h"
@@ -24,7 +24,7 @@ private:
         float inner;  // a radius (pixels) inside the outline
         float outer;  // a radius (pixels) outside it
         float nearest;  // eye z of the nearest point (larger is nearer)
-        float farthest;  // eye z of the farthest point
+        float covered;  // eye z behind which the sphere hides what lies inside its outline
         bool drawable;  // wholly in front of the eye
     };
     Disc Project(const SphereImpostor& sphere) const;
