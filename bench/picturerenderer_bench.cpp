@@ -304,23 +304,14 @@ bool BuildSpaceFilling(benchmark::State& state, CPelorinDoc& doc)
     return true;
 }
 
-double PeakKilobytes()
+// A figure of the process's memory in kilobytes: "VmHWM" its peak, "VmRSS" what it holds now.
+double MemoryKilobytes(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6));
-    return 0;
-}
-
-double ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6));
+        if (line.rfind(field + ':', 0) == 0)
+            return std::stod(line.substr(field.size() + 1));
     return 0;
 }
 
@@ -352,12 +343,12 @@ void SpaceFillingFirstPictureAndDrag(benchmark::State& state)
     for (auto _ : state) {
         // The peak so far forgotten, so that the picture's own shows.
         std::ofstream("/proc/self/clear_refs") << "5";
-        const double before = ResidentKilobytes();
+        const double before = MemoryKilobytes("VmRSS");
         auto start = std::chrono::steady_clock::now();
         BitmapContext bitmap(Width, Height, 24);
         Draw(s, bitmap, scale, options);
         state.counters["first_ms"] = Milliseconds(start);
-        state.counters["first_peak_growth_MB"] = (PeakKilobytes() - before) / 1024;
+        state.counters["first_peak_growth_MB"] = (MemoryKilobytes("VmHWM") - before) / 1024;
         const float turn[3] = {0.0f, 5.0f, 0.0f};
         double slowest = 0, total = 0;
         for (int move = 1; move <= 8; ++move) {
@@ -371,7 +362,7 @@ void SpaceFillingFirstPictureAndDrag(benchmark::State& state)
         }
         state.counters["move_mean_ms"] = total / 8;
         state.counters["move_max_ms"] = slowest;
-        state.counters["drag_peak_growth_MB"] = (PeakKilobytes() - before) / 1024;
+        state.counters["drag_peak_growth_MB"] = (MemoryKilobytes("VmHWM") - before) / 1024;
     }
     state.counters["atoms"] = double(s.atoms.CountVisibleAtoms());
 }
