@@ -7,21 +7,31 @@
 // OpenGL (bench/picturerenderer_pymol.py, run by /usr/bin/python3 under xvfb-run; the frames
 // timed inside PyMOL, its start-up left out).
 
+#include "document/pelorindoc.h"
 #include "model/displaygeometry.h"
+#include "model/filehelpers.h"
+#include "model/resources.h"
 #include "model/structure.h"
 #include "picture/draw/picturegeometry.h"
 #include "picture/draw/picturepainter.h"
 #include "picture/draw/picturerenderer.h"
 #include "picture/draw/tests/bitmapcontext.h"
 #include "picture/draw/tests/rocksalt.h"
+#include "platform/ui/app.h"
 #include "platform/ui/wnd.h"
+#include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -152,9 +162,11 @@ std::filesystem::path Folder()
     return folder;
 }
 
-// The drawn atoms (sodium for the first site, chlorine for the second) and ordinary bonds as a
-// Tripos MOL2 file; the ball and bond radii of the picture.
-void WriteMol2(const CStructure& s, const std::filesystem::path& path, float& ball, float& bond)
+// The drawn atoms and ordinary bonds as a Tripos MOL2 file; the ball and bond radii of the
+// picture. Ball and stick: sodium for the first site, chlorine for the second. Space filling:
+// each atom's element and, in the charge column, its space-filling radius; no bonds.
+void WriteMol2(const CStructure& s, const std::filesystem::path& path, float& ball, float& bond,
+               bool spaceFilling = false)
 {
     const CArray<CAtom>& atoms = s.atoms.atoms;
     std::vector<int> numbers(size_t(atoms.GetSize()), 0);
@@ -163,17 +175,26 @@ void WriteMol2(const CStructure& s, const std::filesystem::path& path, float& ba
     char line[160];
     for (INT_PTR a = FirstRealAtom; a < atoms.GetSize(); ++a) {
         const CAtom& atom = atoms[a];
-        if (atom.IsHidden() || atom.code.parmIndex < 0)
+        const CAtomDesign* design = AtomDesignOf(s, atom);
+        if (atom.IsHidden() || atom.code.parmIndex < 0 || !design)
             continue;
         numbers[size_t(a)] = ++count;
-        const char* element = atom.code.parmIndex == 0 ? "Na" : "Cl";
+        CString element = atom.code.parmIndex == 0 ? "Na" : "Cl";
+        float charge = 0;
+        if (spaceFilling) {
+            const INT_PTR type = atom.typeIndex;
+            element = type >= 0 && type < s.atomTypes.types.GetSize()
+                          ? ElementSymbolText(s.atomTypes.types[type].element)
+                          : CString("C");
+            charge = design->spaceFillingRadius;
+        }
         const float* p = atom.viewPosition;
-        std::snprintf(line, sizeof line, "%d %s%d %.4f %.4f %.4f %s 1 SLT 0.0\n", count, element, count, p[0], p[1],
-                      p[2], element);
+        std::snprintf(line, sizeof line, "%d %s%d %.4f %.4f %.4f %s 1 SLT %.4f\n", count, element.GetString(), count,
+                      p[0], p[1], p[2], element.GetString(), charge);
         atomLines += line;
         ball = ModelRadius(s, atom, 0);
     }
-    for (INT_PTR b = FirstRealBond; b < s.bonds.bonds.GetSize(); ++b) {
+    for (INT_PTR b = FirstRealBond; b < s.bonds.bonds.GetSize() && !spaceFilling; ++b) {
         const CBond& link = s.bonds.bonds[b];
         const int n1 = numbers[size_t(link.atom1)], n2 = numbers[size_t(link.atom2)];
         if (link.IsHidden() || link.kind != BondKindOrdinary || !n1 || !n2)
@@ -183,9 +204,28 @@ void WriteMol2(const CStructure& s, const std::filesystem::path& path, float& ba
         bond = s.bondDesigns.bondDesigns[link.designIndex].radius;
     }
     std::ofstream(path) << "@<TRIPOS>MOLECULE\nblock\n"
-                        << count << ' ' << bonds << " 0 0 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n"
+                        << count << ' ' << bonds << " 0 0 0\nSMALL\n"
+                        << (spaceFilling ? "USER_CHARGES" : "NO_CHARGES") << "\n\n@<TRIPOS>ATOM\n"
                         << atomLines << "@<TRIPOS>BOND\n"
                         << bondLines;
+}
+
+// One PyMOL session drawing the scene: its milliseconds per frame, or a negative number when it
+// did not draw; a bond radius of 0 draws the spheres alone.
+double PyMolFrame(const std::filesystem::path& scene, float ball, float bond, int degrees, int& atoms, int& bonds)
+{
+    const std::filesystem::path answer = Folder() / "answer.txt";
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' /usr/bin/python3 -m pymol -q -W 1024 -H 768 " +
+                                std::string(PELORIN_SOURCE_DIR) + "/bench/picturerenderer_pymol.py -- " +
+                                scene.string() + ' ' + std::to_string(ball) + ' ' + std::to_string(bond) + " 20 " +
+                                answer.string() + ' ' + std::to_string(degrees) + " > /dev/null 2>&1";
+    std::filesystem::remove(answer);
+    double milliseconds = -1;
+    const bool ran = std::system(command.c_str()) == 0;
+    std::ifstream in(answer);
+    if (!ran || !(in >> milliseconds >> atoms >> bonds))
+        return -1;
+    return milliseconds;
 }
 
 // Each iteration one PyMOL session; its time the mean of 20 frames it timed after 3 to warm it.
@@ -193,20 +233,13 @@ void PyMolRendersSuperCell(benchmark::State& state)
 {
     CStructure s;
     BuildSuperCell(s);
-    const std::filesystem::path scene = Folder() / "block.mol2", answer = Folder() / "answer.txt";
+    const std::filesystem::path scene = Folder() / "block.mol2";
     float ball = 0, bond = 0;
     WriteMol2(s, scene, ball, bond);
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' /usr/bin/python3 -m pymol -q -W 1024 -H 768 " +
-                                std::string(PELORIN_SOURCE_DIR) + "/bench/picturerenderer_pymol.py -- " +
-                                scene.string() + ' ' + std::to_string(ball) + ' ' + std::to_string(bond) + " 20 " +
-                                answer.string() + " > /dev/null 2>&1";
     int atoms = 0, bonds = 0;
     for (auto _ : state) {
-        std::filesystem::remove(answer);
-        double milliseconds = 0;
-        const bool ran = std::system(command.c_str()) == 0;
-        std::ifstream in(answer);
-        if (!ran || !(in >> milliseconds >> atoms >> bonds)) {
+        const double milliseconds = PyMolFrame(scene, ball, bond, 1, atoms, bonds);
+        if (milliseconds < 0) {
             state.SkipWithError("PyMOL did not draw the scene (pymol and xvfb installed?)");
             break;
         }
@@ -217,5 +250,153 @@ void PyMolRendersSuperCell(benchmark::State& state)
     state.counters["bonds"] = bonds;
 }
 BENCHMARK(PyMolRendersSuperCell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Space filling of the protein entry 1tii opened as the program opens it (its cell filled and
+// connected by the automatic build) and of the rock-salt block of 18 x 18 x 18 cells (50,653
+// atoms), fitted into the frame or at the scale a structure opens at, where the spheres are large
+// on screen and most of the block lies outside the frame. The first picture is drawn into a new
+// context, as a view's first paint is, its time and the growth of the process's peak memory
+// reported; then a drag of 8 moves of 5 degrees about y, each move's time reported. Beside it
+// PyMOL's spheres, the same atoms fitted and turned 5 degrees a frame.
+
+constexpr const char* ProteinEntry = "/usr/share/pymol/test/dat/1tii.pdb";
+
+CWinApp& App()
+{
+    static CWinApp app("Pelorin");
+    if (theResources.AtomTypes.GetSize() == 0)
+        theResources.InitDefaultAtomTypes();
+    return app;
+}
+
+// The entry opened and built as File > Open does; false when a step failed.
+bool OpenProtein(CPelorinDoc& doc)
+{
+    App();
+    const std::string container = (Folder() / "entry.container").string();
+    std::fclose(std::fopen(container.c_str(), "wb"));
+    char record[MAX_PATH];
+    if (convertentry::VezavodFile(FormatPdb, FormatContainer, ProteinEntry, container.c_str()) < 1 ||
+        !CreateTempStructureFile(Folder().string().c_str(), record) ||
+        convertentry::ExtractStructure(0, container.c_str(), record) < 0)
+        return false;
+    const bool opened = doc.OnOpenDocument(record);
+    std::filesystem::remove(record);
+    if (opened)
+        doc.BuildOpenedStructure();
+    return opened;
+}
+
+// First argument 0: the protein's cell; 1: the rock-salt block.
+bool BuildSpaceFilling(benchmark::State& state, CPelorinDoc& doc)
+{
+    CStructure& s = doc.m_structure;
+    if (state.range(0) == 0) {
+        if (!OpenProtein(doc))
+            return false;
+    } else {
+        BuildRockSalt(s, 18, 0);
+    }
+    CDisplayData& d = s.displayData;
+    d.model = 3;
+    d.legendShown = 0;
+    d.coordSystemShown = 0;
+    return true;
+}
+
+// A figure of the process's memory in kilobytes: "VmHWM" its peak, "VmRSS" what it holds now.
+double MemoryKilobytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ':', 0) == 0)
+            return std::stod(line.substr(field.size() + 1));
+    return 0;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+void SpaceFillingFirstPictureAndDrag(benchmark::State& state)
+{
+    CPelorinDoc doc;
+    if (!BuildSpaceFilling(state, doc)) {
+        state.SkipWithError("1tii was not opened");
+        return;
+    }
+    CStructure& s = doc.m_structure;
+    float scale[2];
+    PictureOptions options;
+    {
+        BitmapContext fitting(Width, Height, 24);
+        GetPixelsPerCm(fitting.dc, scale[0], scale[1]);
+        InitPictureOptions(&options);
+        options.hideUserTexts = 1;
+        const RECT target{0, 0, Width, Height};
+        const float margins[2] = {1.0f, 1.0f};
+        if (state.range(1))
+            CPicturePainter(&s, &fitting.dc, target, scale, 0, options).FitToWindow(target, margins);
+    }
+    for (auto _ : state) {
+        // The peak so far forgotten, so that the picture's own shows.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double before = MemoryKilobytes("VmRSS");
+        auto start = std::chrono::steady_clock::now();
+        BitmapContext bitmap(Width, Height, 24);
+        Draw(s, bitmap, scale, options);
+        state.counters["first_ms"] = Milliseconds(start);
+        state.counters["first_peak_growth_MB"] = (MemoryKilobytes("VmHWM") - before) / 1024;
+        const float turn[3] = {0.0f, 5.0f, 0.0f};
+        double slowest = 0, total = 0;
+        for (int move = 1; move <= 8; ++move) {
+            start = std::chrono::steady_clock::now();
+            s.RotateAndUpdate(3, turn);
+            Draw(s, bitmap, scale, options);
+            const double ms = Milliseconds(start);
+            state.counters["move" + std::to_string(move) + "_ms"] = ms;
+            slowest = std::max(slowest, ms);
+            total += ms;
+        }
+        state.counters["move_mean_ms"] = total / 8;
+        state.counters["move_max_ms"] = slowest;
+        state.counters["drag_peak_growth_MB"] = (MemoryKilobytes("VmHWM") - before) / 1024;
+    }
+    state.counters["atoms"] = double(s.atoms.CountVisibleAtoms());
+}
+// Arguments: 0 the protein, 1 rock salt; 1 fitted, 0 at the scale it opens at.
+BENCHMARK(SpaceFillingFirstPictureAndDrag)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The same atoms and spheres in PyMOL, 5 degrees a frame.
+void PyMolSpaceFilling(benchmark::State& state)
+{
+    CPelorinDoc doc;
+    if (!BuildSpaceFilling(state, doc)) {
+        state.SkipWithError("1tii was not opened");
+        return;
+    }
+    CStructure& s = doc.m_structure;
+    const std::filesystem::path scene = Folder() / "spheres.mol2";
+    float ball = 0, bond = 0;
+    WriteMol2(s, scene, ball, bond, true);
+    int atoms = 0, bonds = 0;
+    for (auto _ : state) {
+        const double milliseconds = PyMolFrame(scene, ball, 0, 5, atoms, bonds);
+        if (milliseconds < 0) {
+            state.SkipWithError("PyMOL did not draw the scene (pymol and xvfb installed?)");
+            break;
+        }
+        state.SetIterationTime(milliseconds / 1000);
+    }
+    state.counters["atoms"] = atoms;
+}
+BENCHMARK(PyMolSpaceFilling)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

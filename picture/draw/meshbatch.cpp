@@ -1,5 +1,6 @@
 #include "meshbatch.h"
 
+#include "occlusiongrid.h"
 #include "unitmeshes.h"
 
 #include "platform/gl/wgl.h"
@@ -126,6 +127,30 @@ void CMeshBatch::DrawMeshes(const Objects& objects)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+void CMeshBatch::LeaveOutHiddenSpheres()
+{
+    std::vector<const SphereImpostor*> spheres;
+    for (const auto& [material, group] : m_groups)
+        for (const SphereImpostor& sphere : group.round.spheres)
+            spheres.push_back(&sphere);
+    float modelView[16], projection[16];
+    int viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    thread_local COcclusionGrid grid;
+    const std::vector<bool>& hidden = grid.Hidden(spheres, modelView, projection, viewport);
+    size_t n = 0;
+    for (auto& [material, group] : m_groups) {
+        std::vector<SphereImpostor>& kept = group.round.spheres;
+        size_t k = 0;
+        for (size_t i = 0; i < kept.size(); ++i, ++n)
+            if (!hidden[n])
+                kept[k++] = kept[i];
+        kept.resize(k);
+    }
+}
+
 void CMeshBatch::Draw(bool meshes)
 {
     size_t round = 0;
@@ -133,6 +158,8 @@ void CMeshBatch::Draw(bool meshes)
         round += group.round.spheres.size() + group.round.tubes.size() + group.round.thinTubes.size();
     const bool impostors =
         !meshes && round != 0 && (round >= WorthCompiling || ImpostorsCompiled()) && ImpostorsAvailable();
+    if (impostors)
+        LeaveOutHiddenSpheres();
     for (auto& [material, group] : m_groups) {
         if (group.round.Empty() && group.faceted.Empty())
             continue;

@@ -85,6 +85,9 @@ private:
     // The meshes of one group, remade for each.
     std::vector<Point> m_points;
     std::vector<unsigned> m_triangles;
+    // The round spheres that others hide, or that lie outside the viewport, left out before they
+    // are ray-cast (COcclusionGrid).
+    void LeaveOutHiddenSpheres();
     void AddSphereMesh(const SphereImpostor& sphere);
     void AddTubeMesh(const TubeImpostor& tube);
     void DrawMeshes(const Objects& objects);

@@ -203,11 +203,13 @@ int CPictureRenderer::SlicesAt(const float* scene, float radius, int resolution)
     return SlicesForPixels(std::fabs(radius) * PixelsPerAngstromAt(scene), resolution);
 }
 
-int CPictureRenderer::SlicesAt(const float* scene, float radius, int resolution, bool& faceted) const
+int CPictureRenderer::SlicesAt(const float* scene, float radius, int which, bool& faceted) const
 {
+    constexpr SHORT FixedResolution = 2;
+    const int resolution = display->resolutions[which + 1];
     // What the size needs, cut to the resolution, is what SlicesForPixels gives for both.
     const int needed = SlicesAt(scene, radius, std::numeric_limits<int>::max());
-    faceted = resolution < needed;
+    faceted = display->resolutions[which] == FixedResolution && resolution < needed;
     return std::min(needed, resolution);
 }
 

@@ -157,8 +157,11 @@ private:
     float PixelsPerAngstromAt(const float* scene) const;
     // The slices for a round object of that radius (Å) at the scene position, at most resolution.
     int SlicesAt(const float* scene, float radius, int resolution) const;
-    // The same, and whether the resolution gives such an object fewer slices than its size needs.
-    int SlicesAt(const float* scene, float radius, int resolution, bool& faceted) const;
+    // The same for the atoms' (0) or the bonds' (2) resolution of the display, and whether the
+    // object is faceted: a fixed resolution that gives it fewer slices than its size needs. An
+    // automatic resolution leaves every object round, drawn by impostors at any size where the
+    // context runs them, so that large spheres cost no more than small ones.
+    int SlicesAt(const float* scene, float radius, int which, bool& faceted) const;
     // The unit sphere under the current matrix, of that many slices.
     void DrawUnitSphere(int slices);
     // A sphere of the radius about the centre (scene positions), its detail by its size on the

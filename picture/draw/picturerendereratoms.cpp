@@ -113,7 +113,7 @@ int CPictureRenderer::DrawAtomSphere(const CAtom& atom, int mode)
                                                           : design->spaceFillingRadius;
     if (m_batch && mode == 0) {
         bool faceted;
-        const int slices = SlicesAt(centre, radius, display->resolutions[1], faceted);
+        const int slices = SlicesAt(centre, radius, 0, faceted);
         m_batch->AddSphere(centre, radius, slices, faceted, AtomColour(atom), CMeshBatch::MaterialOf(*design));
         return 1;
     }

@@ -263,7 +263,7 @@ int CPictureRenderer::DrawBond(const CBond& bond)
     const float rFar = std::min(r1, far), rNear = std::min(r2, near);
     const float middle[3] = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
     bool faceted;
-    const int slices = SlicesAt(middle, std::max(rFar, rNear), display->resolutions[3], faceted);
+    const int slices = SlicesAt(middle, std::max(rFar, rNear), 2, faceted);
     const int n = design.fragmentation;
     float frame[16];
     // A gathered tube takes its colour and material to the batch, which draws it.
@@ -388,7 +388,7 @@ int CPictureRenderer::DrawCellEdges()
         const int resolution = display->resolutions[3];
         if (radius > 0 && LineFrame(p1, p2, frame)) {
             bool faceted;
-            const int slices = SlicesAt(middle, radius, resolution, faceted);
+            const int slices = SlicesAt(middle, radius, 2, faceted);
             batch.AddTube(frame, radius, radius, Distance(p1, p2), slices, faceted, colour, material);
         } else {
             Colour(colour);

@@ -415,7 +415,9 @@ private:
     // The keys.
     void MoveSelectedLabels(UINT key, UINT repeat);
     void StepByKey(UINT key, UINT repeat);
-    // The status text of the view state (FormatViewState's kinds) and the redraw command.
+    // The status text of the view state (FormatViewState's kinds) and the redraw command, posted
+    // unless one is waiting already: moves that come while a picture is drawn change the view,
+    // and the one picture drawn after them shows the latest, instead of a picture for each move.
     void ShowViewState(int kind);
     void PostRedraw();
     bool MeasureToolOpen() const;

@@ -11,6 +11,7 @@
 #include "platform/ui/contextmenu.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/msgqueue.h"
 #include "platform/ui/messagebox.h"
 
 #include <algorithm>
@@ -47,7 +48,8 @@ HCURSOR TrackingCursor(int mode, int pressed)
 
 void CVistrelView::PostRedraw()
 {
-    if (CWnd* main = AfxGetMainWnd())
+    CWnd* main = AfxGetMainWnd();
+    if (main && !msgqueue::IsPosted(main, WM_COMMAND, ID_VIEW_REDRAW))
         main->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
 }
 

@@ -301,6 +301,15 @@ bool OnOwnThread(HWND hWnd)
     return it != g_windows.end() && it->second->owner == std::this_thread::get_id();
 }
 
+bool IsPosted(HWND hWnd, UINT message, WPARAM wParam)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    const auto it = g_windows.find(hWnd);
+    return it != g_windows.end() &&
+           std::any_of(it->second->posted.begin(), it->second->posted.end(),
+                       [&](const MSG& m) { return m.hwnd == hWnd && m.message == message && m.wParam == wParam; });
+}
+
 LRESULT SendAcross(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Queue& own = CurrentQueue();

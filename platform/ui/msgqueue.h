@@ -52,6 +52,8 @@ void AddWindow(HWND hWnd);
 void RemoveWindow(HWND hWnd);
 // Whether the window belongs to the calling thread.
 bool OnOwnThread(HWND hWnd);
+// Whether that message with that wParam waits in the queue of the window's thread for it.
+bool IsPosted(HWND hWnd, UINT message, WPARAM wParam);
 // Hands the message to the window's thread and waits for its result, serving what is sent to
 // the calling thread meanwhile; 0 when the window or its thread is gone.
 LRESULT SendAcross(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,8 @@
 #include "painterfixture.h"
 #include "rendererfixture.h"
 
+#include "picture/draw/impostors.h"
+
 #include "platform/ui/stringtable.h"
 
 #include <cmath>
@@ -102,6 +104,7 @@ TEST_F(RendererAtoms, TheAtomResolutionSetsSlicesAndStacks)
 {
     p.Design(0).ballRadius = 1.0f;
     const int diagonal = int(Pixels(1.0f) * 0.85f / std::sqrt(2.0f));
+    p.s.displayData.resolutions[0] = 2;
     for (const auto& [resolution, round] : {std::pair{40, true}, {4, false}}) {
         p.s.displayData.resolutions[1] = SHORT(resolution);
         RenderTarget picture(320, 240);
@@ -110,6 +113,25 @@ TEST_F(RendererAtoms, TheAtomResolutionSetsSlicesAndStacks)
         // Four slices make a square outline with its corners on the axes.
         EXPECT_EQ(round, picture.Pixel(160 + diagonal, 120 - diagonal) == PaintRed) << resolution;
         EXPECT_EQ(PaintRed, picture.Pixel(160 + int(Pixels(1.0f) * 0.9f), 120)) << resolution;
+    }
+}
+
+// Where the context runs the impostors, an automatic resolution draws a sphere round however large it
+// is on screen, at the cost of its outline's pixels; only a fixed resolution draws it faceted.
+TEST_F(RendererAtoms, OnlyAFixedResolutionFacetsASphereLargerThanItsSlices)
+{
+    ASSERT_TRUE(ImpostorsAvailable()) << "the context runs no shaders";
+    p.Design(0).ballRadius = 1.0f;
+    p.s.displayData.resolutions[1] = 4;
+    const int diagonal = int(Pixels(1.0f) * 0.85f / std::sqrt(2.0f));
+    for (const auto& [mode, round] : {std::pair{0, true}, {1, true}, {2, false}}) {
+        p.s.displayData.resolutions[0] = SHORT(mode);
+        ASSERT_EQ(1, Renderer().Draw());
+        target.Finish();
+        EXPECT_EQ(round, target.Pixel(160 + diagonal, 120 - diagonal) == PaintRed) << mode;
+        EXPECT_EQ(PaintRed, target.Pixel(160 + int(Pixels(1.0f) * 0.9f), 120)) << mode;
+        EXPECT_NE(PaintRed, target.Pixel(160 + int(Pixels(1.0f) * 1.1f), 120)) << mode;
+        ASSERT_TRUE(target.MakeCurrent());
     }
 }
 

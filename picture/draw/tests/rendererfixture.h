@@ -38,6 +38,8 @@ public:
     }
     // Hands the picture to the bitmap.
     void Finish() { m_bitmap.Release(); }
+    // The context current again, for another picture.
+    bool MakeCurrent() { return m_bitmap.MakeCurrent(); }
     // Row y from the top.
     COLORREF Pixel(int x, int y) const { return dc.GetPixel(x, y); }
     // Where a view position lands, as the painter projects it.

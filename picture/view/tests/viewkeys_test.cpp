@@ -331,7 +331,8 @@ TEST_F(KeysTest, TheAnimationRollsByTheElapsedTimeAndRocksWithinItsBorders)
     EXPECT_FLOAT_EQ(18.75f, angles[7]);
     EXPECT_FLOAT_EQ(21.875f, angles[28]);
     EXPECT_FLOAT_EQ(18.75f, angles[29]);
-    EXPECT_EQ(30, TakePosted(ID_VIEW_REDRAW));
+    // No step's redraw has run yet: one waits, which draws the last step's angle.
+    EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
     // The picture stands turned by the angle rocked.
     CStructure reference;
     std::copy(start.begin(), start.end(), reference.displayData.orientation);

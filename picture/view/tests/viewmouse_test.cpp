@@ -250,7 +250,8 @@ TEST_F(MouseTest, TrackingChangesThePictureByTheMovesSpeedAndStopsAtItsLimits)
         Release(CPoint(press.x + c.move.x, press.y + c.move.y));
         EXPECT_EQ(nullptr, CWnd::GetCapture());
         EXPECT_EQ(0, view->m_tracking);
-        EXPECT_EQ(2, TakePosted(ID_VIEW_REDRAW));
+        // The second move comes before the first move's redraw has run: one redraw shows both.
+        EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
         EXPECT_EQ(steps + 1, doc->GetUndoCount());
         switch (c.mode) {
         case TrackingEnlargement:

@@ -1,0 +1,139 @@
+#include "occlusiongrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+COcclusionGrid::Disc COcclusionGrid::Project(const SphereImpostor& sphere) const
+{
+    const float* m = m_modelView;
+    const float* p = m_projection;
+    const float* c = sphere.centre;
+    const float r = sphere.radius;
+    const float ex = m[0] * c[0] + m[4] * c[1] + m[8] * c[2] + m[12];
+    const float ey = m[1] * c[0] + m[5] * c[1] + m[9] * c[2] + m[13];
+    const float ez = m[2] * c[0] + m[6] * c[1] + m[10] * c[2] + m[14];
+    // Along a ray through the outline the sphere is first met in front of its centre's plane in a
+    // parallel projection; in a central one the ray's slant lets that point fall behind the plane
+    // by at most the radius times the slant's sine.
+    const float distance = std::sqrt(ex * ex + ey * ey + ez * ez);
+    const float slant = m_central ? std::min((std::sqrt(ex * ex + ey * ey) + r) / std::max(distance, 1e-6f), 1.0f) : 0;
+    Disc disc{0, 0, 0, 0, ez + r, ez - r * slant, true};
+    // A sphere that reaches the eye's plane has no outline to speak of: drawn, covering nothing.
+    if (m_central && -ez <= 1.01f * r) {
+        disc.drawable = false;
+        return disc;
+    }
+    const float cx = p[0] * ex + p[4] * ey + p[8] * ez + p[12];
+    const float cy = p[1] * ex + p[5] * ey + p[9] * ez + p[13];
+    const float w = p[3] * ex + p[7] * ey + p[11] * ez + p[15];
+    if (!(std::fabs(w) > 1e-12f)) {
+        disc.drawable = false;
+        return disc;
+    }
+    disc.x = m_viewport[0] + (cx / w + 1) * 0.5f * m_viewport[2];
+    disc.y = m_viewport[1] + (cy / w + 1) * 0.5f * m_viewport[3];
+    const float sx = std::fabs(p[0] * 0.5f * m_viewport[2] / w), sy = std::fabs(p[5] * 0.5f * m_viewport[3] / w);
+    float extent = r;
+    if (m_central) {
+        // The outline of a sphere seen from near is wider than its radius across the centre, and
+        // off the axis it is stretched outwards; within it the radius across the centre, a little
+        // shrunk, lies.
+        extent = 1.25f * r / std::sqrt(std::max(1 - r * r / (distance * distance), 1e-4f));
+        disc.inner = std::max(0.9f * r * std::min(sx, sy) - 1, 0.0f);
+    } else {
+        disc.inner = std::max(r * std::min(sx, sy) - 1, 0.0f);
+    }
+    disc.outer = extent * std::max(sx, sy) + 2;
+    if (!std::isfinite(disc.x) || !std::isfinite(disc.y) || !std::isfinite(disc.outer))
+        disc.drawable = false;
+    return disc;
+}
+
+bool COcclusionGrid::IsHidden(const Disc& disc) const
+{
+    if (!disc.drawable)
+        return false;
+    const float c = float(m_cell);
+    const float left = (disc.x - disc.outer - m_viewport[0]) / c, right = (disc.x + disc.outer - m_viewport[0]) / c;
+    const float bottom = (disc.y - disc.outer - m_viewport[1]) / c, top = (disc.y + disc.outer - m_viewport[1]) / c;
+    // Wholly outside the viewport.
+    if (right < 0 || top < 0 || left >= float(m_columns) || bottom >= float(m_rows))
+        return true;
+    const int x0 = std::max(int(left), 0), x1 = std::min(int(right), m_columns - 1);
+    const int y0 = std::max(int(bottom), 0), y1 = std::min(int(top), m_rows - 1);
+    for (int j = y0; j <= y1; ++j) {
+        const float* row = &m_depth[size_t(j) * size_t(m_columns)];
+        for (int i = x0; i <= x1; ++i)
+            if (row[i] <= disc.nearest)
+                return false;
+    }
+    return true;
+}
+
+void COcclusionGrid::Cover(const Disc& disc)
+{
+    if (!disc.drawable || disc.inner <= 0)
+        return;
+    const float c = float(m_cell);
+    const float x = disc.x - m_viewport[0], y = disc.y - m_viewport[1], inner = disc.inner;
+    const int y0 = std::max(int(std::floor((y - inner) / c)), 0);
+    const int y1 = std::min(int(std::floor((y + inner) / c)), m_rows - 1);
+    for (int j = y0; j <= y1; ++j) {
+        // The row's cells wholly inside the circle: within its half width at the row's edge
+        // farther from the centre.
+        const float dy = std::max(std::fabs(float(j) * c - y), std::fabs(float(j + 1) * c - y));
+        if (dy >= inner)
+            continue;
+        const float half = std::sqrt(inner * inner - dy * dy);
+        const int x0 = std::max(int(std::ceil((x - half) / c)), 0);
+        const int x1 = std::min(int(std::floor((x + half) / c)) - 1, m_columns - 1);
+        float* row = &m_depth[size_t(j) * size_t(m_columns)];
+        for (int i = x0; i <= x1; ++i)
+            row[i] = std::max(row[i], disc.covered);
+    }
+}
+
+const std::vector<bool>& COcclusionGrid::Hidden(const std::vector<const SphereImpostor*>& spheres,
+                                                const float* modelView, const float* projection, const int* viewport)
+{
+    m_modelView = modelView;
+    m_projection = projection;
+    for (int i = 0; i < 4; ++i)
+        m_viewport[i] = float(viewport[i]);
+    m_central = projection[15] == 0;
+    m_hidden.assign(spheres.size(), false);
+    if (spheres.empty() || viewport[2] <= 0 || viewport[3] <= 0)
+        return m_hidden;
+    m_discs.resize(spheres.size());
+    std::vector<float> inner;
+    inner.reserve(spheres.size());
+    for (size_t i = 0; i < spheres.size(); ++i) {
+        m_discs[i] = Project(*spheres[i]);
+        if (m_discs[i].drawable)
+            inner.push_back(m_discs[i].inner);
+    }
+    // Cells of about a quarter of the spheres' usual radius: most spheres then cover most of the
+    // cells of their outline's box whole.
+    float typical = 0;
+    if (!inner.empty()) {
+        std::nth_element(inner.begin(), inner.begin() + std::ptrdiff_t(inner.size() / 2), inner.end());
+        typical = inner[inner.size() / 2];
+    }
+    m_cell = std::clamp(int(typical * 0.25f), 1, 16);
+    m_columns = (viewport[2] + m_cell - 1) / m_cell;
+    m_rows = (viewport[3] + m_cell - 1) / m_cell;
+    m_depth.assign(size_t(m_columns) * size_t(m_rows), std::numeric_limits<float>::lowest());
+    m_order.resize(spheres.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = unsigned(i);
+    std::sort(m_order.begin(), m_order.end(),
+              [&](unsigned a, unsigned b) { return m_discs[a].nearest > m_discs[b].nearest; });
+    for (const unsigned i : m_order) {
+        if (IsHidden(m_discs[i]))
+            m_hidden[i] = true;
+        else
+            Cover(m_discs[i]);
+    }
+    return m_hidden;
+}

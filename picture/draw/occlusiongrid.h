@@ -1,0 +1,46 @@
+// COcclusionGrid: which opaque spheres of a picture cannot show, found before they are drawn. A
+// ray-cast sphere sets its own depth, which keeps the rasteriser from testing depth before its
+// shading: every sphere behind others would be shaded in full and then thrown away, which for a
+// space-filling model of thousands of atoms is most of the frame. Taken nearest first, each
+// sphere covers the cells of a coarse screen grid that lie wholly inside its outline with a depth
+// its surface there is nearer than; a sphere nearer than that nowhere on its outline's box is
+// hidden, as is one outside the viewport. Both tests are conservative: no sphere that shows is left out.
+#pragma once
+
+#include "impostors.h"
+
+#include <vector>
+
+class COcclusionGrid {
+public:
+    // The hidden spheres among these (true at a hidden one's index), with the given OpenGL
+    // matrices (column-major) and viewport (x, y, width, height).
+    const std::vector<bool>& Hidden(const std::vector<const SphereImpostor*>& spheres, const float* modelView,
+                                    const float* projection, const int* viewport);
+
+private:
+    struct Disc {
+        float x, y;  // window position of the centre
+        float inner;  // a radius (pixels) inside the outline
+        float outer;  // a radius (pixels) outside it
+        float nearest;  // eye z of the nearest point (larger is nearer)
+        float covered;  // eye z behind which the sphere hides what lies inside its outline
+        bool drawable;  // wholly in front of the eye
+    };
+    Disc Project(const SphereImpostor& sphere) const;
+    bool IsHidden(const Disc& disc) const;
+    void Cover(const Disc& disc);
+
+    const float* m_modelView = nullptr;
+    const float* m_projection = nullptr;
+    float m_viewport[4] = {};
+    bool m_central = false;
+    int m_cell = 1;
+    int m_columns = 0;
+    int m_rows = 0;
+    // Per cell the eye z in front of which every point is hidden (lowest float: nothing covers it).
+    std::vector<float> m_depth;
+    std::vector<Disc> m_discs;
+    std::vector<unsigned> m_order;
+    std::vector<bool> m_hidden;
+};
