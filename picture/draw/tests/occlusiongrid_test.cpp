@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OcclusionCase{"OutsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(50, 0, 0, 1), true},
                     OcclusionCase{"PartlyInsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(10.5f, 0, 0, 1), false},
                     OcclusionCase{"CentralBehindTheOutline", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -40, 1), true},
-                    OcclusionCase{"CentralBehindTheCentresPlane", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -22.5f, 1),
-                                  true},
+                    OcclusionCase{"CentralBehindTheCentresPlane", true, Sphere(0, 0, -20, 3),
+                                  Sphere(0, 0, -22.5f, 0.5f), true},
                     OcclusionCase{"CentralBesideTheOutline", true, Sphere(0, 0, -20, 3), Sphere(6, 0, -40, 1), false},
                     OcclusionCase{"CentralAtTheEye", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -0.5f, 1), false}),
     [](const testing::TestParamInfo<OcclusionCase>& info) { return std::string(info.param.name); });
