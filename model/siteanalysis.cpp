@@ -30,15 +30,24 @@ constexpr float CompareShift = 10.0f;
 // image of a site may equal with wrap are found among eight cells of it instead of among all
 // sites. A cell is at least twice the tolerance wide along each axis: a point within the tolerance
 // of another lies in its cell or in the one neighbour on the side of the cell's half it is in.
+// Without a unit cell the grid's cells are as wide in Angstrom and repeat along each axis after
+// the largest count of them: points that far apart share a cell, and the comparison that follows
+// tells them apart.
 class SiteGrid {
 public:
-    SiteGrid(const CArray<CParm>& sites, const float* tolerance)
+    SiteGrid(const CArray<CParm>& sites, const SiteComparison& comparison) : periodic(comparison.Periodic())
     {
         for (int axis = 0; axis < 3; ++axis) {
-            const float t = tolerance[axis];
-            reach[axis] = double(t) + EdgeSlack;
-            const double cells = t > 0 ? std::floor(1.0 / (2.2 * double(t))) : double(MaxCells);
-            counts[axis] = t < 0.5f ? int(std::clamp(cells, 1.0, double(MaxCells))) : 1;
+            const float t = comparison.Tolerances()[axis];
+            if (periodic) {
+                const double cells = t > 0 ? std::floor(1.0 / (2.2 * double(t))) : double(MaxCells);
+                counts[axis] = t < 0.5f ? int(std::clamp(cells, 1.0, double(MaxCells))) : 1;
+                reach[axis] = (double(t) + EdgeSlack) * counts[axis];
+            } else {
+                counts[axis] = MaxCells;
+                width[axis] = 2.2 * double(t);
+                reach[axis] = double(t) / width[axis] + EdgeSlack;
+            }
         }
         for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
             if (!sites[i].HasCoordinates())
@@ -96,7 +105,8 @@ public:
 
 private:
     static constexpr int MaxCells = 1 << 20;
-    // More than the rounding of a coordinate's fraction in single precision.
+    // More than the rounding of a coordinate's fraction in single precision, and of a length
+    // divided into cells in double precision.
     static constexpr double EdgeSlack = 1e-6;
 
     struct Place {
@@ -108,14 +118,22 @@ private:
     bool Locate(const float* point, Place& place) const
     {
         for (int axis = 0; axis < 3; ++axis) {
-            const float f = ShiftedFraction(point[axis], CompareShift);
-            if (!std::isfinite(f))
-                return false;
-            const double scaled = double(f) * counts[axis];
+            double scaled;  // in cells, from 0 to the count
+            if (periodic) {
+                const float f = ShiftedFraction(point[axis], CompareShift);
+                if (!std::isfinite(f))
+                    return false;
+                scaled = double(f) * counts[axis];
+            } else {
+                if (!std::isfinite(point[axis]))
+                    return false;
+                scaled = std::fmod(double(point[axis]) / width[axis], double(counts[axis]));
+                if (scaled < 0)
+                    scaled += counts[axis];
+            }
             place.cell[axis] = std::min(int(scaled), counts[axis] - 1);
             place.side[axis] = scaled - place.cell[axis] < 0.5 ? -1 : 1;
-            const double toEdge =
-                (place.side[axis] < 0 ? scaled - place.cell[axis] : place.cell[axis] + 1 - scaled) / counts[axis];
+            const double toEdge = place.side[axis] < 0 ? scaled - place.cell[axis] : place.cell[axis] + 1 - scaled;
             place.nearEdge[axis] = !(toEdge > reach[axis]);
         }
         return true;
@@ -137,8 +155,10 @@ private:
         return cells.size();
     }
 
+    bool periodic;
     int counts[3];
-    double reach[3];  // the tolerance with the slack, as a fraction of the axis
+    double width[3] = {};  // of a cell in Angstrom, without a unit cell
+    double reach[3];  // the tolerance with the slack, in cells
     // The cell of each site, sorted by cell and then site, in one block where a hash of lists
     // would take a block per occupied cell; and, open-addressed by cell with at most half of its
     // slots taken, the start of each cell's run (-1 for a free slot) beside the cell, so that a
@@ -162,6 +182,31 @@ void LengthTolerances(const CCell& cell, float* tolerance)
         tolerance[axis] = complete ? 0.01f / lengths[axis] : 0.01f;
 }
 
+SiteComparison::SiteComparison(const CCell& cell) : periodic(cell.IsComplete())
+{
+    LengthTolerances(cell, tolerance);
+}
+
+bool SiteComparison::SameWithWrap(const float* p, const float* q) const
+{
+    if (periodic)
+        return SamePositionWithWrap(p, q, tolerance, CompareShift);
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::fabs(double(p[axis]) - double(q[axis])) > tolerance[axis])
+            return false;
+    return true;
+}
+
+bool SiteComparison::SameWithoutWrap(const float* p, const float* q) const
+{
+    if (periodic)
+        return SamePositionWithoutWrap(p, q, tolerance, CompareShift);
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(std::fabs(double(p[axis]) - double(q[axis])) < tolerance[axis]))
+            return false;
+    return true;
+}
+
 int CParms::MarkSymmetryDuplicates(const CSymmetry& symmetry, const CCell& cell)
 {
     const INT_PTR n = sites.GetSize();
@@ -171,9 +216,8 @@ int CParms::MarkSymmetryDuplicates(const CSymmetry& symmetry, const CCell& cell)
         sites[i].siteFlags &= WORD(~SiteDuplicate);
         sites[i].duplicateOf = -1;
     }
-    float tolerance[3];
-    LengthTolerances(cell, tolerance);
-    const SiteGrid grid(sites, tolerance);
+    const SiteComparison comparison(cell);
+    const SiteGrid grid(sites, comparison);
     int pairs = 0;
     std::vector<std::array<float, 3>> images;
     std::vector<int> candidates;
@@ -212,7 +256,7 @@ int CParms::MarkSymmetryDuplicates(const CSymmetry& symmetry, const CCell& cell)
                 continue;
             bool found = false;
             for (size_t m = 0; m < images.size() && !found; ++m)
-                found = SamePositionWithWrap(images[m].data(), sj.xyz, tolerance, CompareShift);
+                found = comparison.SameWithWrap(images[m].data(), sj.xyz);
             if (found) {
                 si.siteFlags |= SiteDuplicate;
                 sj.siteFlags |= SiteDuplicate;
@@ -239,17 +283,16 @@ void CParms::FindMixedSites(const CCell& cell)
     std::vector<std::pair<int, CParm*>> order;
     for (INT_PTR i = 0; i < n; ++i)
         order.emplace_back(int(i), &sites[i]);
-    float tolerance[3];
-    LengthTolerances(cell, tolerance);
+    const SiteComparison comparison(cell);
     auto together = [&](const CParm& a, const CParm& b) {
-        return a.HasCoordinates() && b.HasCoordinates() && SamePositionWithoutWrap(a.xyz, b.xyz, tolerance, 10.0f);
+        return a.HasCoordinates() && b.HasCoordinates() && comparison.SameWithoutWrap(a.xyz, b.xyz);
     };
 
     // Each walk below looks at the later places of the order in turn and moves only entries
     // together with the one it stands at; the grid finds those among a few cells, and where each
     // entry stands tells their places, so that the walks make the moves a look at every later
     // place makes.
-    const SiteGrid grid(sites, tolerance);
+    const SiteGrid grid(sites, comparison);
     std::vector<size_t> where(order.size());
     std::iota(where.begin(), where.end(), size_t(0));
     std::vector<int> near;

@@ -47,6 +47,20 @@ fs::path ImportFixture(const char* name)
     return fs::path(std::getenv("TESTDATA")).parent_path().parent_path().parent_path() / "document/tests/data" / name;
 }
 
+// The pairs of site indices (lower first) that the structure's shown ordinary bonds join.
+std::set<std::pair<int, int>> BondedSites(const CStructure& s)
+{
+    std::set<std::pair<int, int>> bonded;
+    for (INT_PTR b = FirstRealBond; b < s.bonds.bonds.GetSize(); ++b) {
+        const CBond& bond = s.bonds.bonds[b];
+        if (bond.IsHidden() || bond.kind != BondKindOrdinary)
+            continue;
+        const int p = s.atoms.atoms[bond.atom1].code.parmIndex, q = s.atoms.atoms[bond.atom2].code.parmIndex;
+        bonded.insert({std::min(p, q), std::max(p, q)});
+    }
+    return bonded;
+}
+
 // A click on a row of the structure list, with Ctrl to add it to the chosen ones.
 void ClickRow(CDialog& d, int row, bool control)
 {
@@ -382,15 +396,9 @@ TEST_F(Opening, AProteinEntryOpensAsItsBondedChains)
             i = root[size_t(i)] = root[size_t(root[size_t(i)])];
         return i;
     };
-    std::set<std::pair<int, int>> bonded;
-    for (INT_PTR b = FirstRealBond; b < s.bonds.bonds.GetSize(); ++b) {
-        const CBond& bond = s.bonds.bonds[b];
-        if (bond.IsHidden() || bond.kind != BondKindOrdinary)
-            continue;
-        const int p = s.atoms.atoms[bond.atom1].code.parmIndex, q = s.atoms.atoms[bond.atom2].code.parmIndex;
-        bonded.insert({std::min(p, q), std::max(p, q)});
+    const std::set<std::pair<int, int>> bonded = BondedSites(s);
+    for (const auto& [p, q] : bonded)
         root[size_t(find(p))] = find(q);
-    }
     const auto site = [&](int residue, const char* name) {
         for (size_t i = 0; i < sites.size(); ++i)
             if (sites[i].residue == residue && sites[i].name == name)
@@ -408,6 +416,22 @@ TEST_F(Opening, AProteinEntryOpensAsItsBondedChains)
     EXPECT_EQ(sites.size() - 1, bonded.size());
     for (size_t i = 0; i < sites.size(); ++i)
         EXPECT_EQ(find(0), find(int(i))) << sites[i].name << " " << sites[i].residue;
+    doc->OnCloseDocument();
+}
+
+// A molecule's file has no cell and gives its coordinates in Angstrom: two water molecules 3
+// Angstrom apart along x, y and z, each with a hydrogen 1 Angstrom along x from its oxygen, open as
+// six atoms joined by the four O-H bonds.
+TEST_F(Opening, AMoleculeWithoutACellKeepsAtomsAWholeAngstromApart)
+{
+    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "waters.xyz", Path("waters.xyz"));
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(Path("waters.xyz").c_str()));
+    ASSERT_NE(nullptr, doc);
+    const CStructure& s = doc->m_structure;
+    ASSERT_EQ(6, s.parms.sites.GetSize());
+    EXPECT_EQ(0, s.parms.mixedSites.GetSize());
+    EXPECT_EQ(6, s.atoms.CountVisibleAtoms());
+    EXPECT_EQ((std::set<std::pair<int, int>>{{0, 1}, {0, 2}, {3, 4}, {3, 5}}), BondedSites(s));
     doc->OnCloseDocument();
 }
 

@@ -113,6 +113,7 @@ TEST(SiteAnalysisTest, EqualSitesAreDuplicatesNotMixedSites)
 TEST(SiteAnalysisTest, DuplicatesThroughOperatorsCentringsAndTheCellEdge)
 {
     CCell cell;
+    cell.SetParameters(5, 6, 7, 90, 100, 90);
     CParms list;
     list.sites.Add(Site(8, 0.1f, 0.2f, 0.3f));
     list.sites.Add(Site(8, -0.1f, 0.7f, 0.2f));  // the 2-fold screw image
@@ -158,8 +159,7 @@ std::vector<CCell> ComparisonCells()
 // which later pairs are looked at.
 int DuplicatesOfEveryPair(CParms& list, const CSymmetry& symmetry, const CCell& cell)
 {
-    float tolerance[3];
-    LengthTolerances(cell, tolerance);
+    const SiteComparison comparison(cell);
     const INT_PTR n = list.sites.GetSize();
     int pairs = 0;
     for (INT_PTR i = 0; i < n; ++i) {
@@ -179,7 +179,7 @@ int DuplicatesOfEveryPair(CParms& list, const CSymmetry& symmetry, const CCell& 
                 float p[3], q[3];
                 symmetry.ApplyOperator(k, si.xyz, p);
                 for (int c = 0; c < symmetry.centringCount && !found; ++c)
-                    found = symmetry.AddCentringTranslation(c, p, q) && SamePositionWithWrap(q, sj.xyz, tolerance, 10);
+                    found = symmetry.AddCentringTranslation(c, p, q) && comparison.SameWithWrap(q, sj.xyz);
             }
             if (found) {
                 si.siteFlags |= SiteDuplicate;
@@ -292,10 +292,9 @@ void MixedSitesOfEveryPair(CParms& list, const CCell& cell)
     std::vector<std::pair<int, CParm*>> order;
     for (INT_PTR i = 0; i < n; ++i)
         order.emplace_back(int(i), &list.sites[i]);
-    float tolerance[3];
-    LengthTolerances(cell, tolerance);
+    const SiteComparison comparison(cell);
     auto together = [&](const CParm& a, const CParm& b) {
-        return a.HasCoordinates() && b.HasCoordinates() && SamePositionWithoutWrap(a.xyz, b.xyz, tolerance, 10.0f);
+        return a.HasCoordinates() && b.HasCoordinates() && comparison.SameWithoutWrap(a.xyz, b.xyz);
     };
 
     // Matches of each entry are pulled next to it.
@@ -477,6 +476,36 @@ TEST(SiteAnalysisTest, MixedSitesNeedTheSamePositionWithoutWrapAndWithinToleranc
     list.FindMixedSites(CCell());  // without a cell: 0.01
     EXPECT_EQ(list.mixedSites.GetSize(), 1);
     EXPECT_EQ(list.sites[1].siteFlags | list.sites[0].siteFlags, SiteMixedHead | SiteMixedMember);
+}
+
+// Without a cell the coordinates are Angstrom: sites a whole Angstrom apart on every axis stand at
+// two positions, for symmetry duplicates and mixed sites alike, and sites within 0.01 Angstrom at
+// one. In a cell of 1 Angstrom edges the same whole Angstroms are lattice translations.
+TEST(SiteAnalysisTest, WithoutACellWholeAngstromsApartAreTwoPositions)
+{
+    CParms list;
+    list.sites.Add(Site(8, 0.25f, 0.5f, -0.75f));
+    list.sites.Add(Site(1, 1.25f, 1.5f, 0.25f));
+    list.sites.Add(Site(8, -1.75f, 3.5f, 2.25f));
+    list.sites.Add(Site(6, 5.5f, 5.5f, 5.5f, 0.5f));
+    list.sites.Add(Site(7, 5.505f, 5.495f, 5.5f, 0.5f));
+    const CCell none;
+    EXPECT_EQ(list.MarkSymmetryDuplicates(Group(100), none), 0);
+    list.FindMixedSites(none);
+    ASSERT_EQ(list.mixedSites.GetSize(), 1);
+    EXPECT_EQ(list.mixedSites[0].count, 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.sites[i].siteFlags, 0) << i;
+    EXPECT_EQ(list.sites[3].siteFlags | list.sites[4].siteFlags, SiteMixedHead | SiteMixedMember);
+
+    CCell cube;
+    cube.SetParameters(1, 1, 1, 90, 90, 90);
+    EXPECT_EQ(list.MarkSymmetryDuplicates(Group(100), cube), 1);
+    EXPECT_EQ(list.sites[2].duplicateOf, 0);
+    list.FindMixedSites(cube);
+    ASSERT_EQ(list.mixedSites.GetSize(), 2);
+    EXPECT_EQ(list.mixedSites[0].count, 3);
+    EXPECT_EQ(list.mixedSites[1].count, 2);
 }
 
 struct WyckoffCase {
