@@ -35,7 +35,7 @@ constexpr float CompareShift = 10.0f;
 // tells them apart.
 class SiteGrid {
 public:
-    SiteGrid(const CArray<CParm>& sites, const SiteComparison& comparison) : periodic(comparison.Periodic())
+    SiteGrid(const CArray<CParm>& sites, const CSiteComparison& comparison) : periodic(comparison.Periodic())
     {
         for (int axis = 0; axis < 3; ++axis) {
             const float t = comparison.Tolerances()[axis];
@@ -182,27 +182,27 @@ void LengthTolerances(const CCell& cell, float* tolerance)
         tolerance[axis] = complete ? 0.01f / lengths[axis] : 0.01f;
 }
 
-SiteComparison::SiteComparison(const CCell& cell) : periodic(cell.IsComplete())
+CSiteComparison::CSiteComparison(const CCell& cell) : m_periodic(cell.IsComplete())
 {
-    LengthTolerances(cell, tolerance);
+    LengthTolerances(cell, m_tolerance);
 }
 
-bool SiteComparison::SameWithWrap(const float* p, const float* q) const
+bool CSiteComparison::SameWithWrap(const float* p, const float* q) const
 {
-    if (periodic)
-        return SamePositionWithWrap(p, q, tolerance, CompareShift);
+    if (m_periodic)
+        return SamePositionWithWrap(p, q, m_tolerance, CompareShift);
     for (int axis = 0; axis < 3; ++axis)
-        if (std::fabs(double(p[axis]) - double(q[axis])) > tolerance[axis])
+        if (std::fabs(double(p[axis]) - double(q[axis])) > m_tolerance[axis])
             return false;
     return true;
 }
 
-bool SiteComparison::SameWithoutWrap(const float* p, const float* q) const
+bool CSiteComparison::SameWithoutWrap(const float* p, const float* q) const
 {
-    if (periodic)
-        return SamePositionWithoutWrap(p, q, tolerance, CompareShift);
+    if (m_periodic)
+        return SamePositionWithoutWrap(p, q, m_tolerance, CompareShift);
     for (int axis = 0; axis < 3; ++axis)
-        if (!(std::fabs(double(p[axis]) - double(q[axis])) < tolerance[axis]))
+        if (!(std::fabs(double(p[axis]) - double(q[axis])) < m_tolerance[axis]))
             return false;
     return true;
 }
@@ -216,7 +216,7 @@ int CParms::MarkSymmetryDuplicates(const CSymmetry& symmetry, const CCell& cell)
         sites[i].siteFlags &= WORD(~SiteDuplicate);
         sites[i].duplicateOf = -1;
     }
-    const SiteComparison comparison(cell);
+    const CSiteComparison comparison(cell);
     const SiteGrid grid(sites, comparison);
     int pairs = 0;
     std::vector<std::array<float, 3>> images;
@@ -283,7 +283,7 @@ void CParms::FindMixedSites(const CCell& cell)
     std::vector<std::pair<int, CParm*>> order;
     for (INT_PTR i = 0; i < n; ++i)
         order.emplace_back(int(i), &sites[i]);
-    const SiteComparison comparison(cell);
+    const CSiteComparison comparison(cell);
     auto together = [&](const CParm& a, const CParm& b) {
         return a.HasCoordinates() && b.HasCoordinates() && comparison.SameWithoutWrap(a.xyz, b.xyz);
     };

@@ -13,9 +13,9 @@ void LengthTolerances(const CCell& cell, float* tolerance);
 // the coordinates are fractions and are compared on their fractional parts; without one they are
 // Cartesian lengths of a molecule, where a whole number of Angstrom is no lattice translation, and
 // are compared plainly by their difference.
-class SiteComparison {
+class CSiteComparison {
 public:
-    explicit SiteComparison(const CCell& cell);
+    explicit CSiteComparison(const CCell& cell);
 
     // Equal on every axis within the tolerance, across the cell edge in a cell (a NaN coordinate
     // equals every position).
@@ -23,10 +23,10 @@ public:
     // Closer than the tolerance on every axis, in a cell on the same side of its edge.
     bool SameWithoutWrap(const float* p, const float* q) const;
 
-    bool Periodic() const { return periodic; }
-    const float* Tolerances() const { return tolerance; }
+    bool Periodic() const { return m_periodic; }
+    const float* Tolerances() const { return m_tolerance; }
 
 private:
-    bool periodic;
-    float tolerance[3];
+    bool m_periodic;
+    float m_tolerance[3];
 };

@@ -159,7 +159,7 @@ std::vector<CCell> ComparisonCells()
 // which later pairs are looked at.
 int DuplicatesOfEveryPair(CParms& list, const CSymmetry& symmetry, const CCell& cell)
 {
-    const SiteComparison comparison(cell);
+    const CSiteComparison comparison(cell);
     const INT_PTR n = list.sites.GetSize();
     int pairs = 0;
     for (INT_PTR i = 0; i < n; ++i) {
@@ -292,7 +292,7 @@ void MixedSitesOfEveryPair(CParms& list, const CCell& cell)
     std::vector<std::pair<int, CParm*>> order;
     for (INT_PTR i = 0; i < n; ++i)
         order.emplace_back(int(i), &list.sites[i]);
-    const SiteComparison comparison(cell);
+    const CSiteComparison comparison(cell);
     auto together = [&](const CParm& a, const CParm& b) {
         return a.HasCoordinates() && b.HasCoordinates() && comparison.SameWithoutWrap(a.xyz, b.xyz);
     };
