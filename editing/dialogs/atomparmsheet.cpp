@@ -9,6 +9,7 @@
 #include "orvix/orvix_record.h"
 
 #include "platform/ui/ddx.h"
+#include "platform/ui/metrics.h"
 #include "platform/ui/msgqueue.h"
 
 #include <algorithm>
@@ -61,6 +62,22 @@ CRect ChildRect(const CWnd& parent, const CWnd& child)
     for (CPoint& corner : corners)
         parent.ScreenToClient(&corner);
     return CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+}
+
+// The width of a line as a list box shows it, in the font the DC holds: a tab moves on to the next
+// multiple of eight spaces.
+int ListLineWidth(const CDC& dc, const CString& line)
+{
+    const int tab = std::max(1, 8 * int(dc.GetTextExtent(" ", 1).cx));
+    int x = 0;
+    for (int start = 0;;) {
+        const int end = line.Find('\t', start);
+        x += int(dc.GetTextExtent(line.Mid(start, (end < 0 ? line.GetLength() : end) - start)).cx);
+        if (end < 0)
+            return x;
+        x = (x / tab + 1) * tab;
+        start = end + 1;
+    }
 }
 
 }  // namespace
@@ -355,9 +372,12 @@ BOOL CAtomParmSheet::OnInitDialog()
     m_current = std::clamp(m_current, -1, count - 1);
 
     CPropertySheet::OnInitDialog();
+    CWnd* ok = GetDlgItem(IDOK);
+    CFont* font = ok->GetFont();
     CRect unit(0, 0, 96, 64);
     MapDialogRect(&unit);
-    const int shift = unit.Width() + 16;
+    const int listWidth = NaturalListWidth(*font, unit.Width());
+    const int shift = listWidth + 16;
     CRect window;
     GetWindowRect(&window);
     window.right += shift;
@@ -377,23 +397,21 @@ BOOL CAtomParmSheet::OnInitDialog()
     m_pageOrigin = page.TopLeft();
     PlacePage(*GetActivePage());
 
-    CWnd* ok = GetDlgItem(IDOK);
-    CFont* font = ok->GetFont();
     CRect okRect;
     ok->GetWindowRect(&okRect);
     const int height = okRect.Height();
     CRect labelUnits(0, 0, 96, 12);
     MapDialogRect(&labelUnits);
     m_listLabel.Create("Atomic &parameters:", WS_CHILD | WS_VISIBLE,
-                       CRect(8, tab.top, 8 + unit.Width(), tab.top + labelUnits.Height()), this);
-    const CRect list(8, page.top, 8 + unit.Width(), page.top + unit.Height());
+                       CRect(8, tab.top, 8 + listWidth, tab.top + labelUnits.Height()), this);
+    const CRect list(8, page.top, 8 + listWidth, page.top + unit.Height());
     m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, list, this, IDC_PARM_LIST);
     const int half = list.Width() / 2 - 4;
     int y = list.bottom + 4;
     m_insert.Create("&Insert", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(8, y, 8 + half, y + height), this,
                     IDC_PARM_INSERT);
-    m_append.Create("&Append", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(list.right - half, y, list.right, y + height),
-                    this, IDC_PARM_APPEND);
+    m_append.Create("&Append", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                    CRect(list.left + half + 8, y, list.right, y + height), this, IDC_PARM_APPEND);
     y += height + 4;
     m_copyBox.Create("&Copy from actual atom", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                      CRect(8, y, list.right, y + height), this, IDC_PARM_COPY);
@@ -401,7 +419,7 @@ BOOL CAtomParmSheet::OnInitDialog()
     m_delete.Create("&Delete", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(8, y, 8 + half, y + height), this,
                     IDC_PARM_DELETE);
     m_restore.Create("&Restore", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                     CRect(list.right - half, y, list.right, y + height), this, IDC_PARM_RESTORE);
+                     CRect(list.left + half + 8, y, list.right, y + height), this, IDC_PARM_RESTORE);
     for (CWnd* control : {static_cast<CWnd*>(&m_listLabel), static_cast<CWnd*>(&m_list), static_cast<CWnd*>(&m_insert),
                           static_cast<CWnd*>(&m_append), static_cast<CWnd*>(&m_copyBox), static_cast<CWnd*>(&m_delete),
                           static_cast<CWnd*>(&m_restore)})
@@ -432,6 +450,21 @@ BOOL CAtomParmSheet::OnInitDialog()
     m_restore.EnableWindow(FALSE);
     m_list.SetFocus();
     return FALSE;
+}
+
+int CAtomParmSheet::NaturalListWidth(CFont& font, int least)
+{
+    CDC* dc = GetDC();
+    CFont* former = dc->SelectObject(&font);
+    int widest = 0;
+    for (int i = 0; i < int(m_parms.GetSize()); ++i)
+        widest = std::max(widest, ListLineWidth(*dc, ListLine(i)));
+    // Room for the line's padding on both sides, the frame and the scroll bar.
+    const int padding = 2 * int(dc->GetTextExtent(" ", 1).cx) + 4 * GetSystemMetrics(SM_CXBORDER);
+    dc->SelectObject(former);
+    ReleaseDC(dc);
+    const int most = std::max(least, GetSystemMetrics(SM_CXSCREEN) / 2);
+    return std::clamp(widest + padding + GetSystemMetrics(SM_CXVSCROLL), least, most);
 }
 
 void CAtomParmSheet::PlacePage(CWnd& page) const

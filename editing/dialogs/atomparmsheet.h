@@ -1,7 +1,7 @@
 // CAtomParmSheet: the atomic parameter sheet (caption 162) edits copies of a structure's sites,
 // one entry per site with its displacement entry, on two pages, "Definition" (194) and
 // "Displacement" (195). The sheet widens itself and shows, left of its pages, the list of all
-// entries with buttons that insert, append, delete and restore entries; a row dragged in the
+// entries, as wide as its widest line (up to half the screen), with buttons that insert, append, delete and restore entries; a row dragged in the
 // list moves (with Ctrl: is copied). Nothing reaches the structure: after OK the caller takes the
 // two arrays, each site's former index telling which site it was (-1 for a new one).
 #pragma once
@@ -185,6 +185,9 @@ private:
     void TakeSelection(BOOL storeWorking);
     void EnableEntryControls(BOOL enable);
     CString ListLine(int index) const;
+    // The list's width for its widest line in the font, at least the given width and at most half
+    // the screen.
+    int NaturalListWidth(CFont& font, int least);
     void InsertPair(int at, const CParm& site, const CTherm& therm);
     void RemovePair(int at);
 

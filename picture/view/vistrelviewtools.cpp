@@ -43,8 +43,8 @@ void CVistrelView::OnToolObjectInfo()
     CancelModes();
     if (Structure()->selection.GetCount() != 1)
         EraseSelection();
-    if (!m_objectInfoTool)
-        m_objectInfoTool = std::make_unique<CObjectInfoDlg>(Structure(), this);
+    // A tool's object serves one opening: its list keeps the rows and columns of a former window.
+    m_objectInfoTool = std::make_unique<CObjectInfoDlg>(Structure(), this);
     if (m_objectInfoTool->Open())
         PostMessage(WM_COMMAND, ID_SHOW_OBJECT_INFO);
 }
@@ -62,8 +62,9 @@ void CVistrelView::OnToolMeasure(UINT nID)
     if (sameKindOpen)
         return;
     EraseSelection();
-    if (!m_measureTool)
-        m_measureTool = std::make_unique<CMeasureDlg>(Structure(), this);
+    if (m_measureTool && IsWindow(m_measureTool.get()))
+        m_measureTool->DestroyWindow();
+    m_measureTool = std::make_unique<CMeasureDlg>(Structure(), this);
     if (m_measureTool->Open(kind))
         m_measureKind = kind;
 }

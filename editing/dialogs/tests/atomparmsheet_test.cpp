@@ -8,6 +8,7 @@
 
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/metrics.h"
 #include "platform/ui/userinput.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,18 @@ TEST_F(AtomParmSheetTest, TheListAndItsButtonsStandLeftOfThePages)
         sheet.GetClientRect(&client);
         EXPECT_EQ(8, list.left);
         EXPECT_GE(tab.left, list.right + 8);
+        // The list is as wide as its lines, whose coordinates the template's 96 units cut.
+        CRect units(0, 0, 96, 0);
+        sheet.MapDialogRect(&units);
+        EXPECT_GT(list.Width(), units.Width());
+        CDC* dc = sheet.m_list.GetDC();
+        for (int row = 0; row < sheet.m_list.GetCount(); ++row) {
+            CString line;
+            sheet.m_list.GetText(row, line);
+            line.Replace("\t", "  ");
+            EXPECT_LT(dc->GetTextExtent(line).cx, list.Width() - GetSystemMetrics(SM_CXVSCROLL)) << line;
+        }
+        sheet.m_list.ReleaseDC(dc);
         EXPECT_EQ(page.top, list.top);
         EXPECT_EQ(sheet.m_pageOrigin, page.TopLeft());
         // The page lies in the tab control, below its tabs.

@@ -45,6 +45,15 @@ protected:
         return {-1, -1};
     }
     CMeasureDlg& Tool() const { return *view->m_measureTool; }
+    static int Columns(const CListCtrl& list)
+    {
+        LVCOLUMN column;
+        column.mask = LVCF_WIDTH;
+        int count = 0;
+        while (list.GetColumn(count, &column))
+            ++count;
+        return count;
+    }
     std::string Cell(int row, int column) const { return Tool().m_list.GetItemText(row, column).GetString(); }
 };
 
@@ -108,6 +117,12 @@ TEST_F(ToolsTest, TwoPickedAtomsBecomeADistanceThatTheToolListsDeletesAndGetsBac
     EXPECT_FALSE(IsWindow(view->m_measureTool.get()));
     ASSERT_FALSE(recorder.hints.empty());
     EXPECT_EQ(0x10000, recorder.hints.front().hint);
+
+    // Opened again, the tool lists each reported value and each column once.
+    view->SendMessage(WM_COMMAND, ID_TOOL_MEASURE_DISTANCES);
+    ASSERT_TRUE(IsWindow(view->m_measureTool.get()));
+    EXPECT_EQ(1, Tool().m_list.GetItemCount());
+    EXPECT_EQ(Tool().ColumnCount(), Columns(Tool().m_list));
 }
 
 TEST_F(ToolsTest, EachKindMeasuresItsOwnNumberOfAtoms)
@@ -170,6 +185,11 @@ TEST_F(ToolsTest, ObjectInfoShowsTheSymmetryImagePicked)
     EXPECT_EQ("No object selected...", std::string(list.GetItemText(0, 1).GetString()));
     view->SendMessage(WM_COMMAND, ID_TOOL_OBJECT_INFO);
     EXPECT_FALSE(IsWindow(view->m_objectInfoTool.get()));
+    // Opened again, it shows its two columns once.
+    view->SendMessage(WM_COMMAND, ID_TOOL_OBJECT_INFO);
+    Pump();
+    ASSERT_TRUE(IsWindow(view->m_objectInfoTool.get()));
+    EXPECT_EQ(2, Columns(view->m_objectInfoTool->m_list));
 }
 
 }  // namespace
