@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 class CCell;
@@ -88,7 +89,7 @@ private:
     // For FarFromSpecialPositions: the operations that move a point (all but the identity), the
     // largest sums of |rotation| and of carry over a row, and the cell's reaches (diagonal 0
     // when the site is always searched in full).
-    std::vector<size_t> m_moving;
+    std::vector<std::size_t> m_moving;
     float m_rowSum = 0;
     float m_carrySum = 0;
     double m_diagonal = 0;
