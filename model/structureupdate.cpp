@@ -128,6 +128,8 @@ int CStructure::UpdateFromParameters()
 
     if (!cellValid && atoms.CountVisibleAtoms() == 0) {
         AddAllAtoms();
+        // The atoms made now carry their sites' mixed-site marks, as those updated above do.
+        atoms.UpdateFromParameters(parms);
         UpdateAfterChange(2);
     }
     for (INT_PTR i = 0; i < bonds.bonds.GetSize(); ++i)
