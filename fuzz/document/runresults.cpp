@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CStructure& s = doc.m_structure;
     CStringArray none;
     try {
+        // Opening a script brings its structure up to date before any result comes in.
         ReadJobScript(s, script, configuration, none, none, none, "");
+        s.UpdateFromParameters();
         ReadJobResults(s, ResultsFull, configuration, comparison, comparison, "inter");
         ReadJobResults(s, ResultsCoordinates, configuration, comparison, comparison, "inter");
         ReadJobResults(s, ResultsWithRigidBodies, configuration, comparison, comparison, "endrun");
