@@ -54,7 +54,7 @@ bool ReadAtomLine(const CString& line, const CParms& parms, float tempFactor, bo
     CString label;
     parms.MakeUniqueLabel(atom.symbol, label, -1);
     std::strncpy(p.label, label.GetString(), sizeof p.label - 1);
-    p.charge = atom.charge;
+    p.charge = PlausibleCharge(atom.charge);
     SetWyckoffFromWord(p, atom.wyckoff);
     std::copy_n(atom.xyz, 3, p.xyz);
     p.occupancy = atom.occupancy;
@@ -322,7 +322,7 @@ int ApplyResult(CStructure& s, int index)
         const tagDIFF42RESULTPARM& a = entry.atoms[i];
         CParm p;
         p.element = a.element;
-        p.charge = a.charge;
+        p.charge = PlausibleCharge(a.charge);
         p.multiplicity = a.multiplicity;
         p.wyckoffLetter = a.wyckoff;
         p.xyz[0] = a.x, p.xyz[1] = a.y, p.xyz[2] = a.z;

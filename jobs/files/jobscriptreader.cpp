@@ -101,7 +101,7 @@ int ReadConfiguration(CStructure& s, const CStringArray& cfg)
             return ScriptConfigurationError;
         CParm p = EntryFromSymbol(atom.symbol);
         SetWyckoffFromWord(p, atom.wyckoff);
-        p.charge = atom.charge;
+        p.charge = PlausibleCharge(atom.charge);
         std::copy_n(atom.xyz, 3, p.xyz);
         p.occupancy = atom.occupancy;
         if (atom.fix != 0)
@@ -345,7 +345,7 @@ int ReadLine(CStructure& s, const CString& original, const CStringArray& cfg, co
             !Numbers(args, 2, values + 1, 1, FreeAtomCountLimit))
             return ScriptError;
         CParm p = EntryFromSymbol(args[0].GetString());
-        p.charge = values[0];
+        p.charge = PlausibleCharge(values[0]);
         p.occupancy = values[1];
         state.freeEntries.Add(p);
         return 0;
@@ -357,7 +357,7 @@ int ReadLine(CStructure& s, const CString& original, const CStringArray& cfg, co
         if (count != 7 || !Numbers(args, 1, &charge, 1, ChargeLimit) ||
             !Numbers(args, 3, p.xyz, 3, StructureValueLimit) || !Integer(args[6], fix, 0, 15))
             return ScriptError;
-        p.charge = charge;
+        p.charge = PlausibleCharge(charge);
         p.SetWyckoffFromText(args[2].GetString());
         if (fix != 0)
             p.engineFlags = BYTE((p.engineFlags & 0x0F) | (fix << 4));

@@ -179,6 +179,33 @@ TEST(HostileNumbersTest, MoleculeFileRefusesWhatNoFieldHolds)
     }
 }
 
+// A charge the engine's files may carry but no site keeps (a document reopened would drop it) is
+// taken as no charge, wherever an engine's atom becomes a site: the same structure is then saved
+// before and after reopening.
+TEST(HostileNumbersTest, ChargesNoSiteKeepsAreTakenAsNoCharge)
+{
+    const char* const charges[] = {"90", "-44.85", "999"};
+    for (const char* charge : charges) {
+        const std::string atom = std::string("na ") + charge + " 4a 0.1 0.2 0.3 1.0 0 1";
+        const std::string free = std::string("newatoms(Na,") + charge + ",2)";
+        const std::string placed = std::string("placeatom(Na,") + charge + ",4a,0.1,0.2,0.3,0)";
+        CStringArray cfg, script, none;
+        Fill(cfg, {"p1", "100", CellLine, atom.c_str()});
+        Fill(script, {free.c_str(), placed.c_str(), "loadcfg"});
+
+        CStructure read;
+        EXPECT_EQ(ReadJobScript(read, script, cfg, none, none, none, "") & ScriptStoppingBits, 0) << charge;
+        ASSERT_EQ(read.parms.sites.GetSize(), 3) << charge;
+        for (INT_PTR i = 0; i < read.parms.sites.GetSize(); ++i)
+            EXPECT_EQ(read.parms.sites[i].charge, PlausibleCharge(1e9f)) << charge << " site " << i;
+
+        CStructure taken;
+        Define(taken, {Entry(11, 1, 0.1f, 0.1f, 0.1f)}, "P 1");
+        ASSERT_GE(ReadJobResults(taken, ResultsFull, cfg, none, none, nullptr), 0) << charge;
+        EXPECT_EQ(taken.parms.sites[0].charge, PlausibleCharge(1e9f)) << charge;
+    }
+}
+
 // A structure's free entry may hold any occupancy (a document's record, a keyword structure text
 // multiplying a fraction by an occupancy): the script counts it as its reader takes it.
 TEST(HostileNumbersTest, FreeEntriesAreWrittenAsCountsTheReaderTakes)
