@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <thread>
 
@@ -102,6 +103,56 @@ PHASE_KERNEL std::complex<double> ChunkTerms(const double* __restrict re, const 
     return {totalRe, totalIm};
 }
 
+// Eight doubles worked on lane by lane: one register of the widest vectors, two or four of
+// narrower ones, the same values in every version.
+typedef double Lanes __attribute__((vector_size(64)));
+
+inline Lanes LoadLanes(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreLanes(double* p, Lanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// ChunkTerms of the sites after one step along l, (re + i im) *= (stepRe + i stepIm) as Multiply
+// does, in one pass over them: the same values and sums as the two kernels one after the other.
+PHASE_KERNEL std::complex<double> SteppedChunkTerms(double* __restrict re, double* __restrict im,
+                                                    const double* __restrict stepRe, const double* __restrict stepIm,
+                                                    const Run* runs, size_t count, const double* factors)
+{
+    double totalRe = 0, totalIm = 0;
+    for (const Run* run = runs; run != runs + count; ++run) {
+        Lanes a = {}, b = {};
+        size_t j = run->begin;
+        for (; j + 8 <= run->end; j += 8) {
+            const Lanes x = LoadLanes(re + j), y = LoadLanes(im + j), u = LoadLanes(stepRe + j),
+                        v = LoadLanes(stepIm + j);
+            const Lanes r = x * u - y * v, i = x * v + y * u;
+            StoreLanes(re + j, r);
+            StoreLanes(im + j, i);
+            a += r;
+            b += i;
+        }
+        for (; j < run->end; ++j) {
+            const double r = re[j] * stepRe[j] - im[j] * stepIm[j];
+            const double i = re[j] * stepIm[j] + im[j] * stepRe[j];
+            re[j] = r;
+            im[j] = i;
+            a[0] += r;
+            b[0] += i;
+        }
+        const double f = factors[size_t(run->scatterer)];
+        totalRe += f * (((a[0] + a[1]) + (a[2] + a[3])) + ((a[4] + a[5]) + (a[6] + a[7])));
+        totalIm += f * (((b[0] + b[1]) + (b[2] + b[3])) + ((b[4] + b[5]) + (b[6] + b[7])));
+    }
+    return {totalRe, totalIm};
+}
+
 // The phase factors of all sites at the current reflection of a row, and at the row's first one.
 class PhaseRows {
 public:
@@ -145,10 +196,17 @@ public:
                  end - begin);
     }
 
-    // The sum over the runs, each run's sites times its factor.
-    std::complex<double> Terms(const std::vector<Run>& runs, const double* factors) const
+    // The sum over the runs (which cover a chunk), each run's sites times its factor, after the
+    // chunk's sites have stepped that many times along l.
+    std::complex<double> Terms(const std::vector<Run>& runs, int steps, const double* factors)
     {
-        return ChunkTerms(m_re.data(), m_im.data(), runs.data(), runs.size(), factors);
+        if (steps == 0)
+            return ChunkTerms(m_re.data(), m_im.data(), runs.data(), runs.size(), factors);
+        const size_t begin = runs.front().begin, end = runs.back().end;
+        for (int s = 1; s < steps; ++s)
+            Step(begin, end);
+        return SteppedChunkTerms(m_re.data(), m_im.data(), m_stepZRe.data(), m_stepZIm.data(), runs.data(),
+                                 runs.size(), factors);
     }
 
 private:
@@ -210,12 +268,8 @@ private:
             sums[r] = 0;
         }
         for (size_t chunk = 0; chunk < m_sites.chunks.size(); ++chunk) {
-            const size_t begin = chunk * ChunkSites, end = std::min(begin + ChunkSites, m_sites.z.size());
-            for (size_t r = 0; r < n; ++r) {
-                for (int s = 0; s < steps[r]; ++s)
-                    m_rows.Step(begin, end);
-                sums[r] += m_rows.Terms(m_sites.chunks[chunk], m_factors[r].data());
-            }
+            for (size_t r = 0; r < n; ++r)
+                sums[r] += m_rows.Terms(m_sites.chunks[chunk], steps[r], m_factors[r].data());
         }
         for (size_t r = 0; r < n; ++r)
             m_out[m_order[from + r]] = sums[r];
