@@ -29,9 +29,11 @@ struct Run {
     int scatterer;
 };
 
-// The sites in the order of their scatterers, cut into chunks of runs.
+// The sites in the order of their scatterers, cut into chunks of runs. Unless that adds more than
+// an eighth to the sites, each scatterer's sites are padded with sites of weight 0 (whose phase
+// factors stay 0) to a whole number of eight, so that the kernels work on whole vectors alone.
 struct SortedSites {
-    std::vector<double> x, y, z;
+    std::vector<double> x, y, z, weight;
     std::vector<std::vector<Run>> chunks;
 };
 
@@ -41,18 +43,36 @@ SortedSites SortSites(const ScatteringSites& sites)
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return sites.scatterer[a] < sites.scatterer[b]; });
+    std::vector<size_t> groups{0};
+    for (size_t j = 1; j < order.size(); ++j)
+        if (sites.scatterer[order[j]] != sites.scatterer[order[j - 1]])
+            groups.push_back(j);
+    groups.push_back(order.size());
+    size_t padding = 0;
+    for (size_t g = 0; g + 1 < groups.size(); ++g)
+        padding += (8 - (groups[g + 1] - groups[g]) % 8) % 8;
+    const bool padded = padding * 8 <= order.size();
+
     SortedSites sorted;
-    for (size_t j : order) {
-        sorted.x.push_back(sites.x[j]);
-        sorted.y.push_back(sites.y[j]);
-        sorted.z.push_back(sites.z[j]);
+    std::vector<int> scatterers;
+    auto add = [&](double x, double y, double z, double weight, int scatterer) {
+        sorted.x.push_back(x);
+        sorted.y.push_back(y);
+        sorted.z.push_back(z);
+        sorted.weight.push_back(weight);
+        scatterers.push_back(scatterer);
+    };
+    for (size_t g = 0; g + 1 < groups.size(); ++g) {
+        for (size_t j = groups[g]; j < groups[g + 1]; ++j)
+            add(sites.x[order[j]], sites.y[order[j]], sites.z[order[j]], 1, sites.scatterer[order[j]]);
+        while (padded && sorted.x.size() % 8 != 0)
+            add(0, 0, 0, 0, scatterers.back());
     }
-    for (size_t begin = 0; begin < order.size(); begin += ChunkSites) {
+    for (size_t begin = 0; begin < scatterers.size(); begin += ChunkSites) {
         std::vector<Run> runs;
-        for (size_t j = begin; j < std::min(begin + ChunkSites, order.size()); ++j) {
-            const int scatterer = sites.scatterer[order[j]];
-            if (runs.empty() || runs.back().scatterer != scatterer)
-                runs.push_back({j, j + 1, scatterer});
+        for (size_t j = begin; j < std::min(begin + ChunkSites, scatterers.size()); ++j) {
+            if (runs.empty() || runs.back().scatterer != scatterers[j])
+                runs.push_back({j, j + 1, scatterers[j]});
             else
                 runs.back().end = j + 1;
         }
@@ -173,8 +193,8 @@ public:
     {
         for (size_t j = 0; j < m_re.size(); ++j) {
             const double phase = FullTurn * (h * m_sites.x[j] + k * m_sites.y[j] + l * m_sites.z[j]);
-            m_startRe[j] = std::cos(phase);
-            m_startIm[j] = std::sin(phase);
+            m_startRe[j] = m_sites.weight[j] * std::cos(phase);
+            m_startIm[j] = m_sites.weight[j] * std::sin(phase);
         }
         Restart();
     }
