@@ -139,6 +139,12 @@ inline void StoreLanes(double* p, Lanes v)
     std::memcpy(p, &v, sizeof v);
 }
 
+// The sum of the lanes in a fixed order.
+inline double Total(const Lanes& v)
+{
+    return ((v[0] + v[1]) + (v[2] + v[3])) + ((v[4] + v[5]) + (v[6] + v[7]));
+}
+
 // ChunkTerms of the sites after one step along l, (re + i im) *= (stepRe + i stepIm) as Multiply
 // does, in one pass over them: the same values and sums as the two kernels one after the other.
 PHASE_KERNEL std::complex<double> SteppedChunkTerms(double* __restrict re, double* __restrict im,
@@ -167,10 +173,53 @@ PHASE_KERNEL std::complex<double> SteppedChunkTerms(double* __restrict re, doubl
             b[0] += i;
         }
         const double f = factors[size_t(run->scatterer)];
-        totalRe += f * (((a[0] + a[1]) + (a[2] + a[3])) + ((a[4] + a[5]) + (a[6] + a[7])));
-        totalIm += f * (((b[0] + b[1]) + (b[2] + b[3])) + ((b[4] + b[5]) + (b[6] + b[7])));
+        totalRe += f * Total(a);
+        totalIm += f * Total(b);
     }
     return {totalRe, totalIm};
+}
+
+// SteppedChunkTerms of two reflections one step apart, the sites read and written once for both.
+PHASE_KERNEL void TwiceSteppedChunkTerms(double* __restrict re, double* __restrict im, const double* __restrict stepRe,
+                                         const double* __restrict stepIm, const Run* runs, size_t count,
+                                         const double* factors, const double* nextFactors, std::complex<double>* sums)
+{
+    double totalRe = 0, totalIm = 0, nextRe = 0, nextIm = 0;
+    for (const Run* run = runs; run != runs + count; ++run) {
+        Lanes a = {}, b = {}, c = {}, d = {};
+        size_t j = run->begin;
+        for (; j + 8 <= run->end; j += 8) {
+            const Lanes x = LoadLanes(re + j), y = LoadLanes(im + j), u = LoadLanes(stepRe + j),
+                        v = LoadLanes(stepIm + j);
+            const Lanes r = x * u - y * v, i = x * v + y * u;
+            const Lanes r2 = r * u - i * v, i2 = r * v + i * u;
+            StoreLanes(re + j, r2);
+            StoreLanes(im + j, i2);
+            a += r;
+            b += i;
+            c += r2;
+            d += i2;
+        }
+        for (; j < run->end; ++j) {
+            const double r = re[j] * stepRe[j] - im[j] * stepIm[j];
+            const double i = re[j] * stepIm[j] + im[j] * stepRe[j];
+            const double r2 = r * stepRe[j] - i * stepIm[j];
+            const double i2 = r * stepIm[j] + i * stepRe[j];
+            re[j] = r2;
+            im[j] = i2;
+            a[0] += r;
+            b[0] += i;
+            c[0] += r2;
+            d[0] += i2;
+        }
+        const double f = factors[size_t(run->scatterer)], g = nextFactors[size_t(run->scatterer)];
+        totalRe += f * Total(a);
+        totalIm += f * Total(b);
+        nextRe += g * Total(c);
+        nextIm += g * Total(d);
+    }
+    sums[0] += std::complex<double>(totalRe, totalIm);
+    sums[1] += std::complex<double>(nextRe, nextIm);
 }
 
 // The phase factors of all sites at the current reflection of a row, and at the row's first one.
@@ -225,8 +274,16 @@ public:
         const size_t begin = runs.front().begin, end = runs.back().end;
         for (int s = 1; s < steps; ++s)
             Step(begin, end);
-        return SteppedChunkTerms(m_re.data(), m_im.data(), m_stepZRe.data(), m_stepZIm.data(), runs.data(),
-                                 runs.size(), factors);
+        return SteppedChunkTerms(m_re.data(), m_im.data(), m_stepZRe.data(), m_stepZIm.data(), runs.data(), runs.size(),
+                                 factors);
+    }
+
+    // Adds the sums of two reflections one step and two steps along l to sums[0] and sums[1].
+    void TwoTerms(const std::vector<Run>& runs, const double* factors, const double* nextFactors,
+                  std::complex<double>* sums)
+    {
+        TwiceSteppedChunkTerms(m_re.data(), m_im.data(), m_stepZRe.data(), m_stepZIm.data(), runs.data(), runs.size(),
+                               factors, nextFactors, sums);
     }
 
 private:
@@ -287,10 +344,18 @@ private:
             steps[r] = from + r == rowStart ? 0 : Index(from + r)[2] - Index(from + r - 1)[2];
             sums[r] = 0;
         }
-        for (size_t chunk = 0; chunk < m_sites.chunks.size(); ++chunk) {
-            for (size_t r = 0; r < n; ++r)
-                sums[r] += m_rows.Terms(m_sites.chunks[chunk], steps[r], m_factors[r].data());
-        }
+        // Reflections one step apart go in pairs, which read the sites once.
+        for (size_t chunk = 0; chunk < m_sites.chunks.size(); ++chunk)
+            for (size_t r = 0; r < n;) {
+                const std::vector<Run>& runs = m_sites.chunks[chunk];
+                if (r + 1 < n && steps[r] == 1 && steps[r + 1] == 1) {
+                    m_rows.TwoTerms(runs, m_factors[r].data(), m_factors[r + 1].data(), sums + r);
+                    r += 2;
+                } else {
+                    sums[r] += m_rows.Terms(runs, steps[r], m_factors[r].data());
+                    ++r;
+                }
+            }
         for (size_t r = 0; r < n; ++r)
             m_out[m_order[from + r]] = sums[r];
     }
