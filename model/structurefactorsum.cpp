@@ -145,81 +145,59 @@ inline double Total(const Lanes& v)
     return ((v[0] + v[1]) + (v[2] + v[3])) + ((v[4] + v[5]) + (v[6] + v[7]));
 }
 
-// ChunkTerms of the sites after one step along l, (re + i im) *= (stepRe + i stepIm) as Multiply
-// does, in one pass over them: the same values and sums as the two kernels one after the other.
-PHASE_KERNEL std::complex<double> SteppedChunkTerms(double* __restrict re, double* __restrict im,
-                                                    const double* __restrict stepRe, const double* __restrict stepIm,
-                                                    const Run* runs, size_t count, const double* factors)
+// ChunkTerms of Count reflections one step apart along l, each after its step, (re + i im) *=
+// (stepRe + i stepIm) as Multiply does: the sites are read and written once for all of them, with
+// the same values and sums as one kernel after the other. Adds the sums to sums[0 .. Count).
+template <int Count>
+inline __attribute__((always_inline)) void SteppedTerms(double* __restrict re, double* __restrict im,
+                                                        const double* __restrict stepRe,
+                                                        const double* __restrict stepIm, const Run* runs, size_t count,
+                                                        const double* const* factors, std::complex<double>* sums)
 {
-    double totalRe = 0, totalIm = 0;
+    double totalRe[Count] = {}, totalIm[Count] = {};
     for (const Run* run = runs; run != runs + count; ++run) {
-        Lanes a = {}, b = {};
+        Lanes a[Count] = {}, b[Count] = {};
         size_t j = run->begin;
         for (; j + 8 <= run->end; j += 8) {
-            const Lanes x = LoadLanes(re + j), y = LoadLanes(im + j), u = LoadLanes(stepRe + j),
-                        v = LoadLanes(stepIm + j);
-            const Lanes r = x * u - y * v, i = x * v + y * u;
-            StoreLanes(re + j, r);
-            StoreLanes(im + j, i);
-            a += r;
-            b += i;
+            Lanes x = LoadLanes(re + j), y = LoadLanes(im + j);
+            const Lanes u = LoadLanes(stepRe + j), v = LoadLanes(stepIm + j);
+            for (int s = 0; s < Count; ++s) {
+                const Lanes r = x * u - y * v, i = x * v + y * u;
+                x = r, y = i;
+                a[s] += r;
+                b[s] += i;
+            }
+            StoreLanes(re + j, x);
+            StoreLanes(im + j, y);
         }
-        for (; j < run->end; ++j) {
-            const double r = re[j] * stepRe[j] - im[j] * stepIm[j];
-            const double i = re[j] * stepIm[j] + im[j] * stepRe[j];
-            re[j] = r;
-            im[j] = i;
-            a[0] += r;
-            b[0] += i;
+        for (; j < run->end; ++j)
+            for (int s = 0; s < Count; ++s) {
+                const double r = re[j] * stepRe[j] - im[j] * stepIm[j];
+                const double i = re[j] * stepIm[j] + im[j] * stepRe[j];
+                re[j] = r;
+                im[j] = i;
+                a[s][0] += r;
+                b[s][0] += i;
+            }
+        for (int s = 0; s < Count; ++s) {
+            const double f = factors[s][size_t(run->scatterer)];
+            totalRe[s] += f * Total(a[s]);
+            totalIm[s] += f * Total(b[s]);
         }
-        const double f = factors[size_t(run->scatterer)];
-        totalRe += f * Total(a);
-        totalIm += f * Total(b);
     }
-    return {totalRe, totalIm};
+    for (int s = 0; s < Count; ++s)
+        sums[s] += std::complex<double>(totalRe[s], totalIm[s]);
 }
 
-// SteppedChunkTerms of two reflections one step apart, the sites read and written once for both.
-PHASE_KERNEL void TwiceSteppedChunkTerms(double* __restrict re, double* __restrict im, const double* __restrict stepRe,
-                                         const double* __restrict stepIm, const Run* runs, size_t count,
-                                         const double* factors, const double* nextFactors, std::complex<double>* sums)
+// The versions for one and two reflections (more at once gain nothing further).
+PHASE_KERNEL void SteppedChunkTerms(double* __restrict re, double* __restrict im, const double* __restrict stepRe,
+                                    const double* __restrict stepIm, const Run* runs, size_t count, int reflections,
+                                    const double* const* factors, std::complex<double>* sums)
 {
-    double totalRe = 0, totalIm = 0, nextRe = 0, nextIm = 0;
-    for (const Run* run = runs; run != runs + count; ++run) {
-        Lanes a = {}, b = {}, c = {}, d = {};
-        size_t j = run->begin;
-        for (; j + 8 <= run->end; j += 8) {
-            const Lanes x = LoadLanes(re + j), y = LoadLanes(im + j), u = LoadLanes(stepRe + j),
-                        v = LoadLanes(stepIm + j);
-            const Lanes r = x * u - y * v, i = x * v + y * u;
-            const Lanes r2 = r * u - i * v, i2 = r * v + i * u;
-            StoreLanes(re + j, r2);
-            StoreLanes(im + j, i2);
-            a += r;
-            b += i;
-            c += r2;
-            d += i2;
-        }
-        for (; j < run->end; ++j) {
-            const double r = re[j] * stepRe[j] - im[j] * stepIm[j];
-            const double i = re[j] * stepIm[j] + im[j] * stepRe[j];
-            const double r2 = r * stepRe[j] - i * stepIm[j];
-            const double i2 = r * stepIm[j] + i * stepRe[j];
-            re[j] = r2;
-            im[j] = i2;
-            a[0] += r;
-            b[0] += i;
-            c[0] += r2;
-            d[0] += i2;
-        }
-        const double f = factors[size_t(run->scatterer)], g = nextFactors[size_t(run->scatterer)];
-        totalRe += f * Total(a);
-        totalIm += f * Total(b);
-        nextRe += g * Total(c);
-        nextIm += g * Total(d);
-    }
-    sums[0] += std::complex<double>(totalRe, totalIm);
-    sums[1] += std::complex<double>(nextRe, nextIm);
+    if (reflections == 2)
+        SteppedTerms<2>(re, im, stepRe, stepIm, runs, count, factors, sums);
+    else
+        SteppedTerms<1>(re, im, stepRe, stepIm, runs, count, factors, sums);
 }
 
 // The phase factors of all sites at the current reflection of a row, and at the row's first one.
@@ -265,25 +243,22 @@ public:
                  end - begin);
     }
 
-    // The sum over the runs (which cover a chunk), each run's sites times its factor, after the
-    // chunk's sites have stepped that many times along l.
-    std::complex<double> Terms(const std::vector<Run>& runs, int steps, const double* factors)
+    // Adds to sums[0 .. reflections) the sums over the runs (which cover a chunk), each run's sites
+    // times its factor, of that many reflections along l: the first after the chunk's sites have
+    // stepped that many times (0 for the row's start, where one reflection is asked), each other one
+    // step after the one before.
+    void AddTerms(const std::vector<Run>& runs, int steps, int reflections, const double* const* factors,
+                  std::complex<double>* sums)
     {
-        if (steps == 0)
-            return ChunkTerms(m_re.data(), m_im.data(), runs.data(), runs.size(), factors);
+        if (steps == 0) {
+            *sums += ChunkTerms(m_re.data(), m_im.data(), runs.data(), runs.size(), factors[0]);
+            return;
+        }
         const size_t begin = runs.front().begin, end = runs.back().end;
         for (int s = 1; s < steps; ++s)
             Step(begin, end);
-        return SteppedChunkTerms(m_re.data(), m_im.data(), m_stepZRe.data(), m_stepZIm.data(), runs.data(), runs.size(),
-                                 factors);
-    }
-
-    // Adds the sums of two reflections one step and two steps along l to sums[0] and sums[1].
-    void TwoTerms(const std::vector<Run>& runs, const double* factors, const double* nextFactors,
-                  std::complex<double>* sums)
-    {
-        TwiceSteppedChunkTerms(m_re.data(), m_im.data(), m_stepZRe.data(), m_stepZIm.data(), runs.data(), runs.size(),
-                               factors, nextFactors, sums);
+        SteppedChunkTerms(m_re.data(), m_im.data(), m_stepZRe.data(), m_stepZIm.data(), runs.data(), runs.size(),
+                          reflections, factors, sums);
     }
 
 private:
@@ -345,16 +320,14 @@ private:
             sums[r] = 0;
         }
         // Reflections one step apart go in pairs, which read the sites once.
+        const double* factors[SegmentReflections];
+        for (size_t r = 0; r < n; ++r)
+            factors[r] = m_factors[r].data();
         for (size_t chunk = 0; chunk < m_sites.chunks.size(); ++chunk)
             for (size_t r = 0; r < n;) {
-                const std::vector<Run>& runs = m_sites.chunks[chunk];
-                if (r + 1 < n && steps[r] == 1 && steps[r + 1] == 1) {
-                    m_rows.TwoTerms(runs, m_factors[r].data(), m_factors[r + 1].data(), sums + r);
-                    r += 2;
-                } else {
-                    sums[r] += m_rows.Terms(runs, steps[r], m_factors[r].data());
-                    ++r;
-                }
+                const size_t together = steps[r] >= 1 && r + 1 < n && steps[r + 1] == 1 ? 2 : 1;
+                m_rows.AddTerms(m_sites.chunks[chunk], steps[r], int(together), factors + r, sums + r);
+                r += together;
             }
         for (size_t r = 0; r < n; ++r)
             m_out[m_order[from + r]] = sums[r];
