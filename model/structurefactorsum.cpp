@@ -81,7 +81,7 @@ SortedSites SortSites(const ScatteringSites& sites)
     return sorted;
 }
 
-// The two kernels are compiled for the widest vectors the processor has; contraction into fused
+// The kernels are compiled for the widest vectors the processor has; contraction into fused
 // multiply-adds is off, so every version gives the same bits.
 #define PHASE_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
 
