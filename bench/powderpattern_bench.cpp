@@ -75,7 +75,7 @@ BENCHMARK(CalcPowderPatternOfMolecularCell)->Unit(benchmark::kMillisecond);
 const float ProteinCell[6] = {60, 75, 90, 90, 90, 90};
 
 // The whole recalculation a pattern view runs (the pattern, the peaks and both profiles).
-// Arguments: atoms, 2Theta maximum.
+// Arguments: atoms, 2Theta maximum. Time is wall time; CPU is the processor time of all threads.
 void RecalculatePatternOfProteinCell(benchmark::State& state)
 {
     CStructure s;
@@ -88,6 +88,8 @@ void RecalculatePatternOfProteinCell(benchmark::State& state)
 BENCHMARK(RecalculatePatternOfProteinCell)
     ->ArgsProduct({{500, 5700}, {30, 90}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(1);
 
 // Every this many calculated reflections of the large protein cell go to gemmi.

@@ -26,7 +26,6 @@
 // Named rather than anonymous: the calculation's input holds these types.
 namespace patterninput {
 
-constexpr int MaxEquivalents = 48;
 constexpr double UDamping = 78.95683960306314;  // 8 pi^2
 constexpr double MottBethe = 0.023934;
 
@@ -211,33 +210,6 @@ private:
     std::vector<int> m_classOf;
 };
 
-// Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
-// others get -n; entries start unset (below -MaxEquivalents).
-std::vector<int> MergeEquivalents(const std::vector<ReflectionIndex>& list, const CSymmetry& symmetry)
-{
-    std::vector<int> multiplicity(list.size(), -999);
-    ReflectionEquivalents equivalents;
-    for (size_t start = 0; start < list.size();) {
-        size_t end = start + 1;
-        while (end < list.size() && std::fabs(list[end].d - list[start].d) <= 1e-6)
-            ++end;
-        for (size_t i = start; i < end; ++i) {
-            const ReflectionIndex& r = list[i];
-            if (multiplicity[i] >= -MaxEquivalents && multiplicity[i] <= -1)
-                continue;
-            const int n = std::min(equivalents.Take(symmetry, r.h, r.k, r.l), MaxEquivalents);
-            multiplicity[i] = n;
-            if (n <= 1)
-                continue;
-            for (size_t j = start; j < end; ++j)
-                if (multiplicity[j] < -MaxEquivalents && equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
-                    multiplicity[j] = -n;
-        }
-        start = end;
-    }
-    return multiplicity;
-}
-
 bool CellIncomplete(const CCell& cell)
 {
     for (float v : {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma})
@@ -272,17 +244,13 @@ struct CPatternCalculation::Input {
 // Bare values rather than reflection objects, which Install builds once in the structure's lists:
 // a large cell's lists are tens of megabytes, and filling fresh memory is much of their cost.
 struct CPatternCalculation::Output {
-    struct Unique {
-        SHORT h, k, l, multiplicity;
-        double d, twoTheta;
-    };
     struct Calculated {
         size_t unique;
         double fCalc, iCalc, sinSqTheta;
     };
     int result = 0;
     int missingElement = 0;
-    std::vector<Unique> unique;
+    std::vector<UniqueReflection> unique;
     std::vector<Calculated> calculated;
     double largest = 0;
 };
@@ -360,21 +328,13 @@ void CPatternCalculation::Run(bool progress)
     const bool progressShown = progress && in.progressShown;
     if (progressShown)
         CurrentProgress().BeginProgress(IDS_REFLECTIONS_PROGRESS);
-    std::vector<ReflectionIndex> list;
-    const int generated = GenerateReflectionIndices(in.window, in.cell, in.lambda, list, progress);
+    const int generated = GenerateUniqueReflections(in.window, in.cell, in.lambda, in.symmetry, out.unique, progress);
     if (generated == -8 || generated == ReflectionLimitExceeded) {
         out.result = generated;
         if (progressShown && generated == ReflectionLimitExceeded)
             CurrentProgress().EndProgress(0);
         return;
     }
-    SortReflectionIndices(list);
-    const std::vector<int> multiplicity = MergeEquivalents(list, in.symmetry);
-    out.unique.reserve(size_t(std::count_if(multiplicity.begin(), multiplicity.end(), [](int n) { return n > 0; })));
-    for (size_t i = 0; i < list.size(); ++i)
-        if (multiplicity[i] > 0)
-            out.unique.push_back(
-                {list[i].h, list[i].k, list[i].l, SHORT(multiplicity[i]), list[i].d, list[i].twoTheta});
     out.result = Calculate();
     if (progressShown)
         CurrentProgress().EndProgress(IDS_REFLECTIONS_DONE, int(out.calculated.size()));
@@ -395,10 +355,10 @@ int CPatternCalculation::Calculate()
                     return -4;
                 }
 
-    const std::vector<Output::Unique>& uniques = out.unique;
+    const std::vector<UniqueReflection>& uniques = out.unique;
     std::vector<std::array<int, 3>> indices;
     std::vector<double> sinThetas;
-    for (const Output::Unique& u : uniques) {
+    for (const UniqueReflection& u : uniques) {
         indices.push_back({u.h, u.k, u.l});
         sinThetas.push_back(std::sin(u.twoTheta / 2 * RadiansPerDegree));
     }
@@ -432,7 +392,7 @@ int CPatternCalculation::Install(CStructure& s, int* missingElement)
     p.ClearCalculatedData();
     p.uniqueReflections.SetSize(INT_PTR(out.unique.size()));
     for (size_t i = 0; i < out.unique.size(); ++i) {
-        const Output::Unique& u = out.unique[i];
+        const UniqueReflection& u = out.unique[i];
         CRefl& r = p.uniqueReflections[INT_PTR(i)];
         r.h = u.h;
         r.k = u.k;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <thread>
 
@@ -28,9 +29,11 @@ struct Run {
     int scatterer;
 };
 
-// The sites in the order of their scatterers, cut into chunks of runs.
+// The sites in the order of their scatterers, cut into chunks of runs. Unless that adds more than
+// an eighth to the sites, each scatterer's sites are padded with sites of weight 0 (whose phase
+// factors stay 0) to a whole number of eight, so that the kernels work on whole vectors alone.
 struct SortedSites {
-    std::vector<double> x, y, z;
+    std::vector<double> x, y, z, weight;
     std::vector<std::vector<Run>> chunks;
 };
 
@@ -40,18 +43,36 @@ SortedSites SortSites(const ScatteringSites& sites)
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return sites.scatterer[a] < sites.scatterer[b]; });
+    std::vector<size_t> groups{0};
+    for (size_t j = 1; j < order.size(); ++j)
+        if (sites.scatterer[order[j]] != sites.scatterer[order[j - 1]])
+            groups.push_back(j);
+    groups.push_back(order.size());
+    size_t padding = 0;
+    for (size_t g = 0; g + 1 < groups.size(); ++g)
+        padding += (8 - (groups[g + 1] - groups[g]) % 8) % 8;
+    const bool padded = padding * 8 <= order.size();
+
     SortedSites sorted;
-    for (size_t j : order) {
-        sorted.x.push_back(sites.x[j]);
-        sorted.y.push_back(sites.y[j]);
-        sorted.z.push_back(sites.z[j]);
+    std::vector<int> scatterers;
+    auto add = [&](double x, double y, double z, double weight, int scatterer) {
+        sorted.x.push_back(x);
+        sorted.y.push_back(y);
+        sorted.z.push_back(z);
+        sorted.weight.push_back(weight);
+        scatterers.push_back(scatterer);
+    };
+    for (size_t g = 0; g + 1 < groups.size(); ++g) {
+        for (size_t j = groups[g]; j < groups[g + 1]; ++j)
+            add(sites.x[order[j]], sites.y[order[j]], sites.z[order[j]], 1, sites.scatterer[order[j]]);
+        while (padded && sorted.x.size() % 8 != 0)
+            add(0, 0, 0, 0, scatterers.back());
     }
-    for (size_t begin = 0; begin < order.size(); begin += ChunkSites) {
+    for (size_t begin = 0; begin < scatterers.size(); begin += ChunkSites) {
         std::vector<Run> runs;
-        for (size_t j = begin; j < std::min(begin + ChunkSites, order.size()); ++j) {
-            const int scatterer = sites.scatterer[order[j]];
-            if (runs.empty() || runs.back().scatterer != scatterer)
-                runs.push_back({j, j + 1, scatterer});
+        for (size_t j = begin; j < std::min(begin + ChunkSites, scatterers.size()); ++j) {
+            if (runs.empty() || runs.back().scatterer != scatterers[j])
+                runs.push_back({j, j + 1, scatterers[j]});
             else
                 runs.back().end = j + 1;
         }
@@ -60,7 +81,7 @@ SortedSites SortSites(const ScatteringSites& sites)
     return sorted;
 }
 
-// The two kernels are compiled for the widest vectors the processor has; contraction into fused
+// The kernels are compiled for the widest vectors the processor has; contraction into fused
 // multiply-adds is off, so every version gives the same bits.
 #define PHASE_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
 
@@ -102,6 +123,83 @@ PHASE_KERNEL std::complex<double> ChunkTerms(const double* __restrict re, const 
     return {totalRe, totalIm};
 }
 
+// Eight doubles worked on lane by lane: one register of the widest vectors, two or four of
+// narrower ones, the same values in every version.
+typedef double Lanes __attribute__((vector_size(64)));
+
+inline Lanes LoadLanes(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreLanes(double* p, Lanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The sum of the lanes in a fixed order.
+inline double Total(const Lanes& v)
+{
+    return ((v[0] + v[1]) + (v[2] + v[3])) + ((v[4] + v[5]) + (v[6] + v[7]));
+}
+
+// ChunkTerms of Count reflections one step apart along l, each after its step, (re + i im) *=
+// (stepRe + i stepIm) as Multiply does: the sites are read and written once for all of them, with
+// the same values and sums as one kernel after the other. Adds the sums to sums[0 .. Count).
+template <int Count>
+inline __attribute__((always_inline)) void SteppedTerms(double* __restrict re, double* __restrict im,
+                                                        const double* __restrict stepRe,
+                                                        const double* __restrict stepIm, const Run* runs, size_t count,
+                                                        const double* const* factors, std::complex<double>* sums)
+{
+    double totalRe[Count] = {}, totalIm[Count] = {};
+    for (const Run* run = runs; run != runs + count; ++run) {
+        Lanes a[Count] = {}, b[Count] = {};
+        size_t j = run->begin;
+        for (; j + 8 <= run->end; j += 8) {
+            Lanes x = LoadLanes(re + j), y = LoadLanes(im + j);
+            const Lanes u = LoadLanes(stepRe + j), v = LoadLanes(stepIm + j);
+            for (int s = 0; s < Count; ++s) {
+                const Lanes r = x * u - y * v, i = x * v + y * u;
+                x = r, y = i;
+                a[s] += r;
+                b[s] += i;
+            }
+            StoreLanes(re + j, x);
+            StoreLanes(im + j, y);
+        }
+        for (; j < run->end; ++j)
+            for (int s = 0; s < Count; ++s) {
+                const double r = re[j] * stepRe[j] - im[j] * stepIm[j];
+                const double i = re[j] * stepIm[j] + im[j] * stepRe[j];
+                re[j] = r;
+                im[j] = i;
+                a[s][0] += r;
+                b[s][0] += i;
+            }
+        for (int s = 0; s < Count; ++s) {
+            const double f = factors[s][size_t(run->scatterer)];
+            totalRe[s] += f * Total(a[s]);
+            totalIm[s] += f * Total(b[s]);
+        }
+    }
+    for (int s = 0; s < Count; ++s)
+        sums[s] += std::complex<double>(totalRe[s], totalIm[s]);
+}
+
+// The versions for one and two reflections (more at once gain nothing further).
+PHASE_KERNEL void SteppedChunkTerms(double* __restrict re, double* __restrict im, const double* __restrict stepRe,
+                                    const double* __restrict stepIm, const Run* runs, size_t count, int reflections,
+                                    const double* const* factors, std::complex<double>* sums)
+{
+    if (reflections == 2)
+        SteppedTerms<2>(re, im, stepRe, stepIm, runs, count, factors, sums);
+    else
+        SteppedTerms<1>(re, im, stepRe, stepIm, runs, count, factors, sums);
+}
+
 // The phase factors of all sites at the current reflection of a row, and at the row's first one.
 class PhaseRows {
 public:
@@ -122,8 +220,8 @@ public:
     {
         for (size_t j = 0; j < m_re.size(); ++j) {
             const double phase = FullTurn * (h * m_sites.x[j] + k * m_sites.y[j] + l * m_sites.z[j]);
-            m_startRe[j] = std::cos(phase);
-            m_startIm[j] = std::sin(phase);
+            m_startRe[j] = m_sites.weight[j] * std::cos(phase);
+            m_startIm[j] = m_sites.weight[j] * std::sin(phase);
         }
         Restart();
     }
@@ -145,10 +243,22 @@ public:
                  end - begin);
     }
 
-    // The sum over the runs, each run's sites times its factor.
-    std::complex<double> Terms(const std::vector<Run>& runs, const double* factors) const
+    // Adds to sums[0 .. reflections) the sums over the runs (which cover a chunk), each run's sites
+    // times its factor, of that many reflections along l: the first after the chunk's sites have
+    // stepped that many times (0 for the row's start, where one reflection is asked), each other one
+    // step after the one before.
+    void AddTerms(const std::vector<Run>& runs, int steps, int reflections, const double* const* factors,
+                  std::complex<double>* sums)
     {
-        return ChunkTerms(m_re.data(), m_im.data(), runs.data(), runs.size(), factors);
+        if (steps == 0) {
+            *sums += ChunkTerms(m_re.data(), m_im.data(), runs.data(), runs.size(), factors[0]);
+            return;
+        }
+        const size_t begin = runs.front().begin, end = runs.back().end;
+        for (int s = 1; s < steps; ++s)
+            Step(begin, end);
+        SteppedChunkTerms(m_re.data(), m_im.data(), m_stepZRe.data(), m_stepZIm.data(), runs.data(), runs.size(),
+                          reflections, factors, sums);
     }
 
 private:
@@ -209,14 +319,16 @@ private:
             steps[r] = from + r == rowStart ? 0 : Index(from + r)[2] - Index(from + r - 1)[2];
             sums[r] = 0;
         }
-        for (size_t chunk = 0; chunk < m_sites.chunks.size(); ++chunk) {
-            const size_t begin = chunk * ChunkSites, end = std::min(begin + ChunkSites, m_sites.z.size());
-            for (size_t r = 0; r < n; ++r) {
-                for (int s = 0; s < steps[r]; ++s)
-                    m_rows.Step(begin, end);
-                sums[r] += m_rows.Terms(m_sites.chunks[chunk], m_factors[r].data());
+        // Reflections one step apart go in pairs, which read the sites once.
+        const double* factors[SegmentReflections];
+        for (size_t r = 0; r < n; ++r)
+            factors[r] = m_factors[r].data();
+        for (size_t chunk = 0; chunk < m_sites.chunks.size(); ++chunk)
+            for (size_t r = 0; r < n;) {
+                const size_t together = steps[r] >= 1 && r + 1 < n && steps[r + 1] == 1 ? 2 : 1;
+                m_rows.AddTerms(m_sites.chunks[chunk], steps[r], int(together), factors + r, sums + r);
+                r += together;
             }
-        }
         for (size_t r = 0; r < n; ++r)
             m_out[m_order[from + r]] = sums[r];
     }

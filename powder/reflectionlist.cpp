@@ -9,12 +9,17 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <tuple>
 #include <cmath>
 #include <vector>
 
 namespace {
 
 constexpr double CellTolerance = 1e-6;
+// Entries of a list sorted by d that lie this close belong to one group, where equivalents merge.
+constexpr double MergedSpacing = 1e-6;
+// Equivalents whose d differ by no more than this fraction differ by rounding alone.
+constexpr double RoundingSpacing = 1e-12;
 constexpr INT_PTR PeaksGrowBy = 32;
 constexpr int ProgressEvery = 100;
 constexpr float SamePeak = 0.001f;
@@ -85,12 +90,145 @@ int IndexBound(double length, double dmin)
     return int(std::min(length / dmin, 16000.0));
 }
 
+enum class CellClass { Cubic, Tetragonal, Orthorhombic, Hexagonal, General };
+
+// 1/d^2 of a triplet, one expression for each kind of cell: the enumeration and the search for a
+// family's representative compute it alike, so that equivalents compare bit for bit.
+struct SpacingFormula {
+    CellClass kind;
+    double a, b, c;
+    ReciprocalMetric m;
+
+    double InverseDSquared(int h, int k, int l) const
+    {
+        switch (kind) {
+        case CellClass::Cubic:
+            return double(h * h + k * k + l * l) / (a * a);
+        case CellClass::Tetragonal:
+            return double(h * h + k * k) / (a * a) + double(l * l) / (c * c);
+        case CellClass::Orthorhombic:
+            return double(h * h) / (a * a) + double(k * k) / (b * b) + double(l * l) / (c * c);
+        case CellClass::Hexagonal:
+            return 4.0 * double(h * h + h * k + k * k) / (3 * a * a) + double(l * l) / (c * c);
+        case CellClass::General:
+            break;
+        }
+        return m.InverseDSquared(h, k, l);
+    }
+};
+
+template <class Reflection>
+int CompareByDAndIndex(const Reflection& a, const Reflection& b)
+{
+    if (a.d > b.d)
+        return -1;
+    if (a.d < b.d)
+        return 1;
+    for (auto index : {&Reflection::l, &Reflection::k, &Reflection::h}) {
+        if (a.*index > b.*index)
+            return -1;
+        if (a.*index < b.*index)
+            return 1;
+    }
+    return 0;
+}
+
+// The rotations that carry a reflection to its equivalents: the symmetry's rotations and their
+// opposites, as integer matrices (column by column, as the symmetry holds them). A family is
+// known by its first member in the order of larger l, then larger k, then larger h.
+class LaueRotations {
+public:
+    explicit LaueRotations(const CSymmetry& symmetry)
+    {
+        const int covered = std::clamp<int>(symmetry.integerCount, 1, CSymmetry::MaxLibraryOperators);
+        Matrix identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        Add(identity);
+        for (int i = 1; i < covered; ++i) {
+            Matrix r;
+            std::copy_n(symmetry.integerRotations[i], 9, r.begin());
+            Add(r);
+        }
+        const size_t proper = m_rotations.size();
+        for (size_t i = 0; i < proper; ++i) {
+            Matrix opposite = m_rotations[i];
+            for (int& v : opposite)
+                v = -v;
+            Add(opposite);
+        }
+    }
+
+    // False when the products of the rotations lead outside them: then being equivalent is not
+    // the same seen from every member, and no member can stand for its family.
+    bool IsGroup() const
+    {
+        for (const Matrix& a : m_rotations)
+            for (const Matrix& b : m_rotations) {
+                Matrix product{};
+                for (int row = 0; row < 3; ++row)
+                    for (int col = 0; col < 3; ++col)
+                        for (int i = 0; i < 3; ++i)
+                            product[3 * col + row] += a[3 * i + row] * b[3 * col + i];
+                if (std::find(m_rotations.begin(), m_rotations.end(), product) == m_rotations.end())
+                    return false;
+            }
+        return true;
+    }
+
+    // True when no equivalent of (h, k, l) comes before it.
+    bool IsFirst(int h, int k, int l) const
+    {
+        for (const Matrix& r : m_rotations)
+            if (Before(Apply(r, h, k, l), {h, k, l}))
+                return false;
+        return true;
+    }
+
+    // The distinct equivalents of (h, k, l), itself first; returns their count.
+    int Equivalents(int h, int k, int l, std::array<int, 3>* out) const
+    {
+        int count = 0;
+        for (const Matrix& r : m_rotations) {
+            const std::array<int, 3> image = Apply(r, h, k, l);
+            if (std::find(out, out + count, image) == out + count)
+                out[count++] = image;
+        }
+        return count;
+    }
+
+    size_t Count() const { return m_rotations.size(); }
+
+    static constexpr size_t Most = 2 * CSymmetry::MaxLibraryOperators;
+
+private:
+    using Matrix = std::array<int, 9>;
+
+    void Add(const Matrix& r)
+    {
+        if (std::find(m_rotations.begin(), m_rotations.end(), r) == m_rotations.end())
+            m_rotations.push_back(r);
+    }
+
+    static std::array<int, 3> Apply(const Matrix& r, int h, int k, int l)
+    {
+        return {h * r[0] + k * r[1] + l * r[2], h * r[3] + k * r[4] + l * r[5], h * r[6] + k * r[7] + l * r[8]};
+    }
+
+    static bool Before(const std::array<int, 3>& a, const std::array<int, 3>& b)
+    {
+        return std::tie(a[2], a[1], a[0]) > std::tie(b[2], b[1], b[0]);
+    }
+
+    std::vector<Matrix> m_rotations;
+};
+
 // Walks the triplets of one enumeration, keeping the examined count and reporting progress.
+// With rotations, only the first member of each family is kept, though all are counted.
 class Enumeration {
 public:
-    Enumeration(double wavelength, const Shell& shell, std::vector<ReflectionIndex>& out, BOOL progress, double total)
+    Enumeration(double wavelength, const Shell& shell, std::vector<ReflectionIndex>& out, BOOL progress, double total,
+                const LaueRotations* families = nullptr)
         : m_lambda(wavelength), m_thetaMin(shell.thetaMin), m_thetaMax(shell.thetaMax), m_out(out),
-          m_progress(progress), m_total(std::max(total, 1.0))
+          m_progress(progress), m_total(std::max(total, 1.0)), m_families(families)
     {
     }
 
@@ -103,7 +241,7 @@ public:
             return true;
         const double shrink = std::max(1.0, m_total / INT_MAX);
         const int done = int(std::min(double(m_examined) * scale / shrink, double(INT_MAX)));
-        return CurrentProgress().StepProgress(done, int(m_total / shrink), int(m_out.size())) == 0;
+        return CurrentProgress().StepProgress(done, int(m_total / shrink), int(m_stored)) == 0;
     }
 
     // The Bragg angle of a spacing; false when it lies outside the window.
@@ -117,21 +255,25 @@ public:
     // False once the list is full.
     bool Store(int h, int k, int l, double d, double theta)
     {
-        if (m_out.size() >= MaxGeneratedReflections)
+        if (m_stored >= MaxGeneratedReflections)
             return false;
-        m_out.push_back({SHORT(h), SHORT(k), SHORT(l), d, 2 * theta * DegreesPerRadian});
+        ++m_stored;
+        if (!m_families || m_families->IsFirst(h, k, l))
+            m_out.push_back({SHORT(h), SHORT(k), SHORT(l), d, 2 * theta * DegreesPerRadian});
         return true;
     }
+
+    size_t Stored() const { return m_stored; }
 
 private:
     double m_lambda, m_thetaMin, m_thetaMax;
     std::vector<ReflectionIndex>& m_out;
     BOOL m_progress;
     double m_total;
+    const LaueRotations* m_families;
     long long m_examined = 0;
+    size_t m_stored = 0;
 };
-
-enum class CellClass { Cubic, Tetragonal, Orthorhombic, Hexagonal, General };
 
 CellClass ClassifyCell(const float* cell)
 {
@@ -160,8 +302,9 @@ bool Roots(double a, double b, double c, double& low, double& high)
     return true;
 }
 
-int EnumerateOrthogonal(const float* cell, CellClass kind, const Shell& shell, Enumeration& walk)
+int EnumerateOrthogonal(const float* cell, const SpacingFormula& formula, const Shell& shell, Enumeration& walk)
 {
+    const CellClass kind = formula.kind;
     const double a = cell[0], b = cell[1], c = cell[2];
     const double limit = shell.qmax;
     const int hmax = IndexBound(a, shell.dmin), kmax = IndexBound(b, shell.dmin), lmax = IndexBound(c, shell.dmin);
@@ -180,13 +323,7 @@ int EnumerateOrthogonal(const float* cell, CellClass kind, const Shell& shell, E
                     continue;
                 if (!walk.Examine(8))
                     return -8;
-                double q;
-                if (kind == CellClass::Cubic)
-                    q = double(h * h + k * k + l * l) / (a * a);
-                else if (kind == CellClass::Tetragonal)
-                    q = double(h * h + k * k) / (a * a) + double(l * l) / (c * c);
-                else
-                    q = double(h * h) / (a * a) + double(k * k) / (b * b) + double(l * l) / (c * c);
+                const double q = formula.InverseDSquared(h, k, l);
                 if (q > limit)
                     break;
                 double d, theta;
@@ -205,9 +342,10 @@ int EnumerateOrthogonal(const float* cell, CellClass kind, const Shell& shell, E
     return 0;
 }
 
-int EnumerateOblique(const float* cell, CellClass kind, const ReciprocalMetric& m, const Shell& shell,
-                     Enumeration& walk)
+int EnumerateOblique(const float* cell, const SpacingFormula& formula, const Shell& shell, Enumeration& walk)
 {
+    const CellClass kind = formula.kind;
+    const ReciprocalMetric& m = formula.m;
     const double a = cell[0], c = cell[2];
     const double limit = shell.qmax;
     const int hmax = 2 * IndexBound(cell[0], shell.dmin), kmax = 2 * IndexBound(cell[1], shell.dmin),
@@ -219,9 +357,8 @@ int EnumerateOblique(const float* cell, CellClass kind, const ReciprocalMetric& 
         for (int k = -kmax; k <= kmax; ++k) {
             const double B = hexagonal ? 0 : 2 * (h * m.as * m.cs * m.cbs + k * m.bs * m.cs * m.cas);
             const double C = hexagonal ? 4.0 * double(h * h + h * k + k * k) / (3 * a * a) : m.InverseDSquared(h, k, 0);
-            // The row meets the outer sphere between these l; triplets before the first stored
-            // one that lie inside the inner sphere are passed over as well. Each bound is taken
-            // one wider, the exact test deciding.
+            // The row meets the outer sphere between these l; triplets inside the inner sphere are
+            // passed over as well. Each bound is taken one wider, the exact test deciding.
             double outerLow, outerHigh;
             if (!Roots(A, B, C - limit, outerLow, outerHigh))
                 continue;
@@ -231,7 +368,7 @@ int EnumerateOblique(const float* cell, CellClass kind, const ReciprocalMetric& 
             const bool hole = shell.qmin > 0 && Roots(A, B, C - shell.qmin, innerLow, innerHigh);
             bool stored = false;
             for (int l = from; l <= to; ++l) {
-                if (!stored && hole && l > innerLow + 1 && l < innerHigh - 1) {
+                if (hole && l > innerLow + 1 && l < innerHigh - 1) {
                     l = int(std::floor(innerHigh - 1));
                     continue;
                 }
@@ -239,14 +376,17 @@ int EnumerateOblique(const float* cell, CellClass kind, const ReciprocalMetric& 
                     continue;
                 if (!walk.Examine(1))
                     return -8;
-                const double q = hexagonal ? 4.0 * double(h * h + h * k + k * k) / (3 * a * a) + double(l * l) / (c * c)
-                                           : m.InverseDSquared(h, k, l);
+                const double q = formula.InverseDSquared(h, k, l);
                 double d = 0, theta = 0;
-                if (q > limit || !walk.Theta(q, d, theta)) {
+                // 1/d^2 is convex along the row: beyond the outer sphere after a stored triplet, the
+                // row is done; inside the inner one, its far side may follow.
+                if (q > limit) {
                     if (stored)
                         break;
                     continue;
                 }
+                if (!walk.Theta(q, d, theta))
+                    continue;
                 if (!walk.Store(h, k, l, d, theta))
                     return ReflectionLimitExceeded;
                 stored = true;
@@ -312,13 +452,15 @@ CString ReflectionLimitMessage(double expected)
     return text;
 }
 
-int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
-                              std::vector<ReflectionIndex>& out, BOOL progress)
+namespace {
+
+// The enumeration of the window, all triplets or (with families) the first of each family.
+// Returns GenerateReflectionIndices' result for the whole count.
+int Enumerate(const float* window, const float* cell, float wavelength, std::vector<ReflectionIndex>& out,
+              BOOL progress, const LaueRotations* families, SpacingFormula& formula, Shell& shell)
 {
     out.clear();
-    ReciprocalMetric metric;
-    Shell shell;
-    if (!MetricOfCell(cell, metric) || !ShellOfWindow(window, wavelength, shell))
+    if (!MetricOfCell(cell, formula.m) || !ShellOfWindow(window, wavelength, shell))
         return 0;
     // The count is known beforehand, up to the shell's surface: a window far beyond the limit is
     // refused before any work.
@@ -326,51 +468,143 @@ int GenerateReflectionIndices(const float* window, const float* cell, float wave
     if (expected > 1.1 * double(MaxGeneratedReflections))
         return ReflectionLimitExceeded;
     // Room for the count and the shell's surface at once: growing step by step copied a large list
-    // several times over.
-    out.reserve(size_t(std::min(expected * 1.05 + 1000, double(MaxGeneratedReflections))));
-    const CellClass kind = ClassifyCell(cell);
+    // several times over. Families of a group of n rotations hold about n members each.
+    const double kept = families ? expected / double(families->Count()) : expected;
+    out.reserve(size_t(std::min(kept * 1.05 + 1000, double(MaxGeneratedReflections))));
+    formula.kind = ClassifyCell(cell);
+    formula.a = cell[0], formula.b = cell[1], formula.c = cell[2];
     const double box =
         double(IndexBound(cell[0], shell.dmin)) * IndexBound(cell[1], shell.dmin) * IndexBound(cell[2], shell.dmin);
     int result;
-    if (kind == CellClass::Cubic || kind == CellClass::Tetragonal || kind == CellClass::Orthorhombic) {
-        Enumeration walk(wavelength, shell, out, progress, box * 8 - 8);
-        result = EnumerateOrthogonal(cell, kind, shell, walk);
+    size_t stored;
+    if (formula.kind == CellClass::Cubic || formula.kind == CellClass::Tetragonal ||
+        formula.kind == CellClass::Orthorhombic) {
+        Enumeration walk(wavelength, shell, out, progress, box * 8 - 8, families);
+        result = EnumerateOrthogonal(cell, formula, shell, walk);
+        stored = walk.Stored();
     } else {
-        Enumeration walk(wavelength, shell, out, progress, 8.0 * box - 1);
-        result = EnumerateOblique(cell, kind, metric, shell, walk);
+        Enumeration walk(wavelength, shell, out, progress, 8.0 * box - 1, families);
+        result = EnumerateOblique(cell, formula, shell, walk);
+        stored = walk.Stored();
     }
     if (result == ReflectionLimitExceeded) {
         out.clear();
         out.shrink_to_fit();
         return result;
     }
-    return result == -8 ? -8 : int(out.size());
+    return result == -8 ? -8 : int(stored);
+}
+
+// Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
+// others get -n; entries start unset (below -MaxReflectionMultiplicity).
+std::vector<int> MergeSortedEquivalents(const std::vector<ReflectionIndex>& list, const CSymmetry& symmetry)
+{
+    std::vector<int> multiplicity(list.size(), -999);
+    ReflectionEquivalents equivalents;
+    for (size_t start = 0; start < list.size();) {
+        size_t end = start + 1;
+        while (end < list.size() && std::fabs(list[end].d - list[start].d) <= MergedSpacing)
+            ++end;
+        for (size_t i = start; i < end; ++i) {
+            const ReflectionIndex& r = list[i];
+            if (multiplicity[i] >= -MaxReflectionMultiplicity && multiplicity[i] <= -1)
+                continue;
+            const int n = std::min(equivalents.Take(symmetry, r.h, r.k, r.l), MaxReflectionMultiplicity);
+            multiplicity[i] = n;
+            if (n <= 1)
+                continue;
+            for (size_t j = start; j < end; ++j)
+                if (multiplicity[j] < -MaxReflectionMultiplicity &&
+                    equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
+                    multiplicity[j] = -n;
+        }
+        start = end;
+    }
+    return multiplicity;
+}
+
+// The families' representatives in the order of CompareByDAndIndex: the sorted list's first
+// member of each family, as merging the whole sorted list finds it. False when a family's members
+// differ in d by more than rounding (a cell whose shape the symmetry does not have): merging
+// decides then which of them join.
+bool Representatives(const std::vector<ReflectionIndex>& firsts, const LaueRotations& families,
+                     const SpacingFormula& formula, const Shell& shell, float wavelength,
+                     std::vector<UniqueReflection>& out)
+{
+    out.clear();
+    out.reserve(firsts.size());
+    std::array<int, 3> members[LaueRotations::Most];
+    for (const ReflectionIndex& first : firsts) {
+        const int count = families.Equivalents(first.h, first.k, first.l, members);
+        const double q = formula.InverseDSquared(first.h, first.k, first.l);
+        const UniqueReflection own{first.h, first.k,       first.l, SHORT(std::min(count, MaxReflectionMultiplicity)),
+                                   first.d, first.twoTheta};
+        UniqueReflection best = own;
+        for (int i = 1; i < count; ++i) {
+            const std::array<int, 3>& m = members[i];
+            UniqueReflection member = own;
+            member.h = SHORT(m[0]), member.k = SHORT(m[1]), member.l = SHORT(m[2]);
+            // Members of equal 1/d^2 have equal d and differ in their indices alone.
+            const double qm = formula.InverseDSquared(m[0], m[1], m[2]);
+            if (qm != q) {
+                member.d = std::sqrt(1 / qm);
+                if (std::fabs(member.d - first.d) > RoundingSpacing * first.d)
+                    return false;
+                const double theta = std::asin(wavelength / (2 * member.d));
+                if (!(qm <= shell.qmax && theta >= shell.thetaMin && theta <= shell.thetaMax))
+                    continue;
+                member.twoTheta = 2 * theta * DegreesPerRadian;
+            }
+            if (CompareByDAndIndex(member, best) < 0)
+                best = member;
+        }
+        out.push_back(best);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const UniqueReflection& a, const UniqueReflection& b) { return CompareByDAndIndex(a, b) < 0; });
+    return true;
+}
+
+}  // namespace
+
+int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
+                              std::vector<ReflectionIndex>& out, BOOL progress)
+{
+    SpacingFormula formula{};
+    Shell shell{};
+    return Enumerate(window, cell, wavelength, out, progress, nullptr, formula, shell);
+}
+
+int GenerateUniqueReflections(const float* window, const float* cell, float wavelength, const CSymmetry& symmetry,
+                              std::vector<UniqueReflection>& out, BOOL progress)
+{
+    out.clear();
+    const LaueRotations families(symmetry);
+    std::vector<ReflectionIndex> list;
+    SpacingFormula formula{};
+    Shell shell{};
+    if (families.IsGroup()) {
+        const int generated = Enumerate(window, cell, wavelength, list, progress, &families, formula, shell);
+        if (generated < 0 || Representatives(list, families, formula, shell, wavelength, out))
+            return generated;
+        out.clear();
+    }
+    // Whole list, sorted and merged.
+    const int generated = Enumerate(window, cell, wavelength, list, progress, nullptr, formula, shell);
+    if (generated < 0)
+        return generated;
+    SortReflectionIndices(list);
+    const std::vector<int> multiplicity = MergeSortedEquivalents(list, symmetry);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (multiplicity[i] > 0)
+            out.push_back({list[i].h, list[i].k, list[i].l, SHORT(multiplicity[i]), list[i].d, list[i].twoTheta});
+    return generated;
 }
 
 int CompareReflectionsByD(const CRefl& a, const CRefl& b)
 {
     return a.d > b.d ? -1 : a.d < b.d ? 1 : 0;
 }
-
-namespace {
-
-template <class Reflection>
-int CompareByDAndIndex(const Reflection& a, const Reflection& b)
-{
-    if (a.d > b.d)
-        return -1;
-    if (a.d < b.d)
-        return 1;
-    for (auto index : {&Reflection::l, &Reflection::k, &Reflection::h}) {
-        if (a.*index > b.*index)
-            return -1;
-        if (a.*index < b.*index)
-            return 1;
-    }
-    return 0;
-}
-
-}  // namespace
 
 int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b)
 {

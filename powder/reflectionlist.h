@@ -53,6 +53,24 @@ int GenerateReflections(const float* window, const float* cell, float wavelength
 int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
                               std::vector<ReflectionIndex>& out, BOOL progress);
 
+// The largest multiplicity a reflection is given.
+constexpr int MaxReflectionMultiplicity = 48;
+
+// A family of equivalent reflections: its representative and its member count.
+struct UniqueReflection {
+    SHORT h, k, l, multiplicity;
+    double d, twoTheta;
+};
+
+// The window's families of reflections equivalent under the symmetry's rotations and Friedel's
+// law, in the order of CompareReflectionsByDAndIndex. Each is represented by its member that this
+// order puts first; its multiplicity is the member count (at most MaxReflectionMultiplicity). The
+// same list as sorting GenerateReflectionIndices' list and keeping the first of each set of
+// equivalents among entries of equal d (within 1e-6), found from one member per family. Returns
+// what GenerateReflectionIndices returns for the whole count (out empty on a negative result).
+int GenerateUniqueReflections(const float* window, const float* cell, float wavelength, const CSymmetry& symmetry,
+                              std::vector<UniqueReflection>& out, BOOL progress);
+
 // Larger d first.
 int CompareReflectionsByD(const CRefl& a, const CRefl& b);
 // Larger d first; on equal d larger l, then larger k, then larger h.

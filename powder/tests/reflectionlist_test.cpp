@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -84,9 +85,9 @@ TEST(GenerateReflectionsTest, UnsetUpperLimitGivesNothing)
     EXPECT_EQ(GenerateReflections(window, cell, CuKa1, out, FALSE), 0);
 }
 
-// Every triplet inside the window must come out, itself or as its opposite, for the oblique
-// enumeration over doubled ranges with rows cut after their last stored reflection.
-TEST(GenerateReflectionsTest, ObliqueEnumerationCoversTheWindowUpToOpposites)
+// Every triplet inside the window must come out, for the oblique enumeration over doubled ranges
+// with rows cut after their last stored reflection and passing over the inner sphere.
+TEST(GenerateReflectionsTest, ObliqueEnumerationCoversTheWindow)
 {
     struct Case {
         float cell[6];
@@ -119,8 +120,7 @@ TEST(GenerateReflectionsTest, ObliqueEnumerationCoversTheWindowUpToOpposites)
                     if (!(t >= c.window[0] + 1e-3 && t <= c.window[1] - 1e-3))
                         continue;
                     ++expected;
-                    EXPECT_TRUE(found.count({h, k, l}) || found.count({-h, -k, -l}))
-                        << h << " " << k << " " << l << " of cell " << c.cell[0];
+                    EXPECT_TRUE(found.count({h, k, l})) << h << " " << k << " " << l << " of cell " << c.cell[0];
                 }
         EXPECT_GT(expected, 10);
     }
@@ -406,6 +406,90 @@ TEST(EquivalentReflectionsTest, FindsRepeatsAndEquivalentsOfEqualSpacing)
     twice.Add(Reflection(1, 2, 3, 2.0));
     twice.Add(Reflection(1, 2, 3, 2.0));
     EXPECT_FALSE(HasEquivalentReflections(twice, nullptr));
+}
+
+// The families as merging the whole sorted enumeration finds them: the first entry of each set of
+// equivalents keeps the set's count, and its equivalents within 1e-6 of its d are passed over.
+std::vector<UniqueReflection> MergedEnumeration(const float* window, const float* cell, const CSymmetry& symmetry)
+{
+    std::vector<ReflectionIndex> list;
+    GenerateReflectionIndices(window, cell, CuKa1, list, FALSE);
+    SortReflectionIndices(list);
+    std::vector<bool> passed(list.size());
+    std::vector<UniqueReflection> out;
+    ReflectionEquivalents equivalents;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (passed[i])
+            continue;
+        const ReflectionIndex& r = list[i];
+        const int n = equivalents.Take(symmetry, r.h, r.k, r.l);
+        out.push_back({r.h, r.k, r.l, SHORT(std::min(n, MaxReflectionMultiplicity)), r.d, r.twoTheta});
+        for (size_t j = i + 1; j < list.size() && list[j].d >= r.d - 1e-6; ++j)
+            passed[j] = passed[j] || equivalents.Contains(list[j].h, list[j].k, list[j].l);
+    }
+    return out;
+}
+
+// Every Laue class, cells of every shape (rhombohedral axes and a monoclinic angle, whose
+// equivalents' spacings differ by rounding), and a cell the group does not fit.
+TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSortedEnumeration)
+{
+    struct Case {
+        const char* group;
+        float cell[6];
+        float window[2];
+    };
+    const Case cases[] = {
+        {"P m -3 m", {5, 5, 5, 90, 90, 90}, {5, 150}},
+        {"F m -3 m", {5.64f, 5.64f, 5.64f, 90, 90, 90}, {20, 120}},
+        {"P a -3", {5.42f, 5.42f, 5.42f, 90, 90, 90}, {20, 120}},
+        {"P 4/m m m", {4, 4, 6.5f, 90, 90, 90}, {5, 140}},
+        {"I 41/a", {5.2f, 5.2f, 11.6f, 90, 90, 90}, {5, 120}},
+        {"P 21 21 21", {7.2f, 8.1f, 9.3f, 90, 90, 90}, {10, 90}},
+        {"P 1 21/c 1", {7.23f, 8.06f, 9.34f, 90, 104.5f, 90}, {5, 80}},
+        {"P -1", {5.1f, 6.3f, 7.2f, 81, 95, 103}, {20, 80}},
+        {"P 63/m m c", {4, 4, 6.5f, 90, 90, 120}, {10, 140}},
+        {"P -3", {6.1f, 6.1f, 4.4f, 90, 90, 120}, {10, 120}},
+        {"R -3 m :R", {6.2f, 6.2f, 6.2f, 56, 56, 56}, {10, 110}},
+        {"P 4/m m m", {5, 6, 7, 90, 90, 90}, {10, 90}},
+    };
+    for (const Case& c : cases) {
+        CSymmetry symmetry;
+        UseGroup(symmetry, c.group);
+        std::vector<ReflectionIndex> all;
+        const int count = GenerateReflectionIndices(c.window, c.cell, CuKa1, all, FALSE);
+        std::vector<UniqueReflection> unique;
+        ASSERT_EQ(GenerateUniqueReflections(c.window, c.cell, CuKa1, symmetry, unique, FALSE), count) << c.group;
+        const std::vector<UniqueReflection> expected = MergedEnumeration(c.window, c.cell, symmetry);
+        ASSERT_GT(expected.size(), 20u) << c.group;
+        ASSERT_EQ(unique.size(), expected.size()) << c.group;
+        size_t members = 0;
+        for (size_t i = 0; i < unique.size(); ++i) {
+            const UniqueReflection &u = unique[i], &e = expected[i];
+            EXPECT_TRUE(u.h == e.h && u.k == e.k && u.l == e.l && u.multiplicity == e.multiplicity && u.d == e.d &&
+                        u.twoTheta == e.twoTheta)
+                << c.group << " entry " << i << ": " << u.h << " " << u.k << " " << u.l << " (" << u.multiplicity
+                << ") against " << e.h << " " << e.k << " " << e.l << " (" << e.multiplicity << ")";
+            members += size_t(u.multiplicity);
+        }
+        if (c.cell[1] != 6)
+            EXPECT_EQ(members, size_t(count)) << c.group << ": the families hold every reflection once";
+    }
+    // A four-fold rotation without its square: no group, so that equivalence depends on the member.
+    CSymmetry fourFold;
+    UseGroup(fourFold, "P 1");
+    fourFold.integerCount = 2;
+    const SHORT rotation[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    std::copy_n(rotation, 9, fourFold.integerRotations[1]);
+    const float window[2] = {5, 100}, cell[6] = {5, 5, 7, 90, 90, 90};
+    std::vector<UniqueReflection> unique;
+    ASSERT_GT(GenerateUniqueReflections(window, cell, CuKa1, fourFold, unique, FALSE), 0);
+    const std::vector<UniqueReflection> expected = MergedEnumeration(window, cell, fourFold);
+    ASSERT_EQ(unique.size(), expected.size());
+    for (size_t i = 0; i < unique.size(); ++i)
+        EXPECT_TRUE(unique[i].h == expected[i].h && unique[i].k == expected[i].k && unique[i].l == expected[i].l &&
+                    unique[i].multiplicity == expected[i].multiplicity)
+            << i;
 }
 
 TEST(ExpandReflectionsToP1Test, KeepsEachPairOfOppositesOnce)
