@@ -320,6 +320,13 @@ void SetCorner(const SphereImpostor& sphere, const float* corner, SphereCorner& 
            {sphere.colour[0], sphere.colour[1], sphere.colour[2], sphere.colour[3]}};
 }
 
+void SetCorner(const SpherePart& part, const float* corner, SphereCorner& out)
+{
+    const float partCorner[2] = {corner[0] < 0 ? part.part.from[0] : part.part.to[0],
+                                 corner[1] < 0 ? part.part.from[1] : part.part.to[1]};
+    SetCorner(*part.sphere, partCorner, out);
+}
+
 void SetCorner(const TubeImpostor& tube, const float* corner, TubeCorner& out)
 {
     const float* m = tube.frame;
@@ -395,9 +402,9 @@ bool ImpostorsCompiled()
            CurrentContextHasProgram(ThinTubeVertexSource, ThinTubeFragmentSource, TubeAttributes);
 }
 
-void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)
+void DrawSphereImpostors(const SpherePart* parts, std::size_t count)
 {
-    DrawQuadrilaterals<SphereCorner>(SphereProgram(), spheres, count);
+    DrawQuadrilaterals<SphereCorner>(SphereProgram(), parts, count);
 }
 
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count)
