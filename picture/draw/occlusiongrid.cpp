@@ -18,7 +18,7 @@ COcclusionGrid::Disc COcclusionGrid::Project(const SphereImpostor& sphere) const
     // by at most the radius times the slant's sine.
     const float distance = std::sqrt(ex * ex + ey * ey + ez * ez);
     const float slant = m_central ? std::min((std::sqrt(ex * ex + ey * ey) + r) / std::max(distance, 1e-6f), 1.0f) : 0;
-    Disc disc{0, 0, 0, 0, ez + r, ez - r * slant, true};
+    Disc disc{0, 0, 0, 0, ez + r, ez - r * slant, ez, r, 0, true};
     // A sphere that reaches the eye's plane has no outline to speak of: drawn, covering nothing.
     if (m_central && -ez <= 1.01f * r) {
         disc.drawable = false;
@@ -43,6 +43,7 @@ COcclusionGrid::Disc COcclusionGrid::Project(const SphereImpostor& sphere) const
         disc.inner = std::max(0.9f * r * std::min(sx, sy) - 1, 0.0f);
     } else {
         disc.inner = std::max(r * std::min(sx, sy) - 1, 0.0f);
+        disc.pixels = std::min(sx, sy);
     }
     disc.outer = extent * std::max(sx, sy) + 2;
     if (!std::isfinite(disc.x) || !std::isfinite(disc.y) || !std::isfinite(disc.outer))
@@ -89,8 +90,20 @@ void COcclusionGrid::Cover(const Disc& disc)
         const int x0 = std::max(int(std::ceil((x - half) / c)), 0);
         const int x1 = std::min(int(std::floor((x + half) / c)) - 1, m_columns - 1);
         float* row = &m_depth[size_t(j) * size_t(m_columns)];
-        for (int i = x0; i <= x1; ++i)
-            row[i] = std::max(row[i], disc.covered);
+        if (disc.pixels <= 0) {
+            for (int i = x0; i <= x1; ++i)
+                row[i] = std::max(row[i], disc.covered);
+            continue;
+        }
+        // The surface over a cell is nearest at the cell's corner farthest from the centre; a
+        // little less, for the rounding of the fragments' own depths.
+        const float scale = 1 / (disc.pixels * disc.pixels), r2 = disc.radius * disc.radius;
+        const float margin = 1e-4f * (std::fabs(disc.centreZ) + disc.radius);
+        for (int i = x0; i <= x1; ++i) {
+            const float dx = std::max(std::fabs(float(i) * c - x), std::fabs(float(i + 1) * c - x));
+            const float surface = disc.centreZ + std::sqrt(std::max(r2 - (dx * dx + dy * dy) * scale, 0.0f)) - margin;
+            row[i] = std::max(row[i], std::max(surface, disc.covered));
+        }
     }
 }
 

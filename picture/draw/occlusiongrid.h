@@ -3,7 +3,8 @@
 // shading: every sphere behind others would be shaded in full and then thrown away, which for a
 // space-filling model of thousands of atoms is most of the frame. Taken nearest first, each
 // sphere covers the cells of a coarse screen grid that lie wholly inside its outline with a depth
-// its surface there is nearer than; a sphere nearer than that nowhere on its outline's box is
+// its surface there is nearer than (in a parallel projection the surface's farthest point over the
+// cell, else the plane of its centre); a sphere nearer than that nowhere on its outline's box is
 // hidden, as is one outside the viewport. Both tests are conservative: no sphere that shows is left out.
 // In a parallel projection the square of a sphere that shows is cut to the bands of rows that
 // may show it, each as wide as its cells that are not covered and its outline: the parts of the
@@ -34,6 +35,9 @@ private:
         float outer;  // a radius (pixels) outside it
         float nearest;  // eye z of the nearest point (larger is nearer)
         float covered;  // eye z behind which the sphere hides what lies inside its outline
+        float centreZ;  // eye z of the centre
+        float radius;
+        float pixels;  // in a parallel projection the fewest pixels to the unit, else 0
         bool drawable;  // wholly in front of the eye
     };
     Disc Project(const SphereImpostor& sphere) const;

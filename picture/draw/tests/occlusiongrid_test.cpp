@@ -46,19 +46,20 @@ TEST_P(OcclusionGridCases, LeavesOutOnlyWhatCannotShow)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OcclusionGridCases,
-    testing::Values(OcclusionCase{"BehindTheOutline", false, Sphere(0, 0, 5, 3), Sphere(0, 0, -5, 1), true},
-                    OcclusionCase{"JustBehindTheBack", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 0.9f, 1), true},
-                    OcclusionCase{"BehindTheCentresPlane", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 1.5f, 1), true},
-                    OcclusionCase{"PokingOutInFront", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 7.5f, 1), false},
-                    OcclusionCase{"OutOverTheOutline", false, Sphere(0, 0, 5, 3), Sphere(2.5f, 0, -5, 1), false},
-                    OcclusionCase{"BehindASmallerOne", false, Sphere(0, 0, 10, 0.5f), Sphere(0, 0, 0, 3), false},
-                    OcclusionCase{"OutsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(50, 0, 0, 1), true},
-                    OcclusionCase{"PartlyInsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(10.5f, 0, 0, 1), false},
-                    OcclusionCase{"CentralBehindTheOutline", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -40, 1), true},
-                    OcclusionCase{"CentralBehindTheCentresPlane", true, Sphere(0, 0, -20, 3),
-                                  Sphere(0, 0, -22.5f, 0.5f), true},
-                    OcclusionCase{"CentralBesideTheOutline", true, Sphere(0, 0, -20, 3), Sphere(6, 0, -40, 1), false},
-                    OcclusionCase{"CentralAtTheEye", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -0.5f, 1), false}),
+    testing::Values(
+        OcclusionCase{"BehindTheOutline", false, Sphere(0, 0, 5, 3), Sphere(0, 0, -5, 1), true},
+        OcclusionCase{"JustBehindTheBack", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 0.9f, 1), true},
+        OcclusionCase{"BehindTheCentresPlane", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 1.5f, 1), true},
+        OcclusionCase{"BehindTheSurfaceInFrontOfTheCentre", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 6.5f, 0.5f), true},
+        OcclusionCase{"PokingOutInFront", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 7.5f, 1), false},
+        OcclusionCase{"OutOverTheOutline", false, Sphere(0, 0, 5, 3), Sphere(2.5f, 0, -5, 1), false},
+        OcclusionCase{"BehindASmallerOne", false, Sphere(0, 0, 10, 0.5f), Sphere(0, 0, 0, 3), false},
+        OcclusionCase{"OutsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(50, 0, 0, 1), true},
+        OcclusionCase{"PartlyInsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(10.5f, 0, 0, 1), false},
+        OcclusionCase{"CentralBehindTheOutline", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -40, 1), true},
+        OcclusionCase{"CentralBehindTheCentresPlane", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -22.5f, 0.5f), true},
+        OcclusionCase{"CentralBesideTheOutline", true, Sphere(0, 0, -20, 3), Sphere(6, 0, -40, 1), false},
+        OcclusionCase{"CentralAtTheEye", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -0.5f, 1), false}),
     [](const testing::TestParamInfo<OcclusionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
