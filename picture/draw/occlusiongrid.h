@@ -14,6 +14,7 @@
 #include "impostors.h"
 
 #include <span>
+#include <utility>
 #include <vector>
 
 class COcclusionGrid {
