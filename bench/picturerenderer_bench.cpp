@@ -30,7 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -252,8 +252,8 @@ void PyMolRendersSuperCell(benchmark::State& state)
 BENCHMARK(PyMolRendersSuperCell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Space filling of the protein entry 1tii opened as the program opens it (its cell filled and
-// connected by the automatic build) and of the rock-salt block of 18 x 18 x 18 cells (50,653
-// atoms), fitted into the frame or at the scale a structure opens at, where the spheres are large
+// connected by the automatic build) and of the rock-salt blocks of 18 x 18 x 18 cells (50,653
+// atoms) and 10 x 10 x 10 cells (9,261 atoms), fitted into the frame or at the scale a structure opens at, where the spheres are large
 // on screen and most of the block lies outside the frame. The first picture is drawn into a new
 // context, as a view's first paint is, its time and the growth of the process's peak memory
 // reported; then a drag of 8 moves of 5 degrees about y, each move's time reported. Beside it
@@ -287,7 +287,7 @@ bool OpenProtein(CPelorinDoc& doc)
     return opened;
 }
 
-// First argument 0: the protein's cell; 1: the rock-salt block.
+// First argument 0: the protein's cell; 1: the large rock-salt block; 2: the small one.
 bool BuildSpaceFilling(benchmark::State& state, CPelorinDoc& doc)
 {
     CStructure& s = doc.m_structure;
@@ -295,7 +295,7 @@ bool BuildSpaceFilling(benchmark::State& state, CPelorinDoc& doc)
         if (!OpenProtein(doc))
             return false;
     } else {
-        BuildRockSalt(s, 18, 0);
+        BuildRockSalt(s, state.range(0) == 1 ? 18 : 10, 0);
     }
     CDisplayData& d = s.displayData;
     d.model = 3;
@@ -313,6 +313,13 @@ double MemoryKilobytes(const std::string& field)
         if (line.rfind(field + ':', 0) == 0)
             return std::stod(line.substr(field.size() + 1));
     return 0;
+}
+
+double ProcessCpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double Milliseconds(std::chrono::steady_clock::time_point since)
@@ -351,6 +358,7 @@ void SpaceFillingFirstPictureAndDrag(benchmark::State& state)
         state.counters["first_peak_growth_MB"] = (MemoryKilobytes("VmHWM") - before) / 1024;
         const float turn[3] = {0.0f, 5.0f, 0.0f};
         double slowest = 0, total = 0;
+        const double cpuBefore = ProcessCpuMilliseconds();
         for (int move = 1; move <= 8; ++move) {
             start = std::chrono::steady_clock::now();
             s.RotateAndUpdate(3, turn);
@@ -361,14 +369,17 @@ void SpaceFillingFirstPictureAndDrag(benchmark::State& state)
             total += ms;
         }
         state.counters["move_mean_ms"] = total / 8;
+        // The processor time of a move, the rasteriser's threads included: steadier than the
+        // wall time on a loaded machine.
+        state.counters["move_cpu_mean_ms"] = (ProcessCpuMilliseconds() - cpuBefore) / 8;
         state.counters["move_max_ms"] = slowest;
         state.counters["drag_peak_growth_MB"] = (MemoryKilobytes("VmHWM") - before) / 1024;
     }
     state.counters["atoms"] = double(s.atoms.CountVisibleAtoms());
 }
-// Arguments: 0 the protein, 1 rock salt; 1 fitted, 0 at the scale it opens at.
+// Arguments: 0 the protein, 1 and 2 rock salt; 1 fitted, 0 at the scale it opens at.
 BENCHMARK(SpaceFillingFirstPictureAndDrag)
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -397,6 +408,6 @@ void PyMolSpaceFilling(benchmark::State& state)
     }
     state.counters["atoms"] = atoms;
 }
-BENCHMARK(PyMolSpaceFilling)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(PyMolSpaceFilling)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -11,6 +11,22 @@
 
 namespace {
 
+// What lighting takes from the light and the object's colour alone, found once per corner instead
+// of once per pixel: the light's direction, the highlight's halfway vector and the colour's
+// emitted and ambient light.
+constexpr const char* LightTermsSource = R"(
+flat out vec3 lightDirection;
+flat out vec3 halfway;
+flat out vec3 unlitColour;
+void SetLightTerms(vec4 colour)
+{
+    lightDirection = normalize(gl_LightSource[0].position.xyz);
+    halfway = normalize(lightDirection + vec3(0.0, 0.0, 1.0));
+    unlitColour = gl_FrontMaterial.emission.rgb +
+                  colour.rgb * (gl_LightModel.ambient.rgb + gl_LightSource[0].ambient.rgb);
+}
+)";
+
 // The lighting and fog of a surface point (eye coordinates) with its unit normal, as the fixed
 // pipeline computes them for a vertex: a directional light seen by a viewer at infinity, the
 // colour as ambient and diffuse material, the rest of the material as set, linear fog over the
@@ -18,20 +34,18 @@ namespace {
 constexpr const char* ShadeSource = R"(
 uniform int lit;
 uniform int fogged;
+flat in vec3 lightDirection;
+flat in vec3 halfway;
+flat in vec3 unlitColour;
 vec4 Shade(vec4 colour, vec3 n, vec3 point)
 {
     vec4 result = colour;
     if (lit != 0) {
-        vec3 l = normalize(gl_LightSource[0].position.xyz);
-        float diffuse = max(dot(n, l), 0.0);
-        vec3 c = gl_FrontMaterial.emission.rgb +
-                 colour.rgb * (gl_LightModel.ambient.rgb + gl_LightSource[0].ambient.rgb) +
-                 diffuse * colour.rgb * gl_LightSource[0].diffuse.rgb;
-        if (diffuse > 0.0) {
-            vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
-            c += pow(max(dot(n, h), 0.0), gl_FrontMaterial.shininess) * gl_FrontMaterial.specular.rgb *
+        float diffuse = max(dot(n, lightDirection), 0.0);
+        vec3 c = unlitColour + diffuse * colour.rgb * gl_LightSource[0].diffuse.rgb;
+        if (diffuse > 0.0)
+            c += pow(max(dot(n, halfway), 0.0), gl_FrontMaterial.shininess) * gl_FrontMaterial.specular.rgb *
                  gl_LightSource[0].specular.rgb;
-        }
         result.rgb = clamp(c, 0.0, 1.0);
     }
     if (fogged != 0) {
@@ -54,7 +68,7 @@ float WindowDepth(vec3 point)
 }
 )";
 
-constexpr const char* SphereVertexSource = R"(#version 130
+constexpr const char* SphereVertexBody = R"(
 in vec2 corner;
 in vec4 sphere;
 in vec4 colour;
@@ -67,6 +81,7 @@ void main()
     centre = (gl_ModelViewMatrix * vec4(sphere.xyz, 1.0)).xyz;
     radius = sphere.w;
     baseColour = colour;
+    SetLightTerms(colour);
     // A square through the centre across the line of sight that holds the sphere's outline: in
     // a central projection the cone of the rays touching it is wider there than the radius.
     vec3 view = vec3(0.0, 0.0, 1.0);
@@ -102,7 +117,7 @@ void main()
 }
 )";
 
-constexpr const char* TubeVertexSource = R"(#version 130
+constexpr const char* TubeVertexBody = R"(
 in vec2 corner;
 in vec3 origin;
 in vec3 axis;
@@ -124,6 +139,7 @@ void main()
     tubeY = cross(tubeZ, tubeX);
     tubeShape = shape;
     baseColour = colour;
+    SetLightTerms(colour);
     // A quadrilateral across the line of sight over the tube's outline: along the axis as the
     // eye sees it from one end to the other, each lengthened by the radius for the rims, and
     // the radius to either side; a little wider in a central projection, where the nearer
@@ -261,6 +277,18 @@ void main()
 constexpr const char* SphereAttributes[] = {"corner", "sphere", "colour", nullptr};
 constexpr const char* TubeAttributes[] = {"corner", "origin", "axis", "shape", "colour", nullptr};
 
+const std::string& SphereVertexSource()
+{
+    static const std::string vertex = std::string("#version 130\n") + LightTermsSource + SphereVertexBody;
+    return vertex;
+}
+
+const std::string& TubeVertexSource()
+{
+    static const std::string vertex = std::string("#version 130\n") + LightTermsSource + TubeVertexBody;
+    return vertex;
+}
+
 const std::string& SphereFragmentSource()
 {
     static const std::string fragment = std::string("#version 130\n") + ShadeSource + SphereFragmentBody;
@@ -275,12 +303,12 @@ const std::string& TubeFragmentSource()
 
 GLuint SphereProgram()
 {
-    return CurrentContextProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes);
+    return CurrentContextProgram(SphereVertexSource().c_str(), SphereFragmentSource().c_str(), SphereAttributes);
 }
 
 GLuint TubeProgram()
 {
-    return CurrentContextProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes);
+    return CurrentContextProgram(TubeVertexSource().c_str(), TubeFragmentSource().c_str(), TubeAttributes);
 }
 
 GLuint ThinTubeProgram()
@@ -318,6 +346,13 @@ void SetCorner(const SphereImpostor& sphere, const float* corner, SphereCorner& 
     out = {{corner[0], corner[1]},
            {sphere.centre[0], sphere.centre[1], sphere.centre[2], sphere.radius},
            {sphere.colour[0], sphere.colour[1], sphere.colour[2], sphere.colour[3]}};
+}
+
+void SetCorner(const SpherePart& part, const float* corner, SphereCorner& out)
+{
+    const float partCorner[2] = {corner[0] < 0 ? part.part.from[0] : part.part.to[0],
+                                 corner[1] < 0 ? part.part.from[1] : part.part.to[1]};
+    SetCorner(*part.sphere, partCorner, out);
 }
 
 void SetCorner(const TubeImpostor& tube, const float* corner, TubeCorner& out)
@@ -390,14 +425,14 @@ bool ImpostorsAvailable()
 
 bool ImpostorsCompiled()
 {
-    return CurrentContextHasProgram(SphereVertexSource, SphereFragmentSource().c_str(), SphereAttributes) &&
-           CurrentContextHasProgram(TubeVertexSource, TubeFragmentSource().c_str(), TubeAttributes) &&
+    return CurrentContextHasProgram(SphereVertexSource().c_str(), SphereFragmentSource().c_str(), SphereAttributes) &&
+           CurrentContextHasProgram(TubeVertexSource().c_str(), TubeFragmentSource().c_str(), TubeAttributes) &&
            CurrentContextHasProgram(ThinTubeVertexSource, ThinTubeFragmentSource, TubeAttributes);
 }
 
-void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count)
+void DrawSphereImpostors(const SpherePart* parts, std::size_t count)
 {
-    DrawQuadrilaterals<SphereCorner>(SphereProgram(), spheres, count);
+    DrawQuadrilaterals<SphereCorner>(SphereProgram(), parts, count);
 }
 
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count)

@@ -18,6 +18,19 @@ struct SphereImpostor {
     int slices;
 };
 
+// A rectangle of a sphere impostor's square, in the square's own coordinates (-1 to 1 either
+// way from its centre); the whole square is {{-1, -1}, {1, 1}}.
+struct SquarePart {
+    float from[2];
+    float to[2];
+};
+
+// A sphere drawn over part of its square only: where the rest cannot show.
+struct SpherePart {
+    const SphereImpostor* sphere;
+    SquarePart part;
+};
+
 struct TubeImpostor {
     // A rigid OpenGL matrix (column-major) from the tube's frame to the scene: the tube runs
     // along its z axis from radius r0 at 0 to r1 at length.
@@ -35,7 +48,7 @@ bool ImpostorsAvailable();
 // Whether the current context has compiled them already, or tried to.
 bool ImpostorsCompiled();
 // With the current matrices, light, material and fog; only where ImpostorsAvailable.
-void DrawSphereImpostors(const SphereImpostor* spheres, std::size_t count);
+void DrawSphereImpostors(const SpherePart* parts, std::size_t count);
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count);
 // Tubes a few pixels across as strips across the line of sight, shaded per pixel as the round
 // side from the position across the strip, at the depth of the axis: cheaper than casting rays

@@ -127,7 +127,7 @@ void CMeshBatch::DrawMeshes(const Objects& objects)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void CMeshBatch::LeaveOutHiddenSpheres()
+void CMeshBatch::FindSphereParts()
 {
     std::vector<const SphereImpostor*> spheres;
     for (const auto& [material, group] : m_groups)
@@ -139,16 +139,12 @@ void CMeshBatch::LeaveOutHiddenSpheres()
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     thread_local COcclusionGrid grid;
-    const std::vector<bool>& hidden = grid.Hidden(spheres, modelView, projection, viewport);
+    grid.Hidden(spheres, modelView, projection, viewport);
     size_t n = 0;
-    for (auto& [material, group] : m_groups) {
-        std::vector<SphereImpostor>& kept = group.round.spheres;
-        size_t k = 0;
-        for (size_t i = 0; i < kept.size(); ++i, ++n)
-            if (!hidden[n])
-                kept[k++] = kept[i];
-        kept.resize(k);
-    }
+    for (auto& [material, group] : m_groups)
+        for (const SphereImpostor& sphere : group.round.spheres)
+            for (const SquarePart& part : grid.Parts(n++))
+                group.round.sphereParts.push_back({&sphere, part});
 }
 
 void CMeshBatch::Draw(bool meshes)
@@ -159,13 +155,13 @@ void CMeshBatch::Draw(bool meshes)
     const bool impostors =
         !meshes && round != 0 && (round >= WorthCompiling || ImpostorsCompiled()) && ImpostorsAvailable();
     if (impostors)
-        LeaveOutHiddenSpheres();
+        FindSphereParts();
     for (auto& [material, group] : m_groups) {
         if (group.round.Empty() && group.faceted.Empty())
             continue;
         SetMaterial(material);
         if (impostors) {
-            DrawSphereImpostors(group.round.spheres.data(), group.round.spheres.size());
+            DrawSphereImpostors(group.round.sphereParts.data(), group.round.sphereParts.size());
             StartRasterising();
             DrawTubeImpostors(group.round.tubes.data(), group.round.tubes.size());
             StartRasterising();

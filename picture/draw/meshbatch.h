@@ -66,6 +66,8 @@ private:
     };
     struct Objects {
         std::vector<SphereImpostor> spheres;
+        // The parts of the spheres' squares that impostors draw (FindSphereParts).
+        std::vector<SpherePart> sphereParts;
         std::vector<TubeImpostor> tubes;
         // Tubes of at most ThinTubeSlices, which impostors draw as strips.
         std::vector<TubeImpostor> thinTubes;
@@ -73,6 +75,7 @@ private:
         void Clear()
         {
             spheres.clear();
+            sphereParts.clear();
             tubes.clear();
             thinTubes.clear();
         }
@@ -85,9 +88,10 @@ private:
     // The meshes of one group, remade for each.
     std::vector<Point> m_points;
     std::vector<unsigned> m_triangles;
-    // The round spheres that others hide, or that lie outside the viewport, left out before they
-    // are ray-cast (COcclusionGrid).
-    void LeaveOutHiddenSpheres();
+    // The parts of the round spheres that may show: those that others hide, or that lie outside
+    // the viewport, left out before they are ray-cast, and of the others the parts behind nearer
+    // spheres (COcclusionGrid).
+    void FindSphereParts();
     void AddSphereMesh(const SphereImpostor& sphere);
     void AddTubeMesh(const TubeImpostor& tube);
     void DrawMeshes(const Objects& objects);

@@ -18,7 +18,7 @@ COcclusionGrid::Disc COcclusionGrid::Project(const SphereImpostor& sphere) const
     // by at most the radius times the slant's sine.
     const float distance = std::sqrt(ex * ex + ey * ey + ez * ez);
     const float slant = m_central ? std::min((std::sqrt(ex * ex + ey * ey) + r) / std::max(distance, 1e-6f), 1.0f) : 0;
-    Disc disc{0, 0, 0, 0, ez + r, ez - r * slant, true};
+    Disc disc{0, 0, 0, 0, ez + r, ez - r * slant, ez, r, 0, true};
     // A sphere that reaches the eye's plane has no outline to speak of: drawn, covering nothing.
     if (m_central && -ez <= 1.01f * r) {
         disc.drawable = false;
@@ -43,6 +43,7 @@ COcclusionGrid::Disc COcclusionGrid::Project(const SphereImpostor& sphere) const
         disc.inner = std::max(0.9f * r * std::min(sx, sy) - 1, 0.0f);
     } else {
         disc.inner = std::max(r * std::min(sx, sy) - 1, 0.0f);
+        disc.pixels = std::min(sx, sy);
     }
     disc.outer = extent * std::max(sx, sy) + 2;
     if (!std::isfinite(disc.x) || !std::isfinite(disc.y) || !std::isfinite(disc.outer))
@@ -89,9 +90,98 @@ void COcclusionGrid::Cover(const Disc& disc)
         const int x0 = std::max(int(std::ceil((x - half) / c)), 0);
         const int x1 = std::min(int(std::floor((x + half) / c)) - 1, m_columns - 1);
         float* row = &m_depth[size_t(j) * size_t(m_columns)];
-        for (int i = x0; i <= x1; ++i)
-            row[i] = std::max(row[i], disc.covered);
+        if (disc.pixels <= 0) {
+            for (int i = x0; i <= x1; ++i)
+                row[i] = std::max(row[i], disc.covered);
+            continue;
+        }
+        // The surface over a cell is nearest at the cell's corner farthest from the centre; a
+        // little less, for the rounding of the fragments' own depths.
+        const float scale = 1 / (disc.pixels * disc.pixels), r2 = disc.radius * disc.radius;
+        const float margin = 1e-4f * (std::fabs(disc.centreZ) + disc.radius);
+        for (int i = x0; i <= x1; ++i) {
+            const float dx = std::max(std::fabs(float(i) * c - x), std::fabs(float(i + 1) * c - x));
+            const float surface = disc.centreZ + std::sqrt(std::max(r2 - (dx * dx + dy * dy) * scale, 0.0f)) - margin;
+            row[i] = std::max(row[i], std::max(surface, disc.covered));
+        }
     }
+}
+
+bool COcclusionGrid::AddParts(const Disc& disc, float radius)
+{
+    const float* p = m_projection;
+    // The impostor lays its square's corner (1, 1) at minus the eye's x and y axes times the
+    // radius: in a parallel projection along the window's axes, the square's half sides in
+    // pixels ax and ay (signed). Other projections draw the whole square.
+    const bool alongAxes = !m_central && p[1] == 0 && p[4] == 0 && p[3] == 0 && p[7] == 0 && p[11] == 0 && p[15] != 0;
+    const float ax = alongAxes ? -0.5f * m_viewport[2] * p[0] * radius / p[15] : 0;
+    const float ay = alongAxes ? -0.5f * m_viewport[3] * p[5] * radius / p[15] : 0;
+    const float hx = std::fabs(ax), hy = std::fabs(ay);
+    // Below a few pixels a part would cost more to set up than it saves.
+    if (!disc.drawable || !(std::min(hx, hy) >= 4) || !std::isfinite(hx) || !std::isfinite(hy)) {
+        m_parts.push_back({{-1, -1}, {1, 1}});
+        return true;
+    }
+    const float c = float(m_cell);
+    const float x = disc.x - m_viewport[0], y = disc.y - m_viewport[1];
+    const int j0 = std::max(int(std::floor((y - hy) / c)), 0), j1 = std::min(int(std::floor((y + hy) / c)), m_rows - 1);
+    const int columns0 = std::max(int(std::floor((x - hx) / c)), 0);
+    const int columns1 = std::min(int(std::floor((x + hx) / c)), m_columns - 1);
+    // Bands of about 8 pixels.
+    const int band = std::max(1, 8 / m_cell);
+    const size_t first = m_parts.size();
+    for (int jb = j0; jb <= j1; jb += band) {
+        const int je = std::min(jb + band - 1, j1);
+        const float bottom = float(jb) * c, top = float(je + 1) * c;
+        // The outline's half width at the band's row nearest the centre, a pixel wider.
+        const float dy = std::max((y < bottom ? bottom - y : y > top ? y - top : 0.0f) - 1, 0.0f);
+        if (dy >= hy)
+            continue;
+        const float half = hx * std::sqrt(1 - (dy / hy) * (dy / hy)) + 1;
+        const int i0 = std::max(int(std::floor((x - half) / c)), columns0);
+        const int i1 = std::min(int(std::floor((x + half) / c)), columns1);
+        const auto shows = [&](int i) {
+            for (int j = jb; j <= je; ++j)
+                if (m_depth[size_t(j) * size_t(m_columns) + size_t(i)] <= disc.nearest)
+                    return true;
+            return false;
+        };
+        int lo = i0, hi = i1;
+        while (lo <= hi && !shows(lo))
+            ++lo;
+        while (hi >= lo && !shows(hi))
+            --hi;
+        if (lo > hi)
+            continue;
+        // Half a pixel more on every side, so that rounding loses no pixel whose centre is on the edge.
+        const float left = std::max(float(lo) * c, x - half) - 0.5f,
+                    right = std::min(float(hi + 1) * c, x + half) + 0.5f;
+        const float lower = bottom - 0.5f, upper = top + 0.5f;
+        const auto across = [](float a, float b, float centre, float scale, float* from, float* to) {
+            const float u = std::clamp((a - centre) / scale, -1.0f, 1.0f),
+                        v = std::clamp((b - centre) / scale, -1.0f, 1.0f);
+            *from = std::min(u, v);
+            *to = std::max(u, v);
+        };
+        SquarePart part;
+        across(left, right, x, ax, &part.from[0], &part.to[0]);
+        across(lower, upper, y, ay, &part.from[1], &part.to[1]);
+        // Joined to the band below where that costs fewer pixels than a quadrilateral's set-up.
+        if (m_parts.size() > first) {
+            SquarePart& last = m_parts.back();
+            const auto area = [&](const SquarePart& q) {
+                return (q.to[0] - q.from[0]) * (q.to[1] - q.from[1]) * hx * hy;
+            };
+            const SquarePart joined{{std::min(last.from[0], part.from[0]), std::min(last.from[1], part.from[1])},
+                                    {std::max(last.to[0], part.to[0]), std::max(last.to[1], part.to[1])}};
+            if (area(joined) <= area(last) + area(part) + JoiningPixels) {
+                last = joined;
+                continue;
+            }
+        }
+        m_parts.push_back(part);
+    }
+    return m_parts.size() > first;
 }
 
 const std::vector<bool>& COcclusionGrid::Hidden(const std::vector<const SphereImpostor*>& spheres,
@@ -103,6 +193,8 @@ const std::vector<bool>& COcclusionGrid::Hidden(const std::vector<const SphereIm
         m_viewport[i] = float(viewport[i]);
     m_central = projection[15] == 0;
     m_hidden.assign(spheres.size(), false);
+    m_parts.clear();
+    m_partRanges.assign(spheres.size(), {0, 0});
     if (spheres.empty() || viewport[2] <= 0 || viewport[3] <= 0)
         return m_hidden;
     m_discs.resize(spheres.size());
@@ -130,10 +222,18 @@ const std::vector<bool>& COcclusionGrid::Hidden(const std::vector<const SphereIm
     std::sort(m_order.begin(), m_order.end(),
               [&](unsigned a, unsigned b) { return m_discs[a].nearest > m_discs[b].nearest; });
     for (const unsigned i : m_order) {
-        if (IsHidden(m_discs[i]))
+        const unsigned first = unsigned(m_parts.size());
+        if (IsHidden(m_discs[i]) || !AddParts(m_discs[i], spheres[i]->radius))
             m_hidden[i] = true;
         else
             Cover(m_discs[i]);
+        m_partRanges[i] = {first, unsigned(m_parts.size())};
     }
     return m_hidden;
+}
+
+std::span<const SquarePart> COcclusionGrid::Parts(size_t i) const
+{
+    const auto [first, end] = m_partRanges[i];
+    return {m_parts.data() + first, m_parts.data() + end};
 }

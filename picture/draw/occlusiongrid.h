@@ -3,12 +3,18 @@
 // shading: every sphere behind others would be shaded in full and then thrown away, which for a
 // space-filling model of thousands of atoms is most of the frame. Taken nearest first, each
 // sphere covers the cells of a coarse screen grid that lie wholly inside its outline with a depth
-// its surface there is nearer than; a sphere nearer than that nowhere on its outline's box is
+// its surface there is nearer than (in a parallel projection the surface's farthest point over the
+// cell, else the plane of its centre); a sphere nearer than that nowhere on its outline's box is
 // hidden, as is one outside the viewport. Both tests are conservative: no sphere that shows is left out.
+// In a parallel projection the square of a sphere that shows is cut to the bands of rows that
+// may show it, each as wide as its cells that are not covered and its outline: the parts of the
+// square behind nearer spheres, which would be shaded in full, are mostly not drawn at all.
 #pragma once
 
 #include "impostors.h"
 
+#include <span>
+#include <utility>
 #include <vector>
 
 class COcclusionGrid {
@@ -17,19 +23,29 @@ public:
     // matrices (column-major) and viewport (x, y, width, height).
     const std::vector<bool>& Hidden(const std::vector<const SphereImpostor*>& spheres, const float* modelView,
                                     const float* projection, const int* viewport);
+    // After Hidden, the parts of the i-th sphere's square that may show, in the square's own
+    // coordinates: none for a hidden sphere; the whole square in a central projection.
+    std::span<const SquarePart> Parts(size_t i) const;
 
 private:
+    // Two bands are drawn as one part where that shades at most this many pixels more.
+    static constexpr float JoiningPixels = 48;
     struct Disc {
         float x, y;  // window position of the centre
         float inner;  // a radius (pixels) inside the outline
         float outer;  // a radius (pixels) outside it
         float nearest;  // eye z of the nearest point (larger is nearer)
         float covered;  // eye z behind which the sphere hides what lies inside its outline
+        float centreZ;  // eye z of the centre
+        float radius;
+        float pixels;  // in a parallel projection the fewest pixels to the unit, else 0
         bool drawable;  // wholly in front of the eye
     };
     Disc Project(const SphereImpostor& sphere) const;
     bool IsHidden(const Disc& disc) const;
     void Cover(const Disc& disc);
+    // Adds the parts of the sphere's square that are not covered; false when there are none.
+    bool AddParts(const Disc& disc, float radius);
 
     const float* m_modelView = nullptr;
     const float* m_projection = nullptr;
@@ -43,4 +59,7 @@ private:
     std::vector<Disc> m_discs;
     std::vector<unsigned> m_order;
     std::vector<bool> m_hidden;
+    std::vector<SquarePart> m_parts;
+    // Per sphere its first part and the end of its parts in m_parts.
+    std::vector<std::pair<unsigned, unsigned>> m_partRanges;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -45,19 +46,104 @@ TEST_P(OcclusionGridCases, LeavesOutOnlyWhatCannotShow)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OcclusionGridCases,
-    testing::Values(OcclusionCase{"BehindTheOutline", false, Sphere(0, 0, 5, 3), Sphere(0, 0, -5, 1), true},
-                    OcclusionCase{"JustBehindTheBack", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 0.9f, 1), true},
-                    OcclusionCase{"BehindTheCentresPlane", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 1.5f, 1), true},
-                    OcclusionCase{"PokingOutInFront", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 7.5f, 1), false},
-                    OcclusionCase{"OutOverTheOutline", false, Sphere(0, 0, 5, 3), Sphere(2.5f, 0, -5, 1), false},
-                    OcclusionCase{"BehindASmallerOne", false, Sphere(0, 0, 10, 0.5f), Sphere(0, 0, 0, 3), false},
-                    OcclusionCase{"OutsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(50, 0, 0, 1), true},
-                    OcclusionCase{"PartlyInsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(10.5f, 0, 0, 1), false},
-                    OcclusionCase{"CentralBehindTheOutline", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -40, 1), true},
-                    OcclusionCase{"CentralBehindTheCentresPlane", true, Sphere(0, 0, -20, 3),
-                                  Sphere(0, 0, -22.5f, 0.5f), true},
-                    OcclusionCase{"CentralBesideTheOutline", true, Sphere(0, 0, -20, 3), Sphere(6, 0, -40, 1), false},
-                    OcclusionCase{"CentralAtTheEye", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -0.5f, 1), false}),
+    testing::Values(
+        OcclusionCase{"BehindTheOutline", false, Sphere(0, 0, 5, 3), Sphere(0, 0, -5, 1), true},
+        OcclusionCase{"JustBehindTheBack", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 0.9f, 1), true},
+        OcclusionCase{"BehindTheCentresPlane", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 1.5f, 1), true},
+        OcclusionCase{"BehindTheSurfaceInFrontOfTheCentre", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 6.5f, 0.5f), true},
+        OcclusionCase{"PokingOutInFront", false, Sphere(0, 0, 5, 3), Sphere(0, 0, 7.5f, 1), false},
+        OcclusionCase{"OutOverTheOutline", false, Sphere(0, 0, 5, 3), Sphere(2.5f, 0, -5, 1), false},
+        OcclusionCase{"BehindASmallerOne", false, Sphere(0, 0, 10, 0.5f), Sphere(0, 0, 0, 3), false},
+        OcclusionCase{"OutsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(50, 0, 0, 1), true},
+        OcclusionCase{"PartlyInsideTheViewport", false, Sphere(0, 0, 5, 3), Sphere(10.5f, 0, 0, 1), false},
+        OcclusionCase{"CentralBehindTheOutline", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -40, 1), true},
+        OcclusionCase{"CentralBehindTheCentresPlane", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -22.5f, 0.5f), true},
+        OcclusionCase{"CentralBesideTheOutline", true, Sphere(0, 0, -20, 3), Sphere(6, 0, -40, 1), false},
+        OcclusionCase{"CentralAtTheEye", true, Sphere(0, 0, -20, 3), Sphere(0, 0, -0.5f, 1), false}),
     [](const testing::TestParamInfo<OcclusionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A space-filling heap of overlapping spheres in the parallel projection: at every pixel the
+// sphere seen there (found by casting the pixel's ray at each) has a part of its square over the
+// pixel's centre, and the parts leave out much of the squares of spheres partly hidden.
+TEST(OcclusionGridParts, CoverEveryPixelWhereTheirSphereShowsAndLeaveOutWhatIsHidden)
+{
+    std::vector<SphereImpostor> heap;
+    unsigned seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) & 0xFFFF) / 65535.0f;
+    };
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j)
+            for (int k = 0; k < 3; ++k)
+                heap.push_back(Sphere(-8 + 2.0f * float(i) + next(), -8 + 2.0f * float(j) + next(),
+                                      -3 + 2.0f * float(k) + 2 * next(), 1.5f + next()));
+    std::vector<const SphereImpostor*> spheres;
+    for (const SphereImpostor& sphere : heap)
+        spheres.push_back(&sphere);
+    COcclusionGrid grid;
+    const std::vector<bool>& hidden = grid.Hidden(spheres, Identity, Parallel, Viewport);
+    // Window x = 100 + 10 x (y likewise); a part's square coordinates u run against the eye's
+    // axes: x = centre - radius u.
+    const auto covers = [&](size_t n, float wx, float wy) {
+        const SphereImpostor& s = heap[n];
+        for (const SquarePart& part : grid.Parts(n)) {
+            const float x0 = 100 + 10 * (s.centre[0] - s.radius * part.to[0]);
+            const float x1 = 100 + 10 * (s.centre[0] - s.radius * part.from[0]);
+            const float y0 = 100 + 10 * (s.centre[1] - s.radius * part.to[1]);
+            const float y1 = 100 + 10 * (s.centre[1] - s.radius * part.from[1]);
+            if (wx >= x0 && wx <= x1 && wy >= y0 && wy <= y1)
+                return true;
+        }
+        return false;
+    };
+    int uncovered = 0, shown = 0;
+    for (int py = 0; py < 200; ++py)
+        for (int px = 0; px < 200; ++px) {
+            const float wx = float(px) + 0.5f, wy = float(py) + 0.5f;
+            const float x = (wx - 100) / 10, y = (wy - 100) / 10;
+            size_t seen = heap.size();
+            float nearest = -1e9f;
+            for (size_t n = 0; n < heap.size(); ++n) {
+                const float dx = x - heap[n].centre[0], dy = y - heap[n].centre[1];
+                const float h = heap[n].radius * heap[n].radius - dx * dx - dy * dy;
+                if (h >= 0 && heap[n].centre[2] + std::sqrt(h) > nearest) {
+                    nearest = heap[n].centre[2] + std::sqrt(h);
+                    seen = n;
+                }
+            }
+            if (seen == heap.size())
+                continue;
+            ++shown;
+            EXPECT_FALSE(hidden[seen]) << "pixel " << px << ", " << py;
+            uncovered += !covers(seen, wx, wy);
+        }
+    ASSERT_GT(shown, 100 * 100);
+    EXPECT_EQ(0, uncovered);
+    float squares = 0, parts = 0;
+    for (size_t n = 0; n < heap.size(); ++n) {
+        if (hidden[n])
+            continue;
+        squares += 4;
+        for (const SquarePart& part : grid.Parts(n))
+            parts += (part.to[0] - part.from[0]) * (part.to[1] - part.from[1]);
+    }
+    EXPECT_LT(parts, 0.75f * squares);
+}
+
+// In a central projection a sphere that shows is drawn over its whole square.
+TEST(OcclusionGridParts, AreWholeSquaresInACentralProjection)
+{
+    const SphereImpostor front = Sphere(0, 0, -20, 3), back = Sphere(2, 0, -25, 3);
+    COcclusionGrid grid;
+    const std::vector<bool>& hidden = grid.Hidden({&front, &back}, Identity, Central, Viewport);
+    for (size_t n = 0; n < 2; ++n) {
+        ASSERT_FALSE(hidden[n]);
+        const auto parts = grid.Parts(n);
+        ASSERT_EQ(1u, parts.size());
+        EXPECT_EQ(-1, parts[0].from[0]);
+        EXPECT_EQ(1, parts[0].to[1]);
+    }
+}
