@@ -271,8 +271,9 @@ std::string RealEntry(bool fourTimes)
     return path;
 }
 
-// The first picture as the view draws it: the painter fits the structure into the window and
-// draws, and the renderer draws the rendered picture over it.
+// The first picture as the view draws it with double buffering (its default): the painter fits
+// the structure into the window and places it, painting only when the picture is not rendered,
+// and the renderer draws the rendered picture.
 void DrawFirstPicture(CStructure& s, BitmapContext& bitmap)
 {
     constexpr int Width = 1024, Height = 768;
@@ -283,6 +284,7 @@ void DrawFirstPicture(CStructure& s, BitmapContext& bitmap)
     const RECT target{0, 0, Width, Height};
     const float margins[2] = {1.0f, 1.0f};
     CPicturePainter painter(&s, &bitmap.dc, target, scale, 0, options);
+    painter.painting = s.displayData.rendered ? 0 : 1;
     painter.FitToWindow(target, margins);
     painter.Draw();
     if (s.displayData.rendered) {

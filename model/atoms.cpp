@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_SERIAL(CAtom, CObject, 0)
 IMPLEMENT_SERIAL(CAtoms, CObject, 0)
@@ -164,19 +166,23 @@ int CAtoms::SortByDepth(float* range)
 {
     const INT_PTR atomCount = atoms.GetSize();
     const INT_PTR faceCount = faceCentres.GetSize();
-    depthOrder.resize(size_t(atomCount + faceCount));
-    for (INT_PTR i = 0; i < atomCount; ++i)
-        depthOrder[size_t(i)] = DWORD(i);
-    for (INT_PTR j = 0; j < faceCount; ++j)
-        depthOrder[size_t(atomCount + j)] = DWORD(j) | DepthOrderFaceCentre;
-
     // The comparison reads this list only, so sorts of different lists never share state.
     auto depth = [this](DWORD entry) {
         if (entry & DepthOrderFaceCentre)
             return faceCentres[INT_PTR(entry & ~DepthOrderFaceCentre)].viewPosition[2];
         return atoms[INT_PTR(entry)].viewPosition[2];
     };
-    std::sort(depthOrder.begin(), depthOrder.end(), [&depth](DWORD a, DWORD b) { return depth(a) < depth(b); });
+    // Sorted with their depths beside them, so that comparisons read no atom; the sort meets the
+    // same comparisons as on the entries alone and leaves equal depths in the same order.
+    std::vector<std::pair<float, DWORD>> keyed(size_t(atomCount + faceCount));
+    for (INT_PTR i = 0; i < atomCount; ++i)
+        keyed[size_t(i)] = {atoms[i].viewPosition[2], DWORD(i)};
+    for (INT_PTR j = 0; j < faceCount; ++j)
+        keyed[size_t(atomCount + j)] = {faceCentres[j].viewPosition[2], DWORD(j) | DepthOrderFaceCentre};
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    depthOrder.resize(keyed.size());
+    for (size_t k = 0; k < keyed.size(); ++k)
+        depthOrder[k] = keyed[k].second;
 
     depthMin = 9999.0f;
     depthMax = -9999.0f;

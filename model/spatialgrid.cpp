@@ -15,9 +15,24 @@ constexpr double SmallestCell = 0.05;
 constexpr std::int64_t CellLimit = (std::int64_t(1) << 20) - 2;
 constexpr int KeyBits = 21;
 // The packed layout is used while its box holds at most this many cells per point (or this
-// floor of cells for a few points).
-constexpr std::int64_t PackedCellsPerPoint = 4;
+// floor of cells for a few points): a protein's filled cell, its atoms in a tilted box, needs
+// about nine, and each cell costs one start.
+constexpr std::int64_t PackedCellsPerPoint = 16;
 constexpr std::int64_t PackedCellFloor = 4096;
+
+// The extent of the box from low to high, false when it holds too many cells to be packed.
+bool FitsPacked(const std::int64_t* low, const std::int64_t* high, int count, std::int64_t* extent, std::int64_t& cells)
+{
+    const std::int64_t limit = std::max(PackedCellFloor, PackedCellsPerPoint * std::int64_t(count));
+    cells = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        extent[axis] = high[axis] - low[axis] + 1;
+        cells *= extent[axis];
+        if (cells > limit)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -71,14 +86,9 @@ void CSpatialGrid::Pack()
         }
         first = false;
     }
-    const std::int64_t limit = std::max(PackedCellFloor, PackedCellsPerPoint * std::int64_t(m_count));
-    std::int64_t cells = 1;
-    for (int axis = 0; axis < 3; ++axis) {
-        m_extent[axis] = high[axis] - m_low[axis] + 1;
-        cells *= m_extent[axis];
-        if (cells > limit)
-            return;
-    }
+    std::int64_t cells = 0;
+    if (!FitsPacked(m_low, high, m_count, m_extent, cells))
+        return;
     m_starts.assign(size_t(cells) + 1, 0);
     std::vector<size_t> slots;
     slots.reserve(m_cells.size());
@@ -117,6 +127,17 @@ void CSpatialGrid::Insert(int index, const float* point)
     std::int64_t cell[3];
     if (!CellOf(point, cell))
         return;
+    if (m_cells.empty() && !m_packed.empty()) {
+        // Filled by InsertAll: its cells go back into the hashed layout first.
+        std::int64_t at[3];
+        size_t slot = 0;
+        for (at[2] = m_low[2]; at[2] < m_low[2] + m_extent[2]; ++at[2])
+            for (at[1] = m_low[1]; at[1] < m_low[1] + m_extent[1]; ++at[1])
+                for (at[0] = m_low[0]; at[0] < m_low[0] + m_extent[0]; ++at[0], ++slot)
+                    if (m_starts[slot] != m_starts[slot + 1])
+                        m_cells[Key(at)].assign(m_packed.begin() + m_starts[slot],
+                                                m_packed.begin() + m_starts[slot + 1]);
+    }
     m_cells[Key(cell)].push_back(index);
     ++m_count;
     m_starts.clear();
@@ -127,4 +148,39 @@ void CSpatialGrid::GetCandidates(const float* point, std::vector<int>& out) cons
 {
     out.clear();
     ForEachCandidateRun(point, [&](const int* first, const int* last) { out.insert(out.end(), first, last); });
+}
+
+void CSpatialGrid::InsertAll(const std::vector<Placed>& placed)
+{
+    std::int64_t high[3] = {};
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (int axis = 0; axis < 3; ++axis) {
+            const std::int64_t c = placed[i].cell[axis];
+            m_low[axis] = i == 0 ? c : std::min(m_low[axis], c);
+            high[axis] = i == 0 ? c : std::max(high[axis], c);
+        }
+    std::int64_t cells = 0;
+    if (m_count > 0 || placed.empty() || !FitsPacked(m_low, high, int(placed.size()), m_extent, cells)) {
+        for (const Placed& p : placed) {
+            m_cells[Key(p.cell)].push_back(p.index);
+            ++m_count;
+        }
+        Pack();
+        return;
+    }
+    // A counting sort by cell, stable, so that each cell keeps its points in insertion order.
+    std::vector<size_t> slots(placed.size());
+    m_starts.assign(size_t(cells) + 1, 0);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const std::int64_t* cell = placed[i].cell;
+        slots[i] = size_t(((cell[2] - m_low[2]) * m_extent[1] + cell[1] - m_low[1]) * m_extent[0] + cell[0] - m_low[0]);
+        ++m_starts[slots[i] + 1];
+    }
+    for (size_t c = 1; c < m_starts.size(); ++c)
+        m_starts[c] += m_starts[c - 1];
+    m_packed.resize(placed.size());
+    std::vector<int> next(m_starts.begin(), m_starts.end() - 1);
+    for (size_t i = 0; i < placed.size(); ++i)
+        m_packed[size_t(next[slots[i]]++)] = placed[i].index;
+    m_count = int(placed.size());
 }

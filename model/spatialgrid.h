@@ -26,8 +26,19 @@ public:
     // not much larger than the number of points, so that queries index it instead of hashing.
     // The candidates and their order stay the same; a later Insert returns to the hashed cells.
     void Pack();
+    // Puts the points 0 … count - 1 into an empty grid and packs it, as Insert in that order and
+    // Pack would, but without hashing each point when the box is small enough to be packed.
+    // pointOf(i) gives the coordinates of point i, or null to leave it out.
+    template <class PointOf>
+    void InsertAll(int count, PointOf pointOf);
 
 private:
+    struct Placed {
+        int index;
+        std::int64_t cell[3];
+    };
+    void InsertAll(const std::vector<Placed>& placed);
+
     bool CellOf(const float* point, std::int64_t* cell) const;
     static std::uint64_t Key(const std::int64_t* cell);
     static void CellOfKey(std::uint64_t key, std::int64_t* cell);
@@ -44,6 +55,20 @@ private:
     std::vector<int> m_starts;
     std::vector<int> m_packed;
 };
+
+template <class PointOf>
+void CSpatialGrid::InsertAll(int count, PointOf pointOf)
+{
+    std::vector<Placed> placed;
+    placed.reserve(size_t(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) {
+        const float* point = pointOf(i);
+        Placed p{i, {}};
+        if (point != nullptr && CellOf(point, p.cell))
+            placed.push_back(p);
+    }
+    InsertAll(placed);
+}
 
 template <class Visit>
 void CSpatialGrid::ForEachCandidateRun(const float* point, Visit visit) const

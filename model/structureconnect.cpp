@@ -9,10 +9,16 @@
 #include "platform/ui/progress.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// The bond search takes atoms in blocks of this many, each block on whichever thread is free.
+constexpr int SearchBlockAtoms = 4096;
+constexpr int MostSearchThreads = 8;
 
 // For each pair of atom types the first bond type of a list that joins them, so that the pair
 // loop does not search the list for every pair, with its squared distance window when it is
@@ -37,6 +43,12 @@ public:
             m_table[size_t(t1) * size_t(m_types) + size_t(t2)] = int(i);
             m_table[size_t(t2) * size_t(m_types) + size_t(t1)] = int(i);
         }
+        m_bonded.assign(size_t(m_types), 0);
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+            if (list[i].enabled)
+                for (const int t : {int(list[i].atomType1), int(list[i].atomType2)})
+                    if (t >= 0)
+                        m_bonded[size_t(t)] = 1;
         m_windows.reserve(m_table.size());
         for (const int index : m_table) {
             const CBondType* type = index < 0 ? nullptr : &list[index];
@@ -63,6 +75,8 @@ public:
         return window.index < 0 ? nullptr : &window;
     }
     const CBondType* TypeAt(int index) const { return &m_list[index]; }
+    // Whether an enabled bond type of the list joins the atom type to any.
+    bool IsBonded(int t) const { return t >= 0 && t < m_types && m_bonded[size_t(t)]; }
 
 private:
     bool Holds(int t1, int t2) const { return t1 >= 0 && t2 >= 0 && t1 < m_types && t2 < m_types; }
@@ -71,6 +85,7 @@ private:
     int m_types = 0;
     std::vector<int> m_table;
     std::vector<Window> m_windows;
+    std::vector<char> m_bonded;
 };
 
 bool IsConnectable(const CAtom& atom)
@@ -214,14 +229,14 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
         int typeIndex;
     };
     std::vector<Point, LargeBlockAllocator<Point>> points(static_cast<size_t>(count));
-    CSpatialGrid grid(reach);
     for (int j = 0; j < count; ++j) {
         const CAtom& atom = atoms.atoms[atomIndices[j]];
         points[size_t(j)] = {{atom.position[0], atom.position[1], atom.position[2]}, int(atom.typeIndex)};
-        if (IsConnectable(atom))
-            grid.Insert(j, atom.position);
     }
-    grid.Pack();
+    CSpatialGrid grid(reach);
+    grid.InsertAll(count, [&](int j) {
+        return IsConnectable(atoms.atoms[atomIndices[j]]) ? points[size_t(j)].position : nullptr;
+    });
 
     // The pairs are found first and joined after, in the same order, so that the bond list grows
     // once instead of moving its elements again and again.
@@ -230,35 +245,78 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
         int c;
         const CBondType* bondType;
     };
-    std::vector<Pair, LargeBlockAllocator<Pair>> pairs;
-    // An atom's partners, sorted by index once found: far fewer than the candidates around it.
-    std::vector<std::pair<int, const CBondType*>> partners;
-    for (int i = 0; i < count; ++i) {
-        if (CurrentProgress().StepProgress(i, count, int(pairs.size()), 0) < 0)
-            break;
-        const int a = atomIndices[i];
-        if (!IsConnectable(atoms.atoms[a]) || !bondTypes.IsAtomTypeBonded(atoms.atoms[a].typeIndex, bondTypeList))
-            continue;
-        const Point& p = points[size_t(i)];
-        partners.clear();
-        // The atoms went into the grid in increasing order, so each cell's run is sorted and
-        // its partners of higher index lie at its end.
-        grid.ForEachCandidateRun(p.position, [&](const int* first, const int* last) {
-            for (const int* j = std::upper_bound(first, last, i); j != last; ++j) {
-                const Point& q = points[size_t(*j)];
-                const BondTypeTable::Window* window = table.EnabledWindow(p.typeIndex, q.typeIndex);
-                if (window != nullptr && IsInBondWindow(p.position, q.position, *window))
-                    partners.emplace_back(*j, table.TypeAt(window->index));
+    using Pairs = std::vector<Pair, LargeBlockAllocator<Pair>>;
+    // The pairs of the atoms from begin to end, each atom's in the order of its partners' indices.
+    // With reporting, each atom is a step of the progress, and false is returned on a user break
+    // with the pairs of the atoms before it.
+    std::atomic<int> pairsFound{0};
+    auto findPairs = [&](int begin, int end, Pairs& pairs, bool reporting) {
+        // An atom's partners, sorted by index once found: far fewer than the candidates around it.
+        std::vector<std::pair<int, const CBondType*>> partners;
+        for (int i = begin; i < end; ++i) {
+            if (reporting && CurrentProgress().StepProgress(i, count, pairsFound + int(pairs.size()), 0) < 0)
+                return false;
+            const int a = atomIndices[i];
+            if (!IsConnectable(atoms.atoms[a]) || !table.IsBonded(atoms.atoms[a].typeIndex))
+                continue;
+            const Point& p = points[size_t(i)];
+            partners.clear();
+            // The atoms went into the grid in increasing order, so each cell's run is sorted and
+            // its partners of higher index lie at its end.
+            grid.ForEachCandidateRun(p.position, [&](const int* first, const int* last) {
+                for (const int* j = std::upper_bound(first, last, i); j != last; ++j) {
+                    const Point& q = points[size_t(*j)];
+                    const BondTypeTable::Window* window = table.EnabledWindow(p.typeIndex, q.typeIndex);
+                    if (window != nullptr && IsInBondWindow(p.position, q.position, *window))
+                        partners.emplace_back(*j, table.TypeAt(window->index));
+                }
+            });
+            std::sort(partners.begin(), partners.end(),
+                      [](const auto& left, const auto& right) { return left.first < right.first; });
+            for (const auto& [j, bondType] : partners)
+                pairs.push_back({a, atomIndices[j], bondType});
+        }
+        return true;
+    };
+    // Blocks of atoms are searched on several threads and their pairs joined in block order: the
+    // bonds come out as one loop over the atoms makes them. Only this thread reports progress;
+    // after a break the pairs before the atom it came at are joined.
+    const int blockCount = (count + SearchBlockAtoms - 1) / SearchBlockAtoms;
+    std::vector<Pairs> blockPairs(static_cast<size_t>(blockCount));
+    std::vector<std::atomic<bool>> finished(static_cast<size_t>(blockCount));
+    std::atomic<int> nextBlock{0};
+    std::atomic<bool> broken{false};
+    auto search = [&](bool reporting) {
+        for (int b = nextBlock++; b < blockCount && !broken; b = nextBlock++) {
+            const int begin = b * SearchBlockAtoms;
+            if (!findPairs(begin, std::min(count, begin + SearchBlockAtoms), blockPairs[size_t(b)], reporting)) {
+                broken = true;
+                break;
             }
-        });
-        std::sort(partners.begin(), partners.end(),
-                  [](const auto& left, const auto& right) { return left.first < right.first; });
-        for (const auto& [j, bondType] : partners)
-            pairs.push_back({a, atomIndices[j], bondType});
+            pairsFound += int(blockPairs[size_t(b)].size());
+            finished[size_t(b)] = true;
+        }
+    };
+    const int threads =
+        std::min({int(std::max(1u, std::thread::hardware_concurrency())), MostSearchThreads, blockCount});
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(search, false);
+    search(true);
+    for (std::thread& worker : workers)
+        worker.join();
+
+    size_t total = 0;
+    for (const Pairs& pairs : blockPairs)
+        total += pairs.size();
+    bonds.bonds.Reserve(bonds.bonds.GetSize() + INT_PTR(total));
+    // Up to the first block not finished, which holds the pairs before a break.
+    for (int b = 0; b < blockCount; ++b) {
+        for (const Pair& pair : blockPairs[size_t(b)])
+            connect(pair.a, pair.c, pair.bondType);
+        if (!finished[size_t(b)])
+            break;
     }
-    bonds.bonds.Reserve(bonds.bonds.GetSize() + INT_PTR(pairs.size()));
-    for (const Pair& pair : pairs)
-        connect(pair.a, pair.c, pair.bondType);
     return created;
 }
 

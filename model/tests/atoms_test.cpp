@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace recordbytes;
@@ -239,6 +240,23 @@ TEST(AtomsTest, SortByDepthOrdersAtomsAndFaceCentres)
     EXPECT_EQ(range[1], 7.0f);
     EXPECT_EQ(list.depthMin, -4.0f);
     EXPECT_EQ(list.depthMax, 7.0f);
+}
+
+// Atoms of equal depth (layers of a crystal) keep the order a sort of the entries by their
+// depths gives, so that the picture draws them as before.
+TEST(AtomsTest, SortByDepthKeepsTheOrderOfEqualDepths)
+{
+    CAtoms list;
+    for (int i = 0; i < 300; ++i)
+        list.atoms.Add(Atom(MakeCode(i % 100, i / 100), float((i * 37) % 11) * 0.5f));
+    list.SortByDepth();
+    std::vector<DWORD> expected(300);
+    for (DWORD i = 0; i < 300; ++i)
+        expected[i] = i;
+    std::sort(expected.begin(), expected.end(), [&](DWORD a, DWORD b) {
+        return list.atoms[INT_PTR(a)].viewPosition[2] < list.atoms[INT_PTR(b)].viewPosition[2];
+    });
+    EXPECT_EQ(list.depthOrder, expected);
 }
 
 TEST(AtomsTest, SortByDepthOfOneAtomAndOfNone)

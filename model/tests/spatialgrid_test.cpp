@@ -65,7 +65,8 @@ TEST(SpatialGridTest, FarPointsAreNotCandidatesAndOddPointsAreSafe)
 
 // Packing changes how cells are found, not what they give: for a dense cloud (packed) and for the
 // same cloud with a far point (too sparse a box, left hashed) every query gives the same
-// candidates in the same order as before, and a point inserted afterwards is found.
+// candidates in the same order as before, whether packed after inserting one by one or filled
+// all at once (every seventh point left out of both), and a point inserted afterwards is found.
 TEST(SpatialGridTest, PackingKeepsTheCandidatesAndTheirOrder)
 {
     std::vector<std::array<float, 3>> points;
@@ -80,22 +81,37 @@ TEST(SpatialGridTest, PackingKeepsTheCandidatesAndTheirOrder)
         SCOPED_TRACE(withFarPoint ? "with a far point" : "dense");
         if (withFarPoint)
             points.push_back({9000.0f, -9000.0f, 9000.0f});
-        CSpatialGrid hashed(1.8f), packed(1.8f);
-        for (size_t i = 0; i < points.size(); ++i) {
-            hashed.Insert(int(i), points[i].data());
-            packed.Insert(int(i), points[i].data());
-        }
+        CSpatialGrid hashed(1.8f), packed(1.8f), atOnce(1.8f);
+        for (size_t i = 0; i < points.size(); ++i)
+            if (i % 7 != 3) {
+                hashed.Insert(int(i), points[i].data());
+                packed.Insert(int(i), points[i].data());
+            }
         packed.Pack();
+        atOnce.InsertAll(int(points.size()), [&](int i) {
+            return i % 7 != 3 ? points[size_t(i)].data() : static_cast<const float*>(nullptr);
+        });
+        EXPECT_EQ(atOnce.GetCount(), hashed.GetCount());
         std::vector<int> expected, got;
         for (const auto& point : points) {
             hashed.GetCandidates(point.data(), expected);
             packed.GetCandidates(point.data(), got);
             ASSERT_EQ(got, expected);
+            atOnce.GetCandidates(point.data(), got);
+            ASSERT_EQ(got, expected);
         }
         const float late[3] = {0.5f, 0.5f, 0.5f};
-        packed.Insert(int(points.size()), late);
-        packed.GetCandidates(late, got);
-        EXPECT_TRUE(Has(got, int(points.size())));
+        hashed.Insert(int(points.size()), late);
+        for (CSpatialGrid* grid : {&packed, &atOnce}) {
+            grid->Insert(int(points.size()), late);
+            for (const float* point : {late, static_cast<const float*>(points.front().data())}) {
+                hashed.GetCandidates(point, expected);
+                grid->GetCandidates(point, got);
+                EXPECT_EQ(got, expected);
+            }
+            grid->GetCandidates(late, got);
+            EXPECT_TRUE(Has(got, int(points.size())));
+        }
     }
 }
 

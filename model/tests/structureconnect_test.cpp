@@ -95,8 +95,12 @@ TEST_F(ConnectTest, GivenDesignIsSharedAndHiddenAtomsAreLeftOut)
     EXPECT_EQ(s.bondDesigns.bondDesigns[bond.designIndex].interiorColour, 255);
 }
 
-// The grid must find exactly the pairs that the plain pair loop finds, in the same order.
-TEST_F(ConnectTest, ScatteredAtomsGiveTheBondsOfThePairLoop)
+// The grid must find exactly the pairs that the plain pair loop finds, in the same order: for a
+// few atoms, and for so many that the search is shared out in blocks; a tenth of them have an
+// image moved by whole cells, beyond the cell's faces.
+class ConnectScatterTest : public ConnectTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ConnectScatterTest, ScatteredAtomsGiveTheBondsOfThePairLoop)
 {
     std::vector<int> placed;
     unsigned seed = 12345;
@@ -104,8 +108,14 @@ TEST_F(ConnectTest, ScatteredAtomsGiveTheBondsOfThePairLoop)
         seed = seed * 1103515245u + 12345u;
         return float((seed >> 8) % 10000) / 10000.0f;
     };
-    for (int i = 0; i < 300; ++i)
-        placed.push_back(Put(i % 2, 30.0f * next(), 30.0f * next(), 12.0f * next()));
+    const int count = GetParam();
+    const float side = 30.0f * std::cbrt(float(count) / 300.0f);
+    for (int i = 0; i < count; ++i)
+        placed.push_back(Put(i % 2, side * next(), side * next(), 0.4f * side * next()));
+    for (int i = 0; i < count / 10; ++i) {
+        const CAtom& atom = s.atoms.atoms[placed[size_t(i)]];
+        placed.push_back(Put(i % 2, atom.position[0] - 40.0f, atom.position[1], atom.position[2] + 40.0f));
+    }
 
     std::vector<std::pair<int, int>> expected;
     for (size_t i = 0; i < placed.size(); ++i)
@@ -129,6 +139,8 @@ TEST_F(ConnectTest, ScatteredAtomsGiveTheBondsOfThePairLoop)
         made.emplace_back(s.bonds.bonds[b].atom1, s.bonds.bonds[b].atom2);
     EXPECT_EQ(made, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, ConnectScatterTest, testing::Values(300, 4500));
 
 TEST_F(ConnectTest, UserBreakKeepsTheBondsMadeSoFar)
 {

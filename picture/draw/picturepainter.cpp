@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,45 @@ int CPicturePainter::FitToWindow(const RECT& rect, const float* margins)
         return -3;
     const int cx = (fit.left + fit.right) / 2, cy = (fit.top + fit.bottom) / 2;
 
+    // The atoms that count and their radii, gathered once: the passes below only project them.
+    struct Shown {
+        float view[3];
+        float radius;
+    };
+    std::vector<Shown> shown;
+    shown.reserve(size_t(std::max<INT_PTR>(atoms.GetSize() - FirstRealAtom, 0)));
+    for (INT_PTR i = FirstRealAtom; i < atoms.GetSize(); ++i) {
+        const CAtom& atom = atoms[i];
+        if (atom.IsHidden() || (atom.kind == AtomKindMarker && !display->axesShown) ||
+            (atom.kind == AtomKindCellPoint && hideCellEdges))
+            continue;
+        shown.push_back({{atom.viewPosition[0], atom.viewPosition[1], atom.viewPosition[2]},
+                         display->model == 1 ? 0.01f : ModelRadius(atom)});
+    }
+
+    // Without perspective every atom is projected alike, so each edge of the picture is made by
+    // the atoms farthest out that way. How far inside each edge an atom lies (in ångströms, its
+    // radius included; left, right, top, bottom) lets each pass project only the atoms near the
+    // edges, with the same outcome as projecting all.
+    struct Edge {
+        float least = std::numeric_limits<float>::infinity();
+        float gathered = -std::numeric_limits<float>::infinity();
+        std::vector<int> near;
+    };
+    const float* centreOfView = display->rotationCentre;
+    const auto inside = [&](const Shown& atom, int side) {
+        const float dx = atom.view[0] - centreOfView[0], dy = atom.view[1] - centreOfView[1];
+        const float along[4] = {dx, -dx, -dy, dy};
+        return along[side] - atom.radius;
+    };
+    Edge edges[4];
+    bool byEdges = !display->centralProjection && shown.size() > 64;
+    for (int side = 0; side < 4 && byEdges; ++side) {
+        for (const Shown& atom : shown)
+            edges[side].least = std::min(edges[side].least, inside(atom, side));
+        byEdges = std::isfinite(edges[side].least);
+    }
+
     float t = 0;
     for (int iteration = 0; iteration < 50; ++iteration) {
         if (t >= 0.999f && t <= 1.001f)
@@ -166,21 +207,41 @@ int CPicturePainter::FitToWindow(const RECT& rect, const float* margins)
         if (atoms.GetSize() <= FirstRealAtom)
             return -2;
         float minX = 999999, minY = 999999, maxX = -999999, maxY = -999999;
-        for (INT_PTR i = FirstRealAtom; i < atoms.GetSize(); ++i) {
-            const CAtom& atom = atoms[i];
-            if (atom.IsHidden() || (atom.kind == AtomKindMarker && !display->axesShown) ||
-                (atom.kind == AtomKindCellPoint && hideCellEdges))
-                continue;
+        const auto take = [&](const Shown& atom) {
             POINT p;
-            if (!ProjectPoint(atom.viewPosition, p))
-                continue;
-            const float r = display->model == 1 ? 0.01f : ModelRadius(atom);
+            if (!ProjectPoint(atom.view, p))
+                return;
+            const float r = atom.radius;
             const float hx = std::floor(scale[0] * pointScale * r + 0.5f);
             const float hy = std::floor(scale[1] * pointScale * r + 0.5f);
             minX = std::min(minX, float(p.x) - hx);
             maxX = std::max(maxX, float(p.x) + hx);
             minY = std::min(minY, float(p.y) - hy);
             maxY = std::max(maxY, float(p.y) + hy);
+        };
+        if (!byEdges) {
+            for (const Shown& atom : shown)
+                take(atom);
+        } else {
+            // Pixels are rounded by less than two, so an atom farther inside than the band
+            // cannot reach past the outermost one. The atoms near an edge are gathered with a
+            // wider band, again only when a pass's band is wider.
+            constexpr float BandPixels = 8.0f;
+            constexpr float GatheredBands = 4.0f;
+            for (int side = 0; side < 4; ++side) {
+                Edge& edge = edges[side];
+                const float band = edge.least + BandPixels / (display->enlargement * scale[side / 2]);
+                if (!(band <= edge.gathered)) {
+                    edge.gathered = edge.least + GatheredBands * (band - edge.least);
+                    edge.near.clear();
+                    for (size_t i = 0; i < shown.size(); ++i)
+                        if (!(inside(shown[i], side) > edge.gathered))
+                            edge.near.push_back(int(i));
+                }
+                for (const int i : edge.near)
+                    if (!(inside(shown[size_t(i)], side) > band))
+                        take(shown[size_t(i)]);
+            }
         }
         if (minX == 999999 || maxX == -999999 || minY == 999999 || maxY == -999999)
             return -2;

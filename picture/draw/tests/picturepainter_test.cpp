@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -224,6 +226,44 @@ TEST_F(FitTest, ThePictureFillsTheRectangleLessTheMargins)
     EXPECT_NEAR(pb.x + r, 380, 2);
     // Centred vertically.
     EXPECT_NEAR((pa.y + r + pb.y - r) / 2.0, 150, 2);
+}
+
+// Atoms well inside change nothing of the fit, however many there are: with many atoms the fit
+// looks only at those near the picture's edges, and must find the same outermost ones.
+TEST_F(FitTest, InnerAtomsLeaveTheFitAlone)
+{
+    const auto put = [&](int index, float x, float y, float z) {
+        float* v = p.s.atoms.atoms[index].viewPosition;
+        v[0] = x, v[1] = y, v[2] = z;
+    };
+    // Placing an atom brings every view position up to date: all are placed first.
+    std::vector<int> outer, inner;
+    for (int i = 0; i < 24; ++i)
+        outer.push_back(p.Place(i % 2, i + 1));
+    for (int i = 0; i < 200; ++i)
+        inner.push_back(p.Place(i % 2, i % 100 - 50, i / 100 + 2));
+    // Outer atoms at uneven angles and distances, wider than high, the inner ones near the middle.
+    for (size_t i = 0; i < outer.size(); ++i) {
+        const float angle = 0.2618f * float(i) + 0.05f * std::sin(float(i));
+        put(outer[i], (9.0f + 0.4f * std::sin(3.0f * float(i))) * std::cos(angle),
+            (5.0f + 0.3f * std::cos(5.0f * float(i))) * std::sin(angle), 0.5f * float(i));
+    }
+    for (size_t i = 0; i < inner.size(); ++i)
+        put(inner[i], 0.021f * float(i) - 2.0f, 0.013f * float(i % 97) - 1.0f, 0.0f);
+    const auto fit = [&](bool withInner) {
+        for (const int i : inner) {
+            WORD& flags = p.s.atoms.atoms[i].flags;
+            flags = withInner ? WORD(flags & ~AtomHidden) : WORD(flags | AtomHidden);
+        }
+        p.s.displayData.enlargement = 0.3f;
+        p.s.displayData.shift[0] = p.s.displayData.shift[1] = 0;
+        CPicturePainter painter(&p.s, &dc, Target, Scale, 0, PlainOptions());
+        EXPECT_EQ(painter.FitToWindow(Target, margins), 1);
+        return std::array<float, 3>{p.s.displayData.enlargement, p.s.displayData.shift[0], p.s.displayData.shift[1]};
+    };
+    const std::array<float, 3> outerOnly = fit(false);
+    EXPECT_EQ(fit(true), outerOnly);
+    EXPECT_NE(outerOnly[0], 0.3f);
 }
 
 TEST_F(FitTest, DegenerateBoxesAndTinyRectangles)
