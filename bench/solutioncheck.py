@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Whether a found structure is the known one: every atom of the found cell lies within the
-tolerance of an atom of the same element of the known cell, and every known atom within it of a
+tolerance (0.5 A) of an atom of the same element of the known cell, and every known atom within it of a
 found one, for the best of the group's origins (the eight shifts by 0 or 1/2 along the axes that
 both known groups, P n m a and P 1 21/a 1, allow). Prints "solved <worst distance>" or "failed
 <worst distance>".
@@ -8,10 +8,11 @@ both known groups, P n m a and P 1 21/a 1, allow). Prints "solved <worst distanc
     solutioncheck.py pbso4 engine endjob.cfg    an end configuration of the engine
     solutioncheck.py pbso4 fox best.xml         the best structure FOX saved
 
-Lead sulphate is judged against its published structure within 0.5 A; cimetidine against the
-solution FOX ships with its example (Cimetidine-powder.xml) within 0.7 A: both programs move the
-tutorial's model of the molecule (cime.pdb) with its bond lengths and angles, which differ from
-those of the shipped solution by up to 0.14 A and 11 degrees.
+Lead sulphate is judged against its published structure, cimetidine against the solution FOX ships
+with its example (Cimetidine-powder.xml). Both programs move the tutorial's model of cimetidine
+(cime.pdb), whose bond lengths and angles differ from those of the shipped solution by up to 0.14 A
+and 11 degrees; turned about its free torsions and fitted, the model comes within 0.28 A of every
+atom of the solution, so the one tolerance serves both.
 
 FOX keeps a group of atoms as a centre (fractional) with Cartesian offsets from the atoms' mean
 (A, orthonormal axes: x along a, y in the plane of a and b) turned by a unit quaternion
@@ -23,10 +24,11 @@ import math
 import re
 import sys
 
+TOLERANCE = 0.5
+
 # Lead sulphate (anglesite), P n m a, the published room-temperature structure.
 KNOWN = {
     "pbso4": {
-        "tolerance": 0.5,
         "cell": (8.482, 5.398, 6.959, 90, 90, 90),
         "operators": ["x,y,z", "-x+1/2,-y,z+1/2", "-x,y+1/2,-z", "x+1/2,-y+1/2,-z+1/2",
                       "-x,-y,-z", "x+1/2,y,-z+1/2", "x,-y+1/2,z", "-x+1/2,y+1/2,z+1/2"],
@@ -35,7 +37,6 @@ KNOWN = {
                   ("o", (0.0811, 0.0268, 0.8094))],
     },
     "cimetidine": {
-        "tolerance": 0.7,
         "cell": (10.3942, 18.819, 6.82503, 90, 106.437, 90),
         "operators": ["x,y,z", "-x+1/2,y+1/2,-z", "-x,-y,-z", "x+1/2,-y+1/2,z"],
         "solution": "/usr/share/doc/objcryst-fox/example/Cimetidine-powder.xml.gz",
@@ -152,7 +153,7 @@ def main():
     for shift in itertools.product((0.0, 0.5), repeat=3):
         moved = [(e, tuple(p + s for p, s in zip(q, shift))) for e, q in found]
         worst = min(worst, worst_distance(expand(moved, operators), known_cell, matrix))
-    print(f"{'solved' if worst <= known['tolerance'] else 'failed'} {worst:.3f}")
+    print(f"{'solved' if worst <= TOLERANCE else 'failed'} {worst:.3f}")
 
 
 if __name__ == "__main__":
