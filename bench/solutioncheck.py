@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Whether a found structure is the known one: every atom of the found cell lies within the
-tolerance (0.5 A) of an atom of the same element of the known cell, and every known atom within it of a
-found one, for the best of the group's origins (the eight shifts by 0 or 1/2 along the axes that
-both known groups, P n m a and P 1 21/a 1, allow). Prints "solved <worst distance>" or "failed
-<worst distance>".
+tolerance (0.5 A) of an atom of the same element of the known cell, and every known atom within it
+of a found one, for the best of the group's origins (the eight shifts by 0 or 1/2 along the axes
+that both known groups, P n m a and P 1 21/a 1, allow). Prints "solved <worst distance>" or
+"failed <worst distance>".
 
-    solutioncheck.py pbso4 engine endjob.cfg    an end configuration of the engine
-    solutioncheck.py pbso4 fox best.xml         the best structure FOX saved
+    solutioncheck.py pbso4 engine endjob.cfg         an end configuration of the engine
+    solutioncheck.py pbso4 fox best.xml              the best structure FOX saved
+    solutioncheck.py cimetidine engine endjob.cfg    the same for cimetidine
 
 Lead sulphate is judged against its published structure, cimetidine against the solution FOX ships
 with its example (Cimetidine-powder.xml). Both programs move the tutorial's model of cimetidine
-(cime.pdb), whose bond lengths and angles differ from those of the shipped solution by up to 0.14 A
+(cime.pdb), whose bond lengths and angles differ from those of the shipped solution by up to 0.2 A
 and 11 degrees; turned about its free torsions and fitted, the model comes within 0.28 A of every
 atom of the solution, so the one tolerance serves both.
 
@@ -26,7 +27,8 @@ import sys
 
 TOLERANCE = 0.5
 
-# Lead sulphate (anglesite), P n m a, the published room-temperature structure.
+# Lead sulphate (anglesite), P n m a, the published room-temperature structure; cimetidine,
+# P 1 21/a 1, the solution FOX ships with its example.
 KNOWN = {
     "pbso4": {
         "cell": (8.482, 5.398, 6.959, 90, 90, 90),
