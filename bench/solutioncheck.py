@@ -2,15 +2,24 @@
 """Whether a found structure is the known one: every atom of the found cell lies within the
 tolerance (0.5 A) of an atom of the same element of the known cell, and every known atom within it
 of a found one, for the best of the group's origins (the eight shifts by 0 or 1/2 along the axes
-that the known group, P n m a, allows). Prints "solved <worst distance>" or "failed <worst
-distance>".
+that both known groups, P n m a and P 1 21/a 1, allow). Prints "solved <worst distance>" or
+"failed <worst distance>".
 
-    solutioncheck.py pbso4 engine endjob.cfg    an end configuration of the engine
-    solutioncheck.py pbso4 fox best.xml         the best structure FOX saved
+    solutioncheck.py pbso4 engine endjob.cfg         an end configuration of the engine
+    solutioncheck.py pbso4 fox best.xml              the best structure FOX saved
+    solutioncheck.py cimetidine engine endjob.cfg    the same for cimetidine
 
-FOX keeps a group of atoms as a centre (fractional) with Cartesian offsets (A, orthonormal axes
-along a, b, c for the orthorhombic cell) turned by a unit quaternion Q0 + Q1 i + Q2 j + Q3 k.
+Lead sulphate is judged against its published structure, cimetidine against the solution FOX ships
+with its example (Cimetidine-powder.xml). Both programs move the tutorial's model of cimetidine
+(cime.pdb), whose bond lengths and angles differ from those of the shipped solution by up to 0.2 A
+and 11 degrees; turned about its free torsions and fitted, the model comes within 0.28 A of every
+atom of the solution, so the one tolerance serves both.
+
+FOX keeps a group of atoms as a centre (fractional) with Cartesian offsets from the atoms' mean
+(A, orthonormal axes: x along a, y in the plane of a and b) turned by a unit quaternion
+Q0 + Q1 i + Q2 j + Q3 k.
 """
+import gzip
 import itertools
 import math
 import re
@@ -18,17 +27,26 @@ import sys
 
 TOLERANCE = 0.5
 
-# Lead sulphate (anglesite), P n m a, the published room-temperature structure.
+# Lead sulphate (anglesite), P n m a, the published room-temperature structure; cimetidine,
+# P 1 21/a 1, the solution FOX ships with its example.
 KNOWN = {
     "pbso4": {
-        "cell": (8.482, 5.398, 6.959),
+        "cell": (8.482, 5.398, 6.959, 90, 90, 90),
         "operators": ["x,y,z", "-x+1/2,-y,z+1/2", "-x,y+1/2,-z", "x+1/2,-y+1/2,-z+1/2",
                       "-x,-y,-z", "x+1/2,y,-z+1/2", "x,-y+1/2,z", "-x+1/2,y+1/2,z+1/2"],
         "atoms": [("pb", (0.1879, 0.25, 0.1672)), ("s", (0.0633, 0.25, 0.6842)),
                   ("o", (0.9077, 0.25, 0.5951)), ("o", (0.1935, 0.25, 0.5429)),
                   ("o", (0.0811, 0.0268, 0.8094))],
     },
+    "cimetidine": {
+        "cell": (10.3942, 18.819, 6.82503, 90, 106.437, 90),
+        "operators": ["x,y,z", "-x+1/2,y+1/2,-z", "-x,-y,-z", "x+1/2,-y+1/2,z"],
+        "solution": "/usr/share/doc/objcryst-fox/example/Cimetidine-powder.xml.gz",
+    },
 }
+
+
+UNIT = [(1, 0, 0), (0, 1, 0), (0, 0, 1)]
 
 
 def operator(text):
@@ -45,19 +63,38 @@ def expand(atoms, operators):
     for element, position in atoms:
         for op in operators:
             image = tuple(v % 1.0 for v in op(position))
-            if not any(e == element and distance(image, q, (1, 1, 1)) < 1e-4 for e, q in cell):
+            if not any(e == element and distance(image, q, UNIT) < 1e-4 for e, q in cell):
                 cell.append((element, image))
     return cell
 
 
-def distance(p, q, edges):
-    d = [(a - b) - round(a - b) for a, b in zip(p, q)]
-    return math.sqrt(sum((x * e) ** 2 for x, e in zip(d, edges)))
+def orthonormal(cell):
+    """The rows of the matrix from fractional to Cartesian coordinates: x along a, y in the plane of a and b."""
+    a, b, c = cell[:3]
+    ca, cb, cg = (math.cos(math.radians(v)) for v in cell[3:])
+    sg = math.sin(math.radians(cell[5]))
+    cy = (ca - cb * cg) / sg
+    return [(a, b * cg, c * cb), (0, b * sg, c * cy), (0, 0, c * math.sqrt(1 - cb * cb - cy * cy))]
 
 
-def worst_distance(found, known, edges):
+def cartesian(matrix, p):
+    return [sum(m * v for m, v in zip(row, p)) for row in matrix]
+
+
+def fractional(matrix, v):
+    """The inverse of cartesian for the upper triangular matrix."""
+    z = v[2] / matrix[2][2]
+    y = (v[1] - matrix[1][2] * z) / matrix[1][1]
+    return ((v[0] - matrix[0][1] * y - matrix[0][2] * z) / matrix[0][0], y, z)
+
+
+def distance(p, q, matrix):
+    return math.sqrt(sum(x * x for x in cartesian(matrix, [(a - b) - round(a - b) for a, b in zip(p, q)])))
+
+
+def worst_distance(found, known, matrix):
     def nearest(atom, others):
-        return min((distance(atom[1], o[1], edges) for o in others if o[0] == atom[0]), default=math.inf)
+        return min((distance(atom[1], o[1], matrix) for o in others if o[0] == atom[0]), default=math.inf)
     return max([nearest(a, known) for a in found] + [nearest(k, found) for k in known])
 
 
@@ -66,13 +103,14 @@ def read_engine(path):
     with open(path) as f:
         for line in f.readlines()[3:]:
             words = line.split()
-            if len(words) >= 6:
+            # Bond lines (numbers first) follow the atoms of a molecule.
+            if len(words) >= 6 and words[0].isalpha():
                 atoms.append((words[0].lower(), tuple(float(w) for w in words[3:6])))
     return atoms
 
 
-def read_fox(path, edges):
-    text = open(path).read()
+def read_fox(path, matrix):
+    text = (gzip.open if path.endswith(".gz") else open)(path, "rt").read()
     crystal = text[text.index("<Crystal"):text.index("</Crystal>")]
     atoms = []
     for match in re.finditer(r'<Atom Name="[^"]*" ScattPow="([^"]*)">(.*?)</Atom>', crystal, re.S):
@@ -80,10 +118,13 @@ def read_fox(path, edges):
     for match in re.finditer(r"<Molecule .*?</Molecule>", crystal, re.S):
         body = match.group(0)
         q = [float(re.search(f'Q{i}="([^"]*)"', body).group(1)) for i in range(4)]
-        centre = parameters(body)
-        for atom in re.finditer(r'<Atom Name="[^"]*" ScattPow="([^"]*)" x="([^"]*)" y="([^"]*)" z="([^"]*)"', body):
-            offset = rotate(q, [float(atom.group(k)) for k in (2, 3, 4)])
-            atoms.append((atom.group(1).lower(), tuple(c + o / e for c, o, e in zip(centre, offset, edges))))
+        centre = cartesian(matrix, parameters(body))
+        members = [(atom.group(1).lower(), [float(atom.group(k)) for k in (2, 3, 4)]) for atom in
+                   re.finditer(r'<Atom Name="[^"]*" ScattPow="([^"]*)" x="([^"]*)" y="([^"]*)" z="([^"]*)"', body)]
+        mean = [sum(p[k] for _, p in members) / len(members) for k in range(3)]
+        for element, p in members:
+            offset = rotate(q, [v - m for v, m in zip(p, mean)])
+            atoms.append((element, fractional(matrix, [c + o for c, o in zip(centre, offset)])))
     return atoms
 
 
@@ -106,14 +147,14 @@ def main():
     if len(sys.argv) != 4 or sys.argv[1] not in KNOWN or sys.argv[2] not in ("engine", "fox"):
         sys.exit(__doc__)
     known = KNOWN[sys.argv[1]]
-    edges = known["cell"]
+    matrix = orthonormal(known["cell"])
     operators = [operator(o) for o in known["operators"]]
-    found = read_engine(sys.argv[3]) if sys.argv[2] == "engine" else read_fox(sys.argv[3], edges)
-    known_cell = expand(known["atoms"], operators)
+    found = read_engine(sys.argv[3]) if sys.argv[2] == "engine" else read_fox(sys.argv[3], matrix)
+    known_cell = expand(known["atoms"] if "atoms" in known else read_fox(known["solution"], matrix), operators)
     worst = math.inf
     for shift in itertools.product((0.0, 0.5), repeat=3):
         moved = [(e, tuple(p + s for p, s in zip(q, shift))) for e, q in found]
-        worst = min(worst, worst_distance(expand(moved, operators), known_cell, edges))
+        worst = min(worst, worst_distance(expand(moved, operators), known_cell, matrix))
     print(f"{'solved' if worst <= TOLERANCE else 'failed'} {worst:.3f}")
 
 

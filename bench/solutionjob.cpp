@@ -5,9 +5,10 @@
 // walked through on the pages rather than skipped to the summary), the seed typed on the
 // optimisation page, and Start; the files written as a launch writes them (script, potential, space group,
 // molecules, observed peaks). Used by bench/fox-time-to-solution, run by hand. The document names
-// its group with spacegroup(group), and the group is the setting of the symbol given.
+// its group with spacegroup(group), and the group is the setting of the symbol given. A molecule
+// file, when given, is taken on the molecules page with From File, one per asymmetric unit.
 //
-//   bench_solution_job document.inp "P n m a" peaks.txt xray|neutron wavelength seed folder
+//   bench_solution_job document.inp "P n m a" peaks.txt xray|neutron wavelength seed folder [molecule]
 #include "setup/diff42wizsheet.h"
 
 #include "document/files/diffimportsheet.h"
@@ -38,6 +39,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The molecules page's From File button.
+constexpr UINT IDC_MOL_FROM_FILE = 1540;
 
 bool ReadLines(const fs::path& path, CStringArray& lines)
 {
@@ -99,6 +103,18 @@ void ImportPeaks(const std::string& path, bool neutron, const std::string& wavel
     });
 }
 
+// The molecule taken from its file on the molecules page and added, one per asymmetric unit.
+void AddMolecule(CPropertyPage& page, const std::string& path)
+{
+    HeadlessDialogs().Add([path](CDialog& d) {
+        TypeText(d, edt1, path.c_str());
+        ClickButton(d, IDOK);
+    });
+    ClickButton(page, IDC_MOL_FROM_FILE);
+    TypeText(page, IDC_WIZ_COUNT, "1");
+    ClickButton(page, IDC_WIZ_ADD);
+}
+
 int Fail(const char* what)
 {
     std::fprintf(stderr, "bench_solution_job: %s\n", what);
@@ -109,8 +125,10 @@ int Fail(const char* what)
 
 int main(int argc, char** argv)
 {
-    if (argc != 8)
-        return Fail("usage: bench_solution_job document.inp symbol peaks.txt xray|neutron wavelength seed folder");
+    if (argc != 8 && argc != 9)
+        return Fail(
+            "usage: bench_solution_job document.inp symbol peaks.txt xray|neutron wavelength seed folder "
+            "[molecule]");
     const fs::path document = fs::absolute(argv[1]);
     const char* symbol = argv[2];
     const std::string peaks = fs::absolute(argv[3]).string();
@@ -118,6 +136,7 @@ int main(int argc, char** argv)
     const std::string wavelength = argv[5];
     const std::string seed = argv[6];
     const fs::path folder = argv[7];
+    const std::string molecule = argc == 9 ? fs::absolute(argv[8]).string() : std::string();
 
     CWinApp app("Pelorin");
     resources::InstallProgramResources();
@@ -146,6 +165,9 @@ int main(int argc, char** argv)
                 ImportPeaks(peaks, neutron, wavelength);
                 ClickButton(*page, IDC_DIFF_OPEN);
                 imported = true;
+            } else if (page == &sheet.m_moleculePage && !molecule.empty() &&
+                       sheet.m_moleculePage.m_molecules.GetSize() == 0) {
+                AddMolecule(*page, molecule);
             } else if (page == &sheet.m_automaticPage) {
                 // The automatic settings kept, shown on the pages that follow.
                 ClickButton(*page, IDC_AUTO_MANUAL);
@@ -158,6 +180,8 @@ int main(int argc, char** argv)
     });
     if (sheet.DoModal() != ID_WIZFINISH || !imported)
         return Fail("the wizard did not reach Start");
+    if (!molecule.empty() && sheet.m_moleculePage.m_molecules.GetSize() != 1)
+        return Fail("the molecule was not taken");
     if (sheet.m_optimisationPage.m_seedFrom != std::atoi(seed.c_str()))
         return Fail("the seed was not taken");
 
