@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -114,23 +116,61 @@ void Trim(std::string& text)
         text.pop_back();
 }
 
-void CopyField(char* field, size_t size, std::string text)
+// The text without the blanks around it, as Trim leaves it, into the field: cut to fit and ended.
+void CopyTrimmed(char* field, size_t size, std::string_view text)
 {
-    Trim(text);
-    std::snprintf(field, size, "%s", text.c_str());
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    const size_t length = std::min(text.size(), size - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = 0;
 }
 
 // A fixed-column number: the run of digits, blanks, '.' and '-' at the field's start, read as a
 // C number read skips the blanks before it; -999 when it reads as none.
 float FieldNumber(std::string_view field)
 {
-    field = field.substr(0, field.find_first_not_of("0123456789 .-"));
-    const size_t start = field.find_first_not_of(' ');
-    if (start == std::string_view::npos)
+    size_t length = 0;
+    while (length < field.size() && (std::isdigit(static_cast<unsigned char>(field[length])) || field[length] == ' ' ||
+                                     field[length] == '.' || field[length] == '-'))
+        ++length;
+    size_t start = 0;
+    while (start < length && field[start] == ' ')
+        ++start;
+    if (start == length)
         return Unset;
+    field = field.substr(0, length);
     float value = Unset;
     const auto [end, error] = std::from_chars(field.data() + start, field.data() + field.size(), value);
     return error == std::errc() ? value : Unset;
+}
+
+// Whole numbers apart by white space, as the C library's scanning of "%ld" reads them: an optional
+// sign and digits, a value past the type's range held at its end. How many were read before the
+// first that is none.
+int ReadLongs(std::string_view text, long* values, int count)
+{
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (int k = 0; k < count; ++k) {
+        while (at != end && std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        const bool negative = at != end && *at == '-';
+        if (at != end && (*at == '-' || *at == '+'))
+            ++at;
+        unsigned long magnitude = 0;
+        const auto [last, error] = std::from_chars(at, end, magnitude);
+        if (last == at)
+            return k;
+        at = last;
+        constexpr unsigned long Largest = static_cast<unsigned long>(LONG_MAX);
+        if (error == std::errc::result_out_of_range || magnitude > Largest + (negative ? 1 : 0))
+            values[k] = negative ? LONG_MIN : LONG_MAX;
+        else
+            values[k] = negative ? long(0 - magnitude) : long(magnitude);
+    }
+    return count;
 }
 
 long SerialOf(std::string_view line)
@@ -220,6 +260,7 @@ int CVezavoder::ReadPdb(int index)
     int electronCounts = 0;
     bool scaleSettled = false;
     bool scaleRead = false;
+    std::optional<TensorBasis> basis;  // of the scale, made at the first displacement read with it
     // The records that follow an atom name it by its serial, which TER records and gaps make
     // differ from its position.
     // The site records mostly follow their atom at once: the last atom is looked at first, and the
@@ -286,14 +327,14 @@ int CVezavoder::ReadPdb(int index)
             } else if (sub == "TITL") {
                 m_strPublTitle = JoinedText(lines, line, true);
             } else if (sub == "REFN") {
-                CopyField(m_szCoden, sizeof m_szCoden, Columns(line, 25, 30));
+                CopyTrimmed(m_szCoden, sizeof m_szCoden, ColumnView(line, 25, 30));
             } else if (sub.starts_with("REF") && Columns(line, 50, 51) == "V.") {
                 std::string journal = Columns(line, 20, 47);
                 Trim(journal);
                 m_strJournalName = journal.c_str();
-                CopyField(m_szVolume, sizeof m_szVolume, Columns(line, 52, 55));
-                CopyField(m_szFirstPage, sizeof m_szFirstPage, Columns(line, 57, 61));
-                CopyField(m_szYear, sizeof m_szYear, Columns(line, 63, 66));
+                CopyTrimmed(m_szVolume, sizeof m_szVolume, ColumnView(line, 52, 55));
+                CopyTrimmed(m_szFirstPage, sizeof m_szFirstPage, ColumnView(line, 57, 61));
+                CopyTrimmed(m_szYear, sizeof m_szYear, ColumnView(line, 63, 66));
             }
         } else if (StartsWith(line, "CRYST1")) {
             std::sscanf(endedText(6), "%f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3], &m_cell[4],
@@ -306,6 +347,7 @@ int CVezavoder::ReadPdb(int index)
         } else if (StartsWith(line, "SCALE") && line.size() > 5 && line[5] >= '1' && line[5] <= '3') {
             const int row = line[5] - '1';
             scaleRead = true;
+            basis.reset();
             if (line.size() > 10)
                 std::sscanf(endedText(10), "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2], &shift[row]);
         } else if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
@@ -315,15 +357,16 @@ int CVezavoder::ReadPdb(int index)
                 CellScale(m_cell, scale);
             else if (!scaleSettled)
                 SettleScale(m_cell, scale, shift);
+            if (!scaleSettled)
+                basis.reset();
             scaleSettled = true;
             tagPARM parm;
             InitParm(parm);
-            std::string name = Columns(line, 13, 16);
-            std::string pair = name.substr(0, 2);
+            const std::string_view name = ColumnView(line, 13, 16);
+            std::string pair(name.substr(0, 2));
             Trim(pair);
             parm.element = BYTE(std::max(LookupElementSymbol(pair.c_str()), 0));
-            Trim(name);
-            std::snprintf(parm.label, sizeof parm.label, "%s", name.c_str());
+            CopyTrimmed(parm.label, sizeof parm.label, name);
             // The element columns; the charge follows them on a full line.
             if (line.size() >= 78) {
                 const std::string symbol =
@@ -364,23 +407,25 @@ int CVezavoder::ReadPdb(int index)
             const INT_PTR site = siteOfSerial(line);
             const bool esds = StartsWith(line, "SIGUIJ");
             long u[6];
-            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) ||
-                std::sscanf(endedText(28), "%ld %ld %ld %ld %ld %ld", &u[0], &u[1], &u[2], &u[3], &u[4], &u[5]) != 6)
+            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) || ReadLongs(line.substr(28), u, 6) != 6)
                 continue;
             float cartesian[6];
             for (int k = 0; k < 6; ++k)
                 cartesian[k] = float(double(u[k]) * 0.0001);
-            const TensorBasis basis = BasisFromScale(scale);
+            if (!basis)
+                basis = BasisFromScale(scale);
             tagTHERM therm;
             if (!esds) {
+                if (m_aTherms.IsEmpty())
+                    m_aTherms.Reserve(INT_PTR(expected));
                 therm.parm = LONG(site);
-                TransformTensor(basis, cartesian, therm.values);
+                TransformTensor(*basis, cartesian, therm.values);
                 std::fill(std::begin(therm.esds), std::end(therm.esds), Unset);
                 m_aTherms.Add(therm);
             } else {
                 tagTHERM& last = m_aTherms[m_aTherms.GetSize() - 1];
                 last.parm = LONG(site);
-                TransformTensorEsds(basis, cartesian, last.esds);
+                TransformTensorEsds(*basis, cartesian, last.esds);
             }
             m_aParms[site].displacementKind = 1;
         } else if (StartsWith(line, "END") || (StartsWith(line, "HEADER") && more)) {

@@ -188,6 +188,44 @@ TEST(PdbReader, DamagedEntriesGiveDefinedResults)
     }
 }
 
+// The six displacement numbers are whole numbers apart by white space, as a C "%ld" scan reads them:
+// signed, run together when a seven-digit value fills its columns, separated by tabs; a record
+// that holds fewer than six is left out.
+TEST(PdbReader, DisplacementNumbersReadAsWholeNumbers)
+{
+    struct Case {
+        const char* numbers;
+        bool read;
+        float u[6];
+    };
+    const Case cases[] = {
+        {"    100    200    300      0     10      0", true, {0.01f, 0.02f, 0.03f, 0, 0.001f, 0}},
+        {"   +100   -200   +300     -0    -10     +5", true, {0.01f, -0.02f, 0.03f, 0, -0.001f, 0.0005f}},
+        {"    100-123456    300      1      2      3", true, {0.01f, -12.3456f, 0.03f, 0.0001f, 0.0002f, 0.0003f}},
+        {"\t100\t200\t300\t1\t2\t3", true, {0.01f, 0.02f, 0.03f, 0.0001f, 0.0002f, 0.0003f}},
+        {"    100    200    300    4.5      6      7", false, {}},
+        {"    100    200    300      +      6      7", false, {}},
+        {"    100    200    300     40     50", false, {}},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        WriteFile("anisou.pdb",
+                  std::string("HEADER\n"
+                              "CRYST1   10.000   10.000   10.000  90.00  90.00  90.00 P 1           1\n"
+                              "ATOM      1  C   UNK     1       1.000   2.000   3.000  1.00 20.00           C\n"
+                              "ANISOU    1  C   UNK     1  ") +
+                      c.numbers + "       C\nEND\n");
+        PdbInput input("anisou.pdb");
+        CVezavoder& v = input.Entry(0);
+        ASSERT_EQ(v.m_aTherms.GetSize(), c.read ? 1 : 0) << c.numbers;
+        EXPECT_EQ(v.m_aParms[0].displacementKind, c.read ? 1 : 0) << c.numbers;
+        const float largest =
+            std::fabs(*std::max_element(c.u, c.u + 6, [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+        for (int k = 0; k < 6 && c.read; ++k)
+            EXPECT_NEAR(v.m_aTherms[0].values[k], c.u[k], 1e-6f * (1 + largest)) << c.numbers << k;
+    }
+}
+
 // Many programs write CRYST1 without SCALE records: the positions are still Cartesian and go
 // through the cell's standard orthogonalisation (a along x, b in the xy plane).
 TEST(PdbReader, WithoutScaleRecordsTheCellConvertsThePositions)
