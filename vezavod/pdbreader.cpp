@@ -9,6 +9,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,37 @@ void CopyTrimmed(char* field, size_t size, std::string_view text)
     field[length] = 0;
 }
 
+// A number of at most eight digits ("-12.345", as nearly every field of an entry is) read as the
+// full reading rounds it: the digits and the power of ten are both exact in single precision, so
+// their quotient is rounded once, as the decimal is. None for any other text.
+std::optional<float> ShortDecimal(const char* at, const char* end)
+{
+    static constexpr float Powers[] = {1, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+    const bool negative = at != end && *at == '-';
+    if (negative)
+        ++at;
+    std::uint32_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; at != end; ++at) {
+        if (*at >= '0' && *at <= '9') {
+            if (++count > 8)
+                return std::nullopt;
+            digits = digits * 10 + std::uint32_t(*at - '0');
+            decimals += point ? 1 : 0;
+        } else if (*at == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || digits > (std::uint32_t(1) << 24))
+        return std::nullopt;
+    const float value = float(digits) / Powers[decimals];
+    return negative ? -value : value;
+}
+
 // A fixed-column number: the run of digits, blanks, '.' and '-' at the field's start, read as a
 // C number read skips the blanks before it; -999 when it reads as none.
 float FieldNumber(std::string_view field)
@@ -141,6 +173,8 @@ float FieldNumber(std::string_view field)
     if (start == length)
         return Unset;
     field = field.substr(0, length);
+    if (const std::optional<float> value = ShortDecimal(field.data() + start, field.data() + field.size()))
+        return *value;
     float value = Unset;
     const auto [end, error] = std::from_chars(field.data() + start, field.data() + field.size(), value);
     return error == std::errc() ? value : Unset;

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -185,6 +187,55 @@ TEST(PdbReader, DamagedEntriesGiveDefinedResults)
         PdbInput cut("cut.pdb");
         for (int i = 0; i < cut.v.m_nStructures; ++i)
             EXPECT_LE(cut.Entry(i).m_aParms.GetSize(), 3);
+    }
+}
+
+// Coordinates read to the float nearest their decimal, whatever their digits: a table of edge cases
+// and many made fields of every width and number of decimals, against the standard reading of the
+// same text. Without a cell the coordinates stay as read.
+TEST(PdbReader, CoordinatesReadToTheNearestFloat)
+{
+    // Values beyond a million are refused with the entry: none is made.
+    std::vector<std::string> fields = {"   0.000", "  -0.000", "999999.9", "-99999.9", "99999.99", "   1.   ",
+                                       "  -.5   ", "   .125 ", "0.000001", " 1.2.3  ", "  3-4   ", "    --1 "};
+    std::uint32_t state = 7;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int width = 1 + int(next() % 8);
+        std::string digits;
+        for (int k = 0; k < width; ++k)
+            digits += char('0' + next() % 10);
+        const size_t point = next() % (digits.size() + 1);
+        if (point < digits.size())
+            digits.insert(point, ".");
+        if (next() % 2)
+            digits.insert(0, "-");
+        digits.resize(std::min<size_t>(digits.size(), 8));
+        if (std::fabs(std::strtod(digits.c_str(), nullptr)) < 1e6)
+            fields.push_back(digits);
+    }
+    std::string text = "HEADER\n";
+    for (const std::string& field : fields) {
+        char line[96];
+        std::snprintf(line, sizeof line, "ATOM      1  C   UNK     1    %8s   0.000   0.000  1.00 20.00           C\n",
+                      field.c_str());
+        text += line;
+    }
+    TempFolder temp;
+    WriteFile("numbers.pdb", text + "END\n");
+    PdbInput input("numbers.pdb");
+    CVezavoder& v = input.Entry(0);
+    ASSERT_EQ(v.m_aParms.GetSize(), INT_PTR(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& field = fields[i];
+        const size_t start = field.find_first_not_of(' ');
+        float expected = Unset;
+        if (std::from_chars(field.data() + start, field.data() + field.size(), expected).ec != std::errc())
+            expected = Unset;
+        EXPECT_EQ(v.m_aParms[INT_PTR(i)].x, expected) << "\"" << field << "\"";
     }
 }
 
