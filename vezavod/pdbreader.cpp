@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,7 +66,7 @@ public:
     {
         if (!Fill())
             return false;
-        line = std::string_view(m_buffer.data() + m_start, m_end - m_start);
+        line = std::string_view(m_buffer.get() + m_start, m_end - m_start);
         if (m_lineFeed && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (const void* nul = std::memchr(line.data(), 0, line.size()))
@@ -82,18 +83,29 @@ private:
     {
         size_t from = m_start;
         for (;;) {
-            if (const void* feed = std::memchr(m_buffer.data() + from, '\n', m_buffer.size() - from)) {
-                m_end = size_t(static_cast<const char*>(feed) - m_buffer.data());
+            if (const void* feed = from < m_size ? std::memchr(m_buffer.get() + from, '\n', m_size - from) : nullptr) {
+                m_end = size_t(static_cast<const char*>(feed) - m_buffer.get());
                 m_lineFeed = true;
                 return true;
             }
-            m_buffer.erase(0, m_start);
+            // The unfinished line moves to the front, the next block is read after it; the buffer is
+            // left unset where the block comes, as clearing it costs as much as reading it.
+            const size_t held = m_size - m_start;
+            if (held > 0)
+                std::memmove(m_buffer.get(), m_buffer.get() + m_start, held);
             m_start = 0;
-            const size_t held = m_buffer.size();
+            m_size = held;
             from = held;
-            m_buffer.resize(held + Block);
-            const size_t read = m_file.Read(m_buffer.data() + held, UINT(Block));
-            m_buffer.resize(held + read);
+            if (m_capacity < held + Block) {
+                const size_t capacity = std::max(2 * m_capacity, held + Block);
+                std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(capacity);
+                if (held > 0)
+                    std::memcpy(larger.get(), m_buffer.get(), held);
+                m_buffer = std::move(larger);
+                m_capacity = capacity;
+            }
+            const size_t read = m_file.Read(m_buffer.get() + held, UINT(Block));
+            m_size = held + read;
             if (read == 0) {
                 m_end = held;
                 m_lineFeed = false;
@@ -103,7 +115,9 @@ private:
     }
 
     CStdioFile& m_file;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity = 0;
+    size_t m_size = 0;
     size_t m_start = 0;
     size_t m_end = 0;
     bool m_lineFeed = false;

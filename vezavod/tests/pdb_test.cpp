@@ -174,6 +174,15 @@ TEST(PdbReader, DamagedEntriesGiveDefinedResults)
     EXPECT_TRUE(v.m_aTherms.IsEmpty());
     EXPECT_EQ(std::string(v.m_strTitle), "A\n");
 
+    // A line longer than the blocks the entry is read in, then the atom after it.
+    WriteFile("long.pdb",
+              "HEADER\nREMARK   1 " + std::string(200000, 'x') +
+                  "\nATOM      1  CA  GLY A   1       1.500   2.500   3.500  1.00 20.00           C\nEND\n");
+    PdbInput longLine("long.pdb");
+    ASSERT_EQ(longLine.Entry(0).m_aParms.GetSize(), 1);
+    EXPECT_STREQ(longLine.v.m_aParms[0].label, "CA");
+    EXPECT_EQ(longLine.v.m_aParms[0].z, 3.5f);
+
     // An entry without END ends at the next HEADER.
     WriteFile("two.pdb", "HEADER\nATOM      1  C           1.0 2.0 3.0\nHEADER\nATOM      1  O\nATOM      2  O\n");
     PdbInput two("two.pdb");
