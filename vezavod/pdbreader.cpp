@@ -177,20 +177,20 @@ std::optional<float> ShortDecimal(const char* at, const char* end)
 // C number read skips the blanks before it; -999 when it reads as none.
 float FieldNumber(std::string_view field)
 {
-    size_t length = 0;
+    size_t start = 0;
+    while (start < field.size() && field[start] == ' ')
+        ++start;
+    // A number that ends before the field does reads the same whatever follows it.
+    if (const std::optional<float> value = ShortDecimal(field.data() + start, field.data() + field.size()))
+        return *value;
+    size_t length = start;
     while (length < field.size() && (std::isdigit(static_cast<unsigned char>(field[length])) || field[length] == ' ' ||
                                      field[length] == '.' || field[length] == '-'))
         ++length;
-    size_t start = 0;
-    while (start < length && field[start] == ' ')
-        ++start;
     if (start == length)
         return Unset;
-    field = field.substr(0, length);
-    if (const std::optional<float> value = ShortDecimal(field.data() + start, field.data() + field.size()))
-        return *value;
     float value = Unset;
-    const auto [end, error] = std::from_chars(field.data() + start, field.data() + field.size(), value);
+    const auto [end, error] = std::from_chars(field.data() + start, field.data() + length, value);
     return error == std::errc() ? value : Unset;
 }
 
