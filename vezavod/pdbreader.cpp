@@ -123,11 +123,18 @@ private:
     bool m_lineFeed = false;
 };
 
+// White space as the C library's test takes it in the "C" locale, the program's, without a call
+// for each character.
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 void Trim(std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t");
     text.erase(0, first == std::string::npos ? text.size() : first);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    while (!text.empty() && IsSpace(text.back()))
         text.pop_back();
 }
 
@@ -135,7 +142,7 @@ void Trim(std::string& text)
 void CopyTrimmed(char* field, size_t size, std::string_view text)
 {
     text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    while (!text.empty() && IsSpace(text.back()))
         text.remove_suffix(1);
     const size_t length = std::min(text.size(), size - 1);
     std::memcpy(field, text.data(), length);
@@ -202,7 +209,7 @@ int ReadLongs(std::string_view text, long* values, int count)
     const char* at = text.data();
     const char* const end = text.data() + text.size();
     for (int k = 0; k < count; ++k) {
-        while (at != end && std::isspace(static_cast<unsigned char>(*at)))
+        while (at != end && IsSpace(*at))
             ++at;
         const bool negative = at != end && *at == '-';
         if (at != end && (*at == '-' || *at == '+'))
@@ -358,7 +365,7 @@ int CVezavoder::ReadPdb(int index)
         more = lines.Next(line);
         if (!more)
             line = {};
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        while (!line.empty() && IsSpace(line.back()))
             line.remove_suffix(1);
         if (StartsWith(line, "TITLE")) {
             m_strTitle = JoinedText(lines, line, false);
