@@ -145,7 +145,8 @@ void CopyTrimmed(char* field, size_t size, std::string_view text)
     while (!text.empty() && IsSpace(text.back()))
         text.remove_suffix(1);
     const size_t length = std::min(text.size(), size - 1);
-    std::memcpy(field, text.data(), length);
+    if (length > 0)  // an empty view may hold no text at all
+        std::memcpy(field, text.data(), length);
     field[length] = 0;
 }
 
