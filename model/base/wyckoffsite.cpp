@@ -286,8 +286,9 @@ bool WyckoffFinder::FarFromSpecialPositions(const float* xyz, const float* esdTo
         TransformPoint(m_operations[i].matrix, xyz, image);
         // The displacement along axis r, its lattice part taken out, is at most its length times
         // the reciprocal axis's length: a bound from below of how far h moves the site.
+        // One axis that moves the site beyond reach settles it.
         double least = 0;
-        for (int r = 0; r < 3; ++r) {
+        for (int r = 0; r < 3 && !(least > reach); ++r) {
             const double d = double(image[r]) - double(xyz[r]);
             least = std::max(least, std::fabs(d - Round(d)) / m_reciprocal[r]);
         }
