@@ -68,15 +68,21 @@ void Import(benchmark::State& state)
     }
     const double gemmi = GemmiSeconds(source, 20);
     const std::string container = (Folder() / "entry.vsf").string();
-    const auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
     for (auto _ : state) {
+        // Into a new empty file, as the program imports into a temporary file it has just made: the
+        // removal of the last container is none of the import's time.
+        state.PauseTiming();
+        std::filesystem::remove(container);
         std::ofstream(container).close();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         CVezavoder v(FormatPdb, FormatContainer, source.c_str(), container.c_str());
         if (v.ImportFile() != 1)
             state.SkipWithError("the entry did not import");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                        double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double each = seconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     if (gemmi > 0) {
         state.counters["gemmi_ms"] = 1000 * gemmi;
         state.counters["over_gemmi"] = each / gemmi;

@@ -54,13 +54,18 @@ bool CanImport(int format)
     }
 }
 
-// Opens an existing file for writing from its start; a missing one is not created.
+// Opens an existing file for writing from its start; a missing one is not created. An empty file,
+// the temporary one a caller makes, is not truncated: after a truncation the file system writes
+// the new content out as the file closes. What it holds beyond the written end is cut off then.
 bool OpenExistingForWriting(CStdioFile& file, const CString& path, UINT type)
 {
     const DWORD attributes = GetFileAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
-    return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type);
+    std::error_code error;
+    const bool empty = std::filesystem::file_size(path.GetString(), error) == 0 && !error;
+    return file.Open(path, CFile::modeCreate | (empty ? CFile::modeNoTruncate : 0) | CFile::modeWrite |
+                               CFile::shareExclusive | type);
 }
 
 // Whether both paths name one existing file: writing the destination would then destroy the
@@ -244,6 +249,9 @@ int CVezavoder::ImportStructures(int count)
         // A stopped import leaves the table position -1: no reader takes its records for whole.
         if (count > 1 && table.GetSize() == count && !userBreak && result >= 0)
             AppendContainerTable(m_fileOut, table);
+        m_fileOut.Flush();
+        if (m_fileOut.GetLength() > m_fileOut.GetPosition())
+            m_fileOut.SetLength(m_fileOut.GetPosition());
         m_fileOut.Close();
     } catch (const CFileException&) {
         return ConvertWriteError;

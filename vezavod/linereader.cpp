@@ -11,7 +11,9 @@ constexpr size_t BufferSize = 1 << 16;
 
 CLineReader::CLineReader(CFile& file, size_t pieceLimit, size_t keptLimit, ULONGLONG length)
     : m_file(file), m_pieceLimit(pieceLimit), m_keptLimit(keptLimit),
-      m_buffer(size_t(std::min<ULONGLONG>(BufferSize, length))), m_bufferPosition(file.GetPosition()), m_left(length)
+      m_buffer(std::make_unique_for_overwrite<char[]>(size_t(std::min<ULONGLONG>(BufferSize, length)))),
+      m_bufferSize(size_t(std::min<ULONGLONG>(BufferSize, length))), m_bufferPosition(file.GetPosition()),
+      m_left(length)
 {
 }
 
@@ -19,7 +21,7 @@ bool CLineReader::Fill()
 {
     m_bufferPosition += m_end;
     m_begin = 0;
-    m_end = m_file.Read(m_buffer.data(), UINT(std::min<ULONGLONG>(m_buffer.size(), m_left)));
+    m_end = m_file.Read(m_buffer.get(), UINT(std::min<ULONGLONG>(m_bufferSize, m_left)));
     m_left -= m_end;
     return m_end > 0;
 }
@@ -34,7 +36,7 @@ bool CLineReader::Next(std::string& line)
         size_t available = m_end - m_begin;
         if (m_pieceLimit)
             available = std::min(available, m_pieceLimit - line.size());
-        const char* start = m_buffer.data() + m_begin;
+        const char* start = m_buffer.get() + m_begin;
         const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
         const size_t taken = lf ? size_t(lf - start) : available;
         line.append(start, m_keptLimit ? std::min(taken, m_keptLimit - line.size()) : taken);

@@ -8,8 +8,8 @@
 #include "platform/core/file.h"
 
 #include <climits>
+#include <memory>
 #include <string>
-#include <vector>
 
 class CLineReader {
 public:
@@ -31,7 +31,8 @@ private:
     CFile& m_file;
     size_t m_pieceLimit;
     size_t m_keptLimit;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;  // left unset: each block read overwrites it
+    size_t m_bufferSize;
     size_t m_begin = 0;
     size_t m_end = 0;
     ULONGLONG m_bufferPosition;

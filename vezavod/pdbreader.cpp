@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,7 +66,7 @@ public:
     {
         if (!Fill())
             return false;
-        line = std::string_view(m_buffer.data() + m_start, m_end - m_start);
+        line = std::string_view(m_buffer.get() + m_start, m_end - m_start);
         if (m_lineFeed && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (const void* nul = std::memchr(line.data(), 0, line.size()))
@@ -79,18 +83,29 @@ private:
     {
         size_t from = m_start;
         for (;;) {
-            if (const void* feed = std::memchr(m_buffer.data() + from, '\n', m_buffer.size() - from)) {
-                m_end = size_t(static_cast<const char*>(feed) - m_buffer.data());
+            if (const void* feed = from < m_size ? std::memchr(m_buffer.get() + from, '\n', m_size - from) : nullptr) {
+                m_end = size_t(static_cast<const char*>(feed) - m_buffer.get());
                 m_lineFeed = true;
                 return true;
             }
-            m_buffer.erase(0, m_start);
+            // The unfinished line moves to the front, the next block is read after it; the buffer is
+            // left unset where the block comes, as clearing it costs as much as reading it.
+            const size_t held = m_size - m_start;
+            if (held > 0)
+                std::memmove(m_buffer.get(), m_buffer.get() + m_start, held);
             m_start = 0;
-            const size_t held = m_buffer.size();
+            m_size = held;
             from = held;
-            m_buffer.resize(held + Block);
-            const size_t read = m_file.Read(m_buffer.data() + held, UINT(Block));
-            m_buffer.resize(held + read);
+            if (m_capacity < held + Block) {
+                const size_t capacity = std::max(2 * m_capacity, held + Block);
+                std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(capacity);
+                if (held > 0)
+                    std::memcpy(larger.get(), m_buffer.get(), held);
+                m_buffer = std::move(larger);
+                m_capacity = capacity;
+            }
+            const size_t read = m_file.Read(m_buffer.get() + held, UINT(Block));
+            m_size = held + read;
             if (read == 0) {
                 m_end = held;
                 m_lineFeed = false;
@@ -100,37 +115,118 @@ private:
     }
 
     CStdioFile& m_file;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity = 0;
+    size_t m_size = 0;
     size_t m_start = 0;
     size_t m_end = 0;
     bool m_lineFeed = false;
 };
 
+// White space as the C library's test takes it in the "C" locale, the program's, without a call
+// for each character.
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 void Trim(std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t");
     text.erase(0, first == std::string::npos ? text.size() : first);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    while (!text.empty() && IsSpace(text.back()))
         text.pop_back();
 }
 
-void CopyField(char* field, size_t size, std::string text)
+// The text without the blanks around it, as Trim leaves it, into the field: cut to fit and ended.
+void CopyTrimmed(char* field, size_t size, std::string_view text)
 {
-    Trim(text);
-    std::snprintf(field, size, "%s", text.c_str());
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    const size_t length = std::min(text.size(), size - 1);
+    if (length > 0)  // an empty view may hold no text at all
+        std::memcpy(field, text.data(), length);
+    field[length] = 0;
+}
+
+// A number of at most eight digits ("-12.345", as nearly every field of an entry is) read as the
+// full reading rounds it: the digits and the power of ten are both exact in single precision, so
+// their quotient is rounded once, as the decimal is. None for any other text.
+std::optional<float> ShortDecimal(const char* at, const char* end)
+{
+    static constexpr float Powers[] = {1, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+    const bool negative = at != end && *at == '-';
+    if (negative)
+        ++at;
+    std::uint32_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; at != end; ++at) {
+        if (*at >= '0' && *at <= '9') {
+            if (++count > 8)
+                return std::nullopt;
+            digits = digits * 10 + std::uint32_t(*at - '0');
+            decimals += point ? 1 : 0;
+        } else if (*at == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || digits > (std::uint32_t(1) << 24))
+        return std::nullopt;
+    const float value = float(digits) / Powers[decimals];
+    return negative ? -value : value;
 }
 
 // A fixed-column number: the run of digits, blanks, '.' and '-' at the field's start, read as a
 // C number read skips the blanks before it; -999 when it reads as none.
 float FieldNumber(std::string_view field)
 {
-    field = field.substr(0, field.find_first_not_of("0123456789 .-"));
-    const size_t start = field.find_first_not_of(' ');
-    if (start == std::string_view::npos)
+    size_t start = 0;
+    while (start < field.size() && field[start] == ' ')
+        ++start;
+    // A number that ends before the field does reads the same whatever follows it.
+    if (const std::optional<float> value = ShortDecimal(field.data() + start, field.data() + field.size()))
+        return *value;
+    size_t length = start;
+    while (length < field.size() && (std::isdigit(static_cast<unsigned char>(field[length])) || field[length] == ' ' ||
+                                     field[length] == '.' || field[length] == '-'))
+        ++length;
+    if (start == length)
         return Unset;
     float value = Unset;
-    const auto [end, error] = std::from_chars(field.data() + start, field.data() + field.size(), value);
+    const auto [end, error] = std::from_chars(field.data() + start, field.data() + length, value);
     return error == std::errc() ? value : Unset;
+}
+
+// Whole numbers apart by white space, as the C library's scanning of "%ld" reads them: an optional
+// sign and digits, a value past the type's range held at its end. How many were read before the
+// first that is none.
+int ReadLongs(std::string_view text, long* values, int count)
+{
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (int k = 0; k < count; ++k) {
+        while (at != end && IsSpace(*at))
+            ++at;
+        const bool negative = at != end && *at == '-';
+        if (at != end && (*at == '-' || *at == '+'))
+            ++at;
+        unsigned long magnitude = 0;
+        const auto [last, error] = std::from_chars(at, end, magnitude);
+        if (last == at)
+            return k;
+        at = last;
+        constexpr unsigned long Largest = static_cast<unsigned long>(LONG_MAX);
+        if (error == std::errc::result_out_of_range || magnitude > Largest + (negative ? 1 : 0))
+            values[k] = negative ? LONG_MIN : LONG_MAX;
+        else
+            values[k] = negative ? long(0 - magnitude) : long(magnitude);
+    }
+    return count;
 }
 
 long SerialOf(std::string_view line)
@@ -220,6 +316,7 @@ int CVezavoder::ReadPdb(int index)
     int electronCounts = 0;
     bool scaleSettled = false;
     bool scaleRead = false;
+    std::optional<TensorBasis> basis;  // of the scale, made at the first displacement read with it
     // The records that follow an atom name it by its serial, which TER records and gaps make
     // differ from its position.
     // The site records mostly follow their atom at once: the last atom is looked at first, and the
@@ -269,7 +366,7 @@ int CVezavoder::ReadPdb(int index)
         more = lines.Next(line);
         if (!more)
             line = {};
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        while (!line.empty() && IsSpace(line.back()))
             line.remove_suffix(1);
         if (StartsWith(line, "TITLE")) {
             m_strTitle = JoinedText(lines, line, false);
@@ -286,14 +383,14 @@ int CVezavoder::ReadPdb(int index)
             } else if (sub == "TITL") {
                 m_strPublTitle = JoinedText(lines, line, true);
             } else if (sub == "REFN") {
-                CopyField(m_szCoden, sizeof m_szCoden, Columns(line, 25, 30));
+                CopyTrimmed(m_szCoden, sizeof m_szCoden, ColumnView(line, 25, 30));
             } else if (sub.starts_with("REF") && Columns(line, 50, 51) == "V.") {
                 std::string journal = Columns(line, 20, 47);
                 Trim(journal);
                 m_strJournalName = journal.c_str();
-                CopyField(m_szVolume, sizeof m_szVolume, Columns(line, 52, 55));
-                CopyField(m_szFirstPage, sizeof m_szFirstPage, Columns(line, 57, 61));
-                CopyField(m_szYear, sizeof m_szYear, Columns(line, 63, 66));
+                CopyTrimmed(m_szVolume, sizeof m_szVolume, ColumnView(line, 52, 55));
+                CopyTrimmed(m_szFirstPage, sizeof m_szFirstPage, ColumnView(line, 57, 61));
+                CopyTrimmed(m_szYear, sizeof m_szYear, ColumnView(line, 63, 66));
             }
         } else if (StartsWith(line, "CRYST1")) {
             std::sscanf(endedText(6), "%f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3], &m_cell[4],
@@ -306,6 +403,7 @@ int CVezavoder::ReadPdb(int index)
         } else if (StartsWith(line, "SCALE") && line.size() > 5 && line[5] >= '1' && line[5] <= '3') {
             const int row = line[5] - '1';
             scaleRead = true;
+            basis.reset();
             if (line.size() > 10)
                 std::sscanf(endedText(10), "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2], &shift[row]);
         } else if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
@@ -315,15 +413,16 @@ int CVezavoder::ReadPdb(int index)
                 CellScale(m_cell, scale);
             else if (!scaleSettled)
                 SettleScale(m_cell, scale, shift);
+            if (!scaleSettled)
+                basis.reset();
             scaleSettled = true;
             tagPARM parm;
             InitParm(parm);
-            std::string name = Columns(line, 13, 16);
-            std::string pair = name.substr(0, 2);
+            const std::string_view name = ColumnView(line, 13, 16);
+            std::string pair(name.substr(0, 2));
             Trim(pair);
             parm.element = BYTE(std::max(LookupElementSymbol(pair.c_str()), 0));
-            Trim(name);
-            std::snprintf(parm.label, sizeof parm.label, "%s", name.c_str());
+            CopyTrimmed(parm.label, sizeof parm.label, name);
             // The element columns; the charge follows them on a full line.
             if (line.size() >= 78) {
                 const std::string symbol =
@@ -364,23 +463,25 @@ int CVezavoder::ReadPdb(int index)
             const INT_PTR site = siteOfSerial(line);
             const bool esds = StartsWith(line, "SIGUIJ");
             long u[6];
-            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) ||
-                std::sscanf(endedText(28), "%ld %ld %ld %ld %ld %ld", &u[0], &u[1], &u[2], &u[3], &u[4], &u[5]) != 6)
+            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) || ReadLongs(line.substr(28), u, 6) != 6)
                 continue;
             float cartesian[6];
             for (int k = 0; k < 6; ++k)
                 cartesian[k] = float(double(u[k]) * 0.0001);
-            const TensorBasis basis = BasisFromScale(scale);
+            if (!basis)
+                basis = BasisFromScale(scale);
             tagTHERM therm;
             if (!esds) {
+                if (m_aTherms.IsEmpty())
+                    m_aTherms.Reserve(INT_PTR(expected));
                 therm.parm = LONG(site);
-                TransformTensor(basis, cartesian, therm.values);
+                TransformTensor(*basis, cartesian, therm.values);
                 std::fill(std::begin(therm.esds), std::end(therm.esds), Unset);
                 m_aTherms.Add(therm);
             } else {
                 tagTHERM& last = m_aTherms[m_aTherms.GetSize() - 1];
                 last.parm = LONG(site);
-                TransformTensorEsds(basis, cartesian, last.esds);
+                TransformTensorEsds(*basis, cartesian, last.esds);
             }
             m_aParms[site].displacementKind = 1;
         } else if (StartsWith(line, "END") || (StartsWith(line, "HEADER") && more)) {

@@ -102,7 +102,9 @@ void WritePolyhedron(CArchive& ar, const PolyhedronRecord& polyhedron)
 
 int CVezavoder::WriteStructureRecord()
 {
-    CArchive ar(&m_fileOut, CArchive::store);
+    // Written in large pieces: a protein's record is hundreds of kilobytes, and each write to the
+    // file costs a system call.
+    CArchive ar(&m_fileOut, CArchive::store, 1 << 16);
     WriteRecordStream(ar);
     ar.Close();
     return 1;

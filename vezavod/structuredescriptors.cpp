@@ -37,10 +37,50 @@ bool SamePlace(const tagPARM& a, const tagPARM& b, float within)
     return std::fabs(a.x - b.x) <= within && std::fabs(a.y - b.y) <= within && std::fabs(a.z - b.z) <= within;
 }
 
+// The sites in order along x, so that the sites near a place are found without comparing every
+// pair: SamePlace judges each axis apart, and only sites whose x lies within reach can pass. With a
+// site at a non-finite x there is no order and every site is a candidate.
+class SitesAlongX {
+public:
+    explicit SitesAlongX(const CArray<tagPARM>& parms) : m_parms(parms), m_order(size_t(parms.GetSize()))
+    {
+        std::iota(m_order.begin(), m_order.end(), size_t(0));
+        m_finite =
+            std::all_of(m_order.begin(), m_order.end(), [&](size_t i) { return std::isfinite(parms[INT_PTR(i)].x); });
+        if (m_finite)
+            std::stable_sort(m_order.begin(), m_order.end(),
+                             [&](size_t a, size_t b) { return parms[INT_PTR(a)].x < parms[INT_PTR(b)].x; });
+    }
+
+    // Calls near(j) for every site j that may stand within the distance of p, in order along x,
+    // until it returns true; whether one did.
+    template <typename Near>
+    bool AnyNear(const tagPARM& p, float within, Near near) const
+    {
+        // A reach a little wider than the distance: SamePlace compares rounded differences.
+        const float reach = within * 1.001f + std::fabs(p.x) * 1e-6f;
+        const auto first = m_finite ? std::lower_bound(m_order.begin(), m_order.end(), p.x - reach,
+                                                       [&](size_t j, float x) { return X(j) < x; })
+                                    : m_order.begin();
+        for (auto it = first; it != m_order.end(); ++it) {
+            if (m_finite && X(*it) > p.x + reach)
+                break;
+            if (near(*it))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    float X(size_t j) const { return m_parms[INT_PTR(j)].x; }
+
+    const CArray<tagPARM>& m_parms;
+    std::vector<size_t> m_order;
+    bool m_finite = false;
+};
+
 // For each partly occupied site, whether an earlier site that may share its place (shares(j))
-// stands there within the distance on each axis, as SamePlace judges. The sites are sorted along x
-// and each is compared with those whose x lies within reach, so that thousands of sites at places
-// of their own cost no pairs.
+// stands there within the distance on each axis, as SamePlace judges.
 template <typename Shares>
 std::vector<char> PlacesTakenBefore(const CArray<tagPARM>& parms, float within, Shares shares)
 {
@@ -49,28 +89,14 @@ std::vector<char> PlacesTakenBefore(const CArray<tagPARM>& parms, float within, 
     // Only partial sites are ever taken: an entry of whole sites (a protein) needs no order.
     if (std::none_of(parms.GetData(), parms.GetData() + n, [](const tagPARM& p) { return IsPartial(p.occupancy); }))
         return taken;
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), size_t(0));
-    const bool finite =
-        std::all_of(order.begin(), order.end(), [&](size_t i) { return std::isfinite(parms[INT_PTR(i)].x); });
-    if (finite)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return parms[INT_PTR(a)].x < parms[INT_PTR(b)].x; });
+    const SitesAlongX along(parms);
     for (size_t i = 0; i < n; ++i) {
         const tagPARM& p = parms[INT_PTR(i)];
-        if (!IsPartial(p.occupancy))
-            continue;
-        // A reach a little wider than the distance: SamePlace compares rounded differences.
-        const float reach = within * 1.001f + std::fabs(p.x) * 1e-6f;
-        const auto first = finite ? std::lower_bound(order.begin(), order.end(), p.x - reach,
-                                                     [&](size_t j, float x) { return parms[INT_PTR(j)].x < x; })
-                                  : order.begin();
-        for (auto it = first; it != order.end() && !taken[i]; ++it) {
-            if (finite && parms[INT_PTR(*it)].x > p.x + reach)
-                break;
-            const tagPARM& other = parms[INT_PTR(*it)];
-            taken[i] = *it < i && shares(other) && SamePlace(other, p, within);
-        }
+        if (IsPartial(p.occupancy))
+            taken[i] = along.AnyNear(p, within, [&](size_t j) {
+                const tagPARM& other = parms[INT_PTR(j)];
+                return j < i && shares(other) && SamePlace(other, p, within);
+            });
     }
     return taken;
 }
@@ -111,21 +137,30 @@ int RoundedCharge(float charge)
 std::vector<AnxPosition> AnxPositions(const CArray<tagPARM>& parms)
 {
     auto counts = [](const tagPARM& p) { return IsElement(p.element) && p.multiplicity >= 1 && p.multiplicity <= 192; };
+    const SitesAlongX along(parms);
+    std::vector<char> placed(size_t(parms.GetSize()), 0);  // whether a position stands on the site
+    std::vector<size_t> there;
     std::vector<AnxPosition> positions;
     for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
         const tagPARM& p = parms[i];
         if (!counts(p) || !HasPosition(p) || (IsHydrogen(p.element) && p.charge != Unset && p.charge > 0) ||
             (p.occupancy != Unset && p.occupancy <= 0))
             continue;
-        if (std::any_of(positions.begin(), positions.end(),
-                        [&](const AnxPosition& q) { return SamePlace(*q.site, p, 0.0001f); }))
+        if (along.AnyNear(p, 0.0001f, [&](size_t j) { return placed[j] && SamePlace(parms[INT_PTR(j)], p, 0.0001f); }))
             continue;
+        placed[size_t(i)] = 1;
+        // The sites there in file order: the first of the highest occupancy names the species.
+        there.clear();
+        along.AnyNear(p, 0.0001f, [&](size_t j) {
+            if (counts(parms[INT_PTR(j)]) && SamePlace(parms[INT_PTR(j)], p, 0.0001f))
+                there.push_back(j);
+            return false;
+        });
+        std::sort(there.begin(), there.end());
         AnxPosition position{&p, p.element, RoundedCharge(p.charge), 0, 0};
         float best = -1e30f;
-        for (INT_PTR j = 0; j < parms.GetSize(); ++j) {
-            const tagPARM& s = parms[j];
-            if (!counts(s) || !SamePlace(s, p, 0.0001f))
-                continue;
+        for (size_t j : there) {
+            const tagPARM& s = parms[INT_PTR(j)];
             const float occupancy = OccupancyOrOne(s);
             if (occupancy > best) {
                 best = occupancy;

@@ -286,8 +286,9 @@ bool WyckoffFinder::FarFromSpecialPositions(const float* xyz, const float* esdTo
         TransformPoint(m_operations[i].matrix, xyz, image);
         // The displacement along axis r, its lattice part taken out, is at most its length times
         // the reciprocal axis's length: a bound from below of how far h moves the site.
+        // One axis that moves the site beyond reach settles it.
         double least = 0;
-        for (int r = 0; r < 3; ++r) {
+        for (int r = 0; r < 3 && !(least > reach); ++r) {
             const double d = double(image[r]) - double(xyz[r]);
             least = std::max(least, std::fabs(d - Round(d)) / m_reciprocal[r]);
         }
@@ -312,22 +313,27 @@ int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) c
     std::array<Image, Kept> kept;
     std::vector<Image> more(m_operations.size() > Kept ? m_operations.size() : 0);
     Image* const images = more.empty() ? kept.data() : more.data();
-    for (size_t i = 0; i < m_operations.size(); ++i) {
-        Image& image = images[i];
-        TransformPoint(m_operations[i].matrix, xyz, image.p);
-        for (int r = 0; r < 3; ++r) {
-            const float* row = m_symmetry.operators[m_operations[i].k] + 4 * r;
-            image.tolerance[r] =
-                std::max(std::fabs(row[0] * esdTolerance[0] + row[1] * esdTolerance[1] + row[2] * esdTolerance[2]),
-                         MinimumTolerance);
+    // Made as the search first needs them: a site at the general position mostly matches the first.
+    size_t made = 0;
+    const auto imageOf = [&](size_t i) -> const Image& {
+        for (; made <= i; ++made) {
+            Image& image = images[made];
+            TransformPoint(m_operations[made].matrix, xyz, image.p);
+            for (int r = 0; r < 3; ++r) {
+                const float* row = m_symmetry.operators[m_operations[made].k] + 4 * r;
+                image.tolerance[r] =
+                    std::max(std::fabs(row[0] * esdTolerance[0] + row[1] * esdTolerance[1] + row[2] * esdTolerance[2]),
+                             MinimumTolerance);
+            }
         }
-    }
+        return images[i];
+    };
 
     const int mostSpecial = FarFromSpecialPositions(xyz, esdTolerance, rounding) ? 0 : int(m_positions.size()) - 1;
     for (int w = mostSpecial; w >= 0; --w) {
         const Position& position = m_positions[size_t(w)];
         for (size_t i = 0; i < m_operations.size(); ++i) {
-            const Image& image = images[i];
+            const Image& image = imageOf(i);
             const Operation& operation = m_operations[i];
             float q[3];
             ApplyTriplet(position.triplet, image.p, q);

@@ -49,14 +49,16 @@ TEST(ImportDriver, ContainersOfOneAndThreeStructuresAreExact)
 {
     TempFolder temp;
     const Bytes record = EmptyRecord();
-    for (int count : {1, 3}) {
-        WriteZStructureFile("source.z", count);
-        WriteFile("out.vsf", std::string(5000, 'x'));  // an existing destination is truncated
-        EXPECT_EQ(Import(FormatZStructure, "source.z", "out.vsf"), count);
-        std::vector<Bytes> records(size_t(count), record);
-        EXPECT_EQ(ReadBytes("out.vsf"), Container(records)) << count;
-        EXPECT_TRUE(temp.IsEmpty());
-    }
+    // An existing destination holds the container alone, whether it was empty or held more.
+    for (int count : {1, 3})
+        for (const size_t held : {size_t(0), size_t(5000)}) {
+            WriteZStructureFile("source.z", count);
+            WriteFile("out.vsf", std::string(held, 'x'));
+            EXPECT_EQ(Import(FormatZStructure, "source.z", "out.vsf"), count);
+            std::vector<Bytes> records(size_t(count), record);
+            EXPECT_EQ(ReadBytes("out.vsf"), Container(records)) << count << " " << held;
+            EXPECT_TRUE(temp.IsEmpty());
+        }
 }
 
 TEST(ImportDriver, FailuresReturnTheirCodeAndLeaveNoWorkingCopy)

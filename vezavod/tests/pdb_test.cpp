@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -172,6 +174,15 @@ TEST(PdbReader, DamagedEntriesGiveDefinedResults)
     EXPECT_TRUE(v.m_aTherms.IsEmpty());
     EXPECT_EQ(std::string(v.m_strTitle), "A\n");
 
+    // A line longer than the blocks the entry is read in, then the atom after it.
+    WriteFile("long.pdb",
+              "HEADER\nREMARK   1 " + std::string(200000, 'x') +
+                  "\nATOM      1  CA  GLY A   1       1.500   2.500   3.500  1.00 20.00           C\nEND\n");
+    PdbInput longLine("long.pdb");
+    ASSERT_EQ(longLine.Entry(0).m_aParms.GetSize(), 1);
+    EXPECT_STREQ(longLine.v.m_aParms[0].label, "CA");
+    EXPECT_EQ(longLine.v.m_aParms[0].z, 3.5f);
+
     // An entry without END ends at the next HEADER.
     WriteFile("two.pdb", "HEADER\nATOM      1  C           1.0 2.0 3.0\nHEADER\nATOM      1  O\nATOM      2  O\n");
     PdbInput two("two.pdb");
@@ -185,6 +196,93 @@ TEST(PdbReader, DamagedEntriesGiveDefinedResults)
         PdbInput cut("cut.pdb");
         for (int i = 0; i < cut.v.m_nStructures; ++i)
             EXPECT_LE(cut.Entry(i).m_aParms.GetSize(), 3);
+    }
+}
+
+// Coordinates read to the float nearest their decimal, whatever their digits: a table of edge cases
+// and many made fields of every width and number of decimals, against the standard reading of the
+// same text. Without a cell the coordinates stay as read.
+TEST(PdbReader, CoordinatesReadToTheNearestFloat)
+{
+    // Values beyond a million are refused with the entry: none is made.
+    std::vector<std::string> fields = {"   0.000", "  -0.000", "999999.9", "-99999.9", "99999.99", "   1.   ",
+                                       "  -.5   ", "   .125 ", "0.000001", " 1.2.3  ", "  3-4   ", "    --1 "};
+    std::uint32_t state = 7;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int width = 1 + int(next() % 8);
+        std::string digits;
+        for (int k = 0; k < width; ++k)
+            digits += char('0' + next() % 10);
+        const size_t point = next() % (digits.size() + 1);
+        if (point < digits.size())
+            digits.insert(point, ".");
+        if (next() % 2)
+            digits.insert(0, "-");
+        digits.resize(std::min<size_t>(digits.size(), 8));
+        if (std::fabs(std::strtod(digits.c_str(), nullptr)) < 1e6)
+            fields.push_back(digits);
+    }
+    std::string text = "HEADER\n";
+    for (const std::string& field : fields) {
+        char line[96];
+        std::snprintf(line, sizeof line, "ATOM      1  C   UNK     1    %8s   0.000   0.000  1.00 20.00           C\n",
+                      field.c_str());
+        text += line;
+    }
+    TempFolder temp;
+    WriteFile("numbers.pdb", text + "END\n");
+    PdbInput input("numbers.pdb");
+    CVezavoder& v = input.Entry(0);
+    ASSERT_EQ(v.m_aParms.GetSize(), INT_PTR(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& field = fields[i];
+        const size_t start = field.find_first_not_of(' ');
+        float expected = Unset;
+        if (std::from_chars(field.data() + start, field.data() + field.size(), expected).ec != std::errc())
+            expected = Unset;
+        EXPECT_EQ(v.m_aParms[INT_PTR(i)].x, expected) << "\"" << field << "\"";
+    }
+}
+
+// The six displacement numbers are whole numbers apart by white space, as a C "%ld" scan reads them:
+// signed, run together when a seven-digit value fills its columns, separated by tabs; a record
+// that holds fewer than six is left out.
+TEST(PdbReader, DisplacementNumbersReadAsWholeNumbers)
+{
+    struct Case {
+        const char* numbers;
+        bool read;
+        float u[6];
+    };
+    const Case cases[] = {
+        {"    100    200    300      0     10      0", true, {0.01f, 0.02f, 0.03f, 0, 0.001f, 0}},
+        {"   +100   -200   +300     -0    -10     +5", true, {0.01f, -0.02f, 0.03f, 0, -0.001f, 0.0005f}},
+        {"    100-123456    300      1      2      3", true, {0.01f, -12.3456f, 0.03f, 0.0001f, 0.0002f, 0.0003f}},
+        {"\t100\t200\t300\t1\t2\t3", true, {0.01f, 0.02f, 0.03f, 0.0001f, 0.0002f, 0.0003f}},
+        {"    100    200    300    4.5      6      7", false, {}},
+        {"    100    200    300      +      6      7", false, {}},
+        {"    100    200    300     40     50", false, {}},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        WriteFile("anisou.pdb",
+                  std::string("HEADER\n"
+                              "CRYST1   10.000   10.000   10.000  90.00  90.00  90.00 P 1           1\n"
+                              "ATOM      1  C   UNK     1       1.000   2.000   3.000  1.00 20.00           C\n"
+                              "ANISOU    1  C   UNK     1  ") +
+                      c.numbers + "       C\nEND\n");
+        PdbInput input("anisou.pdb");
+        CVezavoder& v = input.Entry(0);
+        ASSERT_EQ(v.m_aTherms.GetSize(), c.read ? 1 : 0) << c.numbers;
+        EXPECT_EQ(v.m_aParms[0].displacementKind, c.read ? 1 : 0) << c.numbers;
+        const float largest =
+            std::fabs(*std::max_element(c.u, c.u + 6, [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+        for (int k = 0; k < 6 && c.read; ++k)
+            EXPECT_NEAR(v.m_aTherms[0].values[k], c.u[k], 1e-6f * (1 + largest)) << c.numbers << k;
     }
 }
 
