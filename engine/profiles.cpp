@@ -2,6 +2,7 @@
 
 #include "diffraction.h"
 #include "parameters.h"
+#include "rfactor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,67 @@ double last_of(const std::vector<double>& sums)
 {
     return profile_point_count > 0 ? sums[profile_point_count - 1] : 0;
 }
+
+// The power term of every reflection's peak at each point it reaches within three widths: it
+// depends only on the positions and the width, which stay over a run while only intensities
+// change, so it is made once and kept until the grid, a reflection's angle or the width changes.
+struct peak_shapes {
+    double width = 0;
+    std::vector<double> points;
+    std::vector<double> two_thetas;
+    std::vector<int> start;  // per point, its first entry; one more at the end
+    std::vector<int> reflection;
+    std::vector<double> power;
+
+    bool fits(double wanted_width) const
+    {
+        if (width != wanted_width || two_thetas.size() != reflections.size() ||
+            points.size() != static_cast<size_t>(profile_point_count))
+            return false;
+        for (size_t r = 0; r < reflections.size(); ++r)
+            if (two_thetas[r] != 2 * reflections[r].theta)
+                return false;
+        return std::equal(points.begin(), points.end(), profile_points.begin());
+    }
+
+    void make(double wanted_width)
+    {
+        width = wanted_width;
+        points.assign(profile_points.begin(), profile_points.begin() + profile_point_count);
+        two_thetas.resize(reflections.size());
+        for (size_t r = 0; r < reflections.size(); ++r)
+            two_thetas[r] = 2 * reflections[r].theta;
+        start.assign(1, 0);
+        reflection.clear();
+        power.clear();
+        // The list is sorted by theta, so the reflections near a point form one run.
+        auto below = [](const reflection_record& record, double two_theta) { return 2 * record.theta < two_theta; };
+        for (int i = 0; i < profile_point_count; ++i) {
+            const double x = profile_points[i];
+            auto r = std::lower_bound(reflections.begin(), reflections.end(), x - 3 * width, below);
+            for (; r != reflections.end() && 2 * r->theta - x <= 3 * width; ++r) {
+                if (std::fabs(x - 2 * r->theta) > 3 * width)
+                    continue;
+                const double u = 2 * (x - 2 * r->theta) / width;
+                reflection.push_back(static_cast<int>(r - reflections.begin()));
+                power.push_back(std::pow(1 + 0.587401 * u * u, -1.5));
+            }
+            start.push_back(static_cast<int>(reflection.size()));
+        }
+    }
+};
+
+peak_shapes shapes;
+
+// high_angle_weight of every point, kept while the grid and the weighting stay.
+struct point_weights {
+    bool raised = false;
+    double inflection = 0, ceiling = 0;
+    std::vector<double> points;
+    std::vector<double> weights;
+};
+
+point_weights weights;
 
 }  // namespace
 
@@ -69,22 +131,37 @@ void add_to_exp_profile(double two_theta, double intensity)
 void compute_calc_profile()
 {
     const double width = triangle_base_width;
-    // The list is sorted by theta, so the reflections near a point form one run.
-    auto below = [](const reflection_record& record, double two_theta) { return 2 * record.theta < two_theta; };
+    if (!shapes.fits(width))
+        shapes.make(width);
+    // The same product as pearson_profile's, with its power term taken from the shapes.
     for (int i = 0; i < profile_point_count; ++i) {
-        const double x = profile_points[i];
         double sum = 0;
-        auto r = std::lower_bound(reflections.begin(), reflections.end(), x - 3 * width, below);
-        for (; r != reflections.end() && 2 * r->theta - x <= 3 * width; ++r) {
-            if (std::fabs(x - 2 * r->theta) > 3 * width)
-                continue;
-            const double value = pearson_profile(x, 2 * r->theta, r->i_calc, width);
+        for (int e = shapes.start[i]; e < shapes.start[i + 1]; ++e) {
+            const double value = reflections[shapes.reflection[e]].i_calc / width * 0.7664209 * shapes.power[e];
             if (value > 0)
                 sum += value;
         }
         profile_calc[i] = sum;
     }
     running_sums(profile_calc, profile_calc_sums);
+}
+
+const std::vector<double>& profile_point_weights()
+{
+    const bool stale = weights.raised != (increase_large_2theta_contribution != 0) ||
+                       weights.inflection != point_of_inflection || weights.ceiling != max_weight ||
+                       weights.points.size() != static_cast<size_t>(profile_point_count) ||
+                       !std::equal(weights.points.begin(), weights.points.end(), profile_points.begin());
+    if (stale) {
+        weights.raised = increase_large_2theta_contribution != 0;
+        weights.inflection = point_of_inflection;
+        weights.ceiling = max_weight;
+        weights.points.assign(profile_points.begin(), profile_points.begin() + profile_point_count);
+        weights.weights.resize(weights.points.size());
+        for (size_t i = 0; i < weights.points.size(); ++i)
+            weights.weights[i] = high_angle_weight(weights.points[i]);
+    }
+    return weights.weights;
 }
 
 double profile_exp_total()

@@ -22,5 +22,7 @@ void compute_exp_profile();
 // Adds one peak of the given intensity (negative to take some off) to the experimental profile.
 void add_to_exp_profile(double two_theta, double intensity);
 void compute_calc_profile();
+// high_angle_weight of every point of the grid.
+const std::vector<double>& profile_point_weights();
 double profile_exp_total();
 double profile_calc_total();

@@ -49,9 +49,10 @@ double profile_difference(double scale, bool weighted, double& total)
     total = profile_exp_total();
     const double calculated = profile_calc_total();
     const double f = calculated != 0 ? total / calculated : 0;
+    const std::vector<double>& weights = profile_point_weights();
     double sum = 0;
     for (int i = 0; i < profile_point_count; ++i)
-        sum += (weighted ? high_angle_weight(profile_points[i]) : 1) * std::fabs(profile_exp[i] - f * profile_calc[i]);
+        sum += (weighted ? weights[i] : 1) * std::fabs(profile_exp[i] - f * profile_calc[i]);
     return sum;
 }
 
@@ -191,8 +192,8 @@ double calc_cost_rfactor(int atom, int recompute)
         }
     } else if (peak_triangles) {
         double total;
-        for (int i = 0; i < profile_point_count; ++i)
-            weight.at(profile_points[i]);
+        for (const double c : profile_point_weights())
+            weight.largest = std::max(weight.largest, c);
         sum = profile_difference(scale, true, total);
         return total != 0 ? 100 / total * sum / weight.largest : 100;
     } else {

@@ -109,12 +109,14 @@ TEST_F(RFactorTest, GroupsRunPastTheRangeButNotTheList)
     EXPECT_EQ(group_end(1), 1);
 }
 
-TEST_F(RFactorTest, ProfileComparison)
+namespace {
+
+// The profile R-factor written out: the calculated profile needs only the lp values, as the factor
+// f takes out any common scale; peaks count within three widths of a point. Weighted, it is
+// divided by the largest weight, that of the last point.
+double written_out_profile_rfactor(bool weighted)
 {
-    make_profile();
-    // The profiles written out: the calculated one needs only the lp values, as the factor f
-    // takes out any common scale; peaks count within three widths of a point.
-    const double width = 0.15;
+    const double width = triangle_base_width;
     double exp_total = 0, calc_total = 0;
     std::vector<double> observed, calculated;
     for (int i = 0; i < profile_point_count; ++i) {
@@ -128,22 +130,54 @@ TEST_F(RFactorTest, ProfileComparison)
         observed.push_back(e), calculated.push_back(c);
         exp_total += e, calc_total += c;
     }
-    double plain = 0, weighted = 0;
-    for (int i = 0; i < profile_point_count; ++i) {
-        const double difference = std::fabs(observed[i] - exp_total / calc_total * calculated[i]);
-        plain += difference;
-        weighted += weight_at(profile_points[i]) * difference;
-    }
-    const double reported = 100 / exp_total * plain;
+    double sum = 0;
+    for (int i = 0; i < profile_point_count; ++i)
+        sum += (weighted ? high_angle_weight(profile_points[i]) : 1) *
+               std::fabs(observed[i] - exp_total / calc_total * calculated[i]);
+    return 100 / exp_total * sum / (weighted ? high_angle_weight(profile_points[profile_point_count - 1]) : 1);
+}
+
+}  // namespace
+
+TEST_F(RFactorTest, ProfileComparison)
+{
+    make_profile();
+    const double reported = written_out_profile_rfactor(false);
     EXPECT_NEAR(calc_rfactor(), reported, 1e-9);
     EXPECT_NEAR(calc_cost_rfactor(-1, 1), reported, 1e-9);
     smooth_rfactors = 1;  // profiles are never smoothed
     EXPECT_NEAR(calc_cost_rfactor(-1, 1), reported, 1e-9);
     increase_large_2theta_contribution = 1;
-    // Divided by the largest weight, that of the last point.
-    EXPECT_NEAR(calc_cost_rfactor(-1, 1), 100 / exp_total * weighted / weight_at(17.5), 1e-9);
+    EXPECT_NEAR(calc_cost_rfactor(-1, 1), written_out_profile_rfactor(true), 1e-9);
     // The calculated intensities stay scaled: 10 times the lp values.
     EXPECT_NEAR(reflections[2].i_calc, 10, 1e-9);
+}
+
+// What a comparison keeps from one evaluation to the next (the peaks' shapes at the points, the
+// points' weights) follows every change of what it depends on.
+TEST_F(RFactorTest, ProfileComparisonFollowsMovedPeaksPointsWidthAndWeighting)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a peak moved", [] { reflections[2].theta += 0.05; }},
+        {"the width", [] { triangle_base_width = 0.3; }},
+        {"a point moved", [] { profile_points[4] = 14.1; }},
+        {"the weights' inflection", [] { point_of_inflection = 12; }},
+        {"the largest weight", [] { max_weight = 3; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_state();
+        make_profile();
+        increase_large_2theta_contribution = 1;
+        calc_cost_rfactor(-1, 1);
+        c.change();
+        compute_exp_profile();
+        EXPECT_NEAR(calc_cost_rfactor(-1, 1), written_out_profile_rfactor(true), 1e-9);
+        EXPECT_NEAR(calc_rfactor(), written_out_profile_rfactor(false), 1e-9);
+    }
 }
 
 TEST_F(RFactorTest, ReflectionListComparison)
