@@ -598,10 +598,12 @@ private:
     // A valid code whose site has coordinates: the atom filled from it.
     bool ResolveCode(const SymmetryCode& code, CAtom& atom) const;
     int FillStructure(int kind, const float* region, int quiet, CAtomCodeIndex& index);
+    // filterActive: IsBuildFilterActive(), which an operation's many searches take once.
     int AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
-                            int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index);
+                            int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index,
+                            bool filterActive);
     int AddPolyhedronAroundAtom(int centre, const float* window, float tolerance, CAtomCodeIndex& index);
-    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index);
+    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index, bool filterActive);
     // The walk of the atom's fragment; the message is shown when it overflowed.
     void CollectFragment(int atom, FragmentWalk& walk, const char* overflowMessage) const;
     int AddPolyhedraAround(const std::vector<int>& centres, const float* window, float tolerance, int replace);
