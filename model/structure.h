@@ -498,6 +498,11 @@ public:
     int AddAtomFromCodeText(const char* text, int* allValid);
     // The atoms and bonds of the connectivity rules, then each site not yet in the picture.
     int AddAllAtoms();
+    // The bonds of the connectivity rules between two sites as given (such as a PDB entry's CONECT
+    // records) between the atoms that exist: each atom of the one site with the atom of the other
+    // under the same operation and translation, whatever their distance. Returns the bonds created
+    // or revived.
+    int ConnectRuleAtoms();
     // Every pair of the atoms (all of them for count 0) whose bond type in the list is enabled and
     // whose distance lies in its window; without a list every pair. Returns the bonds created or
     // revived.

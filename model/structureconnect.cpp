@@ -79,6 +79,14 @@ bool IsConnectable(const CAtom& atom)
     return !atom.IsHidden() && atom.code.parmIndex != -1;
 }
 
+// Sites that are alternatives of each other (two alternate locations of one residue) never stand
+// together, so the distance rule joins none of their atoms.
+bool AreAlternatives(const CParms& parms, LONG p, LONG q)
+{
+    const INT_PTR n = parms.sites.GetSize();
+    return p >= 0 && q >= 0 && p < n && q < n && parms.sites[p].IsAlternativeOf(parms.sites[q]);
+}
+
 // The distance window of a bond type, both limits inclusive, in single precision with the cheap
 // per-axis test first.
 bool IsInBondWindow(const float* p, const float* q, const BondTypeTable::Window& window)
@@ -248,7 +256,8 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
             for (const int* j = std::upper_bound(first, last, i); j != last; ++j) {
                 const Point& q = points[size_t(*j)];
                 const BondTypeTable::Window* window = table.EnabledWindow(p.typeIndex, q.typeIndex);
-                if (window != nullptr && IsInBondWindow(p.position, q.position, *window))
+                if (window != nullptr && IsInBondWindow(p.position, q.position, *window) &&
+                    !AreAlternatives(parms, atoms.atoms[a].code.parmIndex, atoms.atoms[atomIndices[*j]].code.parmIndex))
                     partners.emplace_back(*j, table.TypeAt(window->index));
             }
         });
@@ -348,7 +357,7 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
         if (site.parmIndex < 0 || site.parmIndex >= parms.sites.GetSize())
             continue;
         const int type = parms.sites[site.parmIndex].typeIndex;
-        if (type < 0)
+        if (type < 0 || AreAlternatives(parms, c.code.parmIndex, site.parmIndex))
             continue;
         if (byLigandType &&
             std::find(ligandTypes, ligandTypes + ligandTypeCount, type) == ligandTypes + ligandTypeCount)
