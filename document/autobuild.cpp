@@ -70,7 +70,9 @@ int CPelorinDoc::RunAutoBuild()
     }
     if (s.autoBuild.connect) {
         progress.BeginProgress(IDS_CONNECTING);
-        count = s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr);
+        // The bonds the file names first, so that they keep their rules.
+        count = s.ConnectRuleAtoms();
+        count += s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr);
         progress.EndProgress(IDS_SUCCESS_BONDS, count);
     }
     if (s.autoBuild.spheres) {
@@ -120,6 +122,9 @@ void CPelorinDoc::BuildOpenedStructure()
     // A molecule without a cell has no cell to fill: all of its atoms are shown.
     if (!s.cellValid)
         s.autoBuild.addAll = 1;
+    // A macromolecular entry holds molecules, never a framework: its filled cell shows them whole.
+    if (s.biblio.database == DatabasePDB)
+        s.autoBuild.molecules = 1;
     RunAutoBuild();
     SetModifiedFlag(FALSE);
 }

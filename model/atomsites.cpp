@@ -2,6 +2,7 @@
 
 #include "parms.h"
 #include "siteanalysis.h"
+#include "siteimagegrid.h"
 #include "model/base/symmetry.h"
 
 #include "platform/core/archive.h"
@@ -15,8 +16,22 @@
 IMPLEMENT_SERIAL(CAtomSite, CObject, 0)
 IMPLEMENT_SERIAL(CAtomSites, CObject, 0)
 
+CAtomSites::CAtomSites() = default;
+CAtomSites::~CAtomSites() = default;
+
+const CSiteImageGrid& CAtomSites::ImageGrid(const float* cellLengths) const
+{
+    if (!m_imageGrid || m_gridData != sites.GetData() || m_gridCount != sites.GetSize()) {
+        m_imageGrid = std::make_unique<CSiteImageGrid>(sites.GetData(), int(sites.GetSize()), cellLengths);
+        m_gridData = sites.GetData();
+        m_gridCount = sites.GetSize();
+    }
+    return *m_imageGrid;
+}
+
 int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry, const CCell* cell)
 {
+    m_imageGrid.reset();
     sites.RemoveAll();
     if (!parms || !symmetry)
         return -1;
@@ -73,6 +88,7 @@ int CAtomSites::Generate(const CParms* parms, const CSymmetry* symmetry, const C
 
 int CAtomSites::GenerateWithoutSymmetry(const CParms* parms)
 {
+    m_imageGrid.reset();
     sites.RemoveAll();
     if (!parms)
         return -1;
@@ -114,6 +130,7 @@ void CAtomSites::SerializeBackup(CArchive& ar)
     ar >> count;
     if (count < 0)
         AfxThrowArchiveException(CArchiveException::genericException);
+    m_imageGrid.reset();
     sites.RemoveAll();
     // Element by element, so that a count larger than the stream ends in the archive's error.
     for (LONG i = 0; i < count; ++i) {

@@ -11,9 +11,12 @@
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
+#include <memory>
+
 class CArchive;
 class CCell;
 class CParms;
+class CSiteImageGrid;
 class CSymmetry;
 
 class CAtomSite : public CObject {
@@ -32,8 +35,8 @@ public:
 class CAtomSites : public CObject {
     DECLARE_SERIAL(CAtomSites)
 public:
-    CAtomSites() = default;
-    virtual ~CAtomSites() = default;
+    CAtomSites();
+    ~CAtomSites() override;
 
     // -1 without a list or a space group; 0 for an empty list, no operators or no centrings.
     // Without a cell, images are compared on the fractional axes only.
@@ -44,6 +47,15 @@ public:
     const CAtomSite* FindAtPosition(const float* point) const;
     // The whole array in the undo snapshot.
     void SerializeBackup(CArchive& ar);
+    // The sites by where their lattice images fall, made on first use after the list changed
+    // (cellLengths shape its buckets).
+    const CSiteImageGrid& ImageGrid(const float* cellLengths) const;
 
     CArray<CAtomSite> sites;
+
+private:
+    mutable std::unique_ptr<CSiteImageGrid> m_imageGrid;
+    // The list the grid was made of, so that a list changed behind the operations' back is seen.
+    mutable const CAtomSite* m_gridData = nullptr;
+    mutable INT_PTR m_gridCount = -1;
 };

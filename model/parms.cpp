@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 IMPLEMENT_SERIAL(CParm, CObject, 0)
 IMPLEMENT_SERIAL(CTherm, CObject, 0)
@@ -23,6 +24,8 @@ constexpr LONG ThermsTag = 289;
 constexpr LONG DescriptionTag = 290;
 constexpr LONG AetInfosTag = 291;
 constexpr LONG RigidBodiesTag = 293;
+constexpr LONG DisordersTag = 296;
+constexpr LONG DisorderEntrySize = 20;
 constexpr LONG RecordVersion = 1;
 
 // An int field that travels as one unsigned byte.
@@ -82,6 +85,8 @@ void CParm::Init()
     std::fill(std::begin(esd), std::end(esd), Undefined);
     occupancy = occupancyEsd = Undefined;
     std::memset(siteSymmetry, 0, sizeof siteSymmetry);
+    std::memset(disorderAssembly, 0, sizeof disorderAssembly);
+    std::memset(disorderGroup, 0, sizeof disorderGroup);
     wyckoffLetter = '?';
     multiplicity = 0;
     displacementKind = 0;
@@ -152,6 +157,15 @@ void CParm::SerializeFields(CArchive& ar, int longForm)
     TransferTextField(ar, siteSymmetry);
     TransferField(ar, rigidBodyIndex);
     TransferField(ar, duplicateOf);
+    TransferTextField(ar, disorderAssembly);
+    TransferTextField(ar, disorderGroup);
+}
+
+bool CParm::IsAlternativeOf(const CParm& other) const
+{
+    return disorderGroup[0] != 0 && other.disorderGroup[0] != 0 &&
+           std::strncmp(disorderGroup, other.disorderGroup, sizeof disorderGroup) != 0 &&
+           std::strncmp(disorderAssembly, other.disorderAssembly, sizeof disorderAssembly) == 0;
 }
 
 int CParm::GetChangeFlags(const CParm& other) const
@@ -169,7 +183,9 @@ int CParm::GetChangeFlags(const CParm& other) const
         isoDisplacementEsd != other.isoDisplacementEsd)
         flags |= ParmChangedEsd;
     if (std::strncmp(label, other.label, 7) != 0 || hydrogens != other.hydrogens ||
-        carriedIndex != other.carriedIndex || description != other.description)
+        carriedIndex != other.carriedIndex || description != other.description ||
+        std::strncmp(disorderAssembly, other.disorderAssembly, sizeof disorderAssembly) != 0 ||
+        std::strncmp(disorderGroup, other.disorderGroup, sizeof disorderGroup) != 0)
         flags |= ParmChangedOther;
     return flags;
 }
@@ -290,6 +306,41 @@ int CParms::SerializeSiteDescription(CArchive& ar, int index)
         return -1;
     sites[stored].description = text;
     return stored;
+}
+
+void CParms::SerializeDisorders(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        std::vector<LONG> kept;
+        for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+            if (sites[i].disorderAssembly[0] != 0 || sites[i].disorderGroup[0] != 0)
+                kept.push_back(LONG(i));
+        if (kept.empty())
+            return;
+        const LONG n = LONG(kept.size());
+        ar << DisordersTag << LONG(8 + DisorderEntrySize * n) << RecordVersion << n;
+        for (const LONG i : kept) {
+            ar << i;
+            TransferTextField(ar, sites[i].disorderAssembly);
+            TransferTextField(ar, sites[i].disorderGroup);
+        }
+        return;
+    }
+    LONG version;
+    ar >> version;
+    const int n = ReadRecordCount(ar);
+    for (int k = 0; k < n; ++k) {
+        LONG index;
+        char assembly[8];
+        char group[8];
+        ar >> index;
+        TransferTextField(ar, assembly);
+        TransferTextField(ar, group);
+        if (index < 0 || index >= sites.GetSize())
+            continue;
+        std::memcpy(sites[index].disorderAssembly, assembly, sizeof assembly);
+        std::memcpy(sites[index].disorderGroup, group, sizeof group);
+    }
 }
 
 void CParms::SerializeAetInfos(CArchive& ar)

@@ -65,6 +65,9 @@ public:
     CString& FormatDataSheetRow(CString& out, int columns) const;
     // "x,y,z"; FALSE, out empty, when a coordinate is undefined.
     BOOL FormatPositionText(CString& out) const;
+    // True when the two sites belong to different disorder groups of one assembly, so that they
+    // never stand together and are never bonded; a site of no group stands beside every other.
+    bool IsAlternativeOf(const CParm& other) const;
 
     int previousIndex;
     BYTE element;
@@ -92,6 +95,10 @@ public:
     int ellipsoidValid;
     float ellipsoid[16];  // rows 0-2 the principal axes, row 3 the radii
     CString description;
+    // The site's disorder assembly and group (record 296): sites of different groups of one
+    // assembly are alternatives of each other, such as a PDB entry's alternate locations.
+    char disorderAssembly[8];
+    char disorderGroup[8];
     int filterExcluded;
     int specialPosition;
 };
@@ -159,6 +166,9 @@ public:
     // Storing writes site index's description (nothing when it is empty); loading reads the index
     // from the record. Returns the site index handled, -1 for none.
     int SerializeSiteDescription(CArchive& ar, int index);
+    // Record 296: the disorder assemblies and groups, one entry per site that has one; nothing is
+    // stored when no site has. Loading passes over entries of sites the list does not hold.
+    void SerializeDisorders(CArchive& ar);
     void SerializeAetInfos(CArchive& ar);
     void SerializeRigidBodyIndices(CArchive& ar);
     // The parameter-list block of undo snapshots.

@@ -498,6 +498,11 @@ public:
     int AddAtomFromCodeText(const char* text, int* allValid);
     // The atoms and bonds of the connectivity rules, then each site not yet in the picture.
     int AddAllAtoms();
+    // The bonds of the connectivity rules between two sites as given (such as a PDB entry's CONECT
+    // records) between the atoms that exist: each atom of the one site with the atom of the other
+    // under the same operation and translation, whatever their distance. Returns the bonds created
+    // or revived.
+    int ConnectRuleAtoms();
     // Every pair of the atoms (all of them for count 0) whose bond type in the list is enabled and
     // whose distance lies in its window; without a list every pair. Returns the bonds created or
     // revived.
@@ -598,10 +603,12 @@ private:
     // A valid code whose site has coordinates: the atom filled from it.
     bool ResolveCode(const SymmetryCode& code, CAtom& atom) const;
     int FillStructure(int kind, const float* region, int quiet, CAtomCodeIndex& index);
+    // filterActive: IsBuildFilterActive(), which an operation's many searches take once.
     int AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
-                            int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index);
+                            int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index,
+                            bool filterActive);
     int AddPolyhedronAroundAtom(int centre, const float* window, float tolerance, CAtomCodeIndex& index);
-    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index);
+    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index, bool filterActive);
     // The walk of the atom's fragment; the message is shown when it overflowed.
     void CollectFragment(int atom, FragmentWalk& walk, const char* overflowMessage) const;
     int AddPolyhedraAround(const std::vector<int>& centres, const float* window, float tolerance, int replace);

@@ -3,6 +3,7 @@
 #include "atomcodeindex.h"
 #include "latticeimages.h"
 #include "model/base/matrix.h"
+#include "siteimagegrid.h"
 #include "spatialgrid.h"
 
 #include "platform/core/largeblocks.h"
@@ -91,6 +92,14 @@ private:
 bool IsConnectable(const CAtom& atom)
 {
     return !atom.IsHidden() && atom.code.parmIndex != -1;
+}
+
+// Sites that are alternatives of each other (two alternate locations of one residue) never stand
+// together, so the distance rule joins none of their atoms.
+bool AreAlternatives(const CParms& parms, LONG p, LONG q)
+{
+    const INT_PTR n = parms.sites.GetSize();
+    return p >= 0 && q >= 0 && p < n && q < n && parms.sites[p].IsAlternativeOf(parms.sites[q]);
 }
 
 // The distance window of a bond type, both limits inclusive, in single precision with the cheap
@@ -267,7 +276,9 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
                 for (const int* j = std::upper_bound(first, last, i); j != last; ++j) {
                     const Point& q = points[size_t(*j)];
                     const BondTypeTable::Window* window = table.EnabledWindow(p.typeIndex, q.typeIndex);
-                    if (window != nullptr && IsInBondWindow(p.position, q.position, *window))
+                    if (window != nullptr && IsInBondWindow(p.position, q.position, *window) &&
+                        !AreAlternatives(parms, atoms.atoms[a].code.parmIndex,
+                                         atoms.atoms[atomIndices[*j]].code.parmIndex))
                         partners.emplace_back(*j, table.TypeAt(window->index));
                 }
             });
@@ -337,11 +348,13 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
                                     int brokenOff, int* neighbours, const float* window)
 {
     CAtomCodeIndex index(atoms);
-    return AddBondedNeighbours(centre, added, cage, ligandTypeCount, ligandTypes, brokenOff, neighbours, window, index);
+    return AddBondedNeighbours(centre, added, cage, ligandTypeCount, ligandTypes, brokenOff, neighbours, window, index,
+                               IsBuildFilterActive() != FALSE);
 }
 
 int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
-                                    int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index)
+                                    int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index,
+                                    bool filterActive)
 {
     if (centre < 0 || centre >= atoms.atoms.GetSize())
         return 0;
@@ -382,21 +395,28 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
     if (cellValid && !SearchBoxFitsCodes(box))
         return 0;
 
-    const bool filterActive = IsBuildFilterActive() != FALSE;
     // An empty list of ligand types counts as none.
     const bool hasLigandTypes = ligandTypes != nullptr && ligandTypeCount > 0;
     const bool byLigandType = !cage && hasLigandTypes;
     int counted = 0;
     int stored = 0;
     int listed = 0;
-    for (INT_PTR s = 0; s < atomSites.sites.GetSize(); ++s) {
-        const CAtomSite& site = atomSites.sites[s];
+    // With a cell only the sites with an image inside the box can give a neighbour: the grid
+    // names them in the list's order, so they are taken as a walk over every site takes them.
+    std::vector<int> candidates;
+    if (cellValid) {
+        const float lengths[3] = {cell.a, cell.b, cell.c};
+        atomSites.ImageGrid(lengths).GetCandidates(box, candidates);
+    }
+    const INT_PTR siteCount = cellValid ? INT_PTR(candidates.size()) : atomSites.sites.GetSize();
+    for (INT_PTR k = 0; k < siteCount; ++k) {
+        const CAtomSite& site = atomSites.sites[cellValid ? candidates[size_t(k)] : k];
         if (filterActive && IsSiteFiltered(site))
             continue;
         if (site.parmIndex < 0 || site.parmIndex >= parms.sites.GetSize())
             continue;
         const int type = parms.sites[site.parmIndex].typeIndex;
-        if (type < 0)
+        if (type < 0 || AreAlternatives(parms, c.code.parmIndex, site.parmIndex))
             continue;
         if (byLigandType &&
             std::find(ligandTypes, ligandTypes + ligandTypeCount, type) == ligandTypes + ligandTypeCount)

@@ -369,3 +369,39 @@ int CStructure::AddAllAtoms()
     }
     return count;
 }
+
+int CStructure::ConnectRuleAtoms()
+{
+    const INT_PTR siteCount = parms.sites.GetSize();
+    std::vector<std::vector<int>> rulesOfSite(static_cast<size_t>(siteCount));
+    bool any = false;
+    for (INT_PTR i = 0; i < conns.conns.GetSize(); ++i) {
+        const CConn& rule = conns.conns[i];
+        const LONG p = rule.first.parmIndex, q = rule.second.parmIndex;
+        if (!rule.first.IsIdentity() || !rule.second.IsIdentity() || p == q || p < 0 || q < 0 || p >= siteCount ||
+            q >= siteCount)
+            continue;
+        rulesOfSite[size_t(p)].push_back(int(i));
+        any = true;
+    }
+    if (!any)
+        return 0;
+    CAtomCodeIndex index(atoms);
+    CBondDesign red = theResources.StandardBondDesign;
+    red.interiorColour = 255;
+    int count = 0;
+    const INT_PTR atomCount = atoms.atoms.GetSize();
+    for (INT_PTR a = FirstRealAtom; a < atomCount; ++a) {
+        const SymmetryCode code = atoms.atoms[a].code;
+        if (atoms.atoms[a].IsHidden() || code.parmIndex < 0 || code.parmIndex >= siteCount)
+            continue;
+        for (const int r : rulesOfSite[size_t(code.parmIndex)]) {
+            SymmetryCode partner = code;
+            partner.parmIndex = conns.conns[r].second.parmIndex;
+            const int pair[2] = {int(a), index.Find(partner)};
+            if (pair[1] >= 0)
+                count += ConnectAtoms(2, pair, nullptr, r, conns.conns[r].IsRotatable() ? &red : nullptr);
+        }
+    }
+    return count;
+}

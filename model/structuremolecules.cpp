@@ -56,10 +56,10 @@ int CStructure::GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled)
 {
     ComputeBondSearchExtent();
     CAtomCodeIndex index(atoms);
-    return GrowMolecule(start, limitReached, cancelled, index);
+    return GrowMolecule(start, limitReached, cancelled, index, IsBuildFilterActive() != FALSE);
 }
 
-int CStructure::GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index)
+int CStructure::GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index, bool filterActive)
 {
     limitReached = FALSE;
     cancelled = FALSE;
@@ -74,7 +74,8 @@ int CStructure::GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAt
         }
         next.clear();
         for (const int atom : frontier) {
-            const int reported = AddBondedNeighbours(atom, added, 1, 0, nullptr, 0, nullptr, nullptr, index);
+            const int reported =
+                AddBondedNeighbours(atom, added, 1, 0, nullptr, 0, nullptr, nullptr, index, filterActive);
             for (int k = 0; k < std::min(reported, int(MaxNeighbours)) && int(next.size()) < MaxFrontier; ++k)
                 next.push_back(added[k]);
         }
@@ -125,7 +126,7 @@ int CStructure::GenerateMolecules(int& atomCount, int& moleculeCount)
             continue;
         tally.created = true;
         BOOL limit = FALSE, cancelled = FALSE;
-        const int grown = GrowMolecule(start, limit, cancelled, index);
+        const int grown = GrowMolecule(start, limit, cancelled, index, filterActive);
         if (cancelled) {
             tally.cancelled = true;
             break;
@@ -139,6 +140,7 @@ int CStructure::CompleteAllFragments(int& atomCount, int& moleculeCount)
 {
     ComputeBondSearchExtent();
     CAtomCodeIndex index(atoms);
+    const bool filterActive = IsBuildFilterActive() != FALSE;
     MoleculeTally tally;
     const int count = int(atoms.atoms.GetSize());
     for (int k = FirstRealAtom; k < count; ++k) {
@@ -150,7 +152,7 @@ int CStructure::CompleteAllFragments(int& atomCount, int& moleculeCount)
         if (atom.code.parmIndex < 0 || atom.IsHidden())
             continue;
         BOOL limit = FALSE, cancelled = FALSE;
-        const int grown = GrowMolecule(k, limit, cancelled, index);
+        const int grown = GrowMolecule(k, limit, cancelled, index, filterActive);
         if (cancelled) {
             tally.cancelled = true;
             break;
@@ -164,6 +166,7 @@ int CStructure::CompleteSelectedFragments(int count, const int* atomIndices, int
 {
     ComputeBondSearchExtent();
     CAtomCodeIndex index(atoms);
+    const bool filterActive = IsBuildFilterActive() != FALSE;
     MoleculeTally tally;
     for (int i = 0; i < count && !tally.cancelled; ++i) {
         if (CurrentProgress().StepProgress(i, count, tally.molecules, tally.atoms) < 0) {
@@ -174,7 +177,7 @@ int CStructure::CompleteSelectedFragments(int count, const int* atomIndices, int
         CollectFragment(atomIndices[i], walk, CompleteOverflowMessage);
         for (const int atom : walk.atoms) {
             BOOL limit = FALSE, cancelled = FALSE;
-            tally.Count(GrowMolecule(atom, limit, cancelled, index), limit);
+            tally.Count(GrowMolecule(atom, limit, cancelled, index, filterActive), limit);
             if (cancelled) {
                 tally.cancelled = true;
                 break;

@@ -192,7 +192,7 @@ int CStructure::AddPolyhedronAroundAtom(int centre, const float* window, float t
     const int typeCount = int(build.ligandTypes.GetSize());
     const int listed =
         AddBondedNeighbours(centre, nullptr, 0, typeCount, typeCount > 0 ? build.ligandTypes.GetData() : nullptr, 0,
-                            ligands, window, index);
+                            ligands, window, index, IsBuildFilterActive() != FALSE);
     if (listed >= 3)
         BuildPolyhedron(centre, std::min(listed, MaxNeighbours), ligands, tolerance);
     return listed;

@@ -104,6 +104,7 @@ int CStructure::StoreToArchive(CArchive& ar)
     parms.SerializeTherms(ar);
     for (INT_PTR i = 0; i < parms.sites.GetSize(); ++i)
         parms.SerializeSiteDescription(ar, int(i));
+    parms.SerializeDisorders(ar);
     parms.SerializeRigidBodyIndices(ar);
     parms.SerializeAetInfos(ar);
     conns.Serialize(ar);
@@ -201,6 +202,9 @@ int CStructure::LoadFromArchive(CArchive& ar)
             break;
         case 293:
             parms.SerializeRigidBodyIndices(ar);
+            break;
+        case 296:
+            parms.SerializeDisorders(ar);
             break;
         case 304:
             atomTypes.Serialize(ar);

@@ -45,6 +45,7 @@ int CStructure::AddCoordinationShell(int count, const int* atomIndices, int liga
 {
     ComputeBondSearchExtent();
     CAtomCodeIndex index(atoms);
+    const bool filterActive = IsBuildFilterActive() != FALSE;
     int total = 0;
     for (int i = 0; i < count; ++i) {
         if (perAtomProgress ? CurrentProgress().StepProgress(i, count, total, 0) < 0
@@ -54,7 +55,8 @@ int CStructure::AddCoordinationShell(int count, const int* atomIndices, int liga
         const CAtom& atom = atoms.atoms[centre];
         if (atom.code.parmIndex < 0 || atom.IsHidden())
             continue;
-        total += AddBondedNeighbours(centre, nullptr, 0, ligandCount, ligandTypes, brokenOff, nullptr, nullptr, index);
+        total += AddBondedNeighbours(centre, nullptr, 0, ligandCount, ligandTypes, brokenOff, nullptr, nullptr, index,
+                                     filterActive);
     }
     return total;
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -324,8 +325,7 @@ int CVezavoder::ReadPdb(int index)
     std::vector<std::pair<long, INT_PTR>> atomSerials;
     std::unordered_map<long, INT_PTR> serials;
     size_t tabled = 0;
-    const auto siteOfSerial = [&](std::string_view record) {
-        const long serial = SerialOf(record);
+    const auto siteOf = [&](long serial) {
         if (!atomSerials.empty() && atomSerials.back().first == serial)
             return atomSerials.back().second;
         for (; tabled < atomSerials.size(); ++tabled)
@@ -333,6 +333,9 @@ int CVezavoder::ReadPdb(int index)
         const auto found = serials.find(serial);
         return found == serials.end() ? INT_PTR(-1) : found->second;
     };
+    const auto siteOfSerial = [&](std::string_view record) { return siteOf(SerialOf(record)); };
+    // CONECT records name each bond from both of its atoms: a pair is taken once.
+    std::set<std::pair<INT_PTR, INT_PTR>> connected;
 
     // Room for an atom a line, so that the sites are not moved as they come: on entries of many
     // thousand atoms those moves, and the memory they touch, cost as much as the reading.
@@ -447,6 +450,14 @@ int CVezavoder::ReadPdb(int index)
                         scale[r][0] * cartesian[0] + scale[r][1] * cartesian[1] + scale[r][2] * cartesian[2] + shift[r];
             }
             atomSerials.emplace_back(SerialOf(line), m_aParms.Add(parm));
+            // An alternate location is the site's disorder group: atoms of different locations
+            // are alternatives and are never bonded to each other.
+            if (line.size() >= 17 && line[16] != ' ') {
+                tagDISORDER disorder{};
+                disorder.parm = LONG(atomSerials.back().second);
+                disorder.group[0] = line[16];
+                m_aDisorders.Add(disorder);
+            }
         } else if (StartsWith(line, "SIGATM")) {
             const INT_PTR site = siteOfSerial(line);
             float s[5] = {Unset, Unset, Unset, Unset, Unset};
@@ -484,6 +495,18 @@ int CVezavoder::ReadPdb(int index)
                 TransformTensorEsds(*basis, cartesian, last.esds);
             }
             m_aParms[site].displacementKind = 1;
+        } else if (StartsWith(line, "CONECT")) {
+            // The four bonded atoms' serials; older entries carry hydrogen bonds after them.
+            const INT_PTR site = siteOfSerial(line);
+            for (size_t column = 12; site >= 0 && column <= 27; column += 5) {
+                const std::string_view field = ColumnView(line, column, column + 4);
+                if (field.find_first_not_of(' ') == std::string_view::npos)
+                    continue;
+                const INT_PTR other = siteOf(ReadHybrid36(field));
+                if (other >= 0 && other != site &&
+                    connected.emplace(std::min(site, other), std::max(site, other)).second)
+                    m_aConns.Add(MakeConnEntry(LONG(std::min(site, other)), LONG(std::max(site, other)), Unset));
+            }
         } else if (StartsWith(line, "END") || (StartsWith(line, "HEADER") && more)) {
             // The next entry's head also ends this one.
             break;

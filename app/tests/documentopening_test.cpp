@@ -9,6 +9,7 @@
 #include "document/files/filekind.h"
 #include "document/files/fileloaddlg.h"
 #include "document/files/tests/pdfpages.h"
+#include "document/tests/bondedsites.h"
 #include "document/tests/rocksalt.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
@@ -45,20 +46,6 @@ fs::path Fixture(const char* name)
 fs::path ImportFixture(const char* name)
 {
     return fs::path(std::getenv("TESTDATA")).parent_path().parent_path().parent_path() / "document/tests/data" / name;
-}
-
-// The pairs of site indices (lower first) that the structure's shown ordinary bonds join.
-std::set<std::pair<int, int>> BondedSites(const CStructure& s)
-{
-    std::set<std::pair<int, int>> bonded;
-    for (INT_PTR b = FirstRealBond; b < s.bonds.bonds.GetSize(); ++b) {
-        const CBond& bond = s.bonds.bonds[b];
-        if (bond.IsHidden() || bond.kind != BondKindOrdinary)
-            continue;
-        const int p = s.atoms.atoms[bond.atom1].code.parmIndex, q = s.atoms.atoms[bond.atom2].code.parmIndex;
-        bonded.insert({std::min(p, q), std::max(p, q)});
-    }
-    return bonded;
 }
 
 // A click on a row of the structure list, with Ctrl to add it to the chosen ones.

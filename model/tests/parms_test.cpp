@@ -383,10 +383,11 @@ TEST(ParmsRecordTest, BackupRoundTripsTheLongForm)
     p.ellipsoidValid = 1, p.ellipsoid[5] = 0.5f, p.filterExcluded = 1, p.specialPosition = 1;
     std::strcpy(p.siteSymmetry, "-3m");
     p.rigidBodyIndex = 2, p.duplicateOf = 0;
+    std::strcpy(p.disorderAssembly, "1"), std::strcpy(p.disorderGroup, "B");
     list.hasDisplacement = 1;
     list.spread[1] = 0.125f;
     const Bytes bytes = Store([&](CArchive& ar) { list.SerializeBackup(ar); });
-    const size_t longSite = 66 + 4 + 4 + 4 + 2 + 1 + 64 + 1 + 1 + 1 + 8 + 2 + 4;
+    const size_t longSite = 66 + 4 + 4 + 4 + 2 + 1 + 64 + 1 + 1 + 1 + 8 + 2 + 4 + 8 + 8;
     EXPECT_EQ(bytes.size(), 4 + 4 + 1 + 12 + 2 * longSite + 4 + 52);  // descriptions "" and "apex"
 
     // The second site's long form after its short form.
@@ -405,6 +406,8 @@ TEST(ParmsRecordTest, BackupRoundTripsTheLongForm)
     PutText(tail, std::string("-3m\0\0\0\0\0", 8));
     Put16(tail, 2);
     Put32(tail, 0);
+    PutText(tail, std::string("1\0\0\0\0\0\0\0", 8));
+    PutText(tail, std::string("B\0\0\0\0\0\0\0", 8));
     const size_t second = 21 + longSite + 66;
     EXPECT_EQ(Bytes(bytes.begin() + long(second), bytes.begin() + long(second + tail.size())), tail);
 
@@ -418,6 +421,7 @@ TEST(ParmsRecordTest, BackupRoundTripsTheLongForm)
     EXPECT_EQ(read.therms.GetSize(), 1);
     EXPECT_EQ(read.mixedSites.GetSize(), 1);  // not part of the snapshot
     EXPECT_EQ(read.sites[1].filterExcluded, 1);
+    EXPECT_STREQ(read.sites[1].disorderGroup, "B");
 }
 
 TEST(ParmsTest, ListQueries)

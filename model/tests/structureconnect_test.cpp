@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -51,6 +52,56 @@ TEST_P(ConnectWindowTest, BothLimitsAreInclusive)
 INSTANTIATE_TEST_SUITE_P(Distances, ConnectWindowTest,
                          testing::Values(WindowCase{3.0f, 1}, WindowCase{2.0f, 1}, WindowCase{1.99f, 0},
                                          WindowCase{3.01f, 0}));
+
+// Alternate locations: sites of groups A and B of one assembly are never bonded to each other,
+// while a site of no group (the residue's common atoms) bonds to both, by the distance rule and
+// by the neighbour search; sites of another assembly are no alternatives of them.
+TEST_F(ConnectTest, AlternateLocationsAreNeverBondedToEachOther)
+{
+    // A common atom, two carbons of location A and their location-B counterparts 0.3 Å aside,
+    // so that A and B atoms of neighbouring positions lie within bonding distance, and a carbon of
+    // another assembly bonded to both locations.
+    s.parms.sites.RemoveAll();
+    const struct {
+        const char* assembly;
+        const char* group;
+        float x, y;  // Å
+    } sites[] = {{"", "", 15.0f, 15.0f},  {"", "A", 16.5f, 15.0f}, {"", "B", 16.5f, 15.3f},
+                 {"", "A", 18.0f, 15.0f}, {"", "B", 18.0f, 15.3f}, {"2", "C", 19.5f, 15.15f}};
+    for (const auto& site : sites) {
+        CParm parm = BuildSite(6, 0.0f, site.x / 30.0f, site.y / 30.0f, 0.5f);
+        std::strcpy(parm.disorderAssembly, site.assembly);
+        std::strcpy(parm.disorderGroup, site.group);
+        s.parms.sites.Add(parm);
+    }
+    PrepareStructure(s, 100, 30.0f, 30.0f, 30.0f, 90.0f, {});
+    OnlyBond(s, 0, 0, 1.3f, 1.6f);
+    const std::set<std::pair<int, int>> expected = {{0, 1}, {0, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 5}};
+    const auto bondedSites = [&] {
+        std::set<std::pair<int, int>> bonded;
+        for (INT_PTR b = FirstRealBond; b < s.bonds.bonds.GetSize(); ++b) {
+            const CBond& bond = s.bonds.bonds[b];
+            const int p = s.atoms.atoms[bond.atom1].code.parmIndex, q = s.atoms.atoms[bond.atom2].code.parmIndex;
+            bonded.insert({std::min(p, q), std::max(p, q)});
+        }
+        return bonded;
+    };
+
+    const float cell[6] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+    ASSERT_EQ(s.FillStructure(1, cell, 1), 6);
+    EXPECT_EQ(s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr), int(expected.size()));
+    EXPECT_EQ(bondedSites(), expected);
+
+    // Grown from the common atom, the molecule takes both locations and the same bonds.
+    s.DestroyPicture();
+    s.build.cageMask = 0;
+    s.build.maxRecursionDepth = 128;
+    const int start = PlaceAtom(s, MakeCode(0));
+    int atoms = 0, molecules = 0;
+    EXPECT_EQ(s.CompleteSelectedFragments(1, &start, atoms, molecules), 1);
+    EXPECT_EQ(s.atoms.atoms.GetSize(), FirstRealAtom + 6);
+    EXPECT_EQ(bondedSites(), expected);
+}
 
 TEST_F(ConnectTest, WithoutBondTypesChosenAtomsJoinAtAnyDistanceOnce)
 {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,35 @@ TEST_F(MoleculeTest, AFragmentIsCompletedFromAnyOfItsAtoms)
     EXPECT_EQ(s.CompleteSelectedFragments(1, &first, atoms, molecules), 1);
     EXPECT_EQ(atoms, 1);
     EXPECT_EQ(s.atoms.atoms[FirstRealAtom + 1].code.parmIndex, 0);
+}
+
+// A chain of four carbons across the cell's face x = 1 (at x = 0.90, 0.98, 1.06 and 1.14): the
+// filled cell holds it in two pieces, and completing them makes each piece the whole chain on its
+// side of the face.
+TEST_F(MoleculeTest, FragmentsCutByTheCellFacesAreCompletedAcrossThem)
+{
+    s.parms.sites.RemoveAll();
+    for (const float x : {0.90f, 0.98f, 0.06f, 0.14f})
+        s.parms.sites.Add(BuildSite(6, 0.0f, x, 0.5f, 0.5f));
+    PrepareStructure(s, 1, 10.0f, 10.0f, 10.0f, 90.0f, {});
+    OnlyBond(s, 0, 0, 0.7f, 0.9f);
+    s.build.cageMask = 0;
+    s.build.maxRecursionDepth = 128;
+    const float cell[6] = {-0.01f, -0.01f, -0.01f, 1.01f, 1.01f, 1.01f};
+    ASSERT_EQ(s.FillStructure(1, cell, 1), 4);
+    ASSERT_EQ(s.ConnectAtoms(0, nullptr, &s.bondTypes.bondTypes, -1, nullptr), 2);
+
+    EXPECT_EQ(s.CompleteAllFragments(atoms, molecules), 2);
+    EXPECT_EQ(atoms, 4);
+    EXPECT_EQ(molecules, 2);
+    std::vector<float> xs;
+    for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize(); ++i)
+        xs.push_back(std::round(s.atoms.atoms[i].position[0] * 100.0f) / 100.0f);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{-1.0f, -0.2f, 0.6f, 1.4f, 9.0f, 9.8f, 10.6f, 11.4f}));
+    EXPECT_EQ(s.bonds.bonds.GetSize(), FirstRealBond + 6);
+    // Complete now: a second call creates nothing.
+    EXPECT_EQ(s.CompleteAllFragments(atoms, molecules), 0);
 }
 
 TEST_F(MoleculeTest, AUserBreakStopsGeneration)

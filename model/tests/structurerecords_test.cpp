@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 using namespace recordbytes;
@@ -253,6 +255,46 @@ TEST_F(StructureRecordsTest, StreamReadBackWritesTheSameBytes)
     EXPECT_EQ(copy.atoms.atoms[0].bondCount, 3);
     ASSERT_TRUE(copy.diff42.extraParams);
     EXPECT_EQ(StoreStructure(copy), first);
+}
+
+// Record 296: one entry per site of a disorder group or assembly (site index, assembly, group),
+// after the site descriptions; the sites read back in their groups, and a stream without the
+// record (an older document) leaves every site in none.
+TEST_F(StructureRecordsTest, DisorderGroupsAreStoredAndReadBack)
+{
+    std::strcpy(sample.parms.sites[1].disorderGroup, "B");
+    std::strcpy(sample.parms.sites[1].disorderAssembly, "x");
+    const Bytes bytes = StoreStructure(sample);
+    Bytes record;
+    Put32(record, 296);
+    Put32(record, 8 + 20);
+    Put32(record, 1);
+    Put32(record, 1);
+    Put32(record, 1);
+    PutField(record, "x", 8);
+    PutField(record, "B", 8);
+    const Bytes before = Store([&](CArchive& ar) {
+        sample.parms.SerializeSites(ar);
+        sample.parms.SerializeTherms(ar);
+        sample.parms.SerializeSiteDescription(ar, 0);
+    });
+    const auto at = std::search(bytes.begin(), bytes.end(), before.begin(), before.end());
+    ASSERT_NE(at, bytes.end());
+    EXPECT_TRUE(std::equal(record.begin(), record.end(), at + std::ptrdiff_t(before.size())));
+
+    CStructure copy;
+    LoadStructure(copy, bytes);
+    EXPECT_STREQ(copy.parms.sites[1].disorderGroup, "B");
+    EXPECT_STREQ(copy.parms.sites[1].disorderAssembly, "x");
+    EXPECT_STREQ(copy.parms.sites[0].disorderGroup, "");
+    EXPECT_EQ(StoreStructure(copy), bytes);
+
+    Bytes older(bytes.begin(), at + std::ptrdiff_t(before.size()));
+    older.insert(older.end(), at + std::ptrdiff_t(before.size() + record.size()), bytes.end());
+    CStructure old;
+    LoadStructure(old, older);
+    EXPECT_STREQ(old.parms.sites[1].disorderGroup, "");
+    EXPECT_EQ(old.unknownRecords.GetCount(), 0);
 }
 
 TEST(StructureReaderTest, EndRecordAloneGivesAnEmptyStructure)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace conversionrun;
@@ -302,6 +303,40 @@ TEST(PdbReader, WithoutScaleRecordsTheCellConvertsThePositions)
     EXPECT_NEAR(n.x, 0.5f, 1e-4f);
     EXPECT_NEAR(n.y, 0.5f, 1e-4f);
     EXPECT_NEAR(n.z, 0.5f, 1e-5f);
+}
+
+// Alternate locations become the sites' disorder groups; CONECT records become one connection
+// per pair of sites, whichever atom names it and however often, serials counted as the atoms
+// have them (TER and gaps), blank fields and serials of no atom passed over.
+TEST(PdbReader, AlternateLocationsAndConectRecords)
+{
+    TempFolder temp;
+    WriteFile("conect.pdb",
+              "HEADER\n"
+              "HETATM    1  C   ACE A   1       1.000   1.000   1.000  1.00 20.00           C\n"
+              "ATOM      3  CB AGLU A   2       2.000   1.000   1.000  0.70 20.00           C\n"
+              "ATOM      4  CB BGLU A   2       2.100   1.100   1.000  0.30 20.00           C\n"
+              "TER       5      GLU A   2\n"
+              "HETATM    6 ZN    ZN A   3       5.000   5.000   5.000  1.00 20.00          ZN\n"
+              "CONECT    1    3    4    6\n"
+              "CONECT    3    1\n"
+              "CONECT    6    1         99\n"
+              "CONECT   99    1\n"
+              "END\n");
+    PdbInput input("conect.pdb");
+    const CVezavoder& v = input.Entry(0);
+    ASSERT_EQ(v.m_aParms.GetSize(), 4);
+    ASSERT_EQ(v.m_aDisorders.GetSize(), 2);
+    EXPECT_EQ(v.m_aDisorders[0].parm, 1);
+    EXPECT_STREQ(v.m_aDisorders[0].group, "A");
+    EXPECT_EQ(v.m_aDisorders[1].parm, 2);
+    EXPECT_STREQ(v.m_aDisorders[1].group, "B");
+    std::vector<std::pair<LONG, LONG>> pairs;
+    for (INT_PTR i = 0; i < v.m_aConns.GetSize(); ++i) {
+        EXPECT_TRUE(v.m_aConns[i].first.IsIdentity() && v.m_aConns[i].second.IsIdentity());
+        pairs.emplace_back(v.m_aConns[i].first.parmIndex, v.m_aConns[i].second.parmIndex);
+    }
+    EXPECT_EQ(pairs, (std::vector<std::pair<LONG, LONG>>{{0, 1}, {0, 2}, {0, 3}}));
 }
 
 TEST(PdbWriter, RecordsOfEightyColumns)
