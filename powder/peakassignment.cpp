@@ -240,7 +240,9 @@ int EstimateZeroPointShift(CArray<CPeakObs>& observed, float& shift, float lambd
     const int count = bins[best - 1] + bins[best] + bins[best + 1];
     const int centre = count > 0 ? best + int(std::lround(double(bins[best + 1] - bins[best - 1]) / count)) : best;
     const double value = (centre - ZeroBin) * 0.01;
-    if (std::fabs(value) <= 1e-8) {
+    // One pair alone is no estimate: a weak or overlapped second order easily sits a tenth of a
+    // degree off, and every peak moved by it may be given to the wrong reflection.
+    if (std::fabs(value) <= 1e-8 || count < 2) {
         shift = 0;
         return 0;
     }

@@ -178,6 +178,16 @@ TEST(ZeroPointTest, SecondOrderPairsGiveTheShift)
     EXPECT_NEAR(shift, 0.1f, 1e-6);
     EXPECT_NEAR(peaks[0].twoTheta, twoTheta(4.0), 2e-4);
 
+    // One pair alone moves nothing.
+    CArray<CPeakObs> single;
+    single.Add(Observed(float(twoTheta(4.0) - 0.12), 100));
+    single.Add(Observed(float(twoTheta(2.0) - 0.12), 100));
+    single.Add(Observed(float(twoTheta(3.3)), 100));
+    shift = 5;
+    EXPECT_EQ(EstimateZeroPointShift(single, shift, lambda), 0);
+    EXPECT_EQ(shift, 0);
+    EXPECT_EQ(single[0].twoTheta, float(twoTheta(4.0) - 0.12));
+
     CArray<CPeakObs> unrelated;
     unrelated.Add(Observed(10, 1));
     unrelated.Add(Observed(13, 1));

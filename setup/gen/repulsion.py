@@ -4,8 +4,13 @@
 Rule: the distance of two elements is 0.7 times the sum of their van der Waals radii, read from
 the periodic table shipped by the installed Debian python3-pymatgen (read as JSON; the module
 itself is not imported). Deuterium (108) and tritium (109) take hydrogen's radius; an element
-without a radius in the package takes 2.0. Each value is clamped to 0.7..4.5 and rounded to two
-decimals. The pairs in PINNED are the program's own values and win over the rule.
+without a radius in the package takes 2.0. The centre of an oxyanion (an element with an
+oxidation state of 5 or more) is held apart from oxygen by no more than 0.95 times its shortest
+bond to it: its smallest crystal radius of any positive oxidation state and coordination plus
+the crystal radius of four-coordinated oxide; the van der Waals rule alone would keep a
+sulphate's or phosphate's oxygens most of an Angstrom beyond their bonds. Each value is clamped
+to 0.7..4.5 and rounded to two decimals. The pairs in PINNED are the program's
+own values and win over the rule.
 
 The table is a triangle over elements 1..109: for lo <= hi the pair (lo, hi) is entry
 lo * 108 + hi - (lo - 2) * (lo - 1) / 2 - 109, 5995 entries in all.
@@ -15,6 +20,9 @@ import argparse
 import json
 
 SCALE = 0.7
+OXYGEN = 8
+BOND_SCALE = 0.95
+OXYANION_STATE = 5
 MISSING_RADIUS = 2.0
 LOWEST, HIGHEST = 0.7, 4.5
 DEUTERIUM, TRITIUM = 108, 109
@@ -27,16 +35,23 @@ PINNED = {(1, 1): 1.3, (1, 6): 1.9, (1, 8): 0.7, (6, 6): 2.4, (6, 7): 2.4, (6, 8
 
 
 def radii(path):
-    """Van der Waals radius by atomic number."""
+    """Van der Waals radius by atomic number, the smallest cation crystal radius of each oxyanion
+    centre, and the crystal radius of four-coordinated oxide."""
     with open(path, encoding="utf-8") as f:
         table = json.load(f)
-    out = {}
+    van_der_waals, cation = {}, {}
     for entry in table.values():
         if isinstance(entry, dict) and "Atomic no" in entry:
             value = entry.get("Van der waals radius")
             if isinstance(value, (int, float)):
-                out[entry["Atomic no"]] = float(value)
-    return out
+                van_der_waals[entry["Atomic no"]] = float(value)
+            states = {int(charge): coordinations for charge, coordinations in entry.get("Shannon radii", {}).items()}
+            if states and max(states) >= OXYANION_STATE:
+                cation[entry["Atomic no"]] = min(site["crystal_radius"]
+                                                 for charge, coordinations in states.items() if charge > 0
+                                                 for spins in coordinations.values() for site in spins.values())
+    oxide = table["O"]["Shannon radii"]["-2"]["IV"][""]["crystal_radius"]
+    return van_der_waals, cation, oxide
 
 
 def radius_of(element, known):
@@ -48,7 +63,11 @@ def radius_of(element, known):
 def distance(lo, hi, known):
     if (lo, hi) in PINNED:
         return PINNED[(lo, hi)]
-    value = SCALE * (radius_of(lo, known) + radius_of(hi, known))
+    van_der_waals, cation, oxide = known
+    value = SCALE * (radius_of(lo, van_der_waals) + radius_of(hi, van_der_waals))
+    other = hi if lo == OXYGEN else lo if hi == OXYGEN else None
+    if other in cation:
+        value = min(value, BOND_SCALE * (cation[other] + oxide))
     return round(min(max(value, LOWEST), HIGHEST), 2)
 
 

@@ -171,4 +171,19 @@ TEST(DefaultRepulsionTableTest, TellingRowsAndTheRangeOfEveryPair)
     EXPECT_EQ(DefaultRepulsionDistance(8, 110), 0);
 }
 
+// An oxyanion keeps its shape only when its centre and its oxygens may come as close as their bond.
+TEST(DefaultRepulsionTableTest, OxyanionCentresMayReachTheirOxygens)
+{
+    struct Bond {
+        int element;
+        float length;  // the shortest usual bond to oxygen, Angstrom
+    };
+    const Bond bonds[] = {{15, 1.52f}, {16, 1.47f}, {17, 1.43f}, {23, 1.70f}, {24, 1.64f},
+                          {33, 1.68f}, {34, 1.63f}, {42, 1.75f}, {74, 1.77f}};
+    for (const Bond& b : bonds) {
+        EXPECT_LT(DefaultRepulsionDistance(b.element, 8), b.length) << b.element;
+        EXPECT_LT(DefaultRepulsionDistance(8, b.element), b.length) << b.element;
+    }
+}
+
 }  // namespace
