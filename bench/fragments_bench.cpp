@@ -7,64 +7,18 @@
 // and CONECT records): ours (every site once, the bonds its CONECT records name and those of the
 // distance rule) against PyMOL's and gemmi's (bench/entrybonds_peers.py, run by /usr/bin/python3).
 
-#include "document/pelorindoc.h"
-#include "model/filehelpers.h"
-#include "model/resources.h"
-#include "vezavod/convert.h"
-#include "vezavod/entrypoints.h"
-#include "platform/ui/app.h"
+#include "bench/entryopening.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
 const char InstalledEntry[] = "/usr/share/pymol/test/dat/1tii.pdb";
 const char* const BondedEntries[] = {"/usr/share/pymol/test/dat/1tii.pdb", "/usr/share/pymol/test/dat/3al1.pdb"};
-
-CWinApp& App()
-{
-    static CWinApp app("Pelorin");
-    if (theResources.AtomTypes.GetSize() == 0)
-        theResources.InitDefaultAtomTypes();
-    return app;
-}
-
-// A folder of this process's own, removed when it ends.
-std::filesystem::path Folder()
-{
-    static const struct Scratch {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("pelorin-bench-fragments-" + std::to_string(getpid()));
-        Scratch() { std::filesystem::create_directories(path); }
-        ~Scratch()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    } scratch;
-    return scratch.path;
-}
-
-bool OpenThroughDocument(const std::string& source, CPelorinDoc& doc)
-{
-    const std::string container = (Folder() / "entry.container").string();
-    std::fclose(std::fopen(container.c_str(), "wb"));
-    char record[MAX_PATH];
-    if (convertentry::VezavodFile(FormatPdb, FormatContainer, source.c_str(), container.c_str()) < 1 ||
-        !CreateTempStructureFile(Folder().string().c_str(), record) ||
-        convertentry::ExtractStructure(0, container.c_str(), record) < 0)
-        return false;
-    const bool opened = doc.OnOpenDocument(record);
-    std::filesystem::remove(record);
-    return opened;
-}
 
 void CompleteFragmentsOfProteinCell(benchmark::State& state)
 {

@@ -26,6 +26,7 @@
 #include "picture/draw/tests/bitmapcontext.h"
 #include "platform/ui/app.h"
 
+#include "bench/entryopening.h"
 #include "bench/gemmireads.h"
 
 #include <benchmark/benchmark.h>
@@ -42,31 +43,6 @@
 #include <unistd.h>
 
 namespace {
-
-CWinApp& App()
-{
-    static CWinApp app("Pelorin");
-    if (theResources.AtomTypes.GetSize() == 0)
-        theResources.InitDefaultAtomTypes();
-    return app;
-}
-
-// A folder of this process's own, removed when it ends: runs side by side (other trees, other
-// builds) must not open each other's half-written entries.
-std::filesystem::path Folder()
-{
-    static const struct Scratch {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("pelorin-bench-pdb-" + std::to_string(getpid()));
-        Scratch() { std::filesystem::create_directories(path); }
-        ~Scratch()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    } scratch;
-    return scratch.path;
-}
 
 // A chain of atoms 1.5 Å apart wandering through the cell, in residues of eight.
 std::string WriteEntry(int atoms)
@@ -111,22 +87,6 @@ double PeakKilobytes()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6));
     return 0;
-}
-
-// Opens the entry as the program does; the document is left to the caller. False when a step failed.
-bool OpenThroughDocument(const std::string& source, CPelorinDoc& doc)
-{
-    const std::string container = (Folder() / "entry.container").string();
-    // The container's file exists before the conversion fills it.
-    std::fclose(std::fopen(container.c_str(), "wb"));
-    char record[MAX_PATH];
-    if (convertentry::VezavodFile(FormatPdb, FormatContainer, source.c_str(), container.c_str()) < 1 ||
-        !CreateTempStructureFile(Folder().string().c_str(), record) ||
-        convertentry::ExtractStructure(0, container.c_str(), record) < 0)
-        return false;
-    const bool opened = doc.OnOpenDocument(record);
-    std::filesystem::remove(record);
-    return opened;
 }
 
 void PeakMemoryWithEntryOpen(benchmark::State& state)
