@@ -3,6 +3,7 @@
 // looking at every point. Only occupied cells take memory, however far apart the points lie.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
