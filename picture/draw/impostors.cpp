@@ -393,9 +393,8 @@ GLuint SetAttributes(const TubeCorner* corners)
 }
 
 // The objects' quadrilaterals drawn by the program, in runs of a bounded number of objects, so that
-// neither these corners nor Mesa's copy of them grow with the picture.
-// The program is asked for only when there is something to draw, so that a context compiles
-// no program that its pictures do not use.
+// neither these corners nor Mesa's copy of them grow with the picture. The program is asked for
+// only when there is something to draw, so that a context compiles none its pictures do not use.
 template <class Corner, class Object>
 void DrawQuadrilaterals(GLuint (*program)(), const Object* objects, std::size_t count)
 {

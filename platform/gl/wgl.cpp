@@ -385,8 +385,7 @@ BOOL SwapBuffers(HDC dc)
 
 void BeforeDrawing()
 {
-    if (t_unread) [[unlikely]]
-        ReadPendingBitmap();
+    ReadPendingBitmap();
 }
 
 void BeforeClearing(GLbitfield mask)
