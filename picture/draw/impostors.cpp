@@ -393,15 +393,16 @@ GLuint SetAttributes(const TubeCorner* corners)
 }
 
 // The objects' quadrilaterals drawn by the program, in runs of a bounded number of objects, so that
-// neither these corners nor Mesa's copy of them grow with the picture.
+// neither these corners nor Mesa's copy of them grow with the picture. The program is asked for
+// only when there is something to draw, so that a context compiles none its pictures do not use.
 template <class Corner, class Object>
-void DrawQuadrilaterals(GLuint program, const Object* objects, std::size_t count)
+void DrawQuadrilaterals(GLuint (*program)(), const Object* objects, std::size_t count)
 {
     if (count == 0)
         return;
     constexpr std::size_t run = 2048;
     thread_local std::vector<Corner> corners(4 * run);
-    UseProgram(program);
+    UseProgram(program());
     const GLuint attributes = SetAttributes(corners.data());
     for (std::size_t first = 0; first < count; first += run) {
         const std::size_t n = std::min(run, count - first);
@@ -418,29 +419,33 @@ void DrawQuadrilaterals(GLuint program, const Object* objects, std::size_t count
 
 }  // namespace
 
-bool ImpostorsAvailable()
+bool ImpostorsAvailable(unsigned kinds)
 {
-    return SphereProgram() != 0 && TubeProgram() != 0 && ThinTubeProgram() != 0;
+    return (!(kinds & SphereImpostors) || SphereProgram() != 0) && (!(kinds & TubeImpostors) || TubeProgram() != 0) &&
+           (!(kinds & ThinTubeImpostors) || ThinTubeProgram() != 0);
 }
 
-bool ImpostorsCompiled()
+bool ImpostorsCompiled(unsigned kinds)
 {
-    return CurrentContextHasProgram(SphereVertexSource().c_str(), SphereFragmentSource().c_str(), SphereAttributes) &&
-           CurrentContextHasProgram(TubeVertexSource().c_str(), TubeFragmentSource().c_str(), TubeAttributes) &&
-           CurrentContextHasProgram(ThinTubeVertexSource, ThinTubeFragmentSource, TubeAttributes);
+    const auto has = [](const std::string& vertex, const std::string& fragment, const char* const* attributes) {
+        return CurrentContextHasProgram(vertex.c_str(), fragment.c_str(), attributes);
+    };
+    return (!(kinds & SphereImpostors) || has(SphereVertexSource(), SphereFragmentSource(), SphereAttributes)) &&
+           (!(kinds & TubeImpostors) || has(TubeVertexSource(), TubeFragmentSource(), TubeAttributes)) &&
+           (!(kinds & ThinTubeImpostors) || has(ThinTubeVertexSource, ThinTubeFragmentSource, TubeAttributes));
 }
 
 void DrawSphereImpostors(const SpherePart* parts, std::size_t count)
 {
-    DrawQuadrilaterals<SphereCorner>(SphereProgram(), parts, count);
+    DrawQuadrilaterals<SphereCorner>(SphereProgram, parts, count);
 }
 
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count)
 {
-    DrawQuadrilaterals<TubeCorner>(TubeProgram(), tubes, count);
+    DrawQuadrilaterals<TubeCorner>(TubeProgram, tubes, count);
 }
 
 void DrawThinTubeImpostors(const TubeImpostor* tubes, std::size_t count)
 {
-    DrawQuadrilaterals<TubeCorner>(ThinTubeProgram(), tubes, count);
+    DrawQuadrilaterals<TubeCorner>(ThinTubeProgram, tubes, count);
 }

@@ -42,11 +42,18 @@ struct TubeImpostor {
     int slices;
 };
 
-// Whether the current context runs the impostors' shaders (compiled the first time a context
-// is asked).
-bool ImpostorsAvailable();
+// The kinds of impostors, each drawn by a shader program of its own.
+enum ImpostorKinds : unsigned {
+    SphereImpostors = 1,
+    TubeImpostors = 2,
+    ThinTubeImpostors = 4,
+    AllImpostors = 7,
+};
+// Whether the current context runs the shaders of those kinds, compiling each the first time a
+// context is asked for it (a picture of spheres alone compiles no tubes').
+bool ImpostorsAvailable(unsigned kinds = AllImpostors);
 // Whether the current context has compiled them already, or tried to.
-bool ImpostorsCompiled();
+bool ImpostorsCompiled(unsigned kinds = AllImpostors);
 // With the current matrices, light, material and fog; only where ImpostorsAvailable.
 void DrawSphereImpostors(const SpherePart* parts, std::size_t count);
 void DrawTubeImpostors(const TubeImpostor* tubes, std::size_t count);

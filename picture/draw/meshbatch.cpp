@@ -150,10 +150,15 @@ void CMeshBatch::FindSphereParts()
 void CMeshBatch::Draw(bool meshes)
 {
     size_t round = 0;
-    for (const auto& [material, group] : m_groups)
+    // Only the programs of the kinds drawn are compiled.
+    unsigned kinds = 0;
+    for (const auto& [material, group] : m_groups) {
         round += group.round.spheres.size() + group.round.tubes.size() + group.round.thinTubes.size();
+        kinds |= (group.round.spheres.empty() ? 0 : SphereImpostors) | (group.round.tubes.empty() ? 0 : TubeImpostors) |
+                 (group.round.thinTubes.empty() ? 0 : ThinTubeImpostors);
+    }
     const bool impostors =
-        !meshes && round != 0 && (round >= WorthCompiling || ImpostorsCompiled()) && ImpostorsAvailable();
+        !meshes && round != 0 && (round >= WorthCompiling || ImpostorsCompiled(kinds)) && ImpostorsAvailable(kinds);
     if (impostors)
         FindSphereParts();
     for (auto& [material, group] : m_groups) {

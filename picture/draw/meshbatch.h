@@ -47,7 +47,7 @@ public:
     // set. The spheres' impostors are rasterised while the tubes' are set up.
     // A context compiles their shaders (tens of milliseconds on a software renderer) only for a
     // batch large enough to gain more, so that a picture of a few atoms rendered into a new
-    // context each time stays as fast as its meshes.
+    // context each time stays as fast as its meshes, and only those of the kinds in the batch.
     void Draw(bool meshes);
 
     // The objects that make compiling the impostors' shaders worthwhile.

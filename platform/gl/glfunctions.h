@@ -143,6 +143,12 @@ struct GlFunctions {
 // cannot be opened or lacks a function; the libraries are then closed again.
 bool LoadGlFunctions(const char* mesaLibrary, const char* gluLibrary, GlFunctions& table, std::string& error);
 
+// A bitmap's picture is read into its context only when something is first drawn over it
+// (wgl.cpp): a picture that begins by clearing the whole colour buffer never needs it. The entry
+// points call these before the functions that write pixels (glentrypoints.cpp) and before glClear.
+void BeforeDrawing();
+void BeforeClearing(GLbitfield mask);
+
 // The process's table: the first call opens the libraries, every later one answers as it did.
 // Null when they cannot be opened; the reason is written once to the standard error.
 const GlFunctions* OpenGlFunctions();

@@ -93,6 +93,8 @@ std::set<HGLRC>& Contexts()
 }
 
 thread_local HGLRC t_current = nullptr;
+// This thread's current context while its bitmap's picture is still to be read into it.
+thread_local HGLRC t_unread = nullptr;
 
 void WriteBuffer(const RenderingContext& c, BitmapData& target)
 {
@@ -135,6 +137,17 @@ void LoadBitmap(RenderingContext& c, const BitmapData& source)
     glPopAttrib();
 }
 
+// The bitmap's picture read into the context where it is still to be read.
+void ReadPendingBitmap()
+{
+    HGLRC c = t_unread;
+    if (!c)
+        return;
+    // LoadBitmap draws: the context no longer waits for the picture before it does.
+    t_unread = nullptr;
+    LoadBitmap(*c, *c->target);
+}
+
 bool IsBitmapFormat(int format)
 {
     const PIXELFORMATDESCRIPTOR* pfd = FormatNumbered(format);
@@ -150,8 +163,10 @@ void ReleaseCurrent()
         return;
     glFinish();
     const PIXELFORMATDESCRIPTOR* pfd = FormatNumbered(c->format);
-    if (c->target && !(pfd->dwFlags & PFD_DOUBLEBUFFER))
+    // A bitmap whose picture was never read has had nothing drawn over it.
+    if (c->target && !(pfd->dwFlags & PFD_DOUBLEBUFFER) && t_unread != c)
         WriteBuffer(*c, *c->target);
+    t_unread = nullptr;
     OpenedGlFunctions()->OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
     c->target = nullptr;
     c->dc = nullptr;
@@ -335,14 +350,15 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
     }
     if (!OpenedGlFunctions()->OSMesaMakeCurrent(c.mesa, c.buffer.data(), GL_UNSIGNED_BYTE, c.width, c.height))
         return FALSE;
-    // A bitmap's picture so far is where its context goes on drawing.
-    if (IsBitmapFormat(c.format))
-        LoadBitmap(c, *surface);
     c.target = surface;
     c.dc = dc;
     std::lock_guard lock(ContextsLock());
     c.current = true;
     t_current = context;
+    // A bitmap's picture so far is where its context goes on drawing; read when first drawn over
+    // (copying it in costs milliseconds a frame, and most pictures clear the buffer first).
+    if (IsBitmapFormat(c.format))
+        t_unread = context;
     return TRUE;
 }
 
@@ -361,9 +377,30 @@ BOOL SwapBuffers(HDC dc)
     const std::shared_ptr<BitmapData> surface = dc ? dc->DrawingBitmap() : nullptr;
     if (!t_current || !surface || surface->pixelFormat != t_current->format)
         return FALSE;
+    ReadPendingBitmap();
     glFinish();
     WriteBuffer(*t_current, *surface);
     return TRUE;
+}
+
+void BeforeDrawing()
+{
+    ReadPendingBitmap();
+}
+
+void BeforeClearing(GLbitfield mask)
+{
+    if (!t_unread)
+        return;
+    GLint written[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_COLOR_WRITEMASK, written);
+    // A clear of every pixel's every channel leaves nothing of the picture.
+    const bool replaces = (mask & GL_COLOR_BUFFER_BIT) && !glIsEnabled(GL_SCISSOR_TEST) && written[0] && written[1] &&
+                          written[2] && written[3];
+    if (replaces)
+        t_unread = nullptr;
+    else
+        ReadPendingBitmap();
 }
 
 void StartRasterising()

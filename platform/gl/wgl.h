@@ -1,9 +1,10 @@
 // OpenGL on device contexts: pixel formats and rendering contexts. OpenGL 1.x and GLU are Mesa's;
 // every context renders through Mesa's off-screen renderer into a buffer of its own, so the
 // pixels are the same headless and on screen. A context on a memory context renders into the
-// selected bitmap: the bitmap is read into the buffer when the context is made current and
+// selected bitmap: the bitmap is read into the buffer before the first drawing after the
+// context is made current (not at all when a clear of the whole colour buffer comes first) and
 // written back (rows and channels in the bitmap's order) when it stops being current, is
-// deleted or its buffers are swapped. A context on a window renders into a buffer of the
+// deleted or its buffers are swapped (not when nothing was drawn). A context on a window renders into a buffer of the
 // window's size, which SwapBuffers hands to the window's image (single-buffered: also when
 // the context stops being current). Mesa's libraries are opened by the first context made
 // (glfunctions.h); the OpenGL and GLU functions are this layer's, calling on into them.

@@ -135,18 +135,28 @@ INSTANTIATE_TEST_SUITE_P(
                     ImpostorScene{"spacefilling", 1, 1, 0, 3, 0, 0, 0.1f}),
     [](const testing::TestParamInfo<ImpostorScene>& info) { return std::string(info.param.name); });
 
-TEST(ImpostorShaders, AreCompiledInANewContextOnlyForAPictureLargeEnoughToGain)
+TEST(ImpostorShaders, AreCompiledInANewContextOnlyForAPictureLargeEnoughToGainAndOnlyForItsKinds)
 {
-    for (const auto& [cells, compiled] : {std::pair{1, false}, {8, true}}) {
+    // Ball and stick draws spheres and tubes; space filling spheres alone.
+    const struct {
+        int model;
+        int cells;
+        bool spheres;
+        bool tubes;
+    } cases[] = {{2, 1, false, false}, {2, 8, true, true}, {3, 1, false, false}, {3, 8, true, false}};
+    for (const auto& c : cases) {
         CStructure s;
-        BuildRockSalt(s, cells, 0);
+        BuildRockSalt(s, c.cells, 0);
         DesignRockSalt(s, 0.5f, 2);
         PictureOptions options;
         InitPictureOptions(&options);
         RenderPlainly(s.displayData, options);
+        s.displayData.model = c.model;
         RenderTarget target(Width, Height);
         EXPECT_EQ(1, target.Render(s, options));
-        EXPECT_EQ(compiled, ImpostorsCompiled()) << cells << " cells";
+        const std::string name = "model " + std::to_string(c.model) + ", " + std::to_string(c.cells) + " cells";
+        EXPECT_EQ(c.spheres, ImpostorsCompiled(SphereImpostors)) << name;
+        EXPECT_EQ(c.tubes, ImpostorsCompiled(TubeImpostors) || ImpostorsCompiled(ThinTubeImpostors)) << name;
         target.Finish();
         theConf.SetDefaults();
     }

@@ -222,6 +222,75 @@ TEST(BitmapContext, KeepsWhatGdiDrewBeforeAndWhatItRendersAfterwards)
     EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(20, 15));
 }
 
+void ClearBlue(GLbitfield mask)
+{
+    glClearColor(0, 0, 1, 1);
+    glClear(mask);
+}
+
+// A blue square in the bottom-right corner of a 40 x 30 picture.
+void DrawBlueCorner()
+{
+    glViewport(0, 0, 40, 30);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 40, 0, 30);
+    glColor3f(0, 0, 1);
+    glRecti(30, 0, 40, 10);
+}
+
+// A context made current again on its bitmap after GDI painted over its last picture (red) goes
+// on from the bitmap's picture wherever its drawing does not replace every pixel, and leaves the
+// bitmap as it is when it draws nothing.
+TEST(BitmapContext, GoesOnFromWhatTheBitmapHoldsUnlessAClearReplacesIt)
+{
+    constexpr COLORREF Green = RGB(0, 200, 0), Blue = RGB(0, 0, 255);
+    struct Case {
+        const char* name;
+        void (*draw)();
+        COLORREF topLeft;
+        COLORREF bottomRight;
+    };
+    const Case cases[] = {
+        {"nothing drawn", [] {}, Green, Green},
+        {"drawn over", DrawBlueCorner, Green, Blue},
+        {"depth cleared, drawn over",
+         [] {
+             ClearBlue(GL_DEPTH_BUFFER_BIT);
+             DrawBlueCorner();
+         },
+         Green, Blue},
+        {"cleared but green",
+         [] {
+             glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+             ClearBlue(GL_COLOR_BUFFER_BIT);
+             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+         },
+         RGB(0, 200, 255), RGB(0, 200, 255)},
+        {"cleared", [] { ClearBlue(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }, Blue, Blue},
+    };
+    for (const Case& c : cases) {
+        DibSection dib(40, 30, 32);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&dib.bitmap);
+        const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 32);
+        ASSERT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
+        HGLRC context = wglCreateContext(&dc);
+        ASSERT_TRUE(wglMakeCurrent(&dc, context));
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+        ASSERT_EQ(RGB(255, 0, 0), dc.GetPixel(5, 5));
+        dc.FillSolidRect(0, 0, 40, 30, Green);
+        ASSERT_TRUE(wglMakeCurrent(&dc, context));
+        c.draw();
+        EXPECT_TRUE(wglDeleteContext(context));
+        EXPECT_EQ(c.topLeft, dc.GetPixel(5, 5)) << c.name;
+        EXPECT_EQ(c.bottomRight, dc.GetPixel(35, 25)) << c.name;
+    }
+}
+
 // The lit scene, then a green square behind the sphere over the whole viewport, rendered into a
 // bitmap: the square shows only where the scene left the depth buffer far.
 std::vector<COLORREF> SceneWithGreenBehind(bool startRasterising)
