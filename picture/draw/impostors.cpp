@@ -277,27 +277,33 @@ void main()
 constexpr const char* SphereAttributes[] = {"corner", "sphere", "colour", nullptr};
 constexpr const char* TubeAttributes[] = {"corner", "origin", "axis", "shape", "colour", nullptr};
 
+// A shader's source: the version line, what the shaders of its stage share, then its own body.
+std::string Assembled(const char* shared, const char* body)
+{
+    return std::string("#version 130\n") + shared + body;
+}
+
 const std::string& SphereVertexSource()
 {
-    static const std::string vertex = std::string("#version 130\n") + LightTermsSource + SphereVertexBody;
+    static const std::string vertex = Assembled(LightTermsSource, SphereVertexBody);
     return vertex;
 }
 
 const std::string& TubeVertexSource()
 {
-    static const std::string vertex = std::string("#version 130\n") + LightTermsSource + TubeVertexBody;
+    static const std::string vertex = Assembled(LightTermsSource, TubeVertexBody);
     return vertex;
 }
 
 const std::string& SphereFragmentSource()
 {
-    static const std::string fragment = std::string("#version 130\n") + ShadeSource + SphereFragmentBody;
+    static const std::string fragment = Assembled(ShadeSource, SphereFragmentBody);
     return fragment;
 }
 
 const std::string& TubeFragmentSource()
 {
-    static const std::string fragment = std::string("#version 130\n") + ShadeSource + TubeFragmentBody;
+    static const std::string fragment = Assembled(ShadeSource, TubeFragmentBody);
     return fragment;
 }
 

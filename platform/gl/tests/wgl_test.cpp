@@ -36,6 +36,15 @@ PIXELFORMATDESCRIPTOR Asked(DWORD flags, BYTE colourBits)
     return pfd;
 }
 
+// A memory context holding the bitmap, given the pixel format that renders into it.
+bool SelectForRendering(CDC& dc, DibSection& dib, BYTE colourBits)
+{
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&dib.bitmap);
+    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, colourBits);
+    return SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd);
+}
+
 bool Near(COLORREF expected, COLORREF actual)
 {
     return std::abs(GetRValue(expected) - GetRValue(actual)) <= 2 &&
@@ -272,10 +281,7 @@ TEST(BitmapContext, GoesOnFromWhatTheBitmapHoldsUnlessAClearReplacesIt)
     for (const Case& c : cases) {
         DibSection dib(40, 30, 32);
         CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        dc.SelectObject(&dib.bitmap);
-        const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 32);
-        ASSERT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
+        ASSERT_TRUE(SelectForRendering(dc, dib, 32));
         HGLRC context = wglCreateContext(&dc);
         ASSERT_TRUE(wglMakeCurrent(&dc, context));
         glClearColor(1, 0, 0, 1);
@@ -297,10 +303,7 @@ std::vector<COLORREF> SceneWithGreenBehind(bool startRasterising)
 {
     DibSection dib(200, 200, 24);
     CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&dib.bitmap);
-    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 24);
-    EXPECT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
+    EXPECT_TRUE(SelectForRendering(dc, dib, 24));
     HGLRC context = wglCreateContext(&dc);
     EXPECT_TRUE(wglMakeCurrent(&dc, context));
     DrawLitScene();
