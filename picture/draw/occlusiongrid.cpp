@@ -18,7 +18,7 @@ COcclusionGrid::Disc COcclusionGrid::Project(const SphereImpostor& sphere) const
     // by at most the radius times the slant's sine.
     const float distance = std::sqrt(ex * ex + ey * ey + ez * ez);
     const float slant = m_central ? std::min((std::sqrt(ex * ex + ey * ey) + r) / std::max(distance, 1e-6f), 1.0f) : 0;
-    Disc disc{0, 0, 0, 0, ez + r, ez - r * slant, ez, r, 0, true};
+    Disc disc{0, 0, 0, 0, ez + r, ez - r * slant, ez, r, 0, 0, true};
     // A sphere that reaches the eye's plane has no outline to speak of: drawn, covering nothing.
     if (m_central && -ez <= 1.01f * r) {
         disc.drawable = false;
@@ -44,6 +44,7 @@ COcclusionGrid::Disc COcclusionGrid::Project(const SphereImpostor& sphere) const
     } else {
         disc.inner = std::max(r * std::min(sx, sy) - 1, 0.0f);
         disc.pixels = std::min(sx, sy);
+        disc.mostPixels = std::max(sx, sy);
     }
     disc.outer = extent * std::max(sx, sy) + 2;
     if (!std::isfinite(disc.x) || !std::isfinite(disc.y) || !std::isfinite(disc.outer))
@@ -127,6 +128,8 @@ bool COcclusionGrid::AddParts(const Disc& disc, float radius)
     const int j0 = std::max(int(std::floor((y - hy) / c)), 0), j1 = std::min(int(std::floor((y + hy) / c)), m_rows - 1);
     const int columns0 = std::max(int(std::floor((x - hx) / c)), 0);
     const int columns1 = std::min(int(std::floor((x + hx) / c)), m_columns - 1);
+    const float unit = disc.pixels > 0 ? 1 / (disc.mostPixels * disc.mostPixels) : 0, r2 = radius * radius;
+    const float surfaceBase = disc.centreZ + 1e-4f * (std::fabs(disc.centreZ) + radius);
     // Bands of about 8 pixels.
     const int band = std::max(1, 8 / m_cell);
     const size_t first = m_parts.size();
@@ -140,10 +143,24 @@ bool COcclusionGrid::AddParts(const Disc& disc, float radius)
         const float half = hx * std::sqrt(1 - (dy / hy) * (dy / hy)) + 1;
         const int i0 = std::max(int(std::floor((x - half) / c)), columns0);
         const int i1 = std::min(int(std::floor((x + half) / c)), columns1);
+        // Whether the sphere may show over a column of the band's cells: where its nearest point
+        // is nearer than what covers a cell, and in a parallel projection its surface too, at the
+        // cell's point nearest the centre (a pixel nearer still, for the rounding of the window
+        // position, and a little higher, for that of the fragments' depths).
         const auto shows = [&](int i) {
-            for (int j = jb; j <= je; ++j)
-                if (m_depth[size_t(j) * size_t(m_columns) + size_t(i)] <= disc.nearest)
+            const float dx = std::max(std::max(float(i) * c - x, x - float(i + 1) * c) - 1, 0.0f);
+            for (int j = jb; j <= je; ++j) {
+                const float covered = m_depth[size_t(j) * size_t(m_columns) + size_t(i)];
+                if (covered > disc.nearest)
+                    continue;
+                if (disc.pixels <= 0)
                     return true;
+                const float dy = std::max(std::max(float(j) * c - y, y - float(j + 1) * c) - 1, 0.0f);
+                const float height = r2 - (dx * dx + dy * dy) * unit;
+                const float above = covered - surfaceBase;
+                if (height > 0 && (above <= 0 || above * above <= height))
+                    return true;
+            }
             return false;
         };
         int lo = i0, hi = i1;
@@ -206,13 +223,14 @@ const std::vector<bool>& COcclusionGrid::Hidden(const std::vector<const SphereIm
             inner.push_back(m_discs[i].inner);
     }
     // Cells of about a quarter of the spheres' usual radius: most spheres then cover most of the
-    // cells of their outline's box whole.
+    // cells of their outline's box whole. Cells of single pixels (spheres a few pixels across)
+    // cost more to keep up than the pixels they save from shading.
     float typical = 0;
     if (!inner.empty()) {
         std::nth_element(inner.begin(), inner.begin() + std::ptrdiff_t(inner.size() / 2), inner.end());
         typical = inner[inner.size() / 2];
     }
-    m_cell = std::clamp(int(typical * 0.25f), 1, 16);
+    m_cell = std::clamp(int(typical * 0.25f), 2, 16);
     m_columns = (viewport[2] + m_cell - 1) / m_cell;
     m_rows = (viewport[3] + m_cell - 1) / m_cell;
     m_depth.assign(size_t(m_columns) * size_t(m_rows), std::numeric_limits<float>::lowest());

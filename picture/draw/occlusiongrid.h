@@ -7,8 +7,9 @@
 // cell, else the plane of its centre); a sphere nearer than that nowhere on its outline's box is
 // hidden, as is one outside the viewport. Both tests are conservative: no sphere that shows is left out.
 // In a parallel projection the square of a sphere that shows is cut to the bands of rows that
-// may show it, each as wide as its cells that are not covered and its outline: the parts of the
-// square behind nearer spheres, which would be shaded in full, are mostly not drawn at all.
+// may show it, each as wide as its outline and the cells where its surface may be nearer than
+// what covers them: the parts of the square behind nearer spheres, which would be shaded in full,
+// are mostly not drawn at all.
 #pragma once
 
 #include "impostors.h"
@@ -39,6 +40,7 @@ private:
         float centreZ;  // eye z of the centre
         float radius;
         float pixels;  // in a parallel projection the fewest pixels to the unit, else 0
+        float mostPixels;  // and the most
         bool drawable;  // wholly in front of the eye
     };
     Disc Project(const SphereImpostor& sphere) const;

@@ -130,7 +130,9 @@ TEST(OcclusionGridParts, CoverEveryPixelWhereTheirSphereShowsAndLeaveOutWhatIsHi
         for (const SquarePart& part : grid.Parts(n))
             parts += (part.to[0] - part.from[0]) * (part.to[1] - part.from[1]);
     }
-    EXPECT_LT(parts, 0.75f * squares);
+    // Cut to where each sphere's surface may be nearer than what covers it, not only its nearest
+    // point, the parts leave out more than half of the squares.
+    EXPECT_LT(parts, 0.47f * squares);
 }
 
 // In a central projection a sphere that shows is drawn over its whole square.
