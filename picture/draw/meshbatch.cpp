@@ -127,24 +127,37 @@ void CMeshBatch::DrawMeshes(const Objects& objects)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void CMeshBatch::FindSphereParts()
+void CMeshBatch::DrawSphereParts()
 {
     std::vector<const SphereImpostor*> spheres;
-    for (const auto& [material, group] : m_groups)
-        for (const SphereImpostor& sphere : group.round.spheres)
+    std::vector<Objects*> owners;
+    for (auto& [material, group] : m_groups)
+        for (const SphereImpostor& sphere : group.round.spheres) {
             spheres.push_back(&sphere);
+            owners.push_back(&group.round);
+        }
     float modelView[16], projection[16];
     int viewport[4];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     thread_local COcclusionGrid grid;
-    grid.Hidden(spheres, modelView, projection, viewport);
-    size_t n = 0;
-    for (auto& [material, group] : m_groups)
-        for (const SphereImpostor& sphere : group.round.spheres)
-            for (const SquarePart& part : grid.Parts(n++))
-                group.round.sphereParts.push_back({&sphere, part});
+    grid.Start(spheres, modelView, projection, viewport);
+    // The nearest spheres are rasterised while the grid tests those behind them.
+    const size_t chunk = std::max(spheres.size() / SphereRuns, size_t(1));
+    for (auto tested = grid.Next(chunk); !tested.empty(); tested = grid.Next(chunk)) {
+        for (const unsigned i : tested)
+            for (const SquarePart& part : grid.Parts(i))
+                owners[i]->sphereParts.push_back({spheres[i], part});
+        for (auto& [material, group] : m_groups) {
+            if (group.round.sphereParts.empty())
+                continue;
+            SetMaterial(material);
+            DrawSphereImpostors(group.round.sphereParts.data(), group.round.sphereParts.size());
+            group.round.sphereParts.clear();
+        }
+        StartRasterising();
+    }
 }
 
 void CMeshBatch::Draw(bool meshes)
@@ -160,14 +173,12 @@ void CMeshBatch::Draw(bool meshes)
     const bool impostors =
         !meshes && round != 0 && (round >= WorthCompiling || ImpostorsCompiled(kinds)) && ImpostorsAvailable(kinds);
     if (impostors)
-        FindSphereParts();
+        DrawSphereParts();
     for (auto& [material, group] : m_groups) {
         if (group.round.Empty() && group.faceted.Empty())
             continue;
         SetMaterial(material);
         if (impostors) {
-            DrawSphereImpostors(group.round.sphereParts.data(), group.round.sphereParts.size());
-            StartRasterising();
             DrawTubeImpostors(group.round.tubes.data(), group.round.tubes.size());
             StartRasterising();
             // Gathered farthest first; nearest first, the thin tubes' strips leave the shading of

@@ -66,7 +66,7 @@ private:
     };
     struct Objects {
         std::vector<SphereImpostor> spheres;
-        // The parts of the spheres' squares that impostors draw (FindSphereParts).
+        // The parts of the spheres' squares that impostors draw, a run at a time (DrawSphereParts).
         std::vector<SpherePart> sphereParts;
         std::vector<TubeImpostor> tubes;
         // Tubes of at most ThinTubeSlices, which impostors draw as strips.
@@ -88,10 +88,12 @@ private:
     // The meshes of one group, remade for each.
     std::vector<Point> m_points;
     std::vector<unsigned> m_triangles;
-    // The parts of the round spheres that may show: those that others hide, or that lie outside
-    // the viewport, left out before they are ray-cast, and of the others the parts behind nearer
-    // spheres (COcclusionGrid).
-    void FindSphereParts();
+    // The round spheres as impostors, over the parts of their squares that may show: those that
+    // others hide, or that lie outside the viewport, left out before they are ray-cast, and of the
+    // others the parts behind nearer spheres (COcclusionGrid). Nearest first, in runs that the
+    // rasteriser's threads take while the next run is tested.
+    void DrawSphereParts();
+    static constexpr std::size_t SphereRuns = 8;
     void AddSphereMesh(const SphereImpostor& sphere);
     void AddTubeMesh(const TubeImpostor& tube);
     void DrawMeshes(const Objects& objects);

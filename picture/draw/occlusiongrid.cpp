@@ -204,6 +204,17 @@ bool COcclusionGrid::AddParts(const Disc& disc, float radius)
 const std::vector<bool>& COcclusionGrid::Hidden(const std::vector<const SphereImpostor*>& spheres,
                                                 const float* modelView, const float* projection, const int* viewport)
 {
+    Start(spheres, modelView, projection, viewport);
+    Next(spheres.size());
+    return m_hidden;
+}
+
+void COcclusionGrid::Start(const std::vector<const SphereImpostor*>& spheres, const float* modelView,
+                           const float* projection, const int* viewport)
+{
+    m_spheres = &spheres;
+    m_next = 0;
+    m_order.clear();
     m_modelView = modelView;
     m_projection = projection;
     for (int i = 0; i < 4; ++i)
@@ -213,7 +224,7 @@ const std::vector<bool>& COcclusionGrid::Hidden(const std::vector<const SphereIm
     m_parts.clear();
     m_partRanges.assign(spheres.size(), {0, 0});
     if (spheres.empty() || viewport[2] <= 0 || viewport[3] <= 0)
-        return m_hidden;
+        return;
     m_discs.resize(spheres.size());
     std::vector<float> inner;
     inner.reserve(spheres.size());
@@ -239,15 +250,22 @@ const std::vector<bool>& COcclusionGrid::Hidden(const std::vector<const SphereIm
         m_order[i] = unsigned(i);
     std::sort(m_order.begin(), m_order.end(),
               [&](unsigned a, unsigned b) { return m_discs[a].nearest > m_discs[b].nearest; });
-    for (const unsigned i : m_order) {
+}
+
+std::span<const unsigned> COcclusionGrid::Next(size_t count)
+{
+    const size_t from = m_next, to = std::min(m_order.size(), m_next + count);
+    for (size_t n = from; n < to; ++n) {
+        const unsigned i = m_order[n];
         const unsigned first = unsigned(m_parts.size());
-        if (IsHidden(m_discs[i]) || !AddParts(m_discs[i], spheres[i]->radius))
+        if (IsHidden(m_discs[i]) || !AddParts(m_discs[i], (*m_spheres)[i]->radius))
             m_hidden[i] = true;
         else
             Cover(m_discs[i]);
         m_partRanges[i] = {first, unsigned(m_parts.size())};
     }
-    return m_hidden;
+    m_next = to;
+    return {m_order.data() + from, m_order.data() + to};
 }
 
 std::span<const SquarePart> COcclusionGrid::Parts(size_t i) const

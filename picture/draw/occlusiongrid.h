@@ -24,8 +24,16 @@ public:
     // matrices (column-major) and viewport (x, y, width, height).
     const std::vector<bool>& Hidden(const std::vector<const SphereImpostor*>& spheres, const float* modelView,
                                     const float* projection, const int* viewport);
-    // After Hidden, the parts of the i-th sphere's square that may show, in the square's own
-    // coordinates: none for a hidden sphere; the whole square in a central projection.
+    // The same a few spheres at a time, so that the nearest can be drawn while the others are
+    // still tested: Start, then Next until it takes no more. Next tests the next count spheres,
+    // nearest first, and returns their indices; each one's Hidden and Parts then stand. The
+    // spheres stay in place until the last Next.
+    void Start(const std::vector<const SphereImpostor*>& spheres, const float* modelView, const float* projection,
+               const int* viewport);
+    std::span<const unsigned> Next(size_t count);
+    // After Hidden, or a sphere's Next, the parts of the i-th sphere's square that may show, in
+    // the square's own coordinates: none for a hidden sphere; the whole square in a central
+    // projection. Good until the next Next.
     std::span<const SquarePart> Parts(size_t i) const;
 
 private:
@@ -49,6 +57,9 @@ private:
     // Adds the parts of the sphere's square that are not covered; false when there are none.
     bool AddParts(const Disc& disc, float radius);
 
+    const std::vector<const SphereImpostor*>* m_spheres = nullptr;
+    // The first sphere in m_order that Next has still to test.
+    size_t m_next = 0;
     const float* m_modelView = nullptr;
     const float* m_projection = nullptr;
     float m_viewport[4] = {};

@@ -64,10 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
-// A space-filling heap of overlapping spheres in the parallel projection: at every pixel the
-// sphere seen there (found by casting the pixel's ray at each) has a part of its square over the
-// pixel's centre, and the parts leave out much of the squares of spheres partly hidden.
-TEST(OcclusionGridParts, CoverEveryPixelWhereTheirSphereShowsAndLeaveOutWhatIsHidden)
+namespace {
+
+// A space-filling heap of overlapping spheres, three layers deep, in random order of depth.
+std::vector<SphereImpostor> Heap()
 {
     std::vector<SphereImpostor> heap;
     unsigned seed = 12345;
@@ -80,9 +80,26 @@ TEST(OcclusionGridParts, CoverEveryPixelWhereTheirSphereShowsAndLeaveOutWhatIsHi
             for (int k = 0; k < 3; ++k)
                 heap.push_back(Sphere(-8 + 2.0f * float(i) + next(), -8 + 2.0f * float(j) + next(),
                                       -3 + 2.0f * float(k) + 2 * next(), 1.5f + next()));
+    return heap;
+}
+
+std::vector<const SphereImpostor*> Pointers(const std::vector<SphereImpostor>& heap)
+{
     std::vector<const SphereImpostor*> spheres;
     for (const SphereImpostor& sphere : heap)
         spheres.push_back(&sphere);
+    return spheres;
+}
+
+}  // namespace
+
+// The heap in the parallel projection: at every pixel the sphere seen there (found by casting the
+// pixel's ray at each) has a part of its square over the pixel's centre, and the parts leave out
+// much of the squares of spheres partly hidden.
+TEST(OcclusionGridParts, CoverEveryPixelWhereTheirSphereShowsAndLeaveOutWhatIsHidden)
+{
+    const std::vector<SphereImpostor> heap = Heap();
+    const std::vector<const SphereImpostor*> spheres = Pointers(heap);
     COcclusionGrid grid;
     const std::vector<bool>& hidden = grid.Hidden(spheres, Identity, Parallel, Viewport);
     // Window x = 100 + 10 x (y likewise); a part's square coordinates u run against the eye's
@@ -148,4 +165,39 @@ TEST(OcclusionGridParts, AreWholeSquaresInACentralProjection)
         EXPECT_EQ(-1, parts[0].from[0]);
         EXPECT_EQ(1, parts[0].to[1]);
     }
+}
+
+// Tested a few at a time, as a picture draws the nearest while the grid tests the rest, the heap's
+// spheres come nearest first, each once, with the same verdicts and parts as tested all at once.
+TEST(OcclusionGridParts, TestedInRunsNearestFirstAsAllAtOnce)
+{
+    const std::vector<SphereImpostor> heap = Heap();
+    const std::vector<const SphereImpostor*> spheres = Pointers(heap);
+    COcclusionGrid whole;
+    const std::vector<bool> hidden = whole.Hidden(spheres, Identity, Parallel, Viewport);
+    COcclusionGrid runs;
+    runs.Start(spheres, Identity, Parallel, Viewport);
+    std::vector<int> seen(heap.size(), 0);
+    float previous = 1e9f;
+    size_t tested = 0;
+    for (auto run = runs.Next(20); !run.empty(); run = runs.Next(20)) {
+        EXPECT_LE(run.size(), 20u);
+        for (const unsigned i : run) {
+            ++seen[i];
+            ++tested;
+            const float nearest = heap[i].centre[2] + heap[i].radius;
+            EXPECT_LE(nearest, previous);
+            previous = nearest;
+            EXPECT_EQ(hidden[i], runs.Parts(i).empty());
+            const auto a = whole.Parts(i), b = runs.Parts(i);
+            ASSERT_EQ(a.size(), b.size()) << "sphere " << i;
+            for (size_t k = 0; k < a.size(); ++k)
+                for (int d = 0; d < 2; ++d) {
+                    EXPECT_EQ(a[k].from[d], b[k].from[d]);
+                    EXPECT_EQ(a[k].to[d], b[k].to[d]);
+                }
+        }
+    }
+    EXPECT_EQ(heap.size(), tested);
+    EXPECT_EQ(std::vector<int>(heap.size(), 1), seen);
 }
