@@ -89,23 +89,25 @@ private:
                 m_lineFeed = true;
                 return true;
             }
-            // The unfinished line moves to the front, the next block is read after it; the buffer is
-            // left unset where the block comes, as clearing it costs as much as reading it.
+            // The unfinished line moves to the front, the rest of the buffer is filled after it; the
+            // buffer is left unset where the block comes, as clearing it costs as much as reading it.
+            // It grows only for a line longer than it: a larger block would be fresh memory, whose
+            // pages cost more to touch than the reading.
             const size_t held = m_size - m_start;
             if (held > 0)
                 std::memmove(m_buffer.get(), m_buffer.get() + m_start, held);
             m_start = 0;
             m_size = held;
             from = held;
-            if (m_capacity < held + Block) {
-                const size_t capacity = std::max(2 * m_capacity, held + Block);
+            if (m_capacity < held + Block / 2) {
+                const size_t capacity = std::max(2 * m_capacity, Block);
                 std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(capacity);
                 if (held > 0)
                     std::memcpy(larger.get(), m_buffer.get(), held);
                 m_buffer = std::move(larger);
                 m_capacity = capacity;
             }
-            const size_t read = m_file.Read(m_buffer.get() + held, UINT(Block));
+            const size_t read = m_file.Read(m_buffer.get() + held, UINT(m_capacity - held));
             m_size = held + read;
             if (read == 0) {
                 m_end = held;
@@ -319,17 +321,25 @@ int CVezavoder::ReadPdb(int index)
     bool scaleRead = false;
     std::optional<TensorBasis> basis;  // of the scale, made at the first displacement read with it
     // The records that follow an atom name it by its serial, which TER records and gaps make
-    // differ from its position.
-    // The site records mostly follow their atom at once: the last atom is looked at first, and the
-    // table of serials takes the atoms read since it was last needed only when it is needed.
-    std::vector<std::pair<long, INT_PTR>> atomSerials;
+    // differ from its position. The site records mostly follow their atom at once: the last atom is
+    // looked at first. Serials mostly rise through an entry and are then searched in order; only
+    // an entry whose serials do not rise is put in a table, the atoms read since it was last needed
+    // taken in when it is needed, the last of equal serials holding.
+    std::vector<long> atomSerials;  // of the sites read, in their order
+    bool rising = true;
     std::unordered_map<long, INT_PTR> serials;
     size_t tabled = 0;
+    const INT_PTR firstSite = m_aParms.GetSize();
     const auto siteOf = [&](long serial) {
-        if (!atomSerials.empty() && atomSerials.back().first == serial)
-            return atomSerials.back().second;
+        if (!atomSerials.empty() && atomSerials.back() == serial)
+            return firstSite + INT_PTR(atomSerials.size() - 1);
+        if (rising) {
+            const auto found = std::lower_bound(atomSerials.begin(), atomSerials.end(), serial);
+            return found != atomSerials.end() && *found == serial ? firstSite + INT_PTR(found - atomSerials.begin())
+                                                                  : INT_PTR(-1);
+        }
         for (; tabled < atomSerials.size(); ++tabled)
-            serials.insert_or_assign(atomSerials[tabled].first, atomSerials[tabled].second);
+            serials.insert_or_assign(atomSerials[tabled], firstSite + INT_PTR(tabled));
         const auto found = serials.find(serial);
         return found == serials.end() ? INT_PTR(-1) : found->second;
     };
@@ -449,12 +459,17 @@ int CVezavoder::ReadPdb(int index)
                     *fractional[r] =
                         scale[r][0] * cartesian[0] + scale[r][1] * cartesian[1] + scale[r][2] * cartesian[2] + shift[r];
             }
-            atomSerials.emplace_back(SerialOf(line), m_aParms.Add(parm));
+            const long serial = SerialOf(line);
+            rising = rising && (atomSerials.empty() || serial > atomSerials.back());
+            atomSerials.push_back(serial);
+            const INT_PTR site = m_aParms.Add(parm);
             // An alternate location is the site's disorder group: atoms of different locations
             // are alternatives and are never bonded to each other.
             if (line.size() >= 17 && line[16] != ' ') {
+                if (m_aDisorders.IsEmpty())
+                    m_aDisorders.Reserve(INT_PTR(expected));
                 tagDISORDER disorder{};
-                disorder.parm = LONG(atomSerials.back().second);
+                disorder.parm = LONG(site);
                 disorder.group[0] = line[16];
                 m_aDisorders.Add(disorder);
             }

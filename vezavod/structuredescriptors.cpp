@@ -42,14 +42,17 @@ bool SamePlace(const tagPARM& a, const tagPARM& b, float within)
 // site at a non-finite x there is no order and every site is a candidate.
 class SitesAlongX {
 public:
-    explicit SitesAlongX(const CArray<tagPARM>& parms) : m_parms(parms), m_order(size_t(parms.GetSize()))
+    explicit SitesAlongX(const CArray<tagPARM>& parms) : m_order(size_t(parms.GetSize()))
     {
-        std::iota(m_order.begin(), m_order.end(), size_t(0));
-        m_finite =
-            std::all_of(m_order.begin(), m_order.end(), [&](size_t i) { return std::isfinite(parms[INT_PTR(i)].x); });
+        const tagPARM* const sites = parms.GetData();
+        for (size_t i = 0; i < m_order.size(); ++i)
+            m_order[i] = {sites[i].x, i};
+        m_finite = std::all_of(m_order.begin(), m_order.end(), [](const Entry& e) { return std::isfinite(e.x); });
+        // By x, sites of one x in list order: the keys sit beside their indices, so that the sort
+        // and the searches read one array instead of reaching into the sites.
         if (m_finite)
-            std::stable_sort(m_order.begin(), m_order.end(),
-                             [&](size_t a, size_t b) { return parms[INT_PTR(a)].x < parms[INT_PTR(b)].x; });
+            std::sort(m_order.begin(), m_order.end(),
+                      [](const Entry& a, const Entry& b) { return a.x < b.x || (a.x == b.x && a.site < b.site); });
     }
 
     // Calls near(j) for every site j that may stand within the distance of p, in order along x,
@@ -60,22 +63,24 @@ public:
         // A reach a little wider than the distance: SamePlace compares rounded differences.
         const float reach = within * 1.001f + std::fabs(p.x) * 1e-6f;
         const auto first = m_finite ? std::lower_bound(m_order.begin(), m_order.end(), p.x - reach,
-                                                       [&](size_t j, float x) { return X(j) < x; })
+                                                       [](const Entry& e, float x) { return e.x < x; })
                                     : m_order.begin();
         for (auto it = first; it != m_order.end(); ++it) {
-            if (m_finite && X(*it) > p.x + reach)
+            if (m_finite && it->x > p.x + reach)
                 break;
-            if (near(*it))
+            if (near(it->site))
                 return true;
         }
         return false;
     }
 
 private:
-    float X(size_t j) const { return m_parms[INT_PTR(j)].x; }
+    struct Entry {
+        float x;
+        size_t site;
+    };
 
-    const CArray<tagPARM>& m_parms;
-    std::vector<size_t> m_order;
+    std::vector<Entry> m_order;
     bool m_finite = false;
 };
 

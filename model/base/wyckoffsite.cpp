@@ -281,18 +281,19 @@ bool WyckoffFinder::FarFromSpecialPositions(const float* xyz, const float* esdTo
     const double reach = 2 * (std::max(axisTolerance * m_diagonal, CloseLength) + AxisSlack * m_diagonal);
     if (!std::isfinite(reach))
         return false;
+    // The displacement along axis r, its lattice part taken out, is at most its length times the
+    // reciprocal axis's length: a bound from below of how far h moves the site. One axis that moves
+    // the site beyond reach settles it.
+    const double beyond[3] = {reach * m_reciprocal[0], reach * m_reciprocal[1], reach * m_reciprocal[2]};
     for (const size_t i : m_moving) {
         float image[3];
         TransformPoint(m_operations[i].matrix, xyz, image);
-        // The displacement along axis r, its lattice part taken out, is at most its length times
-        // the reciprocal axis's length: a bound from below of how far h moves the site.
-        // One axis that moves the site beyond reach settles it.
-        double least = 0;
-        for (int r = 0; r < 3 && !(least > reach); ++r) {
+        bool settled = false;
+        for (int r = 0; r < 3 && !settled; ++r) {
             const double d = double(image[r]) - double(xyz[r]);
-            least = std::max(least, std::fabs(d - Round(d)) / m_reciprocal[r]);
+            settled = std::fabs(d - Round(d)) > beyond[r];
         }
-        if (!(least > reach))
+        if (!settled)
             return false;
     }
     return true;
