@@ -381,45 +381,8 @@ int CVezavoder::ReadPdb(int index)
             line = {};
         while (!line.empty() && IsSpace(line.back()))
             line.remove_suffix(1);
-        if (StartsWith(line, "TITLE")) {
-            m_strTitle = JoinedText(lines, line, false);
-        } else if (StartsWith(line, "COMPND")) {
-            m_strNameCommon = JoinedText(lines, line, false);
-        } else if (StartsWith(line, "SOURCE")) {
-            m_strCompoundSource = JoinedText(lines, line, false);
-        } else if (StartsWith(line, "REVDAT")) {
-            ParsePdbDate(Columns(line, 14, 22).c_str(), &m_dateRevised);
-        } else if (StartsWith(line, "JRNL")) {
-            const std::string sub = Columns(line, 13, 16);
-            if (sub == "AUTH") {
-                m_strAuthors = JoinedText(lines, line, true);
-            } else if (sub == "TITL") {
-                m_strPublTitle = JoinedText(lines, line, true);
-            } else if (sub == "REFN") {
-                CopyTrimmed(m_szCoden, sizeof m_szCoden, ColumnView(line, 25, 30));
-            } else if (sub.starts_with("REF") && Columns(line, 50, 51) == "V.") {
-                std::string journal = Columns(line, 20, 47);
-                Trim(journal);
-                m_strJournalName = journal.c_str();
-                CopyTrimmed(m_szVolume, sizeof m_szVolume, ColumnView(line, 52, 55));
-                CopyTrimmed(m_szFirstPage, sizeof m_szFirstPage, ColumnView(line, 57, 61));
-                CopyTrimmed(m_szYear, sizeof m_szYear, ColumnView(line, 63, 66));
-            }
-        } else if (StartsWith(line, "CRYST1")) {
-            std::sscanf(endedText(6), "%f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3], &m_cell[4],
-                        &m_cell[5]);
-            std::string symbol = Columns(line, 56, 66);
-            Trim(symbol);
-            m_strHmSymbol = symbol.c_str();
-            if (line.size() >= 67)
-                m_crystalData.Z = LONG(std::strtol(endedText(66), nullptr, 10));
-        } else if (StartsWith(line, "SCALE") && line.size() > 5 && line[5] >= '1' && line[5] <= '3') {
-            const int row = line[5] - '1';
-            scaleRead = true;
-            basis.reset();
-            if (line.size() > 10)
-                std::sscanf(endedText(10), "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2], &shift[row]);
-        } else if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
+        // Atoms first: most lines of an entry are theirs.
+        if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
             // Entries written without SCALE records (many programs leave them out) still have
             // Cartesian positions: with a cell, the standard orthogonalisation of CRYST1 holds.
             if (!scaleSettled && !scaleRead && HasCell(m_cell))
@@ -473,6 +436,44 @@ int CVezavoder::ReadPdb(int index)
                 disorder.group[0] = line[16];
                 m_aDisorders.Add(disorder);
             }
+        } else if (StartsWith(line, "TITLE")) {
+            m_strTitle = JoinedText(lines, line, false);
+        } else if (StartsWith(line, "COMPND")) {
+            m_strNameCommon = JoinedText(lines, line, false);
+        } else if (StartsWith(line, "SOURCE")) {
+            m_strCompoundSource = JoinedText(lines, line, false);
+        } else if (StartsWith(line, "REVDAT")) {
+            ParsePdbDate(Columns(line, 14, 22).c_str(), &m_dateRevised);
+        } else if (StartsWith(line, "JRNL")) {
+            const std::string sub = Columns(line, 13, 16);
+            if (sub == "AUTH") {
+                m_strAuthors = JoinedText(lines, line, true);
+            } else if (sub == "TITL") {
+                m_strPublTitle = JoinedText(lines, line, true);
+            } else if (sub == "REFN") {
+                CopyTrimmed(m_szCoden, sizeof m_szCoden, ColumnView(line, 25, 30));
+            } else if (sub.starts_with("REF") && Columns(line, 50, 51) == "V.") {
+                std::string journal = Columns(line, 20, 47);
+                Trim(journal);
+                m_strJournalName = journal.c_str();
+                CopyTrimmed(m_szVolume, sizeof m_szVolume, ColumnView(line, 52, 55));
+                CopyTrimmed(m_szFirstPage, sizeof m_szFirstPage, ColumnView(line, 57, 61));
+                CopyTrimmed(m_szYear, sizeof m_szYear, ColumnView(line, 63, 66));
+            }
+        } else if (StartsWith(line, "CRYST1")) {
+            std::sscanf(endedText(6), "%f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3], &m_cell[4],
+                        &m_cell[5]);
+            std::string symbol = Columns(line, 56, 66);
+            Trim(symbol);
+            m_strHmSymbol = symbol.c_str();
+            if (line.size() >= 67)
+                m_crystalData.Z = LONG(std::strtol(endedText(66), nullptr, 10));
+        } else if (StartsWith(line, "SCALE") && line.size() > 5 && line[5] >= '1' && line[5] <= '3') {
+            const int row = line[5] - '1';
+            scaleRead = true;
+            basis.reset();
+            if (line.size() > 10)
+                std::sscanf(endedText(10), "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2], &shift[row]);
         } else if (StartsWith(line, "SIGATM")) {
             const INT_PTR site = siteOfSerial(line);
             float s[5] = {Unset, Unset, Unset, Unset, Unset};
