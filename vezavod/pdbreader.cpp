@@ -41,9 +41,12 @@ std::string_view ColumnView(std::string_view line, size_t first, size_t last)
     return first <= line.size() ? line.substr(first - 1, last - first + 1) : std::string_view();
 }
 
-bool StartsWith(std::string_view line, std::string_view prefix)
+// A record name of known length, which the compiler compares as a few words instead of calling
+// the library's comparison for every record name tried on every line.
+template <size_t N>
+bool StartsWith(std::string_view line, const char (&prefix)[N])
 {
-    return line.starts_with(prefix);
+    return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
 // The lines of an entry, read from the source in large blocks rather than a character at a time.

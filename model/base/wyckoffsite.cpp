@@ -36,6 +36,16 @@ Real Round(Real u)
     return rest >= Real(0.5) ? whole + 1 : rest <= Real(-0.5) ? whole - 1 : whole;
 }
 
+// |u - Round(u)|, the same value without the branches of the rounding: the fraction left by
+// truncation and its complement are exact, and the nearer of them is the distance.
+double DistanceToWhole(double u)
+{
+    if (!(std::fabs(u) < double(1LL << 52)))
+        return std::fabs(u - Round(u));
+    const double fraction = std::fabs(u - double(static_cast<long long>(u)));
+    return std::min(fraction, 1 - fraction);
+}
+
 float AxisDistance(float u1, float u2, float shift)
 {
     return std::fabs(ShiftedFraction(u1, shift) - ShiftedFraction(u2, shift));
@@ -48,7 +58,7 @@ float AxisDistance(float u1, float u2, float shift)
 float RoundingOfDigits(float coordinate)
 {
     const double hundredths = double(coordinate) * 100;
-    if (!std::isfinite(hundredths) || !(std::fabs(hundredths - Round(hundredths)) < 1e-3))
+    if (!std::isfinite(hundredths) || !(DistanceToWhole(hundredths) < 1e-3))
         return 0.0f;
     const double twentyFourths = std::round(double(coordinate) * 24);
     const int n = int(std::fmod(std::fmod(twentyFourths, 24.0) + 24.0, 24.0));
@@ -293,7 +303,7 @@ bool WyckoffFinder::FarFromSpecialPositions(const float* xyz, const float* esdTo
         bool settled = false;
         for (int r = 0; r < 3 && !settled; ++r) {
             const double d = double(image[r]) - double(xyz[r]);
-            settled = std::fabs(d - Round(d)) > beyond[r];
+            settled = DistanceToWhole(d) > beyond[r];
         }
         if (!settled)
             return false;
