@@ -322,7 +322,7 @@ int CVezavoder::ReadPdb(int index)
     int electronCounts = 0;
     bool scaleSettled = false;
     bool scaleRead = false;
-    std::optional<TensorBasis> basis;  // of the scale, made at the first displacement read with it
+    std::optional<TensorTransform> basis;  // of the scale, made at the first displacement read with it
     // The records that follow an atom name it by its serial, which TER records and gaps make
     // differ from its position. The site records mostly follow their atom at once: the last atom is
     // looked at first. Serials mostly rise through an entry and are then searched in order; only
@@ -499,19 +499,19 @@ int CVezavoder::ReadPdb(int index)
             for (int k = 0; k < 6; ++k)
                 cartesian[k] = float(double(u[k]) * 0.0001);
             if (!basis)
-                basis = BasisFromScale(scale);
+                basis.emplace(BasisFromScale(scale));
             tagTHERM therm;
             if (!esds) {
                 if (m_aTherms.IsEmpty())
                     m_aTherms.Reserve(INT_PTR(expected));
                 therm.parm = LONG(site);
-                TransformTensor(*basis, cartesian, therm.values);
+                basis->Apply(cartesian, therm.values);
                 std::fill(std::begin(therm.esds), std::end(therm.esds), Unset);
                 m_aTherms.Add(therm);
             } else {
                 tagTHERM& last = m_aTherms[m_aTherms.GetSize() - 1];
                 last.parm = LONG(site);
-                TransformTensorEsds(*basis, cartesian, last.esds);
+                basis->ApplyToEsds(cartesian, last.esds);
             }
             m_aParms[site].displacementKind = 1;
         } else if (StartsWith(line, "CONECT")) {
