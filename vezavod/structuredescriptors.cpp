@@ -203,16 +203,23 @@ std::vector<AnxPosition> AnxPositions(const CArray<tagPARM>& parms)
         if (!counts(p) || !HasPosition(p) || (IsHydrogen(p.element) && p.charge != Unset && p.charge > 0) ||
             (p.occupancy != Unset && p.occupancy <= 0))
             continue;
-        if (along.AnyNear(p, 0.0001f, [&](size_t j) { return placed[j] && SamePlace(parms[INT_PTR(j)], p, 0.0001f); }))
-            continue;
-        placed[size_t(i)] = 1;
-        // The sites there in file order: the first of the highest occupancy names the species.
+        // One pass over the sites there: a position already on the place takes the site, else the
+        // sites that count are gathered.
         there.clear();
-        along.AnyNear(p, 0.0001f, [&](size_t j) {
-            if (counts(parms[INT_PTR(j)]) && SamePlace(parms[INT_PTR(j)], p, 0.0001f))
+        const bool taken = along.AnyNear(p, 0.0001f, [&](size_t j) {
+            const tagPARM& other = parms[INT_PTR(j)];
+            if (!SamePlace(other, p, 0.0001f))
+                return false;
+            if (placed[j])
+                return true;
+            if (counts(other))
                 there.push_back(j);
             return false;
         });
+        if (taken)
+            continue;
+        placed[size_t(i)] = 1;
+        // The sites there in file order: the first of the highest occupancy names the species.
         std::sort(there.begin(), there.end());
         AnxPosition position{&p, p.element, RoundedCharge(p.charge), 0, 0};
         float best = -1e30f;
