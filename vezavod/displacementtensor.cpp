@@ -52,7 +52,14 @@ TensorBasis BasisFromCellMatrix(const float (&cell)[16])
     return basis;
 }
 
-void TransformTensor(const TensorBasis& basis, const float (&in)[6], float (&out)[6])
+TensorTransform::TensorTransform(const TensorBasis& basis)
+{
+    for (int e = 0; e < 6; ++e)
+        for (int k = 0; k < 6; ++k)
+            m_coefficients[e][k] = Coefficient(basis, RowOf[e], ColumnOf[e], k);
+}
+
+void TensorTransform::Apply(const float (&in)[6], float (&out)[6]) const
 {
     double values[6];
     for (int k = 0; k < 6; ++k)
@@ -60,12 +67,12 @@ void TransformTensor(const TensorBasis& basis, const float (&in)[6], float (&out
     for (int e = 0; e < 6; ++e) {
         double sum = 0;
         for (int k = 0; k < 6; ++k)
-            sum += Coefficient(basis, RowOf[e], ColumnOf[e], k) * values[k];
+            sum += m_coefficients[e][k] * values[k];
         out[e] = float(sum);
     }
 }
 
-void TransformTensorEsds(const TensorBasis& basis, const float (&in)[6], float (&out)[6])
+void TensorTransform::ApplyToEsds(const float (&in)[6], float (&out)[6]) const
 {
     double variances[6];
     for (int k = 0; k < 6; ++k)
@@ -73,9 +80,19 @@ void TransformTensorEsds(const TensorBasis& basis, const float (&in)[6], float (
     for (int e = 0; e < 6; ++e) {
         double sum = 0;
         for (int k = 0; k < 6; ++k) {
-            const double c = Coefficient(basis, RowOf[e], ColumnOf[e], k);
+            const double c = m_coefficients[e][k];
             sum += c * c * variances[k];
         }
         out[e] = float(std::sqrt(sum));
     }
+}
+
+void TransformTensor(const TensorBasis& basis, const float (&in)[6], float (&out)[6])
+{
+    TensorTransform(basis).Apply(in, out);
+}
+
+void TransformTensorEsds(const TensorBasis& basis, const float (&in)[6], float (&out)[6])
+{
+    TensorTransform(basis).ApplyToEsds(in, out);
 }

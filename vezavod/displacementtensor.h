@@ -19,3 +19,16 @@ void TransformTensor(const TensorBasis& basis, const float (&in)[6], float (&out
 // The standard uncertainties of that product by propagation of independent errors; values of
 // -999 or below 0 count as 0.
 void TransformTensorEsds(const TensorBasis& basis, const float (&in)[6], float (&out)[6]);
+
+// The same two products with the coefficients of B U B^T in the six values worked out once, for a
+// basis that transforms many tensors (an entry's displacements).
+class TensorTransform {
+public:
+    explicit TensorTransform(const TensorBasis& basis);
+    // As TransformTensor and TransformTensorEsds.
+    void Apply(const float (&in)[6], float (&out)[6]) const;
+    void ApplyToEsds(const float (&in)[6], float (&out)[6]) const;
+
+private:
+    double m_coefficients[6][6];
+};

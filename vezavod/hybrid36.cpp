@@ -1,5 +1,6 @@
 #include "hybrid36.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -36,6 +37,20 @@ int DigitOf(char c)
     return std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
 }
 
+// The number as the C library's reading of a whole number takes it; a field of digits alone, as a
+// serial nearly always is, without making a text of it.
+long DecimalOf(std::string_view field)
+{
+    constexpr size_t Safe = 18;  // digits that always fit
+    if (field.size() <= Safe && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        long value = 0;
+        for (char c : field)
+            value = 10 * value + (c - '0');
+        return value;
+    }
+    return std::strtol(std::string(field).c_str(), nullptr, 10);
+}
+
 }  // namespace
 
 std::string Hybrid36(long value, int width)
@@ -64,7 +79,7 @@ long ReadHybrid36(std::string_view field)
     if (field.empty())
         return 0;
     if (!std::isalpha(static_cast<unsigned char>(field[0])))
-        return std::strtol(std::string(field).c_str(), nullptr, 10);
+        return DecimalOf(field);
     const bool upper = std::isupper(static_cast<unsigned char>(field[0]));
     const int width = int(field.size());
     long value = 0;

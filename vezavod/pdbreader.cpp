@@ -41,9 +41,12 @@ std::string_view ColumnView(std::string_view line, size_t first, size_t last)
     return first <= line.size() ? line.substr(first - 1, last - first + 1) : std::string_view();
 }
 
-bool StartsWith(std::string_view line, std::string_view prefix)
+// A record name of known length, which the compiler compares as a few words instead of calling
+// the library's comparison for every record name tried on every line.
+template <size_t N>
+bool StartsWith(std::string_view line, const char (&prefix)[N])
 {
-    return line.starts_with(prefix);
+    return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
 // The lines of an entry, read from the source in large blocks rather than a character at a time.
@@ -89,23 +92,25 @@ private:
                 m_lineFeed = true;
                 return true;
             }
-            // The unfinished line moves to the front, the next block is read after it; the buffer is
-            // left unset where the block comes, as clearing it costs as much as reading it.
+            // The unfinished line moves to the front, the rest of the buffer is filled after it; the
+            // buffer is left unset where the block comes, as clearing it costs as much as reading it.
+            // It grows only for a line longer than it: a larger block would be fresh memory, whose
+            // pages cost more to touch than the reading.
             const size_t held = m_size - m_start;
             if (held > 0)
                 std::memmove(m_buffer.get(), m_buffer.get() + m_start, held);
             m_start = 0;
             m_size = held;
             from = held;
-            if (m_capacity < held + Block) {
-                const size_t capacity = std::max(2 * m_capacity, held + Block);
+            if (m_capacity < held + Block / 2) {
+                const size_t capacity = std::max(2 * m_capacity, Block);
                 std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(capacity);
                 if (held > 0)
                     std::memcpy(larger.get(), m_buffer.get(), held);
                 m_buffer = std::move(larger);
                 m_capacity = capacity;
             }
-            const size_t read = m_file.Read(m_buffer.get() + held, UINT(Block));
+            const size_t read = m_file.Read(m_buffer.get() + held, UINT(m_capacity - held));
             m_size = held + read;
             if (read == 0) {
                 m_end = held;
@@ -317,19 +322,27 @@ int CVezavoder::ReadPdb(int index)
     int electronCounts = 0;
     bool scaleSettled = false;
     bool scaleRead = false;
-    std::optional<TensorBasis> basis;  // of the scale, made at the first displacement read with it
+    std::optional<TensorTransform> basis;  // of the scale, made at the first displacement read with it
     // The records that follow an atom name it by its serial, which TER records and gaps make
-    // differ from its position.
-    // The site records mostly follow their atom at once: the last atom is looked at first, and the
-    // table of serials takes the atoms read since it was last needed only when it is needed.
-    std::vector<std::pair<long, INT_PTR>> atomSerials;
+    // differ from its position. The site records mostly follow their atom at once: the last atom is
+    // looked at first. Serials mostly rise through an entry and are then searched in order; only
+    // an entry whose serials do not rise is put in a table, the atoms read since it was last needed
+    // taken in when it is needed, the last of equal serials holding.
+    std::vector<long> atomSerials;  // of the sites read, in their order
+    bool rising = true;
     std::unordered_map<long, INT_PTR> serials;
     size_t tabled = 0;
+    const INT_PTR firstSite = m_aParms.GetSize();
     const auto siteOf = [&](long serial) {
-        if (!atomSerials.empty() && atomSerials.back().first == serial)
-            return atomSerials.back().second;
+        if (!atomSerials.empty() && atomSerials.back() == serial)
+            return firstSite + INT_PTR(atomSerials.size() - 1);
+        if (rising) {
+            const auto found = std::lower_bound(atomSerials.begin(), atomSerials.end(), serial);
+            return found != atomSerials.end() && *found == serial ? firstSite + INT_PTR(found - atomSerials.begin())
+                                                                  : INT_PTR(-1);
+        }
         for (; tabled < atomSerials.size(); ++tabled)
-            serials.insert_or_assign(atomSerials[tabled].first, atomSerials[tabled].second);
+            serials.insert_or_assign(atomSerials[tabled], firstSite + INT_PTR(tabled));
         const auto found = serials.find(serial);
         return found == serials.end() ? INT_PTR(-1) : found->second;
     };
@@ -371,45 +384,8 @@ int CVezavoder::ReadPdb(int index)
             line = {};
         while (!line.empty() && IsSpace(line.back()))
             line.remove_suffix(1);
-        if (StartsWith(line, "TITLE")) {
-            m_strTitle = JoinedText(lines, line, false);
-        } else if (StartsWith(line, "COMPND")) {
-            m_strNameCommon = JoinedText(lines, line, false);
-        } else if (StartsWith(line, "SOURCE")) {
-            m_strCompoundSource = JoinedText(lines, line, false);
-        } else if (StartsWith(line, "REVDAT")) {
-            ParsePdbDate(Columns(line, 14, 22).c_str(), &m_dateRevised);
-        } else if (StartsWith(line, "JRNL")) {
-            const std::string sub = Columns(line, 13, 16);
-            if (sub == "AUTH") {
-                m_strAuthors = JoinedText(lines, line, true);
-            } else if (sub == "TITL") {
-                m_strPublTitle = JoinedText(lines, line, true);
-            } else if (sub == "REFN") {
-                CopyTrimmed(m_szCoden, sizeof m_szCoden, ColumnView(line, 25, 30));
-            } else if (sub.starts_with("REF") && Columns(line, 50, 51) == "V.") {
-                std::string journal = Columns(line, 20, 47);
-                Trim(journal);
-                m_strJournalName = journal.c_str();
-                CopyTrimmed(m_szVolume, sizeof m_szVolume, ColumnView(line, 52, 55));
-                CopyTrimmed(m_szFirstPage, sizeof m_szFirstPage, ColumnView(line, 57, 61));
-                CopyTrimmed(m_szYear, sizeof m_szYear, ColumnView(line, 63, 66));
-            }
-        } else if (StartsWith(line, "CRYST1")) {
-            std::sscanf(endedText(6), "%f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3], &m_cell[4],
-                        &m_cell[5]);
-            std::string symbol = Columns(line, 56, 66);
-            Trim(symbol);
-            m_strHmSymbol = symbol.c_str();
-            if (line.size() >= 67)
-                m_crystalData.Z = LONG(std::strtol(endedText(66), nullptr, 10));
-        } else if (StartsWith(line, "SCALE") && line.size() > 5 && line[5] >= '1' && line[5] <= '3') {
-            const int row = line[5] - '1';
-            scaleRead = true;
-            basis.reset();
-            if (line.size() > 10)
-                std::sscanf(endedText(10), "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2], &shift[row]);
-        } else if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
+        // Atoms first: most lines of an entry are theirs.
+        if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
             // Entries written without SCALE records (many programs leave them out) still have
             // Cartesian positions: with a cell, the standard orthogonalisation of CRYST1 holds.
             if (!scaleSettled && !scaleRead && HasCell(m_cell))
@@ -449,15 +425,58 @@ int CVezavoder::ReadPdb(int index)
                     *fractional[r] =
                         scale[r][0] * cartesian[0] + scale[r][1] * cartesian[1] + scale[r][2] * cartesian[2] + shift[r];
             }
-            atomSerials.emplace_back(SerialOf(line), m_aParms.Add(parm));
+            const long serial = SerialOf(line);
+            rising = rising && (atomSerials.empty() || serial > atomSerials.back());
+            atomSerials.push_back(serial);
+            const INT_PTR site = m_aParms.Add(parm);
             // An alternate location is the site's disorder group: atoms of different locations
             // are alternatives and are never bonded to each other.
             if (line.size() >= 17 && line[16] != ' ') {
+                if (m_aDisorders.IsEmpty())
+                    m_aDisorders.Reserve(INT_PTR(expected));
                 tagDISORDER disorder{};
-                disorder.parm = LONG(atomSerials.back().second);
+                disorder.parm = LONG(site);
                 disorder.group[0] = line[16];
                 m_aDisorders.Add(disorder);
             }
+        } else if (StartsWith(line, "TITLE")) {
+            m_strTitle = JoinedText(lines, line, false);
+        } else if (StartsWith(line, "COMPND")) {
+            m_strNameCommon = JoinedText(lines, line, false);
+        } else if (StartsWith(line, "SOURCE")) {
+            m_strCompoundSource = JoinedText(lines, line, false);
+        } else if (StartsWith(line, "REVDAT")) {
+            ParsePdbDate(Columns(line, 14, 22).c_str(), &m_dateRevised);
+        } else if (StartsWith(line, "JRNL")) {
+            const std::string sub = Columns(line, 13, 16);
+            if (sub == "AUTH") {
+                m_strAuthors = JoinedText(lines, line, true);
+            } else if (sub == "TITL") {
+                m_strPublTitle = JoinedText(lines, line, true);
+            } else if (sub == "REFN") {
+                CopyTrimmed(m_szCoden, sizeof m_szCoden, ColumnView(line, 25, 30));
+            } else if (sub.starts_with("REF") && Columns(line, 50, 51) == "V.") {
+                std::string journal = Columns(line, 20, 47);
+                Trim(journal);
+                m_strJournalName = journal.c_str();
+                CopyTrimmed(m_szVolume, sizeof m_szVolume, ColumnView(line, 52, 55));
+                CopyTrimmed(m_szFirstPage, sizeof m_szFirstPage, ColumnView(line, 57, 61));
+                CopyTrimmed(m_szYear, sizeof m_szYear, ColumnView(line, 63, 66));
+            }
+        } else if (StartsWith(line, "CRYST1")) {
+            std::sscanf(endedText(6), "%f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3], &m_cell[4],
+                        &m_cell[5]);
+            std::string symbol = Columns(line, 56, 66);
+            Trim(symbol);
+            m_strHmSymbol = symbol.c_str();
+            if (line.size() >= 67)
+                m_crystalData.Z = LONG(std::strtol(endedText(66), nullptr, 10));
+        } else if (StartsWith(line, "SCALE") && line.size() > 5 && line[5] >= '1' && line[5] <= '3') {
+            const int row = line[5] - '1';
+            scaleRead = true;
+            basis.reset();
+            if (line.size() > 10)
+                std::sscanf(endedText(10), "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2], &shift[row]);
         } else if (StartsWith(line, "SIGATM")) {
             const INT_PTR site = siteOfSerial(line);
             float s[5] = {Unset, Unset, Unset, Unset, Unset};
@@ -480,19 +499,19 @@ int CVezavoder::ReadPdb(int index)
             for (int k = 0; k < 6; ++k)
                 cartesian[k] = float(double(u[k]) * 0.0001);
             if (!basis)
-                basis = BasisFromScale(scale);
+                basis.emplace(BasisFromScale(scale));
             tagTHERM therm;
             if (!esds) {
                 if (m_aTherms.IsEmpty())
                     m_aTherms.Reserve(INT_PTR(expected));
                 therm.parm = LONG(site);
-                TransformTensor(*basis, cartesian, therm.values);
+                basis->Apply(cartesian, therm.values);
                 std::fill(std::begin(therm.esds), std::end(therm.esds), Unset);
                 m_aTherms.Add(therm);
             } else {
                 tagTHERM& last = m_aTherms[m_aTherms.GetSize() - 1];
                 last.parm = LONG(site);
-                TransformTensorEsds(*basis, cartesian, last.esds);
+                basis->ApplyToEsds(cartesian, last.esds);
             }
             m_aParms[site].displacementKind = 1;
         } else if (StartsWith(line, "CONECT")) {

@@ -9,7 +9,9 @@
 #include "orvix/orvix_record.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -42,14 +44,25 @@ bool SamePlace(const tagPARM& a, const tagPARM& b, float within)
 // site at a non-finite x there is no order and every site is a candidate.
 class SitesAlongX {
 public:
-    explicit SitesAlongX(const CArray<tagPARM>& parms) : m_parms(parms), m_order(size_t(parms.GetSize()))
+    explicit SitesAlongX(const CArray<tagPARM>& parms) : m_order(size_t(parms.GetSize()))
     {
-        std::iota(m_order.begin(), m_order.end(), size_t(0));
-        m_finite =
-            std::all_of(m_order.begin(), m_order.end(), [&](size_t i) { return std::isfinite(parms[INT_PTR(i)].x); });
-        if (m_finite)
-            std::stable_sort(m_order.begin(), m_order.end(),
-                             [&](size_t a, size_t b) { return parms[INT_PTR(a)].x < parms[INT_PTR(b)].x; });
+        const tagPARM* const sites = parms.GetData();
+        m_finite = std::all_of(sites, sites + m_order.size(), [](const tagPARM& p) { return std::isfinite(p.x); });
+        for (size_t i = 0; i < m_order.size(); ++i)
+            m_order[i] = {sites[i].x, i};
+        if (!m_finite)
+            return;
+        // By x, sites of one x in list order: each site's x and index make one whole number that
+        // orders as they do (0 and -0 made one), so that the sort compares numbers, and the
+        // searches read one array instead of reaching into the sites.
+        std::vector<std::uint64_t> keys(m_order.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            keys[i] = std::uint64_t(OrderedBits(sites[i].x)) << 32 | std::uint64_t(i);
+        std::sort(keys.begin(), keys.end());
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const size_t site = size_t(keys[k] & 0xffffffffu);
+            m_order[k] = {sites[site].x, site};
+        }
     }
 
     // Calls near(j) for every site j that may stand within the distance of p, in order along x,
@@ -57,26 +70,69 @@ public:
     template <typename Near>
     bool AnyNear(const tagPARM& p, float within, Near near) const
     {
-        // A reach a little wider than the distance: SamePlace compares rounded differences.
-        const float reach = within * 1.001f + std::fabs(p.x) * 1e-6f;
+        const float reach = Reach(p, within);
         const auto first = m_finite ? std::lower_bound(m_order.begin(), m_order.end(), p.x - reach,
-                                                       [&](size_t j, float x) { return X(j) < x; })
+                                                       [](const Entry& e, float x) { return e.x < x; })
                                     : m_order.begin();
-        for (auto it = first; it != m_order.end(); ++it) {
-            if (m_finite && X(*it) > p.x + reach)
+        return Scan(size_t(first - m_order.begin()), p, reach, near);
+    }
+
+    // Calls each(i) for every site in order along x (in list order without one).
+    template <typename Each>
+    void EachAlong(Each each) const
+    {
+        for (const Entry& e : m_order)
+            each(e.site);
+    }
+
+    // As AnyNear, for the sites taken in the order of EachAlong: the search begins a step or two
+    // from where the one before began instead of halving the whole list, which costs a miss of
+    // the branch at each halving.
+    template <typename Near>
+    bool AnyNearInTurn(const tagPARM& p, float within, Near near) const
+    {
+        const float reach = Reach(p, within);
+        if (m_finite) {
+            const float bound = p.x - reach;
+            while (m_turn > 0 && m_order[m_turn - 1].x >= bound)
+                --m_turn;
+            while (m_turn < m_order.size() && m_order[m_turn].x < bound)
+                ++m_turn;
+        }
+        return Scan(m_finite ? m_turn : 0, p, reach, near);
+    }
+
+private:
+    struct Entry {
+        float x;
+        size_t site;
+    };
+
+    // The bits of a finite x as a number that orders as x does.
+    static std::uint32_t OrderedBits(float x)
+    {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(x == 0 ? 0.0f : x);
+        return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    }
+
+    // A reach a little wider than the distance: SamePlace compares rounded differences.
+    static float Reach(const tagPARM& p, float within) { return within * 1.001f + std::fabs(p.x) * 1e-6f; }
+
+    template <typename Near>
+    bool Scan(size_t first, const tagPARM& p, float reach, Near near) const
+    {
+        for (size_t k = first; k < m_order.size(); ++k) {
+            if (m_finite && m_order[k].x > p.x + reach)
                 break;
-            if (near(*it))
+            if (near(m_order[k].site))
                 return true;
         }
         return false;
     }
 
-private:
-    float X(size_t j) const { return m_parms[INT_PTR(j)].x; }
-
-    const CArray<tagPARM>& m_parms;
-    std::vector<size_t> m_order;
+    std::vector<Entry> m_order;
     bool m_finite = false;
+    mutable size_t m_turn = 0;  // where the last search in turn began
 };
 
 // For each partly occupied site, whether an earlier site that may share its place (shares(j))
@@ -89,15 +145,16 @@ std::vector<char> PlacesTakenBefore(const CArray<tagPARM>& parms, float within, 
     // Only partial sites are ever taken: an entry of whole sites (a protein) needs no order.
     if (std::none_of(parms.GetData(), parms.GetData() + n, [](const tagPARM& p) { return IsPartial(p.occupancy); }))
         return taken;
+    // Each site's answer is its own: they are found in order along x.
     const SitesAlongX along(parms);
-    for (size_t i = 0; i < n; ++i) {
+    along.EachAlong([&](size_t i) {
         const tagPARM& p = parms[INT_PTR(i)];
         if (IsPartial(p.occupancy))
-            taken[i] = along.AnyNear(p, within, [&](size_t j) {
+            taken[i] = along.AnyNearInTurn(p, within, [&](size_t j) {
                 const tagPARM& other = parms[INT_PTR(j)];
                 return j < i && shares(other) && SamePlace(other, p, within);
             });
-    }
+    });
     return taken;
 }
 
@@ -146,16 +203,23 @@ std::vector<AnxPosition> AnxPositions(const CArray<tagPARM>& parms)
         if (!counts(p) || !HasPosition(p) || (IsHydrogen(p.element) && p.charge != Unset && p.charge > 0) ||
             (p.occupancy != Unset && p.occupancy <= 0))
             continue;
-        if (along.AnyNear(p, 0.0001f, [&](size_t j) { return placed[j] && SamePlace(parms[INT_PTR(j)], p, 0.0001f); }))
-            continue;
-        placed[size_t(i)] = 1;
-        // The sites there in file order: the first of the highest occupancy names the species.
+        // One pass over the sites there: a position already on the place takes the site, else the
+        // sites that count are gathered.
         there.clear();
-        along.AnyNear(p, 0.0001f, [&](size_t j) {
-            if (counts(parms[INT_PTR(j)]) && SamePlace(parms[INT_PTR(j)], p, 0.0001f))
+        const bool taken = along.AnyNear(p, 0.0001f, [&](size_t j) {
+            const tagPARM& other = parms[INT_PTR(j)];
+            if (!SamePlace(other, p, 0.0001f))
+                return false;
+            if (placed[j])
+                return true;
+            if (counts(other))
                 there.push_back(j);
             return false;
         });
+        if (taken)
+            continue;
+        placed[size_t(i)] = 1;
+        // The sites there in file order: the first of the highest occupancy names the species.
         std::sort(there.begin(), there.end());
         AnxPosition position{&p, p.element, RoundedCharge(p.charge), 0, 0};
         float best = -1e30f;

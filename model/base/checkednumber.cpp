@@ -3,11 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-bool IsWithin(double value, double low, double high)
-{
-    return std::isfinite(value) && value >= low && value <= high;
-}
-
 bool ReadNumberWithin(const char* text, double& value, double low, double high)
 {
     if (!text)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -13,8 +14,11 @@ constexpr double ChargeLimit = 999;
 // |value| of a coordinate, cell parameter, occupancy or bond length a structure file may give.
 constexpr double StructureValueLimit = 1e6;
 
-// True for a finite value within [low, high].
-bool IsWithin(double value, double low, double high);
+// True for a finite value within [low, high]. Inline: readers test every number of a file with it.
+inline bool IsWithin(double value, double low, double high)
+{
+    return std::isfinite(value) && value >= low && value <= high;
+}
 
 // The leading number of the text, as strtod reads it, when it is finite and within [low, high];
 // false, value untouched, otherwise.

@@ -36,6 +36,16 @@ Real Round(Real u)
     return rest >= Real(0.5) ? whole + 1 : rest <= Real(-0.5) ? whole - 1 : whole;
 }
 
+// |u - Round(u)|, the same value without the branches of the rounding: the fraction left by
+// truncation and its complement are exact, and the nearer of them is the distance.
+double DistanceToWhole(double u)
+{
+    if (!(std::fabs(u) < double(1LL << 52)))
+        return std::fabs(u - Round(u));
+    const double fraction = std::fabs(u - double(static_cast<long long>(u)));
+    return std::min(fraction, 1 - fraction);
+}
+
 float AxisDistance(float u1, float u2, float shift)
 {
     return std::fabs(ShiftedFraction(u1, shift) - ShiftedFraction(u2, shift));
@@ -48,7 +58,7 @@ float AxisDistance(float u1, float u2, float shift)
 float RoundingOfDigits(float coordinate)
 {
     const double hundredths = double(coordinate) * 100;
-    if (!std::isfinite(hundredths) || !(std::fabs(hundredths - std::round(hundredths)) < 1e-3))
+    if (!std::isfinite(hundredths) || !(DistanceToWhole(hundredths) < 1e-3))
         return 0.0f;
     const double twentyFourths = std::round(double(coordinate) * 24);
     const int n = int(std::fmod(std::fmod(twentyFourths, 24.0) + 24.0, 24.0));
@@ -249,6 +259,8 @@ WyckoffFinder::WyckoffFinder(const CSymmetry& symmetry, const SiteMetric& metric
                               m[13] == std::trunc(m[13]) && m[14] == std::trunc(m[14]);
         if (!identity)
             m_moving.push_back(i);
+        else if (i == 0)
+            m_identityFirst = m[12] == 0 && m[13] == 0 && m[14] == 0;
     }
     for (int k = 0; k < symmetry.operatorCount; ++k)
         for (int r = 0; r < 3; ++r) {
@@ -281,21 +293,36 @@ bool WyckoffFinder::FarFromSpecialPositions(const float* xyz, const float* esdTo
     const double reach = 2 * (std::max(axisTolerance * m_diagonal, CloseLength) + AxisSlack * m_diagonal);
     if (!std::isfinite(reach))
         return false;
+    // The displacement along axis r, its lattice part taken out, is at most its length times the
+    // reciprocal axis's length: a bound from below of how far h moves the site. One axis that moves
+    // the site beyond reach settles it.
+    const double beyond[3] = {reach * m_reciprocal[0], reach * m_reciprocal[1], reach * m_reciprocal[2]};
     for (const size_t i : m_moving) {
         float image[3];
         TransformPoint(m_operations[i].matrix, xyz, image);
-        // The displacement along axis r, its lattice part taken out, is at most its length times
-        // the reciprocal axis's length: a bound from below of how far h moves the site.
-        // One axis that moves the site beyond reach settles it.
-        double least = 0;
-        for (int r = 0; r < 3 && !(least > reach); ++r) {
+        bool settled = false;
+        for (int r = 0; r < 3 && !settled; ++r) {
             const double d = double(image[r]) - double(xyz[r]);
-            least = std::max(least, std::fabs(d - Round(d)) / m_reciprocal[r]);
+            settled = DistanceToWhole(d) > beyond[r];
         }
-        if (!(least > reach))
+        if (!settled)
             return false;
     }
     return true;
+}
+
+void WyckoffFinder::FitNextTo(const Position& position, const float* image, const float* q, float* fitted)
+{
+    // The lattice translation between the image and its point on the position taken out and put
+    // back: for the test by length, and for the point a match gives.
+    float shift[3], near[3];
+    for (int r = 0; r < 3; ++r) {
+        shift[r] = Round(image[r] - q[r]);
+        near[r] = image[r] - shift[r];
+    }
+    ApplyTriplet(position.fit, near, fitted);
+    for (int r = 0; r < 3; ++r)
+        fitted[r] += shift[r];
 }
 
 int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) const
@@ -329,36 +356,39 @@ int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) c
         return images[i];
     };
 
-    const int mostSpecial = FarFromSpecialPositions(xyz, esdTolerance, rounding) ? 0 : int(m_positions.size()) - 1;
+    const bool far = FarFromSpecialPositions(xyz, esdTolerance, rounding);
+    const int mostSpecial = far ? 0 : int(m_positions.size()) - 1;
     for (int w = mostSpecial; w >= 0; --w) {
         const Position& position = m_positions[size_t(w)];
         for (size_t i = 0; i < m_operations.size(); ++i) {
-            const Image& image = imageOf(i);
             const Operation& operation = m_operations[i];
+            // A site far from the special positions is searched on the general one alone, the
+            // identity's image first, which lies on it on the axes: its tolerances are not needed.
+            const bool itself = far && i == 0 && m_identityFirst;
+            float identityImage[3];
+            if (itself)
+                TransformPoint(operation.matrix, xyz, identityImage);
+            const float* const p = itself ? identityImage : imageOf(i).p;
             float q[3];
-            ApplyTriplet(position.triplet, image.p, q);
-            // The rounding of the given coordinates reaches the image's distance from its point on
-            // the position, (I - W) R x, through the operator R and the position's expressions W.
-            const std::array<float, 9>& carry = position.carry[size_t(operation.k)];
-            float tolerance[3];
-            for (int r = 0; r < 3; ++r) {
-                float carried = 0;
-                for (int k = 0; k < 3; ++k)
-                    carried += carry[size_t(3 * r + k)] * rounding[k];
-                tolerance[r] = std::max(image.tolerance[r], carried);
+            ApplyTriplet(position.triplet, p, q);
+            bool onAxes = itself;
+            if (!onAxes) {
+                // The rounding of the given coordinates reaches the image's distance from its point
+                // on the position, (I - W) R x, through the operator R and the position's
+                // expressions W.
+                const std::array<float, 9>& carry = position.carry[size_t(operation.k)];
+                float tolerance[3];
+                for (int r = 0; r < 3; ++r) {
+                    float carried = 0;
+                    for (int k = 0; k < 3; ++k)
+                        carried += carry[size_t(3 * r + k)] * rounding[k];
+                    tolerance[r] = std::max(imageOf(i).tolerance[r], carried);
+                }
+                onAxes = SamePositionWithWrap(p, q, tolerance, 1000.0f);
             }
-            const bool onAxes = SamePositionWithWrap(image.p, q, tolerance, 1000.0f);
-            // The position is fitted next to the image, the lattice translation between them
-            // taken out and put back: for the test by length, and for the point a match gives.
-            float shift[3], near[3], fitted[3];
-            for (int r = 0; r < 3; ++r) {
-                shift[r] = Round(image.p[r] - q[r]);
-                near[r] = image.p[r] - shift[r];
-            }
-            ApplyTriplet(position.fit, near, fitted);
-            for (int r = 0; r < 3; ++r)
-                fitted[r] += shift[r];
-            if (!onAxes && !m_metric.IsClose(image.p, fitted))
+            float fitted[3];
+            FitNextTo(position, p, q, fitted);
+            if (!onAxes && !m_metric.IsClose(p, fitted))
                 continue;
             if (operation.inverts)
                 TransformPoint(operation.inverse, fitted, onPosition);

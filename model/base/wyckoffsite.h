@@ -78,6 +78,10 @@ private:
         std::vector<std::array<float, 9>> carry;
     };
 
+    // The position's point next to the image, from the image and its point q by the position's
+    // expressions.
+    static void FitNextTo(const Position& position, const float* image, const float* q, float* fitted);
+
     const CSymmetry& m_symmetry;
     const SiteMetric& m_metric;
     // Whether no image of the site other than itself comes near it: a point of a special position
@@ -90,6 +94,7 @@ private:
     // largest sums of |rotation| and of carry over a row, and the cell's reaches (diagonal 0
     // when the site is always searched in full).
     std::vector<std::size_t> m_moving;
+    bool m_identityFirst = false;  // the first operation leaves every point where it is
     float m_rowSum = 0;
     float m_carrySum = 0;
     double m_diagonal = 0;

@@ -139,6 +139,31 @@ TEST(VezavodDescriptors, ThousandsOfSharedPlacesCountOnceInAnyOrder)
     EXPECT_EQ(std::string(v.ComputePearsonSymbol()), "aP" + std::to_string(places + 2 * places / 3));
 }
 
+// Places on either side of x = 0, one given as -0 and 0, count once each, and so they do with a
+// site of no finite x among them, which leaves the sites in no order.
+TEST(VezavodDescriptors, SharedPlacesOnEitherSideOfZero)
+{
+    for (const bool unordered : {false, true}) {
+        SCOPED_TRACE(unordered ? "with a site of no finite x" : "every x finite");
+        CVezavoder v(11, 32, "", "");
+        v.m_nSpaceGroupCode = 100;
+        for (const float x : {-0.25f, 0.3f, -0.0f, -0.25f, 0.0f, -0.6f, 0.3f}) {
+            tagPARM p = Placed(26, x, 0.5f, 0.5f, 1, Unset, 0.5f);
+            p.wyckoff = 'a';
+            v.m_aParms.Add(p);
+        }
+        if (unordered) {
+            tagPARM p = Placed(26, std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.5f, 1, Unset, 0.5f);
+            p.wyckoff = 'a';
+            v.m_aParms.Add(p);
+        }
+        WORD counts[27];
+        v.CountWyckoffLetters(counts);
+        EXPECT_EQ(counts[0], unordered ? 5 : 4);
+        EXPECT_EQ(std::string(v.ComputePearsonSymbol()), unordered ? "aP5" : "aP4");  // the NaN counts as set
+    }
+}
+
 struct AnxCase {
     const char* what;
     std::vector<tagPARM> sites;

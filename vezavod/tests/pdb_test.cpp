@@ -339,6 +339,54 @@ TEST(PdbReader, AlternateLocationsAndConectRecords)
     EXPECT_EQ(pairs, (std::vector<std::pair<LONG, LONG>>{{0, 1}, {0, 2}, {0, 3}}));
 }
 
+// The records after the atoms name them by serial, whether the serials rise through the entry
+// (searched in order, one long before the record and one of no atom among them) or not (a serial
+// given twice names its last atom).
+TEST(PdbReader, SerialsInAnyOrderNameTheirAtoms)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> serials;  // of the atoms, in file order
+        std::vector<int> anisou;  // serials the ANISOU records name, in order
+        int conect[2];
+        std::vector<LONG> displaced;  // the sites the displacements go to
+        std::pair<LONG, LONG> bond;
+    };
+    const Case cases[] = {
+        {"rising", {1, 2, 3, 5, 8}, {3, 4, 8, 1}, {5, 2}, {2, 4, 0}, {1, 3}},
+        {"unordered", {10, 2, 7, 2, 4}, {2, 10, 9}, {7, 10}, {3, 0}, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        std::string text = "HEADER\n";
+        char line[96];
+        for (size_t i = 0; i < c.serials.size(); ++i) {
+            std::snprintf(line, sizeof line,
+                          "ATOM  %5d  C   GLY A   1    %8.3f   1.000   1.000  1.00 20.00           C\n", c.serials[i],
+                          double(i));
+            text += line;
+        }
+        for (int serial : c.anisou) {
+            std::snprintf(line, sizeof line,
+                          "ANISOU%5d  C   GLY A   1     100    200    300     10     20     30       C\n", serial);
+            text += line;
+        }
+        std::snprintf(line, sizeof line, "CONECT%5d%5d\nEND\n", c.conect[0], c.conect[1]);
+        text += line;
+        WriteFile("serials.pdb", text);
+        PdbInput input("serials.pdb");
+        const CVezavoder& v = input.Entry(0);
+        ASSERT_EQ(v.m_aParms.GetSize(), INT_PTR(c.serials.size()));
+        std::vector<LONG> displaced;
+        for (INT_PTR i = 0; i < v.m_aTherms.GetSize(); ++i)
+            displaced.push_back(v.m_aTherms[i].parm);
+        EXPECT_EQ(displaced, c.displaced);
+        ASSERT_EQ(v.m_aConns.GetSize(), 1);
+        EXPECT_EQ(std::make_pair(v.m_aConns[0].first.parmIndex, v.m_aConns[0].second.parmIndex), c.bond);
+    }
+}
+
 TEST(PdbWriter, RecordsOfEightyColumns)
 {
     TempFolder temp;
