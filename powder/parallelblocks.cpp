@@ -1,0 +1,56 @@
+#include "parallelblocks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <thread>
+#include <vector>
+
+size_t ThreadsFor(double work, double perThread, size_t most)
+{
+    const size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const size_t wanted = work > 0 ? size_t(std::min(work / perThread, 1e6)) + 1 : 1;
+    return std::max<size_t>(1, std::min({wanted, most, processors}));
+}
+
+void RunOnThreads(size_t threads, const std::function<void()>& worker)
+{
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(worker);
+    worker();
+    for (std::thread& thread : workers)
+        thread.join();
+}
+
+void ForEachBlock(size_t blocks, size_t threads, const std::function<void(size_t block)>& body)
+{
+    std::atomic<size_t> next{0};
+    RunOnThreads(std::clamp(threads, size_t(1), std::max(blocks, size_t(1))), [&] {
+        for (size_t b = next++; b < blocks; b = next++)
+            body(b);
+    });
+}
+
+void ForEachBatch(size_t batches, size_t threads, const std::function<size_t(size_t batch)>& blocksOf,
+                  const std::function<void(size_t batch, size_t block)>& compute,
+                  const std::function<void(size_t batch)>& take)
+{
+    threads = std::max<size_t>(threads, 1);
+    std::vector<std::atomic<size_t>> next(batches);
+    std::barrier<> phases{std::ptrdiff_t(threads)};
+    const std::thread::id caller = std::this_thread::get_id();
+    RunOnThreads(threads, [&] {
+        const bool taking = std::this_thread::get_id() == caller;
+        for (size_t batch = 0; batch < batches; ++batch) {
+            if (taking && batch > 0)
+                take(batch - 1);
+            const size_t blocks = blocksOf(batch);
+            for (size_t b = next[batch]++; b < blocks; b = next[batch]++)
+                compute(batch, b);
+            phases.arrive_and_wait();
+        }
+        if (taking && batches > 0)
+            take(batches - 1);
+    });
+}
