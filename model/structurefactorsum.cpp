@@ -1,12 +1,13 @@
 #include "structurefactorsum.h"
 
+#include "powder/parallelblocks.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
-#include <thread>
 
 namespace {
 
@@ -349,32 +350,37 @@ std::vector<std::complex<double>> SumStructureFactors(const ScatteringSites& sit
                                                       int scatterers, const ScattererFactors& factorsOf)
 {
     std::vector<std::complex<double>> out(reflections.size());
+    if (reflections.empty())
+        return out;
+    // The reflections by h, one block for each h, in the list's order inside a block: the thread
+    // that takes a block puts it in the order of k and l.
+    int lowest = reflections[0][0], highest = lowest;
+    for (const std::array<int, 3>& r : reflections)
+        lowest = std::min(lowest, r[0]), highest = std::max(highest, r[0]);
+    std::vector<size_t> next(size_t(highest - lowest) + 2, 0);
+    for (const std::array<int, 3>& r : reflections)
+        ++next[size_t(r[0] - lowest) + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    std::vector<size_t> blocks;
+    for (size_t h = 0; h < next.size(); ++h)
+        if (h + 1 == next.size() || next[h + 1] != next[h])
+            blocks.push_back(next[h]);
     std::vector<size_t> order(reflections.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return reflections[a] < reflections[b]; });
+    for (size_t i = 0; i < reflections.size(); ++i)
+        order[next[size_t(reflections[i][0] - lowest)]++] = i;
     const SortedSites sorted = SortSites(sites);
 
     // Each thread takes all reflections of one h at a time, which start anew in any case: the sums
     // do not depend on the thread count.
-    std::vector<size_t> blocks{0};
-    for (size_t o = 1; o < order.size(); ++o)
-        if (reflections[order[o]][0] != reflections[order[o - 1]][0])
-            blocks.push_back(o);
-    blocks.push_back(order.size());
-    std::atomic<size_t> next{0};
-    auto sumBlocks = [&] {
-        BlockSums block(sorted, reflections, order, scatterers, factorsOf, out);
-        for (size_t b = next++; b + 1 < blocks.size(); b = next++)
-            block.Sum(blocks[b], blocks[b + 1]);
-    };
+    std::atomic<size_t> taken{0};
     const double work = double(reflections.size()) * double(sites.z.size());
-    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()),
-                                             size_t(work / TermsPerThread) + 1, MostThreads, blocks.size() - 1});
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(sumBlocks);
-    sumBlocks();
-    for (std::thread& worker : workers)
-        worker.join();
+    RunOnThreads(ThreadsFor(work, TermsPerThread, std::min(MostThreads, blocks.size() - 1)), [&] {
+        BlockSums block(sorted, reflections, order, scatterers, factorsOf, out);
+        for (size_t b = taken++; b + 1 < blocks.size(); b = taken++) {
+            std::sort(order.begin() + std::ptrdiff_t(blocks[b]), order.begin() + std::ptrdiff_t(blocks[b + 1]),
+                      [&](size_t x, size_t y) { return reflections[x] < reflections[y]; });
+            block.Sum(blocks[b], blocks[b + 1]);
+        }
+    });
     return out;
 }
