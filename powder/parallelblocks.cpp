@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <thread>
 #include <vector>
 
@@ -36,21 +35,36 @@ void ForEachBatch(size_t batches, size_t threads, const std::function<size_t(siz
                   const std::function<void(size_t batch, size_t block)>& compute,
                   const std::function<void(size_t batch)>& take)
 {
-    threads = std::max<size_t>(threads, 1);
-    std::vector<std::atomic<size_t>> next(batches);
-    std::barrier<> phases{std::ptrdiff_t(threads)};
-    const std::thread::id caller = std::this_thread::get_id();
-    RunOnThreads(threads, [&] {
-        const bool taking = std::this_thread::get_id() == caller;
-        for (size_t batch = 0; batch < batches; ++batch) {
-            if (taking && batch > 0)
-                take(batch - 1);
-            const size_t blocks = blocksOf(batch);
-            for (size_t b = next[batch]++; b < blocks; b = next[batch]++)
-                compute(batch, b);
-            phases.arrive_and_wait();
+    // No thread waits for all others: one held back delays only the taking of its own block's
+    // batch, and the threads wait only before overwriting results not yet taken.
+    std::vector<std::atomic<size_t>> next(batches), done(batches);
+    std::atomic<size_t> taken{0};
+    auto work = [&](size_t batch) {
+        const size_t blocks = blocksOf(batch);
+        for (size_t b = next[batch]++; b < blocks; b = next[batch]++) {
+            compute(batch, b);
+            if (++done[batch] == blocks)
+                done[batch].notify_all();
         }
-        if (taking && batches > 0)
-            take(batches - 1);
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    RunOnThreads(std::max<size_t>(threads, 1), [&] {
+        if (std::this_thread::get_id() != caller) {
+            for (size_t batch = 0; batch < batches; ++batch) {
+                for (size_t t = taken; t + 2 < batch + 1; t = taken)
+                    taken.wait(t);
+                work(batch);
+            }
+            return;
+        }
+        for (size_t batch = 0; batch < batches; ++batch) {
+            work(batch);
+            const size_t blocks = blocksOf(batch);
+            for (size_t d = done[batch]; d < blocks; d = done[batch])
+                done[batch].wait(d);
+            take(batch);
+            ++taken;
+            taken.notify_all();
+        }
     });
 }

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <functional>
 
+// The most threads one calculation shares its work among.
+constexpr size_t MostParallelThreads = 8;
+
 // Threads for work of that many units: one per perThread units, at most one per processor and at
 // most `most`; at least one.
 size_t ThreadsFor(double work, double perThread, size_t most);

@@ -17,7 +17,6 @@ constexpr size_t ValuesPerBatch = size_t(1) << 17;
 constexpr size_t PeaksPerBlock = 64;
 // Profile values per thread (each an exponential and a division).
 constexpr double ValuesPerThread = 2e5;
-constexpr size_t MostThreads = 8;
 constexpr double GaussNorm = 0.939437278;  // 2 sqrt(ln 2 / pi)
 constexpr double Ln2 = 0.6931471824645996;
 constexpr double LorentzNorm = 0.636619772;  // 2 / pi
@@ -144,7 +143,7 @@ int CPowder::CalcProfilePattern(int which)
     std::vector<PeakCurve> curves(2 * batch);
     auto peaksOf = [&](size_t b) { return std::min(batch, size_t(peakCount) - b * batch); };
     ForEachBatch(
-        batches, ThreadsFor(drawn * double(slot), ValuesPerThread, MostThreads),
+        batches, ThreadsFor(drawn * double(slot), ValuesPerThread, MostParallelThreads),
         [&](size_t b) { return (peaksOf(b) + PeaksPerBlock - 1) / PeaksPerBlock; },
         [&](size_t b, size_t block) {
             const size_t held = b % 2 * batch;
