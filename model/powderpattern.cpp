@@ -254,8 +254,8 @@ struct CPatternCalculation::Output {
     };
     int result = 0;
     int missingElement = 0;
-    std::vector<UniqueReflection> unique;
-    std::vector<Calculated> calculated;
+    LargeVector<UniqueReflection> unique;
+    LargeVector<Calculated> calculated;
     double largest = 0;
     CArray<CRefl> uniqueReflections, calcReflections;
 };
@@ -408,9 +408,11 @@ int CPatternCalculation::Calculate()
                     return -4;
                 }
 
-    const std::vector<UniqueReflection>& uniques = out.unique;
-    std::vector<std::array<int, 3>> indices;
-    std::vector<double> sinThetas;
+    const LargeVector<UniqueReflection>& uniques = out.unique;
+    LargeVector<std::array<int, 3>> indices;
+    LargeVector<double> sinThetas;
+    indices.reserve(uniques.size());
+    sinThetas.reserve(uniques.size());
     for (const UniqueReflection& u : uniques) {
         indices.push_back({u.h, u.k, u.l});
         sinThetas.push_back(std::sin(u.twoTheta / 2 * RadiansPerDegree));
@@ -420,7 +422,7 @@ int CPatternCalculation::Calculate()
     ScatteringSites sites = in.sites;
     for (int& atom : sites.scatterer)
         atom = factors.ClassOf(size_t(atom));
-    const std::vector<std::complex<double>> structureFactors = SumStructureFactors(
+    const LargeVector<std::complex<double>> structureFactors = SumStructureFactors(
         sites, indices, factors.Classes(),
         [&](size_t i, std::vector<double>& f) { factors.Fill(sinThetas[i] * sinThetas[i] / (lambda * lambda), f); });
 

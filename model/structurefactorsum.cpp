@@ -22,7 +22,6 @@ constexpr size_t ChunkSites = 512;
 constexpr size_t SegmentReflections = 32;
 // Work below this many site terms per thread is summed on fewer threads.
 constexpr double TermsPerThread = 4e6;
-constexpr size_t MostThreads = 8;
 
 // Sites of one scatterer, one after the other inside one chunk.
 struct Run {
@@ -277,9 +276,9 @@ private:
 // Sums all reflections of one h, row by row; each thread has its own.
 class BlockSums {
 public:
-    BlockSums(const SortedSites& sites, const std::vector<std::array<int, 3>>& reflections,
-              const std::vector<size_t>& order, int scatterers, const ScattererFactors& factorsOf,
-              std::vector<std::complex<double>>& out)
+    BlockSums(const SortedSites& sites, const LargeVector<std::array<int, 3>>& reflections,
+              const LargeVector<size_t>& order, int scatterers, const ScattererFactors& factorsOf,
+              LargeVector<std::complex<double>>& out)
         : m_sites(sites), m_reflections(reflections), m_order(order), m_factorsOf(factorsOf), m_out(out), m_rows(sites),
           m_factors(SegmentReflections, std::vector<double>(size_t(std::max(scatterers, 0))))
     {
@@ -335,21 +334,21 @@ private:
     }
 
     const SortedSites& m_sites;
-    const std::vector<std::array<int, 3>>& m_reflections;
-    const std::vector<size_t>& m_order;
+    const LargeVector<std::array<int, 3>>& m_reflections;
+    const LargeVector<size_t>& m_order;
     const ScattererFactors& m_factorsOf;
-    std::vector<std::complex<double>>& m_out;
+    LargeVector<std::complex<double>>& m_out;
     PhaseRows m_rows;
     std::vector<std::vector<double>> m_factors;
 };
 
 }  // namespace
 
-std::vector<std::complex<double>> SumStructureFactors(const ScatteringSites& sites,
-                                                      const std::vector<std::array<int, 3>>& reflections,
+LargeVector<std::complex<double>> SumStructureFactors(const ScatteringSites& sites,
+                                                      const LargeVector<std::array<int, 3>>& reflections,
                                                       int scatterers, const ScattererFactors& factorsOf)
 {
-    std::vector<std::complex<double>> out(reflections.size());
+    LargeVector<std::complex<double>> out(reflections.size());
     if (reflections.empty())
         return out;
     // The reflections by h, one block for each h, in the list's order inside a block: the thread
@@ -365,7 +364,7 @@ std::vector<std::complex<double>> SumStructureFactors(const ScatteringSites& sit
     for (size_t h = 0; h < next.size(); ++h)
         if (h + 1 == next.size() || next[h + 1] != next[h])
             blocks.push_back(next[h]);
-    std::vector<size_t> order(reflections.size());
+    LargeVector<size_t> order(reflections.size());
     for (size_t i = 0; i < reflections.size(); ++i)
         order[next[size_t(reflections[i][0] - lowest)]++] = i;
     const SortedSites sorted = SortSites(sites);
@@ -374,7 +373,7 @@ std::vector<std::complex<double>> SumStructureFactors(const ScatteringSites& sit
     // do not depend on the thread count.
     std::atomic<size_t> taken{0};
     const double work = double(reflections.size()) * double(sites.z.size());
-    RunOnThreads(ThreadsFor(work, TermsPerThread, std::min(MostThreads, blocks.size() - 1)), [&] {
+    RunOnThreads(ThreadsFor(work, TermsPerThread, std::min(MostParallelThreads, blocks.size() - 1)), [&] {
         BlockSums block(sorted, reflections, order, scatterers, factorsOf, out);
         for (size_t b = taken++; b + 1 < blocks.size(); b = taken++) {
             std::sort(order.begin() + std::ptrdiff_t(blocks[b]), order.begin() + std::ptrdiff_t(blocks[b + 1]),

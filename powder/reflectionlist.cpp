@@ -1,6 +1,7 @@
 #include "reflectionlist.h"
 
 #include "angles.h"
+#include "parallelblocks.h"
 
 #include "orvix/orvix_record.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <tuple>
 #include <cmath>
@@ -24,6 +26,9 @@ constexpr INT_PTR PeaksGrowBy = 32;
 constexpr int ProgressEvery = 100;
 constexpr float SamePeak = 0.001f;
 const float ProbePoint[3] = {0.12345f, 0.17543f, 0.21345f};
+// Families whose representatives one thread looks for at a time, and per thread.
+constexpr size_t FamiliesPerBlock = 4096;
+constexpr double FamiliesPerThread = 20000;
 
 bool Same(double x, double y)
 {
@@ -225,7 +230,7 @@ private:
 // With rotations, only the first member of each family is kept, though all are counted.
 class Enumeration {
 public:
-    Enumeration(double wavelength, const Shell& shell, std::vector<ReflectionIndex>& out, BOOL progress, double total,
+    Enumeration(double wavelength, const Shell& shell, LargeVector<ReflectionIndex>& out, BOOL progress, double total,
                 const LaueRotations* families = nullptr)
         : m_lambda(wavelength), m_thetaMin(shell.thetaMin), m_thetaMax(shell.thetaMax), m_out(out),
           m_progress(progress), m_total(std::max(total, 1.0)), m_families(families)
@@ -267,7 +272,7 @@ public:
 
 private:
     double m_lambda, m_thetaMin, m_thetaMax;
-    std::vector<ReflectionIndex>& m_out;
+    LargeVector<ReflectionIndex>& m_out;
     BOOL m_progress;
     double m_total;
     const LaueRotations* m_families;
@@ -417,7 +422,7 @@ bool ReflectionEquivalents::Contains(int h, int k, int l, int first) const
 
 int GenerateReflections(const float* window, const float* cell, float wavelength, CArray<CRefl>& out, BOOL progress)
 {
-    std::vector<ReflectionIndex> indices;
+    LargeVector<ReflectionIndex> indices;
     const int result = GenerateReflectionIndices(window, cell, wavelength, indices, progress);
     out.RemoveAll();
     out.SetSize(INT_PTR(indices.size()));
@@ -456,7 +461,7 @@ namespace {
 
 // The enumeration of the window, all triplets or (with families) the first of each family.
 // Returns GenerateReflectionIndices' result for the whole count.
-int Enumerate(const float* window, const float* cell, float wavelength, std::vector<ReflectionIndex>& out,
+int Enumerate(const float* window, const float* cell, float wavelength, LargeVector<ReflectionIndex>& out,
               BOOL progress, const LaueRotations* families, SpacingFormula& formula, Shell& shell)
 {
     out.clear();
@@ -497,7 +502,7 @@ int Enumerate(const float* window, const float* cell, float wavelength, std::vec
 
 // Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
 // others get -n; entries start unset (below -MaxReflectionMultiplicity).
-std::vector<int> MergeSortedEquivalents(const std::vector<ReflectionIndex>& list, const CSymmetry& symmetry)
+std::vector<int> MergeSortedEquivalents(const LargeVector<ReflectionIndex>& list, const CSymmetry& symmetry)
 {
     std::vector<int> multiplicity(list.size(), -999);
     ReflectionEquivalents equivalents;
@@ -527,39 +532,57 @@ std::vector<int> MergeSortedEquivalents(const std::vector<ReflectionIndex>& list
 // member of each family, as merging the whole sorted list finds it. False when a family's members
 // differ in d by more than rounding (a cell whose shape the symmetry does not have): merging
 // decides then which of them join.
-bool Representatives(const std::vector<ReflectionIndex>& firsts, const LaueRotations& families,
-                     const SpacingFormula& formula, const Shell& shell, float wavelength,
-                     std::vector<UniqueReflection>& out)
+// The family's member that comes first in the order of CompareByDAndIndex; false when its
+// members differ in d by more than rounding.
+bool Representative(const ReflectionIndex& first, const LaueRotations& families, const SpacingFormula& formula,
+                    const Shell& shell, float wavelength, UniqueReflection& best)
 {
-    out.clear();
-    out.reserve(firsts.size());
     std::array<int, 3> members[LaueRotations::Most];
-    for (const ReflectionIndex& first : firsts) {
-        const int count = families.Equivalents(first.h, first.k, first.l, members);
-        const double q = formula.InverseDSquared(first.h, first.k, first.l);
-        const UniqueReflection own{first.h, first.k,       first.l, SHORT(std::min(count, MaxReflectionMultiplicity)),
-                                   first.d, first.twoTheta};
-        UniqueReflection best = own;
-        for (int i = 1; i < count; ++i) {
-            const std::array<int, 3>& m = members[i];
-            UniqueReflection member = own;
-            member.h = SHORT(m[0]), member.k = SHORT(m[1]), member.l = SHORT(m[2]);
-            // Members of equal 1/d^2 have equal d and differ in their indices alone.
-            const double qm = formula.InverseDSquared(m[0], m[1], m[2]);
-            if (qm != q) {
-                member.d = std::sqrt(1 / qm);
-                if (std::fabs(member.d - first.d) > RoundingSpacing * first.d)
-                    return false;
-                const double theta = std::asin(wavelength / (2 * member.d));
-                if (!(qm <= shell.qmax && theta >= shell.thetaMin && theta <= shell.thetaMax))
-                    continue;
-                member.twoTheta = 2 * theta * DegreesPerRadian;
-            }
-            if (CompareByDAndIndex(member, best) < 0)
-                best = member;
+    const int count = families.Equivalents(first.h, first.k, first.l, members);
+    const double q = formula.InverseDSquared(first.h, first.k, first.l);
+    const UniqueReflection own{first.h, first.k,       first.l, SHORT(std::min(count, MaxReflectionMultiplicity)),
+                               first.d, first.twoTheta};
+    best = own;
+    for (int i = 1; i < count; ++i) {
+        const std::array<int, 3>& m = members[i];
+        UniqueReflection member = own;
+        member.h = SHORT(m[0]), member.k = SHORT(m[1]), member.l = SHORT(m[2]);
+        // Members of equal 1/d^2 have equal d and differ in their indices alone.
+        const double qm = formula.InverseDSquared(m[0], m[1], m[2]);
+        if (qm != q) {
+            member.d = std::sqrt(1 / qm);
+            if (std::fabs(member.d - first.d) > RoundingSpacing * first.d)
+                return false;
+            const double theta = std::asin(wavelength / (2 * member.d));
+            if (!(qm <= shell.qmax && theta >= shell.thetaMin && theta <= shell.thetaMax))
+                continue;
+            member.twoTheta = 2 * theta * DegreesPerRadian;
         }
-        out.push_back(best);
+        if (CompareByDAndIndex(member, best) < 0)
+            best = member;
     }
+    return true;
+}
+
+// The families' representatives in the order of CompareByDAndIndex: the sorted list's first
+// member of each family, as merging the whole sorted list finds it. False when a family's members
+// differ in d by more than rounding (a cell whose shape the symmetry does not have): merging
+// decides then which of them join. A long list is shared among threads.
+bool Representatives(const LargeVector<ReflectionIndex>& firsts, const LaueRotations& families,
+                     const SpacingFormula& formula, const Shell& shell, float wavelength,
+                     LargeVector<UniqueReflection>& out)
+{
+    out.resize(firsts.size());
+    std::atomic<bool> whole{true};
+    const size_t blocks = (firsts.size() + FamiliesPerBlock - 1) / FamiliesPerBlock;
+    ForEachBlock(blocks, ThreadsFor(double(firsts.size()), FamiliesPerThread, MostParallelThreads), [&](size_t block) {
+        for (size_t i = block * FamiliesPerBlock; i < std::min(firsts.size(), (block + 1) * FamiliesPerBlock) && whole;
+             ++i)
+            if (!Representative(firsts[i], families, formula, shell, wavelength, out[i]))
+                whole = false;
+    });
+    if (!whole)
+        return false;
     std::sort(out.begin(), out.end(),
               [](const UniqueReflection& a, const UniqueReflection& b) { return CompareByDAndIndex(a, b) < 0; });
     return true;
@@ -568,7 +591,7 @@ bool Representatives(const std::vector<ReflectionIndex>& firsts, const LaueRotat
 }  // namespace
 
 int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
-                              std::vector<ReflectionIndex>& out, BOOL progress)
+                              LargeVector<ReflectionIndex>& out, BOOL progress)
 {
     SpacingFormula formula{};
     Shell shell{};
@@ -576,11 +599,11 @@ int GenerateReflectionIndices(const float* window, const float* cell, float wave
 }
 
 int GenerateUniqueReflections(const float* window, const float* cell, float wavelength, const CSymmetry& symmetry,
-                              std::vector<UniqueReflection>& out, BOOL progress)
+                              LargeVector<UniqueReflection>& out, BOOL progress)
 {
     out.clear();
     const LaueRotations families(symmetry);
-    std::vector<ReflectionIndex> list;
+    LargeVector<ReflectionIndex> list;
     SpacingFormula formula{};
     Shell shell{};
     if (families.IsGroup()) {
@@ -611,7 +634,7 @@ int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b)
     return CompareByDAndIndex(a, b);
 }
 
-void SortReflectionIndices(std::vector<ReflectionIndex>& list)
+void SortReflectionIndices(LargeVector<ReflectionIndex>& list)
 {
     // Sorted in place: a stable sort's buffer of the list's size, millions of entries, cost more
     // than the sort. Only equal indices compare equal, and those are equal entries.
@@ -646,7 +669,7 @@ int BuildReflectionList(const float* window, const float* cell, int spaceGroupCo
         answer = spaceGroupCode;
 
     // Bare indices: a fine pattern's millions of reflections fit where reflection objects do not.
-    std::vector<ReflectionIndex> list;
+    LargeVector<ReflectionIndex> list;
     const int generated = GenerateReflectionIndices(window, cell, wavelength, list, progress);
     if (generated == -8 || generated == ReflectionLimitExceeded)
         return generated;

@@ -132,7 +132,7 @@ TEST(GenerateReflectionsTest, WindowsOfTooManyReflectionsAndUnrealInputsGiveNone
     const float cell[6] = {25, 31, 12, 80, 95, 101};
     const float wide[2] = {0.5f, 30};
     EXPECT_NEAR(ExpectedReflectionCount(wide, cell, 0.1f), 5.4e6, 0.2e6);
-    std::vector<ReflectionIndex> list;
+    LargeVector<ReflectionIndex> list;
     EXPECT_EQ(GenerateReflectionIndices(wide, cell, 0.1f, list, FALSE), ReflectionLimitExceeded);
     EXPECT_TRUE(list.empty());
     CArray<CPeak> peaks;
@@ -410,13 +410,13 @@ TEST(EquivalentReflectionsTest, FindsRepeatsAndEquivalentsOfEqualSpacing)
 
 // The families as merging the whole sorted enumeration finds them: the first entry of each set of
 // equivalents keeps the set's count, and its equivalents within 1e-6 of its d are passed over.
-std::vector<UniqueReflection> MergedEnumeration(const float* window, const float* cell, const CSymmetry& symmetry)
+LargeVector<UniqueReflection> MergedEnumeration(const float* window, const float* cell, const CSymmetry& symmetry)
 {
-    std::vector<ReflectionIndex> list;
+    LargeVector<ReflectionIndex> list;
     GenerateReflectionIndices(window, cell, CuKa1, list, FALSE);
     SortReflectionIndices(list);
     std::vector<bool> passed(list.size());
-    std::vector<UniqueReflection> out;
+    LargeVector<UniqueReflection> out;
     ReflectionEquivalents equivalents;
     for (size_t i = 0; i < list.size(); ++i) {
         if (passed[i])
@@ -456,11 +456,11 @@ TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSorted
     for (const Case& c : cases) {
         CSymmetry symmetry;
         UseGroup(symmetry, c.group);
-        std::vector<ReflectionIndex> all;
+        LargeVector<ReflectionIndex> all;
         const int count = GenerateReflectionIndices(c.window, c.cell, CuKa1, all, FALSE);
-        std::vector<UniqueReflection> unique;
+        LargeVector<UniqueReflection> unique;
         ASSERT_EQ(GenerateUniqueReflections(c.window, c.cell, CuKa1, symmetry, unique, FALSE), count) << c.group;
-        const std::vector<UniqueReflection> expected = MergedEnumeration(c.window, c.cell, symmetry);
+        const LargeVector<UniqueReflection> expected = MergedEnumeration(c.window, c.cell, symmetry);
         ASSERT_GT(expected.size(), 20u) << c.group;
         ASSERT_EQ(unique.size(), expected.size()) << c.group;
         size_t members = 0;
@@ -482,9 +482,9 @@ TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSorted
     const SHORT rotation[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
     std::copy_n(rotation, 9, fourFold.integerRotations[1]);
     const float window[2] = {5, 100}, cell[6] = {5, 5, 7, 90, 90, 90};
-    std::vector<UniqueReflection> unique;
+    LargeVector<UniqueReflection> unique;
     ASSERT_GT(GenerateUniqueReflections(window, cell, CuKa1, fourFold, unique, FALSE), 0);
-    const std::vector<UniqueReflection> expected = MergedEnumeration(window, cell, fourFold);
+    const LargeVector<UniqueReflection> expected = MergedEnumeration(window, cell, fourFold);
     ASSERT_EQ(unique.size(), expected.size());
     for (size_t i = 0; i < unique.size(); ++i)
         EXPECT_TRUE(unique[i].h == expected[i].h && unique[i].k == expected[i].k && unique[i].l == expected[i].l &&
