@@ -297,8 +297,13 @@ CPatternCalculation::CPatternCalculation(CStructure& s)
     std::copy(std::begin(s.diff42.dummyScatterXray), std::end(s.diff42.dummyScatterXray), in.dummy.xray);
     std::copy(std::begin(s.diff42.dummyScatterElectron), std::end(s.diff42.dummyScatterElectron), in.dummy.electron);
     in.dummy.neutron = s.diff42.dummyScatterNeutron;
+    in.atoms.reserve(size_t(s.parms.sites.GetSize()));
     for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i)
         in.atoms.push_back(DescribeAtom(s, s.parms.sites[i]));
+    const size_t sites = size_t(s.atomSites.sites.GetSize());
+    for (std::vector<double>* axis : {&in.sites.x, &in.sites.y, &in.sites.z})
+        axis->reserve(sites);
+    in.sites.scatterer.reserve(sites);
     for (INT_PTR j = 0; j < s.atomSites.sites.GetSize(); ++j) {
         const CAtomSite& site = s.atomSites.sites[j];
         if (site.parmIndex < 0 || site.parmIndex >= INT_PTR(in.atoms.size()))
