@@ -431,7 +431,7 @@ LargeVector<UniqueReflection> MergedEnumeration(const float* window, const float
 }
 
 // Every Laue class, cells of every shape (rhombohedral axes and a monoclinic angle, whose
-// equivalents' spacings differ by rounding), and a cell the group does not fit.
+// equivalents' spacings differ by rounding), a large cell, and a cell the group does not fit.
 TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSortedEnumeration)
 {
     struct Case {
@@ -447,6 +447,8 @@ TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSorted
         {"I 41/a", {5.2f, 5.2f, 11.6f, 90, 90, 90}, {5, 120}},
         {"P 21 21 21", {7.2f, 8.1f, 9.3f, 90, 90, 90}, {10, 90}},
         {"P 1 21/c 1", {7.23f, 8.06f, 9.34f, 90, 104.5f, 90}, {5, 80}},
+        // Enough families for their representatives to be shared among threads.
+        {"P 21 21 21", {30, 35, 40, 90, 90, 90}, {5, 120}},
         {"P -1", {5.1f, 6.3f, 7.2f, 81, 95, 103}, {20, 80}},
         {"P 63/m m c", {4, 4, 6.5f, 90, 90, 120}, {10, 140}},
         {"P -3", {6.1f, 6.1f, 4.4f, 90, 90, 120}, {10, 120}},
