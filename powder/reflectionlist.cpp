@@ -13,6 +13,7 @@
 #include <climits>
 #include <tuple>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,6 +30,8 @@ const float ProbePoint[3] = {0.12345f, 0.17543f, 0.21345f};
 // Families whose representatives one thread looks for at a time, and per thread.
 constexpr size_t FamiliesPerBlock = 4096;
 constexpr double FamiliesPerThread = 20000;
+// Reflections of a window (each of a Friedel pair counted) per thread of its enumeration.
+constexpr double ReflectionsPerThread = 100000;
 
 bool Same(double x, double y)
 {
@@ -226,27 +229,50 @@ private:
     std::vector<Matrix> m_rotations;
 };
 
-// Walks the triplets of one enumeration, keeping the examined count and reporting progress.
-// With rotations, only the first member of each family is kept, though all are counted.
+// What the threads of one enumeration share: the triplets examined and stored so far (added in
+// steps of ProgressEvery) and why they stop early (0 while they go on, -8 after a user break,
+// ReflectionLimitExceeded once the list is full).
+struct SharedWalk {
+    std::atomic<long long> examined{0};
+    std::atomic<size_t> stored{0};
+    std::atomic<int> stop{0};
+};
+
+// One thread's walk over triplets of an enumeration, one h after the other, keeping the counts
+// and, on the thread that reports, reporting progress. With rotations, only the first member of
+// each family is kept, though all are counted.
 class Enumeration {
 public:
-    Enumeration(double wavelength, const Shell& shell, LargeVector<ReflectionIndex>& out, BOOL progress, double total,
-                const LaueRotations* families = nullptr)
-        : m_lambda(wavelength), m_thetaMin(shell.thetaMin), m_thetaMax(shell.thetaMax), m_out(out),
-          m_progress(progress), m_total(std::max(total, 1.0)), m_families(families)
+    Enumeration(double wavelength, const Shell& shell, bool reporting, double total, const LaueRotations* families,
+                SharedWalk& shared)
+        : m_lambda(wavelength), m_thetaMin(shell.thetaMin), m_thetaMax(shell.thetaMax), m_reporting(reporting),
+          m_total(std::max(total, 1.0)), m_families(families), m_shared(shared)
     {
     }
 
-    // Counts the triplet; false after a user break. Counts beyond the int range are reported
-    // scaled down.
+    // Where the triplets kept from now on go.
+    void Into(LargeVector<ReflectionIndex>& out) { m_out = &out; }
+
+    // Counts the triplet; false once the walk stops (a user break here or a stop elsewhere).
+    // Counts beyond the int range are reported scaled down.
     bool Examine(int scale)
     {
         ++m_examined;
-        if (!m_progress || m_examined % ProgressEvery != 0)
+        if (m_examined % ProgressEvery != 0)
+            return true;
+        const long long examined = m_shared.examined += ProgressEvery;
+        if (m_shared.stop != 0)
+            return false;
+        if (!m_reporting)
             return true;
         const double shrink = std::max(1.0, m_total / INT_MAX);
-        const int done = int(std::min(double(m_examined) * scale / shrink, double(INT_MAX)));
-        return CurrentProgress().StepProgress(done, int(m_total / shrink), int(m_stored)) == 0;
+        const int done = int(std::min(double(examined) * scale / shrink, double(INT_MAX)));
+        const size_t found = m_shared.stored + m_stored % ProgressEvery;
+        if (CurrentProgress().StepProgress(done, int(m_total / shrink), int(found)) == 0)
+            return true;
+        int running = 0;
+        m_shared.stop.compare_exchange_strong(running, -8);
+        return false;
     }
 
     // The Bragg angle of a spacing; false when it lies outside the window.
@@ -257,14 +283,15 @@ public:
         return theta >= m_thetaMin && theta <= m_thetaMax;
     }
 
-    // False once the list is full.
+    // False once the whole enumeration's list is full, as far as the threads have told each other.
     bool Store(int h, int k, int l, double d, double theta)
     {
-        if (m_stored >= MaxGeneratedReflections)
+        if (++m_stored % ProgressEvery == 0 && (m_shared.stored += ProgressEvery) > MaxGeneratedReflections) {
+            m_shared.stop = ReflectionLimitExceeded;
             return false;
-        ++m_stored;
+        }
         if (!m_families || m_families->IsFirst(h, k, l))
-            m_out.push_back({SHORT(h), SHORT(k), SHORT(l), d, 2 * theta * DegreesPerRadian});
+            m_out->push_back({SHORT(h), SHORT(k), SHORT(l), d, 2 * theta * DegreesPerRadian});
         return true;
     }
 
@@ -272,10 +299,11 @@ public:
 
 private:
     double m_lambda, m_thetaMin, m_thetaMax;
-    LargeVector<ReflectionIndex>& m_out;
-    BOOL m_progress;
+    LargeVector<ReflectionIndex>* m_out = nullptr;
+    bool m_reporting;
     double m_total;
     const LaueRotations* m_families;
+    SharedWalk& m_shared;
     long long m_examined = 0;
     size_t m_stored = 0;
 };
@@ -307,14 +335,15 @@ bool Roots(double a, double b, double c, double& low, double& high)
     return true;
 }
 
-int EnumerateOrthogonal(const float* cell, const SpacingFormula& formula, const Shell& shell, Enumeration& walk)
+// The triplets of one h (0 to IndexBound of a) with every sign.
+int EnumerateOrthogonal(const float* cell, const SpacingFormula& formula, const Shell& shell, int h, Enumeration& walk)
 {
     const CellClass kind = formula.kind;
     const double a = cell[0], b = cell[1], c = cell[2];
     const double limit = shell.qmax;
-    const int hmax = IndexBound(a, shell.dmin), kmax = IndexBound(b, shell.dmin), lmax = IndexBound(c, shell.dmin);
+    const int kmax = IndexBound(b, shell.dmin), lmax = IndexBound(c, shell.dmin);
     const double lWeight = kind == CellClass::Cubic ? 1 / (a * a) : 1 / (c * c);
-    for (int h = 0; h <= hmax; ++h) {
+    {
         for (int k = 0; k <= kmax; ++k) {
             const double rowBase = double(h * h) / (a * a) + double(k * k) / (b * b);
             if (rowBase > limit)
@@ -347,18 +376,18 @@ int EnumerateOrthogonal(const float* cell, const SpacingFormula& formula, const 
     return 0;
 }
 
-int EnumerateOblique(const float* cell, const SpacingFormula& formula, const Shell& shell, Enumeration& walk)
+// The triplets of one h (from -2 to 2 times IndexBound of a).
+int EnumerateOblique(const float* cell, const SpacingFormula& formula, const Shell& shell, int h, Enumeration& walk)
 {
     const CellClass kind = formula.kind;
     const ReciprocalMetric& m = formula.m;
     const double a = cell[0], c = cell[2];
     const double limit = shell.qmax;
-    const int hmax = 2 * IndexBound(cell[0], shell.dmin), kmax = 2 * IndexBound(cell[1], shell.dmin),
-              lmax = 2 * IndexBound(cell[2], shell.dmin);
+    const int kmax = 2 * IndexBound(cell[1], shell.dmin), lmax = 2 * IndexBound(cell[2], shell.dmin);
     const bool hexagonal = kind == CellClass::Hexagonal;
     // 1/d^2 along a row is A l^2 + B l + C.
     const double A = hexagonal ? 1 / (c * c) : m.cs * m.cs;
-    for (int h = -hmax; h <= hmax; ++h) {
+    {
         for (int k = -kmax; k <= kmax; ++k) {
             const double B = hexagonal ? 0 : 2 * (h * m.as * m.cs * m.cbs + k * m.bs * m.cs * m.cas);
             const double C = hexagonal ? 4.0 * double(h * h + h * k + k * k) / (3 * a * a) : m.InverseDSquared(h, k, 0);
@@ -472,32 +501,43 @@ int Enumerate(const float* window, const float* cell, float wavelength, LargeVec
     const double expected = ExpectedReflectionCount(window, cell, wavelength);
     if (expected > 1.1 * double(MaxGeneratedReflections))
         return ReflectionLimitExceeded;
-    // Room for the count and the shell's surface at once: growing step by step copied a large list
-    // several times over. Families of a group of n rotations hold about n members each.
-    const double kept = families ? expected / double(families->Count()) : expected;
-    out.reserve(size_t(std::min(kept * 1.05 + 1000, double(MaxGeneratedReflections))));
     formula.kind = ClassifyCell(cell);
     formula.a = cell[0], formula.b = cell[1], formula.c = cell[2];
     const double box =
         double(IndexBound(cell[0], shell.dmin)) * IndexBound(cell[1], shell.dmin) * IndexBound(cell[2], shell.dmin);
-    int result;
-    size_t stored;
-    if (formula.kind == CellClass::Cubic || formula.kind == CellClass::Tetragonal ||
-        formula.kind == CellClass::Orthorhombic) {
-        Enumeration walk(wavelength, shell, out, progress, box * 8 - 8, families);
-        result = EnumerateOrthogonal(cell, formula, shell, walk);
-        stored = walk.Stored();
-    } else {
-        Enumeration walk(wavelength, shell, out, progress, 8.0 * box - 1, families);
-        result = EnumerateOblique(cell, formula, shell, walk);
-        stored = walk.Stored();
-    }
-    if (result == ReflectionLimitExceeded) {
+    const bool orthogonal = formula.kind == CellClass::Cubic || formula.kind == CellClass::Tetragonal ||
+                            formula.kind == CellClass::Orthorhombic;
+    const double total = orthogonal ? box * 8 - 8 : 8.0 * box - 1;
+    const int hmax = IndexBound(cell[0], shell.dmin) * (orthogonal ? 1 : 2), hFirst = orthogonal ? 0 : -hmax;
+    // Each h is walked into a part of its own, on several threads for a large window; the parts
+    // follow each other in the order of h. Only the calling thread reports progress.
+    std::vector<LargeVector<ReflectionIndex>> parts(size_t(hmax - hFirst + 1));
+    SharedWalk shared;
+    std::atomic<size_t> next{0}, count{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    RunOnThreads(ThreadsFor(expected, ReflectionsPerThread, MostParallelThreads), [&] {
+        Enumeration walk(wavelength, shell, progress && std::this_thread::get_id() == caller, total, families, shared);
+        for (size_t part = next++; part < parts.size() && shared.stop == 0; part = next++) {
+            walk.Into(parts[part]);
+            if (orthogonal)
+                EnumerateOrthogonal(cell, formula, shell, hFirst + int(part), walk);
+            else
+                EnumerateOblique(cell, formula, shell, hFirst + int(part), walk);
+        }
+        count += walk.Stored();
+    });
+    size_t kept = 0;
+    for (const LargeVector<ReflectionIndex>& part : parts)
+        kept += part.size();
+    if (shared.stop == ReflectionLimitExceeded || count > MaxGeneratedReflections) {
         out.clear();
         out.shrink_to_fit();
-        return result;
+        return ReflectionLimitExceeded;
     }
-    return result == -8 ? -8 : int(stored);
+    out.reserve(kept);
+    for (const LargeVector<ReflectionIndex>& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return shared.stop == -8 ? -8 : int(count);
 }
 
 // Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
