@@ -139,6 +139,14 @@ TEST(GenerateReflectionsTest, WindowsOfTooManyReflectionsAndUnrealInputsGiveNone
     peaks.Add(CPeak());
     EXPECT_EQ(BuildReflectionList(wide, cell, 0, 0.1f, peaks), ReflectionLimitExceeded);
     EXPECT_EQ(peaks.GetSize(), 1) << "nothing appended";
+    // Just beyond the limit, though within the margin refused at once: the walk itself (on
+    // several threads) finds the list full.
+    const float beyond[2] = {0.5f, 27.8f};
+    ASSERT_GT(ExpectedReflectionCount(beyond, cell, 0.1f), 1.02 * double(MaxGeneratedReflections));
+    ASSERT_LT(ExpectedReflectionCount(beyond, cell, 0.1f), 1.1 * double(MaxGeneratedReflections));
+    list.push_back({});
+    EXPECT_EQ(GenerateReflectionIndices(beyond, cell, 0.1f, list, FALSE), ReflectionLimitExceeded);
+    EXPECT_TRUE(list.empty());
     // A narrow window of the same list is taken: the expected count holds both of each pair of
     // opposites, the rows that cross the inner sphere keep one of each.
     const float narrow[2] = {29.9f, 30};
