@@ -568,10 +568,6 @@ std::vector<int> MergeSortedEquivalents(const LargeVector<ReflectionIndex>& list
     return multiplicity;
 }
 
-// The families' representatives in the order of CompareByDAndIndex: the sorted list's first
-// member of each family, as merging the whole sorted list finds it. False when a family's members
-// differ in d by more than rounding (a cell whose shape the symmetry does not have): merging
-// decides then which of them join.
 // The family's member that comes first in the order of CompareByDAndIndex; false when its
 // members differ in d by more than rounding.
 bool Representative(const ReflectionIndex& first, const LaueRotations& families, const SpacingFormula& formula,
@@ -604,6 +600,24 @@ bool Representative(const ReflectionIndex& first, const LaueRotations& families,
     return true;
 }
 
+// In the order of CompareByDAndIndex, which no two families share: a long list is sorted in
+// pieces on several threads, the pieces then merged in pairs.
+void SortFamilies(LargeVector<UniqueReflection>& list)
+{
+    auto before = [](const UniqueReflection& a, const UniqueReflection& b) { return CompareByDAndIndex(a, b) < 0; };
+    const size_t pieces = ThreadsFor(double(list.size()), FamiliesPerThread, MostParallelThreads);
+    std::vector<LargeVector<UniqueReflection>::iterator> bounds;
+    for (size_t p = 0; p <= pieces; ++p)
+        bounds.push_back(list.begin() + std::ptrdiff_t(list.size() * p / pieces));
+    ForEachBlock(pieces, pieces, [&](size_t p) { std::sort(bounds[p], bounds[p + 1], before); });
+    for (size_t width = 1; width < pieces; width *= 2)
+        ForEachBlock((pieces + 2 * width - 1) / (2 * width), pieces, [&](size_t pair) {
+            const size_t first = 2 * width * pair, middle = std::min(first + width, pieces),
+                         last = std::min(first + 2 * width, pieces);
+            std::inplace_merge(bounds[first], bounds[middle], bounds[last], before);
+        });
+}
+
 // The families' representatives in the order of CompareByDAndIndex: the sorted list's first
 // member of each family, as merging the whole sorted list finds it. False when a family's members
 // differ in d by more than rounding (a cell whose shape the symmetry does not have): merging
@@ -623,8 +637,7 @@ bool Representatives(const LargeVector<ReflectionIndex>& firsts, const LaueRotat
     });
     if (!whole)
         return false;
-    std::sort(out.begin(), out.end(),
-              [](const UniqueReflection& a, const UniqueReflection& b) { return CompareByDAndIndex(a, b) < 0; });
+    SortFamilies(out);
     return true;
 }
 
