@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <exception>
 #include <map>
 #include <thread>
 #include <utility>
@@ -361,14 +362,24 @@ void CPatternCalculation::Run(bool progress)
         }
         out.calcReflections.SetSize(INT_PTR(out.unique.size()));
     };
-    std::thread lists;
+    // Joined on the way out even when the sums throw; what the filling throws is thrown here.
+    std::exception_ptr failure;
+    std::jthread lists;
     if (out.unique.size() >= ListsFilledAside)
-        lists = std::thread(fillLists);
+        lists = std::jthread([&] {
+            try {
+                fillLists();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
     out.result = Calculate();
     if (lists.joinable())
         lists.join();
     else
         fillLists();
+    if (failure)
+        std::rethrow_exception(failure);
     FillCalculatedList();
     if (progressShown)
         CurrentProgress().EndProgress(IDS_REFLECTIONS_DONE, int(out.calculated.size()));

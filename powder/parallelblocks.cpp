@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -14,12 +17,32 @@ size_t ThreadsFor(double work, double perThread, size_t most)
 
 void RunOnThreads(size_t threads, const std::function<void()>& worker)
 {
+    // What a thread throws is thrown again on the caller's once all have returned; a thread the
+    // system cannot start leaves the work to fewer.
+    std::mutex guard;
+    std::exception_ptr failure;
+    auto guarded = [&] {
+        try {
+            worker();
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(guard);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
     std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(worker);
-    worker();
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            workers.emplace_back(guarded);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    guarded();
     for (std::thread& thread : workers)
         thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ForEachBlock(size_t blocks, size_t threads, const std::function<void(size_t block)>& body)

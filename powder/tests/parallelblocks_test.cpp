@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -56,5 +57,25 @@ TEST(ParallelBlocksTest, BatchesAreTakenInOrderWithTheirResultsWhole)
         for (size_t b = 0; b < Batches; ++b)
             EXPECT_EQ(taken[b], b);
         EXPECT_EQ(whole, Batches) << threads;
+    }
+}
+
+// A block that throws on any thread ends the work with its exception on the caller's thread, after
+// every thread has returned.
+TEST(ParallelBlocksTest, AnExceptionReachesTheCaller)
+{
+    for (size_t threads : {1u, 4u}) {
+        std::atomic<int> running{0};
+        EXPECT_THROW(ForEachBlock(200, threads,
+                                  [&](size_t block) {
+                                      ++running;
+                                      std::this_thread::yield();
+                                      --running;
+                                      if (block == 57)
+                                          throw std::runtime_error("block 57");
+                                  }),
+                     std::runtime_error)
+            << threads;
+        EXPECT_EQ(running.load(), 0) << threads;
     }
 }
