@@ -19,7 +19,8 @@
 namespace {
 
 constexpr double CellTolerance = 1e-6;
-// Entries of a list sorted by d that lie this close belong to one group, where equivalents merge.
+// Equivalents of a list sorted by d whose d lie this close form one family; beyond a d of 1, this
+// fraction of d.
 constexpr double MergedSpacing = 1e-6;
 // Equivalents whose d differ by no more than this fraction differ by rounding alone.
 constexpr double RoundingSpacing = 1e-12;
@@ -540,30 +541,29 @@ int Enumerate(const float* window, const float* cell, float wavelength, LargeVec
     return shared.stop == -8 ? -8 : int(count);
 }
 
-// Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
-// others get -n; entries start unset (below -MaxReflectionMultiplicity).
+// The first of each set of equivalents keeps them as its multiplicity n, the others get -n;
+// entries start unset (below -MaxReflectionMultiplicity). Each first looks for its equivalents
+// within MergedSpacing of its own d, not of a group's first entry, and by a fraction of a large d:
+// equivalents whose d differ slightly (a cell whose angles of 90 degrees are not exact) would
+// otherwise be split by a group's edge, or at large d by their difference, and listed as two
+// families.
 std::vector<int> MergeSortedEquivalents(const LargeVector<ReflectionIndex>& list, const CSymmetry& symmetry)
 {
     std::vector<int> multiplicity(list.size(), -999);
     ReflectionEquivalents equivalents;
-    for (size_t start = 0; start < list.size();) {
-        size_t end = start + 1;
-        while (end < list.size() && std::fabs(list[end].d - list[start].d) <= MergedSpacing)
-            ++end;
-        for (size_t i = start; i < end; ++i) {
-            const ReflectionIndex& r = list[i];
-            if (multiplicity[i] >= -MaxReflectionMultiplicity && multiplicity[i] <= -1)
-                continue;
-            const int n = std::min(equivalents.Take(symmetry, r.h, r.k, r.l), MaxReflectionMultiplicity);
-            multiplicity[i] = n;
-            if (n <= 1)
-                continue;
-            for (size_t j = start; j < end; ++j)
-                if (multiplicity[j] < -MaxReflectionMultiplicity &&
-                    equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
-                    multiplicity[j] = -n;
-        }
-        start = end;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (multiplicity[i] >= -MaxReflectionMultiplicity)
+            continue;
+        const ReflectionIndex& r = list[i];
+        const int n = std::min(equivalents.Take(symmetry, r.h, r.k, r.l), MaxReflectionMultiplicity);
+        multiplicity[i] = n;
+        if (n <= 1)
+            continue;
+        const double reach = r.d - MergedSpacing * std::max(r.d, 1.0);
+        for (size_t j = i + 1; j < list.size() && list[j].d >= reach; ++j)
+            if (multiplicity[j] < -MaxReflectionMultiplicity &&
+                equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
+                multiplicity[j] = -n;
     }
     return multiplicity;
 }

@@ -67,8 +67,9 @@ struct UniqueReflection {
 // law, in the order of CompareReflectionsByDAndIndex. Each is represented by its member that this
 // order puts first; its multiplicity is the member count (at most MaxReflectionMultiplicity). The
 // same list as sorting GenerateReflectionIndices' list and keeping the first of each set of
-// equivalents among entries of equal d (within 1e-6), found from one member per family. Returns
-// what GenerateReflectionIndices returns for the whole count (out empty on a negative result).
+// equivalents among entries of equal d (within 1e-6 of the first's d, a millionth of it above a d
+// of 1), found from one member per family. Returns what GenerateReflectionIndices returns for the
+// whole count (out empty on a negative result).
 int GenerateUniqueReflections(const float* window, const float* cell, float wavelength, const CSymmetry& symmetry,
                               LargeVector<UniqueReflection>& out, BOOL progress);
 

@@ -417,7 +417,8 @@ TEST(EquivalentReflectionsTest, FindsRepeatsAndEquivalentsOfEqualSpacing)
 }
 
 // The families as merging the whole sorted enumeration finds them: the first entry of each set of
-// equivalents keeps the set's count, and its equivalents within 1e-6 of its d are passed over.
+// equivalents keeps the set's count, and its equivalents within 1e-6 of its d (a millionth of a d
+// above 1) are passed over.
 LargeVector<UniqueReflection> MergedEnumeration(const float* window, const float* cell, const CSymmetry& symmetry)
 {
     LargeVector<ReflectionIndex> list;
@@ -432,14 +433,15 @@ LargeVector<UniqueReflection> MergedEnumeration(const float* window, const float
         const ReflectionIndex& r = list[i];
         const int n = equivalents.Take(symmetry, r.h, r.k, r.l);
         out.push_back({r.h, r.k, r.l, SHORT(std::min(n, MaxReflectionMultiplicity)), r.d, r.twoTheta});
-        for (size_t j = i + 1; j < list.size() && list[j].d >= r.d - 1e-6; ++j)
+        for (size_t j = i + 1; j < list.size() && list[j].d >= r.d - 1e-6 * std::max(r.d, 1.0); ++j)
             passed[j] = passed[j] || equivalents.Contains(list[j].h, list[j].k, list[j].l);
     }
     return out;
 }
 
 // Every Laue class, cells of every shape (rhombohedral axes and a monoclinic angle, whose
-// equivalents' spacings differ by rounding), a large cell, and a cell the group does not fit.
+// equivalents' spacings differ by rounding or slightly more), large cells, and a cell the group does
+// not fit.
 TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSortedEnumeration)
 {
     struct Case {
@@ -462,6 +464,12 @@ TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSorted
         {"P -3", {6.1f, 6.1f, 4.4f, 90, 90, 120}, {10, 120}},
         {"R -3 m :R", {6.2f, 6.2f, 6.2f, 56, 56, 56}, {10, 110}},
         {"P 4/m m m", {5, 6, 7, 90, 90, 90}, {10, 90}},
+        // Large oblique cells. In monoclinic ones, the angles of 90 degrees are not exact and some
+        // equivalents differ in d by 3e-8, here astride a step of 1e-6 from another spacing.
+        {"P 1 21/c 1", {30, 35, 40, 90, 104.5f, 90}, {5, 90}},
+        {"P -1", {31, 36, 41, 77, 104.5f, 97}, {5, 60}},
+        // At large d, such equivalents differ by more than 1e-6.
+        {"P 1 2/m 1", {100, 175, 180, 90, 94.5f, 90}, {0.5f, 4}},
     };
     for (const Case& c : cases) {
         CSymmetry symmetry;
@@ -482,8 +490,18 @@ TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSorted
                 << ") against " << e.h << " " << e.k << " " << e.l << " (" << e.multiplicity << ")";
             members += size_t(u.multiplicity);
         }
-        if (c.cell[1] != 6)
-            EXPECT_EQ(members, size_t(count)) << c.group << ": the families hold every reflection once";
+        if (c.cell[1] == 6)
+            continue;
+        EXPECT_EQ(members, size_t(count)) << c.group << ": the families hold every reflection once";
+        std::set<Triplet> listed;
+        size_t repeated = 0;
+        ReflectionEquivalents equivalents;
+        for (const UniqueReflection& u : unique) {
+            equivalents.Take(symmetry, u.h, u.k, u.l);
+            for (int m = 0; m < equivalents.count; ++m)
+                repeated += !listed.emplace(equivalents.hkl[m][0], equivalents.hkl[m][1], equivalents.hkl[m][2]).second;
+        }
+        EXPECT_EQ(repeated, 0u) << c.group << ": a family listed twice";
     }
     // A four-fold rotation without its square: no group, so that equivalence depends on the member.
     CSymmetry fourFold;
