@@ -21,7 +21,7 @@ constexpr float Synchrotron = 0.1f;
 void Generate(benchmark::State& state, const float* cell)
 {
     const float window[2] = {float(state.range(0)) / 10, 30};
-    std::vector<ReflectionIndex> list;
+    LargeVector<ReflectionIndex> list;
     int count = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(count = GenerateReflectionIndices(window, cell, Synchrotron, list, FALSE));

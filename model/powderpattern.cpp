@@ -19,7 +19,9 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <exception>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,8 @@ namespace patterninput {
 
 constexpr double UDamping = 78.95683960306314;  // 8 pi^2
 constexpr double MottBethe = 0.023934;
+// Reflections from which on their lists are filled on a thread of their own.
+constexpr size_t ListsFilledAside = 20000;
 
 enum Radiation { XRay = 0, Neutron = 1, Electron = 2 };
 
@@ -241,8 +245,9 @@ struct CPatternCalculation::Input {
     ScatteringSites sites;
 };
 
-// Bare values rather than reflection objects, which Install builds once in the structure's lists:
-// a large cell's lists are tens of megabytes, and filling fresh memory is much of their cost.
+// The lists are built while the pattern is calculated, so that Install only exchanges them with
+// the structure's: a large cell's lists are tens of megabytes, and filling fresh memory is much of
+// their cost.
 struct CPatternCalculation::Output {
     struct Calculated {
         size_t unique;
@@ -250,9 +255,10 @@ struct CPatternCalculation::Output {
     };
     int result = 0;
     int missingElement = 0;
-    std::vector<UniqueReflection> unique;
-    std::vector<Calculated> calculated;
+    LargeVector<UniqueReflection> unique;
+    LargeVector<Calculated> calculated;
     double largest = 0;
+    CArray<CRefl> uniqueReflections, calcReflections;
 };
 
 CPatternCalculation::CPatternCalculation(CStructure& s)
@@ -292,8 +298,13 @@ CPatternCalculation::CPatternCalculation(CStructure& s)
     std::copy(std::begin(s.diff42.dummyScatterXray), std::end(s.diff42.dummyScatterXray), in.dummy.xray);
     std::copy(std::begin(s.diff42.dummyScatterElectron), std::end(s.diff42.dummyScatterElectron), in.dummy.electron);
     in.dummy.neutron = s.diff42.dummyScatterNeutron;
+    in.atoms.reserve(size_t(s.parms.sites.GetSize()));
     for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i)
         in.atoms.push_back(DescribeAtom(s, s.parms.sites[i]));
+    const size_t sites = size_t(s.atomSites.sites.GetSize());
+    for (std::vector<double>* axis : {&in.sites.x, &in.sites.y, &in.sites.z})
+        axis->reserve(sites);
+    in.sites.scatterer.reserve(sites);
     for (INT_PTR j = 0; j < s.atomSites.sites.GetSize(); ++j) {
         const CAtomSite& site = s.atomSites.sites[j];
         if (site.parmIndex < 0 || site.parmIndex >= INT_PTR(in.atoms.size()))
@@ -335,9 +346,68 @@ void CPatternCalculation::Run(bool progress)
             CurrentProgress().EndProgress(0);
         return;
     }
+    // The list of unique reflections, and room for as many calculated ones: a long one is filled on
+    // another thread while the structure factors are summed.
+    auto fillLists = [&out] {
+        out.uniqueReflections.SetSize(INT_PTR(out.unique.size()));
+        for (size_t i = 0; i < out.unique.size(); ++i) {
+            const UniqueReflection& u = out.unique[i];
+            CRefl& r = out.uniqueReflections[INT_PTR(i)];
+            r.h = u.h;
+            r.k = u.k;
+            r.l = u.l;
+            r.multiplicity = u.multiplicity;
+            r.d = u.d;
+            r.twoThetaCalc = u.twoTheta;
+        }
+        out.calcReflections.SetSize(INT_PTR(out.unique.size()));
+    };
+    // Joined on the way out even when the sums throw; what the filling throws is thrown here.
+    std::exception_ptr failure;
+    std::jthread lists;
+    if (out.unique.size() >= ListsFilledAside)
+        lists = std::jthread([&] {
+            try {
+                fillLists();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
     out.result = Calculate();
+    if (lists.joinable())
+        lists.join();
+    else
+        fillLists();
+    if (failure)
+        std::rethrow_exception(failure);
+    FillCalculatedList();
     if (progressShown)
         CurrentProgress().EndProgress(IDS_REFLECTIONS_DONE, int(out.calculated.size()));
+}
+
+void CPatternCalculation::FillCalculatedList()
+{
+    Output& out = *m_out;
+    if (out.result == -4) {
+        out.unique.clear();
+        out.uniqueReflections.RemoveAll();
+    }
+    const INT_PTR count = INT_PTR(out.calculated.size());
+    // Room left unused is given back when it is much of the list.
+    if (count < out.calcReflections.GetSize() / 2)
+        out.calcReflections.RemoveAll();
+    out.calcReflections.SetSize(count);
+    for (INT_PTR i = 0; i < count; ++i) {
+        const Output::Calculated& c = out.calculated[size_t(i)];
+        CRefl& r = out.calcReflections[i];
+        r = out.uniqueReflections[INT_PTR(c.unique)];
+        r.fCalc = c.fCalc;
+        r.iCalc = c.iCalc;
+        r.sinSqTheta = c.sinSqTheta;
+        r.fwhm = m_in->fwhm;
+        if (out.largest >= 1)
+            r.iCalcRel = c.iCalc * 1000 / out.largest;
+    }
 }
 
 int CPatternCalculation::Calculate()
@@ -350,14 +420,15 @@ int CPatternCalculation::Calculate()
         for (const AtomScattering& atom : in.atoms)
             for (const Component& c : atom.components)
                 if (c.element != 0 && NeutronScatteringLength(c.element) == -999.0) {
-                    out.unique.clear();
                     out.missingElement = c.element;
                     return -4;
                 }
 
-    const std::vector<UniqueReflection>& uniques = out.unique;
-    std::vector<std::array<int, 3>> indices;
-    std::vector<double> sinThetas;
+    const LargeVector<UniqueReflection>& uniques = out.unique;
+    LargeVector<std::array<int, 3>> indices;
+    LargeVector<double> sinThetas;
+    indices.reserve(uniques.size());
+    sinThetas.reserve(uniques.size());
     for (const UniqueReflection& u : uniques) {
         indices.push_back({u.h, u.k, u.l});
         sinThetas.push_back(std::sin(u.twoTheta / 2 * RadiansPerDegree));
@@ -367,10 +438,11 @@ int CPatternCalculation::Calculate()
     ScatteringSites sites = in.sites;
     for (int& atom : sites.scatterer)
         atom = factors.ClassOf(size_t(atom));
-    const std::vector<std::complex<double>> structureFactors = SumStructureFactors(
+    const LargeVector<std::complex<double>> structureFactors = SumStructureFactors(
         sites, indices, factors.Classes(),
         [&](size_t i, std::vector<double>& f) { factors.Fill(sinThetas[i] * sinThetas[i] / (lambda * lambda), f); });
 
+    out.calculated.reserve(uniques.size());
     for (size_t i = 0; i < uniques.size(); ++i) {
         const double intensity = std::norm(structureFactors[i]) *
                                  LorentzPolarisation(uniques[i].twoTheta / 2 * RadiansPerDegree, in.lpMode) *
@@ -390,29 +462,8 @@ int CPatternCalculation::Install(CStructure& s, int* missingElement)
     if (out.result == -2 || out.result == -8)
         return out.result;
     p.ClearCalculatedData();
-    p.uniqueReflections.SetSize(INT_PTR(out.unique.size()));
-    for (size_t i = 0; i < out.unique.size(); ++i) {
-        const UniqueReflection& u = out.unique[i];
-        CRefl& r = p.uniqueReflections[INT_PTR(i)];
-        r.h = u.h;
-        r.k = u.k;
-        r.l = u.l;
-        r.multiplicity = u.multiplicity;
-        r.d = u.d;
-        r.twoThetaCalc = u.twoTheta;
-    }
-    p.calcReflections.SetSize(INT_PTR(out.calculated.size()));
-    for (size_t i = 0; i < out.calculated.size(); ++i) {
-        const Output::Calculated& c = out.calculated[i];
-        CRefl& r = p.calcReflections[INT_PTR(i)];
-        r = p.uniqueReflections[INT_PTR(c.unique)];
-        r.fCalc = c.fCalc;
-        r.iCalc = c.iCalc;
-        r.sinSqTheta = c.sinSqTheta;
-        r.fwhm = m_in->fwhm;
-        if (out.largest >= 1)
-            r.iCalcRel = c.iCalc * 1000 / out.largest;
-    }
+    p.uniqueReflections.Swap(out.uniqueReflections);
+    p.calcReflections.Swap(out.calcReflections);
     if (out.result == -4 && missingElement)
         *missingElement = out.missingElement;
     return out.result;

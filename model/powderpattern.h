@@ -34,6 +34,8 @@ private:
     struct Input;
     struct Output;
     int Calculate();
+    // The calculated reflections into their list, once the unique ones are in theirs.
+    void FillCalculatedList();
 
     std::unique_ptr<Input> m_in;
     std::unique_ptr<Output> m_out;

@@ -1,12 +1,13 @@
 #include "structurefactorsum.h"
 
+#include "powder/parallelblocks.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
-#include <thread>
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr size_t ChunkSites = 512;
 constexpr size_t SegmentReflections = 32;
 // Work below this many site terms per thread is summed on fewer threads.
 constexpr double TermsPerThread = 4e6;
-constexpr size_t MostThreads = 8;
 
 // Sites of one scatterer, one after the other inside one chunk.
 struct Run {
@@ -276,9 +276,9 @@ private:
 // Sums all reflections of one h, row by row; each thread has its own.
 class BlockSums {
 public:
-    BlockSums(const SortedSites& sites, const std::vector<std::array<int, 3>>& reflections,
-              const std::vector<size_t>& order, int scatterers, const ScattererFactors& factorsOf,
-              std::vector<std::complex<double>>& out)
+    BlockSums(const SortedSites& sites, const LargeVector<std::array<int, 3>>& reflections,
+              const LargeVector<size_t>& order, int scatterers, const ScattererFactors& factorsOf,
+              LargeVector<std::complex<double>>& out)
         : m_sites(sites), m_reflections(reflections), m_order(order), m_factorsOf(factorsOf), m_out(out), m_rows(sites),
           m_factors(SegmentReflections, std::vector<double>(size_t(std::max(scatterers, 0))))
     {
@@ -334,47 +334,52 @@ private:
     }
 
     const SortedSites& m_sites;
-    const std::vector<std::array<int, 3>>& m_reflections;
-    const std::vector<size_t>& m_order;
+    const LargeVector<std::array<int, 3>>& m_reflections;
+    const LargeVector<size_t>& m_order;
     const ScattererFactors& m_factorsOf;
-    std::vector<std::complex<double>>& m_out;
+    LargeVector<std::complex<double>>& m_out;
     PhaseRows m_rows;
     std::vector<std::vector<double>> m_factors;
 };
 
 }  // namespace
 
-std::vector<std::complex<double>> SumStructureFactors(const ScatteringSites& sites,
-                                                      const std::vector<std::array<int, 3>>& reflections,
+LargeVector<std::complex<double>> SumStructureFactors(const ScatteringSites& sites,
+                                                      const LargeVector<std::array<int, 3>>& reflections,
                                                       int scatterers, const ScattererFactors& factorsOf)
 {
-    std::vector<std::complex<double>> out(reflections.size());
-    std::vector<size_t> order(reflections.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return reflections[a] < reflections[b]; });
+    LargeVector<std::complex<double>> out(reflections.size());
+    if (reflections.empty())
+        return out;
+    // The reflections by h, one block for each h, in the list's order inside a block: the thread
+    // that takes a block puts it in the order of k and l.
+    int lowest = reflections[0][0], highest = lowest;
+    for (const std::array<int, 3>& r : reflections)
+        lowest = std::min(lowest, r[0]), highest = std::max(highest, r[0]);
+    std::vector<size_t> next(size_t(highest - lowest) + 2, 0);
+    for (const std::array<int, 3>& r : reflections)
+        ++next[size_t(r[0] - lowest) + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    std::vector<size_t> blocks;
+    for (size_t h = 0; h < next.size(); ++h)
+        if (h + 1 == next.size() || next[h + 1] != next[h])
+            blocks.push_back(next[h]);
+    LargeVector<size_t> order(reflections.size());
+    for (size_t i = 0; i < reflections.size(); ++i)
+        order[next[size_t(reflections[i][0] - lowest)]++] = i;
     const SortedSites sorted = SortSites(sites);
 
     // Each thread takes all reflections of one h at a time, which start anew in any case: the sums
     // do not depend on the thread count.
-    std::vector<size_t> blocks{0};
-    for (size_t o = 1; o < order.size(); ++o)
-        if (reflections[order[o]][0] != reflections[order[o - 1]][0])
-            blocks.push_back(o);
-    blocks.push_back(order.size());
-    std::atomic<size_t> next{0};
-    auto sumBlocks = [&] {
-        BlockSums block(sorted, reflections, order, scatterers, factorsOf, out);
-        for (size_t b = next++; b + 1 < blocks.size(); b = next++)
-            block.Sum(blocks[b], blocks[b + 1]);
-    };
+    std::atomic<size_t> taken{0};
     const double work = double(reflections.size()) * double(sites.z.size());
-    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()),
-                                             size_t(work / TermsPerThread) + 1, MostThreads, blocks.size() - 1});
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(sumBlocks);
-    sumBlocks();
-    for (std::thread& worker : workers)
-        worker.join();
+    RunOnThreads(ThreadsFor(work, TermsPerThread, std::min(MostParallelThreads, blocks.size() - 1)), [&] {
+        BlockSums block(sorted, reflections, order, scatterers, factorsOf, out);
+        for (size_t b = taken++; b + 1 < blocks.size(); b = taken++) {
+            std::sort(order.begin() + std::ptrdiff_t(blocks[b]), order.begin() + std::ptrdiff_t(blocks[b + 1]),
+                      [&](size_t x, size_t y) { return reflections[x] < reflections[y]; });
+            block.Sum(blocks[b], blocks[b + 1]);
+        }
+    });
     return out;
 }

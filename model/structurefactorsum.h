@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/largeblocks.h"
+
 // The sites of a cell as the sums read them: fractional positions and the index of each site's
 // scatterer, whose factor the caller gives per reflection. Sites of one scatterer share one
 // multiplication by its factor per reflection, so the fewer scatterers the faster: sites of equal
@@ -27,6 +29,6 @@ using ScattererFactors = std::function<void(size_t reflection, std::vector<doubl
 // most one per processor), each taking all reflections of one h at a time; the result does not
 // depend on their number. The phase factors are computed anew at each h, so rounding grows only
 // over one h's rows (a few hundred steps, well below 1e-12 of a term).
-std::vector<std::complex<double>> SumStructureFactors(const ScatteringSites& sites,
-                                                      const std::vector<std::array<int, 3>>& reflections,
+LargeVector<std::complex<double>> SumStructureFactors(const ScatteringSites& sites,
+                                                      const LargeVector<std::array<int, 3>>& reflections,
                                                       int scatterers, const ScattererFactors& factorsOf);

@@ -2,13 +2,21 @@
 // built from the assigned peaks.
 #include "powder.h"
 
+#include "parallelblocks.h"
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int MaxSidePoints = 1000;
+// Peaks' curves worked out at once: a batch's values take about 1 MiB.
+constexpr size_t ValuesPerBatch = size_t(1) << 17;
+constexpr size_t PeaksPerBlock = 64;
+// Profile values per thread (each an exponential and a division).
+constexpr double ValuesPerThread = 2e5;
 constexpr double GaussNorm = 0.939437278;  // 2 sqrt(ln 2 / pi)
 constexpr double Ln2 = 0.6931471824645996;
 constexpr double LorentzNorm = 0.636619772;  // 2 / pi
@@ -30,6 +38,55 @@ double ShapeValue(int profileType, double eta, double x)
     const double l =
         profileType == 4 ? IntermediateNorm * std::pow(1 + IntermediateShape * u, -1.5) : LorentzNorm / (1 + u);
     return eta * l + (1 - eta) * g;
+}
+
+// The peak's position and intensity on the observed (0) or calculated curve; false when it has
+// none there.
+bool PeakOfCurve(const CPeak& peak, int which, double& position, double& intensity)
+{
+    position = which == 0 ? peak.twoThetaObs : peak.twoThetaCalc;
+    intensity = which == 0 ? peak.intensityObs : peak.intensityCalc;
+    return position != -999.0 && intensity != -999.0;
+}
+
+// A peak's curve beside the grid point at or below it: the values of its left side (from that
+// point down) and of its right side (from the point above up), each as long as it stays at 1 or
+// more, then scaled so that the curve's sum is the peak's intensity. No sides for a peak further
+// from the grid than they reach, or of a sum below 1.
+struct PeakCurve {
+    int below = 0, left = 0, right = 0;
+    double scale = 0;
+};
+
+// Writes the left side to values and the right side to values + sidePoints.
+PeakCurve CurveOfPeak(const CPowder& p, int gridSize, int sidePoints, double eta, double position, double intensity,
+                      double* values)
+{
+    const double width = p.fwhm, step = p.twoThetaStep;
+    const double offset = (position - p.twoThetaMin) / step;
+    if (!(std::fabs(offset) <= double(gridSize) + MaxSidePoints))
+        return {};
+    PeakCurve curve;
+    curve.below = int(offset);
+    const double delta = position - (curve.below * step + p.twoThetaMin);
+    double sum = 0;
+    auto side = [&](double* out, auto offset) {
+        int count = 0;
+        for (int j = 0; j < sidePoints; ++j) {
+            const double v = ShapeValue(p.profileType, eta, 2 * (offset(j) - delta) / width) * intensity / width;
+            if (v < 1)
+                break;
+            out[count++] = v;
+            sum += v;
+        }
+        return count;
+    };
+    curve.left = side(values, [step](int j) { return -j * step; });
+    curve.right = side(values + sidePoints, [step](int j) { return (j + 1) * step; });
+    if (sum < 1)
+        return {};
+    curve.scale = intensity / sum;
+    return curve;
 }
 
 }  // namespace
@@ -67,51 +124,61 @@ int CPowder::CalcProfilePattern(int which)
     }
     const double eta = profileType == 1 ? 0.0 : profileType == 2 ? 1.0 : pvWeight;
     const double width = fwhm, step = twoThetaStep;
-    std::vector<double> left, right;
-    for (INT_PTR e = 0; e < assignedPeaks.GetSize() && width > 0; ++e) {
-        const CPeak& peak = assignedPeaks[e];
-        const double position = which == 0 ? peak.twoThetaObs : peak.twoThetaCalc;
-        const double intensity = which == 0 ? peak.intensityObs : peak.intensityCalc;
-        if (position == -999.0 || intensity == -999.0)
-            continue;
-        // A peak further from the grid than its widest sides reach adds nothing to it.
-        const double offset = (position - twoThetaMin) / step;
-        if (!(std::fabs(offset) <= double(n) + MaxSidePoints))
-            continue;
-        const int below = int(offset);
-        const double delta = position - (below * step + twoThetaMin);
-        const int sidePoints = int(std::min(std::floor(baseWidth * width / step + 0.5), double(MaxSidePoints)));
-        double sum = 0;
-        auto side = [&](std::vector<double>& values, auto offset) {
-            values.clear();
-            for (int j = 0; j < sidePoints; ++j) {
-                const double v = ShapeValue(profileType, eta, 2 * (offset(j) - delta) / width) * intensity / width;
-                if (v < 1)
-                    break;
-                values.push_back(v);
-                sum += v;
-            }
-        };
-        side(left, [step](int j) { return -j * step; });
-        side(right, [step](int j) { return (j + 1) * step; });
-        if (sum < 1)
-            continue;
-        const double scale = intensity / sum;
-        for (size_t j = 0; j < left.size(); ++j) {
-            const int point = below - int(j);
-            if (point < 0)
-                break;
-            if (point < n)
-                (which == 0 ? profilePoints[point].iObs : profilePoints[point].iCalc) += float(left[j] * scale);
-        }
-        for (size_t j = 0; j < right.size(); ++j) {
-            const int point = below + 1 + int(j);
-            if (point >= n)
-                break;
-            if (point >= 0)
-                (which == 0 ? profilePoints[point].iObs : profilePoints[point].iCalc) += float(right[j] * scale);
-        }
+    const int sidePoints = int(std::min(std::floor(baseWidth * width / step + 0.5), double(MaxSidePoints)));
+    const INT_PTR peakCount = width > 0 && sidePoints > 0 ? assignedPeaks.GetSize() : 0;
+    double drawn = 0;
+    for (INT_PTR e = 0; e < peakCount; ++e) {
+        double position, intensity;
+        drawn += PeakOfCurve(assignedPeaks[e], which, position, intensity);
     }
+    // Each peak's curve depends on that peak alone: a batch of peaks has its curves worked out on
+    // several threads while the one before is added to the grid, in the peaks' order, with the
+    // values one thread gets. Two batches are held at once.
+    const size_t slot = 2 * size_t(sidePoints);
+    const size_t batch =
+        std::min(std::max(PeaksPerBlock, ValuesPerBatch / std::max<size_t>(slot, 1)), size_t(peakCount));
+    const size_t batches = batch > 0 ? (size_t(peakCount) + batch - 1) / batch : 0;
+    // Left unset: a curve writes only the values it has.
+    const std::unique_ptr<double[]> values(new double[2 * batch * slot]);
+    std::vector<PeakCurve> curves(2 * batch);
+    auto peaksOf = [&](size_t b) { return std::min(batch, size_t(peakCount) - b * batch); };
+    ForEachBatch(
+        batches, ThreadsFor(drawn * double(slot), ValuesPerThread, MostParallelThreads),
+        [&](size_t b) { return (peaksOf(b) + PeaksPerBlock - 1) / PeaksPerBlock; },
+        [&](size_t b, size_t block) {
+            const size_t held = b % 2 * batch;
+            for (size_t i = block * PeaksPerBlock; i < std::min(peaksOf(b), (block + 1) * PeaksPerBlock); ++i) {
+                double position, intensity;
+                curves[held + i] =
+                    !PeakOfCurve(assignedPeaks[INT_PTR(b * batch + i)], which, position, intensity)
+                        ? PeakCurve{}
+                        : CurveOfPeak(*this, n, sidePoints, eta, position, intensity, values.get() + (held + i) * slot);
+            }
+        },
+        [&](size_t b) {
+            const size_t held = b % 2 * batch;
+            for (size_t i = held; i < held + peaksOf(b); ++i) {
+                const PeakCurve& curve = curves[i];
+                const double* left = values.get() + i * slot;
+                const double* right = left + sidePoints;
+                for (int j = 0; j < curve.left; ++j) {
+                    const int point = curve.below - j;
+                    if (point < 0)
+                        break;
+                    if (point < n)
+                        (which == 0 ? profilePoints[point].iObs : profilePoints[point].iCalc) +=
+                            float(left[j] * curve.scale);
+                }
+                for (int j = 0; j < curve.right; ++j) {
+                    const int point = curve.below + 1 + j;
+                    if (point >= n)
+                        break;
+                    if (point >= 0)
+                        (which == 0 ? profilePoints[point].iObs : profilePoints[point].iCalc) +=
+                            float(right[j] * curve.scale);
+                }
+            }
+        });
     float largestObs = -999.0f, largestCalc = -999.0f;
     for (int i = 0; i < n; ++i) {
         largestObs = std::max(largestObs, profilePoints[i].iObs);

@@ -1,6 +1,7 @@
 #include "reflectionlist.h"
 
 #include "angles.h"
+#include "parallelblocks.h"
 
 #include "orvix/orvix_record.h"
 
@@ -8,15 +9,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <tuple>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr double CellTolerance = 1e-6;
-// Entries of a list sorted by d that lie this close belong to one group, where equivalents merge.
+// Equivalents of a list sorted by d whose d lie this close form one family; beyond a d of 1, this
+// fraction of d.
 constexpr double MergedSpacing = 1e-6;
 // Equivalents whose d differ by no more than this fraction differ by rounding alone.
 constexpr double RoundingSpacing = 1e-12;
@@ -24,6 +28,11 @@ constexpr INT_PTR PeaksGrowBy = 32;
 constexpr int ProgressEvery = 100;
 constexpr float SamePeak = 0.001f;
 const float ProbePoint[3] = {0.12345f, 0.17543f, 0.21345f};
+// Families whose representatives one thread looks for at a time, and per thread.
+constexpr size_t FamiliesPerBlock = 4096;
+constexpr double FamiliesPerThread = 20000;
+// Reflections of a window (each of a Friedel pair counted) per thread of its enumeration.
+constexpr double ReflectionsPerThread = 100000;
 
 bool Same(double x, double y)
 {
@@ -221,27 +230,50 @@ private:
     std::vector<Matrix> m_rotations;
 };
 
-// Walks the triplets of one enumeration, keeping the examined count and reporting progress.
-// With rotations, only the first member of each family is kept, though all are counted.
+// What the threads of one enumeration share: the triplets examined and stored so far (added in
+// steps of ProgressEvery) and why they stop early (0 while they go on, -8 after a user break,
+// ReflectionLimitExceeded once the list is full).
+struct SharedWalk {
+    std::atomic<long long> examined{0};
+    std::atomic<size_t> stored{0};
+    std::atomic<int> stop{0};
+};
+
+// One thread's walk over triplets of an enumeration, one h after the other, keeping the counts
+// and, on the thread that reports, reporting progress. With rotations, only the first member of
+// each family is kept, though all are counted.
 class Enumeration {
 public:
-    Enumeration(double wavelength, const Shell& shell, std::vector<ReflectionIndex>& out, BOOL progress, double total,
-                const LaueRotations* families = nullptr)
-        : m_lambda(wavelength), m_thetaMin(shell.thetaMin), m_thetaMax(shell.thetaMax), m_out(out),
-          m_progress(progress), m_total(std::max(total, 1.0)), m_families(families)
+    Enumeration(double wavelength, const Shell& shell, bool reporting, double total, const LaueRotations* families,
+                SharedWalk& shared)
+        : m_lambda(wavelength), m_thetaMin(shell.thetaMin), m_thetaMax(shell.thetaMax), m_reporting(reporting),
+          m_total(std::max(total, 1.0)), m_families(families), m_shared(shared)
     {
     }
 
-    // Counts the triplet; false after a user break. Counts beyond the int range are reported
-    // scaled down.
+    // Where the triplets kept from now on go.
+    void Into(LargeVector<ReflectionIndex>& out) { m_out = &out; }
+
+    // Counts the triplet; false once the walk stops (a user break here or a stop elsewhere).
+    // Counts beyond the int range are reported scaled down.
     bool Examine(int scale)
     {
         ++m_examined;
-        if (!m_progress || m_examined % ProgressEvery != 0)
+        if (m_examined % ProgressEvery != 0)
+            return true;
+        const long long examined = m_shared.examined += ProgressEvery;
+        if (m_shared.stop != 0)
+            return false;
+        if (!m_reporting)
             return true;
         const double shrink = std::max(1.0, m_total / INT_MAX);
-        const int done = int(std::min(double(m_examined) * scale / shrink, double(INT_MAX)));
-        return CurrentProgress().StepProgress(done, int(m_total / shrink), int(m_stored)) == 0;
+        const int done = int(std::min(double(examined) * scale / shrink, double(INT_MAX)));
+        const size_t found = m_shared.stored + m_stored % ProgressEvery;
+        if (CurrentProgress().StepProgress(done, int(m_total / shrink), int(found)) == 0)
+            return true;
+        int running = 0;
+        m_shared.stop.compare_exchange_strong(running, -8);
+        return false;
     }
 
     // The Bragg angle of a spacing; false when it lies outside the window.
@@ -252,14 +284,15 @@ public:
         return theta >= m_thetaMin && theta <= m_thetaMax;
     }
 
-    // False once the list is full.
+    // False once the whole enumeration's list is full, as far as the threads have told each other.
     bool Store(int h, int k, int l, double d, double theta)
     {
-        if (m_stored >= MaxGeneratedReflections)
+        if (++m_stored % ProgressEvery == 0 && (m_shared.stored += ProgressEvery) > MaxGeneratedReflections) {
+            m_shared.stop = ReflectionLimitExceeded;
             return false;
-        ++m_stored;
+        }
         if (!m_families || m_families->IsFirst(h, k, l))
-            m_out.push_back({SHORT(h), SHORT(k), SHORT(l), d, 2 * theta * DegreesPerRadian});
+            m_out->push_back({SHORT(h), SHORT(k), SHORT(l), d, 2 * theta * DegreesPerRadian});
         return true;
     }
 
@@ -267,10 +300,11 @@ public:
 
 private:
     double m_lambda, m_thetaMin, m_thetaMax;
-    std::vector<ReflectionIndex>& m_out;
-    BOOL m_progress;
+    LargeVector<ReflectionIndex>* m_out = nullptr;
+    bool m_reporting;
     double m_total;
     const LaueRotations* m_families;
+    SharedWalk& m_shared;
     long long m_examined = 0;
     size_t m_stored = 0;
 };
@@ -302,14 +336,15 @@ bool Roots(double a, double b, double c, double& low, double& high)
     return true;
 }
 
-int EnumerateOrthogonal(const float* cell, const SpacingFormula& formula, const Shell& shell, Enumeration& walk)
+// The triplets of one h (0 to IndexBound of a) with every sign.
+int EnumerateOrthogonal(const float* cell, const SpacingFormula& formula, const Shell& shell, int h, Enumeration& walk)
 {
     const CellClass kind = formula.kind;
     const double a = cell[0], b = cell[1], c = cell[2];
     const double limit = shell.qmax;
-    const int hmax = IndexBound(a, shell.dmin), kmax = IndexBound(b, shell.dmin), lmax = IndexBound(c, shell.dmin);
+    const int kmax = IndexBound(b, shell.dmin), lmax = IndexBound(c, shell.dmin);
     const double lWeight = kind == CellClass::Cubic ? 1 / (a * a) : 1 / (c * c);
-    for (int h = 0; h <= hmax; ++h) {
+    {
         for (int k = 0; k <= kmax; ++k) {
             const double rowBase = double(h * h) / (a * a) + double(k * k) / (b * b);
             if (rowBase > limit)
@@ -342,18 +377,18 @@ int EnumerateOrthogonal(const float* cell, const SpacingFormula& formula, const 
     return 0;
 }
 
-int EnumerateOblique(const float* cell, const SpacingFormula& formula, const Shell& shell, Enumeration& walk)
+// The triplets of one h (from -2 to 2 times IndexBound of a).
+int EnumerateOblique(const float* cell, const SpacingFormula& formula, const Shell& shell, int h, Enumeration& walk)
 {
     const CellClass kind = formula.kind;
     const ReciprocalMetric& m = formula.m;
     const double a = cell[0], c = cell[2];
     const double limit = shell.qmax;
-    const int hmax = 2 * IndexBound(cell[0], shell.dmin), kmax = 2 * IndexBound(cell[1], shell.dmin),
-              lmax = 2 * IndexBound(cell[2], shell.dmin);
+    const int kmax = 2 * IndexBound(cell[1], shell.dmin), lmax = 2 * IndexBound(cell[2], shell.dmin);
     const bool hexagonal = kind == CellClass::Hexagonal;
     // 1/d^2 along a row is A l^2 + B l + C.
     const double A = hexagonal ? 1 / (c * c) : m.cs * m.cs;
-    for (int h = -hmax; h <= hmax; ++h) {
+    {
         for (int k = -kmax; k <= kmax; ++k) {
             const double B = hexagonal ? 0 : 2 * (h * m.as * m.cs * m.cbs + k * m.bs * m.cs * m.cas);
             const double C = hexagonal ? 4.0 * double(h * h + h * k + k * k) / (3 * a * a) : m.InverseDSquared(h, k, 0);
@@ -417,7 +452,7 @@ bool ReflectionEquivalents::Contains(int h, int k, int l, int first) const
 
 int GenerateReflections(const float* window, const float* cell, float wavelength, CArray<CRefl>& out, BOOL progress)
 {
-    std::vector<ReflectionIndex> indices;
+    LargeVector<ReflectionIndex> indices;
     const int result = GenerateReflectionIndices(window, cell, wavelength, indices, progress);
     out.RemoveAll();
     out.SetSize(INT_PTR(indices.size()));
@@ -456,7 +491,7 @@ namespace {
 
 // The enumeration of the window, all triplets or (with families) the first of each family.
 // Returns GenerateReflectionIndices' result for the whole count.
-int Enumerate(const float* window, const float* cell, float wavelength, std::vector<ReflectionIndex>& out,
+int Enumerate(const float* window, const float* cell, float wavelength, LargeVector<ReflectionIndex>& out,
               BOOL progress, const LaueRotations* families, SpacingFormula& formula, Shell& shell)
 {
     out.clear();
@@ -467,108 +502,149 @@ int Enumerate(const float* window, const float* cell, float wavelength, std::vec
     const double expected = ExpectedReflectionCount(window, cell, wavelength);
     if (expected > 1.1 * double(MaxGeneratedReflections))
         return ReflectionLimitExceeded;
-    // Room for the count and the shell's surface at once: growing step by step copied a large list
-    // several times over. Families of a group of n rotations hold about n members each.
-    const double kept = families ? expected / double(families->Count()) : expected;
-    out.reserve(size_t(std::min(kept * 1.05 + 1000, double(MaxGeneratedReflections))));
     formula.kind = ClassifyCell(cell);
     formula.a = cell[0], formula.b = cell[1], formula.c = cell[2];
     const double box =
         double(IndexBound(cell[0], shell.dmin)) * IndexBound(cell[1], shell.dmin) * IndexBound(cell[2], shell.dmin);
-    int result;
-    size_t stored;
-    if (formula.kind == CellClass::Cubic || formula.kind == CellClass::Tetragonal ||
-        formula.kind == CellClass::Orthorhombic) {
-        Enumeration walk(wavelength, shell, out, progress, box * 8 - 8, families);
-        result = EnumerateOrthogonal(cell, formula, shell, walk);
-        stored = walk.Stored();
-    } else {
-        Enumeration walk(wavelength, shell, out, progress, 8.0 * box - 1, families);
-        result = EnumerateOblique(cell, formula, shell, walk);
-        stored = walk.Stored();
-    }
-    if (result == ReflectionLimitExceeded) {
+    const bool orthogonal = formula.kind == CellClass::Cubic || formula.kind == CellClass::Tetragonal ||
+                            formula.kind == CellClass::Orthorhombic;
+    const double total = orthogonal ? box * 8 - 8 : 8.0 * box - 1;
+    const int hmax = IndexBound(cell[0], shell.dmin) * (orthogonal ? 1 : 2), hFirst = orthogonal ? 0 : -hmax;
+    // Each h is walked into a part of its own, on several threads for a large window; the parts
+    // follow each other in the order of h. Only the calling thread reports progress.
+    std::vector<LargeVector<ReflectionIndex>> parts(size_t(hmax - hFirst + 1));
+    SharedWalk shared;
+    std::atomic<size_t> next{0}, count{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    RunOnThreads(ThreadsFor(expected, ReflectionsPerThread, MostParallelThreads), [&] {
+        Enumeration walk(wavelength, shell, progress && std::this_thread::get_id() == caller, total, families, shared);
+        for (size_t part = next++; part < parts.size() && shared.stop == 0; part = next++) {
+            walk.Into(parts[part]);
+            if (orthogonal)
+                EnumerateOrthogonal(cell, formula, shell, hFirst + int(part), walk);
+            else
+                EnumerateOblique(cell, formula, shell, hFirst + int(part), walk);
+        }
+        count += walk.Stored();
+    });
+    size_t kept = 0;
+    for (const LargeVector<ReflectionIndex>& part : parts)
+        kept += part.size();
+    if (shared.stop == ReflectionLimitExceeded || count > MaxGeneratedReflections) {
         out.clear();
         out.shrink_to_fit();
-        return result;
+        return ReflectionLimitExceeded;
     }
-    return result == -8 ? -8 : int(stored);
+    out.reserve(kept);
+    for (const LargeVector<ReflectionIndex>& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return shared.stop == -8 ? -8 : int(count);
 }
 
-// Groups of equal d: the first of each set of equivalents keeps them as its multiplicity n, the
-// others get -n; entries start unset (below -MaxReflectionMultiplicity).
-std::vector<int> MergeSortedEquivalents(const std::vector<ReflectionIndex>& list, const CSymmetry& symmetry)
+// The first of each set of equivalents keeps them as its multiplicity n, the others get -n;
+// entries start unset (below -MaxReflectionMultiplicity). Each first looks for its equivalents
+// within MergedSpacing of its own d, not of a group's first entry, and by a fraction of a large d:
+// equivalents whose d differ slightly (a cell whose angles of 90 degrees are not exact) would
+// otherwise be split by a group's edge, or at large d by their difference, and listed as two
+// families.
+std::vector<int> MergeSortedEquivalents(const LargeVector<ReflectionIndex>& list, const CSymmetry& symmetry)
 {
     std::vector<int> multiplicity(list.size(), -999);
     ReflectionEquivalents equivalents;
-    for (size_t start = 0; start < list.size();) {
-        size_t end = start + 1;
-        while (end < list.size() && std::fabs(list[end].d - list[start].d) <= MergedSpacing)
-            ++end;
-        for (size_t i = start; i < end; ++i) {
-            const ReflectionIndex& r = list[i];
-            if (multiplicity[i] >= -MaxReflectionMultiplicity && multiplicity[i] <= -1)
-                continue;
-            const int n = std::min(equivalents.Take(symmetry, r.h, r.k, r.l), MaxReflectionMultiplicity);
-            multiplicity[i] = n;
-            if (n <= 1)
-                continue;
-            for (size_t j = start; j < end; ++j)
-                if (multiplicity[j] < -MaxReflectionMultiplicity &&
-                    equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
-                    multiplicity[j] = -n;
-        }
-        start = end;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (multiplicity[i] >= -MaxReflectionMultiplicity)
+            continue;
+        const ReflectionIndex& r = list[i];
+        const int n = std::min(equivalents.Take(symmetry, r.h, r.k, r.l), MaxReflectionMultiplicity);
+        multiplicity[i] = n;
+        if (n <= 1)
+            continue;
+        const double reach = r.d - MergedSpacing * std::max(r.d, 1.0);
+        for (size_t j = i + 1; j < list.size() && list[j].d >= reach; ++j)
+            if (multiplicity[j] < -MaxReflectionMultiplicity &&
+                equivalents.Contains(list[j].h, list[j].k, list[j].l, 1))
+                multiplicity[j] = -n;
     }
     return multiplicity;
+}
+
+// The family's member that comes first in the order of CompareByDAndIndex; false when its
+// members differ in d by more than rounding.
+bool Representative(const ReflectionIndex& first, const LaueRotations& families, const SpacingFormula& formula,
+                    const Shell& shell, float wavelength, UniqueReflection& best)
+{
+    std::array<int, 3> members[LaueRotations::Most];
+    const int count = families.Equivalents(first.h, first.k, first.l, members);
+    const double q = formula.InverseDSquared(first.h, first.k, first.l);
+    const UniqueReflection own{first.h, first.k,       first.l, SHORT(std::min(count, MaxReflectionMultiplicity)),
+                               first.d, first.twoTheta};
+    best = own;
+    for (int i = 1; i < count; ++i) {
+        const std::array<int, 3>& m = members[i];
+        UniqueReflection member = own;
+        member.h = SHORT(m[0]), member.k = SHORT(m[1]), member.l = SHORT(m[2]);
+        // Members of equal 1/d^2 have equal d and differ in their indices alone.
+        const double qm = formula.InverseDSquared(m[0], m[1], m[2]);
+        if (qm != q) {
+            member.d = std::sqrt(1 / qm);
+            if (std::fabs(member.d - first.d) > RoundingSpacing * first.d)
+                return false;
+            const double theta = std::asin(wavelength / (2 * member.d));
+            if (!(qm <= shell.qmax && theta >= shell.thetaMin && theta <= shell.thetaMax))
+                continue;
+            member.twoTheta = 2 * theta * DegreesPerRadian;
+        }
+        if (CompareByDAndIndex(member, best) < 0)
+            best = member;
+    }
+    return true;
+}
+
+// In the order of CompareByDAndIndex, which no two families share: a long list is sorted in
+// pieces on several threads, the pieces then merged in pairs.
+void SortFamilies(LargeVector<UniqueReflection>& list)
+{
+    auto before = [](const UniqueReflection& a, const UniqueReflection& b) { return CompareByDAndIndex(a, b) < 0; };
+    const size_t pieces = ThreadsFor(double(list.size()), FamiliesPerThread, MostParallelThreads);
+    std::vector<LargeVector<UniqueReflection>::iterator> bounds;
+    for (size_t p = 0; p <= pieces; ++p)
+        bounds.push_back(list.begin() + std::ptrdiff_t(list.size() * p / pieces));
+    ForEachBlock(pieces, pieces, [&](size_t p) { std::sort(bounds[p], bounds[p + 1], before); });
+    for (size_t width = 1; width < pieces; width *= 2)
+        ForEachBlock((pieces + 2 * width - 1) / (2 * width), pieces, [&](size_t pair) {
+            const size_t first = 2 * width * pair, middle = std::min(first + width, pieces),
+                         last = std::min(first + 2 * width, pieces);
+            std::inplace_merge(bounds[first], bounds[middle], bounds[last], before);
+        });
 }
 
 // The families' representatives in the order of CompareByDAndIndex: the sorted list's first
 // member of each family, as merging the whole sorted list finds it. False when a family's members
 // differ in d by more than rounding (a cell whose shape the symmetry does not have): merging
-// decides then which of them join.
-bool Representatives(const std::vector<ReflectionIndex>& firsts, const LaueRotations& families,
+// decides then which of them join. A long list is shared among threads.
+bool Representatives(const LargeVector<ReflectionIndex>& firsts, const LaueRotations& families,
                      const SpacingFormula& formula, const Shell& shell, float wavelength,
-                     std::vector<UniqueReflection>& out)
+                     LargeVector<UniqueReflection>& out)
 {
-    out.clear();
-    out.reserve(firsts.size());
-    std::array<int, 3> members[LaueRotations::Most];
-    for (const ReflectionIndex& first : firsts) {
-        const int count = families.Equivalents(first.h, first.k, first.l, members);
-        const double q = formula.InverseDSquared(first.h, first.k, first.l);
-        const UniqueReflection own{first.h, first.k,       first.l, SHORT(std::min(count, MaxReflectionMultiplicity)),
-                                   first.d, first.twoTheta};
-        UniqueReflection best = own;
-        for (int i = 1; i < count; ++i) {
-            const std::array<int, 3>& m = members[i];
-            UniqueReflection member = own;
-            member.h = SHORT(m[0]), member.k = SHORT(m[1]), member.l = SHORT(m[2]);
-            // Members of equal 1/d^2 have equal d and differ in their indices alone.
-            const double qm = formula.InverseDSquared(m[0], m[1], m[2]);
-            if (qm != q) {
-                member.d = std::sqrt(1 / qm);
-                if (std::fabs(member.d - first.d) > RoundingSpacing * first.d)
-                    return false;
-                const double theta = std::asin(wavelength / (2 * member.d));
-                if (!(qm <= shell.qmax && theta >= shell.thetaMin && theta <= shell.thetaMax))
-                    continue;
-                member.twoTheta = 2 * theta * DegreesPerRadian;
-            }
-            if (CompareByDAndIndex(member, best) < 0)
-                best = member;
-        }
-        out.push_back(best);
-    }
-    std::sort(out.begin(), out.end(),
-              [](const UniqueReflection& a, const UniqueReflection& b) { return CompareByDAndIndex(a, b) < 0; });
+    out.resize(firsts.size());
+    std::atomic<bool> whole{true};
+    const size_t blocks = (firsts.size() + FamiliesPerBlock - 1) / FamiliesPerBlock;
+    ForEachBlock(blocks, ThreadsFor(double(firsts.size()), FamiliesPerThread, MostParallelThreads), [&](size_t block) {
+        for (size_t i = block * FamiliesPerBlock; i < std::min(firsts.size(), (block + 1) * FamiliesPerBlock) && whole;
+             ++i)
+            if (!Representative(firsts[i], families, formula, shell, wavelength, out[i]))
+                whole = false;
+    });
+    if (!whole)
+        return false;
+    SortFamilies(out);
     return true;
 }
 
 }  // namespace
 
 int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
-                              std::vector<ReflectionIndex>& out, BOOL progress)
+                              LargeVector<ReflectionIndex>& out, BOOL progress)
 {
     SpacingFormula formula{};
     Shell shell{};
@@ -576,11 +652,11 @@ int GenerateReflectionIndices(const float* window, const float* cell, float wave
 }
 
 int GenerateUniqueReflections(const float* window, const float* cell, float wavelength, const CSymmetry& symmetry,
-                              std::vector<UniqueReflection>& out, BOOL progress)
+                              LargeVector<UniqueReflection>& out, BOOL progress)
 {
     out.clear();
     const LaueRotations families(symmetry);
-    std::vector<ReflectionIndex> list;
+    LargeVector<ReflectionIndex> list;
     SpacingFormula formula{};
     Shell shell{};
     if (families.IsGroup()) {
@@ -611,7 +687,7 @@ int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b)
     return CompareByDAndIndex(a, b);
 }
 
-void SortReflectionIndices(std::vector<ReflectionIndex>& list)
+void SortReflectionIndices(LargeVector<ReflectionIndex>& list)
 {
     // Sorted in place: a stable sort's buffer of the list's size, millions of entries, cost more
     // than the sort. Only equal indices compare equal, and those are equal entries.
@@ -646,7 +722,7 @@ int BuildReflectionList(const float* window, const float* cell, int spaceGroupCo
         answer = spaceGroupCode;
 
     // Bare indices: a fine pattern's millions of reflections fit where reflection objects do not.
-    std::vector<ReflectionIndex> list;
+    LargeVector<ReflectionIndex> list;
     const int generated = GenerateReflectionIndices(window, cell, wavelength, list, progress);
     if (generated == -8 || generated == ReflectionLimitExceeded)
         return generated;

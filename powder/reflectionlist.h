@@ -9,6 +9,7 @@
 
 #include "platform/core/array.h"
 #include "platform/core/cstring.h"
+#include "platform/core/largeblocks.h"
 #include "platform/core/types.h"
 
 #include <vector>
@@ -51,7 +52,7 @@ struct ReflectionIndex {
 int GenerateReflections(const float* window, const float* cell, float wavelength, CArray<CRefl>& out, BOOL progress);
 // The same enumeration as bare indices, for lists too long to hold as reflection objects.
 int GenerateReflectionIndices(const float* window, const float* cell, float wavelength,
-                              std::vector<ReflectionIndex>& out, BOOL progress);
+                              LargeVector<ReflectionIndex>& out, BOOL progress);
 
 // The largest multiplicity a reflection is given.
 constexpr int MaxReflectionMultiplicity = 48;
@@ -66,10 +67,11 @@ struct UniqueReflection {
 // law, in the order of CompareReflectionsByDAndIndex. Each is represented by its member that this
 // order puts first; its multiplicity is the member count (at most MaxReflectionMultiplicity). The
 // same list as sorting GenerateReflectionIndices' list and keeping the first of each set of
-// equivalents among entries of equal d (within 1e-6), found from one member per family. Returns
-// what GenerateReflectionIndices returns for the whole count (out empty on a negative result).
+// equivalents among entries of equal d (within 1e-6 of the first's d, a millionth of it above a d
+// of 1), found from one member per family. Returns what GenerateReflectionIndices returns for the
+// whole count (out empty on a negative result).
 int GenerateUniqueReflections(const float* window, const float* cell, float wavelength, const CSymmetry& symmetry,
-                              std::vector<UniqueReflection>& out, BOOL progress);
+                              LargeVector<UniqueReflection>& out, BOOL progress);
 
 // Larger d first.
 int CompareReflectionsByD(const CRefl& a, const CRefl& b);
@@ -78,7 +80,7 @@ int CompareReflectionsByDAndIndex(const CRefl& a, const CRefl& b);
 void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRefl&));
 // In the order of CompareReflectionsByDAndIndex, in place; entries of equal d and equal indices (which
 // an enumeration never holds twice) may come in any order.
-void SortReflectionIndices(std::vector<ReflectionIndex>& list);
+void SortReflectionIndices(LargeVector<ReflectionIndex>& list);
 
 // Appends the distinct peak positions (intensities -999) the cell and space group allow inside
 // the window. Returns the entry count of peaks, -8 after a user break, ReflectionLimitExceeded

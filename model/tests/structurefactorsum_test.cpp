@@ -39,7 +39,7 @@ TEST(SumStructureFactorsTest, AgreesWithTheDirectSumOverEveryRowShape)
             sites.z.push_back(random());
             sites.scatterer.push_back(j % c.scatterers);
         }
-        std::vector<std::array<int, 3>> reflections;
+        LargeVector<std::array<int, 3>> reflections;
         for (int row = 0; row < c.rows; ++row) {
             const int h = row % 23 - 11, k = row / 23 - 15, shift = (k * k) % 7 - 3;
             // Every other row ends without the long gaps, so that the next row can start from it.

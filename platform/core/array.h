@@ -52,6 +52,8 @@ public:
         m_data.reserve(size_t(capacity));
     }
     void FreeExtra() { m_data.shrink_to_fit(); }
+    // Exchanges the elements with other's, without copying them; each keeps its growth step.
+    void Swap(CArray& other) noexcept { m_data.swap(other.m_data); }
     void RemoveAll() { SetSize(0); }
 
     // Checked access.

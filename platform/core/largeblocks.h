@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 // Throws std::bad_alloc when the memory cannot be had.
 void* AllocateLargeBlock(std::size_t bytes);
@@ -39,3 +40,8 @@ struct LargeBlockAllocator {
         return true;
     }
 };
+
+// A vector whose storage comes in large blocks: for long lists, whose fresh memory then faults
+// once per huge page.
+template <class T>
+using LargeVector = std::vector<T, LargeBlockAllocator<T>>;

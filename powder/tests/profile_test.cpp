@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -125,3 +126,33 @@ TEST(ProfileTest, PeakAtTheGridEdgeLosesWhatFallsOutside)
 }
 
 }  // namespace
+
+// Thousands of peaks have their curves worked out on several threads, batch by batch: over a
+// background of 0 the curve is, bit for bit, the peaks' single curves added in their order.
+TEST(ProfileTest, ManyPeaksGiveTheirSingleCurvesAddedInOrder)
+{
+    CPowder p;
+    SetUpGrid(p, 3);
+    p.background = 0;
+    constexpr int Peaks = 3000;
+    for (int i = 0; i < Peaks; ++i)
+        p.assignedPeaks.Add(i % 7 == 3 ? CPeak()
+                                       : CalculatedPeak(9.5f + 41.0f * float(i) / Peaks, float(50 + i % 400 * 37)));
+    ASSERT_EQ(p.CalcProfilePattern(1), 4001);
+
+    std::vector<float> added(4001, 0.0f);
+    for (int i = 0; i < Peaks; ++i) {
+        CPowder single;
+        SetUpGrid(single, 3);
+        single.background = 0;
+        single.assignedPeaks.Add(p.assignedPeaks[i]);
+        single.CalcProfilePattern(1);
+        for (int j = 0; j < 4001; ++j)
+            added[size_t(j)] += single.profilePoints[j].iCalc;
+    }
+    int differing = 0;
+    for (int j = 0; j < 4001; ++j)
+        differing += p.profilePoints[j].iCalc != added[size_t(j)];
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(CurveAboveBackground(p, false), 1e6);
+}

@@ -132,13 +132,21 @@ TEST(GenerateReflectionsTest, WindowsOfTooManyReflectionsAndUnrealInputsGiveNone
     const float cell[6] = {25, 31, 12, 80, 95, 101};
     const float wide[2] = {0.5f, 30};
     EXPECT_NEAR(ExpectedReflectionCount(wide, cell, 0.1f), 5.4e6, 0.2e6);
-    std::vector<ReflectionIndex> list;
+    LargeVector<ReflectionIndex> list;
     EXPECT_EQ(GenerateReflectionIndices(wide, cell, 0.1f, list, FALSE), ReflectionLimitExceeded);
     EXPECT_TRUE(list.empty());
     CArray<CPeak> peaks;
     peaks.Add(CPeak());
     EXPECT_EQ(BuildReflectionList(wide, cell, 0, 0.1f, peaks), ReflectionLimitExceeded);
     EXPECT_EQ(peaks.GetSize(), 1) << "nothing appended";
+    // Just beyond the limit, though within the margin refused at once: the walk itself (on
+    // several threads) finds the list full.
+    const float beyond[2] = {0.5f, 27.8f};
+    ASSERT_GT(ExpectedReflectionCount(beyond, cell, 0.1f), 1.02 * double(MaxGeneratedReflections));
+    ASSERT_LT(ExpectedReflectionCount(beyond, cell, 0.1f), 1.1 * double(MaxGeneratedReflections));
+    list.push_back({});
+    EXPECT_EQ(GenerateReflectionIndices(beyond, cell, 0.1f, list, FALSE), ReflectionLimitExceeded);
+    EXPECT_TRUE(list.empty());
     // A narrow window of the same list is taken: the expected count holds both of each pair of
     // opposites, the rows that cross the inner sphere keep one of each.
     const float narrow[2] = {29.9f, 30};
@@ -409,14 +417,15 @@ TEST(EquivalentReflectionsTest, FindsRepeatsAndEquivalentsOfEqualSpacing)
 }
 
 // The families as merging the whole sorted enumeration finds them: the first entry of each set of
-// equivalents keeps the set's count, and its equivalents within 1e-6 of its d are passed over.
-std::vector<UniqueReflection> MergedEnumeration(const float* window, const float* cell, const CSymmetry& symmetry)
+// equivalents keeps the set's count, and its equivalents within 1e-6 of its d (a millionth of a d
+// above 1) are passed over.
+LargeVector<UniqueReflection> MergedEnumeration(const float* window, const float* cell, const CSymmetry& symmetry)
 {
-    std::vector<ReflectionIndex> list;
+    LargeVector<ReflectionIndex> list;
     GenerateReflectionIndices(window, cell, CuKa1, list, FALSE);
     SortReflectionIndices(list);
     std::vector<bool> passed(list.size());
-    std::vector<UniqueReflection> out;
+    LargeVector<UniqueReflection> out;
     ReflectionEquivalents equivalents;
     for (size_t i = 0; i < list.size(); ++i) {
         if (passed[i])
@@ -424,14 +433,15 @@ std::vector<UniqueReflection> MergedEnumeration(const float* window, const float
         const ReflectionIndex& r = list[i];
         const int n = equivalents.Take(symmetry, r.h, r.k, r.l);
         out.push_back({r.h, r.k, r.l, SHORT(std::min(n, MaxReflectionMultiplicity)), r.d, r.twoTheta});
-        for (size_t j = i + 1; j < list.size() && list[j].d >= r.d - 1e-6; ++j)
+        for (size_t j = i + 1; j < list.size() && list[j].d >= r.d - 1e-6 * std::max(r.d, 1.0); ++j)
             passed[j] = passed[j] || equivalents.Contains(list[j].h, list[j].k, list[j].l);
     }
     return out;
 }
 
 // Every Laue class, cells of every shape (rhombohedral axes and a monoclinic angle, whose
-// equivalents' spacings differ by rounding), and a cell the group does not fit.
+// equivalents' spacings differ by rounding or slightly more), large cells, and a cell the group does
+// not fit.
 TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSortedEnumeration)
 {
     struct Case {
@@ -447,20 +457,28 @@ TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSorted
         {"I 41/a", {5.2f, 5.2f, 11.6f, 90, 90, 90}, {5, 120}},
         {"P 21 21 21", {7.2f, 8.1f, 9.3f, 90, 90, 90}, {10, 90}},
         {"P 1 21/c 1", {7.23f, 8.06f, 9.34f, 90, 104.5f, 90}, {5, 80}},
+        // Enough families for their representatives to be shared among threads.
+        {"P 21 21 21", {30, 35, 40, 90, 90, 90}, {5, 120}},
         {"P -1", {5.1f, 6.3f, 7.2f, 81, 95, 103}, {20, 80}},
         {"P 63/m m c", {4, 4, 6.5f, 90, 90, 120}, {10, 140}},
         {"P -3", {6.1f, 6.1f, 4.4f, 90, 90, 120}, {10, 120}},
         {"R -3 m :R", {6.2f, 6.2f, 6.2f, 56, 56, 56}, {10, 110}},
         {"P 4/m m m", {5, 6, 7, 90, 90, 90}, {10, 90}},
+        // Large oblique cells. In monoclinic ones, the angles of 90 degrees are not exact and some
+        // equivalents differ in d by 3e-8, here astride a step of 1e-6 from another spacing.
+        {"P 1 21/c 1", {30, 35, 40, 90, 104.5f, 90}, {5, 90}},
+        {"P -1", {31, 36, 41, 77, 104.5f, 97}, {5, 60}},
+        // At large d, such equivalents differ by more than 1e-6.
+        {"P 1 2/m 1", {100, 175, 180, 90, 94.5f, 90}, {0.5f, 4}},
     };
     for (const Case& c : cases) {
         CSymmetry symmetry;
         UseGroup(symmetry, c.group);
-        std::vector<ReflectionIndex> all;
+        LargeVector<ReflectionIndex> all;
         const int count = GenerateReflectionIndices(c.window, c.cell, CuKa1, all, FALSE);
-        std::vector<UniqueReflection> unique;
+        LargeVector<UniqueReflection> unique;
         ASSERT_EQ(GenerateUniqueReflections(c.window, c.cell, CuKa1, symmetry, unique, FALSE), count) << c.group;
-        const std::vector<UniqueReflection> expected = MergedEnumeration(c.window, c.cell, symmetry);
+        const LargeVector<UniqueReflection> expected = MergedEnumeration(c.window, c.cell, symmetry);
         ASSERT_GT(expected.size(), 20u) << c.group;
         ASSERT_EQ(unique.size(), expected.size()) << c.group;
         size_t members = 0;
@@ -472,8 +490,18 @@ TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSorted
                 << ") against " << e.h << " " << e.k << " " << e.l << " (" << e.multiplicity << ")";
             members += size_t(u.multiplicity);
         }
-        if (c.cell[1] != 6)
-            EXPECT_EQ(members, size_t(count)) << c.group << ": the families hold every reflection once";
+        if (c.cell[1] == 6)
+            continue;
+        EXPECT_EQ(members, size_t(count)) << c.group << ": the families hold every reflection once";
+        std::set<Triplet> listed;
+        size_t repeated = 0;
+        ReflectionEquivalents equivalents;
+        for (const UniqueReflection& u : unique) {
+            equivalents.Take(symmetry, u.h, u.k, u.l);
+            for (int m = 0; m < equivalents.count; ++m)
+                repeated += !listed.emplace(equivalents.hkl[m][0], equivalents.hkl[m][1], equivalents.hkl[m][2]).second;
+        }
+        EXPECT_EQ(repeated, 0u) << c.group << ": a family listed twice";
     }
     // A four-fold rotation without its square: no group, so that equivalence depends on the member.
     CSymmetry fourFold;
@@ -482,9 +510,9 @@ TEST(UniqueReflectionsTest, SameFamiliesOrderAndMultiplicitiesAsMergingTheSorted
     const SHORT rotation[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
     std::copy_n(rotation, 9, fourFold.integerRotations[1]);
     const float window[2] = {5, 100}, cell[6] = {5, 5, 7, 90, 90, 90};
-    std::vector<UniqueReflection> unique;
+    LargeVector<UniqueReflection> unique;
     ASSERT_GT(GenerateUniqueReflections(window, cell, CuKa1, fourFold, unique, FALSE), 0);
-    const std::vector<UniqueReflection> expected = MergedEnumeration(window, cell, fourFold);
+    const LargeVector<UniqueReflection> expected = MergedEnumeration(window, cell, fourFold);
     ASSERT_EQ(unique.size(), expected.size());
     for (size_t i = 0; i < unique.size(); ++i)
         EXPECT_TRUE(unique[i].h == expected[i].h && unique[i].k == expected[i].k && unique[i].l == expected[i].l &&
