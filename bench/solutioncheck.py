@@ -8,6 +8,8 @@ that both known groups, P n m a and P 1 21/a 1, allow). Prints "solved <worst di
     solutioncheck.py pbso4 engine endjob.cfg         an end configuration of the engine
     solutioncheck.py pbso4 fox best.xml              the best structure FOX saved
     solutioncheck.py cimetidine engine endjob.cfg    the same for cimetidine
+    solutioncheck.py pbso4 known job.sdt             the published structure of lead sulphate as
+                                                     the engine's configuration in the job's group
 
 Lead sulphate is judged against its published structure, cimetidine against the solution FOX ships
 with its example (Cimetidine-powder.xml). Both programs move the tutorial's model of cimetidine
@@ -22,6 +24,7 @@ Q0 + Q1 i + Q2 j + Q3 k.
 import gzip
 import itertools
 import math
+import os
 import re
 import sys
 
@@ -37,6 +40,7 @@ KNOWN = {
         "atoms": [("pb", (0.1879, 0.25, 0.1672)), ("s", (0.0633, 0.25, 0.6842)),
                   ("o", (0.9077, 0.25, 0.5951)), ("o", (0.1935, 0.25, 0.5429)),
                   ("o", (0.0811, 0.0268, 0.8094))],
+        "sites": ["4c", "4c", "4c", "4c", "8d"],
     },
     "cimetidine": {
         "cell": (10.3942, 18.819, 6.82503, 90, 106.437, 90),
@@ -143,10 +147,27 @@ def rotate(q, v):
     ]
 
 
+def print_engine_configuration(known, group_file):
+    """The known structure as the engine reads a configuration: the name of the job's space-group
+    file and its first line, the cell with a temperature factor, one line per atom with its site."""
+    with open(group_file) as f:
+        group = f.readline().rstrip("\n")
+    print(os.path.splitext(os.path.basename(group_file))[0])
+    print(group)
+    print("".join(f"{v:9.4f}" if i < 3 else f"{v:8.3f}" for i, v in enumerate(known["cell"])) + "   1.00")
+    for (element, p), site in zip(known["atoms"], known["sites"]):
+        print(f"  {element:>2}    0.0    {site}  " + "".join(f"{v:11.5f}" for v in p) + " 1.00000   0   0")
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in KNOWN or sys.argv[2] not in ("engine", "fox"):
+    if len(sys.argv) != 4 or sys.argv[1] not in KNOWN or sys.argv[2] not in ("engine", "fox", "known"):
         sys.exit(__doc__)
     known = KNOWN[sys.argv[1]]
+    if sys.argv[2] == "known":
+        if "sites" not in known:
+            sys.exit(__doc__)
+        print_engine_configuration(known, sys.argv[3])
+        return
     matrix = orthonormal(known["cell"])
     operators = [operator(o) for o in known["operators"]]
     found = read_engine(sys.argv[3]) if sys.argv[2] == "engine" else read_fox(sys.argv[3], matrix)
