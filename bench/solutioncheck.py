@@ -10,6 +10,10 @@ that both known groups, P n m a and P 1 21/a 1, allow). Prints "solved <worst di
     solutioncheck.py cimetidine engine endjob.cfg    the same for cimetidine
     solutioncheck.py pbso4 known job.sdt             the published structure of lead sulphate as
                                                      the engine's configuration in the job's group
+    solutioncheck.py pbso4 elements endjob.cfg       how far each element of an end configuration
+                                                     lies from the known structure, at the origin
+                                                     that fits the whole best ("pb 0.05 s 1.94 o
+                                                     0.76"): which atoms a failed run misplaced
 
 Lead sulphate is judged against its published structure, cimetidine against the solution FOX ships
 with its example (Cimetidine-powder.xml). Both programs move the tutorial's model of cimetidine
@@ -96,10 +100,14 @@ def distance(p, q, matrix):
     return math.sqrt(sum(x * x for x in cartesian(matrix, [(a - b) - round(a - b) for a, b in zip(p, q)])))
 
 
-def worst_distance(found, known, matrix):
+def worst_distances(found, known, matrix):
+    """The worst distance of each element, both ways, as {element: distance}."""
     def nearest(atom, others):
         return min((distance(atom[1], o[1], matrix) for o in others if o[0] == atom[0]), default=math.inf)
-    return max([nearest(a, known) for a in found] + [nearest(k, found) for k in known])
+    worst = {}
+    for atom, others in [(a, known) for a in found] + [(k, found) for k in known]:
+        worst[atom[0]] = max(worst.get(atom[0], 0.0), nearest(atom, others))
+    return worst
 
 
 def read_engine(path):
@@ -160,7 +168,7 @@ def print_engine_configuration(known, group_file):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in KNOWN or sys.argv[2] not in ("engine", "fox", "known"):
+    if len(sys.argv) != 4 or sys.argv[1] not in KNOWN or sys.argv[2] not in ("engine", "fox", "known", "elements"):
         sys.exit(__doc__)
     known = KNOWN[sys.argv[1]]
     if sys.argv[2] == "known":
@@ -170,12 +178,18 @@ def main():
         return
     matrix = orthonormal(known["cell"])
     operators = [operator(o) for o in known["operators"]]
-    found = read_engine(sys.argv[3]) if sys.argv[2] == "engine" else read_fox(sys.argv[3], matrix)
+    found = read_fox(sys.argv[3], matrix) if sys.argv[2] == "fox" else read_engine(sys.argv[3])
     known_cell = expand(known["atoms"] if "atoms" in known else read_fox(known["solution"], matrix), operators)
-    worst = math.inf
+    best = None
     for shift in itertools.product((0.0, 0.5), repeat=3):
         moved = [(e, tuple(p + s for p, s in zip(q, shift))) for e, q in found]
-        worst = min(worst, worst_distance(expand(moved, operators), known_cell, matrix))
+        by_element = worst_distances(expand(moved, operators), known_cell, matrix)
+        if best is None or max(by_element.values()) < max(best.values()):
+            best = by_element
+    if sys.argv[2] == "elements":
+        print(" ".join(f"{e} {d:.2f}" for e, d in best.items()))
+        return
+    worst = max(best.values())
     print(f"{'solved' if worst <= TOLERANCE else 'failed'} {worst:.3f}")
 
 
