@@ -8,6 +8,12 @@ that both known groups, P n m a and P 1 21/a 1, allow). Prints "solved <worst di
     solutioncheck.py pbso4 engine endjob.cfg         an end configuration of the engine
     solutioncheck.py pbso4 fox best.xml              the best structure FOX saved
     solutioncheck.py cimetidine engine endjob.cfg    the same for cimetidine
+    solutioncheck.py pbso4 known job.sdt             the published structure of lead sulphate as
+                                                     the engine's configuration in the job's group
+    solutioncheck.py pbso4 elements endjob.cfg       how far each element of an end configuration
+                                                     lies from the known structure, at the origin
+                                                     that fits the whole best ("pb 0.05 s 1.94 o
+                                                     0.76"): which atoms a failed run misplaced
 
 Lead sulphate is judged against its published structure, cimetidine against the solution FOX ships
 with its example (Cimetidine-powder.xml). Both programs move the tutorial's model of cimetidine
@@ -22,6 +28,7 @@ Q0 + Q1 i + Q2 j + Q3 k.
 import gzip
 import itertools
 import math
+import os
 import re
 import sys
 
@@ -37,6 +44,7 @@ KNOWN = {
         "atoms": [("pb", (0.1879, 0.25, 0.1672)), ("s", (0.0633, 0.25, 0.6842)),
                   ("o", (0.9077, 0.25, 0.5951)), ("o", (0.1935, 0.25, 0.5429)),
                   ("o", (0.0811, 0.0268, 0.8094))],
+        "sites": ["4c", "4c", "4c", "4c", "8d"],
     },
     "cimetidine": {
         "cell": (10.3942, 18.819, 6.82503, 90, 106.437, 90),
@@ -92,10 +100,14 @@ def distance(p, q, matrix):
     return math.sqrt(sum(x * x for x in cartesian(matrix, [(a - b) - round(a - b) for a, b in zip(p, q)])))
 
 
-def worst_distance(found, known, matrix):
+def worst_distances(found, known, matrix):
+    """The worst distance of each element, both ways, as {element: distance}."""
     def nearest(atom, others):
         return min((distance(atom[1], o[1], matrix) for o in others if o[0] == atom[0]), default=math.inf)
-    return max([nearest(a, known) for a in found] + [nearest(k, found) for k in known])
+    worst = {}
+    for atom, others in [(a, known) for a in found] + [(k, found) for k in known]:
+        worst[atom[0]] = max(worst.get(atom[0], 0.0), nearest(atom, others))
+    return worst
 
 
 def read_engine(path):
@@ -143,18 +155,41 @@ def rotate(q, v):
     ]
 
 
+def print_engine_configuration(known, group_file):
+    """The known structure as the engine reads a configuration: the name of the job's space-group
+    file and its first line, the cell with a temperature factor, one line per atom with its site."""
+    with open(group_file) as f:
+        group = f.readline().rstrip("\n")
+    print(os.path.splitext(os.path.basename(group_file))[0])
+    print(group)
+    print("".join(f"{v:9.4f}" if i < 3 else f"{v:8.3f}" for i, v in enumerate(known["cell"])) + "   1.00")
+    for (element, p), site in zip(known["atoms"], known["sites"]):
+        print(f"  {element:>2}    0.0    {site}  " + "".join(f"{v:11.5f}" for v in p) + " 1.00000   0   0")
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in KNOWN or sys.argv[2] not in ("engine", "fox"):
+    if len(sys.argv) != 4 or sys.argv[1] not in KNOWN or sys.argv[2] not in ("engine", "fox", "known", "elements"):
         sys.exit(__doc__)
     known = KNOWN[sys.argv[1]]
+    if sys.argv[2] == "known":
+        if "sites" not in known:
+            sys.exit(__doc__)
+        print_engine_configuration(known, sys.argv[3])
+        return
     matrix = orthonormal(known["cell"])
     operators = [operator(o) for o in known["operators"]]
-    found = read_engine(sys.argv[3]) if sys.argv[2] == "engine" else read_fox(sys.argv[3], matrix)
+    found = read_fox(sys.argv[3], matrix) if sys.argv[2] == "fox" else read_engine(sys.argv[3])
     known_cell = expand(known["atoms"] if "atoms" in known else read_fox(known["solution"], matrix), operators)
-    worst = math.inf
+    best = None
     for shift in itertools.product((0.0, 0.5), repeat=3):
         moved = [(e, tuple(p + s for p, s in zip(q, shift))) for e, q in found]
-        worst = min(worst, worst_distance(expand(moved, operators), known_cell, matrix))
+        by_element = worst_distances(expand(moved, operators), known_cell, matrix)
+        if best is None or max(by_element.values()) < max(best.values()):
+            best = by_element
+    if sys.argv[2] == "elements":
+        print(" ".join(f"{e} {d:.2f}" for e, d in best.items()))
+        return
+    worst = max(best.values())
     print(f"{'solved' if worst <= TOLERANCE else 'failed'} {worst:.3f}")
 
 

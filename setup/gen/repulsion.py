@@ -5,10 +5,13 @@ Rule: the distance of two elements is 0.7 times the sum of their van der Waals r
 the periodic table shipped by the installed Debian python3-pymatgen (read as JSON; the module
 itself is not imported). Deuterium (108) and tritium (109) take hydrogen's radius; an element
 without a radius in the package takes 2.0. The centre of an oxyanion (an element with an
-oxidation state of 5 or more) is held apart from oxygen by no more than 0.95 times its shortest
-bond to it: its smallest crystal radius of any positive oxidation state and coordination plus
-the crystal radius of four-coordinated oxide; the van der Waals rule alone would keep a
-sulphate's or phosphate's oxygens most of an Angstrom beyond their bonds. Each value is clamped
+oxidation state of 5 or more), and any cation whose van der Waals distance to oxygen lies beyond
+its ordinary bond (six-coordinated, at its lowest common positive oxidation state), is held apart
+from oxygen by no more than 0.95 times its shortest bond to it: its smallest crystal radius of any
+positive oxidation state and coordination plus the crystal radius of four-coordinated oxide. The
+van der Waals rule alone would keep a sulphate's or phosphate's oxygens most of an Angstrom beyond
+their bonds, and a borate's, an aluminate's, a titanate's or magnesium's oxygens beyond theirs;
+large, soft cations such as lead(II), whose ordinary bonds are longer, keep the rule's distance. Each value is clamped
 to 0.7..4.5 and rounded to two decimals. The pairs in PINNED are the program's
 own values and win over the rule.
 
@@ -35,22 +38,32 @@ PINNED = {(1, 1): 1.3, (1, 6): 1.9, (1, 8): 0.7, (6, 6): 2.4, (6, 7): 2.4, (6, 8
 
 
 def radii(path):
-    """Van der Waals radius by atomic number, the smallest cation crystal radius of each oxyanion
-    centre, and the crystal radius of four-coordinated oxide."""
+    """Van der Waals radius by atomic number, the smallest cation crystal radius of each element
+    held to its bond with oxygen, and the crystal radius of four-coordinated oxide."""
     with open(path, encoding="utf-8") as f:
         table = json.load(f)
+    oxide = table["O"]["Shannon radii"]["-2"]["IV"][""]["crystal_radius"]
     van_der_waals, cation = {}, {}
     for entry in table.values():
         if isinstance(entry, dict) and "Atomic no" in entry:
             value = entry.get("Van der waals radius")
             if isinstance(value, (int, float)):
                 van_der_waals[entry["Atomic no"]] = float(value)
+    oxygen = radius_of(OXYGEN, van_der_waals)
+    for entry in table.values():
+        if isinstance(entry, dict) and "Atomic no" in entry:
             states = {int(charge): coordinations for charge, coordinations in entry.get("Shannon radii", {}).items()}
-            if states and max(states) >= OXYANION_STATE:
-                cation[entry["Atomic no"]] = min(site["crystal_radius"]
-                                                 for charge, coordinations in states.items() if charge > 0
-                                                 for spins in coordinations.values() for site in spins.values())
-    oxide = table["O"]["Shannon radii"]["-2"]["IV"][""]["crystal_radius"]
+            positive = [charge for charge in states if charge > 0]
+            if not positive:
+                continue
+            common = [charge for charge in entry.get("Common oxidation states", []) if charge in positive and "VI" in states[charge]]
+            ordinary = None
+            if common:
+                ordinary = min(site["crystal_radius"] for site in states[min(common)]["VI"].values()) + oxide
+            van_der_waals_distance = SCALE * (radius_of(entry["Atomic no"], van_der_waals) + oxygen)
+            if max(states) >= OXYANION_STATE or (ordinary is not None and van_der_waals_distance > ordinary):
+                cation[entry["Atomic no"]] = min(site["crystal_radius"] for charge in positive
+                                                 for spins in states[charge].values() for site in spins.values())
     return van_der_waals, cation, oxide
 
 

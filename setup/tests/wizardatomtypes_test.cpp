@@ -186,4 +186,20 @@ TEST(DefaultRepulsionTableTest, OxyanionCentresMayReachTheirOxygens)
     }
 }
 
+// Small cations bond to oxygen well inside their van der Waals distance: a borate, an aluminate, a
+// titanate or a magnesium oxide is only found when its repulsion lets the bond form. Lead(II), whose
+// bonds are longer than that distance, keeps it: lowered to its shortest bond, lead sulphate's
+// searches from its measured pattern solved less often.
+TEST(DefaultRepulsionTableTest, SmallCationsMayReachTheirOxygensAndLeadKeepsItsRoom)
+{
+    struct Bond {
+        int element;
+        float length;  // the shortest usual bond to oxygen, Angstrom
+    };
+    const Bond bonds[] = {{5, 1.37f}, {12, 1.95f}, {13, 1.75f}, {22, 1.93f}, {30, 1.96f}, {40, 2.05f}, {56, 2.72f}};
+    for (const Bond& b : bonds)
+        EXPECT_LT(DefaultRepulsionDistance(b.element, 8), b.length) << b.element;
+    EXPECT_GT(DefaultRepulsionDistance(82, 8), 2.4f);
+}
+
 }  // namespace
