@@ -612,7 +612,7 @@ private:
     };
     // The images each atom of a list reaches within its molecule's cages, found before any is
     // created: the search reads only sites, cell and bond types, so blocks of atoms run on
-    // several threads. Atoms appended later are not covered.
+    // several threads. Atoms appended later, hidden atoms and complete shells are not covered.
     class CReachedImages;
     // The images of sites within bonding distance (or within window) of the centre atom, in the
     // order they are created: site(s) for each site that may bond before its images, reached for

@@ -469,16 +469,20 @@ CStructure::CReachedImages::CReachedImages(CStructure& s, bool filterActive) : m
             const int begin = b * SearchBlockAtoms;
             const int end = std::min(m_count, begin + SearchBlockAtoms);
             block.begins.reserve(size_t(end - begin) + 1);
-            block.searched.resize(size_t(end - begin), false);
+            block.searches.resize(size_t(end - begin), NotMade);
             for (int a = begin; a < end; ++a) {
                 block.begins.push_back(int(block.images.size()));
                 const CAtom& c = s.atoms.atoms[a];
-                // Hidden atoms too: the completion may revive them before their turn.
-                if (c.code.parmIndex == -1 || c.typeIndex < 0)
+                // A visible atom's complete shell stays complete. A hidden atom is searched when
+                // the completion revives it, from where it is then.
+                if (c.code.parmIndex == -1 || c.typeIndex < 0 || c.IsHidden() || (c.flags & AtomShellComplete))
                     continue;
-                block.searched[size_t(a - begin)] = s.SearchNeighbourImages(
-                    c, 1, 0, nullptr, nullptr, filterActive, candidates, [](const CAtomSite&) {},
-                    [&](const ReachedImage& image) { block.images.push_back(image); });
+                block.searches[size_t(a - begin)] =
+                    s.SearchNeighbourImages(
+                        c, 1, 0, nullptr, nullptr, filterActive, candidates, [](const CAtomSite&) {},
+                        [&](const ReachedImage& image) { block.images.push_back(image); })
+                        ? Made
+                        : NoBox;
             }
             block.begins.push_back(int(block.images.size()));
         }
@@ -493,13 +497,19 @@ CStructure::CReachedImages::CReachedImages(CStructure& s, bool filterActive) : m
         worker.join();
 }
 
+bool CStructure::CReachedImages::Covers(int atom) const
+{
+    return atom >= 0 && atom < m_count &&
+           m_blocks[size_t(atom / SearchBlockAtoms)].searches[size_t(atom % SearchBlockAtoms)] != NotMade;
+}
+
 bool CStructure::CReachedImages::Images(int atom, const ReachedImage*& first, const ReachedImage*& last) const
 {
     const Block& block = m_blocks[size_t(atom / SearchBlockAtoms)];
     const size_t k = size_t(atom % SearchBlockAtoms);
     first = block.images.data() + block.begins[k];
     last = block.images.data() + block.begins[k + 1];
-    return block.searched[k];
+    return block.searches[k] == Made;
 }
 
 int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
