@@ -603,12 +603,32 @@ private:
     // A valid code whose site has coordinates: the atom filled from it.
     bool ResolveCode(const SymmetryCode& code, CAtom& atom) const;
     int FillStructure(int kind, const float* region, int quiet, CAtomCodeIndex& index);
-    // filterActive: IsBuildFilterActive(), which an operation's many searches take once.
+    // An image of a site within bonding distance of an atom: where it lies and what it joins with.
+    struct ReachedImage {
+        float position[3];
+        int site;  // in atomSites
+        int translation[3];
+        LONG bondDesign;
+    };
+    // The images each atom of a list reaches within its molecule's cages, found before any is
+    // created: the search reads only sites, cell and bond types, so blocks of atoms run on
+    // several threads. Atoms appended later, hidden atoms and complete shells are not covered.
+    class CReachedImages;
+    // The images of sites within bonding distance (or within window) of the centre atom, in the
+    // order they are created: site(s) for each site that may bond before its images, reached for
+    // each image in reach. False when the atom is outside the cages or reaches no code.
+    template <class Site, class Reached>
+    bool SearchNeighbourImages(const CAtom& centre, int cage, int ligandTypeCount, const int* ligandTypes,
+                               const float* window, bool filterActive, std::vector<int>& candidates, Site site,
+                               Reached reached);
+    // filterActive: IsBuildFilterActive(), which an operation's many searches take once. known:
+    // the images the atom reaches, found beforehand (cage 1, no ligand types, window or list).
     int AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
                             int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index,
-                            bool filterActive);
+                            bool filterActive, const CReachedImages* known = nullptr);
     int AddPolyhedronAroundAtom(int centre, const float* window, float tolerance, CAtomCodeIndex& index);
-    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index, bool filterActive);
+    int GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index, bool filterActive,
+                     const CReachedImages* known = nullptr);
     // The walk of the atom's fragment; the message is shown when it overflowed.
     void CollectFragment(int atom, FragmentWalk& walk, const char* overflowMessage) const;
     int AddPolyhedraAround(const std::vector<int>& centres, const float* window, float tolerance, int replace);

@@ -2,6 +2,7 @@
 
 #include "atomcodeindex.h"
 #include "latticeimages.h"
+#include "reachedimages.h"
 #include "model/base/matrix.h"
 #include "siteimagegrid.h"
 #include "spatialgrid.h"
@@ -352,32 +353,24 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
                                IsBuildFilterActive() != FALSE);
 }
 
-int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
-                                    int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index,
-                                    bool filterActive)
+template <class Site, class Reached>
+bool CStructure::SearchNeighbourImages(const CAtom& c, int cage, int ligandTypeCount, const int* ligandTypes,
+                                       const float* window, bool filterActive, std::vector<int>& candidates,
+                                       Site siteTaken, Reached reached)
 {
-    if (centre < 0 || centre >= atoms.atoms.GetSize())
-        return 0;
-    // The list grows below, so the centre is copied rather than referred to.
-    const CAtom c = atoms.atoms[centre];
-    if (c.code.parmIndex == -1 || c.IsHidden() || c.typeIndex < 0)
-        return 0;
-    if ((c.flags & AtomShellComplete) && neighbours == nullptr)
-        return 0;
-
     float f[3];
     TransformPoint(cell.inverse, c.position, f);
     if (cage) {
         const float* cages = build.cages;
         if ((build.cageMask & 0x02) && !IsInBox(c.position, cages + 6))
-            return 0;
+            return false;
         if (build.cageMask & 0x04) {
             const double d2 = SquaredDistance(c.position, cages + 12);
             if (d2 < double(cages[15]) * cages[15] || d2 > double(cages[16]) * cages[16])
-                return 0;
+                return false;
         }
         if ((build.cageMask & 0x01) && !IsInBox(f, cages))
-            return 0;
+            return false;
     }
 
     float box[6];
@@ -393,24 +386,21 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
         }
     }
     if (cellValid && !SearchBoxFitsCodes(box))
-        return 0;
+        return false;
 
     // An empty list of ligand types counts as none.
-    const bool hasLigandTypes = ligandTypes != nullptr && ligandTypeCount > 0;
-    const bool byLigandType = !cage && hasLigandTypes;
-    int counted = 0;
-    int stored = 0;
-    int listed = 0;
+    const bool byLigandType = !cage && ligandTypes != nullptr && ligandTypeCount > 0;
     // With a cell only the sites with an image inside the box can give a neighbour: the grid
     // names them in the list's order, so they are taken as a walk over every site takes them.
-    std::vector<int> candidates;
+    candidates.clear();
     if (cellValid) {
         const float lengths[3] = {cell.a, cell.b, cell.c};
         atomSites.ImageGrid(lengths).GetCandidates(box, candidates);
     }
     const INT_PTR siteCount = cellValid ? INT_PTR(candidates.size()) : atomSites.sites.GetSize();
     for (INT_PTR k = 0; k < siteCount; ++k) {
-        const CAtomSite& site = atomSites.sites[cellValid ? candidates[size_t(k)] : k];
+        const int siteIndex = cellValid ? candidates[size_t(k)] : int(k);
+        const CAtomSite& site = atomSites.sites[siteIndex];
         if (filterActive && IsSiteFiltered(site))
             continue;
         if (site.parmIndex < 0 || site.parmIndex >= parms.sites.GetSize())
@@ -433,60 +423,172 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
             rmax = window[1];
         }
         const LONG bondDesign = bondType != nullptr ? bondType->designIndex : -1;
+        siteTaken(site);
 
-        CAtom atom;
-        PrepareSiteAtom(site.parmIndex, atom);
-        if (brokenOff && !cage && atom.designIndex >= 0 && atom.designIndex < atomDesigns.atomDesigns.GetSize()) {
-            // A ligand cut off from its own neighbours is created but not drawn.
-            CAtomDesign invisible = atomDesigns.atomDesigns[atom.designIndex];
-            invisible.style = 0;
-            atom.designIndex = atomDesigns.Add(invisible);
-        }
-
-        // The image, when it lies in the window, created and bonded or listed.
-        auto take = [&](const float* position, const CAtomSite& image, const int* translation) {
+        // The image, when it lies in the window.
+        auto take = [&](const float* position, const int* translation) {
             const double d2 = SquaredDistance(position, c.position);
             if (d2 < rmin * rmin || d2 > rmax * rmax)
                 return;
-            SetSiteImageCode(image, translation, atom);
-            std::copy_n(position, 3, atom.position);
-            int found = -1;
-            const bool isNew = index.AddAtom(atom, &found) >= 0;
-            bool bonded = false;
-            if (neighbours != nullptr) {
-                if (found != centre) {
-                    if (listed < MaxNeighbours)
-                        neighbours[listed] = found;
-                    ++listed;
-                }
-            } else if (found != centre) {
-                CBond bond(std::min(centre, found), std::max(centre, found));
-                bond.designIndex = bondDesign;
-                bonded = bonds.InsertBond(bond, atoms) >= 0;
-            }
-            if (isNew || bonded) {
-                ++counted;
-                if (added != nullptr && stored < MaxNeighbours)
-                    added[stored++] = found;
-            }
+            ReachedImage image{{position[0], position[1], position[2]},
+                               siteIndex,
+                               {translation[0], translation[1], translation[2]},
+                               bondDesign};
+            reached(image);
         };
 
         if (!cellValid) {
-            // Without a cell the site's coordinates are the position and the code the site's own.
-            CAtomSite own = site;
-            own.op = 0;
-            own.centring = 0;
+            // Without a cell the site's coordinates are the position.
             const int none[3] = {0, 0, 0};
-            take(site.xyz, own, none);
+            take(site.xyz, none);
             continue;
         }
         ForEachLatticeImage(site.xyz, box, [&](const float* image, const int* t) {
             float position[3];
             TransformPoint(cell.matrix, image, position);
-            take(position, site, t);
+            take(position, t);
         });
     }
+    return true;
+}
 
+CStructure::CReachedImages::CReachedImages(CStructure& s, bool filterActive) : m_count(int(s.atoms.atoms.GetSize()))
+{
+    // The grid is made here, once, before the threads read it.
+    if (s.cellValid) {
+        const float lengths[3] = {s.cell.a, s.cell.b, s.cell.c};
+        s.atomSites.ImageGrid(lengths);
+    }
+    const int blockCount = (m_count + SearchBlockAtoms - 1) / SearchBlockAtoms;
+    m_blocks.resize(size_t(blockCount));
+    std::atomic<int> nextBlock{0};
+    auto search = [&] {
+        std::vector<int> candidates;
+        for (int b = nextBlock++; b < blockCount; b = nextBlock++) {
+            Block& block = m_blocks[size_t(b)];
+            const int begin = b * SearchBlockAtoms;
+            const int end = std::min(m_count, begin + SearchBlockAtoms);
+            block.begins.reserve(size_t(end - begin) + 1);
+            block.searches.resize(size_t(end - begin), NotMade);
+            for (int a = begin; a < end; ++a) {
+                block.begins.push_back(int(block.images.size()));
+                const CAtom& c = s.atoms.atoms[a];
+                // A visible atom's complete shell stays complete. A hidden atom is searched when
+                // the completion revives it, from where it is then.
+                if (c.code.parmIndex == -1 || c.typeIndex < 0 || c.IsHidden() || (c.flags & AtomShellComplete))
+                    continue;
+                block.searches[size_t(a - begin)] =
+                    s.SearchNeighbourImages(
+                        c, 1, 0, nullptr, nullptr, filterActive, candidates, [](const CAtomSite&) {},
+                        [&](const ReachedImage& image) { block.images.push_back(image); })
+                        ? Made
+                        : NoBox;
+            }
+            block.begins.push_back(int(block.images.size()));
+        }
+    };
+    const int threads =
+        std::min({int(std::max(1u, std::thread::hardware_concurrency())), MostSearchThreads, blockCount});
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(search);
+    search();
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+bool CStructure::CReachedImages::Covers(int atom) const
+{
+    return atom >= 0 && atom < m_count &&
+           m_blocks[size_t(atom / SearchBlockAtoms)].searches[size_t(atom % SearchBlockAtoms)] != NotMade;
+}
+
+bool CStructure::CReachedImages::Images(int atom, const ReachedImage*& first, const ReachedImage*& last) const
+{
+    const Block& block = m_blocks[size_t(atom / SearchBlockAtoms)];
+    const size_t k = size_t(atom % SearchBlockAtoms);
+    first = block.images.data() + block.begins[k];
+    last = block.images.data() + block.begins[k + 1];
+    return block.searches[k] == Made;
+}
+
+int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,
+                                    int brokenOff, int* neighbours, const float* window, CAtomCodeIndex& index,
+                                    bool filterActive, const CReachedImages* known)
+{
+    if (centre < 0 || centre >= atoms.atoms.GetSize())
+        return 0;
+    // The list grows below, so the centre is copied rather than referred to.
+    const CAtom c = atoms.atoms[centre];
+    if (c.code.parmIndex == -1 || c.IsHidden() || c.typeIndex < 0)
+        return 0;
+    if ((c.flags & AtomShellComplete) && neighbours == nullptr)
+        return 0;
+
+    int counted = 0;
+    int stored = 0;
+    int listed = 0;
+    CAtom atom;
+    // The image created and bonded or listed.
+    auto take = [&](const ReachedImage& image) {
+        const CAtomSite& site = atomSites.sites[image.site];
+        if (cellValid) {
+            SetSiteImageCode(site, image.translation, atom);
+        } else {
+            // Without a cell the code is the site's own.
+            CAtomSite own = site;
+            own.op = 0;
+            own.centring = 0;
+            SetSiteImageCode(own, image.translation, atom);
+        }
+        std::copy_n(image.position, 3, atom.position);
+        int found = -1;
+        const bool isNew = index.AddAtom(atom, &found) >= 0;
+        bool bonded = false;
+        if (neighbours != nullptr) {
+            if (found != centre) {
+                if (listed < MaxNeighbours)
+                    neighbours[listed] = found;
+                ++listed;
+            }
+        } else if (found != centre) {
+            CBond bond(std::min(centre, found), std::max(centre, found));
+            bond.designIndex = image.bondDesign;
+            bonded = bonds.InsertBond(bond, atoms) >= 0;
+        }
+        if (isNew || bonded) {
+            ++counted;
+            if (added != nullptr && stored < MaxNeighbours)
+                added[stored++] = found;
+        }
+    };
+
+    if (known != nullptr && known->Covers(centre)) {
+        const ReachedImage* first = nullptr;
+        const ReachedImage* last = nullptr;
+        if (!known->Images(centre, first, last))
+            return 0;
+        for (const ReachedImage* image = first; image != last; ++image) {
+            PrepareSiteAtom(atomSites.sites[image->site].parmIndex, atom);
+            take(*image);
+        }
+    } else {
+        std::vector<int> candidates;
+        auto prepare = [&](const CAtomSite& site) {
+            PrepareSiteAtom(site.parmIndex, atom);
+            if (brokenOff && !cage && atom.designIndex >= 0 && atom.designIndex < atomDesigns.atomDesigns.GetSize()) {
+                // A ligand cut off from its own neighbours is created but not drawn.
+                CAtomDesign invisible = atomDesigns.atomDesigns[atom.designIndex];
+                invisible.style = 0;
+                atom.designIndex = atomDesigns.Add(invisible);
+            }
+        };
+        if (!SearchNeighbourImages(c, cage, ligandTypeCount, ligandTypes, window, filterActive, candidates, prepare,
+                                   take))
+            return 0;
+    }
+
+    const bool hasLigandTypes = ligandTypes != nullptr && ligandTypeCount > 0;
     if (neighbours == nullptr && !filterActive && (!hasLigandTypes || ligandTypeCount == atomTypes.types.GetSize()))
         atoms.atoms[centre].flags |= AtomShellComplete;
     return neighbours != nullptr ? listed : counted;

@@ -1,6 +1,7 @@
 #include "structure.h"
 
 #include "atomcodeindex.h"
+#include "reachedimages.h"
 
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progress.h"
@@ -59,7 +60,8 @@ int CStructure::GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled)
     return GrowMolecule(start, limitReached, cancelled, index, IsBuildFilterActive() != FALSE);
 }
 
-int CStructure::GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index, bool filterActive)
+int CStructure::GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAtomCodeIndex& index, bool filterActive,
+                             const CReachedImages* known)
 {
     limitReached = FALSE;
     cancelled = FALSE;
@@ -75,7 +77,7 @@ int CStructure::GrowMolecule(int start, BOOL& limitReached, BOOL& cancelled, CAt
         next.clear();
         for (const int atom : frontier) {
             const int reported =
-                AddBondedNeighbours(atom, added, 1, 0, nullptr, 0, nullptr, nullptr, index, filterActive);
+                AddBondedNeighbours(atom, added, 1, 0, nullptr, 0, nullptr, nullptr, index, filterActive, known);
             for (int k = 0; k < std::min(reported, int(MaxNeighbours)) && int(next.size()) < MaxFrontier; ++k)
                 next.push_back(added[k]);
         }
@@ -143,6 +145,8 @@ int CStructure::CompleteAllFragments(int& atomCount, int& moleculeCount)
     const bool filterActive = IsBuildFilterActive() != FALSE;
     MoleculeTally tally;
     const int count = int(atoms.atoms.GetSize());
+    // Every atom present is searched from once: those searches are made up front, together.
+    const CReachedImages known(*this, filterActive);
     for (int k = FirstRealAtom; k < count; ++k) {
         if (CurrentProgress().StepProgress(k, count, tally.molecules, tally.atoms) < 0) {
             tally.cancelled = true;
@@ -152,7 +156,7 @@ int CStructure::CompleteAllFragments(int& atomCount, int& moleculeCount)
         if (atom.code.parmIndex < 0 || atom.IsHidden())
             continue;
         BOOL limit = FALSE, cancelled = FALSE;
-        const int grown = GrowMolecule(k, limit, cancelled, index, filterActive);
+        const int grown = GrowMolecule(k, limit, cancelled, index, filterActive, &known);
         if (cancelled) {
             tally.cancelled = true;
             break;

@@ -84,6 +84,40 @@ TEST_F(MoleculeTest, FragmentsCutByTheCellFacesAreCompletedAcrossThem)
     EXPECT_EQ(s.CompleteAllFragments(atoms, molecules), 0);
 }
 
+// Pairs cut by the face x = 1 in rows along b and c, more atoms than a block of the search that is
+// made beforehand on several threads: each atom, in list order, gains its partner across the face,
+// so the partners come out in the order of the atoms they complete, each bonded to its own.
+TEST_F(MoleculeTest, ManyFragmentsAreCompletedInTheOrderOfTheirAtoms)
+{
+    constexpr int Rows = 48;
+    s.parms.sites.RemoveAll();
+    for (int j = 0; j < Rows; ++j)
+        for (int k = 0; k < Rows; ++k)
+            for (const float x : {0.98f, 0.06f})
+                s.parms.sites.Add(BuildSite(6, 0.0f, x, (j + 0.5f) / Rows, (k + 0.5f) / Rows));
+    PrepareStructure(s, 1, 10.0f, 100.0f, 100.0f, 90.0f, {});
+    OnlyBond(s, 0, 0, 0.7f, 0.9f);
+    s.build.cageMask = 0;
+    s.build.maxRecursionDepth = 128;
+    const float cell[6] = {0.0f, 0.0f, 0.0f, 0.999f, 1.0f, 1.0f};
+    const int sites = 2 * Rows * Rows;
+    ASSERT_EQ(s.FillStructure(1, cell, 1), sites);
+    ASSERT_GT(sites, 4096);
+
+    EXPECT_EQ(s.CompleteAllFragments(atoms, molecules), sites);
+    EXPECT_EQ(atoms, sites);
+    EXPECT_EQ(molecules, sites);
+    ASSERT_EQ(s.atoms.atoms.GetSize(), FirstRealAtom + 2 * sites);
+    ASSERT_EQ(s.bonds.bonds.GetSize(), FirstRealBond + sites);
+    for (int i = 0; i < sites; ++i) {
+        const CBond& bond = s.bonds.bonds[FirstRealBond + i];
+        ASSERT_EQ(bond.atom1, FirstRealAtom + i) << i;
+        ASSERT_EQ(bond.atom2, FirstRealAtom + sites + i) << i;
+        EXPECT_NEAR(s.atoms.GetDistance(bond.atom1, bond.atom2), 0.8f, 1e-3f) << i;
+        EXPECT_EQ(s.atoms.atoms[bond.atom2].code.parmIndex, s.atoms.atoms[bond.atom1].code.parmIndex ^ 1) << i;
+    }
+}
+
 TEST_F(MoleculeTest, AUserBreakStopsGeneration)
 {
     progress.breakAfter = 0;
