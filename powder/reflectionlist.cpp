@@ -287,7 +287,8 @@ public:
     // False once the whole enumeration's list is full, as far as the threads have told each other.
     bool Store(int h, int k, int l, double d, double theta)
     {
-        if (++m_stored % ProgressEvery == 0 && (m_shared.stored += ProgressEvery) > MaxGeneratedReflections) {
+        if (++m_stored % ProgressEvery == 0 &&
+            m_shared.stored.fetch_add(ProgressEvery) + ProgressEvery > MaxGeneratedReflections) {
             m_shared.stop = ReflectionLimitExceeded;
             return false;
         }
