@@ -191,7 +191,7 @@ void make_move(run_state& s)
     current_atom_move_max = atom_move_max_by_phase[s.phase];
     current_mol_move_max = mol_move_max_by_phase[s.phase];
     current_mol_rot_max = mol_rot_max_by_phase[s.phase];
-    current_mol_part_rot_max = mol_part_rot_max;
+    current_mol_part_rot_max = torsion_limit(s.phase);
     s.previous_cost = s.cost;
     no_intermediate_quench = quench_steps[s.phase] == 0 ? 1 : 0;
 
@@ -335,6 +335,17 @@ int percent_finished(double control)
         known = true;
     }
     return percent;
+}
+
+double torsion_limit(int phase)
+{
+    // A turn about a bond swings the far atoms as far as a turn of the whole molecule: with a fixed
+    // limit the torsions freeze at the values the hot phases left, as a late turn of up to 135
+    // degrees is almost always refused. The limit narrows as the rotation's does from phase 0.
+    const double widest = mol_rot_max_by_phase[0];
+    if (widest <= 0)
+        return mol_part_rot_max;
+    return mol_part_rot_max * std::min(mol_rot_max_by_phase[phase] / widest, 1.0);
 }
 
 int phase_after_level(int phase, double deviation)

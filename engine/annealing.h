@@ -28,5 +28,8 @@ int percent_finished(double control);
 // The phase of the next level from the deviation of the last level's acceptance rate from the
 // target; phase 3 also switches the smoothing of R-factors off until the command ends.
 int phase_after_level(int phase, double deviation);
+// The limit of turns about a bond in a phase: mol_part_rot_max, narrowed as the phase narrows the
+// rotation of whole molecules from its phase-0 limit, never widened.
+double torsion_limit(int phase);
 // The annealing state of a fresh run.
 void reset_annealing();

@@ -74,6 +74,7 @@ double reported_rfactor()
 struct sharing_image {
     long long group;
     int image;
+    std::array<double, 3> position;  // kept beside the index: the search reads nothing else of the image
     auto operator<=>(const sharing_image&) const = default;
 };
 std::vector<sharing_image> sharing_images;
@@ -92,7 +93,9 @@ void group_sharing_images()
     for (int j = 0; j < cell_atom_count; ++j) {
         const int molecule = molecule_index[cell_atom_parent[j]];
         if (molecule > 0)
-            sharing_images.push_back({sharing_group(molecule, cell_atoms[j].type_index), j});
+            sharing_images.push_back({sharing_group(molecule, cell_atoms[j].type_index),
+                                      j,
+                                      {cell_atoms[j].x, cell_atoms[j].y, cell_atoms[j].z}});
     }
     std::sort(sharing_images.begin(), sharing_images.end());
 }
@@ -100,7 +103,7 @@ void group_sharing_images()
 auto images_sharing(int molecule, int type)
 {
     const long long group = sharing_group(molecule, type);
-    return std::equal_range(sharing_images.begin(), sharing_images.end(), sharing_image{group, 0},
+    return std::equal_range(sharing_images.begin(), sharing_images.end(), sharing_image{group, 0, {}},
                             [](const sharing_image& a, const sharing_image& b) { return a.group < b.group; });
 }
 
@@ -111,28 +114,28 @@ double contact_distance(int atom)
     return atom_types[type].pair_parameters[0][type];
 }
 
-// A lower bound of the distances from p to q under every translation within_reach tries: along
-// each axis the nearest of the three whole-cell shifts, times the spacing of that axis's lattice
-// planes.
-double least_distance_bound(const double p[3], const double q[3], const double spacing[3])
+// Whether q under one of the translations by up to one cell along each axis lies closer to p than
+// reach. A translation that leaves the lattice planes through p and q further apart than unmeasured
+// along any axis is not measured: the distance is at least that separation (spacing[k] times the
+// fractional difference), and unmeasured lies above reach by far more than the rounding of either
+// figure. Most pairs have no translation left along some axis and cost no distance at all.
+bool within_reach(const double p[3], const double q[3], double reach, double unmeasured, const double spacing[3])
 {
-    double bound = 0;
+    short shifts[3][3];
+    int shift_count[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
         const double d = p[k] - q[k];
-        const double nearest = std::min({std::fabs(d), std::fabs(d - 1), std::fabs(d + 1)});
-        bound = std::max(bound, nearest * spacing[k]);
+        for (short t = -1; t <= 1; ++t)
+            if (!(std::fabs(d + t) * spacing[k] > unmeasured))
+                shifts[k][shift_count[k]++] = t;
+        if (shift_count[k] == 0)
+            return false;
     }
-    return bound;
-}
-
-// Whether q under one of the translations by up to one cell along each axis lies closer to p than
-// reach.
-bool within_reach(const double p[3], const double q[3], double reach)
-{
-    for (short t1 = -1; t1 <= 1; ++t1)
-        for (short t2 = -1; t2 <= 1; ++t2)
-            for (short t3 = -1; t3 <= 1; ++t3) {
-                const short t[3] = {static_cast<short>(-t1), static_cast<short>(-t2), static_cast<short>(-t3)};
+    for (int a = 0; a < shift_count[0]; ++a)
+        for (int b = 0; b < shift_count[1]; ++b)
+            for (int c = 0; c < shift_count[2]; ++c) {
+                const short t[3] = {static_cast<short>(-shifts[0][a]), static_cast<short>(-shifts[1][b]),
+                                    static_cast<short>(-shifts[2][c])};
                 if (cell_distance(p, q, t) < reach)
                     return true;
             }
@@ -371,14 +374,13 @@ void share_occupancies()
                 const int j = n->image;
                 if (is_contact[j])
                     continue;
-                const atom_record& image = cell_atoms[j];
-                const double position[3] = {image.x, image.y, image.z};
-                if (least_distance_bound(centres[c].data(), position, spacing) > unmeasured ||
-                    !within_reach(centres[c].data(), position, reach))
+                if (!within_reach(centres[c].data(), n->position.data(), reach, unmeasured, spacing))
                     continue;
                 contacts.push_back(j);
                 is_contact[j] = 1;
-                centres.push_back({image.x, image.y, image.z});
+                // The atom's own image at its very place would find nothing the atom did not.
+                if (n->position != centres.front())
+                    centres.push_back(n->position);
             }
         }
         int own = 0;

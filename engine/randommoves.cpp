@@ -66,16 +66,21 @@ void mark_only_molecule(int atom)
     mark_molecule(atom, 1);
 }
 
-// Adds d to every marked atom (and to its reference position when bonded), wraps it and lists it.
+// Adds d to an atom's position, and to its reference position when it is bonded.
+void add_shift(atom_record& record, const double d[3])
+{
+    record.x += d[0], record.y += d[1], record.z += d[2];
+    if (record.bond_count > 0)
+        record.reference_x += d[0], record.reference_y += d[1], record.reference_z += d[2];
+}
+
+// Adds d to every marked atom, wraps it and lists it.
 void shift_marked_atoms(const double d[3])
 {
     for (int i = 0; i < atom_count; ++i) {
         if (atom_marks[i] == 0)
             continue;
-        atom_record& record = atoms[i];
-        record.x += d[0], record.y += d[1], record.z += d[2];
-        if (record.bond_count > 0)
-            record.reference_x += d[0], record.reference_y += d[1], record.reference_z += d[2];
+        add_shift(atoms[i], d);
         wrap_atom_into_cell(i);
         append_changed(i);
     }
@@ -341,9 +346,33 @@ int move_rotate(int atom, int fixed)
     const int axis = static_cast<int>(3 * random_unit());
     double angles[3] = {0, 0, 0};
     angles[axis] = (random_unit() - 0.5) * current_mol_rot_max;
-    clear_atom_marks();
     const int origin[3] = {0, 0, 0};
+    // A free molecule turns about its middle rather than about the drawn atom: a turn about an atom
+    // at one end also carries the molecule off, by up to the angle times its length, so that the
+    // small turns of the late phases were refused as often as wide shifts, and the orientation
+    // could not be fitted apart from the place.
+    double middle[3] = {0, 0, 0};
+    if (fixed == 0) {
+        clear_atom_marks();
+        molecule_atom_count = 0;
+        collect_molecule_cartesian(centre, origin, centre);
+        for (int n = 0; n < molecule_atom_count; ++n)
+            for (int a = 0; a < 3; ++a)
+                middle[a] += molecule_vectors[n][a] / molecule_atom_count;
+    }
+    clear_atom_marks();
     rotate_molecule(centre, origin, centre, angles);
+    if (fixed == 0) {
+        // Turned about the drawn atom, the middle went to R m: the molecule goes back by m - R m.
+        double turned[3], back[3], d[3];
+        rotate_about_axis(axis, angles[axis], middle, turned);
+        for (int a = 0; a < 3; ++a)
+            back[a] = middle[a] - turned[a];
+        cart_to_frac(back, d);
+        for (int i = 0; i < atom_count; ++i)
+            if (atom_marks[i] != 0)
+                add_shift(atoms[i], d);
+    }
     wrap_all_atoms();
     return -1;
 }

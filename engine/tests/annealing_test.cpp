@@ -1,9 +1,12 @@
 #include "engine_fixture.h"
 
 #include "annealing.h"
+#include "cost.h"
+#include "moves.h"
 #include "parameters.h"
 #include "restart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -154,6 +157,44 @@ TEST_F(AnnealingTest, FinishRequestEndsTheRunWithItsRestartFile)
     EXPECT_EQ(lines[15].size(), 28u);
     EXPECT_EQ(read_file("inter.rst").substr(0, 15), "engine state 1\n");
     EXPECT_FALSE(exists("rst.tmp"));
+}
+
+// The chain's middle bond may be turned; a run cooled to its end has left the wide moves of phase
+// 0, and its turns about the bond have narrowed with the molecule's rotations.
+TEST_F(AnnealingTest, TurnsAboutBondsNarrowWithTheRotationsOfTheLatePhases)
+{
+    write_file("chain.pmo", engine_test::chain_molecule);
+    run_job(
+        "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
+        "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,0.5)\noptimize\n");
+    EXPECT_EQ(take_messages(), "");
+    EXPECT_LT(current_mol_rot_max, 270);
+    EXPECT_DOUBLE_EQ(current_mol_part_rot_max, current_mol_rot_max);
+}
+
+TEST(AnnealingTorsionLimit, NarrowsAsTheRotationOfItsPhaseButNeverWidens)
+{
+    const double kept_rotations[4] = {mol_rot_max_by_phase[0], mol_rot_max_by_phase[1], mol_rot_max_by_phase[2],
+                                      mol_rot_max_by_phase[3]};
+    const double kept_limit = mol_part_rot_max;
+    const struct {
+        double rotations[4];
+        double limit;
+        double expected[4];
+    } cases[] = {
+        {{270, 180, 90, 25}, 270, {270, 180, 90, 25}},
+        {{270, 180, 90, 25}, 60, {60, 40, 20, 60 * 25.0 / 270}},
+        {{90, 180, 90, 360}, 120, {120, 120, 120, 120}},
+        {{0, 0, 0, 0}, 270, {270, 270, 270, 270}},  // before any set-up
+    };
+    for (const auto& c : cases) {
+        std::copy(c.rotations, c.rotations + 4, mol_rot_max_by_phase);
+        mol_part_rot_max = c.limit;
+        for (int phase = 0; phase < 4; ++phase)
+            EXPECT_DOUBLE_EQ(torsion_limit(phase), c.expected[phase]) << c.limit << " " << phase;
+    }
+    std::copy(kept_rotations, kept_rotations + 4, mol_rot_max_by_phase);
+    mol_part_rot_max = kept_limit;
 }
 
 TEST(AnnealingPhaseRule, Borders)

@@ -144,6 +144,12 @@ TEST_F(MoleculeTest, AtomsOnACentreShareTheirSites)
         {"10,10,10,90,90,90", "0,0,0", 0, {1, 1, 1}},
         {"10,10,10,90,90,90", "0.3,0.2,0.35", 1.5, {1, 1, 1}},
         {"10,10,10,90,120,90", "0.3,0.2,0.35", 2.5, {1, 1, 1}},
+        // An oblique cell with the row across its corner, where the touching images lie a cell or
+        // more apart along every axis; a reach just above and just below the 1.2 A contact.
+        {"9,10,11,70,80,100", "1,1,1", 1.2 + 1e-9, {0.5, 1, 0.5}},
+        {"9,10,11,70,80,100", "1,1,1", 1.2 - 1e-9, {1, 1, 1}},
+        {"9,10,11,70,80,100", "0.5,0,0.5", 2.5, {0.5, 1, 0.5}},
+        {"9,10,11,70,80,100", "0.3,0.2,0.35", 2.5, {1, 1, 1}},
     };
     for (const placement& p : placements) {
         reset_state();

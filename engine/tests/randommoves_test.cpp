@@ -16,6 +16,7 @@
 #include "spacegroup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -347,6 +348,62 @@ TEST_F(RandomMovesTest, RigidMovesOfAMoleculeKeepItsBondsAndTurnItsTorsion)
     }
     EXPECT_TRUE(span_changed);  // only a turn about a bond changes the distance of the ends
     EXPECT_TRUE(moved);
+}
+
+namespace {
+
+// The middle of the chain, its atoms' Cartesian mean taken across cell faces, in the frame of the
+// first atom's image in the cell.
+std::array<double, 3> chain_middle()
+{
+    clear_atom_marks();
+    molecule_atom_count = 0;
+    const int origin[3] = {0, 0, 0};
+    collect_molecule_cartesian(0, origin, 0);
+    const double first[3] = {atoms[0].x, atoms[0].y, atoms[0].z};
+    double at[3];
+    frac_to_cart(first, at);
+    std::array<double, 3> middle = {at[0], at[1], at[2]};
+    for (int n = 0; n < molecule_atom_count; ++n)
+        for (int a = 0; a < 3; ++a)
+            middle[a] += molecule_vectors[n][a] / molecule_atom_count;
+    return middle;
+}
+
+}  // namespace
+
+// A turn of a free molecule keeps its middle where it was; only a shift moves it. The chain's bonds
+// are made fixed, so that no turn about a bond (about an end bond, a turn of the whole) is drawn.
+// The middle is taken modulo whole cells.
+TEST_F(RandomMovesTest, AFreeMoleculeTurnsAboutItsMiddle)
+{
+    build_chain();
+    for (int i = 0; i < atom_count; ++i)
+        for (int b = 0; b < atoms[i].bond_count; ++b)
+            atoms[i].bonds[b].bond_order = -1.0;
+    current_mol_move_max = 3;
+    current_mol_rot_max = 90;
+    current_mol_part_rot_max = 270;
+    const double cell[3] = {10, 11, 12};
+    int turns = 0;
+    for (int step = 0; step < 200; ++step) {
+        const std::vector<atom_record> before(atoms.begin(), atoms.begin() + atom_count);
+        const double span = end_to_end();
+        const std::array<double, 3> middle = chain_middle();
+        EXPECT_EQ(random_move(), -1);
+        bool shifted = true;
+        for (int i = 1; i < atom_count; ++i)
+            shifted = shifted &&
+                      std::fabs(std::remainder(atoms[i].x - before[i].x - (atoms[0].x - before[0].x), 1.0)) < 1e-12;
+        if (shifted)
+            continue;
+        EXPECT_NEAR(end_to_end(), span, 1e-9);
+        ++turns;
+        const std::array<double, 3> now = chain_middle();
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(std::remainder(now[a] - middle[a], cell[a]), 0, 1e-9) << "step " << step << " axis " << a;
+    }
+    EXPECT_GT(turns, 10);
 }
 
 // With a second free molecule beside the chain, whose atoms the choice of a move looks at, a move
