@@ -202,35 +202,6 @@ TEST(BitmapContext, RendersTheLitSphereIntoTheDibSectionRightSideUpInItsChannelO
     EXPECT_PRED2(Near, Lit, picture.dc.GetPixel(100, 100));
 }
 
-TEST(BitmapContext, KeepsWhatGdiDrewBeforeAndWhatItRendersAfterwards)
-{
-    DibSection dib(40, 30, 32);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&dib.bitmap);
-    dc.FillSolidRect(0, 0, 10, 10, RGB(0, 200, 0));
-    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 32);
-    ASSERT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
-    HGLRC context = wglCreateContext(&dc);
-    ASSERT_TRUE(wglMakeCurrent(&dc, context));
-    EXPECT_EQ(context, wglGetCurrentContext());
-    EXPECT_EQ(&dc, wglGetCurrentDC());
-    // A blue square in the bottom-right corner, over the white, without clearing.
-    glViewport(0, 0, 40, 30);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 40, 0, 30);
-    glColor3f(0, 0, 1);
-    glRecti(30, 0, 40, 10);
-    // Deleting the current context hands its picture over first.
-    EXPECT_TRUE(wglDeleteContext(context));
-    EXPECT_EQ(nullptr, wglGetCurrentContext());
-    EXPECT_EQ(nullptr, wglGetCurrentDC());
-    EXPECT_EQ(RGB(0, 200, 0), dc.GetPixel(5, 5));
-    EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(35, 25));
-    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(20, 15));
-}
-
 void ClearBlue(GLbitfield mask)
 {
     glClearColor(0, 0, 1, 1);
@@ -246,6 +217,30 @@ void DrawBlueCorner()
     gluOrtho2D(0, 40, 0, 30);
     glColor3f(0, 0, 1);
     glRecti(30, 0, 40, 10);
+}
+
+TEST(BitmapContext, KeepsWhatGdiDrewBeforeAndWhatItRendersAfterwards)
+{
+    DibSection dib(40, 30, 32);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&dib.bitmap);
+    dc.FillSolidRect(0, 0, 10, 10, RGB(0, 200, 0));
+    const PIXELFORMATDESCRIPTOR pfd = Asked(PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL, 32);
+    ASSERT_TRUE(SetPixelFormat(&dc, ChoosePixelFormat(&dc, &pfd), &pfd));
+    HGLRC context = wglCreateContext(&dc);
+    ASSERT_TRUE(wglMakeCurrent(&dc, context));
+    EXPECT_EQ(context, wglGetCurrentContext());
+    EXPECT_EQ(&dc, wglGetCurrentDC());
+    // Over the white, without clearing.
+    DrawBlueCorner();
+    // Deleting the current context hands its picture over first.
+    EXPECT_TRUE(wglDeleteContext(context));
+    EXPECT_EQ(nullptr, wglGetCurrentContext());
+    EXPECT_EQ(nullptr, wglGetCurrentDC());
+    EXPECT_EQ(RGB(0, 200, 0), dc.GetPixel(5, 5));
+    EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(35, 25));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(20, 15));
 }
 
 // A context made current again on its bitmap after GDI painted over its last picture (red) goes
