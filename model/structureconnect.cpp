@@ -9,6 +9,7 @@
 
 #include "platform/core/largeblocks.h"
 #include "platform/ui/progress.h"
+#include "powder/parallelblocks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -311,12 +312,9 @@ int CStructure::ConnectAtoms(int count, const int* atomIndices, CArray<CBondType
     };
     const int threads =
         std::min({int(std::max(1u, std::thread::hardware_concurrency())), MostSearchThreads, blockCount});
-    std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(search, false);
-    search(true);
-    for (std::thread& worker : workers)
-        worker.join();
+    // The caller's thread reports progress; the others only search.
+    const std::thread::id caller = std::this_thread::get_id();
+    RunOnThreads(size_t(threads), [&] { search(std::this_thread::get_id() == caller); });
 
     size_t total = 0;
     for (const Pairs& pairs : blockPairs)
@@ -489,12 +487,7 @@ CStructure::CReachedImages::CReachedImages(CStructure& s, bool filterActive) : m
     };
     const int threads =
         std::min({int(std::max(1u, std::thread::hardware_concurrency())), MostSearchThreads, blockCount});
-    std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(search);
-    search();
-    for (std::thread& worker : workers)
-        worker.join();
+    RunOnThreads(size_t(threads), search);
 }
 
 bool CStructure::CReachedImages::Covers(int atom) const
