@@ -68,7 +68,7 @@ void write_restart_file(const std::string& target, int kind, int& failed_attempt
     }
     restart_writer(restart.file(), kind);
     append(restart.file());
-    restart.commit();
+    restart.commit_in_background();
 }
 
 std::string finish_restart_name()

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <future>
 #include <utility>
 
 namespace {
@@ -22,6 +23,33 @@ void sync_folder()
         return;
     ::fsync(folder);
     ::close(folder);
+}
+
+// Brings the file to the disk unless told otherwise, closes it and renames it over the target; false
+// when any of it failed, which leaves no temporary behind.
+bool put_in_place(std::FILE* file, const std::string& temporary, const std::string& name, bool sync)
+{
+    const bool written = std::fflush(file) == 0 && (!sync || ::fsync(::fileno(file)) == 0);
+    if (!close_checked(file) || !written || std::rename(temporary.c_str(), name.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (sync)
+        sync_folder();
+    return true;
+}
+
+// The one commit under way in the background and the name it puts in place. The future of an
+// asynchronous task waits for it when destroyed, so the process never ends before it is done.
+struct background_commit {
+    std::future<bool> done;
+    std::string name;
+};
+
+background_commit& pending_commit()
+{
+    static background_commit pending;
+    return pending;
 }
 
 }  // namespace
@@ -41,6 +69,7 @@ output_file::~output_file()
 
 bool output_file::open()
 {
+    settle_background_commit();
     // A name that a folder or the like holds cannot take the file: the rename would fail.
     struct stat status;
     if (!within_job_folder(name_) || (::stat(name_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)))
@@ -51,14 +80,31 @@ bool output_file::open()
 
 void output_file::commit()
 {
+    settle_background_commit();
+    if (!put_in_place(std::exchange(file_, nullptr), temporary_, name_, synced))
+        report_write_failure(name_);
+}
+
+void output_file::commit_in_background()
+{
+    settle_background_commit();
     std::FILE* file = std::exchange(file_, nullptr);
-    const bool written = std::fflush(file) == 0 && (!synced || ::fsync(::fileno(file)) == 0);
-    if (!close_checked(file) || !written || std::rename(temporary_.c_str(), name_.c_str()) != 0) {
+    // What the run wrote is checked here, where a failure can still stop it before it goes on.
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+        std::fclose(file);
         std::remove(temporary_.c_str());
         report_write_failure(name_);
     }
-    if (synced)
-        sync_folder();
+    background_commit& pending = pending_commit();
+    pending.name = name_;
+    pending.done = std::async(std::launch::async, put_in_place, file, temporary_, name_, synced);
+}
+
+void settle_background_commit()
+{
+    background_commit& pending = pending_commit();
+    if (pending.done.valid() && !pending.done.get())
+        report_write_failure(pending.name);
 }
 
 unsynced_outputs::unsynced_outputs() : kept_(std::exchange(synced, false)) {}

@@ -23,6 +23,10 @@ public:
     // renames it over the target; a failure removes the temporary, keeps the previous file and stops
     // the run.
     void commit();
+    // Checks every write and leaves the rest of commit to a thread while the run goes on: for the
+    // restart points, whose wait on the disk would otherwise hold up every report. The next file
+    // opened or committed, or the end of the run, waits for it first and stops the run if it failed.
+    void commit_in_background();
 
 private:
     std::string name_;
@@ -44,6 +48,9 @@ public:
 private:
     bool kept_;
 };
+
+// Waits for a file committed in the background; its failure stops the run.
+void settle_background_commit();
 
 // Closes a file written in place; false when any of its writes or the close failed.
 bool close_checked(std::FILE* file);

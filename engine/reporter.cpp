@@ -198,6 +198,8 @@ void open_protocol()
 
 void finish_run()
 {
+    // A failure of the last restart point is told before the run ends.
+    settle_background_commit();
     if (!protocol_file)
         return;
     std::fprintf(protocol_file, "\n%s\n\n", stars.c_str());

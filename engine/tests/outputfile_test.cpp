@@ -1,4 +1,6 @@
 #include "engine_fixture.h"
+#include "jobstate.h"
+#include "outputfile.h"
 
 #include <sys/resource.h>
 
@@ -55,4 +57,37 @@ TEST_F(OutputFileTest, FailedWriteStopsTheRunAndKeepsThePreviousFiles)
     std::map<std::string, std::string> after = folder_files();
     EXPECT_EQ(after["inter.rst"], previous["inter.rst"]);
     EXPECT_EQ(after.count("rst.tmp"), 0u);
+}
+
+// A restart point put in place while the run goes on: a failure there (here the target became a
+// folder before the rename) stops the run at the next file it writes, with the target's name, and
+// leaves no temporary; a success is in place by then.
+TEST_F(OutputFileTest, FileCommittedInTheBackgroundIsInPlaceOrStopsTheRunAtTheNextFile)
+{
+    job_name = "job";
+    output_file point("inter.rst", "rst.tmp");
+    ASSERT_TRUE(point.open());
+    std::fputs("restart point\n", point.file());
+    point.commit_in_background();
+    output_file next("inter.dat");
+    ASSERT_TRUE(next.open());
+    EXPECT_EQ(read_file("inter.rst"), "restart point\n");
+
+    EXPECT_EXIT(
+        {
+            output_file failing("inter.rst", "rst.tmp");
+            if (!failing.open())
+                std::exit(3);
+            std::fputs("next point\n", failing.file());
+            std::filesystem::remove("inter.rst");
+            std::filesystem::create_directory("inter.rst");
+            failing.commit_in_background();
+            output_file after("inter.dat");
+            after.open();
+            std::exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Could not write file 'inter.rst'.\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory("inter.rst"));
+    EXPECT_FALSE(std::filesystem::exists("rst.tmp"));
 }
