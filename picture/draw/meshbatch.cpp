@@ -32,10 +32,18 @@ CMeshBatch& CMeshBatch::Empty()
     return batch;
 }
 
+CMeshBatch::Group& CMeshBatch::GroupOf(const Material& material)
+{
+    // Groups stay in the map once made, so the pointer stays good.
+    if (m_lastGroup.second == nullptr || m_lastGroup.first != material)
+        m_lastGroup = {material, &m_groups[material]};
+    return *m_lastGroup.second;
+}
+
 void CMeshBatch::AddSphere(const float* centre, float radius, int slices, bool faceted, COLORREF colour,
                            const Material& material)
 {
-    Group& group = m_groups[material];
+    Group& group = GroupOf(material);
     (faceted ? group.faceted : group.round)
         .spheres.push_back({{centre[0], centre[1], centre[2]},
                             radius,
@@ -50,7 +58,7 @@ void CMeshBatch::AddTube(const float* frame, float r0, float r1, float length, i
         return;
     TubeImpostor tube{{}, r0, r1, length, {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255}, slices};
     std::copy_n(frame, 16, tube.frame);
-    Group& group = m_groups[material];
+    Group& group = GroupOf(material);
     if (faceted)
         group.faceted.tubes.push_back(tube);
     else

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class CMeshBatch {
@@ -85,6 +86,10 @@ private:
         Objects faceted;
     };
     std::map<Material, Group> m_groups;
+    // The group of a material, the last one's found again without a search: the objects of a
+    // picture mostly come in runs of one material.
+    Group& GroupOf(const Material& material);
+    std::pair<Material, Group*> m_lastGroup{};
     // The meshes of one group, remade for each.
     std::vector<Point> m_points;
     std::vector<unsigned> m_triangles;
