@@ -76,6 +76,8 @@ public:
 
     // Bonds. Each is drawn from its further-back atom.
     int DrawAtomBonds(int atom, int halo);
+    // Places every bond DrawAtomBonds would draw from its atoms, without drawing, in the list's order.
+    void PlaceBonds();
     int DrawBond(CBond& bond, int halo);
     int DrawStickBond(CBond& bond, int halo);
 

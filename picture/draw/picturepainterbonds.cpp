@@ -83,6 +83,31 @@ int CPicturePainter::DrawAtomBonds(int a, int halo)
     return drawn;
 }
 
+void CPicturePainter::PlaceBonds()
+{
+    CArray<CAtom>& atoms = structure->atoms.atoms;
+    CArray<CBond>& bonds = structure->bonds.bonds;
+    const bool skipPolyhedronBonds = !hidePolyhedra && !display->polyhedronBondsShown;
+    for (INT_PTR i = 0; i < bonds.GetSize() && !cancelled; ++i) {
+        CBond& bond = bonds[i];
+        const int a = bond.atom1, b = bond.atom2;
+        const CAtom& first = atoms[a];
+        const CAtom& second = atoms[b];
+        // As DrawAtomBonds takes it: from a shown end the other lies deeper than.
+        const bool fromFirst = !first.IsHidden() && DrawnFrom(first, a, second, b);
+        const bool fromSecond = !second.IsHidden() && DrawnFrom(second, b, first, a);
+        if (!fromFirst && !fromSecond)
+            continue;
+        if (skipPolyhedronBonds && (((first.flags & AtomPolyhedronCentre) && (second.flags & AtomFaceVertex)) ||
+                                    ((second.flags & AtomPolyhedronCentre) && (first.flags & AtomFaceVertex))))
+            continue;
+        DrawBond(bond, 0);
+        DrawBondLabelOf(bond);
+        if ((i & 0xFFF) == 0)
+            StepProgress(int(i), int(bonds.GetSize()));
+    }
+}
+
 int CPicturePainter::DrawBond(CBond& bond, int halo)
 {
     const CArray<CAtom>& atoms = structure->atoms.atoms;
