@@ -6,8 +6,9 @@
 
 #include "atoms.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 class CAtomCodeIndex {
 public:
@@ -22,8 +23,20 @@ public:
 private:
     static std::uint64_t Key(const SymmetryCode& code);
     void TakeNewAtoms();
+    // The slot of the key in the table: its own, or the empty one where it would go.
+    std::size_t Slot(std::uint64_t key) const;
+    // Makes the table twice as large when it is half full.
+    void Grow();
 
     CAtoms& m_atoms;
     INT_PTR m_indexed = FirstRealAtom;
-    std::unordered_map<std::uint64_t, int> m_first;
+    // Per code the first atom with it, in a table of a power of two slots searched from the
+    // key's mixed bits one slot after the next (an atom of -1 leaves the slot empty): a fill or
+    // completion looks up every atom it reaches, which a node per entry makes far slower.
+    struct Entry {
+        std::uint64_t key;
+        int atom;
+    };
+    std::vector<Entry> m_table;
+    std::size_t m_used = 0;
 };

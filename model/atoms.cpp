@@ -106,6 +106,7 @@ void CAtoms::RemoveAll()
     faceCentres.RemoveAll();
     depthOrder.clear();
     depthOrder.shrink_to_fit();
+    m_sortedDepths.clear();
     depthMin = 0;
     depthMax = 0;
 }
@@ -172,17 +173,27 @@ int CAtoms::SortByDepth(float* range)
             return faceCentres[INT_PTR(entry & ~DepthOrderFaceCentre)].viewPosition[2];
         return atoms[INT_PTR(entry)].viewPosition[2];
     };
-    // Sorted with their depths beside them, so that comparisons read no atom; the sort meets the
-    // same comparisons as on the entries alone and leaves equal depths in the same order.
-    std::vector<std::pair<float, DWORD>> keyed(size_t(atomCount + faceCount));
+    // The depths in the entries' order: the same as at the last sort give the same order again
+    // (a picture placed and then drawn sorts twice).
+    const size_t entries = size_t(atomCount + faceCount);
+    m_depths.resize(entries);
     for (INT_PTR i = 0; i < atomCount; ++i)
-        keyed[size_t(i)] = {atoms[i].viewPosition[2], DWORD(i)};
+        m_depths[size_t(i)] = atoms[i].viewPosition[2];
     for (INT_PTR j = 0; j < faceCount; ++j)
-        keyed[size_t(atomCount + j)] = {faceCentres[j].viewPosition[2], DWORD(j) | DepthOrderFaceCentre};
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    depthOrder.resize(keyed.size());
-    for (size_t k = 0; k < keyed.size(); ++k)
-        depthOrder[k] = keyed[k].second;
+        m_depths[size_t(atomCount + j)] = faceCentres[j].viewPosition[2];
+    if (depthOrder.size() != entries || m_depths != m_sortedDepths) {
+        // Sorted with their depths beside them, so that comparisons read no atom; the sort meets
+        // the same comparisons as on the entries alone and leaves equal depths in the same order.
+        std::vector<std::pair<float, DWORD>> keyed(entries);
+        for (size_t k = 0; k < entries; ++k)
+            keyed[k] = {m_depths[k],
+                        k < size_t(atomCount) ? DWORD(k) : DWORD(k - size_t(atomCount)) | DepthOrderFaceCentre};
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        depthOrder.resize(keyed.size());
+        for (size_t k = 0; k < keyed.size(); ++k)
+            depthOrder[k] = keyed[k].second;
+        m_sortedDepths.swap(m_depths);
+    }
 
     depthMin = 9999.0f;
     depthMax = -9999.0f;

@@ -110,4 +110,9 @@ public:
     CArray<CAtom> faceCentres;
     // Empty until the first depth sort.
     std::vector<DWORD> depthOrder;
+
+private:
+    // The depths depthOrder was sorted by, in the entries' order, and the list's depths now.
+    std::vector<float> m_sortedDepths;
+    std::vector<float> m_depths;
 };

@@ -65,7 +65,7 @@ CSiteImageGrid::CSiteImageGrid(const CAtomSite* sites, int count, const float* l
             m_sites[size_t(next[size_t(bucketOf[size_t(i)])]++)] = i;
 }
 
-void CSiteImageGrid::GetCandidates(const float* box, std::vector<int>& out) const
+void CSiteImageGrid::GetCandidates(const float* box, std::vector<int>& out, bool ascending) const
 {
     out.clear();
     int first[3], span[3];
@@ -97,5 +97,6 @@ void CSiteImageGrid::GetCandidates(const float* box, std::vector<int>& out) cons
             }
         }
     }
-    std::sort(out.begin(), out.end());
+    if (ascending)
+        std::sort(out.begin(), out.end());
 }

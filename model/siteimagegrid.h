@@ -15,9 +15,9 @@ public:
     CSiteImageGrid(const CAtomSite* sites, int count, const float* lengths);
 
     // The indices of the sites that may have an image inside the fractional box (minimum x, y, z,
-    // then maximum), ascending: every site with an image there is among them. Sites whose
-    // coordinates are not finite have no image and are never given.
-    void GetCandidates(const float* box, std::vector<int>& out) const;
+    // then maximum), each once, ascending unless not asked: every site with an image there is
+    // among them. Sites whose coordinates are not finite have no image and are never given.
+    void GetCandidates(const float* box, std::vector<int>& out, bool ascending = true) const;
 
 private:
     int Bucket(const int* index) const { return (index[2] * m_buckets[1] + index[1]) * m_buckets[0] + index[0]; }

@@ -615,12 +615,14 @@ private:
     // several threads. Atoms appended later, hidden atoms and complete shells are not covered.
     class CReachedImages;
     // The images of sites within bonding distance (or within window) of the centre atom, in the
-    // order they are created: site(s) for each site that may bond before its images, reached for
-    // each image in reach. False when the atom is outside the cages or reaches no code.
+    // order they are created: site(s) before the images of each site, reached for each image in
+    // reach, sites in ascending order. everySite: site(s) for every site that may bond, images
+    // or not (where it does more than prepare the images). False when the atom is outside the
+    // cages or reaches no code.
     template <class Site, class Reached>
     bool SearchNeighbourImages(const CAtom& centre, int cage, int ligandTypeCount, const int* ligandTypes,
-                               const float* window, bool filterActive, std::vector<int>& candidates, Site site,
-                               Reached reached);
+                               const float* window, bool filterActive, bool everySite, std::vector<int>& candidates,
+                               Site site, Reached reached);
     // filterActive: IsBuildFilterActive(), which an operation's many searches take once. known:
     // the images the atom reaches, found beforehand (cage 1, no ligand types, window or list).
     int AddBondedNeighbours(int centre, int* added, int cage, int ligandTypeCount, const int* ligandTypes,

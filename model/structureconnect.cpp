@@ -353,8 +353,8 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
 
 template <class Site, class Reached>
 bool CStructure::SearchNeighbourImages(const CAtom& c, int cage, int ligandTypeCount, const int* ligandTypes,
-                                       const float* window, bool filterActive, std::vector<int>& candidates,
-                                       Site siteTaken, Reached reached)
+                                       const float* window, bool filterActive, bool everySite,
+                                       std::vector<int>& candidates, Site siteTaken, Reached reached)
 {
     float f[3];
     TransformPoint(cell.inverse, c.position, f);
@@ -388,13 +388,18 @@ bool CStructure::SearchNeighbourImages(const CAtom& c, int cage, int ligandTypeC
 
     // An empty list of ligand types counts as none.
     const bool byLigandType = !cage && ligandTypes != nullptr && ligandTypeCount > 0;
-    // With a cell only the sites with an image inside the box can give a neighbour: the grid
-    // names them in the list's order, so they are taken as a walk over every site takes them.
+    // With a cell only the sites with an image inside the box can give a neighbour. They are
+    // taken as a walk over every site takes them: the grid names them in the list's order, or,
+    // where only sites with an image in reach are taken, in any order, and the few images found
+    // are put in the sites' order at the end.
     candidates.clear();
     if (cellValid) {
         const float lengths[3] = {cell.a, cell.b, cell.c};
-        atomSites.ImageGrid(lengths).GetCandidates(box, candidates);
+        atomSites.ImageGrid(lengths).GetCandidates(box, candidates, everySite);
     }
+    const bool gathered = cellValid && !everySite;
+    thread_local std::vector<ReachedImage> found;
+    found.clear();
     const INT_PTR siteCount = cellValid ? INT_PTR(candidates.size()) : atomSites.sites.GetSize();
     for (INT_PTR k = 0; k < siteCount; ++k) {
         const int siteIndex = cellValid ? candidates[size_t(k)] : int(k);
@@ -421,7 +426,8 @@ bool CStructure::SearchNeighbourImages(const CAtom& c, int cage, int ligandTypeC
             rmax = window[1];
         }
         const LONG bondDesign = bondType != nullptr ? bondType->designIndex : -1;
-        siteTaken(site);
+        if (!gathered)
+            siteTaken(site);
 
         // The image, when it lies in the window.
         auto take = [&](const float* position, const int* translation) {
@@ -432,7 +438,10 @@ bool CStructure::SearchNeighbourImages(const CAtom& c, int cage, int ligandTypeC
                                siteIndex,
                                {translation[0], translation[1], translation[2]},
                                bondDesign};
-            reached(image);
+            if (gathered)
+                found.push_back(image);
+            else
+                reached(image);
         };
 
         if (!cellValid) {
@@ -446,6 +455,16 @@ bool CStructure::SearchNeighbourImages(const CAtom& c, int cage, int ligandTypeC
             TransformPoint(cell.matrix, image, position);
             take(position, t);
         });
+    }
+    // A site's images follow one another in the order the lattice walk found them; an insertion
+    // sort by site keeps that order and needs no memory.
+    for (size_t k = 1; k < found.size(); ++k)
+        for (size_t j = k; j > 0 && found[j - 1].site > found[j].site; --j)
+            std::swap(found[j - 1], found[j]);
+    for (size_t k = 0; k < found.size(); ++k) {
+        if (k == 0 || found[k].site != found[k - 1].site)
+            siteTaken(atomSites.sites[found[k].site]);
+        reached(found[k]);
     }
     return true;
 }
@@ -477,7 +496,7 @@ CStructure::CReachedImages::CReachedImages(CStructure& s, bool filterActive) : m
                     continue;
                 block.searches[size_t(a - begin)] =
                     s.SearchNeighbourImages(
-                        c, 1, 0, nullptr, nullptr, filterActive, candidates, [](const CAtomSite&) {},
+                        c, 1, 0, nullptr, nullptr, filterActive, false, candidates, [](const CAtomSite&) {},
                         [&](const ReachedImage& image) { block.images.push_back(image); })
                         ? Made
                         : NoBox;
@@ -576,8 +595,10 @@ int CStructure::AddBondedNeighbours(int centre, int* added, int cage, int ligand
                 atom.designIndex = atomDesigns.Add(invisible);
             }
         };
-        if (!SearchNeighbourImages(c, cage, ligandTypeCount, ligandTypes, window, filterActive, candidates, prepare,
-                                   take))
+        // A ligand cut off is prepared with a design of its own even where no image is in reach.
+        const bool everySite = brokenOff && !cage;
+        if (!SearchNeighbourImages(c, cage, ligandTypeCount, ligandTypes, window, filterActive, everySite, candidates,
+                                   prepare, take))
             return 0;
     }
 

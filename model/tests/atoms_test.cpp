@@ -259,6 +259,39 @@ TEST(AtomsTest, SortByDepthKeepsTheOrderOfEqualDepths)
     EXPECT_EQ(list.depthOrder, expected);
 }
 
+// A sort made again (a picture placed, then drawn) follows every change since the last one: a
+// moved atom, one more atom, a face centre, an order cleared by hand.
+TEST(AtomsTest, SortByDepthAgainFollowsWhatChanged)
+{
+    CAtoms list;
+    for (int i = 0; i < 5; ++i)
+        list.atoms.Add(Atom(MakeCode(i), float(i)));
+    list.SortByDepth();
+    list.SortByDepth();
+    EXPECT_EQ(list.depthOrder, (std::vector<DWORD>{0, 1, 2, 3, 4}));
+
+    list.atoms[3].viewPosition[2] = -1.0f;
+    float range[2] = {};
+    list.SortByDepth(range);
+    EXPECT_EQ(list.depthOrder, (std::vector<DWORD>{3, 0, 1, 2, 4}));
+    EXPECT_EQ(range[0], -1.0f);
+
+    list.atoms.Add(Atom(MakeCode(5), 0.5f));
+    list.SortByDepth();
+    EXPECT_EQ(list.depthOrder, (std::vector<DWORD>{3, 0, 5, 1, 2, 4}));
+
+    const float point[3] = {};
+    list.faceCentres.Add(CAtom(0, 0, point));
+    list.faceCentres[0].viewPosition[2] = 9.0f;
+    list.SortByDepth(range);
+    EXPECT_EQ(list.depthOrder, (std::vector<DWORD>{3, 0, 5, 1, 2, 4, 0 | DepthOrderFaceCentre}));
+    EXPECT_EQ(range[1], 9.0f);
+
+    list.depthOrder.clear();
+    list.SortByDepth();
+    EXPECT_EQ(list.depthOrder.size(), 7u);
+}
+
 TEST(AtomsTest, SortByDepthOfOneAtomAndOfNone)
 {
     CAtoms list;

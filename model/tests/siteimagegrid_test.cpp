@@ -14,7 +14,8 @@ namespace {
 
 // Sites inside and far outside the cell and on its faces, against boxes small and large, across
 // the faces and wider than the cell: every site with a lattice image in the box is a candidate,
-// the candidates ascend, and a site without a finite position is never one.
+// the candidates ascend, and a site without a finite position is never one. Asked for in any
+// order, the same sites come, each once.
 TEST(SiteImageGridTest, EverySiteWithAnImageInTheBoxIsACandidate)
 {
     std::uint32_t state = 7;
@@ -64,6 +65,10 @@ TEST(SiteImageGridTest, EverySiteWithAnImageInTheBoxIsACandidate)
                 << "site " << s << " in box " << box[0] << " " << box[3];
         }
         EXPECT_FALSE(std::binary_search(candidates.begin(), candidates.end(), lostIndex));
+        std::vector<int> unordered;
+        grid.GetCandidates(box, unordered, false);
+        std::sort(unordered.begin(), unordered.end());
+        EXPECT_EQ(unordered, candidates);
     }
     EXPECT_GT(withImage, 1000);
 

@@ -28,19 +28,49 @@ CMeshBatch& CMeshBatch::Empty()
         group.round.Clear();
         group.faceted.Clear();
     }
+    batch.m_expectedSpheres = batch.m_expectedTubes = 0;
     StartRasterising();
     return batch;
+}
+
+void CMeshBatch::Expect(std::size_t spheres, std::size_t tubes)
+{
+    m_expectedSpheres = spheres;
+    m_expectedTubes = tubes;
+}
+
+namespace {
+
+// Room for the expected count when the list takes its first object, and an eighth more: a bond
+// between atoms of equal depth is drawn from both, and memory not yet written costs nothing,
+// where going beyond would move the whole list.
+template <class T>
+std::vector<T>& Room(std::vector<T>& list, std::size_t expected)
+{
+    if (list.empty() && list.capacity() < expected)
+        list.reserve(expected + expected / 8);
+    return list;
+}
+
+}  // namespace
+
+CMeshBatch::Group& CMeshBatch::GroupOf(const Material& material)
+{
+    // Groups stay in the map once made, so the pointer stays good.
+    if (m_lastGroup.second == nullptr || m_lastGroup.first != material)
+        m_lastGroup = {material, &m_groups[material]};
+    return *m_lastGroup.second;
 }
 
 void CMeshBatch::AddSphere(const float* centre, float radius, int slices, bool faceted, COLORREF colour,
                            const Material& material)
 {
-    Group& group = m_groups[material];
-    (faceted ? group.faceted : group.round)
-        .spheres.push_back({{centre[0], centre[1], centre[2]},
-                            radius,
-                            {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255},
-                            slices});
+    Group& group = GroupOf(material);
+    Room((faceted ? group.faceted : group.round).spheres, m_expectedSpheres)
+        .push_back({{centre[0], centre[1], centre[2]},
+                    radius,
+                    {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255},
+                    slices});
 }
 
 void CMeshBatch::AddTube(const float* frame, float r0, float r1, float length, int slices, bool faceted,
@@ -50,11 +80,11 @@ void CMeshBatch::AddTube(const float* frame, float r0, float r1, float length, i
         return;
     TubeImpostor tube{{}, r0, r1, length, {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255}, slices};
     std::copy_n(frame, 16, tube.frame);
-    Group& group = m_groups[material];
+    Group& group = GroupOf(material);
     if (faceted)
-        group.faceted.tubes.push_back(tube);
+        Room(group.faceted.tubes, m_expectedTubes).push_back(tube);
     else
-        (slices <= ThinTubeSlices ? group.round.thinTubes : group.round.tubes).push_back(tube);
+        Room(slices <= ThinTubeSlices ? group.round.thinTubes : group.round.tubes, m_expectedTubes).push_back(tube);
 }
 
 void CMeshBatch::AddSphereMesh(const SphereImpostor& sphere)
@@ -129,8 +159,13 @@ void CMeshBatch::DrawMeshes(const Objects& objects)
 
 void CMeshBatch::DrawSphereParts()
 {
+    size_t count = 0;
+    for (const auto& [material, group] : m_groups)
+        count += group.round.spheres.size();
     std::vector<const SphereImpostor*> spheres;
     std::vector<Objects*> owners;
+    spheres.reserve(count);
+    owners.reserve(count);
     for (auto& [material, group] : m_groups)
         for (const SphereImpostor& sphere : group.round.spheres) {
             spheres.push_back(&sphere);

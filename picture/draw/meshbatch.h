@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class CMeshBatch {
@@ -32,6 +33,9 @@ public:
     // picture turned frame by frame fills memory already there. What is drawn so far goes to the
     // rasteriser's threads meanwhile (StartRasterising).
     static CMeshBatch& Empty();
+    // About how many spheres and tubes the picture will gather, so that the first objects of a
+    // material take room for all at once instead of moving as the lists double.
+    void Expect(std::size_t spheres, std::size_t tubes);
 
     // A sphere of the radius about the centre (scene positions) with that many slices as a mesh;
     // faceted: always a mesh, as the design's resolution asks for fewer slices than its size
@@ -85,6 +89,12 @@ private:
         Objects faceted;
     };
     std::map<Material, Group> m_groups;
+    // The group of a material, the last one's found again without a search: the objects of a
+    // picture mostly come in runs of one material.
+    Group& GroupOf(const Material& material);
+    std::pair<Material, Group*> m_lastGroup{};
+    std::size_t m_expectedSpheres = 0;
+    std::size_t m_expectedTubes = 0;
     // The meshes of one group, remade for each.
     std::vector<Point> m_points;
     std::vector<unsigned> m_triangles;

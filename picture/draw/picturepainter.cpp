@@ -372,6 +372,9 @@ int CPicturePainter::DrawBallAndStick()
         if (!m_haloMarks[size_t(index)] && !(!hidePolyhedra && atoms[index].flags == AtomFaceVertex))
             DrawAtom(index, 1);
     };
+    // Placing the picture draws nothing, so the order of the bonds does not matter: each is placed
+    // in one pass over the list after the atoms, instead of along the chain of every atom.
+    const bool placing = !painting && !halos;
     std::vector<CBond*> bonds;
     for (int n = 0; n < count && !cancelled; ++n) {
         const DWORD entry = order[size_t(n)];
@@ -379,7 +382,8 @@ int CPicturePainter::DrawBallAndStick()
             const int a = int(entry);
             if (!halos) {
                 DrawAtom(a, 0);
-                DrawAtomBonds(a, 0);
+                if (!placing)
+                    DrawAtomBonds(a, 0);
                 DrawAtomLabelOf(a);
             } else {
                 earlyHalo(a);
@@ -399,6 +403,8 @@ int CPicturePainter::DrawBallAndStick()
         DrawCellEdgesAt(entry);
         StepProgress(n, count);
     }
+    if (placing)
+        PlaceBonds();
     m_haloMarks.clear();
     m_ellipsoidCache.clear();
     m_cacheEllipsoids = false;

@@ -76,6 +76,8 @@ public:
 
     // Bonds. Each is drawn from its further-back atom.
     int DrawAtomBonds(int atom, int halo);
+    // Places every bond DrawAtomBonds would draw from its atoms, without drawing, in the list's order.
+    void PlaceBonds();
     int DrawBond(CBond& bond, int halo);
     int DrawStickBond(CBond& bond, int halo);
 
@@ -227,6 +229,8 @@ private:
     // p2 stand in for an end too near the eye.
     void DrawLinePieces(const float* from, const float* to, int fragmentation, const POINT& p1, const POINT& p2);
 
+    // The bonds of the atom being drawn, kept from one atom to the next.
+    std::vector<CBond*> m_atomBonds;
     // One pass of ball and stick with halos.
     std::vector<int> m_haloMarks;
     std::vector<std::unique_ptr<Tessellation>> m_ellipsoidCache;

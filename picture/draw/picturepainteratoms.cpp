@@ -135,6 +135,12 @@ int CPicturePainter::DrawAtom(int index, int halo)
             r *= display->radiusFactor;
     }
     int half[2] = {int(std::floor(scale[0] * e * r + 0.5f)), int(std::floor(scale[1] * e * r + 0.5f))};
+    // Placing the picture needs only where a sphere lies; its colours are for painting.
+    if (!painting && !ellipsoid) {
+        atom.screenCentre[0] = p.x, atom.screenCentre[1] = p.y;
+        atom.screenHalfSize[0] = half[0], atom.screenHalfSize[1] = half[1];
+        return 1;
+    }
 
     const float depth = atom.viewPosition[2];
     LONG designColours[3];

@@ -65,11 +65,10 @@ int CPicturePainter::DrawAtomBonds(int a, int halo)
     const CAtom& atom = atoms[a];
     if (atom.IsHidden())
         return 0;
-    std::vector<CBond*> bonds;
-    structure->bonds.GetAtomBonds(a, atom, bonds);
+    structure->bonds.GetAtomBonds(a, atom, m_atomBonds);
     const bool skipPolyhedronBonds = !hidePolyhedra && !display->polyhedronBondsShown;
     int drawn = 0;
-    for (CBond* bond : bonds) {
+    for (CBond* bond : m_atomBonds) {
         const int b = bond->atom1 == a ? bond->atom2 : bond->atom1;
         const CAtom& other = atoms[b];
         if (skipPolyhedronBonds && (((atom.flags & AtomPolyhedronCentre) && (other.flags & AtomFaceVertex)) ||
@@ -82,6 +81,31 @@ int CPicturePainter::DrawAtomBonds(int a, int halo)
             DrawBondLabelOf(*bond);
     }
     return drawn;
+}
+
+void CPicturePainter::PlaceBonds()
+{
+    CArray<CAtom>& atoms = structure->atoms.atoms;
+    CArray<CBond>& bonds = structure->bonds.bonds;
+    const bool skipPolyhedronBonds = !hidePolyhedra && !display->polyhedronBondsShown;
+    for (INT_PTR i = 0; i < bonds.GetSize() && !cancelled; ++i) {
+        CBond& bond = bonds[i];
+        const int a = bond.atom1, b = bond.atom2;
+        const CAtom& first = atoms[a];
+        const CAtom& second = atoms[b];
+        // As DrawAtomBonds takes it: from a shown end the other lies deeper than.
+        const bool fromFirst = !first.IsHidden() && DrawnFrom(first, a, second, b);
+        const bool fromSecond = !second.IsHidden() && DrawnFrom(second, b, first, a);
+        if (!fromFirst && !fromSecond)
+            continue;
+        if (skipPolyhedronBonds && (((first.flags & AtomPolyhedronCentre) && (second.flags & AtomFaceVertex)) ||
+                                    ((second.flags & AtomPolyhedronCentre) && (first.flags & AtomFaceVertex))))
+            continue;
+        DrawBond(bond, 0);
+        DrawBondLabelOf(bond);
+        if ((i & 0xFFF) == 0)
+            StepProgress(int(i), int(bonds.GetSize()));
+    }
 }
 
 int CPicturePainter::DrawBond(CBond& bond, int halo)
@@ -101,7 +125,6 @@ int CPicturePainter::DrawBond(CBond& bond, int halo)
         return DrawStickBond(bond, halo);
 
     const float depth = (a1.viewPosition[2] + a2.viewPosition[2]) / 2;
-    const COLORREF colour = DepthCuedColor(depth, COLORREF(design->interiorColour));
     const LinePen pen = PenOfCode(design->pen, EmphasisedWidth(design->edgeThickness, depth), PS_SOLID);
     const int screenWidth = pen.style == PS_SOLID ? pen.width : 1;
 
@@ -137,6 +160,7 @@ int CPicturePainter::DrawBond(CBond& bond, int halo)
     // Enhanced cell edges are drawn piece by piece among the other objects.
     if (!painting || (bond.kind == BondKindCellEdge && !cellEdges.empty()))
         return 1;
+    const COLORREF colour = DepthCuedColor(depth, COLORREF(design->interiorColour));
 
     POINT arrow[4];
     if (bond.kind == BondKindAxis) {
@@ -383,10 +407,9 @@ void CPicturePainter::DrawWireAtom(int index)
         return design && design->style != 0;
     };
 
-    std::vector<CBond*> bonds;
-    structure->bonds.GetAtomBonds(index, atom, bonds);
+    structure->bonds.GetAtomBonds(index, atom, m_atomBonds);
     bool bonded = false;
-    for (CBond* bond : bonds) {
+    for (CBond* bond : m_atomBonds) {
         if (bond->IsHidden())
             continue;
         bonded = true;

@@ -288,6 +288,7 @@ int CPictureRenderer::DrawBallAndStick()
     CMeshBatch& batch = CMeshBatch::Empty();
     if (MayGatherOpaque())
         m_batch = &batch;
+    batch.Expect(size_t(structure->atoms.atoms.GetSize()), size_t(structure->bonds.bonds.GetSize()));
     const CArray<CAtom>& atoms = structure->atoms.atoms;
     const std::vector<DWORD>& order = structure->atoms.depthOrder;
     const int total = int(order.size());
