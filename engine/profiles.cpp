@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 int profile_point_count = 0;
 std::vector<double> profile_points;
@@ -15,6 +16,14 @@ std::vector<double> profile_exp_sums;
 std::vector<double> profile_calc_sums;
 
 namespace {
+
+// Whether kept holds the grid's points bit for bit: equal bits give equal profiles, and one
+// comparison of the block costs far less than a comparison per point.
+bool same_points(const std::vector<double>& kept)
+{
+    return kept.size() == static_cast<size_t>(profile_point_count) &&
+           (kept.empty() || std::memcmp(kept.data(), profile_points.data(), kept.size() * sizeof(double)) == 0);
+}
 
 void running_sums(const std::vector<double>& values, std::vector<double>& sums)
 {
@@ -39,15 +48,18 @@ struct peak_shapes {
     std::vector<int> reflection;
     std::vector<double> power;
 
-    bool fits(double wanted_width) const
+    // Whether the shapes hold for the width, the grid and the reflections' angles; heights receives
+    // each reflection's peak height per unit of power term on the way, in the same pass over the
+    // records.
+    bool fits(double wanted_width, std::vector<double>& heights) const
     {
-        if (width != wanted_width || two_thetas.size() != reflections.size() ||
-            points.size() != static_cast<size_t>(profile_point_count))
-            return false;
-        for (size_t r = 0; r < reflections.size(); ++r)
-            if (two_thetas[r] != 2 * reflections[r].theta)
-                return false;
-        return std::equal(points.begin(), points.end(), profile_points.begin());
+        heights.resize(reflections.size());
+        bool angles_kept = two_thetas.size() == reflections.size();
+        for (size_t r = 0; r < reflections.size(); ++r) {
+            heights[r] = reflections[r].i_calc / wanted_width * 0.7664209;
+            angles_kept = angles_kept && two_thetas[r] == 2 * reflections[r].theta;
+        }
+        return angles_kept && width == wanted_width && same_points(points);
     }
 
     void make(double wanted_width)
@@ -78,6 +90,7 @@ struct peak_shapes {
 };
 
 peak_shapes shapes;
+std::vector<double> heights;  // per reflection, for the calculated profile at hand
 
 // high_angle_weight of every point, kept while the grid and the weighting stay.
 struct point_weights {
@@ -131,27 +144,32 @@ void add_to_exp_profile(double two_theta, double intensity)
 void compute_calc_profile()
 {
     const double width = triangle_base_width;
-    if (!shapes.fits(width))
+    if (!shapes.fits(width, heights))
         shapes.make(width);
-    // The same product as pearson_profile's, with its power term taken from the shapes.
+    // The same product as pearson_profile's, evaluated left to right: the height (intensity over
+    // width times the constant) once per reflection, then times the power term taken from the
+    // shapes. A value that is not positive adds nothing; adding 0 instead leaves the sum's bits as
+    // they are, since the sum is never -0, and needs no branch.
+    const int* reflection = shapes.reflection.data();
+    const double* power = shapes.power.data();
+    const double* height = heights.data();
+    double running = 0;
     for (int i = 0; i < profile_point_count; ++i) {
         double sum = 0;
         for (int e = shapes.start[i]; e < shapes.start[i + 1]; ++e) {
-            const double value = reflections[shapes.reflection[e]].i_calc / width * 0.7664209 * shapes.power[e];
-            if (value > 0)
-                sum += value;
+            const double value = height[reflection[e]] * power[e];
+            sum += value > 0 ? value : 0.0;
         }
         profile_calc[i] = sum;
+        profile_calc_sums[i] = running += sum;
     }
-    running_sums(profile_calc, profile_calc_sums);
 }
 
 const std::vector<double>& profile_point_weights()
 {
     const bool stale = weights.raised != (increase_large_2theta_contribution != 0) ||
                        weights.inflection != point_of_inflection || weights.ceiling != max_weight ||
-                       weights.points.size() != static_cast<size_t>(profile_point_count) ||
-                       !std::equal(weights.points.begin(), weights.points.end(), profile_points.begin());
+                       !same_points(weights.points);
     if (stale) {
         weights.raised = increase_large_2theta_contribution != 0;
         weights.inflection = point_of_inflection;
