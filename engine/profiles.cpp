@@ -5,6 +5,7 @@
 #include "rfactor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -40,25 +41,30 @@ double last_of(const std::vector<double>& sums)
 // The power term of every reflection's peak at each point it reaches within three widths: it
 // depends only on the positions and the width, which stay over a run while only intensities
 // change, so it is made once and kept until the grid, a reflection's angle or the width changes.
+// The entries lie in blocks of four points side by side: row n of a block holds entry n of each of
+// its points, those with fewer entries (and those past the grid's end) padded with the zero height
+// behind the last reflection's and a power term of 0, which add nothing. Each point's sum so runs
+// through its own entries in their order, four points at a time.
 struct peak_shapes {
     double width = 0;
     std::vector<double> points;
     std::vector<double> two_thetas;
-    std::vector<int> start;  // per point, its first entry; one more at the end
-    std::vector<int> reflection;
-    std::vector<double> power;
+    std::vector<int> block_start;  // per block, its first row; one more at the end
+    std::vector<int> reflection;  // four per row
+    std::vector<double> power;  // four per row
 
     // Whether the shapes hold for the width, the grid and the reflections' angles; heights receives
     // each reflection's peak height per unit of power term on the way, in the same pass over the
-    // records.
+    // records, and the padding's zero behind them.
     bool fits(double wanted_width, std::vector<double>& heights) const
     {
-        heights.resize(reflections.size());
+        heights.resize(reflections.size() + 1);
         bool angles_kept = two_thetas.size() == reflections.size();
         for (size_t r = 0; r < reflections.size(); ++r) {
             heights[r] = reflections[r].i_calc / wanted_width * 0.7664209;
             angles_kept = angles_kept && two_thetas[r] == 2 * reflections[r].theta;
         }
+        heights.back() = 0;
         return angles_kept && width == wanted_width && same_points(points);
     }
 
@@ -69,9 +75,9 @@ struct peak_shapes {
         two_thetas.resize(reflections.size());
         for (size_t r = 0; r < reflections.size(); ++r)
             two_thetas[r] = 2 * reflections[r].theta;
-        start.assign(1, 0);
-        reflection.clear();
-        power.clear();
+        // Each point's entries first, then laid out in blocks.
+        std::vector<int> start(1, 0), point_reflection;
+        std::vector<double> point_power;
         // The list is sorted by theta, so the reflections near a point form one run.
         auto below = [](const reflection_record& record, double two_theta) { return 2 * record.theta < two_theta; };
         for (int i = 0; i < profile_point_count; ++i) {
@@ -81,10 +87,26 @@ struct peak_shapes {
                 if (std::fabs(x - 2 * r->theta) > 3 * width)
                     continue;
                 const double u = 2 * (x - 2 * r->theta) / width;
-                reflection.push_back(static_cast<int>(r - reflections.begin()));
-                power.push_back(std::pow(1 + 0.587401 * u * u, -1.5));
+                point_reflection.push_back(static_cast<int>(r - reflections.begin()));
+                point_power.push_back(std::pow(1 + 0.587401 * u * u, -1.5));
             }
-            start.push_back(static_cast<int>(reflection.size()));
+            start.push_back(static_cast<int>(point_reflection.size()));
+        }
+        block_start.assign(1, 0);
+        reflection.clear();
+        power.clear();
+        const int padding = static_cast<int>(reflections.size());
+        for (int first = 0; first < profile_point_count; first += 4) {
+            int rows = 0;
+            for (int i = first; i < std::min(first + 4, profile_point_count); ++i)
+                rows = std::max(rows, start[i + 1] - start[i]);
+            for (int n = 0; n < rows; ++n)
+                for (int i = first; i < first + 4; ++i) {
+                    const bool entry = i < profile_point_count && n < start[i + 1] - start[i];
+                    reflection.push_back(entry ? point_reflection[start[i] + n] : padding);
+                    power.push_back(entry ? point_power[start[i] + n] : 0);
+                }
+            block_start.push_back(block_start.back() + rows);
         }
     }
 };
@@ -149,19 +171,27 @@ void compute_calc_profile()
     // The same product as pearson_profile's, evaluated left to right: the height (intensity over
     // width times the constant) once per reflection, then times the power term taken from the
     // shapes. A value that is not positive adds nothing; adding 0 instead leaves the sum's bits as
-    // they are, since the sum is never -0, and needs no branch.
-    const int* reflection = shapes.reflection.data();
-    const double* power = shapes.power.data();
+    // they are, since the sum is never -0, and needs no branch. Each lane does a point's sum with
+    // the very operations of a sum of its own.
+    using lanes = double __attribute__((vector_size(2 * sizeof(double))));
+    using bits = long long __attribute__((vector_size(2 * sizeof(double))));
+    const auto positive = [](lanes value) { return std::bit_cast<lanes>(std::bit_cast<bits>(value) & (value > 0)); };
     const double* height = heights.data();
     double running = 0;
-    for (int i = 0; i < profile_point_count; ++i) {
-        double sum = 0;
-        for (int e = shapes.start[i]; e < shapes.start[i + 1]; ++e) {
-            const double value = height[reflection[e]] * power[e];
-            sum += value > 0 ? value : 0.0;
+    for (size_t b = 0; b + 1 < shapes.block_start.size(); ++b) {
+        lanes low = {}, high = {};
+        for (int row = shapes.block_start[b]; row < shapes.block_start[b + 1]; ++row) {
+            const int* r = shapes.reflection.data() + 4 * row;
+            const double* p = shapes.power.data() + 4 * row;
+            low += positive(lanes{height[r[0]], height[r[1]]} * lanes{p[0], p[1]});
+            high += positive(lanes{height[r[2]], height[r[3]]} * lanes{p[2], p[3]});
         }
-        profile_calc[i] = sum;
-        profile_calc_sums[i] = running += sum;
+        const double sums[4] = {low[0], low[1], high[0], high[1]};
+        const int first = static_cast<int>(4 * b);
+        for (int i = first; i < std::min(first + 4, profile_point_count); ++i) {
+            profile_calc[i] = sums[i - first];
+            profile_calc_sums[i] = running += sums[i - first];
+        }
     }
 }
 

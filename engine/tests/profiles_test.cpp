@@ -5,7 +5,9 @@
 #include "parameters.h"
 #include "profiles.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -44,7 +46,7 @@ std::vector<std::uint64_t> bits_of(const std::vector<double>& values)
 
 // The profile computed from kept peak shapes and heights per reflection has the bits of the plain
 // formula, with intensities that add, that are zero, negative or so small their peaks vanish, and
-// after intensities, the width or a point's bits alone changed.
+// after intensities, the width, a point's bits or the number of points changed.
 TEST_F(ProfileTest, CalculatedProfileHasTheBitsOfThePlainSum)
 {
     make_profile();
@@ -74,5 +76,10 @@ TEST_F(ProfileTest, CalculatedProfileHasTheBitsOfThePlainSum)
     // A point moved by its last bit: the kept shapes are made again.
     profile_points[0] = std::nextafter(profile_points[0], 100.0);
     check("a point's last bit");
+    // Five points: a block of four and one whose other lanes lie past the grid's end.
+    const double fewer[] = {9.9, 10.05, 13.8, 14.2, 17.05};
+    alloc_profile(5);
+    std::copy(std::begin(fewer), std::end(fewer), profile_points.begin());
+    check("a grid of five points");
     EXPECT_GT(profile_calc_total(), 0);
 }
