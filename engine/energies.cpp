@@ -146,8 +146,6 @@ double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
     const atom_record& b = cells[j];
     const double qq = scaled_charge(a) * scaled_charge(b);
     const double fractional[3] = {a.x - b.x, a.y - b.y, a.z - b.z};
-    double delta[3];
-    frac_to_cart(fractional, delta);
     double two_body = 0, real_space = 0;
     // Without Coulomb terms the repulsion-only potential is exactly 0 beyond the contact distance:
     // images farther away are not evaluated.
@@ -158,14 +156,19 @@ double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
     // Nor are images that the lattice planes through the two atoms hold further apart than the
     // contact: the margin lies far above the rounding of the separation and of the squared
     // distance, so each image passed by here is one the distance would pass by. Most pairs have
-    // no translation left along some axis and evaluate no image at all.
+    // no translation left along some axis and evaluate no image at all, nor their Cartesian
+    // difference, which only the images and the Coulomb terms need.
     unsigned near[3] = {7, 7, 7};
+    bool measured = true;
     if (contact_only) {
         const double unmeasured = contact + 1e-6 + 1e-9 * contact;
-        for (int k = 0; k < 3; ++k)
-            near[k] = near_translations(fractional[k], translation_spacing[k], unmeasured);
+        for (int k = 0; k < 3 && measured; ++k)
+            measured = (near[k] = near_translations(fractional[k], translation_spacing[k], unmeasured)) != 0;
     }
-    for (const translation& tr : near[0] && near[1] && near[2] ? list : no_translations) {
+    double delta[3] = {};
+    if (measured)
+        frac_to_cart(fractional, delta);
+    for (const translation& tr : measured ? list : no_translations) {
         if (j == i && tr.t[0] == 0 && tr.t[1] == 0 && tr.t[2] == 0)
             continue;
         if (!(near[0] >> (tr.t[0] + 1) & near[1] >> (tr.t[1] + 1) & near[2] >> (tr.t[2] + 1) & 1))

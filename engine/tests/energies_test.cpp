@@ -174,8 +174,9 @@ TEST_F(EnergiesTest, RepulsionBoundPassesByOnlyImagesBeyondContact)
                 return bound;
             };
             const double full = both(-1);
-            if (contact > 2)
+            if (contact > 2) {
                 EXPECT_GT(full, 0);
+            }
             std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
             saved_atoms = atoms;
             energy_current = full;
