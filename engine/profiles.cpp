@@ -120,6 +120,7 @@ struct point_weights {
     double inflection = 0, ceiling = 0;
     std::vector<double> points;
     std::vector<double> weights;
+    double largest = 1;  // of the weights and 1
 };
 
 point_weights weights;
@@ -206,10 +207,19 @@ const std::vector<double>& profile_point_weights()
         weights.ceiling = max_weight;
         weights.points.assign(profile_points.begin(), profile_points.begin() + profile_point_count);
         weights.weights.resize(weights.points.size());
-        for (size_t i = 0; i < weights.points.size(); ++i)
+        weights.largest = 1;
+        for (size_t i = 0; i < weights.points.size(); ++i) {
             weights.weights[i] = high_angle_weight(weights.points[i]);
+            weights.largest = std::max(weights.largest, weights.weights[i]);
+        }
     }
     return weights.weights;
+}
+
+double largest_profile_point_weight()
+{
+    profile_point_weights();
+    return weights.largest;
 }
 
 double profile_exp_total()
