@@ -160,7 +160,8 @@ double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
     // difference, which only the images and the Coulomb terms need.
     unsigned near[3] = {7, 7, 7};
     bool measured = true;
-    if (contact_only) {
+    // A contact below 0 still measures images at no distance, which the bound would pass by.
+    if (contact_only && contact >= 0) {
         const double unmeasured = contact + 1e-6 + 1e-9 * contact;
         for (int k = 0; k < 3 && measured; ++k)
             measured = (near[k] = near_translations(fractional[k], translation_spacing[k], unmeasured)) != 0;

@@ -143,14 +143,15 @@ TEST_F(EnergiesTest, RepulsionCountsTheImagesWithinContact)
 // Without Coulomb terms the repulsion passes by images that the lattice planes hold beyond the
 // contact; with them (here on, with no charges, so that they add nothing) every image is measured.
 // Both give the same bits, in P 1 and a space group of an oblique cell, at contacts that reach
-// from none to many images, in full and after a move.
+// from none to many images (and one below 0, which still meets an atom on another's place), in
+// full and after a move.
 TEST_F(EnergiesTest, RepulsionBoundPassesByOnlyImagesBeyondContact)
 {
     std::ifstream in(std::string(std::getenv("TESTDATA")) + "/p21c.sdt");
     write_file("p21c.sdt", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (const char* group : {"", "p21c"})
-        for (double contact : {1.5, 2.4, 3.3, 4.6}) {
+        for (double contact : {-2.4, 1.5, 2.4, 3.3, 4.6}) {
             SCOPED_TRACE(std::string(group) + " " + std::to_string(contact));
             reset_state();
             set_cell(5, 6, 7, 90, 100, 90);
@@ -159,6 +160,9 @@ TEST_F(EnergiesTest, RepulsionBoundPassesByOnlyImagesBeyondContact)
             new_atoms(6, 0, 1, 0, 0.1, 0.2, 0.3, 0);
             new_atoms(7, 0, 1, 0, 0.4, 0.45, 0.2, 0);
             new_atoms(6, 0, 1, 0, 0.95, 0.8, 0.6, 0);
+            // A contact below 0 counts only images at no distance: two atoms on one place.
+            if (contact < 0)
+                new_atoms(7, 0, 1, 0, 0.1, 0.2, 0.3, 0);
             settle();
             pottype = 3;
             repulsion_only = 1;
