@@ -121,22 +121,16 @@ double contact_distance(int atom)
 // figure. Most pairs have no translation left along some axis and cost no distance at all.
 bool within_reach(const double p[3], const double q[3], double reach, double unmeasured, const double spacing[3])
 {
-    short shifts[3][3];
-    int shift_count[3] = {0, 0, 0};
-    for (int k = 0; k < 3; ++k) {
-        const double d = p[k] - q[k];
-        for (short t = -1; t <= 1; ++t)
-            if (!(std::fabs(d + t) * spacing[k] > unmeasured))
-                shifts[k][shift_count[k]++] = t;
-        if (shift_count[k] == 0)
+    unsigned near[3];
+    for (int k = 0; k < 3; ++k)
+        if (!(near[k] = near_translations(p[k] - q[k], spacing[k], unmeasured)))
             return false;
-    }
-    for (int a = 0; a < shift_count[0]; ++a)
-        for (int b = 0; b < shift_count[1]; ++b)
-            for (int c = 0; c < shift_count[2]; ++c) {
-                const short t[3] = {static_cast<short>(-shifts[0][a]), static_cast<short>(-shifts[1][b]),
-                                    static_cast<short>(-shifts[2][c])};
-                if (cell_distance(p, q, t) < reach)
+    for (short a = -1; a <= 1; ++a)
+        for (short b = -1; b <= 1; ++b)
+            for (short c = -1; c <= 1; ++c) {
+                const short t[3] = {a, b, c};
+                if ((near[0] >> (a + 1) & near[1] >> (b + 1) & near[2] >> (c + 1) & 1) &&
+                    cell_distance(p, q, t) < reach)
                     return true;
             }
     return false;

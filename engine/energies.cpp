@@ -51,14 +51,19 @@ std::vector<translation> all_translations = [] {
     return list;
 }();
 
+const std::vector<translation> no_translations;
+
 // The cell matrix the translations' Cartesian vectors were computed for; NaN before the first.
 double translation_cell[3][3] = {{std::numeric_limits<double>::quiet_NaN()}};
+// lattice_plane_spacings of that cell.
+double translation_spacing[3] = {};
 
 // The translations with their Cartesian vectors for the current cell, computed once per cell.
 const std::vector<translation>& translations(bool p1)
 {
     if (!std::equal(&cell_matrix[0][0], &cell_matrix[0][0] + 9, &translation_cell[0][0])) {
         std::copy_n(&cell_matrix[0][0], 9, &translation_cell[0][0]);
+        lattice_plane_spacings(translation_spacing);
         for (std::vector<translation>* list : {&half_translations, &all_translations})
             for (translation& tr : *list) {
                 const double t[3] = {static_cast<double>(tr.t[0]), static_cast<double>(tr.t[1]),
@@ -141,16 +146,33 @@ double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
     const atom_record& b = cells[j];
     const double qq = scaled_charge(a) * scaled_charge(b);
     const double fractional[3] = {a.x - b.x, a.y - b.y, a.z - b.z};
-    double delta[3];
-    frac_to_cart(fractional, delta);
     double two_body = 0, real_space = 0;
     // Without Coulomb terms the repulsion-only potential is exactly 0 beyond the contact distance:
     // images farther away are not evaluated.
     const bool contact_only = pottype == 3 && repulsion_only && !coulomb_on;
     const double contact = contact_only ? atom_types[a.type_index].pair_parameters[0][b.type_index] : 0;
     const double beyond_contact = contact * contact * (1 + 1e-12);
-    for (const translation& tr : translations(p1)) {
+    const std::vector<translation>& list = translations(p1);  // the spacings below are the cell's
+    // Nor are images that the lattice planes through the two atoms hold further apart than the
+    // contact: the margin lies far above the rounding of the separation and of the squared
+    // distance, so each image passed by here is one the distance would pass by. Most pairs have
+    // no translation left along some axis and evaluate no image at all, nor their Cartesian
+    // difference, which only the images and the Coulomb terms need.
+    unsigned near[3] = {7, 7, 7};
+    bool measured = true;
+    // A contact below 0 still measures images at no distance, which the bound would pass by.
+    if (contact_only && contact >= 0) {
+        const double unmeasured = contact + 1e-6 + 1e-9 * contact;
+        for (int k = 0; k < 3 && measured; ++k)
+            measured = (near[k] = near_translations(fractional[k], translation_spacing[k], unmeasured)) != 0;
+    }
+    double delta[3] = {};
+    if (measured)
+        frac_to_cart(fractional, delta);
+    for (const translation& tr : measured ? list : no_translations) {
         if (j == i && tr.t[0] == 0 && tr.t[1] == 0 && tr.t[2] == 0)
+            continue;
+        if (!(near[0] >> (tr.t[0] + 1) & near[1] >> (tr.t[1] + 1) & near[2] >> (tr.t[2] + 1) & 1))
             continue;
         const double d[3] = {delta[0] - tr.cartesian[0], delta[1] - tr.cartesian[1], delta[2] - tr.cartesian[2]};
         const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];

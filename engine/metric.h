@@ -58,6 +58,18 @@ double cell_distance(const double p[3], const double q[3], const short t[3]);
 // whose fractional coordinate along axis k is u is at least |u| x spacing[k] long. 0 for an axis
 // of a cell without volume.
 void lattice_plane_spacings(double spacing[3]);
+// The whole translations u of -1, 0 and 1 along one axis that may leave a fractional difference d
+// as d - u within reach, as bit u + 1 each: those whose separation across the lattice planes,
+// |d - u| x spacing, is not above unmeasured. Callers pass unmeasured far enough above the reach
+// that no rounding of the separation or of a distance measured later decides between them.
+inline unsigned near_translations(double d, double spacing, double unmeasured)
+{
+    unsigned near = 0;
+    for (int u = -1; u <= 1; ++u)
+        if (!(std::fabs(d - u) * spacing > unmeasured))
+            near |= 1u << (u + 1);
+    return near;
+}
 // Angles in radians; the formula follows crystal_system_code.
 double d_spacing(int h, int k, int l, double a, double b, double c, double alpha, double beta, double gamma);
 // True when a cell is set: every diagonal element of the matrix is at least 1e-8.

@@ -5,7 +5,9 @@
 #include "rfactor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 int profile_point_count = 0;
 std::vector<double> profile_points;
@@ -15,6 +17,14 @@ std::vector<double> profile_exp_sums;
 std::vector<double> profile_calc_sums;
 
 namespace {
+
+// Whether kept holds the grid's points bit for bit: equal bits give equal profiles, and one
+// comparison of the block costs far less than a comparison per point.
+bool same_points(const std::vector<double>& kept)
+{
+    return kept.size() == static_cast<size_t>(profile_point_count) &&
+           (kept.empty() || std::memcmp(kept.data(), profile_points.data(), kept.size() * sizeof(double)) == 0);
+}
 
 void running_sums(const std::vector<double>& values, std::vector<double>& sums)
 {
@@ -31,23 +41,31 @@ double last_of(const std::vector<double>& sums)
 // The power term of every reflection's peak at each point it reaches within three widths: it
 // depends only on the positions and the width, which stay over a run while only intensities
 // change, so it is made once and kept until the grid, a reflection's angle or the width changes.
+// The entries lie in blocks of four points side by side: row n of a block holds entry n of each of
+// its points, those with fewer entries (and those past the grid's end) padded with the zero height
+// behind the last reflection's and a power term of 0, which add nothing. Each point's sum so runs
+// through its own entries in their order, four points at a time.
 struct peak_shapes {
     double width = 0;
     std::vector<double> points;
     std::vector<double> two_thetas;
-    std::vector<int> start;  // per point, its first entry; one more at the end
-    std::vector<int> reflection;
-    std::vector<double> power;
+    std::vector<int> block_start;  // per block, its first row; one more at the end
+    std::vector<int> reflection;  // four per row
+    std::vector<double> power;  // four per row
 
-    bool fits(double wanted_width) const
+    // Whether the shapes hold for the width, the grid and the reflections' angles; heights receives
+    // each reflection's peak height per unit of power term on the way, in the same pass over the
+    // records, and the padding's zero behind them.
+    bool fits(double wanted_width, std::vector<double>& heights) const
     {
-        if (width != wanted_width || two_thetas.size() != reflections.size() ||
-            points.size() != static_cast<size_t>(profile_point_count))
-            return false;
-        for (size_t r = 0; r < reflections.size(); ++r)
-            if (two_thetas[r] != 2 * reflections[r].theta)
-                return false;
-        return std::equal(points.begin(), points.end(), profile_points.begin());
+        heights.resize(reflections.size() + 1);
+        bool angles_kept = two_thetas.size() == reflections.size();
+        for (size_t r = 0; r < reflections.size(); ++r) {
+            heights[r] = reflections[r].i_calc / wanted_width * 0.7664209;
+            angles_kept = angles_kept && two_thetas[r] == 2 * reflections[r].theta;
+        }
+        heights.back() = 0;
+        return angles_kept && width == wanted_width && same_points(points);
     }
 
     void make(double wanted_width)
@@ -57,9 +75,9 @@ struct peak_shapes {
         two_thetas.resize(reflections.size());
         for (size_t r = 0; r < reflections.size(); ++r)
             two_thetas[r] = 2 * reflections[r].theta;
-        start.assign(1, 0);
-        reflection.clear();
-        power.clear();
+        // Each point's entries first, then laid out in blocks.
+        std::vector<int> start(1, 0), point_reflection;
+        std::vector<double> point_power;
         // The list is sorted by theta, so the reflections near a point form one run.
         auto below = [](const reflection_record& record, double two_theta) { return 2 * record.theta < two_theta; };
         for (int i = 0; i < profile_point_count; ++i) {
@@ -69,15 +87,32 @@ struct peak_shapes {
                 if (std::fabs(x - 2 * r->theta) > 3 * width)
                     continue;
                 const double u = 2 * (x - 2 * r->theta) / width;
-                reflection.push_back(static_cast<int>(r - reflections.begin()));
-                power.push_back(std::pow(1 + 0.587401 * u * u, -1.5));
+                point_reflection.push_back(static_cast<int>(r - reflections.begin()));
+                point_power.push_back(std::pow(1 + 0.587401 * u * u, -1.5));
             }
-            start.push_back(static_cast<int>(reflection.size()));
+            start.push_back(static_cast<int>(point_reflection.size()));
+        }
+        block_start.assign(1, 0);
+        reflection.clear();
+        power.clear();
+        const int padding = static_cast<int>(reflections.size());
+        for (int first = 0; first < profile_point_count; first += 4) {
+            int rows = 0;
+            for (int i = first; i < std::min(first + 4, profile_point_count); ++i)
+                rows = std::max(rows, start[i + 1] - start[i]);
+            for (int n = 0; n < rows; ++n)
+                for (int i = first; i < first + 4; ++i) {
+                    const bool entry = i < profile_point_count && n < start[i + 1] - start[i];
+                    reflection.push_back(entry ? point_reflection[start[i] + n] : padding);
+                    power.push_back(entry ? point_power[start[i] + n] : 0);
+                }
+            block_start.push_back(block_start.back() + rows);
         }
     }
 };
 
 peak_shapes shapes;
+std::vector<double> heights;  // per reflection, for the calculated profile at hand
 
 // high_angle_weight of every point, kept while the grid and the weighting stay.
 struct point_weights {
@@ -85,6 +120,7 @@ struct point_weights {
     double inflection = 0, ceiling = 0;
     std::vector<double> points;
     std::vector<double> weights;
+    double largest = 1;  // of the weights and 1
 };
 
 point_weights weights;
@@ -131,37 +167,59 @@ void add_to_exp_profile(double two_theta, double intensity)
 void compute_calc_profile()
 {
     const double width = triangle_base_width;
-    if (!shapes.fits(width))
+    if (!shapes.fits(width, heights))
         shapes.make(width);
-    // The same product as pearson_profile's, with its power term taken from the shapes.
-    for (int i = 0; i < profile_point_count; ++i) {
-        double sum = 0;
-        for (int e = shapes.start[i]; e < shapes.start[i + 1]; ++e) {
-            const double value = reflections[shapes.reflection[e]].i_calc / width * 0.7664209 * shapes.power[e];
-            if (value > 0)
-                sum += value;
+    // The same product as pearson_profile's, evaluated left to right: the height (intensity over
+    // width times the constant) once per reflection, then times the power term taken from the
+    // shapes. A value that is not positive adds nothing; adding 0 instead leaves the sum's bits as
+    // they are, since the sum is never -0, and needs no branch. Each lane does a point's sum with
+    // the very operations of a sum of its own.
+    using lanes = double __attribute__((vector_size(2 * sizeof(double))));
+    using bits = long long __attribute__((vector_size(2 * sizeof(double))));
+    const auto positive = [](lanes value) { return std::bit_cast<lanes>(std::bit_cast<bits>(value) & (value > 0)); };
+    const double* height = heights.data();
+    double running = 0;
+    for (size_t b = 0; b + 1 < shapes.block_start.size(); ++b) {
+        lanes low = {}, high = {};
+        for (int row = shapes.block_start[b]; row < shapes.block_start[b + 1]; ++row) {
+            const int* r = shapes.reflection.data() + 4 * row;
+            const double* p = shapes.power.data() + 4 * row;
+            low += positive(lanes{height[r[0]], height[r[1]]} * lanes{p[0], p[1]});
+            high += positive(lanes{height[r[2]], height[r[3]]} * lanes{p[2], p[3]});
         }
-        profile_calc[i] = sum;
+        const double sums[4] = {low[0], low[1], high[0], high[1]};
+        const int first = static_cast<int>(4 * b);
+        for (int i = first; i < std::min(first + 4, profile_point_count); ++i) {
+            profile_calc[i] = sums[i - first];
+            profile_calc_sums[i] = running += sums[i - first];
+        }
     }
-    running_sums(profile_calc, profile_calc_sums);
 }
 
 const std::vector<double>& profile_point_weights()
 {
     const bool stale = weights.raised != (increase_large_2theta_contribution != 0) ||
                        weights.inflection != point_of_inflection || weights.ceiling != max_weight ||
-                       weights.points.size() != static_cast<size_t>(profile_point_count) ||
-                       !std::equal(weights.points.begin(), weights.points.end(), profile_points.begin());
+                       !same_points(weights.points);
     if (stale) {
         weights.raised = increase_large_2theta_contribution != 0;
         weights.inflection = point_of_inflection;
         weights.ceiling = max_weight;
         weights.points.assign(profile_points.begin(), profile_points.begin() + profile_point_count);
         weights.weights.resize(weights.points.size());
-        for (size_t i = 0; i < weights.points.size(); ++i)
+        weights.largest = 1;
+        for (size_t i = 0; i < weights.points.size(); ++i) {
             weights.weights[i] = high_angle_weight(weights.points[i]);
+            weights.largest = std::max(weights.largest, weights.weights[i]);
+        }
     }
     return weights.weights;
+}
+
+double largest_profile_point_weight()
+{
+    profile_point_weights();
+    return weights.largest;
 }
 
 double profile_exp_total()

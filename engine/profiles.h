@@ -24,5 +24,7 @@ void add_to_exp_profile(double two_theta, double intensity);
 void compute_calc_profile();
 // high_angle_weight of every point of the grid.
 const std::vector<double>& profile_point_weights();
+// The largest of those weights and 1, kept with them.
+double largest_profile_point_weight();
 double profile_exp_total();
 double profile_calc_total();

@@ -192,8 +192,7 @@ double calc_cost_rfactor(int atom, int recompute)
         }
     } else if (peak_triangles) {
         double total;
-        for (const double c : profile_point_weights())
-            weight.largest = std::max(weight.largest, c);
+        weight.largest = largest_profile_point_weight();
         sum = profile_difference(scale, true, total);
         return total != 0 ? 100 / total * sum / weight.largest : 100;
     } else {

@@ -140,6 +140,63 @@ TEST_F(EnergiesTest, RepulsionCountsTheImagesWithinContact)
     }
 }
 
+// Without Coulomb terms the repulsion passes by images that the lattice planes hold beyond the
+// contact; with them (here on, with no charges, so that they add nothing) every image is measured.
+// Both give the same bits, in P 1 and a space group of an oblique cell, at contacts that reach
+// from none to many images (and one below 0, which still meets an atom on another's place), in
+// full and after a move.
+TEST_F(EnergiesTest, RepulsionBoundPassesByOnlyImagesBeyondContact)
+{
+    std::ifstream in(std::string(std::getenv("TESTDATA")) + "/p21c.sdt");
+    write_file("p21c.sdt", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (const char* group : {"", "p21c"})
+        for (double contact : {-2.4, 1.5, 2.4, 3.3, 4.6}) {
+            SCOPED_TRACE(std::string(group) + " " + std::to_string(contact));
+            reset_state();
+            set_cell(5, 6, 7, 90, 100, 90);
+            if (*group)
+                load_space_group(group);
+            new_atoms(6, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+            new_atoms(7, 0, 1, 0, 0.4, 0.45, 0.2, 0);
+            new_atoms(6, 0, 1, 0, 0.95, 0.8, 0.6, 0);
+            // A contact below 0 counts only images at no distance: two atoms on one place.
+            if (contact < 0)
+                new_atoms(7, 0, 1, 0, 0.1, 0.2, 0.3, 0);
+            settle();
+            pottype = 3;
+            repulsion_only = 1;
+            for (int t = 0; t < 2; ++t)
+                for (int u = 0; u < 2; ++u)
+                    set_pair(t, u, contact + 0.2 * (t + u));
+            const auto both = [&](int atom) {
+                coulomb_on = 0;
+                const double bound = calc_energy(atom);
+                coulomb_on = 1;
+                const double every = calc_energy(atom);
+                EXPECT_EQ(bits(bound), bits(every)) << bound << " " << every;
+                return bound;
+            };
+            const double full = both(-1);
+            if (contact > 2) {
+                EXPECT_GT(full, 0);
+            }
+            std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
+            saved_atoms = atoms;
+            energy_current = full;
+            atoms[1].x += 0.13;
+            atoms[1].z -= 0.07;
+            changed_atoms[0] = 1;
+            changed_atom_count = 1;
+            expand_cell();
+            changed_cell_atom_count = 0;
+            for (int i = 0; i < image_count[1]; ++i)
+                changed_cell_atoms[changed_cell_atom_count++] = image_table[1][i];
+            incremental_update = 1;
+            both(1);
+        }
+}
+
 // Rock salt as eight ions in P1: the Coulomb energy per atom is half the Madelung energy of an
 // ion pair, whatever the convergence parameter.
 TEST_F(EnergiesTest, RockSaltGivesTheMadelungConstant)
