@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 double target_acceptance = 0.4;
 int level_length = 100;
@@ -58,7 +59,27 @@ struct run_state {
     double deviation = 0;
     double rate = 0;
     double rfactor = 0;
+    // Reheating (below): how often the run went back up, and the cost of the lowest end of a cycle.
+    int reheats = 0;
+    int lowest_held = 0;
+    double lowest_cost = 0;
 };
+
+// A run that cools into a false minimum stays there: most of the late levels then change nothing.
+// When the control parameter falls below cycle_end_share of tinit, the cycle is over; its end is
+// kept when it is the lowest so far, and the run goes back up to reheat_share of tinit from the
+// lowest end, reheat_count times; after the last cycle the lowest end cools on to tlimit.
+constexpr int reheat_count = 3;
+constexpr double cycle_end_share = 0.06;
+constexpr double reheat_share = 0.6;
+
+// The lowest end of a cycle: the atoms as a move's snapshot keeps them.
+struct kept_configuration {
+    int count = 0;
+    std::vector<atom_record> atoms;
+    std::vector<int> fix, molecule;
+};
+kept_configuration lowest;
 
 void write_run_state(std::FILE* file, const run_state& s)
 {
@@ -69,6 +90,16 @@ void write_run_state(std::FILE* file, const run_state& s)
     for (double v :
          {s.cost, s.previous_cost, s.cost_before_quench, s.control, s.last_random, s.deviation, s.rate, s.rfactor})
         write_restart_real(file, v);
+    write_restart_integer(file, s.reheats);
+    write_restart_integer(file, s.lowest_held);
+    write_restart_real(file, s.lowest_cost);
+    if (!s.lowest_held)
+        return;
+    write_restart_integer(file, lowest.count);
+    write_restart_atoms(file, lowest.atoms, lowest.count);
+    for (const std::vector<int>* list : {&lowest.fix, &lowest.molecule})
+        for (int v : *list)
+            write_restart_integer(file, v);
 }
 
 void write_solution_restart(const std::string& target, run_state& s)
@@ -114,6 +145,72 @@ void next_step_in_new_level(run_state& s)
     s.level_step = 1;
 }
 
+void keep_lowest(run_state& s)
+{
+    s.lowest_held = 1;
+    s.lowest_cost = s.cost;
+    lowest.count = atom_count;
+    lowest.atoms.assign(atoms.begin(), atoms.begin() + atom_count);
+    lowest.fix.assign(fix_mask.begin(), fix_mask.begin() + atom_count);
+    lowest.molecule.assign(molecule_index.begin(), molecule_index.begin() + atom_count);
+}
+
+void bring_back_lowest(run_state& s)
+{
+    ensure_atom_room(lowest.count + 1);
+    for (int i = 0; i < lowest.count; ++i)
+        copy_atom_record(atoms[i], lowest.atoms[i]);
+    std::copy(lowest.fix.begin(), lowest.fix.end(), fix_mask.begin());
+    std::copy(lowest.molecule.begin(), lowest.molecule.end(), molecule_index.begin());
+    atom_count = lowest.count;
+    note_atoms_changed();
+    s.cost = full_cost();
+    keep_accepted_cell();
+}
+
+// Whether the run cools in cycles: their end lies above tlimit.
+bool cycles_apply()
+{
+    return cycle_end_share * tinit > tlimit;
+}
+
+// Whether the level just ended closes a cycle: the control parameter has fallen below the cycle's
+// end.
+bool cycle_over(const run_state& s)
+{
+    return s.reheats <= reheat_count && cycles_apply() && s.control <= cycle_end_share * tinit;
+}
+
+// How far the run has come, in percent, on the logarithmic way of all its cycles: the first cools
+// from tinit, each reheat adds the way from its control parameter down to the cycle's end again.
+int percent_of_cycles(const run_state& s)
+{
+    const double reheat_way = std::log(reheat_share / cycle_end_share);
+    const int reheats = std::min(s.reheats, reheat_count);
+    const double covered = std::log(tinit / s.control) + reheats * reheat_way;
+    return static_cast<int>(100 * covered / (std::log(tinit / tlimit) + reheat_count * reheat_way));
+}
+
+void end_of_cycle(run_state& s)
+{
+    const bool lower = !s.lowest_held || s.cost < s.lowest_cost;
+    if (lower)
+        keep_lowest(s);
+    const bool last = s.reheats == reheat_count;
+    ++s.reheats;
+    protocol_printf("\nCycle %d ended at costfunction %f, the lowest end %f.\n", s.reheats, s.cost, s.lowest_cost);
+    if (!lower)
+        bring_back_lowest(s);
+    if (last) {
+        protocol_printf("Cooling on from the lowest end.\n\n");
+        return;
+    }
+    s.control = reheat_share * tinit;
+    s.phase = 0;
+    level_length = steps_per_level[0];
+    protocol_printf("Reheated from the lowest end to controlparameter %f.\n\n", s.control);
+}
+
 void end_of_level(run_state& s)
 {
     if (s.equilibrating) {
@@ -139,6 +236,8 @@ void end_of_level(run_state& s)
         smooth_rfactors = 0;
     level_length = steps_per_level[s.phase];
     s.control *= tparam;
+    if (cycle_over(s))
+        end_of_cycle(s);
     next_step_in_new_level(s);
 }
 
@@ -228,7 +327,7 @@ void make_move(run_state& s)
     }
 
     if (!s.automatic_start)
-        s.percent = percent_finished(s.control);
+        s.percent = cycles_apply() ? percent_of_cycles(s) : percent_finished(s.control);
 
     if (finish_requested()) {
         write_solution_restart(finish_restart_name(), s);
@@ -274,6 +373,19 @@ void continue_run(run_state& s)
     for (double* v : {&s.cost, &s.previous_cost, &s.cost_before_quench, &s.control, &s.last_random, &s.deviation,
                       &s.rate, &s.rfactor})
         *v = restart_read_real();
+    s.reheats = restart_read_int(0, reheat_count + 1);
+    s.lowest_held = restart_read_int(0, 1);
+    s.lowest_cost = restart_read_real();
+    if (s.lowest_held) {
+        lowest.count = restart_read_int(0, atom_capacity);
+        read_restart_atoms(lowest.atoms, lowest.count);
+        lowest.fix.resize(lowest.count);
+        for (int& v : lowest.fix)
+            v = restart_read_int(0, 15);
+        lowest.molecule.resize(lowest.count);
+        for (int& v : lowest.molecule)
+            v = restart_read_int(0, molecule_count);
+    }
     finish_run();
     release_restart_lines();
     open_protocol();
@@ -365,6 +477,7 @@ void run_optimize(int step_limit, int continue_flag)
     finish_watch_state = {};
     note_atoms_changed();
     run_state s;
+    lowest = {};
     if (continue_flag) {
         continue_run(s);
     } else {

@@ -816,6 +816,18 @@ double restart_read_real()
     return v;
 }
 
+void write_restart_atoms(std::FILE* file, std::vector<atom_record>& list, int count)
+{
+    restart_writing io(file);
+    transfer_atoms(io, list, count, count);
+}
+
+void read_restart_atoms(std::vector<atom_record>& list, int count)
+{
+    restart_reading io;
+    transfer_atoms(io, list, count, count);
+}
+
 void release_restart_lines()
 {
     std::vector<std::string>().swap(restart_lines);

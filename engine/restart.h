@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
+
+struct atom_record;
 
 // Restart files: the whole engine state as text, one value per line, so that an interrupted run
 // can go on exactly where it stopped.
@@ -24,3 +27,7 @@ void restart_run(const std::string& name);
 int restart_read_int(int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
 double restart_read_real();
 void release_restart_lines();
+
+// A list of atom records in an optimiser's run state, written and read as the engine state's own.
+void write_restart_atoms(std::FILE* file, std::vector<atom_record>& list, int count);
+void read_restart_atoms(std::vector<atom_record>& list, int count);

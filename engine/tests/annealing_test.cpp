@@ -149,14 +149,62 @@ TEST_F(AnnealingTest, FinishRequestEndsTheRunWithItsRestartFile)
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);)
         lines.push_back(l);
-    ASSERT_EQ(lines.size(), 23u);
+    ASSERT_EQ(lines.size(), 26u);
     EXPECT_EQ(lines[0], "101");  // the step number
     EXPECT_EQ(lines[3], "100");  // steps made before this one
     EXPECT_EQ(lines[6], "0");  // the flag is set once the file is written
     EXPECT_EQ(lines[12], "0");  // reserved
     EXPECT_EQ(lines[15].size(), 28u);
+    EXPECT_EQ(lines[23], "0");  // no reheat yet
+    EXPECT_EQ(lines[24], "0");  // and no cycle's end kept
     EXPECT_EQ(read_file("inter.rst").substr(0, 15), "engine state 1\n");
     EXPECT_FALSE(exists("rst.tmp"));
+}
+
+// A run cools in cycles: each ends when the control parameter falls below 0.06 tinit, keeps its end
+// when it is the lowest so far and goes back up to 0.6 tinit from the lowest end; after the third
+// reheat the lowest end cools on to tlimit. The protocol says so, the percentage never goes back,
+// and the run ends below the lowest end of its cycles.
+TEST_F(AnnealingTest, ReheatsFromTheLowestCycleEndAndCoolsItOnAtTheEnd)
+{
+    run_job(solution + "optimize\n");
+    EXPECT_EQ(take_messages(), "");
+    const std::string protocol = read_file("job.pro");
+    std::vector<double> ends, lowest;
+    std::vector<int> percents;
+    int reheats = 0, cooling_on = 0;
+    std::istringstream lines(protocol);
+    for (std::string text; std::getline(lines, text);) {
+        int cycle = 0, step = 0, percent = 0;
+        double end = 0, low = 0, cost, rfactor, control;
+        if (std::sscanf(text.c_str(), "Cycle %d ended at costfunction %lf, the lowest end %lf.", &cycle, &end, &low) ==
+            3) {
+            EXPECT_EQ(cycle, static_cast<int>(ends.size()) + 1);
+            ends.push_back(end);
+            lowest.push_back(low);
+        } else if (text.rfind("Reheated from the lowest end to controlparameter ", 0) == 0) {
+            ++reheats;
+        } else if (text == "Cooling on from the lowest end.") {
+            ++cooling_on;
+        } else if (table_step(text) >= 0 &&
+                   std::sscanf(text.c_str(), "%d %d %lf %lf %lf", &step, &percent, &cost, &rfactor, &control) == 5) {
+            percents.push_back(percent);
+        }
+    }
+    ASSERT_EQ(ends.size(), 4u);
+    EXPECT_EQ(reheats, 3);
+    EXPECT_EQ(cooling_on, 1);
+    for (std::size_t n = 0; n < ends.size(); ++n)
+        EXPECT_DOUBLE_EQ(lowest[n], *std::min_element(ends.begin(), ends.begin() + n + 1));
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    const progress end = read_progress(read_file("endjob.dat"));
+    EXPECT_EQ(end.percent, 100);
+    double final_cost = 0;
+    ASSERT_EQ(std::sscanf(protocol.substr(protocol.rfind("Total costfunction")).c_str(),
+                          "Total costfunction %*[^0-9-]%lf", &final_cost),
+              1);
+    EXPECT_LE(final_cost, lowest.back() + 1e-6);
+    EXPECT_LT(chlorine_misfit(read_file("endjob.cfg")), 0.005);
 }
 
 // The chain's middle bond may be turned; a run cooled to its end has left the wide moves of phase

@@ -7,6 +7,7 @@
 #include "parameters.h"
 #include "restart.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,32 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
     }
 }
 
+// Interrupted after the first cycle ended, the run goes on with the lowest end it had kept: its
+// later cycles and its end are those of the uninterrupted run.
+TEST_F(RestartTest, ContinuedRunKeepsTheLowestEndOfItsCycles)
+{
+    const std::string script =
+        solution_job.substr(0, solution_job.find("set(maxnumsteps")) + "set(writestep,1800)\noptimize\n";
+    run_job(script);
+    const std::string whole_protocol = read_file("job.pro");
+    const std::string whole_cfg = read_file("endjob.cfg");
+    // The first cycle ends before the first report.
+    ASSERT_LT(whole_protocol.find("\nCycle 1 ended"), whole_protocol.find("\n    1800 "));
+
+    restart_writer = write_and_request_finish;
+    run_job(script);
+    restart_writer = write_restart;
+    const std::vector<std::string> lines = lines_of(read_file("job.rst"));
+    ASSERT_GT(lines.size(), 26u);
+    EXPECT_NE(std::find(lines.end() - 100, lines.end(), "1"), lines.end());  // the kept end
+    EXPECT_EQ(run_job("restart(job.rst)\n"), 0);
+    EXPECT_EQ(take_messages(), "");
+    const std::string protocol = read_file("job.pro");
+    EXPECT_EQ(protocol.substr(protocol.find("\nCycle 2 ended")),
+              whole_protocol.substr(whole_protocol.find("\nCycle 2 ended")));
+    EXPECT_EQ(read_file("endjob.cfg"), whole_cfg);
+}
+
 TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)
 {
     run_job(solution_job);
@@ -119,13 +146,17 @@ TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)
         EXPECT_EQ(lines[n].size() - lines[n].find('.') - 1, 17u) << n;
     }
     EXPECT_EQ(std::stod(lines[32]), 7.23);
-    // The run state closes the file: step number of the last report first, the eight reals last.
-    const std::size_t tail = lines.size() - 23;
+    // The run state closes the file: step number of the last report first, then the eight reals,
+    // and last the reheat count, whether a cycle's lowest end is kept, and its cost.
+    const std::size_t tail = lines.size() - 26;
     EXPECT_EQ(lines[tail], "600");
     EXPECT_EQ(lines[tail + 3], "599");
     EXPECT_EQ(lines[tail + 12], "0");
-    for (std::size_t n = tail + 15; n < lines.size(); ++n)
+    for (std::size_t n = tail + 15; n < tail + 23; ++n)
         EXPECT_EQ(lines[n].size(), 28u) << n;
+    EXPECT_EQ(lines[tail + 23], "0");
+    EXPECT_EQ(lines[tail + 24], "0");
+    EXPECT_EQ(lines[tail + 25].size(), 28u);
     EXPECT_FALSE(exists("rst.tmp"));
 }
 
@@ -139,8 +170,8 @@ TEST_F(RestartTest, ShortRealsKeepSixDecimals)
         run_job(solution_job + "set(t_ref_phase_2," + c.set + ")\noptimize\n");
         const std::vector<std::string> lines = lines_of(read_file("inter.rst"));
         // Six short reals and the reserved integer stand between it and the run state.
-        ASSERT_GT(lines.size(), 31u);
-        EXPECT_EQ(lines[lines.size() - 31], c.written) << c.set;
+        ASSERT_GT(lines.size(), 34u);
+        EXPECT_EQ(lines[lines.size() - 34], c.written) << c.set;
     }
 }
 
