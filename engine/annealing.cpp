@@ -373,9 +373,12 @@ void continue_run(run_state& s)
     for (double* v : {&s.cost, &s.previous_cost, &s.cost_before_quench, &s.control, &s.last_random, &s.deviation,
                       &s.rate, &s.rfactor})
         *v = restart_read_real();
-    s.reheats = restart_read_int(0, reheat_count + 1);
-    s.lowest_held = restart_read_int(0, 1);
-    s.lowest_cost = restart_read_real();
+    // A restart point written before runs cooled in cycles ends here; such a run goes on as one
+    // that has not yet ended a cycle.
+    const bool cycles_written = restart_lines_left() > 0;
+    s.reheats = cycles_written ? restart_read_int(0, reheat_count + 1) : 0;
+    s.lowest_held = cycles_written ? restart_read_int(0, 1) : 0;
+    s.lowest_cost = cycles_written ? restart_read_real() : 0;
     if (s.lowest_held) {
         lowest.count = restart_read_int(0, atom_capacity);
         read_restart_atoms(lowest.atoms, lowest.count);

@@ -816,6 +816,11 @@ double restart_read_real()
     return v;
 }
 
+int restart_lines_left()
+{
+    return static_cast<int>(restart_lines.size() - next_line);
+}
+
 void write_restart_atoms(std::FILE* file, std::vector<atom_record>& list, int count)
 {
     restart_writing io(file);

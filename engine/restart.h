@@ -26,6 +26,8 @@ void restart_run(const std::string& name);
 // A value outside [min, max], or a real that is not finite, is a damaged file and stops the run.
 int restart_read_int(int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
 double restart_read_real();
+// How many lines of the restart file are still unread.
+int restart_lines_left();
 void release_restart_lines();
 
 // A list of atom records in an optimiser's run state, written and read as the engine state's own.

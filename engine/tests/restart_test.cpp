@@ -126,6 +126,30 @@ TEST_F(RestartTest, ContinuedRunKeepsTheLowestEndOfItsCycles)
     EXPECT_EQ(read_file("endjob.cfg"), whole_cfg);
 }
 
+// A restart point written before runs cooled in cycles ends with the eight reals of the run state:
+// it is continued as one whose run had not yet ended a cycle, not refused as cut short.
+TEST_F(RestartTest, RestartPointWithoutCyclesGoesOnAsOneBeforeItsFirstCycle)
+{
+    restart_writer = write_and_request_finish;
+    run_job(solution_job);
+    restart_writer = write_restart;
+    const std::string point = read_file("job.rst");
+    std::vector<std::string> lines = lines_of(point);
+    ASSERT_EQ(lines.end()[-2], "0");  // no lowest end kept yet: nothing follows its cost
+    ASSERT_EQ(run_job("restart(job.rst)\n"), 0);
+    ASSERT_EQ(take_messages(), "");
+    const std::string continued = read_file("endjob.cfg");
+
+    lines.resize(lines.size() - 3);
+    std::string older;
+    for (const std::string& line : lines)
+        older += line + "\n";
+    write_file("job.rst", older);
+    EXPECT_EQ(run_job("restart(job.rst)\n"), 0);
+    EXPECT_EQ(take_messages(), "");
+    EXPECT_EQ(read_file("endjob.cfg"), continued);
+}
+
 TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)
 {
     run_job(solution_job);
