@@ -182,6 +182,34 @@ TEST(ProtocolReader, LabelsAndDatesReadOnlyWhatTheyHold)
     EXPECT_EQ(r.reflectionListKind, -1);
 }
 
+// The lines between levels where a run's cycle ended leave its later steps in the table.
+TEST(ProtocolReader, StepsAfterTheEndOfACycleAreRead)
+{
+    CDiff42 job;
+    const std::vector<std::string> lines = {
+        "   Steps    % finished   costfunction   R-factor [%]  controlparameter",
+        "",
+        "     100         20         1.500000       30.0           0.100000",
+        "",
+        "Cycle 1 ended at costfunction 1.400000, the lowest end 1.400000.",
+        "Reheated from the lowest end to controlparameter 0.600000.",
+        "",
+        "     200         40         1.250000       25.0           0.500000",
+        "",
+        "Cycle 4 ended at costfunction 1.300000, the lowest end 1.200000.",
+        "Cooling on from the lowest end.",
+        "",
+        "     300         90         1.000000       20.0           0.010000",
+        "",
+        "Optimization finished. Controlparameter has fallen below 0.001000.",
+    };
+    ASSERT_EQ(Read(job, lines, 1), 0);
+    const CDiff42ResultsInfo& r = job.results[0];
+    ASSERT_EQ(r.steps.GetSize(), 3);
+    EXPECT_EQ(r.steps[2].stepNumber, 300);
+    EXPECT_FLOAT_EQ(r.steps[2].controlParameter, 0.01f);
+}
+
 TEST(ProtocolReader, FixedAndRigidColumnsAreFoundInTheHeader)
 {
     const std::string withColumns = "  no:  el:  chrg:  Position:    x:       y:       z:     fixed:    rigid no:";
