@@ -1,8 +1,11 @@
+#include "convertstrings.h"
 #include "displacementtensor.h"
 #include "elementtable.h"
 #include "hybrid36.h"
 #include "numerictext.h"
 #include "vezavoder.h"
+
+#include "platform/ui/messagebox.h"
 
 #include <algorithm>
 #include <charconv>
@@ -62,8 +65,12 @@ public:
         if (!Peek(line))
             return false;
         m_start = m_end + (m_lineFeed ? 1 : 0);
+        ++m_taken;
         return true;
     }
+
+    // How many lines Next has given: the number of the last one within the entry.
+    size_t Taken() const { return m_taken; }
 
     // The next line without taking it: Next gives it again.
     bool Peek(std::string_view& line)
@@ -127,6 +134,53 @@ private:
     size_t m_start = 0;
     size_t m_end = 0;
     bool m_lineFeed = false;
+    size_t m_taken = 0;
+};
+
+// The number of line feeds of the file before the position, read from its start.
+size_t LinesBefore(CFile& file, ULONGLONG position)
+{
+    file.SeekToBegin();
+    std::vector<char> block(size_t(1) << 16);
+    size_t lines = 0;
+    while (position > 0) {
+        const UINT read = file.Read(block.data(), UINT(std::min<ULONGLONG>(block.size(), position)));
+        if (read == 0)
+            break;
+        lines += size_t(std::count(block.data(), block.data() + read, '\n'));
+        position -= read;
+    }
+    return lines;
+}
+
+// The element of a symbol of one or two characters, remembered: an entry names a few elements
+// thousands of times, and the table is searched symbol by symbol.
+class ElementMemo {
+public:
+    int Of(std::string_view symbol)
+    {
+        char text[3] = {0, 0, 0};
+        for (size_t i = 0; i < symbol.size() && i < 2; ++i)
+            text[i] = symbol[i];
+        // A zero byte ends the symbol there, as it ends the text the table reads.
+        if (text[0] == 0)
+            text[1] = 0;
+        const unsigned key = unsigned(static_cast<unsigned char>(text[0])) << 8 | static_cast<unsigned char>(text[1]);
+        Slot& slot = m_slots[(key * 40503u >> 10) % Slots];
+        if (slot.key != key + 1) {
+            slot.key = key + 1;
+            slot.element = LookupElementSymbol(text);
+        }
+        return slot.element;
+    }
+
+private:
+    static constexpr unsigned Slots = 32;
+    struct Slot {
+        unsigned key = 0;  // the symbol's two bytes plus one; 0 for none
+        int element = 0;
+    };
+    Slot m_slots[Slots];
 };
 
 // White space as the C library's test takes it in the "C" locale, the program's, without a call
@@ -377,6 +431,10 @@ int CVezavoder::ReadPdb(int index)
         ended.assign(line.substr(std::min(from, line.size())));
         return ended.c_str();
     };
+    ElementMemo elements;
+    // Atom records without a position: their count and the first one's line within the entry.
+    int unreadableAtoms = 0;
+    size_t firstUnreadable = 0;
     bool more = true;
     while (more) {
         more = lines.Next(line);
@@ -397,19 +455,25 @@ int CVezavoder::ReadPdb(int index)
             scaleSettled = true;
             tagPARM parm;
             InitParm(parm);
+            // Coordinates end in column 54: a shorter line is cut (a file cut short, a line broken).
+            if (line.size() < 54 && unreadableAtoms++ == 0)
+                firstUnreadable = lines.Taken();
             const std::string_view name = ColumnView(line, 13, 16);
-            std::string pair(name.substr(0, 2));
-            Trim(pair);
-            parm.element = BYTE(std::max(LookupElementSymbol(pair.c_str()), 0));
             CopyTrimmed(parm.label, sizeof parm.label, name);
-            // The element columns; the charge follows them on a full line.
-            if (line.size() >= 78) {
-                const std::string symbol =
-                    std::isalpha(static_cast<unsigned char>(line[76])) ? Columns(line, 77, 78) : Columns(line, 78, 78);
-                const int element = LookupElementSymbol(symbol.c_str());
-                if (element > 0)
-                    parm.element = BYTE(element);
+            // The element columns name the element; the atom name's first two characters where
+            // they name none. The charge follows them on a full line.
+            int element = 0;
+            if (line.size() >= 78)
+                element = elements.Of(std::isalpha(static_cast<unsigned char>(line[76])) ? line.substr(76, 2)
+                                                                                         : line.substr(77, 1));
+            if (element <= 0) {
+                std::string_view pair = name.substr(0, 2);
+                pair.remove_prefix(std::min(pair.find_first_not_of(" \t"), pair.size()));
+                while (!pair.empty() && IsSpace(pair.back()))
+                    pair.remove_suffix(1);
+                element = std::max(elements.Of(pair), 0);
             }
+            parm.element = BYTE(element);
             if (line.size() >= 80 && (line[79] == '+' || line[79] == '-') &&
                 std::isdigit(static_cast<unsigned char>(line[78])))
                 parm.charge = float(line[78] - '0') * (line[79] == '-' ? -1.0f : 1.0f);
@@ -424,6 +488,8 @@ int CVezavoder::ReadPdb(int index)
                 for (int r = 0; r < 3; ++r)
                     *fractional[r] =
                         scale[r][0] * cartesian[0] + scale[r][1] * cartesian[1] + scale[r][2] * cartesian[2] + shift[r];
+            } else if (line.size() >= 54 && unreadableAtoms++ == 0) {
+                firstUnreadable = lines.Taken();
             }
             const long serial = SerialOf(line);
             rising = rising && (atomSerials.empty() || serial > atomSerials.back());
@@ -530,6 +596,15 @@ int CVezavoder::ReadPdb(int index)
             // The next entry's head also ends this one.
             break;
         }
+    }
+
+    // A file cut short or damaged among its atoms reads without the atoms' positions: said, as the
+    // sites before and after them are read.
+    if (unreadableAtoms > 0) {
+        const size_t lineNumber = LinesBefore(m_fileIn, start) + firstUnreadable;
+        CString text;
+        text.Format(ConvertString(16), m_strSource.GetString(), index + 1, unreadableAtoms, int(lineNumber));
+        GetPromptService().MessageBox(text, "convert", MB_OK | MB_ICONWARNING);
     }
 
     // Occupancies that count electrons.
