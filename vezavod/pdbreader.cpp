@@ -219,23 +219,22 @@ std::optional<float> ShortDecimal(const char* at, const char* end)
     const bool negative = at != end && *at == '-';
     if (negative)
         ++at;
+    // The whole digits, then those after the point: a loop each, without a test of the point per
+    // digit. Digits beyond eight may wrap the sum; such a number is refused anyway.
     std::uint32_t digits = 0;
-    int count = 0;
+    const char* const first = at;
+    for (; at != end && unsigned(*at - '0') < 10; ++at)
+        digits = digits * 10 + std::uint32_t(*at - '0');
     int decimals = 0;
-    bool point = false;
-    for (; at != end; ++at) {
-        if (*at >= '0' && *at <= '9') {
-            if (++count > 8)
-                return std::nullopt;
+    const bool point = at != end && *at == '.';
+    if (point) {
+        const char* const fraction = ++at;
+        for (; at != end && unsigned(*at - '0') < 10; ++at)
             digits = digits * 10 + std::uint32_t(*at - '0');
-            decimals += point ? 1 : 0;
-        } else if (*at == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+        decimals = int(at - fraction);
     }
-    if (count == 0 || digits > (std::uint32_t(1) << 24))
+    const long count = long(at - first) - (point ? 1 : 0);
+    if (count == 0 || count > 8 || digits > (std::uint32_t(1) << 24))
         return std::nullopt;
     const float value = float(digits) / Powers[decimals];
     return negative ? -value : value;
@@ -442,7 +441,7 @@ int CVezavoder::ReadPdb(int index)
             line = {};
         while (!line.empty() && IsSpace(line.back()))
             line.remove_suffix(1);
-        // Atoms first: most lines of an entry are theirs.
+        // Atoms first, then their displacements: most lines of an entry are theirs.
         if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
             // Entries written without SCALE records (many programs leave them out) still have
             // Cartesian positions: with a cell, the standard orthogonalisation of CRYST1 holds.
@@ -505,6 +504,31 @@ int CVezavoder::ReadPdb(int index)
                 disorder.group[0] = line[16];
                 m_aDisorders.Add(disorder);
             }
+        } else if (StartsWith(line, "ANISOU") || StartsWith(line, "SIGUIJ")) {
+            const INT_PTR site = siteOfSerial(line);
+            const bool esds = StartsWith(line, "SIGUIJ");
+            long u[6];
+            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) || ReadLongs(line.substr(28), u, 6) != 6)
+                continue;
+            float cartesian[6];
+            for (int k = 0; k < 6; ++k)
+                cartesian[k] = float(double(u[k]) * 0.0001);
+            if (!basis)
+                basis.emplace(BasisFromScale(scale));
+            tagTHERM therm;
+            if (!esds) {
+                if (m_aTherms.IsEmpty())
+                    m_aTherms.Reserve(INT_PTR(expected));
+                therm.parm = LONG(site);
+                basis->Apply(cartesian, therm.values);
+                std::fill(std::begin(therm.esds), std::end(therm.esds), Unset);
+                m_aTherms.Add(therm);
+            } else {
+                tagTHERM& last = m_aTherms[m_aTherms.GetSize() - 1];
+                last.parm = LONG(site);
+                basis->ApplyToEsds(cartesian, last.esds);
+            }
+            m_aParms[site].displacementKind = 1;
         } else if (StartsWith(line, "TITLE")) {
             m_strTitle = JoinedText(lines, line, false);
         } else if (StartsWith(line, "COMPND")) {
@@ -555,31 +579,6 @@ int CVezavoder::ReadPdb(int index)
                 parm.occupancyEsd = s[3];
                 parm.isotropicEsd = s[4];
             }
-        } else if (StartsWith(line, "ANISOU") || StartsWith(line, "SIGUIJ")) {
-            const INT_PTR site = siteOfSerial(line);
-            const bool esds = StartsWith(line, "SIGUIJ");
-            long u[6];
-            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) || ReadLongs(line.substr(28), u, 6) != 6)
-                continue;
-            float cartesian[6];
-            for (int k = 0; k < 6; ++k)
-                cartesian[k] = float(double(u[k]) * 0.0001);
-            if (!basis)
-                basis.emplace(BasisFromScale(scale));
-            tagTHERM therm;
-            if (!esds) {
-                if (m_aTherms.IsEmpty())
-                    m_aTherms.Reserve(INT_PTR(expected));
-                therm.parm = LONG(site);
-                basis->Apply(cartesian, therm.values);
-                std::fill(std::begin(therm.esds), std::end(therm.esds), Unset);
-                m_aTherms.Add(therm);
-            } else {
-                tagTHERM& last = m_aTherms[m_aTherms.GetSize() - 1];
-                last.parm = LONG(site);
-                basis->ApplyToEsds(cartesian, last.esds);
-            }
-            m_aParms[site].displacementKind = 1;
         } else if (StartsWith(line, "CONECT")) {
             // The four bonded atoms' serials; older entries carry hydrogen bonds after them.
             const INT_PTR site = siteOfSerial(line);
