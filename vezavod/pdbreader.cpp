@@ -49,7 +49,7 @@ std::string_view ColumnView(std::string_view line, size_t first, size_t last)
 template <size_t N>
 bool StartsWith(std::string_view line, const char (&prefix)[N])
 {
-    return line.substr(0, N - 1) == std::string_view(prefix, N - 1);
+    return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
 // The lines of an entry, read from the source in large blocks rather than a character at a time.
@@ -182,6 +182,12 @@ private:
     };
     Slot m_slots[Slots];
 };
+
+// A letter as the C library's test takes it in the "C" locale, without a call.
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // White space as the C library's test takes it in the "C" locale, the program's, without a call
 // for each character.
@@ -463,8 +469,7 @@ int CVezavoder::ReadPdb(int index)
             // they name none. The charge follows them on a full line.
             int element = 0;
             if (line.size() >= 78)
-                element = elements.Of(std::isalpha(static_cast<unsigned char>(line[76])) ? line.substr(76, 2)
-                                                                                         : line.substr(77, 1));
+                element = elements.Of(IsLetter(line[76]) ? line.substr(76, 2) : line.substr(77, 1));
             if (element <= 0) {
                 std::string_view pair = name.substr(0, 2);
                 pair.remove_prefix(std::min(pair.find_first_not_of(" \t"), pair.size()));
