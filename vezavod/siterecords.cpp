@@ -37,6 +37,14 @@ void EachThermField(Therm& therm, Field field)
     field(therm.esds);
 }
 
+template <typename Disorder, typename Field>
+void EachDisorderField(Disorder& disorder, Field field)
+{
+    field(disorder.parm);
+    field(disorder.assembly);
+    field(disorder.group);
+}
+
 // Fields into bytes as the archive stores them: little-endian, a float by its bits, an array
 // element by element.
 class FieldBytes {
@@ -102,9 +110,12 @@ void TransferRecord(CArchive& ar, tagTHERM& therm)
 
 void TransferRecord(CArchive& ar, tagDISORDER& disorder)
 {
-    TransferField(ar, disorder.parm);
-    TransferField(ar, disorder.assembly);
-    TransferField(ar, disorder.group);
+    EachDisorderField(disorder, [&ar](auto& v) { TransferField(ar, v); });
+}
+
+void StoreRecord(const tagDISORDER& disorder, BYTE* out)
+{
+    EachDisorderField(disorder, FieldBytes(out));
 }
 
 void TransferRecord(CArchive& ar, tagCONN& conn)

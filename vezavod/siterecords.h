@@ -63,6 +63,8 @@ struct tagDISORDER {
 };
 constexpr UINT DisorderRecordSize = 20;
 void TransferRecord(CArchive& ar, tagDISORDER& disorder);
+// The record's bytes as TransferRecord stores them, into out (DisorderRecordSize bytes).
+void StoreRecord(const tagDISORDER& disorder, BYTE* out);
 
 // A connection between two sites, record 292 (and the contact links of 298), 24 bytes.
 struct tagCONN {
