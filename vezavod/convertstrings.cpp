@@ -28,6 +28,9 @@ constexpr Entry Strings[] = {
     {15,
      "The CIF file\r%s (structure #%d: data_%s)\rends inside a loop row or a text field: it seems to be cut "
      "short.\rOnly the complete rows are read."},
+    {16,
+     "The PDB file\r%s (structure #%d)\rholds %d atom records whose coordinates cannot be read, the first in line "
+     "%d: it seems to be cut short or damaged.\rThose atoms are read without a position."},
 };
 
 }  // namespace

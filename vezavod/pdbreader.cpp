@@ -1,8 +1,11 @@
+#include "convertstrings.h"
 #include "displacementtensor.h"
 #include "elementtable.h"
 #include "hybrid36.h"
 #include "numerictext.h"
 #include "vezavoder.h"
+
+#include "platform/ui/messagebox.h"
 
 #include <algorithm>
 #include <charconv>
@@ -46,7 +49,7 @@ std::string_view ColumnView(std::string_view line, size_t first, size_t last)
 template <size_t N>
 bool StartsWith(std::string_view line, const char (&prefix)[N])
 {
-    return line.substr(0, N - 1) == std::string_view(prefix, N - 1);
+    return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
 // The lines of an entry, read from the source in large blocks rather than a character at a time.
@@ -62,8 +65,12 @@ public:
         if (!Peek(line))
             return false;
         m_start = m_end + (m_lineFeed ? 1 : 0);
+        ++m_taken;
         return true;
     }
+
+    // How many lines Next has given: the number of the last one within the entry.
+    size_t Taken() const { return m_taken; }
 
     // The next line without taking it: Next gives it again.
     bool Peek(std::string_view& line)
@@ -127,7 +134,60 @@ private:
     size_t m_start = 0;
     size_t m_end = 0;
     bool m_lineFeed = false;
+    size_t m_taken = 0;
 };
+
+// The number of line feeds of the file before the position, read from its start.
+size_t LinesBefore(CFile& file, ULONGLONG position)
+{
+    file.SeekToBegin();
+    std::vector<char> block(size_t(1) << 16);
+    size_t lines = 0;
+    while (position > 0) {
+        const UINT read = file.Read(block.data(), UINT(std::min<ULONGLONG>(block.size(), position)));
+        if (read == 0)
+            break;
+        lines += size_t(std::count(block.data(), block.data() + read, '\n'));
+        position -= read;
+    }
+    return lines;
+}
+
+// The element of a symbol of one or two characters, remembered: an entry names a few elements
+// thousands of times, and the table is searched symbol by symbol.
+class ElementMemo {
+public:
+    int Of(std::string_view symbol)
+    {
+        char text[3] = {0, 0, 0};
+        for (size_t i = 0; i < symbol.size() && i < 2; ++i)
+            text[i] = symbol[i];
+        // A zero byte ends the symbol there, as it ends the text the table reads.
+        if (text[0] == 0)
+            text[1] = 0;
+        const unsigned key = unsigned(static_cast<unsigned char>(text[0])) << 8 | static_cast<unsigned char>(text[1]);
+        Slot& slot = m_slots[(key * 40503u >> 10) % Slots];
+        if (slot.key != key + 1) {
+            slot.key = key + 1;
+            slot.element = LookupElementSymbol(text);
+        }
+        return slot.element;
+    }
+
+private:
+    static constexpr unsigned Slots = 32;
+    struct Slot {
+        unsigned key = 0;  // the symbol's two bytes plus one; 0 for none
+        int element = 0;
+    };
+    Slot m_slots[Slots];
+};
+
+// A letter as the C library's test takes it in the "C" locale, without a call.
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // White space as the C library's test takes it in the "C" locale, the program's, without a call
 // for each character.
@@ -165,23 +225,22 @@ std::optional<float> ShortDecimal(const char* at, const char* end)
     const bool negative = at != end && *at == '-';
     if (negative)
         ++at;
+    // The whole digits, then those after the point: a loop each, without a test of the point per
+    // digit. Digits beyond eight may wrap the sum; such a number is refused anyway.
     std::uint32_t digits = 0;
-    int count = 0;
+    const char* const first = at;
+    for (; at != end && unsigned(*at - '0') < 10; ++at)
+        digits = digits * 10 + std::uint32_t(*at - '0');
     int decimals = 0;
-    bool point = false;
-    for (; at != end; ++at) {
-        if (*at >= '0' && *at <= '9') {
-            if (++count > 8)
-                return std::nullopt;
+    const bool point = at != end && *at == '.';
+    if (point) {
+        const char* const fraction = ++at;
+        for (; at != end && unsigned(*at - '0') < 10; ++at)
             digits = digits * 10 + std::uint32_t(*at - '0');
-            decimals += point ? 1 : 0;
-        } else if (*at == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+        decimals = int(at - fraction);
     }
-    if (count == 0 || digits > (std::uint32_t(1) << 24))
+    const long count = long(at - first) - (point ? 1 : 0);
+    if (count == 0 || count > 8 || digits > (std::uint32_t(1) << 24))
         return std::nullopt;
     const float value = float(digits) / Powers[decimals];
     return negative ? -value : value;
@@ -377,6 +436,10 @@ int CVezavoder::ReadPdb(int index)
         ended.assign(line.substr(std::min(from, line.size())));
         return ended.c_str();
     };
+    ElementMemo elements;
+    // Atom records without a position: their count and the first one's line within the entry.
+    int unreadableAtoms = 0;
+    size_t firstUnreadable = 0;
     bool more = true;
     while (more) {
         more = lines.Next(line);
@@ -384,7 +447,7 @@ int CVezavoder::ReadPdb(int index)
             line = {};
         while (!line.empty() && IsSpace(line.back()))
             line.remove_suffix(1);
-        // Atoms first: most lines of an entry are theirs.
+        // Atoms first, then their displacements: most lines of an entry are theirs.
         if (StartsWith(line, "ATOM") || StartsWith(line, "HETATM")) {
             // Entries written without SCALE records (many programs leave them out) still have
             // Cartesian positions: with a cell, the standard orthogonalisation of CRYST1 holds.
@@ -397,19 +460,24 @@ int CVezavoder::ReadPdb(int index)
             scaleSettled = true;
             tagPARM parm;
             InitParm(parm);
+            // Coordinates end in column 54: a shorter line is cut (a file cut short, a line broken).
+            if (line.size() < 54 && unreadableAtoms++ == 0)
+                firstUnreadable = lines.Taken();
             const std::string_view name = ColumnView(line, 13, 16);
-            std::string pair(name.substr(0, 2));
-            Trim(pair);
-            parm.element = BYTE(std::max(LookupElementSymbol(pair.c_str()), 0));
             CopyTrimmed(parm.label, sizeof parm.label, name);
-            // The element columns; the charge follows them on a full line.
-            if (line.size() >= 78) {
-                const std::string symbol =
-                    std::isalpha(static_cast<unsigned char>(line[76])) ? Columns(line, 77, 78) : Columns(line, 78, 78);
-                const int element = LookupElementSymbol(symbol.c_str());
-                if (element > 0)
-                    parm.element = BYTE(element);
+            // The element columns name the element; the atom name's first two characters where
+            // they name none. The charge follows them on a full line.
+            int element = 0;
+            if (line.size() >= 78)
+                element = elements.Of(IsLetter(line[76]) ? line.substr(76, 2) : line.substr(77, 1));
+            if (element <= 0) {
+                std::string_view pair = name.substr(0, 2);
+                pair.remove_prefix(std::min(pair.find_first_not_of(" \t"), pair.size()));
+                while (!pair.empty() && IsSpace(pair.back()))
+                    pair.remove_suffix(1);
+                element = std::max(elements.Of(pair), 0);
             }
+            parm.element = BYTE(element);
             if (line.size() >= 80 && (line[79] == '+' || line[79] == '-') &&
                 std::isdigit(static_cast<unsigned char>(line[78])))
                 parm.charge = float(line[78] - '0') * (line[79] == '-' ? -1.0f : 1.0f);
@@ -424,6 +492,8 @@ int CVezavoder::ReadPdb(int index)
                 for (int r = 0; r < 3; ++r)
                     *fractional[r] =
                         scale[r][0] * cartesian[0] + scale[r][1] * cartesian[1] + scale[r][2] * cartesian[2] + shift[r];
+            } else if (line.size() >= 54 && unreadableAtoms++ == 0) {
+                firstUnreadable = lines.Taken();
             }
             const long serial = SerialOf(line);
             rising = rising && (atomSerials.empty() || serial > atomSerials.back());
@@ -439,6 +509,31 @@ int CVezavoder::ReadPdb(int index)
                 disorder.group[0] = line[16];
                 m_aDisorders.Add(disorder);
             }
+        } else if (StartsWith(line, "ANISOU") || StartsWith(line, "SIGUIJ")) {
+            const INT_PTR site = siteOfSerial(line);
+            const bool esds = StartsWith(line, "SIGUIJ");
+            long u[6];
+            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) || ReadLongs(line.substr(28), u, 6) != 6)
+                continue;
+            float cartesian[6];
+            for (int k = 0; k < 6; ++k)
+                cartesian[k] = float(double(u[k]) * 0.0001);
+            if (!basis)
+                basis.emplace(BasisFromScale(scale));
+            tagTHERM therm;
+            if (!esds) {
+                if (m_aTherms.IsEmpty())
+                    m_aTherms.Reserve(INT_PTR(expected));
+                therm.parm = LONG(site);
+                basis->Apply(cartesian, therm.values);
+                std::fill(std::begin(therm.esds), std::end(therm.esds), Unset);
+                m_aTherms.Add(therm);
+            } else {
+                tagTHERM& last = m_aTherms[m_aTherms.GetSize() - 1];
+                last.parm = LONG(site);
+                basis->ApplyToEsds(cartesian, last.esds);
+            }
+            m_aParms[site].displacementKind = 1;
         } else if (StartsWith(line, "TITLE")) {
             m_strTitle = JoinedText(lines, line, false);
         } else if (StartsWith(line, "COMPND")) {
@@ -489,31 +584,6 @@ int CVezavoder::ReadPdb(int index)
                 parm.occupancyEsd = s[3];
                 parm.isotropicEsd = s[4];
             }
-        } else if (StartsWith(line, "ANISOU") || StartsWith(line, "SIGUIJ")) {
-            const INT_PTR site = siteOfSerial(line);
-            const bool esds = StartsWith(line, "SIGUIJ");
-            long u[6];
-            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) || ReadLongs(line.substr(28), u, 6) != 6)
-                continue;
-            float cartesian[6];
-            for (int k = 0; k < 6; ++k)
-                cartesian[k] = float(double(u[k]) * 0.0001);
-            if (!basis)
-                basis.emplace(BasisFromScale(scale));
-            tagTHERM therm;
-            if (!esds) {
-                if (m_aTherms.IsEmpty())
-                    m_aTherms.Reserve(INT_PTR(expected));
-                therm.parm = LONG(site);
-                basis->Apply(cartesian, therm.values);
-                std::fill(std::begin(therm.esds), std::end(therm.esds), Unset);
-                m_aTherms.Add(therm);
-            } else {
-                tagTHERM& last = m_aTherms[m_aTherms.GetSize() - 1];
-                last.parm = LONG(site);
-                basis->ApplyToEsds(cartesian, last.esds);
-            }
-            m_aParms[site].displacementKind = 1;
         } else if (StartsWith(line, "CONECT")) {
             // The four bonded atoms' serials; older entries carry hydrogen bonds after them.
             const INT_PTR site = siteOfSerial(line);
@@ -530,6 +600,15 @@ int CVezavoder::ReadPdb(int index)
             // The next entry's head also ends this one.
             break;
         }
+    }
+
+    // A file cut short or damaged among its atoms reads without the atoms' positions: said, as the
+    // sites before and after them are read.
+    if (unreadableAtoms > 0) {
+        const size_t lineNumber = LinesBefore(m_fileIn, start) + firstUnreadable;
+        CString text;
+        text.Format(ConvertString(16), m_strSource.GetString(), index + 1, unreadableAtoms, int(lineNumber));
+        GetPromptService().MessageBox(text, "convert", MB_OK | MB_ICONWARNING);
     }
 
     // Occupancies that count electrons.

@@ -55,9 +55,26 @@ void WriteArray(CArchive& ar, LONG tag, UINT size, const CArray<T>& array)
     if (count == 0)
         return;
     ar << tag << LONG(8 + count * LONG(size)) << RecordVersion << count;
-    for (INT_PTR i = 0; i < count; ++i) {
-        T record = array[i];
-        TransferRecord(ar, record);
+    // The records of many sites are made in a block of bytes and written at once, rather than
+    // field by field through the archive.
+    if constexpr (requires(const T& record, BYTE* out) { StoreRecord(record, out); }) {
+        constexpr size_t Block = 4096;
+        BYTE bytes[Block];
+        size_t held = 0;
+        for (INT_PTR i = 0; i < count; ++i) {
+            if (held + size > Block) {
+                ar.Write(bytes, UINT(held));
+                held = 0;
+            }
+            StoreRecord(array[i], bytes + held);
+            held += size;
+        }
+        ar.Write(bytes, UINT(held));
+    } else {
+        for (INT_PTR i = 0; i < count; ++i) {
+            T record = array[i];
+            TransferRecord(ar, record);
+        }
     }
 }
 

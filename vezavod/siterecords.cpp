@@ -2,24 +2,89 @@
 
 #include "model/base/recordfields.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
+
+namespace {
+
+// Every field of a site in record order, given to field(value); for a site or a const one.
+template <typename Parm, typename Field>
+void EachParmField(Parm& parm, Field field)
+{
+    field(parm.element);
+    field(parm.hydrogens);
+    field(parm.label);
+    for (auto* v :
+         {&parm.charge, &parm.x, &parm.y, &parm.z, &parm.sx, &parm.sy, &parm.sz, &parm.occupancy, &parm.occupancyEsd})
+        field(*v);
+    field(parm.wyckoff);
+    field(parm.multiplicity);
+    field(parm.displacementKind);
+    field(parm.flags);
+    field(parm.isotropic);
+    field(parm.isotropicEsd);
+    field(parm.attachedTo);
+    field(parm.atomType);
+}
+
+template <typename Therm, typename Field>
+void EachThermField(Therm& therm, Field field)
+{
+    field(therm.parm);
+    field(therm.values);
+    field(therm.esds);
+}
+
+template <typename Disorder, typename Field>
+void EachDisorderField(Disorder& disorder, Field field)
+{
+    field(disorder.parm);
+    field(disorder.assembly);
+    field(disorder.group);
+}
+
+// Fields into bytes as the archive stores them: little-endian, a float by its bits, an array
+// element by element.
+class FieldBytes {
+public:
+    explicit FieldBytes(BYTE* out) : m_at(out) {}
+
+    template <typename T>
+    void operator()(const T& value)
+    {
+        if constexpr (std::is_array_v<T>) {
+            for (const auto& v : value)
+                (*this)(v);
+        } else {
+            using Bits = std::conditional_t<sizeof(T) == 1, BYTE, std::conditional_t<sizeof(T) == 2, WORD, DWORD>>;
+            static_assert(sizeof(T) == sizeof(Bits));
+            const Bits bits = std::bit_cast<Bits>(value);
+            for (size_t i = 0; i < sizeof bits; ++i)
+                *m_at++ = BYTE(bits >> (8 * i));
+        }
+    }
+
+private:
+    BYTE* m_at;
+};
+
+}  // namespace
 
 void TransferRecord(CArchive& ar, tagPARM& parm)
 {
-    TransferField(ar, parm.element);
-    TransferField(ar, parm.hydrogens);
-    TransferField(ar, parm.label);
-    for (float* v :
-         {&parm.charge, &parm.x, &parm.y, &parm.z, &parm.sx, &parm.sy, &parm.sz, &parm.occupancy, &parm.occupancyEsd})
-        TransferField(ar, *v);
-    TransferField(ar, parm.wyckoff);
-    TransferField(ar, parm.multiplicity);
-    TransferField(ar, parm.displacementKind);
-    TransferField(ar, parm.flags);
-    TransferField(ar, parm.isotropic);
-    TransferField(ar, parm.isotropicEsd);
-    TransferField(ar, parm.attachedTo);
-    TransferField(ar, parm.atomType);
+    EachParmField(parm, [&ar](auto& v) { TransferField(ar, v); });
+}
+
+void StoreRecord(const tagPARM& parm, BYTE* out)
+{
+    EachParmField(parm, FieldBytes(out));
+}
+
+void StoreRecord(const tagTHERM& therm, BYTE* out)
+{
+    EachThermField(therm, FieldBytes(out));
 }
 
 void InitParm(tagPARM& parm)
@@ -40,16 +105,17 @@ bool HasPosition(const tagPARM& parm)
 
 void TransferRecord(CArchive& ar, tagTHERM& therm)
 {
-    TransferField(ar, therm.parm);
-    TransferField(ar, therm.values);
-    TransferField(ar, therm.esds);
+    EachThermField(therm, [&ar](auto& v) { TransferField(ar, v); });
 }
 
 void TransferRecord(CArchive& ar, tagDISORDER& disorder)
 {
-    TransferField(ar, disorder.parm);
-    TransferField(ar, disorder.assembly);
-    TransferField(ar, disorder.group);
+    EachDisorderField(disorder, [&ar](auto& v) { TransferField(ar, v); });
+}
+
+void StoreRecord(const tagDISORDER& disorder, BYTE* out)
+{
+    EachDisorderField(disorder, FieldBytes(out));
 }
 
 void TransferRecord(CArchive& ar, tagCONN& conn)

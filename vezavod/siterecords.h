@@ -34,6 +34,8 @@ struct tagPARM {
 };
 constexpr UINT ParmRecordSize = 66;
 void TransferRecord(CArchive& ar, tagPARM& parm);
+// The record's bytes as TransferRecord stores them, into out (ParmRecordSize bytes).
+void StoreRecord(const tagPARM& parm, BYTE* out);
 // All bytes 0, every float -999, Wyckoff letter '?', both indices -1.
 void InitParm(tagPARM& parm);
 // True when x, y and z are all set.
@@ -49,6 +51,8 @@ struct tagTHERM {
 };
 constexpr UINT ThermRecordSize = 52;
 void TransferRecord(CArchive& ar, tagTHERM& therm);
+// The record's bytes as TransferRecord stores them, into out (ThermRecordSize bytes).
+void StoreRecord(const tagTHERM& therm, BYTE* out);
 
 // Disorder assembly and group of a site, record 296, 20 bytes.
 struct tagDISORDER {
@@ -59,6 +63,8 @@ struct tagDISORDER {
 };
 constexpr UINT DisorderRecordSize = 20;
 void TransferRecord(CArchive& ar, tagDISORDER& disorder);
+// The record's bytes as TransferRecord stores them, into out (DisorderRecordSize bytes).
+void StoreRecord(const tagDISORDER& disorder, BYTE* out);
 
 // A connection between two sites, record 292 (and the contact links of 298), 24 bytes.
 struct tagCONN {

@@ -316,8 +316,7 @@ int CVezavoder::AssignWyckoffPositions()
             continue;
         const float point[3] = {p.x, p.y, p.z};
         const float esd[3] = {p.sx, p.sy, p.sz};
-        float onPosition[3];
-        const int w = finder.Find(point, esd, onPosition);
+        const int w = finder.Find(point, esd, nullptr);
         if (w < 0)
             continue;
         p.wyckoff = char(std::tolower(static_cast<unsigned char>(symmetry.wyckoff[w].letter)));

@@ -58,7 +58,22 @@ public:
         std::vector<std::uint64_t> keys(m_order.size());
         for (size_t i = 0; i < keys.size(); ++i)
             keys[i] = std::uint64_t(OrderedBits(sites[i].x)) << 32 | std::uint64_t(i);
-        std::sort(keys.begin(), keys.end());
+        // Sorted by the x half a byte at a time, each pass keeping the order of equal bytes: the
+        // keys come in list order, so equal x stay in it as a sort of the whole key leaves them,
+        // in a few passes over the keys instead of a comparison sort's many.
+        std::vector<std::uint64_t> sorted(keys.size());
+        for (int shift = 32; shift < 64; shift += 8) {
+            size_t starts[257] = {};
+            for (const std::uint64_t key : keys)
+                ++starts[((key >> shift) & 0xff) + 1];
+            if (std::find(starts + 1, starts + 257, keys.size()) != starts + 257)
+                continue;  // one byte for all: the pass would move nothing
+            for (size_t b = 0; b < 256; ++b)
+                starts[b + 1] += starts[b];
+            for (const std::uint64_t key : keys)
+                sorted[starts[(key >> shift) & 0xff]++] = key;
+            keys.swap(sorted);
+        }
         for (size_t k = 0; k < keys.size(); ++k) {
             const size_t site = size_t(keys[k] & 0xffffffffu);
             m_order[k] = {sites[site].x, site};

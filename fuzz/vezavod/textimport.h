@@ -7,6 +7,8 @@
 #include "vezavod/convert.h"
 #include "vezavod/vezavoder.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +47,8 @@ inline void ImportAndExport(int format, const char* folderName, const uint8_t* d
     WriteBytes(output, nullptr, 0);
     setenv("TMPDIR", folder.c_str(), 1);
 
+    // A damaged file is reported through the headless prompt, which would keep every report.
+    HeadlessPrompt().Clear();
     CVezavoder importer(format, FormatContainer, input.c_str(), container.c_str());
     const int imported = importer.ImportFile();
     if (imported < 0 && imported != ConvertNoStructure && imported != ConvertSyntaxError &&

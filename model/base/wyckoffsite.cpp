@@ -327,7 +327,8 @@ void WyckoffFinder::FitNextTo(const Position& position, const float* image, cons
 
 int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) const
 {
-    std::copy(xyz, xyz + 3, onPosition);
+    if (onPosition)
+        std::copy(xyz, xyz + 3, onPosition);
     float esdTolerance[3];
     EsdTolerances(esd, esdTolerance);
     const float rounding[3] = {RoundingOfDigits(xyz[0]), RoundingOfDigits(xyz[1]), RoundingOfDigits(xyz[2])};
@@ -357,6 +358,8 @@ int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) c
     };
 
     const bool far = FarFromSpecialPositions(xyz, esdTolerance, rounding);
+    if (far && !onPosition)
+        return 0;
     const int mostSpecial = far ? 0 : int(m_positions.size()) - 1;
     for (int w = mostSpecial; w >= 0; --w) {
         const Position& position = m_positions[size_t(w)];
@@ -390,7 +393,7 @@ int WyckoffFinder::Find(const float* xyz, const float* esd, float* onPosition) c
             FitNextTo(position, p, q, fitted);
             if (!onAxes && !m_metric.IsClose(p, fitted))
                 continue;
-            if (operation.inverts)
+            if (onPosition && operation.inverts)
                 TransformPoint(operation.inverse, fitted, onPosition);
             return w;
         }

@@ -62,6 +62,8 @@ public:
 
     // The position's index; onPosition receives the site moved onto that position (the stored
     // coordinates stay as they are). -1, with onPosition the site itself, when no position matches.
+    // Without onPosition (nullptr) only the index is found: a site far from every special position
+    // is then placed on the general one without its image.
     int Find(const float* xyz, const float* esd, float* onPosition) const;
 
 private:

@@ -8,6 +8,8 @@
 #include "convertfiles.h"
 #include "vezavodfixture.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +200,57 @@ TEST(PdbReader, DamagedEntriesGiveDefinedResults)
         for (int i = 0; i < cut.v.m_nStructures; ++i)
             EXPECT_LE(cut.Entry(i).m_aParms.GetSize(), 3);
     }
+}
+
+// Atom records whose coordinates cannot be read (a file cut short inside one, a broken line, a
+// field that is no number) are said once per entry with their count and the first one's line in
+// the file; records that end after the coordinates or the B factor, and short TER and END records,
+// are whole. Every atom record stays a site.
+TEST(PdbReader, UnreadableAtomRecordsAreReportedWithTheirFirstLine)
+{
+    TempFolder temp;
+    const std::string whole = ReadFile(Fixture("cutatoms.pdb"));
+    const std::string cutInAtom =
+        whole.substr(0, whole.find("ATOM      1  N   GLY A   1       1.000   2.000   3.000  1.00"
+                                   " 20.00           N") +
+                            45);
+    const struct {
+        std::string text;
+        int entry;
+        INT_PTR sites;
+        const char* message;  // nullptr: none
+    } cases[] = {
+        {whole, 0, 3, nullptr},
+        {whole, 1, 5,
+         "The PDB file\rinput.pdb (structure #2)\rholds 3 atom records whose coordinates cannot be read, the first in "
+         "line 11: it seems to be cut short or damaged.\rThose atoms are read without a position."},
+        {cutInAtom, 1, 1,
+         "The PDB file\rinput.pdb (structure #2)\rholds 1 atom records whose coordinates cannot be read, the first in "
+         "line 10: it seems to be cut short or damaged.\rThose atoms are read without a position."},
+    };
+    for (const auto& c : cases) {
+        WriteFile("input.pdb", c.text);
+        CScriptedPrompt prompt;
+        CPromptService* old = SetPromptService(&prompt);
+        PdbInput input("input.pdb");
+        ASSERT_EQ(input.v.m_nStructures, 2);
+        CVezavoder& v = input.Entry(c.entry);
+        SetPromptService(old);
+        EXPECT_EQ(v.m_aParms.GetSize(), c.sites) << c.entry;
+        ASSERT_EQ(prompt.Messages().size(), c.message ? 1u : 0u) << c.entry;
+        if (c.message) {
+            EXPECT_EQ(std::string(prompt.Messages()[0].text), c.message);
+            EXPECT_EQ(prompt.Messages()[0].type, UINT(MB_OK | MB_ICONWARNING));
+        }
+    }
+    // The whole file converts, both entries, with the atoms that have a position.
+    WriteFile("input.pdb", whole);
+    WriteFile("out.vsf", "");
+    CScriptedPrompt prompt;
+    CPromptService* old = SetPromptService(&prompt);
+    EXPECT_EQ(CVezavoder(FormatPdb, FormatContainer, "input.pdb", "out.vsf").ImportFile(), 2);
+    SetPromptService(old);
+    EXPECT_EQ(prompt.Messages().size(), 1u);
 }
 
 // Coordinates read to the float nearest their decimal, whatever their digits: a table of edge cases
