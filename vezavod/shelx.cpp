@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -293,14 +294,40 @@ bool LegalAtomName(const std::string& name)
            Classify(name + " 1 0 0 0") == Instruction::Atom;
 }
 
+// The n-th name (from 1) an element may take in place of its label: the element and n, while n fits
+// the four characters; after those, the element and every string of digits and capitals that fills
+// them. Empty when there are no more.
+std::string NumberedName(const std::string& element, long n)
+{
+    const int width = 4 - int(element.size());
+    long decimals = 1;
+    long combinations = 1;
+    for (int i = 0; i < width; ++i) {
+        decimals *= 10;
+        combinations *= 36;
+    }
+    if (n < decimals)
+        return element + std::to_string(n);
+    n -= decimals;
+    if (n >= combinations)
+        return {};
+    std::string suffix(size_t(width), '0');
+    for (int i = width - 1; i >= 0; --i, n /= 36)
+        suffix[size_t(i)] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[n % 36];
+    return element + suffix;
+}
+
 // Each placed site's name: its label without the blanks and the characters SHELX gives a meaning
 // (a residue's '_', '=' and '!'), with the element symbol before a label that does not begin with a
 // letter, and the element with a running number where the label is
-// no name or a name already taken (names compare without case, as SHELX compares them).
+// no name or a name already taken (names compare without case, as SHELX compares them). Each
+// element's numbers go on from the last one it took, since the ones before it are all taken; once
+// all its names are taken, the element's first name stands again rather than none.
 std::vector<std::string> ShelxAtomNames(const CArray<tagPARM>& parms)
 {
     std::vector<std::string> names(size_t(parms.GetSize()));
     std::set<std::string> taken;
+    std::map<std::string, long> nextNumber;
     for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
         const tagPARM& parm = parms[i];
         if (!HasPosition(parm))
@@ -316,8 +343,14 @@ std::vector<std::string> ShelxAtomNames(const CArray<tagPARM>& parms)
         if (!name.empty() && !std::isalpha(static_cast<unsigned char>(name[0])))
             name.insert(0, element);
         name = name.substr(0, 4);
-        for (int n = 1; !LegalAtomName(name) || taken.count(UpperName(name)); ++n)
-            name = (element + std::to_string(n)).substr(0, 4);
+        long& n = nextNumber.try_emplace(element, 1).first->second;
+        while (!LegalAtomName(name) || taken.count(UpperName(name))) {
+            name = NumberedName(element, n++);
+            if (name.empty()) {
+                name = NumberedName(element, 1);
+                break;
+            }
+        }
         taken.insert(UpperName(name));
         names[size_t(i)] = name;
     }

@@ -244,4 +244,46 @@ TEST(ShelxWriter, EveryLabelIsAnAtomNameOnce)
     EXPECT_EQ(back->m_aParms.GetSize(), 10) << text;
 }
 
+// Names run out at four characters: a protein's thousands of carbons named "CA", or more than 99
+// irons, take numbers and then digits and capitals, each once; beyond every four-character name of
+// the element the export still ends.
+TEST(ShelxWriter, ManySitesOfOneElementTakeNamesOnceUntilThereAreNoMore)
+{
+    TempFolder temp;
+    struct Case {
+        int element;
+        const char* label;
+        int sites;
+        bool namesLeft;
+    };
+    // An iron's names: Fe, Fe1 to Fe99, and Fe00 to FeZZ but those that are numbers already.
+    for (const Case& c : {Case{6, "CA", 1500, true}, Case{26, "Fe", 1300, true}, Case{26, "Fe", 1400, false}}) {
+        CVezavoder v(FormatContainer, FormatShelx, "", "");
+        v.Reset();
+        v.m_nSpaceGroupCode = 1;
+        const float cell[6] = {100, 100, 100, 90, 90, 90};
+        std::copy(cell, cell + 6, v.m_cell);
+        for (int i = 0; i < c.sites; ++i)
+            v.m_aParms.Add(Site(c.element, c.label, 0.0005f * float(i), 0.2f, 0.3f));
+        const std::string text = WrittenText(v, &CVezavoder::WriteShelx);
+        std::set<std::string> names;
+        int atoms = 0;
+        for (const std::string& line : Lines(text)) {
+            if (line.find(" 0.20000 0.30000") == std::string::npos)
+                continue;
+            ++atoms;
+            const std::string name = line.substr(0, line.find(' '));
+            EXPECT_LE(name.size(), 4u) << line;
+            EXPECT_EQ(name.substr(0, 1), std::string(c.label, 1)) << line;
+            names.insert(name);
+        }
+        EXPECT_EQ(atoms, c.sites) << c.label;
+        if (c.namesLeft) {
+            EXPECT_EQ(names.size(), size_t(c.sites)) << c.label << " " << c.sites;
+        } else {
+            EXPECT_GT(names.size(), 1300u) << c.label << " " << c.sites;
+        }
+    }
+}
+
 }  // namespace
