@@ -35,6 +35,24 @@ protected:
         atom_types[t].pair_parameters[1][u] = atom_types[u].pair_parameters[1][t] = second;
     }
 
+    // Keeps the cell as accepted, moves the second atom by the given fractions and marks it and its
+    // images as the ones the move changed, for an incremental update.
+    static void move_second_atom(double dx, double dy, double dz)
+    {
+        std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
+        saved_atoms = atoms;
+        atoms[1].x += dx;
+        atoms[1].y += dy;
+        atoms[1].z += dz;
+        changed_atoms[0] = 1;
+        changed_atom_count = 1;
+        expand_cell();
+        changed_cell_atom_count = 0;
+        for (int i = 0; i < image_count[1]; ++i)
+            changed_cell_atoms[changed_cell_atom_count++] = image_table[1][i];
+        incremental_update = 1;
+    }
+
     // The formula counts what the cell holds, so that no composition penalty enters.
     static void settle()
     {
@@ -181,18 +199,8 @@ TEST_F(EnergiesTest, RepulsionBoundPassesByOnlyImagesBeyondContact)
             if (contact > 2) {
                 EXPECT_GT(full, 0);
             }
-            std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
-            saved_atoms = atoms;
             energy_current = full;
-            atoms[1].x += 0.13;
-            atoms[1].z -= 0.07;
-            changed_atoms[0] = 1;
-            changed_atom_count = 1;
-            expand_cell();
-            changed_cell_atom_count = 0;
-            for (int i = 0; i < image_count[1]; ++i)
-                changed_cell_atoms[changed_cell_atom_count++] = image_table[1][i];
-            incremental_update = 1;
+            move_second_atom(0.13, 0, -0.07);
             both(1);
         }
 }
@@ -300,18 +308,7 @@ TEST_F(EnergiesTest, IncrementalEnergyEqualsFullEvaluation)
                 set_pair(t, u, 100 + 10 * (t + u), 2 + t * u);
         energy_current = calc_energy(-1);
         ASSERT_LT(std::fabs(energy_current), 100) << energy_current;
-        std::copy_n(cell_atoms.begin(), cell_atom_count, cell_atoms_saved.begin());
-        saved_atoms = atoms;
-
-        atoms[1].x += 0.03;
-        atoms[1].y -= 0.02;
-        changed_atoms[0] = 1;
-        changed_atom_count = 1;
-        expand_cell();
-        changed_cell_atom_count = 0;
-        for (int i = 0; i < image_count[1]; ++i)
-            changed_cell_atoms[changed_cell_atom_count++] = image_table[1][i];
-        incremental_update = 1;
+        move_second_atom(0.03, -0.02, 0);
         const int count_before = incremental_energy_count;
         const double updated = calc_energy(1);
         EXPECT_EQ(incremental_energy_count, count_before + 1);
