@@ -122,9 +122,11 @@ double contact_distance(int atom)
 bool within_reach(const double p[3], const double q[3], double reach, double unmeasured, const double spacing[3])
 {
     unsigned near[3];
-    for (int k = 0; k < 3; ++k)
-        if (!(near[k] = near_translations(p[k] - q[k], spacing[k], unmeasured)))
+    for (int k = 0; k < 3; ++k) {
+        near[k] = near_translations(p[k] - q[k], spacing[k], unmeasured);
+        if (!near[k])
             return false;
+    }
     for (short a = -1; a <= 1; ++a)
         for (short b = -1; b <= 1; ++b)
             for (short c = -1; c <= 1; ++c) {
