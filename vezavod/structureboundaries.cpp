@@ -60,6 +60,8 @@ int ZStructureStarts(CFile& file, CArray<LONG>& starts)
     return count;
 }
 
+constexpr size_t PdbRecordName = 6;
+
 bool IsMarker(int format, const std::string& line)
 {
     switch (format) {
@@ -70,7 +72,7 @@ bool IsMarker(int format, const std::string& line)
     case FormatCif:
         return IsCifBlockLine(line);
     case FormatPdb:
-        return line.compare(0, 6, "HEADER") == 0;
+        return line.compare(0, PdbRecordName, "HEADER") == 0;
     case FormatCrystmet:
         return IsCrystmetMarker(line);
     case FormatLpf:
@@ -106,7 +108,9 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
     if (format == FormatMdlMol)
         if (const int stop = add(0))
             return stop;
-    CLineReader reader(file, 0, CSearchReport::Piece);
+    // A PDB entry's start is told by its record name alone: the rest of each line is passed over
+    // rather than copied.
+    CLineReader reader(file, 0, format == FormatPdb ? PdbRecordName : CSearchReport::Piece);
     std::string line;
     while (reader.Next(line)) {
         const ULONGLONG position = reader.LinePosition();
