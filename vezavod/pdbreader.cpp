@@ -44,12 +44,19 @@ std::string_view ColumnView(std::string_view line, size_t first, size_t last)
     return first <= line.size() ? line.substr(first - 1, last - first + 1) : std::string_view();
 }
 
-// A record name of known length, which the compiler compares as a few words instead of calling
-// the library's comparison for every record name tried on every line.
+// A record name of known length, compared as one word: the library's comparison is a call for
+// every record name tried on every line.
 template <size_t N>
 bool StartsWith(std::string_view line, const char (&prefix)[N])
 {
-    return line.starts_with(std::string_view(prefix, N - 1));
+    static_assert(N - 1 <= sizeof(std::uint64_t));
+    if (line.size() < N - 1)
+        return false;
+    std::uint64_t head = 0;
+    std::uint64_t name = 0;
+    std::memcpy(&head, line.data(), N - 1);
+    std::memcpy(&name, prefix, N - 1);
+    return head == name;
 }
 
 // The lines of an entry, read from the source in large blocks rather than a character at a time.
@@ -280,11 +287,19 @@ int ReadLongs(std::string_view text, long* values, int count)
         const bool negative = at != end && *at == '-';
         if (at != end && (*at == '-' || *at == '+'))
             ++at;
+        // Up to 18 digits cannot pass the range: summed here, longer runs read by the library.
+        const char* const digits = at;
         unsigned long magnitude = 0;
-        const auto [last, error] = std::from_chars(at, end, magnitude);
-        if (last == at)
+        for (; at != end && at - digits < 18 && unsigned(*at - '0') < 10; ++at)
+            magnitude = magnitude * 10 + unsigned(*at - '0');
+        if (at == digits)
             return k;
-        at = last;
+        std::errc error{};
+        if (at != end && unsigned(*at - '0') < 10) {
+            const auto read = std::from_chars(digits, end, magnitude);
+            at = read.ptr;
+            error = read.ec;
+        }
         constexpr unsigned long Largest = static_cast<unsigned long>(LONG_MAX);
         if (error == std::errc::result_out_of_range || magnitude > Largest + (negative ? 1 : 0))
             values[k] = negative ? LONG_MIN : LONG_MAX;

@@ -7,10 +7,9 @@
 
 namespace {
 
-bool WithinStructure(float value)
-{
-    return IsWithin(value, -StructureValueLimit, StructureValueLimit);
-}
+// A function object rather than a function, so that the tests of every value are inlined instead
+// of called through a pointer.
+constexpr auto WithinStructure = [](float value) { return IsWithin(value, -StructureValueLimit, StructureValueLimit); };
 
 bool SiteHoldsNumbers(const tagPARM& p)
 {
