@@ -54,3 +54,23 @@ bool CLineReader::Next(std::string& line)
         line.pop_back();
     return true;
 }
+
+bool CLineReader::NextHead(std::string_view& head)
+{
+    if (m_begin == m_end && !Fill())
+        return false;
+    const char* const start = m_buffer.get() + m_begin;
+    const void* const lf = m_pieceLimit ? nullptr : std::memchr(start, '\n', m_end - m_begin);
+    if (!lf) {
+        const bool read = Next(m_head);
+        head = m_head;
+        return read;
+    }
+    m_linePosition = m_bufferPosition + m_begin;
+    const size_t length = size_t(static_cast<const char*>(lf) - start);
+    m_begin += length + 1;
+    head = std::string_view(start, m_keptLimit ? std::min(length, m_keptLimit) : length);
+    if (!head.empty() && head.back() == '\r')
+        head.remove_suffix(1);
+    return true;
+}

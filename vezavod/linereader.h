@@ -10,6 +10,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CLineReader {
 public:
@@ -20,6 +21,9 @@ public:
     // The next line or piece; false at the end of the file. A read error raises the file's
     // exception.
     bool Next(std::string& line);
+    // As Next, for a caller that looks at no more of a line than the kept limit: a view of what
+    // Next would give, into the buffer where the line lies in it, valid until the next call.
+    bool NextHead(std::string_view& head);
     // File position of the first byte of the line Next gave last.
     ULONGLONG LinePosition() const { return m_linePosition; }
     // File position of the next byte to read.
@@ -38,4 +42,5 @@ private:
     ULONGLONG m_bufferPosition;
     ULONGLONG m_left;  // bytes still to read from the file
     ULONGLONG m_linePosition = 0;
+    std::string m_head;  // NextHead's line when it is not whole in the buffer
 };

@@ -261,13 +261,7 @@ int CVezavoder::ResolveSpaceGroup()
     const tagCRYSTALDATA& d = m_crystalData;
     if (d.density == Unset && d.formulaWeight != Unset && d.volume != Unset)
         m_crystalData.density = CalculatedDensity(d.Z, d.volume, d.formulaWeight);
-    WORD counts[27];
-    if (m_strWyckoffSequence.IsEmpty() && CountWyckoffLetters(counts) >= 0)
-        m_strWyckoffSequence = FormatWyckoffSequence(counts);
-    if (m_strAnxFormula.IsEmpty() && !m_aParms.IsEmpty() && m_aParms.GetSize() <= 1000)
-        m_strAnxFormula = ComputeAnxFormula();
-    if (m_strPearsonSymbol.IsEmpty() && !m_aParms.IsEmpty())
-        m_strPearsonSymbol = ComputePearsonSymbol();
+    FillSiteDescriptors();
 
     if (known && m_nFileOperators > 0) {
         RemapList(*this, m_aDistances, record, CodesOf<tagGEOMDIST>);

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -71,8 +72,6 @@ bool IsMarker(int format, const std::string& line)
         return IsFdatMarker(line);
     case FormatCif:
         return IsCifBlockLine(line);
-    case FormatPdb:
-        return line.compare(0, PdbRecordName, "HEADER") == 0;
     case FormatCrystmet:
         return IsCrystmetMarker(line);
     case FormatLpf:
@@ -108,13 +107,19 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
     if (format == FormatMdlMol)
         if (const int stop = add(0))
             return stop;
-    // A PDB entry's start is told by its record name alone: the rest of each line is passed over
-    // rather than copied.
-    CLineReader reader(file, 0, format == FormatPdb ? PdbRecordName : CSearchReport::Piece);
+    // A PDB entry's start is told by its record name alone: each line's first bytes are looked at
+    // where they lie, the line neither copied nor read on.
+    const bool byRecordName = format == FormatPdb;
+    CLineReader reader(file, 0, byRecordName ? PdbRecordName : CSearchReport::Piece);
     std::string line;
-    while (reader.Next(line)) {
+    std::string_view head;
+    while (byRecordName ? reader.NextHead(head) : reader.Next(line)) {
         const ULONGLONG position = reader.LinePosition();
-        if (format == FormatMdlMol ? afterDollars : IsMarker(format, line)) {
+        const bool marker = format == FormatMdlMol ? afterDollars
+                            : byRecordName
+                                ? head.size() == PdbRecordName && std::memcmp(head.data(), "HEADER", PdbRecordName) == 0
+                                : IsMarker(format, line);
+        if (marker) {
             if (whole)
                 break;
             if (const int stop = add(position))

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -96,6 +97,7 @@ public:
     template <typename Each>
     void EachAlong(Each each) const
     {
+        m_turn = 0;
         for (const Entry& e : m_order)
             each(e.site);
     }
@@ -150,10 +152,28 @@ private:
     mutable size_t m_turn = 0;  // where the last search in turn began
 };
 
+// The sites' order along x, made when it is first needed and then shared by the descriptors that
+// search it: an import derives three of them from the same sites.
+class SiteOrder {
+public:
+    explicit SiteOrder(const CArray<tagPARM>& parms) : m_parms(parms) {}
+
+    const SitesAlongX& Along()
+    {
+        if (!m_along)
+            m_along.emplace(m_parms);
+        return *m_along;
+    }
+
+private:
+    const CArray<tagPARM>& m_parms;
+    std::optional<SitesAlongX> m_along;
+};
+
 // For each partly occupied site, whether an earlier site that may share its place (shares(j))
 // stands there within the distance on each axis, as SamePlace judges.
 template <typename Shares>
-std::vector<char> PlacesTakenBefore(const CArray<tagPARM>& parms, float within, Shares shares)
+std::vector<char> PlacesTakenBefore(const CArray<tagPARM>& parms, SiteOrder& order, float within, Shares shares)
 {
     const size_t n = size_t(parms.GetSize());
     std::vector<char> taken(n, 0);
@@ -161,7 +181,7 @@ std::vector<char> PlacesTakenBefore(const CArray<tagPARM>& parms, float within, 
     if (std::none_of(parms.GetData(), parms.GetData() + n, [](const tagPARM& p) { return IsPartial(p.occupancy); }))
         return taken;
     // Each site's answer is its own: they are found in order along x.
-    const SitesAlongX along(parms);
+    const SitesAlongX& along = order.Along();
     along.EachAlong([&](size_t i) {
         const tagPARM& p = parms[INT_PTR(i)];
         if (IsPartial(p.occupancy))
@@ -206,10 +226,10 @@ int RoundedCharge(float charge)
     return int(std::floor((charge == Unset ? 0.0 : double(charge)) + 0.5));
 }
 
-std::vector<AnxPosition> AnxPositions(const CArray<tagPARM>& parms)
+std::vector<AnxPosition> AnxPositions(const CArray<tagPARM>& parms, SiteOrder& order)
 {
     auto counts = [](const tagPARM& p) { return IsElement(p.element) && p.multiplicity >= 1 && p.multiplicity <= 192; };
-    const SitesAlongX along(parms);
+    const SitesAlongX& along = order.Along();
     std::vector<char> placed(size_t(parms.GetSize()), 0);  // whether a position stands on the site
     std::vector<size_t> there;
     std::vector<AnxPosition> positions;
@@ -278,45 +298,13 @@ long long GroupCount(const AnxGroup& group)
     return std::llround(std::clamp(std::floor(amount + 0.5), 0.0, 1e6));
 }
 
-}  // namespace
-
-float CVezavoder::ComputeSumFormula()
-{
-    const int zf = m_crystalData.Z >= 1 ? m_crystalData.Z : 1;
-    std::vector<std::pair<int, double>> amounts;  // in the order of each element's first site
-    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
-        const tagPARM& p = m_aParms[i];
-        if (!IsElement(p.element))
-            continue;
-        const int multiplicity = p.multiplicity == 0 || p.multiplicity > 192 ? 1 : p.multiplicity;
-        auto it = std::find_if(amounts.begin(), amounts.end(), [&](const auto& a) { return a.first == p.element; });
-        if (it == amounts.end())
-            it = amounts.insert(amounts.end(), {p.element, 0.0});
-        it->second += multiplicity * double(OccupancyOrOne(p));
-    }
-    if (amounts.empty())
-        return Unset;
-    double weight = 0;
-    CString text;
-    for (const auto& [element, amount] : amounts) {
-        weight += AtomicWeight(element) * amount;
-        char symbol[3];
-        char count[64];
-        std::snprintf(count, sizeof count, "%5.3f", amount / zf);
-        TrimTrailingZeros(count);
-        text.AppendFormat("%s%s ", ElementSymbolOf(symbol, element), std::strcmp(count, "1") == 0 ? "" : count);
-    }
-    m_strFormulaSum = text.TrimRight();
-    return float(weight / zf);
-}
-
-int CVezavoder::CountWyckoffLetters(WORD (&counts)[27]) const
+int WyckoffLetterCounts(const CArray<tagPARM>& parms, SiteOrder& order, WORD (&counts)[27])
 {
     std::fill(std::begin(counts), std::end(counts), WORD(0));
     int last = -1;
-    const std::vector<char> taken = PlacesTakenBefore(m_aParms, 0.0001f, [](const tagPARM&) { return true; });
-    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
-        const tagPARM& p = m_aParms[i];
+    const std::vector<char> taken = PlacesTakenBefore(parms, order, 0.0001f, [](const tagPARM&) { return true; });
+    for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
+        const tagPARM& p = parms[i];
         const char letter = p.wyckoff;
         const bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || letter == '@';
         if (!isLetter || p.element == 0 || p.element == 255 || (IsHydrogen(p.element) && p.charge == 1.0f))
@@ -330,9 +318,9 @@ int CVezavoder::CountWyckoffLetters(WORD (&counts)[27]) const
     return last;
 }
 
-CString CVezavoder::ComputeAnxFormula() const
+CString AnxFormula(const CArray<tagPARM>& parms, SiteOrder& order)
 {
-    const std::vector<AnxPosition> positions = AnxPositions(m_aParms);
+    const std::vector<AnxPosition> positions = AnxPositions(parms, order);
     std::vector<AnxGroup> groups;
     for (const AnxPosition& p : positions) {
         auto it = std::find_if(groups.begin(), groups.end(),
@@ -380,10 +368,10 @@ CString CVezavoder::ComputeAnxFormula() const
     return text;
 }
 
-CString CVezavoder::ComputePearsonSymbol() const
+CString PearsonSymbol(const CArray<tagPARM>& parms, int code, SiteOrder& order)
 {
     OrvixRecord record;
-    if (!record.Fill(m_nSpaceGroupCode) || record.Code() != m_nSpaceGroupCode)
+    if (!record.Fill(code) || record.Code() != code)
         return CString();
     const int system = record.CrystalSystem();
     const int lattice = record.LatticeType();
@@ -394,9 +382,9 @@ CString CVezavoder::ComputePearsonSymbol() const
 
     long long count = 0;
     const std::vector<char> taken =
-        PlacesTakenBefore(m_aParms, 0.00001f, [](const tagPARM& other) { return IsPartial(other.occupancy); });
-    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
-        const tagPARM& p = m_aParms[i];
+        PlacesTakenBefore(parms, order, 0.00001f, [](const tagPARM& other) { return IsPartial(other.occupancy); });
+    for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
+        const tagPARM& p = parms[i];
         if (p.multiplicity < 1 || p.multiplicity > 192 || !HasPosition(p))
             continue;
         if (taken[size_t(i)])
@@ -408,4 +396,66 @@ CString CVezavoder::ComputePearsonSymbol() const
     CString text;
     text.Format("%c%c%lld", first, second, count);
     return text;
+}
+
+}  // namespace
+
+float CVezavoder::ComputeSumFormula()
+{
+    const int zf = m_crystalData.Z >= 1 ? m_crystalData.Z : 1;
+    std::vector<std::pair<int, double>> amounts;  // in the order of each element's first site
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+        const tagPARM& p = m_aParms[i];
+        if (!IsElement(p.element))
+            continue;
+        const int multiplicity = p.multiplicity == 0 || p.multiplicity > 192 ? 1 : p.multiplicity;
+        auto it = std::find_if(amounts.begin(), amounts.end(), [&](const auto& a) { return a.first == p.element; });
+        if (it == amounts.end())
+            it = amounts.insert(amounts.end(), {p.element, 0.0});
+        it->second += multiplicity * double(OccupancyOrOne(p));
+    }
+    if (amounts.empty())
+        return Unset;
+    double weight = 0;
+    CString text;
+    for (const auto& [element, amount] : amounts) {
+        weight += AtomicWeight(element) * amount;
+        char symbol[3];
+        char count[64];
+        std::snprintf(count, sizeof count, "%5.3f", amount / zf);
+        TrimTrailingZeros(count);
+        text.AppendFormat("%s%s ", ElementSymbolOf(symbol, element), std::strcmp(count, "1") == 0 ? "" : count);
+    }
+    m_strFormulaSum = text.TrimRight();
+    return float(weight / zf);
+}
+
+int CVezavoder::CountWyckoffLetters(WORD (&counts)[27]) const
+{
+    SiteOrder order(m_aParms);
+    return WyckoffLetterCounts(m_aParms, order, counts);
+}
+
+CString CVezavoder::ComputeAnxFormula() const
+{
+    SiteOrder order(m_aParms);
+    return AnxFormula(m_aParms, order);
+}
+
+CString CVezavoder::ComputePearsonSymbol() const
+{
+    SiteOrder order(m_aParms);
+    return PearsonSymbol(m_aParms, m_nSpaceGroupCode, order);
+}
+
+void CVezavoder::FillSiteDescriptors()
+{
+    SiteOrder order(m_aParms);
+    WORD counts[27];
+    if (m_strWyckoffSequence.IsEmpty() && WyckoffLetterCounts(m_aParms, order, counts) >= 0)
+        m_strWyckoffSequence = FormatWyckoffSequence(counts);
+    if (m_strAnxFormula.IsEmpty() && !m_aParms.IsEmpty() && m_aParms.GetSize() <= 1000)
+        m_strAnxFormula = AnxFormula(m_aParms, order);
+    if (m_strPearsonSymbol.IsEmpty() && !m_aParms.IsEmpty())
+        m_strPearsonSymbol = PearsonSymbol(m_aParms, m_nSpaceGroupCode, order);
 }

@@ -209,6 +209,9 @@ public:
     CString ComputeAnxFormula() const;
     // The Pearson symbol; empty when orvix has no record for the code.
     CString ComputePearsonSymbol() const;
+    // The Wyckoff sequence, the ANX formula (of at most 1000 sites) and the Pearson symbol, those
+    // not yet set, from one ordering of the sites.
+    void FillSiteDescriptors();
 
     // Run state.
     CArray<LONG> m_aStructureOffsets;
