@@ -44,19 +44,13 @@ std::string_view ColumnView(std::string_view line, size_t first, size_t last)
     return first <= line.size() ? line.substr(first - 1, last - first + 1) : std::string_view();
 }
 
-// A record name of known length, compared as one word: the library's comparison is a call for
-// every record name tried on every line.
+// A record name of known length: a comparison of known size with zero is compiled to a few
+// compares of words, where the library's ordering comparison is a call for every record name
+// tried on every line.
 template <size_t N>
 bool StartsWith(std::string_view line, const char (&prefix)[N])
 {
-    static_assert(N - 1 <= sizeof(std::uint64_t));
-    if (line.size() < N - 1)
-        return false;
-    std::uint64_t head = 0;
-    std::uint64_t name = 0;
-    std::memcpy(&head, line.data(), N - 1);
-    std::memcpy(&name, prefix, N - 1);
-    return head == name;
+    return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
 // The lines of an entry, read from the source in large blocks rather than a character at a time.
@@ -289,8 +283,9 @@ int ReadLongs(std::string_view text, long* values, int count)
             ++at;
         // Up to 18 digits cannot pass the range: summed here, longer runs read by the library.
         const char* const digits = at;
+        const char* const summed = end - at > 18 ? at + 18 : end;
         unsigned long magnitude = 0;
-        for (; at != end && at - digits < 18 && unsigned(*at - '0') < 10; ++at)
+        for (; at != summed && unsigned(*at - '0') < 10; ++at)
             magnitude = magnitude * 10 + unsigned(*at - '0');
         if (at == digits)
             return k;
@@ -460,6 +455,10 @@ int CVezavoder::ReadPdb(int index)
         more = lines.Next(line);
         if (!more)
             line = {};
+        // Remarks, of no record read here, are most of an entry's other lines and often blank to
+        // column 80: passed before the blanks are cut.
+        if (StartsWith(line, "REMARK"))
+            continue;
         while (!line.empty() && IsSpace(line.back()))
             line.remove_suffix(1);
         // Atoms first, then their displacements: most lines of an entry are theirs.

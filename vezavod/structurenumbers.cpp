@@ -3,38 +3,45 @@
 #include "model/base/checkednumber.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cmath>
+#include <cstddef>
 
 namespace {
 
-// A function object rather than a function, so that the tests of every value are inlined instead
-// of called through a pointer.
-constexpr auto WithinStructure = [](float value) { return IsWithin(value, -StructureValueLimit, StructureValueLimit); };
+// Finite and within the limit, as IsWithin judges: the limit is exact in single precision, and a
+// NaN fails the comparison. Every value is tested, without a branch each, so that a site's test
+// is a few vector instructions.
+bool WithinStructure(float value)
+{
+    return std::fabs(value) <= float(StructureValueLimit);
+}
+
+template <size_t N>
+bool AllWithinStructure(const float (&values)[N])
+{
+    bool within = true;
+    for (const float value : values)
+        within &= WithinStructure(value);
+    return within;
+}
 
 bool SiteHoldsNumbers(const tagPARM& p)
 {
     const float values[] = {p.x, p.y, p.z, p.sx, p.sy, p.sz, p.occupancy, p.occupancyEsd, p.isotropic, p.isotropicEsd};
-    return IsWithin(p.charge, -ChargeLimit, ChargeLimit) &&
-           std::all_of(std::begin(values), std::end(values), WithinStructure);
+    return IsWithin(p.charge, -ChargeLimit, ChargeLimit) && AllWithinStructure(values);
 }
 
 bool DisplacementHoldsNumbers(const tagTHERM& t)
 {
-    return std::all_of(std::begin(t.values), std::end(t.values), WithinStructure) &&
-           std::all_of(std::begin(t.esds), std::end(t.esds), WithinStructure);
+    return AllWithinStructure(t.values) && AllWithinStructure(t.esds);
 }
 
 }  // namespace
 
 bool CVezavoder::HoldsStructureNumbers() const
 {
-    if (!std::all_of(std::begin(m_cell), std::end(m_cell), WithinStructure))
-        return false;
-    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i)
-        if (!SiteHoldsNumbers(m_aParms[i]))
-            return false;
-    for (INT_PTR i = 0; i < m_aTherms.GetSize(); ++i)
-        if (!DisplacementHoldsNumbers(m_aTherms[i]))
-            return false;
-    return true;
+    const tagPARM* const sites = m_aParms.GetData();
+    const tagTHERM* const displacements = m_aTherms.GetData();
+    return AllWithinStructure(m_cell) && std::all_of(sites, sites + m_aParms.GetSize(), SiteHoldsNumbers) &&
+           std::all_of(displacements, displacements + m_aTherms.GetSize(), DisplacementHoldsNumbers);
 }
