@@ -59,11 +59,10 @@ bool CanImport(int format)
 // the new content out as the file closes. What it holds beyond the written end is cut off then.
 bool OpenExistingForWriting(CStdioFile& file, const CString& path, UINT type)
 {
-    const DWORD attributes = GetFileAttributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    FileInfo info;  // one look at the file system for both
+    if (!GetFileInfo(path, info) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
-    std::error_code error;
-    const bool empty = std::filesystem::file_size(path.GetString(), error) == 0 && !error;
+    const bool empty = info.size == 0;
     return file.Open(path, CFile::modeCreate | (empty ? CFile::modeNoTruncate : 0) | CFile::modeWrite |
                                CFile::shareExclusive | type);
 }

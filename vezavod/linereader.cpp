@@ -21,8 +21,10 @@ bool CLineReader::Fill()
 {
     m_bufferPosition += m_end;
     m_begin = 0;
-    m_end = m_file.Read(m_buffer.get(), UINT(std::min<ULONGLONG>(m_bufferSize, m_left)));
-    m_left -= m_end;
+    const size_t asked = size_t(std::min<ULONGLONG>(m_bufferSize, m_left));
+    m_end = m_file.Read(m_buffer.get(), UINT(asked));
+    // A file's reading stops short only at its end: no further read is asked of it.
+    m_left = m_end < asked ? 0 : m_left - m_end;
     return m_end > 0;
 }
 

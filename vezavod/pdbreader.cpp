@@ -118,7 +118,10 @@ private:
                 m_buffer = std::move(larger);
                 m_capacity = capacity;
             }
-            const size_t read = m_file.Read(m_buffer.get() + held, UINT(m_capacity - held));
+            // A file's reading stops short only at its end: no further read is asked of it.
+            const size_t asked = m_ended ? 0 : m_capacity - held;
+            const size_t read = asked > 0 ? m_file.Read(m_buffer.get() + held, UINT(asked)) : 0;
+            m_ended = m_ended || read < asked;
             m_size = held + read;
             if (read == 0) {
                 m_end = held;
@@ -135,6 +138,7 @@ private:
     size_t m_start = 0;
     size_t m_end = 0;
     bool m_lineFeed = false;
+    bool m_ended = false;  // the file's end read
     size_t m_taken = 0;
 };
 
