@@ -118,8 +118,11 @@ private:
                 m_buffer = std::move(larger);
                 m_capacity = capacity;
             }
-            // A file's reading stops short only at its end: no further read is asked of it.
-            const size_t asked = m_ended ? 0 : m_capacity - held;
+            // A file's reading stops short only at its end: no further read is asked of it. Whole
+            // pages are asked for: the stream reads the rest of a request through its own small
+            // buffer, a system call more.
+            constexpr size_t Page = 4096;
+            const size_t asked = m_ended ? 0 : (m_capacity - held) / Page * Page;
             const size_t read = asked > 0 ? m_file.Read(m_buffer.get() + held, UINT(asked)) : 0;
             m_ended = m_ended || read < asked;
             m_size = held + read;
