@@ -81,8 +81,11 @@ public:
         line = std::string_view(m_buffer.get() + m_start, m_end - m_start);
         if (m_lineFeed && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (const void* nul = std::memchr(line.data(), 0, line.size()))
-            line = line.substr(0, size_t(static_cast<const char*>(nul) - line.data()));
+        // The buffer's NULs are found once a block, not once a line: most sources hold none.
+        if (m_nul < m_start)
+            m_nul = NulFrom(m_start);
+        if (m_nul < m_start + line.size())
+            line = line.substr(0, m_nul - m_start);
         return true;
     }
 
@@ -126,12 +129,20 @@ private:
             const size_t read = asked > 0 ? m_file.Read(m_buffer.get() + held, UINT(asked)) : 0;
             m_ended = m_ended || read < asked;
             m_size = held + read;
+            m_nul = NulFrom(0);
             if (read == 0) {
                 m_end = held;
                 m_lineFeed = false;
                 return held > 0;
             }
         }
+    }
+
+    // The first NUL of the buffer at or after the index; its size when there is none.
+    size_t NulFrom(size_t index) const
+    {
+        const void* nul = index < m_size ? std::memchr(m_buffer.get() + index, 0, m_size - index) : nullptr;
+        return nul ? size_t(static_cast<const char*>(nul) - m_buffer.get()) : m_size;
     }
 
     CStdioFile& m_file;
@@ -142,6 +153,7 @@ private:
     size_t m_end = 0;
     bool m_lineFeed = false;
     bool m_ended = false;  // the file's end read
+    size_t m_nul = 0;  // the buffer's first NUL at or after m_start, or its size
     size_t m_taken = 0;
 };
 
