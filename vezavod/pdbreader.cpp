@@ -287,6 +287,34 @@ float FieldNumber(std::string_view field)
     return error == std::errc() ? value : Unset;
 }
 
+// FieldNumber of a field that PDB writes right-aligned with the given decimals ("  -1.234"), read
+// in that layout first: one pass over the field without the general reading's tests. The digits
+// are at most seven, exact in single precision as ShortDecimal needs them.
+template <size_t Decimals>
+float PdbFieldNumber(std::string_view field)
+{
+    static constexpr float Power = Decimals == 2 ? 1e2f : 1e3f;
+    static_assert(Decimals == 2 || Decimals == 3);
+    const size_t point = field.size() - Decimals - 1;
+    if (field.size() <= Decimals || field.size() > 8 || field[point] != '.')
+        return FieldNumber(field);
+    size_t i = 0;
+    while (i < point && field[i] == ' ')
+        ++i;
+    const bool negative = i < point && field[i] == '-';
+    i += negative ? 1 : 0;
+    std::uint32_t digits = 0;
+    for (; i < field.size(); ++i) {
+        const unsigned digit = unsigned(field[i] - '0');
+        if (digit > 9 && i != point)
+            return FieldNumber(field);
+        if (i != point)
+            digits = digits * 10 + digit;
+    }
+    const float value = float(digits) / Power;
+    return negative ? -value : value;
+}
+
 // Whole numbers apart by white space, as the C library's scanning of "%ld" reads them: an optional
 // sign and digits, a value past the type's range held at its end. How many were read before the
 // first that is none.
@@ -321,6 +349,37 @@ int ReadLongs(std::string_view text, long* values, int count)
             values[k] = negative ? long(0 - magnitude) : long(magnitude);
     }
     return count;
+}
+
+// The six numbers of an ANISOU or SIGUIJ record as PDB lays them out, each right-aligned in seven
+// columns after a blank, read a field at a time as ReadLongs reads them; false, for ReadLongs,
+// on any other layout.
+bool ReadFieldLongs(std::string_view text, long (&values)[6])
+{
+    constexpr size_t Width = 7;
+    if (text.size() < 6 * Width || (text.size() > 6 * Width && unsigned(text[6 * Width] - '0') < 10))
+        return false;
+    for (size_t k = 0; k < 6; ++k) {
+        const char* const field = text.data() + Width * k;
+        if (field[0] != ' ')
+            return false;
+        size_t i = 1;
+        while (i < Width && field[i] == ' ')
+            ++i;
+        const bool negative = i < Width && field[i] == '-';
+        i += negative ? 1 : 0;
+        if (i == Width)
+            return false;
+        long value = 0;
+        for (; i < Width; ++i) {
+            const unsigned digit = unsigned(field[i] - '0');
+            if (digit > 9)
+                return false;
+            value = 10 * value + long(digit);
+        }
+        values[k] = negative ? -value : value;
+    }
+    return true;
 }
 
 long SerialOf(std::string_view line)
@@ -514,10 +573,11 @@ int CVezavoder::ReadPdb(int index)
             if (line.size() >= 80 && (line[79] == '+' || line[79] == '-') &&
                 std::isdigit(static_cast<unsigned char>(line[78])))
                 parm.charge = float(line[78] - '0') * (line[79] == '-' ? -1.0f : 1.0f);
-            const float cartesian[3] = {FieldNumber(ColumnView(line, 31, 38)), FieldNumber(ColumnView(line, 39, 46)),
-                                        FieldNumber(ColumnView(line, 47, 54))};
-            parm.occupancy = FieldNumber(ColumnView(line, 55, 60));
-            parm.isotropic = FieldNumber(ColumnView(line, 61, 66));
+            const float cartesian[3] = {PdbFieldNumber<3>(ColumnView(line, 31, 38)),
+                                        PdbFieldNumber<3>(ColumnView(line, 39, 46)),
+                                        PdbFieldNumber<3>(ColumnView(line, 47, 54))};
+            parm.occupancy = PdbFieldNumber<2>(ColumnView(line, 55, 60));
+            parm.isotropic = PdbFieldNumber<2>(ColumnView(line, 61, 66));
             if (parm.occupancy > 1.5f)
                 ++electronCounts;
             if (cartesian[0] != Unset && cartesian[1] != Unset && cartesian[2] != Unset) {
@@ -546,7 +606,8 @@ int CVezavoder::ReadPdb(int index)
             const INT_PTR site = siteOfSerial(line);
             const bool esds = StartsWith(line, "SIGUIJ");
             long u[6];
-            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) || ReadLongs(line.substr(28), u, 6) != 6)
+            if (site < 0 || line.size() <= 28 || (esds && m_aTherms.IsEmpty()) ||
+                (!ReadFieldLongs(line.substr(28), u) && ReadLongs(line.substr(28), u, 6) != 6))
                 continue;
             float cartesian[6];
             for (int k = 0; k < 6; ++k)
