@@ -186,6 +186,24 @@ TEST(PdbReader, DamagedEntriesGiveDefinedResults)
     EXPECT_STREQ(longLine.v.m_aParms[0].label, "CA");
     EXPECT_EQ(longLine.v.m_aParms[0].z, 3.5f);
 
+    // A NUL ends its line as it ends a C string: the atom it cuts has no position and is told, the
+    // lines after it are whole.
+    std::string cutByNul = "HEADER\nATOM      1  CA  GLY A   1       1.500   2.5";
+    cutByNul += '\0';
+    cutByNul +=
+        "00   3.500  1.00 20.00           C\n"
+        "ATOM      2  CB  GLY A   1       4.500   5.500   6.500  1.00 20.00           C\nEND\n";
+    WriteFile("nul.pdb", cutByNul);
+    CScriptedPrompt prompt;
+    CPromptService* old = SetPromptService(&prompt);
+    PdbInput nul("nul.pdb");
+    CVezavoder& withNul = nul.Entry(0);
+    SetPromptService(old);
+    ASSERT_EQ(withNul.m_aParms.GetSize(), 2);
+    EXPECT_EQ(withNul.m_aParms[0].x, Unset);
+    EXPECT_EQ(withNul.m_aParms[1].z, 6.5f);
+    EXPECT_EQ(prompt.Messages().size(), 1u);
+
     // An entry without END ends at the next HEADER.
     WriteFile("two.pdb", "HEADER\nATOM      1  C           1.0 2.0 3.0\nHEADER\nATOM      1  O\nATOM      2  O\n");
     PdbInput two("two.pdb");
@@ -280,11 +298,14 @@ TEST(PdbReader, CoordinatesReadToTheNearestFloat)
         if (std::fabs(std::strtod(digits.c_str(), nullptr)) < 1e6)
             fields.push_back(digits);
     }
+    // B factors of six columns, written with two decimals or not, beside them.
+    const std::vector<std::string> factors = {" 20.00", "-20.00", "  0.50", "  -.25", "   .25", "999.99", " 1.2.3",
+                                              "  3-4 ", "   -0.", "  12  ", "1.5   ", "    -1", " -0.00", " 2.5.0"};
     std::string text = "HEADER\n";
-    for (const std::string& field : fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
         char line[96];
-        std::snprintf(line, sizeof line, "ATOM      1  C   UNK     1    %8s   0.000   0.000  1.00 20.00           C\n",
-                      field.c_str());
+        std::snprintf(line, sizeof line, "ATOM      1  C   UNK     1    %8s   0.000   0.000  1.00%6s           C\n",
+                      fields[i].c_str(), factors[i % factors.size()].c_str());
         text += line;
     }
     TempFolder temp;
@@ -299,6 +320,11 @@ TEST(PdbReader, CoordinatesReadToTheNearestFloat)
         if (std::from_chars(field.data() + start, field.data() + field.size(), expected).ec != std::errc())
             expected = Unset;
         EXPECT_EQ(v.m_aParms[INT_PTR(i)].x, expected) << "\"" << field << "\"";
+        const std::string& factor = factors[i % factors.size()];
+        const size_t first = factor.find_first_not_of(' ');
+        float isotropic = Unset;
+        std::from_chars(factor.data() + first, factor.data() + factor.size(), isotropic);
+        EXPECT_EQ(v.m_aParms[INT_PTR(i)].isotropic, isotropic) << "\"" << factor << "\"";
     }
 }
 
@@ -316,6 +342,11 @@ TEST(PdbReader, DisplacementNumbersReadAsWholeNumbers)
         {"    100    200    300      0     10      0", true, {0.01f, 0.02f, 0.03f, 0, 0.001f, 0}},
         {"   +100   -200   +300     -0    -10     +5", true, {0.01f, -0.02f, 0.03f, 0, -0.001f, 0.0005f}},
         {"    100-123456    300      1      2      3", true, {0.01f, -12.3456f, 0.03f, 0.0001f, 0.0002f, 0.0003f}},
+        {"   -100   -200      0     -1  99999 -99999", true, {-0.01f, -0.02f, 0, -0.0001f, 9.9999f, -9.9999f}},
+        {" 0000000000000000000000100    200    300      1      2      3",
+         true,
+         {0.01f, 0.02f, 0.03f, 0.0001f, 0.0002f, 0.0003f}},
+        {"    100    200    300      1      2      34", true, {0.01f, 0.02f, 0.03f, 0.0001f, 0.0002f, 0.0034f}},
         {"\t100\t200\t300\t1\t2\t3", true, {0.01f, 0.02f, 0.03f, 0.0001f, 0.0002f, 0.0003f}},
         {"    100    200    300    4.5      6      7", false, {}},
         {"    100    200    300      +      6      7", false, {}},
