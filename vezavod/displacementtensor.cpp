@@ -64,14 +64,12 @@ void TensorTransform::Apply(const float (&in)[6], float (&out)[6]) const
     double values[6];
     for (int k = 0; k < 6; ++k)
         values[k] = in[k] == -999.0f ? 0.0 : double(in[k]);
-    // The six sums side by side, each in the order of k as before: six independent chains of
-    // additions instead of one after another.
-    double sums[6] = {0, 0, 0, 0, 0, 0};
-    for (int k = 0; k < 6; ++k)
-        for (int e = 0; e < 6; ++e)
-            sums[e] += m_coefficients[e][k] * values[k];
-    for (int e = 0; e < 6; ++e)
-        out[e] = float(sums[e]);
+    for (int e = 0; e < 6; ++e) {
+        double sum = 0;
+        for (int k = 0; k < 6; ++k)
+            sum += m_coefficients[e][k] * values[k];
+        out[e] = float(sum);
+    }
 }
 
 void TensorTransform::ApplyToEsds(const float (&in)[6], float (&out)[6]) const

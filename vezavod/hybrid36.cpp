@@ -78,7 +78,9 @@ long ReadHybrid36(std::string_view field)
         field.remove_suffix(1);
     if (field.empty())
         return 0;
-    if (!std::isalpha(static_cast<unsigned char>(field[0])))
+    // A letter as the "C" locale, the program's, takes it: tested without a call for every serial.
+    const char head = field[0];
+    if (!((head >= 'A' && head <= 'Z') || (head >= 'a' && head <= 'z')))
         return DecimalOf(field);
     const bool upper = std::isupper(static_cast<unsigned char>(field[0]));
     const int width = int(field.size());

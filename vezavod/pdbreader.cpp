@@ -304,12 +304,17 @@ float PdbFieldNumber(std::string_view field)
     const bool negative = i < point && field[i] == '-';
     i += negative ? 1 : 0;
     std::uint32_t digits = 0;
-    for (; i < field.size(); ++i) {
+    for (; i < point; ++i) {
         const unsigned digit = unsigned(field[i] - '0');
-        if (digit > 9 && i != point)
+        if (digit > 9)
             return FieldNumber(field);
-        if (i != point)
-            digits = digits * 10 + digit;
+        digits = digits * 10 + digit;
+    }
+    for (size_t k = 1; k <= Decimals; ++k) {
+        const unsigned digit = unsigned(field[point + k] - '0');
+        if (digit > 9)
+            return FieldNumber(field);
+        digits = digits * 10 + digit;
     }
     const float value = float(digits) / Power;
     return negative ? -value : value;

@@ -2,7 +2,6 @@
 
 #include "model/base/checkednumber.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -40,8 +39,15 @@ bool DisplacementHoldsNumbers(const tagTHERM& t)
 
 bool CVezavoder::HoldsStructureNumbers() const
 {
+    if (!AllWithinStructure(m_cell))
+        return false;
     const tagPARM* const sites = m_aParms.GetData();
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i)
+        if (!SiteHoldsNumbers(sites[i]))
+            return false;
     const tagTHERM* const displacements = m_aTherms.GetData();
-    return AllWithinStructure(m_cell) && std::all_of(sites, sites + m_aParms.GetSize(), SiteHoldsNumbers) &&
-           std::all_of(displacements, displacements + m_aTherms.GetSize(), DisplacementHoldsNumbers);
+    for (INT_PTR i = 0; i < m_aTherms.GetSize(); ++i)
+        if (!DisplacementHoldsNumbers(displacements[i]))
+            return false;
+    return true;
 }
