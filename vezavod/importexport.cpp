@@ -63,8 +63,13 @@ bool OpenExistingForWriting(CStdioFile& file, const CString& path, UINT type)
     if (!GetFileInfo(path, info) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
     const bool empty = info.size == 0;
-    return file.Open(path, CFile::modeCreate | (empty ? CFile::modeNoTruncate : 0) | CFile::modeWrite |
-                               CFile::shareExclusive | type);
+    if (!file.Open(path, CFile::modeCreate | (empty ? CFile::modeNoTruncate : 0) | CFile::modeWrite |
+                             CFile::shareExclusive | type))
+        return false;
+    // The container comes in the archive's blocks of 64 KiB and a head: the stream's own small
+    // buffer would only split them into more system calls.
+    std::setvbuf(file.m_pStream, nullptr, _IONBF, 0);
+    return true;
 }
 
 // Whether both paths name one existing file: writing the destination would then destroy the

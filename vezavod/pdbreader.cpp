@@ -59,7 +59,9 @@ bool StartsWith(std::string_view line, const char (&prefix)[N])
 // gave it.
 class EntryLines {
 public:
-    explicit EntryLines(CStdioFile& file) : m_file(file) {}
+    // The lines of the length of source from its position: an entry ends where the next begins,
+    // the last at the end of the file, and the reading stops there without a call that finds it.
+    EntryLines(CStdioFile& file, ULONGLONG length) : m_file(file), m_left(length) {}
 
     bool Next(std::string_view& line)
     {
@@ -125,9 +127,10 @@ private:
             // pages are asked for: the stream reads the rest of a request through its own small
             // buffer, a system call more.
             constexpr size_t Page = 4096;
-            const size_t asked = m_ended ? 0 : (m_capacity - held) / Page * Page;
+            const size_t asked = m_ended ? 0 : size_t(std::min<ULONGLONG>((m_capacity - held) / Page * Page, m_left));
             const size_t read = asked > 0 ? m_file.Read(m_buffer.get() + held, UINT(asked)) : 0;
             m_ended = m_ended || read < asked;
+            m_left -= read;
             m_size = held + read;
             m_nul = NulFrom(0);
             if (read == 0) {
@@ -152,6 +155,7 @@ private:
     size_t m_start = 0;
     size_t m_end = 0;
     bool m_lineFeed = false;
+    ULONGLONG m_left;  // bytes of the entry not yet read
     bool m_ended = false;  // the file's end read
     size_t m_nul = 0;  // the buffer's first NUL at or after m_start, or its size
     size_t m_taken = 0;
@@ -511,7 +515,7 @@ int CVezavoder::ReadPdb(int index)
     m_aParms.Reserve(INT_PTR(expected));
     atomSerials.reserve(expected);
     m_fileIn.Seek(LONGLONG(start), CFile::begin);
-    EntryLines lines(m_fileIn);
+    EntryLines lines(m_fileIn, end > start ? end - start : 0);
     std::string_view line;
     lines.Next(line);
     ParsePdbDate(Columns(line, 51, 59).c_str(), &m_dateRecorded);
