@@ -87,10 +87,7 @@ public:
     bool AnyNear(const tagPARM& p, float within, Near near) const
     {
         const float reach = Reach(p, within);
-        const auto first = m_finite ? std::lower_bound(m_order.begin(), m_order.end(), p.x - reach,
-                                                       [](const Entry& e, float x) { return e.x < x; })
-                                    : m_order.begin();
-        return Scan(size_t(first - m_order.begin()), p, reach, near);
+        return Scan(m_finite ? FirstFrom(p.x - reach) : 0, p, reach, near);
     }
 
     // Calls each(i) for every site in order along x (in list order without one).
@@ -130,6 +127,18 @@ private:
     {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(x == 0 ? 0.0f : x);
         return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    }
+
+    // The first place along x at or past the bound, as a halving search finds it, each halving
+    // choosing its half by a conditional move instead of a branch the processor cannot foresee.
+    size_t FirstFrom(float bound) const
+    {
+        if (m_order.empty())
+            return 0;
+        const Entry* first = m_order.data();
+        for (size_t count = m_order.size(); count > 1; count -= count / 2)
+            first = first[count / 2].x < bound ? first + count / 2 : first;
+        return size_t(first - m_order.data()) + (first->x < bound ? 1 : 0);
     }
 
     // A reach a little wider than the distance: SamePlace compares rounded differences.
