@@ -463,6 +463,213 @@ TEST_F(RandomMovesTest, AMoleculeMoveMovesTheChosenMoleculeAlone)
     EXPECT_TRUE(shifted[2]);
 }
 
+namespace {
+
+using vector3 = std::array<double, 3>;
+
+// Each atom's Cartesian vector from atom 0, the molecule taken whole across cell faces.
+std::vector<vector3> molecule_shape()
+{
+    clear_atom_marks();
+    molecule_atom_count = 0;
+    const int origin[3] = {0, 0, 0};
+    collect_molecule_cartesian(0, origin, 0);
+    std::vector<vector3> shape(atom_count);
+    for (int n = 0; n < molecule_atom_count; ++n)
+        shape[molecule_atoms[n]] = molecule_vectors[n];
+    return shape;
+}
+
+std::vector<vector3> from_middle(std::vector<vector3> shape)
+{
+    vector3 middle = {0, 0, 0};
+    for (const vector3& v : shape)
+        for (int a = 0; a < 3; ++a)
+            middle[a] += v[a] / static_cast<double>(shape.size());
+    for (vector3& v : shape)
+        for (int a = 0; a < 3; ++a)
+            v[a] -= middle[a];
+    return shape;
+}
+
+double det3(const double m[3][3])
+{
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+// The turn that takes the vectors u (from the middle) to w, from three of them that span space.
+void turn_between(const std::vector<vector3>& u, const std::vector<vector3>& w, double r[3][3])
+{
+    double um[3][3], inverse[3][3];
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 3; ++k)
+            um[a][k] = u[k][a];
+    const double d = det3(um);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            inverse[i][j] = (um[i1][j1] * um[i2][j2] - um[i1][j2] * um[i2][j1]) / d;
+        }
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            r[a][b] = 0;
+            for (int k = 0; k < 3; ++k)
+                r[a][b] += w[k][a] * inverse[k][b];
+        }
+}
+
+// The dihedral angle of four atoms of the molecule, degrees.
+double dihedral(const std::vector<vector3>& s, int i, int j, int k, int l)
+{
+    auto minus = [](const vector3& p, const vector3& q) { return vector3{p[0] - q[0], p[1] - q[1], p[2] - q[2]}; };
+    auto cross = [](const vector3& p, const vector3& q) {
+        return vector3{p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
+    };
+    auto dot = [](const vector3& p, const vector3& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; };
+    const vector3 b1 = minus(s[j], s[i]), b2 = minus(s[k], s[j]), b3 = minus(s[l], s[k]);
+    const vector3 n1 = cross(b1, b2), n2 = cross(b2, b3);
+    const double length = std::sqrt(dot(b2, b2));
+    return std::atan2(dot(cross(n1, n2), b2) / length, dot(n1, n2)) * radians_to_degrees;
+}
+
+}  // namespace
+
+// The turns of a free, rigid molecule: each is a proper turn about its middle, by at most half the
+// limit either way, about an axis drawn over every direction (not only x, y or z: the mean square
+// of each component of a uniform axis is a third), or a half turn about one of the molecule's
+// principal axes.
+TEST_F(RandomMovesTest, AMoleculeTurnsAboutAxesOfEveryDirectionOrFlipsAboutAPrincipalAxis)
+{
+    build_chain();
+    for (int i = 0; i < atom_count; ++i)
+        for (int b = 0; b < atoms[i].bond_count; ++b)
+            atoms[i].bonds[b].bond_order = -1.0;
+    current_mol_move_max = 3;
+    current_mol_rot_max = 60;
+    double squares[3] = {0, 0, 0};
+    int turns = 0, slanted = 0, flips = 0;
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::vector<vector3> before = from_middle(molecule_shape());
+        random_move();
+        const std::vector<vector3> after = from_middle(molecule_shape());
+        double r[3][3];
+        turn_between(before, after, r);
+        const double trace = r[0][0] + r[1][1] + r[2][2];
+        if (trace > 3 - 1e-9)
+            continue;  // a shift
+        for (int n = 0; n < atom_count; ++n)  // the same turn takes every atom
+            for (int a = 0; a < 3; ++a)
+                ASSERT_NEAR(r[a][0] * before[n][0] + r[a][1] * before[n][1] + r[a][2] * before[n][2], after[n][a],
+                            1e-9);
+        ASSERT_NEAR(det3(r), 1, 1e-9);
+        const double angle = std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * radians_to_degrees;
+        if (angle > 179.999) {
+            // A half turn: R = 2 a a^T - 1; the axis a must be a principal axis of the atoms.
+            vector3 axis;
+            int largest = 0;
+            for (int a = 1; a < 3; ++a)
+                largest = r[a][a] > r[largest][largest] ? a : largest;
+            for (int a = 0; a < 3; ++a)
+                axis[a] = (r[a][largest] + (a == largest ? 1 : 0)) / std::sqrt(2 * (r[largest][largest] + 1));
+            double spread_axis[3] = {0, 0, 0};
+            for (const vector3& v : before) {
+                const double along = v[0] * axis[0] + v[1] * axis[1] + v[2] * axis[2];
+                for (int a = 0; a < 3; ++a)
+                    spread_axis[a] += v[a] * along;
+            }
+            const double eigenvalue = spread_axis[0] * axis[0] + spread_axis[1] * axis[1] + spread_axis[2] * axis[2];
+            for (int a = 0; a < 3; ++a)
+                ASSERT_NEAR(spread_axis[a], eigenvalue * axis[a], 1e-6);
+            ++flips;
+            continue;
+        }
+        ASSERT_LE(angle, 30 + 1e-9);
+        if (angle < 1)
+            continue;  // too small to read the axis well
+        const double s = 2 * std::sin(angle * degrees_to_radians);
+        const double axis[3] = {(r[2][1] - r[1][2]) / s, (r[0][2] - r[2][0]) / s, (r[1][0] - r[0][1]) / s};
+        ASSERT_NEAR(std::hypot(axis[0], axis[1], axis[2]), 1, 1e-6);
+        for (int a = 0; a < 3; ++a)
+            squares[a] += axis[a] * axis[a];
+        slanted += std::fabs(axis[0]) < 0.9 && std::fabs(axis[1]) < 0.9 && std::fabs(axis[2]) < 0.9;
+        ++turns;
+    }
+    ASSERT_GT(turns, 300);
+    for (double square : squares)
+        EXPECT_NEAR(square / turns, 1.0 / 3, 0.06);
+    EXPECT_GT(slanted, turns / 2);
+    EXPECT_GT(flips, 10);
+    EXPECT_LT(flips, turns / 4);  // a small share
+}
+
+// A chain of five: 0-1 and 2-3-4 fixed, 1-2 free. A turn about the free bond moves the smaller
+// side (atoms 0 and 1) alone, whichever of its atoms was drawn, keeps every bond length and bond
+// angle, and is either within the limit or a flip by a third, half or two thirds of a turn.
+TEST_F(RandomMovesTest, ATurnAboutABondMovesTheSmallerSideWithinTheLimitOrFlipsIt)
+{
+    build_chain();
+    ensure_atom_room(6);
+    const double end[3] = {5.0, 3.5, 2.2};
+    put_atom(4, end, atoms[0].type_index, 1);
+    atom_count = 5;
+    const short none[3] = {0, 0, 0};
+    add_bond(3, 4, none, 1.0);
+    add_bond(4, 3, none, 1.0);
+    for (int i = 0; i < atom_count; ++i)
+        for (int b = 0; b < atoms[i].bond_count; ++b) {
+            const int partner = atoms[i].bonds[b].partner;
+            if (std::min(i, partner) != 1 || std::max(i, partner) != 2)
+                atoms[i].bonds[b].bond_order = -1.0;
+        }
+    current_mol_move_max = 3;
+    current_mol_rot_max = 60;
+    current_mol_part_rot_max = 20;
+    auto distances = [](const std::vector<vector3>& s) {
+        std::vector<double> d;
+        for (int i = 0; i < atom_count; ++i)
+            for (int j = i + 1; j < atom_count; ++j)
+                if (j - i <= 2)  // bonds and bond angles
+                    d.push_back(std::hypot(s[j][0] - s[i][0], s[j][1] - s[i][1], s[j][2] - s[i][2]));
+        return d;
+    };
+    const std::vector<double> kept = distances(molecule_shape());
+    int turns = 0, flips[3] = {0, 0, 0};
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::vector<atom_record> before(atoms.begin(), atoms.begin() + atom_count);
+        const double torsion = dihedral(molecule_shape(), 0, 1, 2, 3);
+        random_move();
+        const std::vector<vector3> shape = molecule_shape();
+        const std::vector<double> now = distances(shape);
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            ASSERT_NEAR(now[k], kept[k], 1e-9);
+        const double change = std::remainder(dihedral(shape, 0, 1, 2, 3) - torsion, 360.0);
+        if (std::fabs(change) < 1e-9)
+            continue;
+        for (int i = 2; i < atom_count; ++i) {  // in place but for the rounding of the way through Cartesian
+            ASSERT_NEAR(std::remainder(atoms[i].x - before[i].x, 1.0), 0, 1e-12);
+            ASSERT_NEAR(std::remainder(atoms[i].y - before[i].y, 1.0), 0, 1e-12);
+            ASSERT_NEAR(std::remainder(atoms[i].z - before[i].z, 1.0), 0, 1e-12);
+        }
+        if (std::fabs(change) <= 10 + 1e-9) {
+            ++turns;
+            continue;
+        }
+        const double flip = change < 0 ? change + 360 : change;
+        int k = 0;
+        while (k < 3 && std::fabs(flip - 120 - 60 * k) > 1e-6)
+            ++k;
+        ASSERT_LT(k, 3) << "a turn by " << change;
+        ++flips[k];
+    }
+    EXPECT_GT(turns, 50);
+    for (int flip : flips)
+        EXPECT_GT(flip, 0);
+    EXPECT_LT(flips[0] + flips[1] + flips[2], turns / 2);
+}
+
 TEST_F(RandomMovesTest, TurnAboutABondLeavesThePartnersSide)
 {
     build_chain();
