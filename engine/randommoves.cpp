@@ -21,22 +21,8 @@ short no_intermediate_quench = 1;
 
 namespace {
 
-enum move_kind {
-    shift_atom = 1,
-    other_position = 2,
-    exchange = 3,
-    shift_molecule = 4,
-    rotate = 5,
-    flip_molecule = 6,
-    turn_part = 7,
-    flip_part = 8,
-    kind_slots = 9
-};
-constexpr int kind_order[8] = {shift_atom, other_position, exchange,      shift_molecule,
-                               rotate,     turn_part,      flip_molecule, flip_part};
-// The flips' share of a molecule's turns: enough to try the half turns a search otherwise reaches
-// only through a chain of refused steps, few enough to leave the fitting to the small turns.
-constexpr int flip_share = 8;
+enum move_kind { shift_atom = 1, other_position = 2, exchange = 3, shift_molecule = 4, rotate = 5, turn_part = 7 };
+constexpr int kind_order[6] = {shift_atom, other_position, exchange, shift_molecule, rotate, turn_part};
 constexpr int max_position_candidates = 90;
 constexpr int max_partner_draws = 10000;
 constexpr int max_position_draws = max_position_candidates;
@@ -138,11 +124,11 @@ bool other_free_group_exists(int atom)
 
 // The weights of the move kinds for the atom. The molecule of an atom with bonds is left marked
 // alone, as its moves take it; returns how many of its atoms are fixed (0 for an atom without bonds).
-int kind_weights(int atom, int weights[kind_slots])
+int kind_weights(int atom, int weights[8])
 {
     const atom_record& record = atoms[atom];
     const int nf = record.free_coordinate_count, np = record.position_choice_count, ne = record.exchange_count;
-    for (int k = 0; k < kind_slots; ++k)
+    for (int k = 0; k < 8; ++k)
         weights[k] = 0;
     if (record.bond_count == 0) {
         weights[shift_atom] = 10 * nf;
@@ -163,21 +149,19 @@ int kind_weights(int atom, int weights[kind_slots])
     }
     weights[rotate] = weights[shift_molecule] > 0 ? weights[shift_molecule] : 1;
     weights[turn_part] = open_bond && !molecules_flexible ? weights[shift_molecule] : 0;
-    weights[flip_molecule] = weights[shift_molecule] / flip_share;
-    weights[flip_part] = weights[turn_part] / flip_share;
     return fixed;
 }
 
 // The kind drawn from integer percentages of the weights; the rounding remainder goes to the first
 // kind with a share. 0 when every weight is 0.
-int choose_kind(const int weights[kind_slots])
+int choose_kind(const int weights[8])
 {
     int total = 0;
     for (int k : kind_order)
         total += weights[k];
     if (total == 0)
         return 0;
-    int percent[kind_slots] = {};
+    int percent[8] = {};
     int sum = 0;
     // Most kinds have no weight for a given atom: their share needs no division.
     for (int k : kind_order) {
@@ -351,50 +335,6 @@ void random_axis(double axis[3])
     axis[0] = r * std::cos(phi), axis[1] = r * std::sin(phi), axis[2] = z;
 }
 
-// The middle of the molecule of atom, its atoms' Cartesian mean from atom; the molecule is left in
-// molecule_atoms and molecule_vectors, and marked alone.
-void collect_middle(int atom, double middle[3])
-{
-    const int origin[3] = {0, 0, 0};
-    clear_atom_marks();
-    molecule_atom_count = 0;
-    collect_molecule_cartesian(atom, origin, atom);
-    middle[0] = middle[1] = middle[2] = 0;
-    for (int n = 0; n < molecule_atom_count; ++n)
-        for (int a = 0; a < 3; ++a)
-            middle[a] += molecule_vectors[n][a] / molecule_atom_count;
-}
-
-// Turns the molecule of centre about centre, and a free molecule back by m - R m, so that it turns
-// about its middle m (Cartesian, from centre) instead: a turn about an atom at one end also carries
-// the molecule off, by up to the angle times its length, so that the small turns of the late
-// phases were refused as often as wide shifts, and the orientation could not be fitted apart from
-// the place. The molecule is left marked.
-void turn_molecule_about(int centre, const double* middle, const turn_matrix& turn)
-{
-    const int origin[3] = {0, 0, 0};
-    clear_atom_marks();
-    rotate_molecule(centre, origin, centre, turn);
-    if (middle != nullptr) {
-        double turned[3], back[3], d[3];
-        turn_by(turn, middle, turned);
-        for (int a = 0; a < 3; ++a)
-            back[a] = middle[a] - turned[a];
-        cart_to_frac(back, d);
-        for (int i = 0; i < atom_count; ++i)
-            if (atom_marks[i] != 0)
-                add_shift(atoms[i], d);
-    }
-    wrap_all_atoms();
-}
-
-void append_marked()
-{
-    for (int i = 0; i < atom_count; ++i)
-        if (atom_marks[i] != 0)
-            append_changed(i);
-}
-
 // The atom's molecule is marked alone, fixed of its atoms fixed. It turns about an axis drawn
 // uniformly over every direction, not only about x, y or z: the wrong orientations a molecule
 // settles in lie about half a turn from the right one about some slanted axis, which turns about
@@ -412,78 +352,44 @@ int move_rotate(int atom, int fixed)
         if (centre < 0)
             stop_fatal("Inconsistent atom mark.");
     }
-    append_marked();
+    for (int i = 0; i < atom_count; ++i)
+        if (atom_marks[i] != 0)
+            append_changed(i);
     double axis[3];
     random_axis(axis);
     const turn_matrix turn = turn_about(axis, (random_unit() - 0.5) * current_mol_rot_max);
-    double middle[3];
-    if (fixed == 0)
-        collect_middle(centre, middle);
-    turn_molecule_about(centre, fixed == 0 ? middle : nullptr, turn);
-    return -1;
-}
-
-// The unit eigenvectors of a symmetric 3 x 3 matrix, as the columns of axes (Jacobi's rotations).
-void principal_axes(double m[3][3], double axes[3][3])
-{
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            axes[r][c] = r == c ? 1 : 0;
-    for (int sweep = 0; sweep < 50; ++sweep) {
-        const double off = std::fabs(m[0][1]) + std::fabs(m[0][2]) + std::fabs(m[1][2]);
-        if (off <= 1e-12 * (std::fabs(m[0][0]) + std::fabs(m[1][1]) + std::fabs(m[2][2])) || off == 0)
-            return;
-        for (int p = 0; p < 2; ++p)
-            for (int q = p + 1; q < 3; ++q) {
-                if (m[p][q] == 0)
-                    continue;
-                const double theta = (m[q][q] - m[p][p]) / (2 * m[p][q]);
-                const double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
-                const double c = 1 / std::sqrt(t * t + 1), s = t * c;
-                for (int k = 0; k < 3; ++k) {  // m J
-                    const double kp = m[k][p], kq = m[k][q];
-                    m[k][p] = c * kp - s * kq, m[k][q] = s * kp + c * kq;
-                }
-                for (int k = 0; k < 3; ++k) {  // J^T m
-                    const double pk = m[p][k], qk = m[q][k];
-                    m[p][k] = c * pk - s * qk, m[q][k] = s * pk + c * qk;
-                }
-                for (int k = 0; k < 3; ++k) {
-                    const double kp = axes[k][p], kq = axes[k][q];
-                    axes[k][p] = c * kp - s * kq, axes[k][q] = s * kp + c * kq;
-                }
-            }
+    const int origin[3] = {0, 0, 0};
+    // A free molecule turns about its middle rather than about the drawn atom: a turn about an atom
+    // at one end also carries the molecule off, by up to the angle times its length, so that the
+    // small turns of the late phases were refused as often as wide shifts, and the orientation
+    // could not be fitted apart from the place.
+    double middle[3] = {0, 0, 0};
+    if (fixed == 0) {
+        clear_atom_marks();
+        molecule_atom_count = 0;
+        collect_molecule_cartesian(centre, origin, centre);
+        for (int n = 0; n < molecule_atom_count; ++n)
+            for (int a = 0; a < 3; ++a)
+                middle[a] += molecule_vectors[n][a] / molecule_atom_count;
     }
-}
-
-// A free molecule, marked alone, turned by half a turn about one of its principal axes through its
-// middle: the orientations that put the molecule's outline where the right one is but its atoms
-// head to tail fit the pattern almost as well, and small turns do not lead from one to the other.
-int move_flip_molecule(int atom)
-{
-    incremental_update = 1;
-    save_previous_configuration();
-    append_marked();
-    double middle[3];
-    collect_middle(atom, middle);
-    double spread[3][3] = {};
-    for (int n = 0; n < molecule_atom_count; ++n)
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                spread[r][c] += (molecule_vectors[n][r] - middle[r]) * (molecule_vectors[n][c] - middle[c]);
-    double axes[3][3];
-    principal_axes(spread, axes);
-    const int k = std::min(static_cast<int>(3 * random_unit()), 2);
-    const double axis[3] = {axes[0][k], axes[1][k], axes[2][k]};
-    turn_molecule_about(atom, middle, turn_about(axis, 180));
+    clear_atom_marks();
+    rotate_molecule(centre, origin, centre, turn);
+    if (fixed == 0) {
+        // Turned about the drawn atom, the middle went to R m: the molecule goes back by m - R m.
+        double turned[3], back[3], d[3];
+        turn_by(turn, middle, turned);
+        for (int a = 0; a < 3; ++a)
+            back[a] = middle[a] - turned[a];
+        cart_to_frac(back, d);
+        for (int i = 0; i < atom_count; ++i)
+            if (atom_marks[i] != 0)
+                add_shift(atoms[i], d);
+    }
+    wrap_all_atoms();
     return -1;
 }
 
-// Turns one side of a bond of the atom that may turn, by an angle within the limit or, as a flip,
-// by a third, half or two thirds of a turn (the other staggered forms of a chain). The smaller side
-// turns: turning the larger one is the same change of shape with the molecule turned as a whole
-// about the bond as well, which at one end of a long molecule swings most of it away.
-int move_turn_part(int atom, bool flip)
+int move_turn_part(int atom)
 {
     incremental_update = 1;
     save_previous_configuration();
@@ -517,15 +423,8 @@ int move_turn_part(int atom, bool flip)
         turn_about_axis(to_axis[1], vector, vector);
     }
 
-    if (2 * mark_bond_side(atom, atom, partner, 2) > molecule_atom_count) {
-        for (int n = 0; n < molecule_atom_count; ++n)
-            atom_marks[molecule_atoms[n]] = 1;
-        mark_bond_side(partner, partner, atom, 2);
-    }
-    constexpr double flips[3] = {120, 180, 240};
-    const double angle = flip ? flips[std::min(static_cast<int>(3 * random_unit()), 2)]
-                              : (random_unit() - 0.5) * current_mol_part_rot_max;
-    const axis_turn part_turn = turn_of(2, angle);
+    mark_bond_side(atom, atom, partner, 2);
+    const axis_turn part_turn = turn_of(2, (random_unit() - 0.5) * current_mol_part_rot_max);
     for (int n = 0; n < molecule_atom_count; ++n)
         if (atom_marks[molecule_atoms[n]] == 2) {
             double* vector = molecule_vectors[n].data();
@@ -565,7 +464,7 @@ int random_move()
         stop_fatal("Infinite loop #1.");
     const int atom = movable[wanted];
 
-    int weights[kind_slots];
+    int weights[8];
     const int fixed = kind_weights(atom, weights);
     const int kind = choose_kind(weights);
     if (kind == 0)
@@ -583,11 +482,7 @@ int random_move()
         return move_shift_molecule();
     case rotate:
         return move_rotate(atom, fixed);
-    case flip_molecule:
-        return move_flip_molecule(atom);
-    case turn_part:
-        return move_turn_part(atom, false);
     default:
-        return move_turn_part(atom, true);
+        return move_turn_part(atom);
     }
 }

@@ -519,27 +519,12 @@ void turn_between(const std::vector<vector3>& u, const std::vector<vector3>& w, 
         }
 }
 
-// The dihedral angle of four atoms of the molecule, degrees.
-double dihedral(const std::vector<vector3>& s, int i, int j, int k, int l)
-{
-    auto minus = [](const vector3& p, const vector3& q) { return vector3{p[0] - q[0], p[1] - q[1], p[2] - q[2]}; };
-    auto cross = [](const vector3& p, const vector3& q) {
-        return vector3{p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
-    };
-    auto dot = [](const vector3& p, const vector3& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; };
-    const vector3 b1 = minus(s[j], s[i]), b2 = minus(s[k], s[j]), b3 = minus(s[l], s[k]);
-    const vector3 n1 = cross(b1, b2), n2 = cross(b2, b3);
-    const double length = std::sqrt(dot(b2, b2));
-    return std::atan2(dot(cross(n1, n2), b2) / length, dot(n1, n2)) * radians_to_degrees;
-}
-
 }  // namespace
 
 // The turns of a free, rigid molecule: each is a proper turn about its middle, by at most half the
 // limit either way, about an axis drawn over every direction (not only x, y or z: the mean square
-// of each component of a uniform axis is a third), or a half turn about one of the molecule's
-// principal axes.
-TEST_F(RandomMovesTest, AMoleculeTurnsAboutAxesOfEveryDirectionOrFlipsAboutAPrincipalAxis)
+// of each component of a uniform axis is a third).
+TEST_F(RandomMovesTest, AMoleculeTurnsAboutAxesOfEveryDirection)
 {
     build_chain();
     for (int i = 0; i < atom_count; ++i)
@@ -548,7 +533,7 @@ TEST_F(RandomMovesTest, AMoleculeTurnsAboutAxesOfEveryDirectionOrFlipsAboutAPrin
     current_mol_move_max = 3;
     current_mol_rot_max = 60;
     double squares[3] = {0, 0, 0};
-    int turns = 0, slanted = 0, flips = 0;
+    int turns = 0, slanted = 0;
     for (int step = 0; step < 3000; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         const std::vector<vector3> before = from_middle(molecule_shape());
@@ -565,26 +550,6 @@ TEST_F(RandomMovesTest, AMoleculeTurnsAboutAxesOfEveryDirectionOrFlipsAboutAPrin
                             1e-9);
         ASSERT_NEAR(det3(r), 1, 1e-9);
         const double angle = std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * radians_to_degrees;
-        if (angle > 179.999) {
-            // A half turn: R = 2 a a^T - 1; the axis a must be a principal axis of the atoms.
-            vector3 axis;
-            int largest = 0;
-            for (int a = 1; a < 3; ++a)
-                largest = r[a][a] > r[largest][largest] ? a : largest;
-            for (int a = 0; a < 3; ++a)
-                axis[a] = (r[a][largest] + (a == largest ? 1 : 0)) / std::sqrt(2 * (r[largest][largest] + 1));
-            double spread_axis[3] = {0, 0, 0};
-            for (const vector3& v : before) {
-                const double along = v[0] * axis[0] + v[1] * axis[1] + v[2] * axis[2];
-                for (int a = 0; a < 3; ++a)
-                    spread_axis[a] += v[a] * along;
-            }
-            const double eigenvalue = spread_axis[0] * axis[0] + spread_axis[1] * axis[1] + spread_axis[2] * axis[2];
-            for (int a = 0; a < 3; ++a)
-                ASSERT_NEAR(spread_axis[a], eigenvalue * axis[a], 1e-6);
-            ++flips;
-            continue;
-        }
         ASSERT_LE(angle, 30 + 1e-9);
         if (angle < 1)
             continue;  // too small to read the axis well
@@ -600,74 +565,6 @@ TEST_F(RandomMovesTest, AMoleculeTurnsAboutAxesOfEveryDirectionOrFlipsAboutAPrin
     for (double square : squares)
         EXPECT_NEAR(square / turns, 1.0 / 3, 0.06);
     EXPECT_GT(slanted, turns / 2);
-    EXPECT_GT(flips, 10);
-    EXPECT_LT(flips, turns / 4);  // a small share
-}
-
-// A chain of five: 0-1 and 2-3-4 fixed, 1-2 free. A turn about the free bond moves the smaller
-// side (atoms 0 and 1) alone, whichever of its atoms was drawn, keeps every bond length and bond
-// angle, and is either within the limit or a flip by a third, half or two thirds of a turn.
-TEST_F(RandomMovesTest, ATurnAboutABondMovesTheSmallerSideWithinTheLimitOrFlipsIt)
-{
-    build_chain();
-    ensure_atom_room(6);
-    const double end[3] = {5.0, 3.5, 2.2};
-    put_atom(4, end, atoms[0].type_index, 1);
-    atom_count = 5;
-    const short none[3] = {0, 0, 0};
-    add_bond(3, 4, none, 1.0);
-    add_bond(4, 3, none, 1.0);
-    for (int i = 0; i < atom_count; ++i)
-        for (int b = 0; b < atoms[i].bond_count; ++b) {
-            const int partner = atoms[i].bonds[b].partner;
-            if (std::min(i, partner) != 1 || std::max(i, partner) != 2)
-                atoms[i].bonds[b].bond_order = -1.0;
-        }
-    current_mol_move_max = 3;
-    current_mol_rot_max = 60;
-    current_mol_part_rot_max = 20;
-    auto distances = [](const std::vector<vector3>& s) {
-        std::vector<double> d;
-        for (int i = 0; i < atom_count; ++i)
-            for (int j = i + 1; j < atom_count; ++j)
-                if (j - i <= 2)  // bonds and bond angles
-                    d.push_back(std::hypot(s[j][0] - s[i][0], s[j][1] - s[i][1], s[j][2] - s[i][2]));
-        return d;
-    };
-    const std::vector<double> kept = distances(molecule_shape());
-    int turns = 0, flips[3] = {0, 0, 0};
-    for (int step = 0; step < 2000; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        const std::vector<atom_record> before(atoms.begin(), atoms.begin() + atom_count);
-        const double torsion = dihedral(molecule_shape(), 0, 1, 2, 3);
-        random_move();
-        const std::vector<vector3> shape = molecule_shape();
-        const std::vector<double> now = distances(shape);
-        for (std::size_t k = 0; k < kept.size(); ++k)
-            ASSERT_NEAR(now[k], kept[k], 1e-9);
-        const double change = std::remainder(dihedral(shape, 0, 1, 2, 3) - torsion, 360.0);
-        if (std::fabs(change) < 1e-9)
-            continue;
-        for (int i = 2; i < atom_count; ++i) {  // in place but for the rounding of the way through Cartesian
-            ASSERT_NEAR(std::remainder(atoms[i].x - before[i].x, 1.0), 0, 1e-12);
-            ASSERT_NEAR(std::remainder(atoms[i].y - before[i].y, 1.0), 0, 1e-12);
-            ASSERT_NEAR(std::remainder(atoms[i].z - before[i].z, 1.0), 0, 1e-12);
-        }
-        if (std::fabs(change) <= 10 + 1e-9) {
-            ++turns;
-            continue;
-        }
-        const double flip = change < 0 ? change + 360 : change;
-        int k = 0;
-        while (k < 3 && std::fabs(flip - 120 - 60 * k) > 1e-6)
-            ++k;
-        ASSERT_LT(k, 3) << "a turn by " << change;
-        ++flips[k];
-    }
-    EXPECT_GT(turns, 50);
-    for (int flip : flips)
-        EXPECT_GT(flip, 0);
-    EXPECT_LT(flips[0] + flips[1] + flips[2], turns / 2);
 }
 
 TEST_F(RandomMovesTest, TurnAboutABondLeavesThePartnersSide)
