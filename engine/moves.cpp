@@ -111,10 +111,9 @@ int mark_bond_side(int atom, int start, int excluded, int value)
 
 namespace {
 
-// The turns of a molecule about the x, y and z axes in turn, and the cell's inverse to bring the
-// turned vectors back.
+// The turn of a molecule, and the cell's inverse to bring the turned vectors back.
 struct molecule_turn {
-    axis_turn turns[3];
+    turn_matrix turn;
     cell_inverse inverse;
 };
 
@@ -125,8 +124,7 @@ void turn_point(double* p[3], const double c[3], const int t[3], const molecule_
     double v[3] = {*p[0] - c[0] + t[0], *p[1] - c[1] + t[1], *p[2] - c[2] + t[2]};
     double cartesian[3];
     frac_to_cart(v, cartesian);
-    for (int axis = 0; axis < 3; ++axis)
-        turn_about_axis(turn.turns[axis], cartesian, cartesian);
+    turn_by(turn.turn, cartesian, cartesian);
     double fractional[3];
     cart_to_frac(turn.inverse, cartesian, fractional);
     for (int a = 0; a < 3; ++a)
@@ -160,9 +158,24 @@ void turn_molecule(int atom, const int translation[3], int centre, const molecul
 
 }  // namespace
 
-void rotate_molecule(int atom, const int translation[3], int centre, const double angles[3])
+turn_matrix turn_about(const double axis[3], double angle)
 {
-    const molecule_turn turn = {{turn_of(0, angles[0]), turn_of(1, angles[1]), turn_of(2, angles[2])},
-                                inverse_of_cell()};
-    turn_molecule(atom, translation, centre, turn);
+    // Rodrigues: R = c I + s [axis]x + (1 - c) axis axis^T.
+    const double c = std::cos(angle * degrees_to_radians), s = std::sin(angle * degrees_to_radians);
+    const double x = axis[0], y = axis[1], z = axis[2], t = 1 - c;
+    return {{{c + t * x * x, t * x * y - s * z, t * x * z + s * y},
+             {t * x * y + s * z, c + t * y * y, t * y * z - s * x},
+             {t * x * z - s * y, t * y * z + s * x, c + t * z * z}}};
+}
+
+void turn_by(const turn_matrix& turn, const double in[3], double out[3])
+{
+    const double v[3] = {in[0], in[1], in[2]};
+    for (int r = 0; r < 3; ++r)
+        out[r] = turn.m[r][0] * v[0] + turn.m[r][1] * v[1] + turn.m[r][2] * v[2];
+}
+
+void rotate_molecule(int atom, const int translation[3], int centre, const turn_matrix& turn)
+{
+    turn_molecule(atom, translation, centre, {turn, inverse_of_cell()});
 }

@@ -46,6 +46,14 @@ int bond_in_ring(int atom, int start, int target, int bond_index);
 // Marks with value everything reachable from atom, leaving the start atom's bond to excluded
 // aside; an atom already marked with value is not entered again. Returns the number marked.
 int mark_bond_side(int atom, int start, int excluded, int value);
-// Turns the molecule of atom about the centre atom by angles about x, y and z in turn (degrees);
-// translation is the image of atom as the walk reached it.
-void rotate_molecule(int atom, const int translation[3], int centre, const double angles[3]);
+// A turn of Cartesian vectors by angle degrees about any axis through the origin, as a matrix.
+struct turn_matrix {
+    double m[3][3];
+};
+// axis is a unit vector.
+turn_matrix turn_about(const double axis[3], double angle);
+// out may be in.
+void turn_by(const turn_matrix& turn, const double in[3], double out[3]);
+// Turns the molecule of atom about the centre atom; translation is the image of atom as the walk
+// reached it.
+void rotate_molecule(int atom, const int translation[3], int centre, const turn_matrix& turn);

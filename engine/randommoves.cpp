@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 short no_intermediate_quench = 1;
 
@@ -326,7 +327,18 @@ int move_shift_molecule()
     return -1;
 }
 
-// The atom's molecule is marked alone, fixed of its atoms fixed.
+// A unit vector drawn uniformly over the sphere: z uniform in [-1, 1] and the azimuth uniform.
+void random_axis(double axis[3])
+{
+    const double z = 2 * random_unit() - 1, phi = 2 * std::numbers::pi * random_unit();
+    const double r = std::sqrt(std::max(0.0, 1 - z * z));
+    axis[0] = r * std::cos(phi), axis[1] = r * std::sin(phi), axis[2] = z;
+}
+
+// The atom's molecule is marked alone, fixed of its atoms fixed. It turns about an axis drawn
+// uniformly over every direction, not only about x, y or z: the wrong orientations a molecule
+// settles in lie about half a turn from the right one about some slanted axis, which turns about
+// the three axes alone reach only through a chain of refused steps.
 int move_rotate(int atom, int fixed)
 {
     incremental_update = 1;
@@ -343,9 +355,9 @@ int move_rotate(int atom, int fixed)
     for (int i = 0; i < atom_count; ++i)
         if (atom_marks[i] != 0)
             append_changed(i);
-    const int axis = static_cast<int>(3 * random_unit());
-    double angles[3] = {0, 0, 0};
-    angles[axis] = (random_unit() - 0.5) * current_mol_rot_max;
+    double axis[3];
+    random_axis(axis);
+    const turn_matrix turn = turn_about(axis, (random_unit() - 0.5) * current_mol_rot_max);
     const int origin[3] = {0, 0, 0};
     // A free molecule turns about its middle rather than about the drawn atom: a turn about an atom
     // at one end also carries the molecule off, by up to the angle times its length, so that the
@@ -361,11 +373,11 @@ int move_rotate(int atom, int fixed)
                 middle[a] += molecule_vectors[n][a] / molecule_atom_count;
     }
     clear_atom_marks();
-    rotate_molecule(centre, origin, centre, angles);
+    rotate_molecule(centre, origin, centre, turn);
     if (fixed == 0) {
         // Turned about the drawn atom, the middle went to R m: the molecule goes back by m - R m.
         double turned[3], back[3], d[3];
-        rotate_about_axis(axis, angles[axis], middle, turned);
+        turn_by(turn, middle, turned);
         for (int a = 0; a < 3; ++a)
             back[a] = middle[a] - turned[a];
         cart_to_frac(back, d);

@@ -463,6 +463,110 @@ TEST_F(RandomMovesTest, AMoleculeMoveMovesTheChosenMoleculeAlone)
     EXPECT_TRUE(shifted[2]);
 }
 
+namespace {
+
+using vector3 = std::array<double, 3>;
+
+// Each atom's Cartesian vector from atom 0, the molecule taken whole across cell faces.
+std::vector<vector3> molecule_shape()
+{
+    clear_atom_marks();
+    molecule_atom_count = 0;
+    const int origin[3] = {0, 0, 0};
+    collect_molecule_cartesian(0, origin, 0);
+    std::vector<vector3> shape(atom_count);
+    for (int n = 0; n < molecule_atom_count; ++n)
+        shape[molecule_atoms[n]] = molecule_vectors[n];
+    return shape;
+}
+
+std::vector<vector3> from_middle(std::vector<vector3> shape)
+{
+    vector3 middle = {0, 0, 0};
+    for (const vector3& v : shape)
+        for (int a = 0; a < 3; ++a)
+            middle[a] += v[a] / static_cast<double>(shape.size());
+    for (vector3& v : shape)
+        for (int a = 0; a < 3; ++a)
+            v[a] -= middle[a];
+    return shape;
+}
+
+double det3(const double m[3][3])
+{
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+// The turn that takes the vectors u (from the middle) to w, from three of them that span space.
+void turn_between(const std::vector<vector3>& u, const std::vector<vector3>& w, double r[3][3])
+{
+    double um[3][3], inverse[3][3];
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 3; ++k)
+            um[a][k] = u[k][a];
+    const double d = det3(um);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            inverse[i][j] = (um[i1][j1] * um[i2][j2] - um[i1][j2] * um[i2][j1]) / d;
+        }
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            r[a][b] = 0;
+            for (int k = 0; k < 3; ++k)
+                r[a][b] += w[k][a] * inverse[k][b];
+        }
+}
+
+}  // namespace
+
+// The turns of a free, rigid molecule: each is a proper turn about its middle, by at most half the
+// limit either way, about an axis drawn over every direction (not only x, y or z: the mean square
+// of each component of a uniform axis is a third).
+TEST_F(RandomMovesTest, AMoleculeTurnsAboutAxesOfEveryDirection)
+{
+    build_chain();
+    for (int i = 0; i < atom_count; ++i)
+        for (int b = 0; b < atoms[i].bond_count; ++b)
+            atoms[i].bonds[b].bond_order = -1.0;
+    current_mol_move_max = 3;
+    current_mol_rot_max = 60;
+    double squares[3] = {0, 0, 0};
+    int turns = 0, slanted = 0;
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::vector<vector3> before = from_middle(molecule_shape());
+        random_move();
+        const std::vector<vector3> after = from_middle(molecule_shape());
+        double r[3][3];
+        turn_between(before, after, r);
+        const double trace = r[0][0] + r[1][1] + r[2][2];
+        if (trace > 3 - 1e-9)
+            continue;  // a shift
+        for (int n = 0; n < atom_count; ++n)  // the same turn takes every atom
+            for (int a = 0; a < 3; ++a)
+                ASSERT_NEAR(r[a][0] * before[n][0] + r[a][1] * before[n][1] + r[a][2] * before[n][2], after[n][a],
+                            1e-9);
+        ASSERT_NEAR(det3(r), 1, 1e-9);
+        const double angle = std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * radians_to_degrees;
+        ASSERT_LE(angle, 30 + 1e-9);
+        if (angle < 1)
+            continue;  // too small to read the axis well
+        const double s = 2 * std::sin(angle * degrees_to_radians);
+        const double axis[3] = {(r[2][1] - r[1][2]) / s, (r[0][2] - r[2][0]) / s, (r[1][0] - r[0][1]) / s};
+        ASSERT_NEAR(std::hypot(axis[0], axis[1], axis[2]), 1, 1e-6);
+        for (int a = 0; a < 3; ++a)
+            squares[a] += axis[a] * axis[a];
+        slanted += std::fabs(axis[0]) < 0.9 && std::fabs(axis[1]) < 0.9 && std::fabs(axis[2]) < 0.9;
+        ++turns;
+    }
+    ASSERT_GT(turns, 300);
+    for (double square : squares)
+        EXPECT_NEAR(square / turns, 1.0 / 3, 0.06);
+    EXPECT_GT(slanted, turns / 2);
+}
+
 TEST_F(RandomMovesTest, TurnAboutABondLeavesThePartnersSide)
 {
     build_chain();
