@@ -30,6 +30,7 @@
 
 double target_acceptance = 0.4;
 int level_length = 100;
+const double min_molecule_step_scale = 0.01;
 void (*restart_writer)(std::FILE* file, int kind) = write_restart;
 
 namespace {
@@ -63,6 +64,8 @@ struct run_state {
     int reheats = 0;
     int lowest_held = 0;
     double lowest_cost = 0;
+    // Runs with molecules: the share of the phase-0 limits their moves take (below).
+    double molecule_scale = 1;
 };
 
 // A run that cools into a false minimum stays there: most of the late levels then change nothing.
@@ -93,13 +96,15 @@ void write_run_state(std::FILE* file, const run_state& s)
     write_restart_integer(file, s.reheats);
     write_restart_integer(file, s.lowest_held);
     write_restart_real(file, s.lowest_cost);
-    if (!s.lowest_held)
-        return;
-    write_restart_integer(file, lowest.count);
-    write_restart_atoms(file, lowest.atoms, lowest.count);
-    for (const std::vector<int>* list : {&lowest.fix, &lowest.molecule})
-        for (int v : *list)
-            write_restart_integer(file, v);
+    if (s.lowest_held) {
+        write_restart_integer(file, lowest.count);
+        write_restart_atoms(file, lowest.atoms, lowest.count);
+        for (const std::vector<int>* list : {&lowest.fix, &lowest.molecule})
+            for (int v : *list)
+                write_restart_integer(file, v);
+    }
+    if (molecule_count > 0)
+        write_restart_real(file, s.molecule_scale);
 }
 
 void write_solution_restart(const std::string& target, run_state& s)
@@ -207,6 +212,7 @@ void end_of_cycle(run_state& s)
     }
     s.control = reheat_share * tinit;
     s.phase = 0;
+    s.molecule_scale = 1;
     level_length = steps_per_level[0];
     protocol_printf("Reheated from the lowest end to controlparameter %f.\n\n", s.control);
 }
@@ -231,6 +237,8 @@ void end_of_level(run_state& s)
         tinit = s.control;
         s.percent = 0;
     }
+    if (molecule_count > 0)
+        s.molecule_scale = molecule_step_scale_after_level(s.molecule_scale, s.rate);
     s.phase = phase_after_level(s.phase, s.deviation);
     if (s.phase == 3)
         smooth_rfactors = 0;
@@ -285,12 +293,34 @@ bool finish_requested()
     return file_exists("plfinish");
 }
 
+// The limits of a molecule's moves. The phase rule jumps between the wide limits of phases 1 and 2,
+// whose moves near a molecule's decisive temperatures are almost all refused, and the narrow ones
+// of phase 3; a molecule's limits follow the acceptance of the levels instead, in small steps.
+void set_molecule_limits(const run_state& s)
+{
+    if (molecule_count == 0) {
+        current_mol_move_max = mol_move_max_by_phase[s.phase];
+        current_mol_rot_max = mol_rot_max_by_phase[s.phase];
+        current_mol_part_rot_max = torsion_limit(s.phase);
+        return;
+    }
+    current_mol_move_max = mol_move_max_by_phase[0] * s.molecule_scale;
+    current_mol_rot_max = mol_rot_max_by_phase[0] * s.molecule_scale;
+    current_mol_part_rot_max = torsion_limit(0) * s.molecule_scale;
+}
+
+// A restart point written before a molecule's limits followed the acceptance takes the share its
+// phase's limits had.
+double molecule_scale_of_phase(int phase)
+{
+    const double widest = mol_move_max_by_phase[0];
+    return widest > 0 ? std::clamp(mol_move_max_by_phase[phase] / widest, min_molecule_step_scale, 1.0) : 1.0;
+}
+
 void make_move(run_state& s)
 {
     current_atom_move_max = atom_move_max_by_phase[s.phase];
-    current_mol_move_max = mol_move_max_by_phase[s.phase];
-    current_mol_rot_max = mol_rot_max_by_phase[s.phase];
-    current_mol_part_rot_max = torsion_limit(s.phase);
+    set_molecule_limits(s);
     s.previous_cost = s.cost;
     no_intermediate_quench = quench_steps[s.phase] == 0 ? 1 : 0;
 
@@ -389,6 +419,8 @@ void continue_run(run_state& s)
         for (int& v : lowest.molecule)
             v = restart_read_int(0, molecule_count);
     }
+    s.molecule_scale = molecule_count > 0 && restart_lines_left() > 0 ? restart_read_real(min_molecule_step_scale, 1)
+                                                                      : molecule_scale_of_phase(s.phase);
     finish_run();
     release_restart_lines();
     open_protocol();
@@ -461,6 +493,12 @@ double torsion_limit(int phase)
     if (widest <= 0)
         return mol_part_rot_max;
     return mol_part_rot_max * std::min(mol_rot_max_by_phase[phase] / widest, 1.0);
+}
+
+double molecule_step_scale_after_level(double scale, double rate)
+{
+    const double factor = std::clamp(rate / target_acceptance, 0.5, 2.0);
+    return std::clamp(scale * factor, min_molecule_step_scale, 1.0);
 }
 
 int phase_after_level(int phase, double deviation)

@@ -208,7 +208,9 @@ TEST_F(AnnealingTest, ReheatsFromTheLowestCycleEndAndCoolsItOnAtTheEnd)
 }
 
 // The chain's middle bond may be turned; a run cooled to its end has left the wide moves of phase
-// 0, and its turns about the bond have narrowed with the molecule's rotations.
+// 0, and its turns about the bond have narrowed with the molecule's rotations. Its shifts, turns
+// and turns about bonds keep one share of their widest limits: the phase rule's tables, which
+// narrow the shift and the turn by different shares, are not used for molecules.
 TEST_F(AnnealingTest, TurnsAboutBondsNarrowWithTheRotationsOfTheLatePhases)
 {
     write_file("chain.pmo", engine_test::chain_molecule);
@@ -218,6 +220,24 @@ TEST_F(AnnealingTest, TurnsAboutBondsNarrowWithTheRotationsOfTheLatePhases)
     EXPECT_EQ(take_messages(), "");
     EXPECT_LT(current_mol_rot_max, 270);
     EXPECT_DOUBLE_EQ(current_mol_part_rot_max, current_mol_rot_max);
+    const double share = current_mol_move_max / mol_move_max_by_phase[0];
+    EXPECT_GE(share, min_molecule_step_scale);
+    EXPECT_DOUBLE_EQ(current_mol_rot_max / mol_rot_max_by_phase[0], share);
+}
+
+// The share follows the level's acceptance over the target (0.4), by at most half or twice, and
+// stays between its floor and the widest limits.
+TEST(AnnealingMoleculeSteps, ShareFollowsTheAcceptanceWithinItsBounds)
+{
+    const struct {
+        double scale, rate, expected;
+    } cases[] = {
+        {0.5, 0.4, 0.5},  {0.5, 0.2, 0.25}, {0.5, 0.3, 0.375},
+        {0.5, 0.0, 0.25}, {0.3, 0.6, 0.45}, {0.3, 1.0, 0.6},
+        {0.8, 0.8, 1.0},  {1.0, 0.9, 1.0},  {0.015, 0.0, min_molecule_step_scale},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(molecule_step_scale_after_level(c.scale, c.rate), c.expected) << c.scale << " " << c.rate;
 }
 
 TEST(AnnealingTorsionLimit, NarrowsAsTheRotationOfItsPhaseButNeverWidens)
