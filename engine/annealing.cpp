@@ -69,12 +69,24 @@ struct run_state {
 };
 
 // A run that cools into a false minimum stays there: most of the late levels then change nothing.
-// When the control parameter falls below cycle_end_share of tinit, the cycle is over; its end is
-// kept when it is the lowest so far, and the run goes back up to reheat_share of tinit from the
-// lowest end, reheat_count times; after the last cycle the lowest end cools on to tlimit.
-constexpr int reheat_count = 3;
-constexpr double cycle_end_share = 0.06;
-constexpr double reheat_share = 0.6;
+// When the control parameter falls below the plan's end_share of tinit, the cycle is over; its end
+// is kept when it is the lowest so far, and the run goes back up to reheat_share of tinit from the
+// lowest end, reheats times; after the last cycle the lowest end cools on to tlimit.
+struct cycle_plan {
+    int reheats;
+    double end_share, reheat_share;
+};
+// Free atoms decide their structure between 0.3 and 0.2 tinit.
+constexpr cycle_plan free_atom_cycles{3, 0.06, 0.6};
+// A molecule's levels take fewer moves than the target only below some 0.04 tinit (the automatic
+// start puts tinit where nearly all of its widest moves are taken), and the answer's narrow basin
+// holds below some 0.01 tinit: its cycles run between those, shorter and more of them.
+constexpr cycle_plan molecule_cycles{10, 0.002, 0.04};
+
+const cycle_plan& cycles_of_run()
+{
+    return molecule_count > 0 ? molecule_cycles : free_atom_cycles;
+}
 
 // The lowest end of a cycle: the atoms as a move's snapshot keeps them.
 struct kept_configuration {
@@ -176,24 +188,26 @@ void bring_back_lowest(run_state& s)
 // Whether the run cools in cycles: their end lies above tlimit.
 bool cycles_apply()
 {
-    return cycle_end_share * tinit > tlimit;
+    return cycles_of_run().end_share * tinit > tlimit;
 }
 
 // Whether the level just ended closes a cycle: the control parameter has fallen below the cycle's
 // end.
 bool cycle_over(const run_state& s)
 {
-    return s.reheats <= reheat_count && cycles_apply() && s.control <= cycle_end_share * tinit;
+    const cycle_plan& plan = cycles_of_run();
+    return s.reheats <= plan.reheats && cycles_apply() && s.control <= plan.end_share * tinit;
 }
 
 // How far the run has come, in percent, on the logarithmic way of all its cycles: the first cools
 // from tinit, each reheat adds the way from its control parameter down to the cycle's end again.
 int percent_of_cycles(const run_state& s)
 {
-    const double reheat_way = std::log(reheat_share / cycle_end_share);
-    const int reheats = std::min(s.reheats, reheat_count);
+    const cycle_plan& plan = cycles_of_run();
+    const double reheat_way = std::log(plan.reheat_share / plan.end_share);
+    const int reheats = std::min(s.reheats, plan.reheats);
     const double covered = std::log(tinit / s.control) + reheats * reheat_way;
-    return static_cast<int>(100 * covered / (std::log(tinit / tlimit) + reheat_count * reheat_way));
+    return static_cast<int>(100 * covered / (std::log(tinit / tlimit) + plan.reheats * reheat_way));
 }
 
 void end_of_cycle(run_state& s)
@@ -201,7 +215,7 @@ void end_of_cycle(run_state& s)
     const bool lower = !s.lowest_held || s.cost < s.lowest_cost;
     if (lower)
         keep_lowest(s);
-    const bool last = s.reheats == reheat_count;
+    const bool last = s.reheats == cycles_of_run().reheats;
     ++s.reheats;
     protocol_printf("\nCycle %d ended at costfunction %f, the lowest end %f.\n", s.reheats, s.cost, s.lowest_cost);
     if (!lower)
@@ -210,7 +224,7 @@ void end_of_cycle(run_state& s)
         protocol_printf("Cooling on from the lowest end.\n\n");
         return;
     }
-    s.control = reheat_share * tinit;
+    s.control = cycles_of_run().reheat_share * tinit;
     s.phase = 0;
     s.molecule_scale = 1;
     level_length = steps_per_level[0];
@@ -406,7 +420,7 @@ void continue_run(run_state& s)
     // A restart point written before runs cooled in cycles ends here; such a run goes on as one
     // that has not yet ended a cycle.
     const bool cycles_written = restart_lines_left() > 0;
-    s.reheats = cycles_written ? restart_read_int(0, reheat_count + 1) : 0;
+    s.reheats = cycles_written ? restart_read_int(0, cycles_of_run().reheats + 1) : 0;
     s.lowest_held = cycles_written ? restart_read_int(0, 1) : 0;
     s.lowest_cost = cycles_written ? restart_read_real() : 0;
     if (s.lowest_held) {
