@@ -30,6 +30,7 @@
 
 double target_acceptance = 0.4;
 int level_length = 100;
+const double min_molecule_step_scale = 0.01;
 void (*restart_writer)(std::FILE* file, int kind) = write_restart;
 
 namespace {
@@ -63,15 +64,29 @@ struct run_state {
     int reheats = 0;
     int lowest_held = 0;
     double lowest_cost = 0;
+    // Runs with molecules: the share of the phase-0 limits their moves take (below).
+    double molecule_scale = 1;
 };
 
 // A run that cools into a false minimum stays there: most of the late levels then change nothing.
-// When the control parameter falls below cycle_end_share of tinit, the cycle is over; its end is
-// kept when it is the lowest so far, and the run goes back up to reheat_share of tinit from the
-// lowest end, reheat_count times; after the last cycle the lowest end cools on to tlimit.
-constexpr int reheat_count = 3;
-constexpr double cycle_end_share = 0.06;
-constexpr double reheat_share = 0.6;
+// When the control parameter falls below the plan's end_share of tinit, the cycle is over; its end
+// is kept when it is the lowest so far, and the run goes back up to reheat_share of tinit from the
+// lowest end, reheats times; after the last cycle the lowest end cools on to tlimit.
+struct cycle_plan {
+    int reheats;
+    double end_share, reheat_share;
+};
+// Free atoms decide their structure between 0.3 and 0.2 tinit.
+constexpr cycle_plan free_atom_cycles{3, 0.06, 0.6};
+// A molecule's levels take fewer moves than the target only below some 0.04 tinit (the automatic
+// start puts tinit where nearly all of its widest moves are taken), and the answer's narrow basin
+// holds below some 0.01 tinit: its cycles run between those, shorter and more of them.
+constexpr cycle_plan molecule_cycles{10, 0.002, 0.04};
+
+const cycle_plan& cycles_of_run()
+{
+    return molecule_count > 0 ? molecule_cycles : free_atom_cycles;
+}
 
 // The lowest end of a cycle: the atoms as a move's snapshot keeps them.
 struct kept_configuration {
@@ -93,13 +108,15 @@ void write_run_state(std::FILE* file, const run_state& s)
     write_restart_integer(file, s.reheats);
     write_restart_integer(file, s.lowest_held);
     write_restart_real(file, s.lowest_cost);
-    if (!s.lowest_held)
-        return;
-    write_restart_integer(file, lowest.count);
-    write_restart_atoms(file, lowest.atoms, lowest.count);
-    for (const std::vector<int>* list : {&lowest.fix, &lowest.molecule})
-        for (int v : *list)
-            write_restart_integer(file, v);
+    if (s.lowest_held) {
+        write_restart_integer(file, lowest.count);
+        write_restart_atoms(file, lowest.atoms, lowest.count);
+        for (const std::vector<int>* list : {&lowest.fix, &lowest.molecule})
+            for (int v : *list)
+                write_restart_integer(file, v);
+    }
+    if (molecule_count > 0)
+        write_restart_real(file, s.molecule_scale);
 }
 
 void write_solution_restart(const std::string& target, run_state& s)
@@ -171,24 +188,26 @@ void bring_back_lowest(run_state& s)
 // Whether the run cools in cycles: their end lies above tlimit.
 bool cycles_apply()
 {
-    return cycle_end_share * tinit > tlimit;
+    return cycles_of_run().end_share * tinit > tlimit;
 }
 
 // Whether the level just ended closes a cycle: the control parameter has fallen below the cycle's
 // end.
 bool cycle_over(const run_state& s)
 {
-    return s.reheats <= reheat_count && cycles_apply() && s.control <= cycle_end_share * tinit;
+    const cycle_plan& plan = cycles_of_run();
+    return s.reheats <= plan.reheats && cycles_apply() && s.control <= plan.end_share * tinit;
 }
 
 // How far the run has come, in percent, on the logarithmic way of all its cycles: the first cools
 // from tinit, each reheat adds the way from its control parameter down to the cycle's end again.
 int percent_of_cycles(const run_state& s)
 {
-    const double reheat_way = std::log(reheat_share / cycle_end_share);
-    const int reheats = std::min(s.reheats, reheat_count);
+    const cycle_plan& plan = cycles_of_run();
+    const double reheat_way = std::log(plan.reheat_share / plan.end_share);
+    const int reheats = std::min(s.reheats, plan.reheats);
     const double covered = std::log(tinit / s.control) + reheats * reheat_way;
-    return static_cast<int>(100 * covered / (std::log(tinit / tlimit) + reheat_count * reheat_way));
+    return static_cast<int>(100 * covered / (std::log(tinit / tlimit) + plan.reheats * reheat_way));
 }
 
 void end_of_cycle(run_state& s)
@@ -196,7 +215,7 @@ void end_of_cycle(run_state& s)
     const bool lower = !s.lowest_held || s.cost < s.lowest_cost;
     if (lower)
         keep_lowest(s);
-    const bool last = s.reheats == reheat_count;
+    const bool last = s.reheats == cycles_of_run().reheats;
     ++s.reheats;
     protocol_printf("\nCycle %d ended at costfunction %f, the lowest end %f.\n", s.reheats, s.cost, s.lowest_cost);
     if (!lower)
@@ -205,8 +224,9 @@ void end_of_cycle(run_state& s)
         protocol_printf("Cooling on from the lowest end.\n\n");
         return;
     }
-    s.control = reheat_share * tinit;
+    s.control = cycles_of_run().reheat_share * tinit;
     s.phase = 0;
+    s.molecule_scale = 1;
     level_length = steps_per_level[0];
     protocol_printf("Reheated from the lowest end to controlparameter %f.\n\n", s.control);
 }
@@ -231,6 +251,8 @@ void end_of_level(run_state& s)
         tinit = s.control;
         s.percent = 0;
     }
+    if (molecule_count > 0)
+        s.molecule_scale = molecule_step_scale_after_level(s.molecule_scale, s.rate);
     s.phase = phase_after_level(s.phase, s.deviation);
     if (s.phase == 3)
         smooth_rfactors = 0;
@@ -285,12 +307,34 @@ bool finish_requested()
     return file_exists("plfinish");
 }
 
+// The limits of a molecule's moves. The phase rule jumps between the wide limits of phases 1 and 2,
+// whose moves near a molecule's decisive temperatures are almost all refused, and the narrow ones
+// of phase 3; a molecule's limits follow the acceptance of the levels instead, in small steps.
+void set_molecule_limits(const run_state& s)
+{
+    if (molecule_count == 0) {
+        current_mol_move_max = mol_move_max_by_phase[s.phase];
+        current_mol_rot_max = mol_rot_max_by_phase[s.phase];
+        current_mol_part_rot_max = torsion_limit(s.phase);
+        return;
+    }
+    current_mol_move_max = mol_move_max_by_phase[0] * s.molecule_scale;
+    current_mol_rot_max = mol_rot_max_by_phase[0] * s.molecule_scale;
+    current_mol_part_rot_max = torsion_limit(0) * s.molecule_scale;
+}
+
+// A restart point written before a molecule's limits followed the acceptance takes the share its
+// phase's limits had.
+double molecule_scale_of_phase(int phase)
+{
+    const double widest = mol_move_max_by_phase[0];
+    return widest > 0 ? std::clamp(mol_move_max_by_phase[phase] / widest, min_molecule_step_scale, 1.0) : 1.0;
+}
+
 void make_move(run_state& s)
 {
     current_atom_move_max = atom_move_max_by_phase[s.phase];
-    current_mol_move_max = mol_move_max_by_phase[s.phase];
-    current_mol_rot_max = mol_rot_max_by_phase[s.phase];
-    current_mol_part_rot_max = torsion_limit(s.phase);
+    set_molecule_limits(s);
     s.previous_cost = s.cost;
     no_intermediate_quench = quench_steps[s.phase] == 0 ? 1 : 0;
 
@@ -376,7 +420,7 @@ void continue_run(run_state& s)
     // A restart point written before runs cooled in cycles ends here; such a run goes on as one
     // that has not yet ended a cycle.
     const bool cycles_written = restart_lines_left() > 0;
-    s.reheats = cycles_written ? restart_read_int(0, reheat_count + 1) : 0;
+    s.reheats = cycles_written ? restart_read_int(0, cycles_of_run().reheats + 1) : 0;
     s.lowest_held = cycles_written ? restart_read_int(0, 1) : 0;
     s.lowest_cost = cycles_written ? restart_read_real() : 0;
     if (s.lowest_held) {
@@ -389,6 +433,8 @@ void continue_run(run_state& s)
         for (int& v : lowest.molecule)
             v = restart_read_int(0, molecule_count);
     }
+    s.molecule_scale = molecule_count > 0 && restart_lines_left() > 0 ? restart_read_real(min_molecule_step_scale, 1)
+                                                                      : molecule_scale_of_phase(s.phase);
     finish_run();
     release_restart_lines();
     open_protocol();
@@ -461,6 +507,12 @@ double torsion_limit(int phase)
     if (widest <= 0)
         return mol_part_rot_max;
     return mol_part_rot_max * std::min(mol_rot_max_by_phase[phase] / widest, 1.0);
+}
+
+double molecule_step_scale_after_level(double scale, double rate)
+{
+    const double factor = std::clamp(rate / target_acceptance, 0.5, 2.0);
+    return std::clamp(scale * factor, min_molecule_step_scale, 1.0);
 }
 
 int phase_after_level(int phase, double deviation)

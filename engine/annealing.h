@@ -8,6 +8,8 @@
 // The acceptance rate the phase rule aims at, and the length of the current level of steps.
 extern double target_acceptance;
 extern int level_length;
+// The narrowest share of their phase-0 limits that a molecule's moves take.
+extern const double min_molecule_step_scale;
 
 // Writes the engine's own state at the head of a restart file (kind 1: a structure solution);
 // tests put their own writer here.
@@ -31,5 +33,10 @@ int phase_after_level(int phase, double deviation);
 // The limit of turns about a bond in a phase: mol_part_rot_max, narrowed as the phase narrows the
 // rotation of whole molecules from its phase-0 limit, never widened.
 double torsion_limit(int phase);
+// Runs with molecules: the share of their phase-0 limits (translation, rotation and turns about
+// bonds alike) that a molecule's moves take after a level that accepted the given share of its
+// moves: the last share times the rate over the target acceptance, by at most a factor 2 either
+// way, between min_molecule_step_scale and 1. Free atoms keep the phase rule's limits.
+double molecule_step_scale_after_level(double scale, double rate);
 // The annealing state of a fresh run.
 void reset_annealing();

@@ -809,10 +809,10 @@ int restart_read_int(int min, int max)
     return v;
 }
 
-double restart_read_real()
+double restart_read_real(double min, double max)
 {
     double v = 0;
-    restart_reading().real(v);
+    restart_reading().real(v, min, max);
     return v;
 }
 

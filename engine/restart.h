@@ -25,7 +25,8 @@ void restart_run(const std::string& name);
 // The optimiser that continues reads its run state from the lines the restart left unread.
 // A value outside [min, max], or a real that is not finite, is a damaged file and stops the run.
 int restart_read_int(int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
-double restart_read_real();
+double restart_read_real(double min = -std::numeric_limits<double>::max(),
+                         double max = std::numeric_limits<double>::max());
 // How many lines of the restart file are still unread.
 int restart_lines_left();
 void release_restart_lines();

@@ -85,7 +85,18 @@ void request_finish(std::FILE* file, int kind)
 
 }  // namespace
 
-class AnnealingTest : public KnownPatternTest {};
+class AnnealingTest : public KnownPatternTest {
+protected:
+    // Three chain molecules with a bond that may turn, solved from the pattern alone from tinit.
+    void run_chain_job(const std::string& tinit)
+    {
+        write_file("chain.pmo", engine_test::chain_molecule);
+        run_job(
+            "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
+            "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit," +
+            tinit + ")\noptimize\n");
+    }
+};
 
 TEST_F(AnnealingTest, SolvesTwoAtomsOnSpecialAndGeneralPositions)
 {
@@ -208,16 +219,62 @@ TEST_F(AnnealingTest, ReheatsFromTheLowestCycleEndAndCoolsItOnAtTheEnd)
 }
 
 // The chain's middle bond may be turned; a run cooled to its end has left the wide moves of phase
-// 0, and its turns about the bond have narrowed with the molecule's rotations.
+// 0, and its turns about the bond have narrowed with the molecule's rotations. Its shifts, turns
+// and turns about bonds keep one share of their widest limits: the phase rule's tables, which
+// narrow the shift and the turn by different shares, are not used for molecules.
 TEST_F(AnnealingTest, TurnsAboutBondsNarrowWithTheRotationsOfTheLatePhases)
 {
-    write_file("chain.pmo", engine_test::chain_molecule);
-    run_job(
-        "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
-        "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,0.5)\noptimize\n");
+    run_chain_job("0.5");
     EXPECT_EQ(take_messages(), "");
     EXPECT_LT(current_mol_rot_max, 270);
     EXPECT_DOUBLE_EQ(current_mol_part_rot_max, current_mol_rot_max);
+    const double share = current_mol_move_max / mol_move_max_by_phase[0];
+    EXPECT_GE(share, min_molecule_step_scale);
+    EXPECT_DOUBLE_EQ(current_mol_rot_max / mol_rot_max_by_phase[0], share);
+}
+
+// A molecule's run cools in more and shorter cycles than free atoms, below the temperatures where
+// nearly all of its moves are taken: ten reheats to 0.04 tinit, each cycle ending at 0.002 tinit.
+TEST_F(AnnealingTest, MoleculeRunsCoolInTenShortCyclesBelowTheirStart)
+{
+    run_chain_job("2");
+    EXPECT_EQ(take_messages(), "");
+    std::istringstream lines(read_file("job.pro"));
+    int cycles = 0, reheats = 0, last_percent = 0;
+    for (std::string text; std::getline(lines, text);) {
+        int step = 0, percent = 0;
+        double cost, rfactor, control;
+        if (text.rfind("Cycle ", 0) == 0) {
+            ++cycles;
+        } else if (std::sscanf(text.c_str(), "Reheated from the lowest end to controlparameter %lf", &control) == 1) {
+            ++reheats;
+            EXPECT_DOUBLE_EQ(control, 0.04 * 2);
+        } else if (table_step(text) >= 0 &&
+                   std::sscanf(text.c_str(), "%d %d %lf %lf %lf", &step, &percent, &cost, &rfactor, &control) == 5) {
+            EXPECT_GE(percent, last_percent);
+            last_percent = percent;
+            if (reheats > 0)
+                EXPECT_LE(control, 0.04 * 2 + 1e-12);
+        }
+    }
+    EXPECT_EQ(cycles, 11);
+    EXPECT_EQ(reheats, 10);
+    EXPECT_EQ(read_progress(read_file("endjob.dat")).percent, 100);
+}
+
+// The share follows the level's acceptance over the target (0.4), by at most half or twice, and
+// stays between its floor and the widest limits.
+TEST(AnnealingMoleculeSteps, ShareFollowsTheAcceptanceWithinItsBounds)
+{
+    const struct {
+        double scale, rate, expected;
+    } cases[] = {
+        {0.5, 0.4, 0.5},  {0.5, 0.2, 0.25}, {0.5, 0.3, 0.375},
+        {0.5, 0.0, 0.25}, {0.3, 0.6, 0.45}, {0.3, 1.0, 0.6},
+        {0.8, 0.8, 1.0},  {1.0, 0.9, 1.0},  {0.015, 0.0, min_molecule_step_scale},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(molecule_step_scale_after_level(c.scale, c.rate), c.expected) << c.scale << " " << c.rate;
 }
 
 TEST(AnnealingTorsionLimit, NarrowsAsTheRotationOfItsPhaseButNeverWidens)

@@ -150,6 +150,48 @@ TEST_F(RestartTest, RestartPointWithoutCyclesGoesOnAsOneBeforeItsFirstCycle)
     EXPECT_EQ(read_file("endjob.cfg"), continued);
 }
 
+// A run with molecules ends its restart point with the share of their widest limits its molecule's
+// moves take: a point written before it was kept goes on with its phase's share, and a share
+// outside its bounds is a damaged file.
+TEST_F(RestartTest, MoleculeRunsKeepTheShareOfTheirMoveLimits)
+{
+    write_file("chain.pmo", engine_test::chain_molecule);
+    const std::string script =
+        "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
+        "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,0.5)\nset(writestep,1000)\nset(maxnumsteps,2000)\n"
+        "optimize\n";
+    restart_writer = write_and_request_finish;
+    run_job(script);
+    restart_writer = write_restart;
+    std::vector<std::string> lines = lines_of(read_file("job.rst"));
+    const double share = std::atof(lines.back().c_str());
+    EXPECT_GT(share, min_molecule_step_scale);
+    EXPECT_LT(share, 1);
+
+    const auto write_point = [&](const std::vector<std::string>& point) {
+        std::string text;
+        for (const std::string& line : point)
+            text += line + "\n";
+        write_file("job.rst", text);
+    };
+    std::vector<std::string> older(lines.begin(), lines.end() - 1);
+    write_point(older);
+    EXPECT_EQ(run_job("restart(job.rst)\n"), 0);
+    EXPECT_EQ(take_messages(), "");
+    EXPECT_NE(read_file("job.pro").find("Global Optimization (Continued):"), std::string::npos);
+    EXPECT_TRUE(exists("endjob.cfg"));
+
+    lines.back() = "2.0";
+    write_point(lines);
+    EXPECT_EXIT(
+        {
+            run_job("restart(job.rst)\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'job.rst' is damaged (line "), std::string::npos);
+}
+
 TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)
 {
     run_job(solution_job);
