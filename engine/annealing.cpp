@@ -88,6 +88,13 @@ const cycle_plan& cycles_of_run()
     return molecule_count > 0 ? molecule_cycles : free_atom_cycles;
 }
 
+// Some false minima of free atoms draw every reheat back (lead sulphate's neutron pattern: lead
+// and sulphur misplaced, all four cycles ending alike): a run of free atoms starts its second cycle
+// afresh instead, from random places at tinit, and the lowest end of the two independent cycles
+// goes on into the reheats. A molecule's random start would also need a random orientation and
+// torsions: a run with molecules reheats from its first end.
+bool second_cycle_afresh = false;
+
 // The lowest end of a cycle: the atoms as a move's snapshot keeps them.
 struct kept_configuration {
     int count = 0;
@@ -185,6 +192,17 @@ void bring_back_lowest(run_state& s)
     keep_accepted_cell();
 }
 
+void start_afresh(run_state& s)
+{
+    place_free_atoms_at_random();
+    note_atoms_changed();
+    s.cost = full_cost();
+    keep_accepted_cell();
+    s.control = tinit;
+    s.phase = 0;
+    level_length = steps_per_level[0];
+}
+
 // Whether the run cools in cycles: their end lies above tlimit.
 bool cycles_apply()
 {
@@ -205,9 +223,11 @@ int percent_of_cycles(const run_state& s)
 {
     const cycle_plan& plan = cycles_of_run();
     const double reheat_way = std::log(plan.reheat_share / plan.end_share);
+    // A cycle started afresh comes down from tinit, further than a reheat.
+    const double afresh_way = second_cycle_afresh ? std::log(1 / plan.reheat_share) : 0;
     const int reheats = std::min(s.reheats, plan.reheats);
-    const double covered = std::log(tinit / s.control) + reheats * reheat_way;
-    return static_cast<int>(100 * covered / (std::log(tinit / tlimit) + plan.reheats * reheat_way));
+    const double covered = std::log(tinit / s.control) + reheats * reheat_way + (reheats > 0 ? afresh_way : 0);
+    return static_cast<int>(100 * covered / (std::log(tinit / tlimit) + plan.reheats * reheat_way + afresh_way));
 }
 
 void end_of_cycle(run_state& s)
@@ -218,6 +238,11 @@ void end_of_cycle(run_state& s)
     const bool last = s.reheats == cycles_of_run().reheats;
     ++s.reheats;
     protocol_printf("\nCycle %d ended at costfunction %f, the lowest end %f.\n", s.reheats, s.cost, s.lowest_cost);
+    if (s.reheats == 1 && second_cycle_afresh) {
+        start_afresh(s);
+        protocol_printf("Reheated from random atom positions to controlparameter %f.\n\n", s.control);
+        return;
+    }
     if (!lower)
         bring_back_lowest(s);
     if (last) {
@@ -533,6 +558,7 @@ void run_optimize(int step_limit, int continue_flag)
     note_atoms_changed();
     run_state s;
     lowest = {};
+    second_cycle_afresh = free_atoms_only();
     if (continue_flag) {
         continue_run(s);
     } else {

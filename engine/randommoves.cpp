@@ -453,6 +453,21 @@ int move_turn_part(int atom)
 
 }  // namespace
 
+bool free_atoms_only()
+{
+    for (int i = 0; i < atom_count; ++i)
+        if (atoms[i].bond_count > 0)
+            return false;
+    return true;
+}
+
+void place_free_atoms_at_random()
+{
+    for (int i = 0; i < atom_count; ++i)
+        if (atoms[i].bond_count == 0)
+            shift_atom_in_position(i, atoms[i].wyckoff_index, 1);
+}
+
 int random_move()
 {
     const std::vector<int>& movable = count_moves_of_step();

@@ -172,49 +172,71 @@ TEST_F(AnnealingTest, FinishRequestEndsTheRunWithItsRestartFile)
     EXPECT_FALSE(exists("rst.tmp"));
 }
 
-// A run cools in cycles: each ends when the control parameter falls below 0.06 tinit, keeps its end
-// when it is the lowest so far and goes back up to 0.6 tinit from the lowest end; after the third
-// reheat the lowest end cools on to tlimit. The protocol says so, the percentage never goes back,
-// and the run ends below the lowest end of its cycles.
-TEST_F(AnnealingTest, ReheatsFromTheLowestCycleEndAndCoolsItOnAtTheEnd)
-{
-    run_job(solution + "optimize\n");
-    EXPECT_EQ(take_messages(), "");
-    const std::string protocol = read_file("job.pro");
-    std::vector<double> ends, lowest;
+// What a run's protocol tells of its cycles.
+struct cycles_told {
+    std::vector<double> ends, lowest;  // each cycle's end and the lowest end so far
+    std::vector<double> afresh;  // control parameters of cycles started from random atom positions
+    std::vector<double> reheats;  // control parameters of reheats from the lowest end
+    int cooling_on = 0;
     std::vector<int> percents;
-    int reheats = 0, cooling_on = 0;
+};
+
+cycles_told read_cycles(const std::string& protocol)
+{
+    cycles_told told;
     std::istringstream lines(protocol);
     for (std::string text; std::getline(lines, text);) {
         int cycle = 0, step = 0, percent = 0;
         double end = 0, low = 0, cost, rfactor, control;
         if (std::sscanf(text.c_str(), "Cycle %d ended at costfunction %lf, the lowest end %lf.", &cycle, &end, &low) ==
             3) {
-            EXPECT_EQ(cycle, static_cast<int>(ends.size()) + 1);
-            ends.push_back(end);
-            lowest.push_back(low);
-        } else if (text.rfind("Reheated from the lowest end to controlparameter ", 0) == 0) {
-            ++reheats;
+            EXPECT_EQ(cycle, static_cast<int>(told.ends.size()) + 1);
+            told.ends.push_back(end);
+            told.lowest.push_back(low);
+        } else if (std::sscanf(text.c_str(), "Reheated from random atom positions to controlparameter %lf.",
+                               &control) == 1) {
+            told.afresh.push_back(control);
+        } else if (std::sscanf(text.c_str(), "Reheated from the lowest end to controlparameter %lf.", &control) == 1) {
+            told.reheats.push_back(control);
         } else if (text == "Cooling on from the lowest end.") {
-            ++cooling_on;
+            ++told.cooling_on;
         } else if (table_step(text) >= 0 &&
                    std::sscanf(text.c_str(), "%d %d %lf %lf %lf", &step, &percent, &cost, &rfactor, &control) == 5) {
-            percents.push_back(percent);
+            told.percents.push_back(percent);
         }
     }
-    ASSERT_EQ(ends.size(), 4u);
-    EXPECT_EQ(reheats, 3);
-    EXPECT_EQ(cooling_on, 1);
-    for (std::size_t n = 0; n < ends.size(); ++n)
-        EXPECT_DOUBLE_EQ(lowest[n], *std::min_element(ends.begin(), ends.begin() + n + 1));
-    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    return told;
+}
+
+// A run cools in cycles: each ends when the control parameter falls below 0.06 tinit and keeps its
+// end when it is the lowest so far. A run of free atoms starts its second cycle afresh, from random
+// atom positions at tinit; then it goes back up to 0.6 tinit from the lowest end twice, and after
+// the fourth cycle the lowest end cools on to tlimit. The protocol says so, the percentage never
+// goes back, and the run ends below the lowest end of its cycles.
+TEST_F(AnnealingTest, StartsItsSecondCycleAfreshReheatsFromTheLowestEndAndCoolsItOn)
+{
+    run_job(solution + "optimize\n");
+    EXPECT_EQ(take_messages(), "");
+    const std::string protocol = read_file("job.pro");
+    const cycles_told told = read_cycles(protocol);
+    ASSERT_EQ(told.ends.size(), 4u);
+    ASSERT_EQ(told.afresh.size(), 1u);
+    ASSERT_EQ(told.reheats.size(), 2u);
+    EXPECT_EQ(told.cooling_on, 1);
+    // tinit, found automatically: the reheats go to 0.6 of it.
+    for (double reheat : told.reheats)
+        EXPECT_NEAR(reheat, 0.6 * told.afresh[0], 1e-5);
+    EXPECT_LT(protocol.find("Reheated from random"), protocol.find("Cycle 2 ended"));
+    for (std::size_t n = 0; n < told.ends.size(); ++n)
+        EXPECT_DOUBLE_EQ(told.lowest[n], *std::min_element(told.ends.begin(), told.ends.begin() + n + 1));
+    EXPECT_TRUE(std::is_sorted(told.percents.begin(), told.percents.end()));
     const progress end = read_progress(read_file("endjob.dat"));
     EXPECT_EQ(end.percent, 100);
     double final_cost = 0;
     ASSERT_EQ(std::sscanf(protocol.substr(protocol.rfind("Total costfunction")).c_str(),
                           "Total costfunction %*[^0-9-]%lf", &final_cost),
               1);
-    EXPECT_LE(final_cost, lowest.back() + 1e-6);
+    EXPECT_LE(final_cost, told.lowest.back() + 1e-6);
     EXPECT_LT(chlorine_misfit(read_file("endjob.cfg")), 0.005);
 }
 

@@ -771,6 +771,41 @@ TEST_F(RandomMovesTest, SavedPartsKeepTheSelectedRangeAndZerosElsewhere)
     }
 }
 
+// A fresh start of a run moves every free atom to a random place of its own position: the atoms
+// bonded into a molecule, the coordinates the user fixed and those the position fixes stay.
+TEST_F(RandomMovesTest, FreeAtomsPlacedAtRandomKeepTheirPositionsAndWhatIsFixed)
+{
+    place_mixed_atoms();
+    EXPECT_TRUE(free_atoms_only());
+    const int bonded[2] = {3, 4};
+    ASSERT_GT(atom_count, 6);
+    const short none[3] = {0, 0, 0};
+    add_bond(bonded[0], bonded[1], none, 1.0);
+    add_bond(bonded[1], bonded[0], none, 1.0);
+    EXPECT_FALSE(free_atoms_only());
+    const std::vector<atom_record> before(atoms.begin(), atoms.begin() + atom_count);
+    const int count = atom_count;
+    place_free_atoms_at_random();
+    ASSERT_EQ(atom_count, count);
+    int moved = 0;
+    for (int i = 0; i < atom_count; ++i) {
+        SCOPED_TRACE("atom " + std::to_string(i));
+        EXPECT_EQ(atoms[i].wyckoff_index, before[i].wyckoff_index);
+        const int position_free = wyckoff_positions[atoms[i].wyckoff_index].free_mask;
+        const double now[3] = {atoms[i].x, atoms[i].y, atoms[i].z};
+        const double then[3] = {before[i].x, before[i].y, before[i].z};
+        for (int c = 0; c < 3; ++c) {
+            if (atoms[i].bond_count == 0 && (position_free & fix_bits[c]) && !(fix_mask[i] & fix_bits[c])) {
+                EXPECT_NE(now[c], then[c]) << "coordinate " << c;
+                ++moved;
+            } else {
+                EXPECT_EQ(now[c], then[c]) << "coordinate " << c;
+            }
+        }
+    }
+    EXPECT_EQ(moved, 5);  // the chlorine's three and the oxygen's two that are not fixed
+}
+
 TEST_F(RandomMovesTest, NoWeightLeavesEverythingAndReturnsMinusOne)
 {
     write_space_group("point.sdt", "1 (P 1)", 'P', {"x, y, z"}, {"1a      1 0, 0, 0"});

@@ -123,7 +123,9 @@ TEST_F(EngineTest, ShortRunsFromThreeSeedsSolveLeadSulphateFromItsMeasuredPatter
     for (const char* name : {"pbso4.sdt", "pbso4.dif", "pbso4.pdt"})
         std::filesystem::copy_file(data / name, name);
     const std::string script = read_file((data / "pbso4.inp").string());
-    for (int seed : {4, 7, 9}) {
+    // Seed 1's run ends 0.502 Å off when its second cycle reheats from the first end instead of
+    // starting afresh.
+    for (int seed : {1, 7, 9}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         write_file("pbso4.inp", "set(seed," + std::to_string(seed) + ")\n" + script);
         ASSERT_EQ(run_engine({"pbso4"}), 0);

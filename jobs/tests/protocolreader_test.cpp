@@ -192,9 +192,14 @@ TEST(ProtocolReader, StepsAfterTheEndOfACycleAreRead)
         "     100         20         1.500000       30.0           0.100000",
         "",
         "Cycle 1 ended at costfunction 1.400000, the lowest end 1.400000.",
-        "Reheated from the lowest end to controlparameter 0.600000.",
+        "Reheated from random atom positions to controlparameter 1.000000.",
         "",
         "     200         40         1.250000       25.0           0.500000",
+        "",
+        "Cycle 2 ended at costfunction 1.200000, the lowest end 1.200000.",
+        "Reheated from the lowest end to controlparameter 0.600000.",
+        "",
+        "     250         60         1.300000       26.0           0.300000",
         "",
         "Cycle 4 ended at costfunction 1.300000, the lowest end 1.200000.",
         "Cooling on from the lowest end.",
@@ -205,9 +210,10 @@ TEST(ProtocolReader, StepsAfterTheEndOfACycleAreRead)
     };
     ASSERT_EQ(Read(job, lines, 1), 0);
     const CDiff42ResultsInfo& r = job.results[0];
-    ASSERT_EQ(r.steps.GetSize(), 3);
-    EXPECT_EQ(r.steps[2].stepNumber, 300);
-    EXPECT_FLOAT_EQ(r.steps[2].controlParameter, 0.01f);
+    ASSERT_EQ(r.steps.GetSize(), 4);
+    EXPECT_EQ(r.steps[1].stepNumber, 200);
+    EXPECT_EQ(r.steps[3].stepNumber, 300);
+    EXPECT_FLOAT_EQ(r.steps[3].controlParameter, 0.01f);
 }
 
 TEST(ProtocolReader, FixedAndRigidColumnsAreFoundInTheHeader)
