@@ -50,7 +50,7 @@ std::string_view ColumnView(std::string_view line, size_t first, size_t last)
 template <size_t N>
 bool StartsWith(std::string_view line, const char (&prefix)[N])
 {
-    return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
+    return line.size() >= N - 1 && std::equal(prefix, prefix + N - 1, line.begin());
 }
 
 // The lines of an entry, read from the source in large blocks rather than a character at a time.

@@ -76,6 +76,15 @@ void build_chain()
     molecule_count = 1;
 }
 
+// The chain with every bond fixed: a rigid molecule, which only shifts and turns as a whole.
+void build_rigid_chain()
+{
+    build_chain();
+    for (int i = 0; i < atom_count; ++i)
+        for (int b = 0; b < atoms[i].bond_count; ++b)
+            atoms[i].bonds[b].bond_order = -1.0;
+}
+
 double bond_length(int i, int b)
 {
     const atom_record& a = atoms[i];
@@ -377,10 +386,7 @@ std::array<double, 3> chain_middle()
 // The middle is taken modulo whole cells.
 TEST_F(RandomMovesTest, AFreeMoleculeTurnsAboutItsMiddle)
 {
-    build_chain();
-    for (int i = 0; i < atom_count; ++i)
-        for (int b = 0; b < atoms[i].bond_count; ++b)
-            atoms[i].bonds[b].bond_order = -1.0;
+    build_rigid_chain();
     current_mol_move_max = 3;
     current_mol_rot_max = 90;
     current_mol_part_rot_max = 270;
@@ -526,10 +532,7 @@ void turn_between(const std::vector<vector3>& u, const std::vector<vector3>& w, 
 // of each component of a uniform axis is a third).
 TEST_F(RandomMovesTest, AMoleculeTurnsAboutAxesOfEveryDirection)
 {
-    build_chain();
-    for (int i = 0; i < atom_count; ++i)
-        for (int b = 0; b < atoms[i].bond_count; ++b)
-            atoms[i].bonds[b].bond_order = -1.0;
+    build_rigid_chain();
     current_mol_move_max = 3;
     current_mol_rot_max = 60;
     double squares[3] = {0, 0, 0};
