@@ -179,6 +179,14 @@ void keep_lowest(run_state& s)
     lowest.molecule.assign(molecule_index.begin(), molecule_index.begin() + atom_count);
 }
 
+// The atoms were changed outside a move: their cost is taken whole and becomes the accepted one.
+void take_changed_atoms(run_state& s)
+{
+    note_atoms_changed();
+    s.cost = full_cost();
+    keep_accepted_cell();
+}
+
 void bring_back_lowest(run_state& s)
 {
     ensure_atom_room(lowest.count + 1);
@@ -187,19 +195,15 @@ void bring_back_lowest(run_state& s)
     std::copy(lowest.fix.begin(), lowest.fix.end(), fix_mask.begin());
     std::copy(lowest.molecule.begin(), lowest.molecule.end(), molecule_index.begin());
     atom_count = lowest.count;
-    note_atoms_changed();
-    s.cost = full_cost();
-    keep_accepted_cell();
+    take_changed_atoms(s);
 }
 
-void start_afresh(run_state& s)
+// The run goes back up to control and starts again from phase 0 with the widest moves.
+void reheat_to(run_state& s, double control)
 {
-    place_free_atoms_at_random();
-    note_atoms_changed();
-    s.cost = full_cost();
-    keep_accepted_cell();
-    s.control = tinit;
+    s.control = control;
     s.phase = 0;
+    s.molecule_scale = 1;
     level_length = steps_per_level[0];
 }
 
@@ -239,7 +243,9 @@ void end_of_cycle(run_state& s)
     ++s.reheats;
     protocol_printf("\nCycle %d ended at costfunction %f, the lowest end %f.\n", s.reheats, s.cost, s.lowest_cost);
     if (s.reheats == 1 && second_cycle_afresh) {
-        start_afresh(s);
+        place_free_atoms_at_random();
+        take_changed_atoms(s);
+        reheat_to(s, tinit);
         protocol_printf("Reheated from random atom positions to controlparameter %f.\n\n", s.control);
         return;
     }
@@ -249,10 +255,7 @@ void end_of_cycle(run_state& s)
         protocol_printf("Cooling on from the lowest end.\n\n");
         return;
     }
-    s.control = cycles_of_run().reheat_share * tinit;
-    s.phase = 0;
-    s.molecule_scale = 1;
-    level_length = steps_per_level[0];
+    reheat_to(s, cycles_of_run().reheat_share * tinit);
     protocol_printf("Reheated from the lowest end to controlparameter %f.\n\n", s.control);
 }
 
