@@ -56,35 +56,33 @@ TensorTransform::TensorTransform(const TensorBasis& basis)
 {
     for (int e = 0; e < 6; ++e)
         for (int k = 0; k < 6; ++k)
-            m_coefficients[e][k] = Coefficient(basis, RowOf[e], ColumnOf[e], k);
+            m_coefficients[k][e] = Coefficient(basis, RowOf[e], ColumnOf[e], k);
 }
 
 void TensorTransform::Apply(const float (&in)[6], float (&out)[6]) const
 {
-    double values[6];
-    for (int k = 0; k < 6; ++k)
-        values[k] = in[k] == -999.0f ? 0.0 : double(in[k]);
-    for (int e = 0; e < 6; ++e) {
-        double sum = 0;
-        for (int k = 0; k < 6; ++k)
-            sum += m_coefficients[e][k] * values[k];
-        out[e] = float(sum);
+    // The six sums side by side, each over the values in their order: the same sums, in the
+    // processor's vector lanes.
+    double sums[6] = {0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 6; ++k) {
+        const double value = in[k] == -999.0f ? 0.0 : double(in[k]);
+        for (int e = 0; e < 6; ++e)
+            sums[e] += m_coefficients[k][e] * value;
     }
+    for (int e = 0; e < 6; ++e)
+        out[e] = float(sums[e]);
 }
 
 void TensorTransform::ApplyToEsds(const float (&in)[6], float (&out)[6]) const
 {
-    double variances[6];
-    for (int k = 0; k < 6; ++k)
-        variances[k] = in[k] > 0 ? double(in[k]) * double(in[k]) : 0.0;
-    for (int e = 0; e < 6; ++e) {
-        double sum = 0;
-        for (int k = 0; k < 6; ++k) {
-            const double c = m_coefficients[e][k];
-            sum += c * c * variances[k];
-        }
-        out[e] = float(std::sqrt(sum));
+    double sums[6] = {0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 6; ++k) {
+        const double variance = in[k] > 0 ? double(in[k]) * double(in[k]) : 0.0;
+        for (int e = 0; e < 6; ++e)
+            sums[e] += m_coefficients[k][e] * m_coefficients[k][e] * variance;
     }
+    for (int e = 0; e < 6; ++e)
+        out[e] = float(std::sqrt(sums[e]));
 }
 
 void TransformTensor(const TensorBasis& basis, const float (&in)[6], float (&out)[6])

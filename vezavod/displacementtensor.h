@@ -30,5 +30,5 @@ public:
     void ApplyToEsds(const float (&in)[6], float (&out)[6]) const;
 
 private:
-    double m_coefficients[6][6];
+    double m_coefficients[6][6];  // of value k in element e at [k][e]
 };

@@ -50,7 +50,7 @@ public:
         const tagPARM* const sites = parms.GetData();
         m_finite = std::all_of(sites, sites + m_order.size(), [](const tagPARM& p) { return std::isfinite(p.x); });
         for (size_t i = 0; i < m_order.size(); ++i)
-            m_order[i] = {sites[i].x, i};
+            m_order[i] = {sites[i].x, 0, i};
         if (!m_finite)
             return;
         // By x, sites of one x in list order: each site's x and index make one whole number that
@@ -77,17 +77,26 @@ public:
         }
         for (size_t k = 0; k < keys.size(); ++k) {
             const size_t site = size_t(keys[k] & 0xffffffffu);
-            m_order[k] = {sites[site].x, site};
+            m_order[k].x = sites[site].x;
+            m_order[k].site = site;
+            m_order[site].place = std::uint32_t(k);
         }
     }
 
-    // Calls near(j) for every site j that may stand within the distance of p, in order along x,
-    // until it returns true; whether one did.
+    // Calls near(j) for every site j that may stand within the distance of site i, in order along
+    // x, until it returns true; whether one did. The search begins at the site's own place and
+    // steps back over the sites within reach, fewer than the steps of a halving search.
     template <typename Near>
-    bool AnyNear(const tagPARM& p, float within, Near near) const
+    bool AnyNearSite(size_t i, const tagPARM& p, float within, Near near) const
     {
         const float reach = Reach(p, within);
-        return Scan(m_finite ? FirstFrom(p.x - reach) : 0, p, reach, near);
+        if (!m_finite)
+            return Scan(0, p, reach, near);
+        const float bound = p.x - reach;
+        size_t first = m_order[i].place;
+        while (first > 0 && m_order[first - 1].x >= bound)
+            --first;
+        return Scan(first, p, reach, near);
     }
 
     // Calls each(i) for every site in order along x (in list order without one).
@@ -117,8 +126,11 @@ public:
     }
 
 private:
+    // The site at a place along x and its x; and, in the room those leave, the place of the site
+    // whose index is this entry's: the site's place without a list of its own.
     struct Entry {
         float x;
+        std::uint32_t place;
         size_t site;
     };
 
@@ -127,18 +139,6 @@ private:
     {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(x == 0 ? 0.0f : x);
         return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-    }
-
-    // The first place along x at or past the bound, as a halving search finds it, each halving
-    // choosing its half by a conditional move instead of a branch the processor cannot foresee.
-    size_t FirstFrom(float bound) const
-    {
-        if (m_order.empty())
-            return 0;
-        const Entry* first = m_order.data();
-        for (size_t count = m_order.size(); count > 1; count -= count / 2)
-            first = first[count / 2].x < bound ? first + count / 2 : first;
-        return size_t(first - m_order.data()) + (first->x < bound ? 1 : 0);
     }
 
     // A reach a little wider than the distance: SamePlace compares rounded differences.
@@ -250,7 +250,7 @@ std::vector<AnxPosition> AnxPositions(const CArray<tagPARM>& parms, SiteOrder& o
         // One pass over the sites there: a position already on the place takes the site, else the
         // sites that count are gathered.
         there.clear();
-        const bool taken = along.AnyNear(p, 0.0001f, [&](size_t j) {
+        const bool taken = along.AnyNearSite(size_t(i), p, 0.0001f, [&](size_t j) {
             const tagPARM& other = parms[INT_PTR(j)];
             if (!SamePlace(other, p, 0.0001f))
                 return false;
