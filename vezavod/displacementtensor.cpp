@@ -63,9 +63,12 @@ void TensorTransform::Apply(const float (&in)[6], float (&out)[6]) const
 {
     // The six sums side by side, each over the values in their order: the same sums, in the
     // processor's vector lanes.
+    // Unrolled, so that the sums stay in registers.
     double sums[6] = {0, 0, 0, 0, 0, 0};
+#pragma GCC unroll 6
     for (int k = 0; k < 6; ++k) {
         const double value = in[k] == -999.0f ? 0.0 : double(in[k]);
+#pragma GCC unroll 6
         for (int e = 0; e < 6; ++e)
             sums[e] += m_coefficients[k][e] * value;
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cctype>
 #include <climits>
@@ -360,6 +361,48 @@ int ReadLongs(std::string_view text, long* values, int count)
     return count;
 }
 
+// One field of an ANISOU record, seven columns: a blank, then six right-aligned columns of blanks,
+// an optional minus and at least one digit. The columns are judged all at once, as the high bits
+// of the bytes of one 64-bit word, and the digits added up in three multiplications: the layout
+// varies from field to field, which costs a branch the processor cannot foresee per field when
+// the columns are read one by one.
+bool FieldLong(const char* field, long& value)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t Highs = 0x8080808080808080ull;
+    constexpr std::uint64_t Columns = 0x0080808080808000ull;  // columns 2 to 7 of the field
+    // Column j in byte j - 1, from two loads of four that share the fourth column.
+    static_assert(std::endian::native == std::endian::little);
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, field, 4);
+    std::memcpy(&tail, field + 3, 4);
+    const std::uint64_t word = head | std::uint64_t(tail) << 24;
+    // The high bit of each byte that equals c: exact, without carries between bytes.
+    const auto equal = [word](unsigned char c) {
+        const std::uint64_t t = word ^ (Ones * c);
+        return ~(((t & ~Highs) + ~Highs) | t) & Highs;
+    };
+    const std::uint64_t low = word & ~Highs;
+    const std::uint64_t digits = (low + Ones * (0x80 - '0')) & ~(low + Ones * (0x80 - '9' - 1)) & ~word & Columns;
+    // The digits run from the first to the field's end; before them blanks, the last of which may
+    // be a minus.
+    const std::uint64_t first = digits & (0 - digits);
+    const std::uint64_t before = Columns & (first - 1);
+    const std::uint64_t minus = equal('-') & (first >> 8) & Columns;
+    if (digits == 0 || digits != (Columns & (0 - first)) || (word & 0xff) != ' ' ||
+        ((equal(' ') | minus) & before) != before)
+        return false;
+    // Each digit's value in its byte, the most significant in byte 2: the standard sum of eight
+    // digits in a word, two to a pair, pairs to fours, fours to eight.
+    std::uint64_t sum = (word & ((digits >> 7) * 0xff) & (Ones * 0x0f)) << 8;
+    sum = (sum * 10 + (sum >> 8)) & 0x00ff00ff00ff00ffull;
+    sum = (sum * 100 + (sum >> 16)) & 0x0000ffff0000ffffull;
+    sum = (sum * 10000 + (sum >> 32)) & 0xffffffffull;
+    value = minus ? -long(sum) : long(sum);
+    return true;
+}
+
 // The six numbers of an ANISOU or SIGUIJ record as PDB lays them out, each right-aligned in seven
 // columns after a blank, read a field at a time as ReadLongs reads them; false, for ReadLongs,
 // on any other layout.
@@ -368,26 +411,9 @@ bool ReadFieldLongs(std::string_view text, long (&values)[6])
     constexpr size_t Width = 7;
     if (text.size() < 6 * Width || (text.size() > 6 * Width && unsigned(text[6 * Width] - '0') < 10))
         return false;
-    for (size_t k = 0; k < 6; ++k) {
-        const char* const field = text.data() + Width * k;
-        if (field[0] != ' ')
+    for (size_t k = 0; k < 6; ++k)
+        if (!FieldLong(text.data() + Width * k, values[k]))
             return false;
-        size_t i = 1;
-        while (i < Width && field[i] == ' ')
-            ++i;
-        const bool negative = i < Width && field[i] == '-';
-        i += negative ? 1 : 0;
-        if (i == Width)
-            return false;
-        long value = 0;
-        for (; i < Width; ++i) {
-            const unsigned digit = unsigned(field[i] - '0');
-            if (digit > 9)
-                return false;
-            value = 10 * value + long(digit);
-        }
-        values[k] = negative ? -value : value;
-    }
     return true;
 }
 
