@@ -278,7 +278,9 @@ TEST(PdbReader, CoordinatesReadToTheNearestFloat)
 {
     // Values beyond a million are refused with the entry: none is made.
     std::vector<std::string> fields = {"   0.000", "  -0.000", "999999.9", "-99999.9", "99999.99", "   1.   ",
-                                       "  -.5   ", "   .125 ", "0.000001", " 1.2.3  ", "  3-4   ", "    --1 "};
+                                       "  -.5   ", "   .125 ", "0.000001", " 1.2.3  ", "  3-4   ", "    --1 ",
+                                       // PDB's columns nearly: digits apart, a sign apart or inside.
+                                       " 1 2.345", "-  1.234", "   -.123", "12-3.456", "  12.3 5", "  +1.234"};
     std::uint32_t state = 7;
     const auto next = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -299,8 +301,9 @@ TEST(PdbReader, CoordinatesReadToTheNearestFloat)
             fields.push_back(digits);
     }
     // B factors of six columns, written with two decimals or not, beside them.
-    const std::vector<std::string> factors = {" 20.00", "-20.00", "  0.50", "  -.25", "   .25", "999.99", " 1.2.3",
-                                              "  3-4 ", "   -0.", "  12  ", "1.5   ", "    -1", " -0.00", " 2.5.0"};
+    const std::vector<std::string> factors = {" 20.00", "-20.00", "  0.50", "  -.25", "   .25", "999.99",
+                                              " 1.2.3", "  3-4 ", "   -0.", "  12  ", "1.5   ", "    -1",
+                                              " -0.00", " 2.5.0", " 1 2.5", "- 1.00", "  -.50", "1-2.00"};
     std::string text = "HEADER\n";
     for (size_t i = 0; i < fields.size(); ++i) {
         char line[96];
