@@ -292,100 +292,6 @@ float FieldNumber(std::string_view field)
     return error == std::errc() ? value : Unset;
 }
 
-// Fixed-column fields judged a 64-bit word at a time, each byte a column: the high bit of each
-// byte answers a test for every column at once, and the digits are summed in three
-// multiplications. The layout of a number varies from field to field, which costs a branch the
-// processor cannot foresee per field when the columns are read one by one.
-constexpr std::uint64_t ByteOnes = 0x0101010101010101ull;
-constexpr std::uint64_t ByteHighs = 0x8080808080808080ull;
-
-// The high bit of each byte that equals c: exact, without carries between bytes.
-std::uint64_t BytesEqual(std::uint64_t word, unsigned char c)
-{
-    const std::uint64_t t = word ^ (ByteOnes * c);
-    return ~(((t & ~ByteHighs) + ~ByteHighs) | t) & ByteHighs;
-}
-
-// The high bit of each byte that is a decimal digit.
-std::uint64_t DigitBytes(std::uint64_t word)
-{
-    const std::uint64_t low = word & ~ByteHighs;
-    return (low + ByteOnes * (0x80 - '0')) & ~(low + ByteOnes * (0x80 - '9' - 1)) & ~word & ByteHighs;
-}
-
-// Whether the bytes of the region (their high bits) hold blanks, then perhaps a minus, then the
-// digits (their high bits) up to the region's end, where the byte after it (its high bit) begins
-// an empty run; whether the minus is there.
-bool SignedRun(std::uint64_t word, std::uint64_t region, std::uint64_t digits, std::uint64_t after, bool& negative)
-{
-    const std::uint64_t first = (digits | after) & (0 - (digits | after));
-    const std::uint64_t before = region & (first - 1);
-    const std::uint64_t minus = BytesEqual(word, '-') & (first >> 8) & region;
-    negative = minus != 0;
-    return digits == (region & (0 - first)) && ((BytesEqual(word, ' ') | minus) & before) == before;
-}
-
-// The number of eight digits, one a byte, the most significant in the lowest: pairs, then fours,
-// then the eight.
-std::uint32_t EightDigits(std::uint64_t values)
-{
-    values = (values * 10 + (values >> 8)) & 0x00ff00ff00ff00ffull;
-    values = (values * 100 + (values >> 16)) & 0x0000ffff0000ffffull;
-    return std::uint32_t((values * 10000 + (values >> 32)) & 0xffffffffull);
-}
-
-// Up to eight bytes from the text, column j in byte j.
-template <size_t Size>
-std::uint64_t Word(const char* text)
-{
-    static_assert(std::endian::native == std::endian::little && Size >= 5 && Size <= 8);
-    // Two loads of four that overlap where they meet, as one load of Size bytes would read.
-    std::uint32_t head = 0;
-    std::uint32_t tail = 0;
-    std::memcpy(&head, text, 4);
-    std::memcpy(&tail, text + Size - 4, 4);
-    return head | std::uint64_t(tail) << (8 * (Size - 4));
-}
-
-// One field of an ANISOU record, seven columns: a blank, then six right-aligned columns of blanks,
-// an optional minus and at least one digit.
-bool FieldLong(const char* field, long& value)
-{
-    constexpr std::uint64_t Run = 0x0080808080808000ull;  // columns 2 to 7
-    const std::uint64_t word = Word<7>(field);
-    const std::uint64_t digits = DigitBytes(word) & Run;
-    bool negative = false;
-    if (digits == 0 || (word & 0xff) != ' ' || !SignedRun(word, Run, digits, std::uint64_t(0x80) << 56, negative))
-        return false;
-    // The digits' values, the most significant in byte 2 of the eight.
-    const std::uint32_t sum = EightDigits((word & ((digits >> 7) * 0xff) & (ByteOnes * 0x0f)) << 8);
-    value = negative ? -long(sum) : long(sum);
-    return true;
-}
-
-// A field of PDB's layout for a number of the given decimals ("  -1.234", " 20.00"): blanks, an
-// optional minus and the whole digits (perhaps none), the point, the decimals. Its digits as one
-// whole number and whether it is negative; none for any other text.
-template <size_t Width, size_t Decimals>
-std::optional<std::uint32_t> PdbLayoutDigits(const char* field, bool& negative)
-{
-    constexpr size_t Point = Width - Decimals - 1;
-    constexpr std::uint64_t PointBit = std::uint64_t(0x80) << (8 * Point);
-    constexpr std::uint64_t Whole = ByteHighs & (PointBit - 1);
-    constexpr std::uint64_t Fraction =
-        ByteHighs & ~(PointBit | (PointBit - 1)) & (Width == 8 ? ~0ull : (1ull << (8 * Width)) - 1);
-    const std::uint64_t word = Word<Width>(field);
-    const std::uint64_t digits = DigitBytes(word);
-    if ((digits & Fraction) != Fraction || (BytesEqual(word, '.') & PointBit) == 0 ||
-        !SignedRun(word, Whole, digits & Whole, PointBit, negative))
-        return std::nullopt;
-    // The whole digits moved up a byte over the point, all of them to the top of the word.
-    const std::uint64_t values = word & (((digits & (Whole | Fraction)) >> 7) * 0xff) & (ByteOnes * 0x0f);
-    const std::uint64_t wholeBytes = (Whole >> 7) * 0xff;
-    const std::uint64_t joined = ((values & wholeBytes) << 8) | (values & ~wholeBytes);
-    return EightDigits(joined << (8 * (8 - Width)));
-}
-
 // FieldNumber of a field that PDB writes right-aligned with the given decimals ("  -1.234"), read
 // in that layout first: one pass over the field without the general reading's tests. The digits
 // are at most seven, exact in single precision as ShortDecimal needs them.
@@ -394,21 +300,13 @@ float PdbFieldNumber(std::string_view field)
 {
     static constexpr float Power = Decimals == 2 ? 1e2f : 1e3f;
     static_assert(Decimals == 2 || Decimals == 3);
-    // The field's full width, as PDB writes it: the columns judged a word at a time.
-    constexpr size_t Width = Decimals == 2 ? 6 : 8;
-    bool negative = false;
-    if (field.size() == Width)
-        if (const std::optional<std::uint32_t> digits = PdbLayoutDigits<Width, Decimals>(field.data(), negative)) {
-            const float value = float(*digits) / Power;
-            return negative ? -value : value;
-        }
     const size_t point = field.size() - Decimals - 1;
     if (field.size() <= Decimals || field.size() > 8 || field[point] != '.')
         return FieldNumber(field);
     size_t i = 0;
     while (i < point && field[i] == ' ')
         ++i;
-    negative = i < point && field[i] == '-';
+    const bool negative = i < point && field[i] == '-';
     i += negative ? 1 : 0;
     std::uint32_t digits = 0;
     for (; i < point; ++i) {
@@ -461,6 +359,48 @@ int ReadLongs(std::string_view text, long* values, int count)
             values[k] = negative ? long(0 - magnitude) : long(magnitude);
     }
     return count;
+}
+
+// One field of an ANISOU record, seven columns: a blank, then six right-aligned columns of blanks,
+// an optional minus and at least one digit. The columns are judged all at once, as the high bits
+// of the bytes of one 64-bit word, and the digits added up in three multiplications: the layout
+// varies from field to field, which costs a branch the processor cannot foresee per field when
+// the columns are read one by one.
+bool FieldLong(const char* field, long& value)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t Highs = 0x8080808080808080ull;
+    constexpr std::uint64_t Columns = 0x0080808080808000ull;  // columns 2 to 7 of the field
+    // Column j in byte j - 1, from two loads of four that share the fourth column.
+    static_assert(std::endian::native == std::endian::little);
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, field, 4);
+    std::memcpy(&tail, field + 3, 4);
+    const std::uint64_t word = head | std::uint64_t(tail) << 24;
+    // The high bit of each byte that equals c: exact, without carries between bytes.
+    const auto equal = [word](unsigned char c) {
+        const std::uint64_t t = word ^ (Ones * c);
+        return ~(((t & ~Highs) + ~Highs) | t) & Highs;
+    };
+    const std::uint64_t low = word & ~Highs;
+    const std::uint64_t digits = (low + Ones * (0x80 - '0')) & ~(low + Ones * (0x80 - '9' - 1)) & ~word & Columns;
+    // The digits run from the first to the field's end; before them blanks, the last of which may
+    // be a minus.
+    const std::uint64_t first = digits & (0 - digits);
+    const std::uint64_t before = Columns & (first - 1);
+    const std::uint64_t minus = equal('-') & (first >> 8) & Columns;
+    if (digits == 0 || digits != (Columns & (0 - first)) || (word & 0xff) != ' ' ||
+        ((equal(' ') | minus) & before) != before)
+        return false;
+    // Each digit's value in its byte, the most significant in byte 2: the standard sum of eight
+    // digits in a word, two to a pair, pairs to fours, fours to eight.
+    std::uint64_t sum = (word & ((digits >> 7) * 0xff) & (Ones * 0x0f)) << 8;
+    sum = (sum * 10 + (sum >> 8)) & 0x00ff00ff00ff00ffull;
+    sum = (sum * 100 + (sum >> 16)) & 0x0000ffff0000ffffull;
+    sum = (sum * 10000 + (sum >> 32)) & 0xffffffffull;
+    value = minus ? -long(sum) : long(sum);
+    return true;
 }
 
 // The six numbers of an ANISOU or SIGUIJ record as PDB lays them out, each right-aligned in seven
