@@ -199,6 +199,11 @@ int CVezavoder::ImportFile()
         m_fileIn.Abort();
         m_fileOut.Abort();
     });
+    // A PDB source is read only in large blocks, by the entry search and the entry reader: the
+    // stream's own buffer would only cost a look at the file for its size and split the last
+    // block of an entry into two reads.
+    if (m_nFromFormat == FormatPdb)
+        std::setvbuf(m_fileIn.m_pStream, nullptr, _IONBF, 0);
 
     m_aStructureOffsets.RemoveAll();
     BeginProgress(0);
