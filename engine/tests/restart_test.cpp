@@ -201,6 +201,30 @@ TEST_F(RestartTest, MoleculeRunsKeepTheShareOfTheirMoveLimits)
     EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'job.rst' is damaged (line "), std::string::npos);
 }
 
+// Interrupted before its replicas started, a molecule run's point ends with their stage: without it
+// (as written before replicas were kept) the run goes on in cycles, as it did then.
+TEST_F(RestartTest, MoleculeRunPointWithoutItsReplicaStageGoesOnInCycles)
+{
+    write_file("chain.pmo", engine_test::chain_molecule);
+    const std::string script =
+        "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
+        "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,10)\nset(writestep,100)\nset(maxnumsteps,30000)\n"
+        "optimize\n";
+    restart_writer = write_and_request_finish;
+    run_job(script);
+    restart_writer = write_restart;
+    const std::string point = read_file("job.rst");
+    ASSERT_EQ(lines_of(point).back(), "1");  // replicas planned
+    for (const bool with_stage : {true, false}) {
+        write_file("job.rst", with_stage ? point : point.substr(0, point.size() - 2));
+        EXPECT_EQ(run_job("restart(job.rst)\n"), 0);
+        EXPECT_EQ(take_messages(), "");
+        const std::string protocol = read_file("job.pro");
+        EXPECT_EQ(protocol.find("\nReplicas: ") != std::string::npos, with_stage);
+        EXPECT_EQ(protocol.find("\nCycle 1 ended") != std::string::npos, !with_stage);
+    }
+}
+
 TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)
 {
     run_job(solution_job);
