@@ -24,6 +24,10 @@ namespace {
 
 enum move_kind { shift_atom = 1, other_position = 2, exchange = 3, shift_molecule = 4, rotate = 5, turn_part = 7 };
 constexpr int kind_order[6] = {shift_atom, other_position, exchange, shift_molecule, rotate, turn_part};
+// A change of a molecule's shape is drawn four times as often as its shift or its turn: fitted back
+// onto its atoms' places it keeps the fit far more often than a turn about one bond did, and the
+// torsions are the most of a flexible molecule's free parameters (cimetidine's nine against six).
+constexpr int shape_change_share = 4;
 constexpr int max_position_candidates = 90;
 constexpr int max_partner_draws = 10000;
 constexpr int max_position_draws = max_position_candidates;
@@ -149,7 +153,7 @@ int kind_weights(int atom, int weights[8])
         weights[shift_molecule] = 8 * nf;
     }
     weights[rotate] = weights[shift_molecule] > 0 ? weights[shift_molecule] : 1;
-    weights[turn_part] = open_bond && !molecules_flexible ? weights[shift_molecule] : 0;
+    weights[turn_part] = open_bond && !molecules_flexible ? shape_change_share * weights[shift_molecule] : 0;
     return fixed;
 }
 

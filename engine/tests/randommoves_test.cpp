@@ -710,8 +710,9 @@ TEST_F(RandomMovesTest, ChangesOfAMoleculesShapeKeepItsBondsAndItsPlace)
                 }
         return out;
     };
+    constexpr int steps = 1500;
     int ones = 0, cranks = 0, alls = 0;
-    for (int step = 0; step < 1500; ++step) {
+    for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         const std::vector<vector3> before = molecule_places();
         random_move();
@@ -777,6 +778,11 @@ TEST_F(RandomMovesTest, ChangesOfAMoleculesShapeKeepItsBondsAndItsPlace)
             ++alls;
         }
     }
+    // Every atom may change the shape: 66 % of the moves (four times the weight of a shift and of a
+    // turn, 16 % each, the rounding's 2 % to the shift). Of the six bonds, three lie at an end and
+    // turn nothing, so a change alters a torsion half the time when it turns one bond, in 1 - 3/6 *
+    // 2/5 = 80 % when it turns two, and always when it turns all.
+    EXPECT_NEAR(static_cast<double>(ones + cranks + alls) / steps, 0.66 * (0.5 + 0.8 + 1) / 3, 0.04);
     EXPECT_GT(ones, 20);
     EXPECT_GT(cranks, 20);
     EXPECT_GT(alls, 20);
