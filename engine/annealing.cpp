@@ -31,6 +31,10 @@
 double target_acceptance = 0.4;
 int level_length = 100;
 const double min_molecule_step_scale = 0.01;
+const int replica_count = 8;
+const int replica_rounds = 45;
+const double replica_low_share = 0.001;
+const double replica_high_share = 0.01;
 void (*restart_writer)(std::FILE* file, int kind) = write_restart;
 
 namespace {
@@ -103,6 +107,76 @@ struct kept_configuration {
 };
 kept_configuration lowest;
 
+void keep_atoms(kept_configuration& kept)
+{
+    kept.count = atom_count;
+    kept.atoms.assign(atoms.begin(), atoms.begin() + atom_count);
+    kept.fix.assign(fix_mask.begin(), fix_mask.begin() + atom_count);
+    kept.molecule.assign(molecule_index.begin(), molecule_index.begin() + atom_count);
+}
+
+void put_atoms(const kept_configuration& kept)
+{
+    ensure_atom_room(kept.count + 1);
+    for (int i = 0; i < kept.count; ++i)
+        copy_atom_record(atoms[i], kept.atoms[i]);
+    std::copy(kept.fix.begin(), kept.fix.end(), fix_mask.begin());
+    std::copy(kept.molecule.begin(), kept.molecule.end(), molecule_index.begin());
+    atom_count = kept.count;
+}
+
+// Runs with molecules: the answer's basin is narrow, and its torsions hold only in a narrow band of
+// control parameters (some 0.002-0.004 tinit): above it they drift out even from the answer, below
+// it they freeze. A cooling cycle passes that band once. Instead, once tinit is known, replicas of
+// the configuration are kept at fixed control parameters spanning the band and above it; each in
+// turn runs a level at its own, and neighbours exchange their configurations by the Metropolis rule,
+// so that the cold ones keep what the warm ones find. After the rounds the lowest configuration seen
+// cools on to tlimit.
+struct replica {
+    kept_configuration kept;
+    double cost = 0;
+    double control = 0;
+    double molecule_scale = 1;
+    int phase = 0;
+};
+struct replica_run {
+    std::vector<replica> replicas;  // coldest first; empty before they start and after the rounds
+    int current = 0;  // the replica in the atoms
+    int rounds = 0;
+    int swaps_tried = 0, swaps_taken = 0;
+};
+replica_run replicas;
+// Where a run is with its replicas. A fresh run with molecules plans them; one continued from a
+// restart point written before replicas were kept goes on in cycles.
+enum replica_stage : int { no_replicas, replicas_planned, replicas_kept, replicas_over };
+replica_stage replica_stage_of_run = no_replicas;
+
+bool replicas_running()
+{
+    return replica_stage_of_run == replicas_kept;
+}
+
+void write_kept(std::FILE* file, kept_configuration& kept)
+{
+    write_restart_integer(file, kept.count);
+    write_restart_atoms(file, kept.atoms, kept.count);
+    for (const std::vector<int>* list : {&kept.fix, &kept.molecule})
+        for (int v : *list)
+            write_restart_integer(file, v);
+}
+
+void read_kept(kept_configuration& kept)
+{
+    kept.count = restart_read_int(0, atom_capacity);
+    read_restart_atoms(kept.atoms, kept.count);
+    kept.fix.resize(kept.count);
+    for (int& v : kept.fix)
+        v = restart_read_int(0, 15);
+    kept.molecule.resize(kept.count);
+    for (int& v : kept.molecule)
+        v = restart_read_int(0, molecule_count);
+}
+
 void write_run_state(std::FILE* file, const run_state& s)
 {
     for (int v : {s.step_number, s.open_retries, s.last_move, s.steps_made, s.accepted, s.level_step,
@@ -115,15 +189,23 @@ void write_run_state(std::FILE* file, const run_state& s)
     write_restart_integer(file, s.reheats);
     write_restart_integer(file, s.lowest_held);
     write_restart_real(file, s.lowest_cost);
-    if (s.lowest_held) {
-        write_restart_integer(file, lowest.count);
-        write_restart_atoms(file, lowest.atoms, lowest.count);
-        for (const std::vector<int>* list : {&lowest.fix, &lowest.molecule})
-            for (int v : *list)
-                write_restart_integer(file, v);
+    if (s.lowest_held)
+        write_kept(file, lowest);
+    if (molecule_count == 0)
+        return;
+    write_restart_real(file, s.molecule_scale);
+    write_restart_integer(file, replica_stage_of_run);
+    if (!replicas_running())
+        return;
+    for (int v : {static_cast<int>(replicas.replicas.size()), replicas.current, replicas.rounds, replicas.swaps_tried,
+                  replicas.swaps_taken})
+        write_restart_integer(file, v);
+    for (replica& r : replicas.replicas) {
+        for (double v : {r.cost, r.control, r.molecule_scale})
+            write_restart_real(file, v);
+        write_restart_integer(file, r.phase);
+        write_kept(file, r.kept);
     }
-    if (molecule_count > 0)
-        write_restart_real(file, s.molecule_scale);
 }
 
 void write_solution_restart(const std::string& target, run_state& s)
@@ -131,9 +213,11 @@ void write_solution_restart(const std::string& target, run_state& s)
     write_restart_file(target, 1, s.open_retries, [&s](std::FILE* file) { write_run_state(file, s); });
 }
 
+// While replicas are kept the control parameter column shows the coldest replica's.
 void write_protocol_line(const run_state& s, int step)
 {
-    write_table_line(step, s.percent, s.cost, s.rfactor, &s.control);
+    write_table_line(step, s.percent, s.cost, s.rfactor,
+                     replicas_running() ? &replicas.replicas[0].control : &s.control);
 }
 
 void start_run(run_state& s, int step_limit)
@@ -173,10 +257,7 @@ void keep_lowest(run_state& s)
 {
     s.lowest_held = 1;
     s.lowest_cost = s.cost;
-    lowest.count = atom_count;
-    lowest.atoms.assign(atoms.begin(), atoms.begin() + atom_count);
-    lowest.fix.assign(fix_mask.begin(), fix_mask.begin() + atom_count);
-    lowest.molecule.assign(molecule_index.begin(), molecule_index.begin() + atom_count);
+    keep_atoms(lowest);
 }
 
 // The atoms were changed outside a move: their cost is taken whole and becomes the accepted one.
@@ -189,12 +270,7 @@ void take_changed_atoms(run_state& s)
 
 void bring_back_lowest(run_state& s)
 {
-    ensure_atom_room(lowest.count + 1);
-    for (int i = 0; i < lowest.count; ++i)
-        copy_atom_record(atoms[i], lowest.atoms[i]);
-    std::copy(lowest.fix.begin(), lowest.fix.end(), fix_mask.begin());
-    std::copy(lowest.molecule.begin(), lowest.molecule.end(), molecule_index.begin());
-    atom_count = lowest.count;
+    put_atoms(lowest);
     take_changed_atoms(s);
 }
 
@@ -259,6 +335,101 @@ void end_of_cycle(run_state& s)
     protocol_printf("Reheated from the lowest end to controlparameter %f.\n\n", s.control);
 }
 
+// The replicas take the current configuration at control parameters spaced evenly on a logarithmic
+// scale, the warmest first. Where their coldest would lie below tlimit the run cools in cycles.
+void start_replicas(run_state& s)
+{
+    replicas = {};
+    replica_stage_of_run = no_replicas;
+    if (replica_low_share * tinit <= tlimit)
+        return;
+    replica_stage_of_run = replicas_kept;
+    for (int i = 0; i < replica_count; ++i) {
+        replica r;
+        keep_atoms(r.kept);
+        r.cost = s.cost;
+        r.control = tinit * replica_low_share *
+                    std::pow(replica_high_share / replica_low_share, static_cast<double>(i) / (replica_count - 1));
+        replicas.replicas.push_back(std::move(r));
+    }
+    replicas.current = replica_count - 1;
+    reheat_to(s, replicas.replicas.back().control);
+    protocol_printf("\nReplicas: %d between controlparameters %f and %f.\n\n", replica_count,
+                    replicas.replicas[0].control, s.control);
+}
+
+void swap_neighbour_replicas()
+{
+    std::vector<replica>& r = replicas.replicas;
+    for (int i = static_cast<int>(r.size()) - 2; i >= 0; --i) {
+        ++replicas.swaps_tried;
+        if (swaps_replicas(random_unit(), r[i].cost, r[i + 1].cost, r[i].control, r[i + 1].control)) {
+            std::swap(r[i].kept, r[i + 1].kept);
+            std::swap(r[i].cost, r[i + 1].cost);
+            ++replicas.swaps_taken;
+        }
+    }
+}
+
+void take_replica(run_state& s, const replica& r)
+{
+    put_atoms(r.kept);
+    take_changed_atoms(s);
+    s.control = r.control;
+    s.molecule_scale = r.molecule_scale;
+    s.phase = r.phase;
+    level_length = steps_per_level[s.phase];
+}
+
+// The level of the current replica ended: it is kept, the lowest configuration seen is kept, and the
+// next replica (after the coldest, the neighbours' exchanges) is brought in; after the last round
+// the lowest cools on from the coldest replica's control parameter.
+void end_of_replica_level(run_state& s)
+{
+    replica& here = replicas.replicas[replicas.current];
+    keep_atoms(here.kept);
+    here.cost = s.cost;
+    here.molecule_scale = s.molecule_scale;
+    here.phase = s.phase;
+    if (!s.lowest_held || s.cost < s.lowest_cost)
+        keep_lowest(s);
+    if (replicas.current > 0) {
+        take_replica(s, replicas.replicas[--replicas.current]);
+        return;
+    }
+    swap_neighbour_replicas();
+    if (++replicas.rounds < replica_rounds) {
+        replicas.current = static_cast<int>(replicas.replicas.size()) - 1;
+        take_replica(s, replicas.replicas[replicas.current]);
+        return;
+    }
+    protocol_printf("\nReplicas ended after %d rounds, %d of %d exchanges taken, the lowest %f.\n", replicas.rounds,
+                    replicas.swaps_taken, replicas.swaps_tried, s.lowest_cost);
+    replica coldest = std::move(replicas.replicas[0]);
+    coldest.kept = lowest;
+    replicas = {};
+    replica_stage_of_run = replicas_over;
+    take_replica(s, coldest);
+    s.reheats = cycles_of_run().reheats + 1;  // no cycles follow
+    protocol_printf("Cooling on from the lowest.\n\n");
+}
+
+// How far a run with replicas has come: its levels at the replicas' control parameters, then the
+// logarithmic way from the coldest down to tlimit, each level of both counted alike.
+int percent_of_replicas(const run_state& s)
+{
+    const double way_down = std::log(replica_low_share * tinit / tlimit) / std::log(1 / tparam);
+    const double replica_levels = static_cast<double>(replica_count) * replica_rounds;
+    double covered = replica_levels;
+    if (replica_stage_of_run == replicas_planned)
+        covered = 0;
+    else if (replicas_running())
+        covered = replicas.rounds * replica_count + (replica_count - 1 - replicas.current);
+    else if (s.control < replica_low_share * tinit)
+        covered += std::log(replica_low_share * tinit / s.control) / std::log(1 / tparam);
+    return static_cast<int>(100 * covered / (replica_levels + way_down));
+}
+
 void end_of_level(run_state& s)
 {
     if (s.equilibrating) {
@@ -279,12 +450,24 @@ void end_of_level(run_state& s)
         tinit = s.control;
         s.percent = 0;
     }
+    if (replica_stage_of_run == replicas_planned) {
+        start_replicas(s);
+        if (replicas_running()) {
+            next_step_in_new_level(s);
+            return;
+        }
+    }
     if (molecule_count > 0)
         s.molecule_scale = molecule_step_scale_after_level(s.molecule_scale, s.rate);
     s.phase = phase_after_level(s.phase, s.deviation);
     if (s.phase == 3)
         smooth_rfactors = 0;
     level_length = steps_per_level[s.phase];
+    if (replicas_running()) {
+        end_of_replica_level(s);
+        next_step_in_new_level(s);
+        return;
+    }
     s.control *= tparam;
     if (cycle_over(s))
         end_of_cycle(s);
@@ -399,7 +582,9 @@ void make_move(run_state& s)
     }
 
     if (!s.automatic_start)
-        s.percent = cycles_apply() ? percent_of_cycles(s) : percent_finished(s.control);
+        s.percent = replica_stage_of_run != no_replicas ? percent_of_replicas(s)
+                    : cycles_apply()                    ? percent_of_cycles(s)
+                                                        : percent_finished(s.control);
 
     if (finish_requested()) {
         write_solution_restart(finish_restart_name(), s);
@@ -451,18 +636,28 @@ void continue_run(run_state& s)
     s.reheats = cycles_written ? restart_read_int(0, cycles_of_run().reheats + 1) : 0;
     s.lowest_held = cycles_written ? restart_read_int(0, 1) : 0;
     s.lowest_cost = cycles_written ? restart_read_real() : 0;
-    if (s.lowest_held) {
-        lowest.count = restart_read_int(0, atom_capacity);
-        read_restart_atoms(lowest.atoms, lowest.count);
-        lowest.fix.resize(lowest.count);
-        for (int& v : lowest.fix)
-            v = restart_read_int(0, 15);
-        lowest.molecule.resize(lowest.count);
-        for (int& v : lowest.molecule)
-            v = restart_read_int(0, molecule_count);
-    }
+    if (s.lowest_held)
+        read_kept(lowest);
     s.molecule_scale = molecule_count > 0 && restart_lines_left() > 0 ? restart_read_real(min_molecule_step_scale, 1)
                                                                       : molecule_scale_of_phase(s.phase);
+    // A restart point written before replicas were kept ends here: the run goes on in cycles.
+    replica_stage_of_run = molecule_count > 0 && restart_lines_left() > 0
+                               ? static_cast<replica_stage>(restart_read_int(no_replicas, replicas_over))
+                               : no_replicas;
+    if (replicas_running()) {
+        replicas.replicas.resize(restart_read_int(replica_count, replica_count));
+        replicas.current = restart_read_int(0, replica_count - 1);
+        replicas.rounds = restart_read_int(0, replica_rounds - 1);
+        replicas.swaps_tried = restart_read_int(0);
+        replicas.swaps_taken = restart_read_int(0, replicas.swaps_tried);
+        for (replica& r : replicas.replicas) {
+            r.cost = restart_read_real();
+            r.control = restart_read_real(tlimit, 1e10);
+            r.molecule_scale = restart_read_real(min_molecule_step_scale, 1);
+            r.phase = restart_read_int(0, 3);
+            read_kept(r.kept);
+        }
+    }
     finish_run();
     release_restart_lines();
     open_protocol();
@@ -501,6 +696,12 @@ bool accepts_rise(double draw, double exponent)
     if (exponent <= 0 && draw >= 1 / (1 - exponent) * (1 + 1e-12))
         return false;
     return draw < std::exp(exponent);
+}
+
+bool swaps_replicas(double draw, double colder_cost, double warmer_cost, double colder_control, double warmer_control)
+{
+    const double exponent = (colder_cost - warmer_cost) * (1 / colder_control - 1 / warmer_control);
+    return exponent >= 0 || draw < std::exp(exponent);
 }
 
 int percent_finished(double control)
@@ -561,6 +762,8 @@ void run_optimize(int step_limit, int continue_flag)
     note_atoms_changed();
     run_state s;
     lowest = {};
+    replicas = {};
+    replica_stage_of_run = molecule_count > 0 ? replicas_planned : no_replicas;
     second_cycle_afresh = free_atoms_only();
     if (continue_flag) {
         continue_run(s);

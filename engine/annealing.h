@@ -11,6 +11,13 @@ extern int level_length;
 // The narrowest share of their phase-0 limits that a molecule's moves take.
 extern const double min_molecule_step_scale;
 
+// Runs with molecules: how many replicas at fixed control parameters, between which shares of
+// tinit, and for how many rounds of one level each.
+extern const int replica_count;
+extern const int replica_rounds;
+extern const double replica_low_share;
+extern const double replica_high_share;
+
 // Writes the engine's own state at the head of a restart file (kind 1: a structure solution);
 // tests put their own writer here.
 extern void (*restart_writer)(std::FILE* file, int kind);
@@ -24,6 +31,10 @@ double intermediate_quench(double cost, int steps);
 // Whether a move that raises the cost is taken: when the draw lies below exp(exponent), the
 // exponent being minus the rise over the control parameter.
 bool accepts_rise(double draw, double exponent);
+// Whether two neighbouring replicas exchange their configurations: always when the colder one's
+// cost is the higher, otherwise when the draw lies below exp((colder - warmer cost) * (1 / colder
+// control - 1 / warmer control)).
+bool swaps_replicas(double draw, double colder_cost, double warmer_cost, double colder_control, double warmer_control);
 // How far the run has come, in percent, from the start's control parameter tinit down to tlimit,
 // on a logarithmic scale.
 int percent_finished(double control);

@@ -179,3 +179,78 @@ void rotate_molecule(int atom, const int translation[3], int centre, const turn_
 {
     turn_molecule(atom, translation, centre, {turn, inverse_of_cell()});
 }
+
+namespace {
+
+// The unit eigenvector of the largest eigenvalue of a symmetric 4 x 4 matrix (Jacobi's turns).
+std::array<double, 4> largest_eigenvector(double m[4][4])
+{
+    double v[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        double off = 0, diagonal = 0;
+        for (int p = 0; p < 4; ++p) {
+            diagonal += std::fabs(m[p][p]);
+            for (int q = p + 1; q < 4; ++q)
+                off += std::fabs(m[p][q]);
+        }
+        if (off <= 1e-15 * diagonal)
+            break;
+        for (int p = 0; p < 3; ++p)
+            for (int q = p + 1; q < 4; ++q) {
+                if (m[p][q] == 0)
+                    continue;
+                const double theta = (m[q][q] - m[p][p]) / (2 * m[p][q]);
+                const double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+                const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+                for (int k = 0; k < 4; ++k) {
+                    const double kp = m[k][p], kq = m[k][q];
+                    m[k][p] = c * kp - s * kq, m[k][q] = s * kp + c * kq;
+                }
+                for (int k = 0; k < 4; ++k) {
+                    const double pk = m[p][k], qk = m[q][k];
+                    m[p][k] = c * pk - s * qk, m[q][k] = s * pk + c * qk;
+                }
+                for (int k = 0; k < 4; ++k) {
+                    const double kp = v[k][p], kq = v[k][q];
+                    v[k][p] = c * kp - s * kq, v[k][q] = s * kp + c * kq;
+                }
+            }
+    }
+    int best = 0;
+    for (int k = 1; k < 4; ++k)
+        if (m[k][k] > m[best][best])
+            best = k;
+    return {v[0][best], v[1][best], v[2][best], v[3][best]};
+}
+
+}  // namespace
+
+void superpose_onto(std::array<double, 3>* points, const std::array<double, 3>* target, int count)
+{
+    if (count <= 0)
+        return;
+    double from[3] = {0, 0, 0}, to[3] = {0, 0, 0};
+    for (int n = 0; n < count; ++n)
+        for (int a = 0; a < 3; ++a)
+            from[a] += points[n][a] / count, to[a] += target[n][a] / count;
+    // s[a][b]: the sum of the points' component a times the target's component b, both from their means.
+    double s[3][3] = {};
+    for (int n = 0; n < count; ++n)
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                s[a][b] += (points[n][a] - from[a]) * (target[n][b] - to[b]);
+    double m[4][4] = {{s[0][0] + s[1][1] + s[2][2], s[1][2] - s[2][1], s[2][0] - s[0][2], s[0][1] - s[1][0]},
+                      {s[1][2] - s[2][1], s[0][0] - s[1][1] - s[2][2], s[0][1] + s[1][0], s[2][0] + s[0][2]},
+                      {s[2][0] - s[0][2], s[0][1] + s[1][0], -s[0][0] + s[1][1] - s[2][2], s[1][2] + s[2][1]},
+                      {s[0][1] - s[1][0], s[2][0] + s[0][2], s[1][2] + s[2][1], -s[0][0] - s[1][1] + s[2][2]}};
+    const std::array<double, 4> q = largest_eigenvector(m);
+    const double w = q[0], x = q[1], y = q[2], z = q[3];
+    const double r[3][3] = {{w * w + x * x - y * y - z * z, 2 * (x * y - w * z), 2 * (x * z + w * y)},
+                            {2 * (x * y + w * z), w * w - x * x + y * y - z * z, 2 * (y * z - w * x)},
+                            {2 * (x * z - w * y), 2 * (y * z + w * x), w * w - x * x - y * y + z * z}};
+    for (int n = 0; n < count; ++n) {
+        const double d[3] = {points[n][0] - from[0], points[n][1] - from[1], points[n][2] - from[2]};
+        for (int a = 0; a < 3; ++a)
+            points[n][a] = r[a][0] * d[0] + r[a][1] * d[1] + r[a][2] * d[2] + to[a];
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // Helpers of the random moves: putting an atom on a Wyckoff position and walking molecules.
 
 // The move limits; the optimisers set them before every move.
@@ -57,3 +59,6 @@ void turn_by(const turn_matrix& turn, const double in[3], double out[3]);
 // Turns the molecule of atom about the centre atom; translation is the image of atom as the walk
 // reached it.
 void rotate_molecule(int atom, const int translation[3], int centre, const turn_matrix& turn);
+// Moves the points by the proper turn and shift that bring them closest onto target, in the least
+// squares (the fit of unit quaternions): points and target are count Cartesian vectors each.
+void superpose_onto(std::array<double, 3>* points, const std::array<double, 3>* target, int count);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <vector>
 
 short no_intermediate_quench = 1;
 
@@ -23,6 +24,10 @@ namespace {
 
 enum move_kind { shift_atom = 1, other_position = 2, exchange = 3, shift_molecule = 4, rotate = 5, turn_part = 7 };
 constexpr int kind_order[6] = {shift_atom, other_position, exchange, shift_molecule, rotate, turn_part};
+// A change of a molecule's shape is drawn four times as often as its shift or its turn: fitted back
+// onto its atoms' places it keeps the fit far more often than a turn about one bond did, and the
+// torsions are the most of a flexible molecule's free parameters (cimetidine's nine against six).
+constexpr int shape_change_share = 4;
 constexpr int max_position_candidates = 90;
 constexpr int max_partner_draws = 10000;
 constexpr int max_position_draws = max_position_candidates;
@@ -148,7 +153,7 @@ int kind_weights(int atom, int weights[8])
         weights[shift_molecule] = 8 * nf;
     }
     weights[rotate] = weights[shift_molecule] > 0 ? weights[shift_molecule] : 1;
-    weights[turn_part] = open_bond && !molecules_flexible ? weights[shift_molecule] : 0;
+    weights[turn_part] = open_bond && !molecules_flexible ? shape_change_share * weights[shift_molecule] : 0;
     return fixed;
 }
 
@@ -389,56 +394,115 @@ int move_rotate(int atom, int fixed)
     return -1;
 }
 
+// A bond of the collected molecule as two slots of molecule_atoms.
+struct slot_pair {
+    int from, to;
+};
+// The molecule's bonds that may turn (single bonds in no ring), each once.
+std::vector<slot_pair> turnable;
+
+int slot_of(int atom)
+{
+    for (int n = 0; n < molecule_atom_count; ++n)
+        if (molecule_atoms[n] == atom)
+            return n;
+    return -1;
+}
+
+void collect_turnable_bonds()
+{
+    turnable.clear();
+    for (int n = 0; n < molecule_atom_count; ++n) {
+        const int atom = molecule_atoms[n];
+        const atom_record& record = atoms[atom];
+        for (int b = 0; b < record.bond_count; ++b) {
+            const int partner = record.bonds[b].partner;
+            if (partner < atom || !is_single_bond(record.bonds[b]))
+                continue;
+            clear_atom_marks();
+            if (bond_in_ring(atom, atom, partner, b) == 0)
+                turnable.push_back({n, slot_of(partner)});
+        }
+    }
+}
+
+// Turns the side of the bond's first atom by angle degrees about the bond, in molecule_vectors.
+void turn_bond_side(const slot_pair& bond, double angle)
+{
+    for (int n = 0; n < molecule_atom_count; ++n)
+        atom_marks[molecule_atoms[n]] = 1;
+    const int from = molecule_atoms[bond.from], to = molecule_atoms[bond.to];
+    mark_bond_side(from, from, to, 2);
+    const std::array<double, 3> p = molecule_vectors[bond.from];
+    double axis[3];
+    for (int a = 0; a < 3; ++a)
+        axis[a] = molecule_vectors[bond.to][a] - p[a];
+    const double length = std::hypot(axis[0], axis[1], axis[2]);
+    for (double& a : axis)
+        a /= length;
+    const turn_matrix turn = turn_about(axis, angle);
+    for (int n = 0; n < molecule_atom_count; ++n) {
+        if (atom_marks[molecule_atoms[n]] != 2)
+            continue;
+        double d[3] = {molecule_vectors[n][0] - p[0], molecule_vectors[n][1] - p[1], molecule_vectors[n][2] - p[2]};
+        turn_by(turn, d, d);
+        for (int a = 0; a < 3; ++a)
+            molecule_vectors[n][a] = d[a] + p[a];
+    }
+}
+
+// The molecule's shape before a change, to fit the changed one back onto.
+std::vector<std::array<double, 3>> shape_before;
+
+// A change of the molecule's shape that keeps its fit: one turn about a bond, two bonds turned by
+// opposite angles (a crankshaft, which moves the chain between them and leaves what lies beyond
+// both near its place), or every bond turned a little, each a third of the time. The molecule then
+// goes back onto its atoms' places by the proper turn and shift that fit it best. A turn of one
+// side of a bond alone swings every atom beyond it on lever arms of the molecule's length, so that
+// at the temperatures of the answer nearly every such turn was refused and the torsions could not
+// be fitted together; fitted back, each atom moves only by what the change of shape asks of it.
 int move_turn_part(int atom)
 {
     incremental_update = 1;
     save_previous_configuration();
-    const atom_record& record = atoms[atom];
-    int b;
-    do
-        b = static_cast<int>(random_unit() * record.bond_count);
-    while (!is_single_bond(record.bonds[b]));
-    const int partner = record.bonds[b].partner;
-
-    const double fractional[3] = {record.x, record.y, record.z};
-    double p[3];
-    frac_to_cart(fractional, p);
     clear_atom_marks();
     molecule_atom_count = 0;
     const int origin[3] = {0, 0, 0};
     collect_molecule_cartesian(atom, origin, atom);
-
-    double v[3] = {0, 0, 0};
-    for (int n = 0; n < molecule_atom_count; ++n)
-        if (molecule_atoms[n] == partner)
-            v[0] = molecule_vectors[n][0], v[1] = molecule_vectors[n][1], v[2] = molecule_vectors[n][2];
-    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    const double theta = std::acos(v[2] / length) * radians_to_degrees;
-    // atan2 rather than atan(y / x): a bond along z has x = y = 0.
-    const double phi = std::atan2(v[1], v[0]) * radians_to_degrees;
-    const axis_turn to_axis[2] = {turn_of(2, phi), turn_of(1, theta)};
-    for (int n = 0; n < molecule_atom_count; ++n) {
-        double* vector = molecule_vectors[n].data();
-        turn_about_axis(to_axis[0], vector, vector);
-        turn_about_axis(to_axis[1], vector, vector);
+    collect_turnable_bonds();
+    const int count = static_cast<int>(turnable.size());
+    if (count == 0)
+        return -1;
+    shape_before.assign(molecule_vectors.begin(), molecule_vectors.begin() + molecule_atom_count);
+    const double limit = current_mol_part_rot_max;
+    auto pick = [count] { return std::min(static_cast<int>(random_unit() * count), count - 1); };
+    const int variant = std::min(static_cast<int>(3 * random_unit()), 2);
+    if (variant == 1 && count > 1) {
+        const int i = pick();
+        int j;
+        do
+            j = pick();
+        while (j == i);
+        const double angle = (random_unit() - 0.5) * limit;
+        turn_bond_side(turnable[i], angle);
+        turn_bond_side(turnable[j], -angle);
+    } else if (variant == 2) {
+        // Each within 1 / sqrt(count) of the limit: the change of shape as large as one turn's.
+        const double share = 1 / std::sqrt(count);
+        for (const slot_pair& bond : turnable)
+            turn_bond_side(bond, (random_unit() - 0.5) * limit * share);
+    } else {
+        turn_bond_side(turnable[pick()], (random_unit() - 0.5) * limit);
     }
-
-    mark_bond_side(atom, atom, partner, 2);
-    const axis_turn part_turn = turn_of(2, (random_unit() - 0.5) * current_mol_part_rot_max);
-    for (int n = 0; n < molecule_atom_count; ++n)
-        if (atom_marks[molecule_atoms[n]] == 2) {
-            double* vector = molecule_vectors[n].data();
-            turn_about_axis(part_turn, vector, vector);
-            append_changed(molecule_atoms[n]);
-        }
-
-    const axis_turn back[2] = {turn_of(1, -theta), turn_of(2, -phi)};
+    superpose_onto(molecule_vectors.data(), shape_before.data(), molecule_atom_count);
+    const atom_record& record = atoms[atom];
+    const double fractional[3] = {record.x, record.y, record.z};
+    double p[3];
+    frac_to_cart(fractional, p);
     const cell_inverse inverse = inverse_of_cell();
     for (int n = 0; n < molecule_atom_count; ++n) {
-        double* vector = molecule_vectors[n].data();
-        turn_about_axis(back[0], vector, vector);
-        turn_about_axis(back[1], vector, vector);
-        const double cartesian[3] = {vector[0] + p[0], vector[1] + p[1], vector[2] + p[2]};
+        const double cartesian[3] = {molecule_vectors[n][0] + p[0], molecule_vectors[n][1] + p[1],
+                                     molecule_vectors[n][2] + p[2]};
         double position[3];
         cart_to_frac(inverse, cartesian, position);
         atom_record& moved = atoms[molecule_atoms[n]];
@@ -446,6 +510,7 @@ int move_turn_part(int atom)
         for (int k = 0; k < moved.bond_count; ++k)
             for (short& t : moved.bonds[k].translation)
                 t = 0;
+        append_changed(molecule_atoms[n]);
     }
     wrap_all_atoms();
     return -1;

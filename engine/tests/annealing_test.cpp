@@ -255,11 +255,12 @@ TEST_F(AnnealingTest, TurnsAboutBondsNarrowWithTheRotationsOfTheLatePhases)
     EXPECT_DOUBLE_EQ(current_mol_rot_max / mol_rot_max_by_phase[0], share);
 }
 
-// A molecule's run cools in more and shorter cycles than free atoms, below the temperatures where
-// nearly all of its moves are taken: ten reheats to 0.04 tinit, each cycle ending at 0.002 tinit.
+// Where its replicas would lie below tlimit (0.001 tinit at tlimit), a molecule's run cools in more and shorter cycles than
+// free atoms, below the temperatures where nearly all of its moves are taken: ten reheats to 0.04
+// tinit, each cycle ending at 0.002 tinit.
 TEST_F(AnnealingTest, MoleculeRunsCoolInTenShortCyclesBelowTheirStart)
 {
-    run_chain_job("2");
+    run_chain_job("1");
     EXPECT_EQ(take_messages(), "");
     std::istringstream lines(read_file("job.pro"));
     int cycles = 0, reheats = 0, last_percent = 0;
@@ -270,18 +271,80 @@ TEST_F(AnnealingTest, MoleculeRunsCoolInTenShortCyclesBelowTheirStart)
             ++cycles;
         } else if (std::sscanf(text.c_str(), "Reheated from the lowest end to controlparameter %lf", &control) == 1) {
             ++reheats;
-            EXPECT_DOUBLE_EQ(control, 0.04 * 2);
+            EXPECT_DOUBLE_EQ(control, 0.04 * 1);
         } else if (table_step(text) >= 0 &&
                    std::sscanf(text.c_str(), "%d %d %lf %lf %lf", &step, &percent, &cost, &rfactor, &control) == 5) {
             EXPECT_GE(percent, last_percent);
             last_percent = percent;
             if (reheats > 0)
-                EXPECT_LE(control, 0.04 * 2 + 1e-12);
+                EXPECT_LE(control, 0.04 * 1 + 1e-12);
         }
     }
     EXPECT_EQ(cycles, 11);
     EXPECT_EQ(reheats, 10);
     EXPECT_EQ(read_progress(read_file("endjob.dat")).percent, 100);
+}
+
+// Otherwise it keeps replicas at fixed control parameters from 0.001 to 0.01 tinit for its rounds,
+// neighbours exchanging their configurations, the protocol's column showing the coldest control
+// parameter, and then cools the lowest configuration seen on to tlimit.
+TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
+{
+    run_chain_job("10");
+    EXPECT_EQ(take_messages(), "");
+    std::istringstream lines(read_file("job.pro"));
+    int count = 0, rounds = 0, taken = 0, tried = 0, last_percent = 0, stage = 0, rows = 0;
+    double coldest = 0, warmest = 0, lowest = 0;
+    for (std::string text; std::getline(lines, text);) {
+        int step = 0, percent = 0;
+        double cost, rfactor, control;
+        EXPECT_NE(text.rfind("Cycle ", 0), 0u) << text;
+        if (std::sscanf(text.c_str(), "Replicas: %d between controlparameters %lf and %lf.", &count, &coldest,
+                        &warmest) == 3) {
+            stage = 1;
+        } else if (std::sscanf(text.c_str(),
+                               "Replicas ended after %d rounds, %d of %d exchanges taken, the lowest %lf.", &rounds,
+                               &taken, &tried, &lowest) == 4) {
+            stage = 2;
+        } else if (table_step(text) >= 0 &&
+                   std::sscanf(text.c_str(), "%d %d %lf %lf %lf", &step, &percent, &cost, &rfactor, &control) == 5) {
+            EXPECT_GE(percent, last_percent);
+            last_percent = percent;
+            if (stage == 1)
+                EXPECT_NEAR(control, coldest, 1e-6);
+            if (stage == 2)
+                EXPECT_LE(control, coldest + 1e-6);
+            if (stage > 0)
+                ++rows;
+        }
+    }
+    EXPECT_EQ(count, replica_count);
+    EXPECT_NEAR(coldest, 10 * replica_low_share, 1e-6);
+    EXPECT_NEAR(warmest, 10 * replica_high_share, 1e-6);
+    EXPECT_EQ(rounds, replica_rounds);
+    EXPECT_EQ(tried, replica_rounds * (replica_count - 1));
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, tried);
+    EXPECT_GT(rows, 10);
+    EXPECT_EQ(stage, 2);
+    EXPECT_EQ(read_progress(read_file("endjob.dat")).percent, 100);
+}
+
+// The colder replica takes the warmer's configuration whenever that costs less, and otherwise with
+// the probability exp((colder - warmer cost) * (1 / colder - 1 / warmer control)).
+TEST(AnnealingReplicas, ExchangeFollowsTheMetropolisRule)
+{
+    const double limit = std::exp(-5.0);  // costs 1 and 2 at controls 0.1 and 0.2
+    const struct {
+        double draw, colder_cost, warmer_cost;
+        bool swapped;
+    } cases[] = {
+        {0.999, 2, 1, true},         {0.999, 1.5, 1.5, true}, {limit * 0.99, 1, 2, true},
+        {limit * 1.01, 1, 2, false}, {0.5, 1, 2, false},      {0.999, 1e6, 1, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(swaps_replicas(c.draw, c.colder_cost, c.warmer_cost, 0.1, 0.2), c.swapped)
+            << c.draw << " " << c.colder_cost << " " << c.warmer_cost;
 }
 
 // The share follows the level's acceptance over the target (0.4), by at most half or twice, and

@@ -361,9 +361,11 @@ TEST_F(RandomMovesTest, RigidMovesOfAMoleculeKeepItsBondsAndTurnItsTorsion)
 
 namespace {
 
-// The middle of the chain, its atoms' Cartesian mean taken across cell faces, in the frame of the
-// first atom's image in the cell.
-std::array<double, 3> chain_middle()
+using vector3 = std::array<double, 3>;
+
+// The atoms' Cartesian places, the molecule of atom 0 taken whole across cell faces from atom 0's
+// image in the cell.
+std::vector<vector3> molecule_places()
 {
     clear_atom_marks();
     molecule_atom_count = 0;
@@ -372,10 +374,20 @@ std::array<double, 3> chain_middle()
     const double first[3] = {atoms[0].x, atoms[0].y, atoms[0].z};
     double at[3];
     frac_to_cart(first, at);
-    std::array<double, 3> middle = {at[0], at[1], at[2]};
+    std::vector<vector3> places(atom_count);
     for (int n = 0; n < molecule_atom_count; ++n)
         for (int a = 0; a < 3; ++a)
-            middle[a] += molecule_vectors[n][a] / molecule_atom_count;
+            places[molecule_atoms[n]][a] = at[a] + molecule_vectors[n][a];
+    return places;
+}
+
+// The middle of the chain, its atoms' Cartesian mean.
+vector3 chain_middle()
+{
+    vector3 middle = {0, 0, 0};
+    for (const vector3& p : molecule_places())
+        for (int a = 0; a < 3; ++a)
+            middle[a] += p[a] / atom_count;
     return middle;
 }
 
@@ -470,8 +482,6 @@ TEST_F(RandomMovesTest, AMoleculeMoveMovesTheChosenMoleculeAlone)
 }
 
 namespace {
-
-using vector3 = std::array<double, 3>;
 
 // Each atom's Cartesian vector from atom 0, the molecule taken whole across cell faces.
 std::vector<vector3> molecule_shape()
@@ -586,6 +596,196 @@ TEST_F(RandomMovesTest, TurnAboutABondLeavesThePartnersSide)
     add_bond(3, 0, none, 1.0);
     clear_atom_marks();
     EXPECT_EQ(bond_in_ring(1, 1, 2, 1), 1);  // closed into a ring
+}
+
+// Points turned by a proper turn and shifted are brought back exactly; points whose shape changed
+// are only turned and shifted, onto their best place: their mean on the target's, and no small
+// turn about it brings them closer (the sum of the cross products of both from their means is 0).
+TEST_F(RandomMovesTest, SuperposingFindsTheTurnAndShiftThatFitBest)
+{
+    const std::vector<vector3> target = {
+        {0, 0, 0}, {1.5, 0.2, -0.3}, {2.1, 1.6, 0.4}, {3.4, 1.2, 1.9}, {-0.8, 1.1, 2.2}};
+    const double axis[3] = {0.48, -0.6, 0.64};
+    const turn_matrix turn = turn_about(axis, 130);
+    std::vector<vector3> points = target;
+    for (vector3& p : points) {
+        turn_by(turn, p.data(), p.data());
+        p[0] += 4, p[1] -= 2, p[2] += 7;
+    }
+    superpose_onto(points.data(), target.data(), static_cast<int>(points.size()));
+    for (std::size_t n = 0; n < points.size(); ++n)
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(points[n][a], target[n][a], 1e-9);
+
+    std::vector<vector3> changed = target;
+    changed[3] = {3.0, 2.2, 1.0};
+    changed[4] = {-1.4, 0.2, 2.9};
+    for (vector3& p : changed)
+        turn_by(turn, p.data(), p.data());
+    std::vector<vector3> fitted = changed;
+    superpose_onto(fitted.data(), target.data(), static_cast<int>(fitted.size()));
+    const std::vector<vector3> u = from_middle(fitted), w = from_middle(target), c = from_middle(changed);
+    double torque[3] = {0, 0, 0}, middle[3] = {0, 0, 0};
+    for (std::size_t n = 0; n < u.size(); ++n) {
+        torque[0] += u[n][1] * w[n][2] - u[n][2] * w[n][1];
+        torque[1] += u[n][2] * w[n][0] - u[n][0] * w[n][2];
+        torque[2] += u[n][0] * w[n][1] - u[n][1] * w[n][0];
+        for (int a = 0; a < 3; ++a)
+            middle[a] += (fitted[n][a] - target[n][a]) / static_cast<double>(u.size());
+        for (std::size_t m = 0; m < n; ++m)  // turned and shifted only
+            EXPECT_NEAR(std::hypot(u[n][0] - u[m][0], u[n][1] - u[m][1], u[n][2] - u[m][2]),
+                        std::hypot(c[n][0] - c[m][0], c[n][1] - c[m][1], c[n][2] - c[m][2]), 1e-9);
+    }
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(torque[a], 0, 1e-9);
+        EXPECT_NEAR(middle[a], 0, 1e-9);
+    }
+    double r[3][3];
+    turn_between(c, u, r);
+    EXPECT_NEAR(det3(r), 1, 1e-9);  // a turn, not a mirror
+}
+
+namespace {
+
+// A zigzag chain of six carbon atoms with a seventh on the third, every bond free to turn, as one
+// free molecule in P1: the torsions about bonds 1-2, 2-3 and 3-4 change its shape.
+void build_branched_chain()
+{
+    set({"cell", "10", "11", "12", "90", "90", "90"});
+    ensure_atom_room(8);
+    const int type = register_atom_type(6, 0, 7);
+    const double cartesian[7][3] = {{1, 1, 1},       {2.5, 1, 1},     {3.0, 2.4, 1},  {4.5, 2.4, 1.3},
+                                    {5.0, 3.8, 1.5}, {6.5, 3.9, 1.2}, {2.4, 3.3, 1.9}};
+    for (int i = 0; i < 7; ++i)
+        put_atom(i, cartesian[i], type, 1);
+    atom_count = 7;
+    const short none[3] = {0, 0, 0};
+    const int bonds[6][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {2, 6}};
+    for (const auto& bond : bonds) {
+        add_bond(bond[0], bond[1], none, 1.0);
+        add_bond(bond[1], bond[0], none, 1.0);
+    }
+    molecule_count = 1;
+}
+
+double torsion(const std::vector<vector3>& p, int i, int j, int k, int l)
+{
+    auto minus = [](const vector3& a, const vector3& b) { return vector3{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
+    auto cross = [](const vector3& a, const vector3& b) {
+        return vector3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    auto dot = [](const vector3& a, const vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    const vector3 b1 = minus(p[j], p[i]), b2 = minus(p[k], p[j]), b3 = minus(p[l], p[k]);
+    const vector3 n1 = cross(b1, b2), n2 = cross(b2, b3);
+    const double length = std::sqrt(dot(b2, b2));
+    return std::atan2(dot(cross(n1, n2), b2) / length, dot(n1, n2)) * radians_to_degrees;
+}
+
+}  // namespace
+
+// A change of a molecule's shape keeps its bond lengths and angles and fits the changed molecule
+// back onto its atoms' places (its middle kept, no turn of the whole left that would bring it
+// closer), and is one of three: one torsion turned within half the limit, two turned by opposite
+// angles, or every torsion turned within half the limit over the root of the number of bonds.
+TEST_F(RandomMovesTest, ChangesOfAMoleculesShapeKeepItsBondsAndItsPlace)
+{
+    build_branched_chain();
+    current_mol_move_max = 0.5;
+    current_mol_rot_max = 20;
+    current_mol_part_rot_max = 60;
+    const double cell[3] = {10, 11, 12};
+    const int torsions[3][4] = {{0, 1, 2, 3}, {1, 2, 3, 4}, {2, 3, 4, 5}};
+    auto angles = [](const std::vector<vector3>& p) {
+        std::vector<double> out;
+        for (int i = 0; i < atom_count; ++i)
+            for (int b = 0; b < atoms[i].bond_count; ++b)
+                for (int c = 0; c < b; ++c) {
+                    const vector3& o = p[i];
+                    const vector3& u = p[atoms[i].bonds[b].partner];
+                    const vector3& v = p[atoms[i].bonds[c].partner];
+                    const double d1[3] = {u[0] - o[0], u[1] - o[1], u[2] - o[2]};
+                    const double d2[3] = {v[0] - o[0], v[1] - o[1], v[2] - o[2]};
+                    out.push_back(std::acos((d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) /
+                                            std::hypot(d1[0], d1[1], d1[2]) / std::hypot(d2[0], d2[1], d2[2])));
+                }
+        return out;
+    };
+    constexpr int steps = 1500;
+    int ones = 0, cranks = 0, alls = 0;
+    for (int step = 0; step < steps; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::vector<vector3> before = molecule_places();
+        random_move();
+        std::vector<vector3> after = molecule_places();
+        // The same image of the molecule: atom 0 may have crossed a cell face.
+        for (int a = 0; a < 3; ++a) {
+            const double d = after[0][a] - before[0][a], wrapped = std::remainder(d, cell[a]) - d;
+            for (vector3& p : after)
+                p[a] += wrapped;
+        }
+        double changes[3];
+        int changed = 0;
+        for (int t = 0; t < 3; ++t) {
+            const int* q = torsions[t];
+            changes[t] =
+                std::remainder(torsion(after, q[0], q[1], q[2], q[3]) - torsion(before, q[0], q[1], q[2], q[3]), 360.0);
+            changed += std::fabs(changes[t]) > 1e-6;
+        }
+        if (changed == 0)
+            continue;  // a shift or a turn of the whole, or a turn about an end bond
+        const std::vector<double> angles_before = angles(before), angles_after = angles(after);
+        for (std::size_t n = 0; n < angles_before.size(); ++n)
+            ASSERT_NEAR(angles_after[n], angles_before[n], 1e-9);
+        for (int i = 0; i < atom_count; ++i)
+            for (int b = 0; b < atoms[i].bond_count; ++b) {
+                const vector3& p = after[i];
+                const vector3& q = after[atoms[i].bonds[b].partner];
+                const vector3& p0 = before[i];
+                const vector3& q0 = before[atoms[i].bonds[b].partner];
+                ASSERT_NEAR(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]),
+                            std::hypot(p0[0] - q0[0], p0[1] - q0[1], p0[2] - q0[2]), 1e-9);
+            }
+        const std::vector<vector3> u = from_middle(after), w = from_middle(before);
+        double torque[3] = {0, 0, 0};
+        for (int n = 0; n < atom_count; ++n) {
+            torque[0] += u[n][1] * w[n][2] - u[n][2] * w[n][1];
+            torque[1] += u[n][2] * w[n][0] - u[n][0] * w[n][2];
+            torque[2] += u[n][0] * w[n][1] - u[n][1] * w[n][0];
+        }
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_NEAR(torque[a], 0, 1e-9);
+            double shift = 0;
+            for (int n = 0; n < atom_count; ++n)
+                shift += (after[n][a] - before[n][a]) / atom_count;
+            ASSERT_NEAR(shift, 0, 1e-9);
+        }
+        if (changed == 1) {
+            for (double change : changes)
+                ASSERT_LE(std::fabs(change), 30 + 1e-9);
+            ++ones;
+        } else if (changed == 2) {
+            double pair[2];
+            int k = 0;
+            for (double change : changes)
+                if (std::fabs(change) > 1e-6)
+                    pair[k++] = change;
+            ASSERT_NEAR(pair[0], -pair[1], 1e-9);
+            ASSERT_LE(std::fabs(pair[0]), 30 + 1e-9);
+            ++cranks;
+        } else {
+            for (double change : changes)
+                ASSERT_LE(std::fabs(change), 30 / std::sqrt(6.0) + 1e-9);
+            ++alls;
+        }
+    }
+    // Every atom may change the shape: 66 % of the moves (four times the weight of a shift and of a
+    // turn, 16 % each, the rounding's 2 % to the shift). Of the six bonds, three lie at an end and
+    // turn nothing, so a change alters a torsion half the time when it turns one bond, in 1 - 3/6 *
+    // 2/5 = 80 % when it turns two, and always when it turns all.
+    EXPECT_NEAR(static_cast<double>(ones + cranks + alls) / steps, 0.66 * (0.5 + 0.8 + 1) / 3, 0.04);
+    EXPECT_GT(ones, 20);
+    EXPECT_GT(cranks, 20);
+    EXPECT_GT(alls, 20);
 }
 
 TEST_F(RandomMovesTest, ARefusedShiftRestoresAtomsStructureFactorsAndTemperatureFactor)

@@ -73,6 +73,11 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
          "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,0.5)\nset(writestep,500)\nset(maxnumsteps,2500)\n"
          "optimize\n",
          1000},
+        // interrupted while the molecules' replicas are kept
+        {"set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
+         "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,10)\nset(equilsteps,10)\nset(writestep,1000)\n"
+         "set(maxnumsteps,5000)\noptimize\n",
+         2000},
     };
     for (const auto& job : jobs) {
         SCOPED_TRACE(job.script);
@@ -81,6 +86,8 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         const std::string whole_end = read_file("endjob.dat");
         const std::string whole_cfg = read_file("endjob.cfg");
         ASSERT_GT(table_from(whole_protocol, job.continued_from).size(), 3u);
+        if (job.script.find("tinit,10") != std::string::npos)
+            ASSERT_LT(whole_protocol.find("\nReplicas: "), whole_protocol.find("\n    1000 "));
 
         // Finished at the step after the first report.
         restart_writer = write_and_request_finish;
@@ -151,8 +158,9 @@ TEST_F(RestartTest, RestartPointWithoutCyclesGoesOnAsOneBeforeItsFirstCycle)
 }
 
 // A run with molecules ends its restart point with the share of their widest limits its molecule's
-// moves take: a point written before it was kept goes on with its phase's share, and a share
-// outside its bounds is a damaged file.
+// moves take, then where it is with its replicas (here none: they would lie below tlimit): a point
+// written before either was kept goes on with its phase's share, and a share outside its bounds is
+// a damaged file.
 TEST_F(RestartTest, MoleculeRunsKeepTheShareOfTheirMoveLimits)
 {
     write_file("chain.pmo", engine_test::chain_molecule);
@@ -164,9 +172,10 @@ TEST_F(RestartTest, MoleculeRunsKeepTheShareOfTheirMoveLimits)
     run_job(script);
     restart_writer = write_restart;
     std::vector<std::string> lines = lines_of(read_file("job.rst"));
-    const double share = std::atof(lines.back().c_str());
+    const double share = std::atof(lines.end()[-2].c_str());
     EXPECT_GT(share, min_molecule_step_scale);
     EXPECT_LT(share, 1);
+    EXPECT_EQ(lines.back(), "0");
 
     const auto write_point = [&](const std::vector<std::string>& point) {
         std::string text;
@@ -174,14 +183,14 @@ TEST_F(RestartTest, MoleculeRunsKeepTheShareOfTheirMoveLimits)
             text += line + "\n";
         write_file("job.rst", text);
     };
-    std::vector<std::string> older(lines.begin(), lines.end() - 1);
+    std::vector<std::string> older(lines.begin(), lines.end() - 2);
     write_point(older);
     EXPECT_EQ(run_job("restart(job.rst)\n"), 0);
     EXPECT_EQ(take_messages(), "");
     EXPECT_NE(read_file("job.pro").find("Global Optimization (Continued):"), std::string::npos);
     EXPECT_TRUE(exists("endjob.cfg"));
 
-    lines.back() = "2.0";
+    lines.end()[-2] = "2.0";
     write_point(lines);
     EXPECT_EXIT(
         {
@@ -190,6 +199,30 @@ TEST_F(RestartTest, MoleculeRunsKeepTheShareOfTheirMoveLimits)
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'job.rst' is damaged (line "), std::string::npos);
+}
+
+// Interrupted before its replicas started, a molecule run's point ends with their stage: without it
+// (as written before replicas were kept) the run goes on in cycles, as it did then.
+TEST_F(RestartTest, MoleculeRunPointWithoutItsReplicaStageGoesOnInCycles)
+{
+    write_file("chain.pmo", engine_test::chain_molecule);
+    const std::string script =
+        "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
+        "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,10)\nset(writestep,100)\nset(maxnumsteps,30000)\n"
+        "optimize\n";
+    restart_writer = write_and_request_finish;
+    run_job(script);
+    restart_writer = write_restart;
+    const std::string point = read_file("job.rst");
+    ASSERT_EQ(lines_of(point).back(), "1");  // replicas planned
+    for (const bool with_stage : {true, false}) {
+        write_file("job.rst", with_stage ? point : point.substr(0, point.size() - 2));
+        EXPECT_EQ(run_job("restart(job.rst)\n"), 0);
+        EXPECT_EQ(take_messages(), "");
+        const std::string protocol = read_file("job.pro");
+        EXPECT_EQ(protocol.find("\nReplicas: ") != std::string::npos, with_stage);
+        EXPECT_EQ(protocol.find("\nCycle 1 ended") != std::string::npos, !with_stage);
+    }
 }
 
 TEST_F(RestartTest, ReportFileHasTheVersionScriptAndRunStateInItsLayout)

@@ -214,6 +214,31 @@ TEST(ProtocolReader, StepsAfterTheEndOfACycleAreRead)
     EXPECT_EQ(r.steps[1].stepNumber, 200);
     EXPECT_EQ(r.steps[3].stepNumber, 300);
     EXPECT_FLOAT_EQ(r.steps[3].controlParameter, 0.01f);
+
+    // A run with molecules keeps replicas instead, and says where they started and ended.
+    CDiff42 replicaJob;
+    const std::vector<std::string> replicaLines = {
+        "   Steps    % finished   costfunction   R-factor [%]  controlparameter",
+        "",
+        "     100          0         4.000000      150.0          19.000000",
+        "",
+        "Replicas: 8 between controlparameters 0.019000 and 0.190000.",
+        "",
+        "     200         10         2.500000       90.0           0.019000",
+        "",
+        "Replicas ended after 45 rounds, 160 of 315 exchanges taken, the lowest 1.800000.",
+        "Cooling on from the lowest.",
+        "",
+        "     300         95         1.750000       70.0           0.010000",
+        "",
+        "Optimization finished. Controlparameter has fallen below 0.001000.",
+    };
+    ASSERT_EQ(Read(replicaJob, replicaLines, 1), 0);
+    const CDiff42ResultsInfo& replicas = replicaJob.results[0];
+    ASSERT_EQ(replicas.steps.GetSize(), 3);
+    EXPECT_EQ(replicas.steps[1].stepNumber, 200);
+    EXPECT_EQ(replicas.steps[2].stepNumber, 300);
+    EXPECT_FLOAT_EQ(replicas.steps[2].controlParameter, 0.01f);
 }
 
 TEST(ProtocolReader, FixedAndRigidColumnsAreFoundInTheHeader)
