@@ -97,7 +97,7 @@ int CVezavoder::CountStructures()
     };
     if (m_nFromFormat == FormatCif)
         return m_cifBlocks.Find(m_fileIn, m_aStructureOffsets, found);
-    return FindStructureStarts(m_fileIn, m_nFromFormat, m_aStructureOffsets, found);
+    return FindStructureStarts(m_fileIn, m_nFromFormat, m_aStructureOffsets, found, &m_aEntryAtomRecords);
 }
 
 int CVezavoder::ReadStructure(int index)
@@ -206,6 +206,7 @@ int CVezavoder::ImportFile()
         std::setvbuf(m_fileIn.m_pStream, nullptr, _IONBF, 0);
 
     m_aStructureOffsets.RemoveAll();
+    m_aEntryAtomRecords.RemoveAll();
     BeginProgress(0);
     const AtScopeEnd closeProgress([this] { EndProgress(); });
     int count;

@@ -532,12 +532,18 @@ int CVezavoder::ReadPdb(int index)
     // CONECT records name each bond from both of its atoms: a pair is taken once.
     std::set<std::pair<INT_PTR, INT_PTR>> connected;
 
-    // Room for an atom a line, so that the sites are not moved as they come: on entries of many
-    // thousand atoms those moves, and the memory they touch, cost as much as the reading.
+    // Room for the entry's atoms (as the entry search counted them, else an atom a line), so that
+    // the sites are not moved as they come: on entries of many thousand atoms those moves, and the
+    // memory they touch, cost as much as the reading. Room for no more than that: the C library
+    // gives the room of a small entry back to the system after each import and takes it anew.
     const ULONGLONG start = ULONGLONG(m_aStructureOffsets[index]);
     const ULONGLONG end =
         index + 1 < m_aStructureOffsets.GetSize() ? ULONGLONG(m_aStructureOffsets[index + 1]) : m_fileIn.GetLength();
-    const size_t expected = size_t(std::min<ULONGLONG>(end > start ? (end - start) / PdbLineLength + 1 : 0, 1 << 20));
+    const size_t expected = size_t(std::min<ULONGLONG>(m_aEntryAtomRecords.GetSize() == m_aStructureOffsets.GetSize()
+                                                           ? ULONGLONG(m_aEntryAtomRecords[index])
+                                                       : end > start ? (end - start) / PdbLineLength + 1
+                                                                     : 0,
+                                                       1 << 20));
     m_aParms.Reserve(INT_PTR(expected));
     atomSerials.reserve(expected);
     m_fileIn.Seek(LONGLONG(start), CFile::begin);

@@ -91,13 +91,16 @@ bool IsMarker(int format, const std::string& line)
     }
 }
 
-int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found)
+int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found,
+                 CArray<LONG>* atomRecords)
 {
     CSearchReport report(found);
     const auto add = [&](ULONGLONG position) {
         if (position > ULONGLONG(INT32_MAX))
             return ConvertReadError;
         starts.Add(LONG(position));
+        if (atomRecords)
+            atomRecords->Add(0);
         return report.Found(int(starts.GetSize()), position) ? 0 : ConvertUserBreak;
     };
     // The one structure of a source read whole begins at 0, once a line shows it.
@@ -110,6 +113,8 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
     // A PDB entry's start is told by its record name alone: each line's first bytes are looked at
     // where they lie, the line neither copied nor read on.
     const bool byRecordName = format == FormatPdb;
+    if (!byRecordName)
+        atomRecords = nullptr;
     CLineReader reader(file, 0, byRecordName ? PdbRecordName : CSearchReport::Piece);
     std::string line;
     std::string_view head;
@@ -130,6 +135,10 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
             return ConvertUserBreak;
         }
         afterDollars = line.compare(0, 4, "$$$$") == 0;
+        // As the entry reader tells a site's record.
+        if (atomRecords && !atomRecords->IsEmpty() &&
+            (head.substr(0, 4) == "ATOM" || head.substr(0, PdbRecordName) == "HETATM"))
+            ++(*atomRecords)[atomRecords->GetSize() - 1];
     }
     if (whole)
         if (const int stop = add(0))
@@ -157,9 +166,12 @@ bool HoldsOneStructure(int format)
     }
 }
 
-int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found)
+int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found,
+                        CArray<LONG>* atomRecords)
 {
     starts.RemoveAll();
+    if (atomRecords)
+        atomRecords->RemoveAll();
     file.SeekToBegin();
     switch (format) {
     case FormatOldBinary:
@@ -183,7 +195,7 @@ int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std
     case FormatSybylMol2:
     case FormatKPlot:
     case FormatEngineMolecule:
-        return MarkedStarts(file, format, starts, found);
+        return MarkedStarts(file, format, starts, found, atomRecords);
     default:
         if (!HoldsOneStructure(format))
             return ConvertUnknown;

@@ -215,6 +215,8 @@ public:
 
     // Run state.
     CArray<LONG> m_aStructureOffsets;
+    // A PDB source's count of site records in each entry, beside m_aStructureOffsets.
+    CArray<LONG> m_aEntryAtomRecords;
     CArray<LONG> m_aOutputOffsets;
     int m_nFromFormat;
     int m_nToFormat;

@@ -135,6 +135,39 @@ TEST(StructureBoundaries, MarkerLinesBeginStructures)
     }
 }
 
+// The entry search counts each PDB entry's site records as the entry reader tells them, by the
+// record name at the line's start; lines before the first entry belong to none.
+TEST(StructureBoundaries, PdbEntriesCountTheirSiteRecords)
+{
+    const std::string longRemark = "REMARK " + std::string(200000, 'x') + "\n";
+    const struct {
+        std::string content;
+        std::vector<LONG> atoms;
+    } cases[] = {
+        {"ATOM      1\nHEADER a\nATOM      1\nHETATM    2\nANISOU    2\nREMARK ATOM\n ATOM\nHEADER b\n", {2, 0}},
+        {"HEADER a\r\nATOM\r\nATOMXX\r\nHETAT\r\nHETATM\r\n", {3}},
+        {"HEADER a\n" + longRemark + "ATOM      1\n" + longRemark + "HETATM    2", {2}},
+    };
+    for (const auto& c : cases) {
+        WriteFile("source", c.content);
+        CFile file("source", CFile::modeRead);
+        CArray<LONG> starts;
+        CArray<LONG> atoms;
+        atoms.Add(7);  // emptied first
+        ASSERT_EQ(FindStructureStarts(file, FormatPdb, starts, nullptr, &atoms), int(c.atoms.size()));
+        ASSERT_EQ(atoms.GetSize(), starts.GetSize());
+        for (size_t i = 0; i < c.atoms.size(); ++i)
+            EXPECT_EQ(atoms[INT_PTR(i)], c.atoms[i]) << c.content.substr(0, 40) << " entry " << i;
+    }
+    // Other formats leave the counts alone.
+    WriteFile("source", "data_a\nATOM\n");
+    CFile file("source", CFile::modeRead);
+    CArray<LONG> starts;
+    CArray<LONG> atoms;
+    EXPECT_EQ(FindStructureStarts(file, FormatCif, starts, nullptr, &atoms), 1);
+    EXPECT_EQ(atoms.GetSize(), 0);
+}
+
 TEST(StructureBoundaries, BinaryHeadsAreCheckedAgainstTheFile)
 {
     using recordbytes::Bytes;
