@@ -47,14 +47,23 @@ void shift_atom_in_position(int atom, int position, int mode)
         record.wyckoff_index = static_cast<short>(position);
 }
 
-axis_turn turn_of(int axis, double angle)
-{
-    return {axis, std::cos(angle * degrees_to_radians), std::sin(angle * degrees_to_radians)};
-}
-
 void rotate_about_axis(int axis, double angle, const double in[3], double out[3])
 {
-    turn_about_axis(turn_of(axis, angle), in, out);
+    const double c = std::cos(angle * degrees_to_radians), s = std::sin(angle * degrees_to_radians);
+    const double x = in[0], y = in[1], z = in[2];
+    switch (axis) {
+    case 0:
+        out[0] = x, out[1] = y * c + z * s, out[2] = z * c - y * s;
+        break;
+    case 1:
+        out[0] = x * c - z * s, out[1] = y, out[2] = z * c + x * s;
+        break;
+    case 2:
+        out[0] = y * s + x * c, out[1] = y * c - x * s, out[2] = z;
+        break;
+    default:
+        break;
+    }
 }
 
 void collect_molecule_cartesian(int atom, const int translation[3], int reference)

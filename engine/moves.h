@@ -15,30 +15,6 @@ extern double current_mol_part_rot_max;  // degrees
 void shift_atom_in_position(int atom, int position, int mode);
 // Turns a Cartesian vector about axis 0, 1 or 2 by an angle in degrees; out may be in.
 void rotate_about_axis(int axis, double angle, const double in[3], double out[3]);
-// The same turn with its cosine and sine taken once, for turning many vectors alike.
-struct axis_turn {
-    int axis;
-    double c, s;
-};
-axis_turn turn_of(int axis, double angle);
-inline void turn_about_axis(const axis_turn& turn, const double in[3], double out[3])
-{
-    const double c = turn.c, s = turn.s;
-    const double x = in[0], y = in[1], z = in[2];
-    switch (turn.axis) {
-    case 0:
-        out[0] = x, out[1] = y * c + z * s, out[2] = z * c - y * s;
-        break;
-    case 1:
-        out[0] = x * c - z * s, out[1] = y, out[2] = z * c + x * s;
-        break;
-    case 2:
-        out[0] = y * s + x * c, out[1] = y * c - x * s, out[2] = z;
-        break;
-    default:
-        break;
-    }
-}
 // Appends the atom and everything bonded to it to molecule_atoms with its Cartesian vector from
 // the reference atom, following bond translations so that the molecule comes out whole.
 void collect_molecule_cartesian(int atom, const int translation[3], int reference);
