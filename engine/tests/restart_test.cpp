@@ -55,6 +55,14 @@ std::vector<std::string> table_from(const std::string& protocol, int first_step)
     return rows;
 }
 
+// A job of three rigid chain molecules (chain.pmo) against the known pattern, with the given settings.
+std::string chain_job(const std::string& settings)
+{
+    return "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
+           "loadpdiffexp(known.dif)\nset(cfweight,1)\n" +
+           settings + "optimize\n";
+}
+
 }  // namespace
 
 class RestartTest : public KnownPatternTest {};
@@ -69,15 +77,9 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         int continued_from;  // the second report's step, the continued run's first
     } jobs[] = {
         {solution_job, 200},
-        {"set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
-         "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,0.5)\nset(writestep,500)\nset(maxnumsteps,2500)\n"
-         "optimize\n",
-         1000},
+        {chain_job("set(tinit,0.5)\nset(writestep,500)\nset(maxnumsteps,2500)\n"), 1000},
         // interrupted while the molecules' replicas are kept
-        {"set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
-         "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,10)\nset(equilsteps,10)\nset(writestep,1000)\n"
-         "set(maxnumsteps,5000)\noptimize\n",
-         2000},
+        {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,1000)\nset(maxnumsteps,5000)\n"), 2000},
     };
     for (const auto& job : jobs) {
         SCOPED_TRACE(job.script);
@@ -164,10 +166,7 @@ TEST_F(RestartTest, RestartPointWithoutCyclesGoesOnAsOneBeforeItsFirstCycle)
 TEST_F(RestartTest, MoleculeRunsKeepTheShareOfTheirMoveLimits)
 {
     write_file("chain.pmo", engine_test::chain_molecule);
-    const std::string script =
-        "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
-        "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,0.5)\nset(writestep,1000)\nset(maxnumsteps,2000)\n"
-        "optimize\n";
+    const std::string script = chain_job("set(tinit,0.5)\nset(writestep,1000)\nset(maxnumsteps,2000)\n");
     restart_writer = write_and_request_finish;
     run_job(script);
     restart_writer = write_restart;
@@ -206,10 +205,7 @@ TEST_F(RestartTest, MoleculeRunsKeepTheShareOfTheirMoveLimits)
 TEST_F(RestartTest, MoleculeRunPointWithoutItsReplicaStageGoesOnInCycles)
 {
     write_file("chain.pmo", engine_test::chain_molecule);
-    const std::string script =
-        "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,4)\nspacegroup(p21c)\nnewrigid(chain.pmo,3)\n"
-        "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(tinit,10)\nset(writestep,100)\nset(maxnumsteps,30000)\n"
-        "optimize\n";
+    const std::string script = chain_job("set(tinit,10)\nset(writestep,100)\nset(maxnumsteps,30000)\n");
     restart_writer = write_and_request_finish;
     run_job(script);
     restart_writer = write_restart;
