@@ -61,9 +61,8 @@ TensorTransform::TensorTransform(const TensorBasis& basis)
 
 void TensorTransform::Apply(const float (&in)[6], float (&out)[6]) const
 {
-    // The six sums side by side, each over the values in their order: the same sums, in the
-    // processor's vector lanes.
-    // Unrolled, so that the sums stay in registers.
+    // The six sums side by side, each over the values in their order: the same sums, unrolled so
+    // that they stay in registers.
     double sums[6] = {0, 0, 0, 0, 0, 0};
 #pragma GCC unroll 6
     for (int k = 0; k < 6; ++k) {
