@@ -20,6 +20,7 @@
 #include "textinput.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -41,6 +42,9 @@ const int replica_count = 8;
 const int replica_rounds = 180;
 const double replica_low_share = 0.001;
 const double replica_high_share = 0.01;
+const double polish_angles[3] = {120, 180, 240};
+const int polish_descent_steps = 300;
+const int polish_max_turns = 5;
 void (*restart_writer)(std::FILE* file, int kind) = write_restart;
 
 namespace {
@@ -113,6 +117,15 @@ struct kept_configuration {
 };
 kept_configuration lowest;
 
+// The atoms were changed outside a move: their cost, taken whole, becomes the accepted one.
+double take_atoms_whole()
+{
+    note_atoms_changed();
+    const double cost = full_cost();
+    keep_accepted_cell();
+    return cost;
+}
+
 void keep_atoms(kept_configuration& kept)
 {
     kept.count = atom_count;
@@ -129,6 +142,62 @@ void put_atoms(const kept_configuration& kept)
     std::copy(kept.fix.begin(), kept.fix.end(), fix_mask.begin());
     std::copy(kept.molecule.begin(), kept.molecule.end(), molecule_index.begin());
     atom_count = kept.count;
+}
+
+// Moves at the current limits from a configuration of this cost, each kept when it does not raise
+// the cost; returns the cost of the configuration it ends with, evaluated in full.
+double descend(double cost, int steps)
+{
+    no_intermediate_quench = 1;
+    double best = cost;
+    double energy;
+    for (int n = 0; n < steps; ++n) {
+        const int moved = random_move();
+        if (allow_molecules_on_special_pos)
+            share_occupancies();
+        const double c = calc_cost(moved, energy);
+        if (c <= best) {
+            best = c;
+            keep_accepted_cell();
+        } else {
+            restore_previous_configuration();
+        }
+    }
+    return full_cost();
+}
+
+// The first atom of each molecule, in the atoms' order.
+std::vector<int> first_atoms_of_molecules()
+{
+    std::vector<int> firsts;
+    for (int i = 0; i < atom_count; ++i)
+        if (atoms[i].bond_count > 0 &&
+            std::none_of(firsts.begin(), firsts.end(), [i](int m) { return molecule_index[m] == molecule_index[i]; }))
+            firsts.push_back(i);
+    return firsts;
+}
+
+// The polish's trials for a molecule with these turnable bonds: each bond turned by each of the
+// angles alone, and at every atom with more than one of them all of its bonds by half a turn
+// together. The half turns together flip a planar group as a whole: a group of three such as a
+// guanidine's, turned half a turn about its bond to the chain, puts its two other arms on each
+// other's places, and their own half turns bring each arm's substituent round with it.
+std::vector<std::vector<bond_turn>> polish_trials(const std::vector<std::array<int, 2>>& bonds)
+{
+    std::vector<std::vector<bond_turn>> trials;
+    const int count = static_cast<int>(bonds.size());
+    for (int b = 0; b < count; ++b)
+        for (double angle : polish_angles)
+            trials.push_back({{b, angle}});
+    for (int a = 0; a < atom_count; ++a) {
+        std::vector<bond_turn> at_atom;
+        for (int b = 0; b < count; ++b)
+            if (bonds[b][0] == a || bonds[b][1] == a)
+                at_atom.push_back({b, 180});
+        if (at_atom.size() > 1)
+            trials.push_back(std::move(at_atom));
+    }
+    return trials;
 }
 
 // Runs with molecules: the answer's basin is narrow, and its torsions hold only in a narrow band of
@@ -266,12 +335,9 @@ void keep_lowest(run_state& s)
     keep_atoms(lowest);
 }
 
-// The atoms were changed outside a move: their cost is taken whole and becomes the accepted one.
 void take_changed_atoms(run_state& s)
 {
-    note_atoms_changed();
-    s.cost = full_cost();
-    keep_accepted_cell();
+    s.cost = take_atoms_whole();
 }
 
 void bring_back_lowest(run_state& s)
@@ -387,9 +453,24 @@ void take_replica(run_state& s, const replica& r)
     level_length = steps_per_level[s.phase];
 }
 
+void set_molecule_limits(const run_state& s);
+
+// The lowest configuration the replicas saw is polished with the limits of the coldest replica's
+// moves before it cools on.
+void polish_lowest(run_state& s)
+{
+    current_atom_move_max = atom_move_max_by_phase[s.phase];
+    set_molecule_limits(s);
+    const double before = s.cost;
+    const polish_result polished = polish_turns();
+    s.cost = polished.cost;
+    protocol_printf("Replicas' lowest polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
+                    polished.turns_kept, before, s.cost);
+}
+
 // The level of the current replica ended: it is kept, the lowest configuration seen is kept, and the
 // next replica (after the coldest, the neighbours' exchanges) is brought in; after the last round
-// the lowest cools on from the coldest replica's control parameter.
+// the lowest is polished and cools on from the coldest replica's control parameter.
 void end_of_replica_level(run_state& s)
 {
     replica& here = replicas.replicas[replicas.current];
@@ -416,6 +497,7 @@ void end_of_replica_level(run_state& s)
     replicas = {};
     replica_stage_of_run = replicas_over;
     take_replica(s, coldest);
+    polish_lowest(s);
     s.reheats = cycles_of_run().reheats + 1;  // no cycles follow
     protocol_printf("Cooling on from the lowest.\n\n");
 }
@@ -787,6 +869,35 @@ void run_optimize(int step_limit, int continue_flag)
     smooth_rfactors = kept_smoothing;
 }
 
+polish_result polish_turns()
+{
+    kept_configuration start, best;
+    const std::vector<int> molecules = first_atoms_of_molecules();
+    int kept = 0;
+    for (bool lowered = true; lowered && kept < polish_max_turns;) {
+        keep_atoms(start);
+        double best_cost = descend(take_atoms_whole(), polish_descent_steps);
+        keep_atoms(best);
+        lowered = false;
+        for (int first : molecules)
+            for (const std::vector<bond_turn>& trial : polish_trials(turnable_bonds(first))) {
+                put_atoms(start);
+                turn_bonds(first, trial);
+                if (allow_molecules_on_special_pos)
+                    share_occupancies();
+                const double cost = descend(take_atoms_whole(), polish_descent_steps);
+                if (cost < best_cost) {
+                    best_cost = cost;
+                    keep_atoms(best);
+                    lowered = true;
+                }
+            }
+        kept += lowered ? 1 : 0;
+        put_atoms(best);
+    }
+    return {take_atoms_whole(), kept};
+}
+
 double intermediate_quench(double cost, int steps)
 {
     keep_accepted_cell();
@@ -796,22 +907,7 @@ double intermediate_quench(double cost, int steps)
     current_mol_move_max = mol_move_max_quench;
     current_mol_rot_max = mol_rot_max_quench;
     current_mol_part_rot_max = mol_part_rot_max_quench;
-    no_intermediate_quench = 1;
-    double best = cost;
-    double energy;
-    for (int n = 0; n < steps; ++n) {
-        const int moved = random_move();
-        if (allow_molecules_on_special_pos)
-            share_occupancies();
-        const double c = calc_cost(moved, energy);
-        if (c <= best) {
-            best = c;
-            keep_accepted_cell();
-        } else {
-            restore_previous_configuration();
-        }
-    }
-    return full_cost();
+    return descend(cost, steps);
 }
 
 void reset_annealing()

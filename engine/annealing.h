@@ -18,6 +18,16 @@ extern const int replica_rounds;
 extern const double replica_low_share;
 extern const double replica_high_share;
 
+// Runs with molecules: the replicas find a molecule's place, its orientation and most of its
+// torsions, but an end group left a third or half a turn off about its bond stays so, as the way
+// back turns it through configurations that fit the pattern worse. The polish turns the smaller
+// side of each bond by these angles, brings each turned configuration to rest by a descent of this
+// many steps and keeps the lowest when it costs less than the configuration brought to rest alike;
+// the turns are tried again from it, at most this many times.
+extern const double polish_angles[3];
+extern const int polish_descent_steps;
+extern const int polish_max_turns;
+
 // Writes the engine's own state at the head of a restart file (kind 1: a structure solution);
 // tests put their own writer here.
 extern void (*restart_writer)(std::FILE* file, int kind);
@@ -25,6 +35,14 @@ extern void (*restart_writer)(std::FILE* file, int kind);
 // Runs the annealing from the current configuration for at most step_limit steps; with the
 // continue flag it takes its run state from the restart file being read instead.
 void run_optimize(int step_limit, int continue_flag);
+// Polishes the current configuration by turns about its molecules' bonds (above), the descents
+// moving within the current move limits (moves.h). Returns the cost of the configuration it ends
+// with, evaluated in full, and how many turns it kept.
+struct polish_result {
+    double cost;
+    int turns_kept;
+};
+polish_result polish_turns();
 // A short quench of the given number of steps from a configuration of this cost; returns the cost
 // of the configuration it ends with, evaluated in full.
 double intermediate_quench(double cost, int steps);

@@ -454,6 +454,45 @@ void turn_bond_side(const slot_pair& bond, double angle)
 // The molecule's shape before a change, to fit the changed one back onto.
 std::vector<std::array<double, 3>> shape_before;
 
+// Collects the atom's molecule and its turnable bonds and keeps its shape, for a change of shape;
+// returns how many bonds may turn.
+int begin_shape_change(int atom)
+{
+    clear_atom_marks();
+    molecule_atom_count = 0;
+    const int origin[3] = {0, 0, 0};
+    collect_molecule_cartesian(atom, origin, atom);
+    collect_turnable_bonds();
+    shape_before.assign(molecule_vectors.begin(), molecule_vectors.begin() + molecule_atom_count);
+    return static_cast<int>(turnable.size());
+}
+
+// Writes the changed shape to the atoms, listing them as changed; fitted, it first goes back onto
+// the atoms' places by the proper turn and shift that fit it best.
+void end_shape_change(int atom, bool fitted)
+{
+    if (fitted)
+        superpose_onto(molecule_vectors.data(), shape_before.data(), molecule_atom_count);
+    const atom_record& record = atoms[atom];
+    const double fractional[3] = {record.x, record.y, record.z};
+    double p[3];
+    frac_to_cart(fractional, p);
+    const cell_inverse inverse = inverse_of_cell();
+    for (int n = 0; n < molecule_atom_count; ++n) {
+        const double cartesian[3] = {molecule_vectors[n][0] + p[0], molecule_vectors[n][1] + p[1],
+                                     molecule_vectors[n][2] + p[2]};
+        double position[3];
+        cart_to_frac(inverse, cartesian, position);
+        atom_record& moved = atoms[molecule_atoms[n]];
+        moved.x = position[0], moved.y = position[1], moved.z = position[2];
+        for (int k = 0; k < moved.bond_count; ++k)
+            for (short& t : moved.bonds[k].translation)
+                t = 0;
+        append_changed(molecule_atoms[n]);
+    }
+    wrap_all_atoms();
+}
+
 // A change of the molecule's shape that keeps its fit: one turn about a bond, two bonds turned by
 // opposite angles (a crankshaft, which moves the chain between them and leaves what lies beyond
 // both near its place), or every bond turned a little, each a third of the time. The molecule then
@@ -465,15 +504,9 @@ int move_turn_part(int atom)
 {
     incremental_update = 1;
     save_previous_configuration();
-    clear_atom_marks();
-    molecule_atom_count = 0;
-    const int origin[3] = {0, 0, 0};
-    collect_molecule_cartesian(atom, origin, atom);
-    collect_turnable_bonds();
-    const int count = static_cast<int>(turnable.size());
+    const int count = begin_shape_change(atom);
     if (count == 0)
         return -1;
-    shape_before.assign(molecule_vectors.begin(), molecule_vectors.begin() + molecule_atom_count);
     const double limit = current_mol_part_rot_max;
     auto pick = [count] { return std::min(static_cast<int>(random_unit() * count), count - 1); };
     const int variant = std::min(static_cast<int>(3 * random_unit()), 2);
@@ -494,29 +527,36 @@ int move_turn_part(int atom)
     } else {
         turn_bond_side(turnable[pick()], (random_unit() - 0.5) * limit);
     }
-    superpose_onto(molecule_vectors.data(), shape_before.data(), molecule_atom_count);
-    const atom_record& record = atoms[atom];
-    const double fractional[3] = {record.x, record.y, record.z};
-    double p[3];
-    frac_to_cart(fractional, p);
-    const cell_inverse inverse = inverse_of_cell();
-    for (int n = 0; n < molecule_atom_count; ++n) {
-        const double cartesian[3] = {molecule_vectors[n][0] + p[0], molecule_vectors[n][1] + p[1],
-                                     molecule_vectors[n][2] + p[2]};
-        double position[3];
-        cart_to_frac(inverse, cartesian, position);
-        atom_record& moved = atoms[molecule_atoms[n]];
-        moved.x = position[0], moved.y = position[1], moved.z = position[2];
-        for (int k = 0; k < moved.bond_count; ++k)
-            for (short& t : moved.bonds[k].translation)
-                t = 0;
-        append_changed(molecule_atoms[n]);
-    }
-    wrap_all_atoms();
+    end_shape_change(atom, true);
     return -1;
 }
 
 }  // namespace
+
+std::vector<std::array<int, 2>> turnable_bonds(int atom)
+{
+    begin_shape_change(atom);
+    std::vector<std::array<int, 2>> bonds;
+    for (const slot_pair& bond : turnable)
+        bonds.push_back({molecule_atoms[bond.from], molecule_atoms[bond.to]});
+    return bonds;
+}
+
+void turn_bonds(int atom, const std::vector<bond_turn>& turns)
+{
+    changed_atom_count = 0;
+    begin_shape_change(atom);
+    for (const bond_turn& t : turns) {
+        const slot_pair& bond = turnable[t.bond];
+        for (int n = 0; n < molecule_atom_count; ++n)
+            atom_marks[molecule_atoms[n]] = 1;
+        const int from = molecule_atoms[bond.from];
+        const bool from_side_larger = 2 * mark_bond_side(from, from, molecule_atoms[bond.to], 2) > molecule_atom_count;
+        // The other side turned the same way about the bond taken the other way round.
+        turn_bond_side(from_side_larger ? slot_pair{bond.to, bond.from} : bond, t.angle);
+    }
+    end_shape_change(atom, false);
+}
 
 bool free_atoms_only()
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 // One random change of the configuration, the step of every optimiser.
 
 // 0 asks the annealing for an intermediate quench after an exchange that moves a molecule.
@@ -16,3 +19,16 @@ bool free_atoms_only();
 // Puts every free atom at a random place of its Wyckoff position, as a run's start does; the
 // coordinates the user fixed stay.
 void place_free_atoms_at_random();
+
+// The bonds of the atom's molecule that may turn (its single bonds in no ring), each as its two
+// atoms.
+std::vector<std::array<int, 2>> turnable_bonds(int atom);
+// A turn about the bond with this index in turnable_bonds' list, by angle degrees.
+struct bond_turn {
+    int bond;
+    double angle;
+};
+// Turns the atom's molecule about its bonds as listed, each time the smaller side (the one without
+// the bond's first atom when both are alike); the larger stays in place, as where the most of a
+// molecule lies right only an end of it is turned. The moved atoms are listed as changed.
+void turn_bonds(int atom, const std::vector<bond_turn>& turns);

@@ -2,9 +2,13 @@
 
 #include "annealing.h"
 #include "cost.h"
+#include "interpreter.h"
+#include "model.h"
 #include "moves.h"
+#include "optimizer.h"
 #include "parameters.h"
 #include "restart.h"
+#include "run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,14 +291,14 @@ TEST_F(AnnealingTest, MoleculeRunsCoolInTenShortCyclesBelowTheirStart)
 
 // Otherwise it keeps replicas at fixed control parameters from 0.001 to 0.01 tinit for its rounds,
 // neighbours exchanging their configurations, the protocol's column showing the coldest control
-// parameter, and then cools the lowest configuration seen on to tlimit.
+// parameter, and then polishes the lowest configuration seen and cools it on to tlimit.
 TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
 {
     run_chain_job("10");
     EXPECT_EQ(take_messages(), "");
     std::istringstream lines(read_file("job.pro"));
-    int count = 0, rounds = 0, taken = 0, tried = 0, last_percent = 0, stage = 0, rows = 0;
-    double coldest = 0, warmest = 0, lowest = 0;
+    int count = 0, rounds = 0, taken = 0, tried = 0, last_percent = 0, stage = 0, rows = 0, turns = -1;
+    double coldest = 0, warmest = 0, lowest = 0, polished_from = 0, polished_to = 0;
     for (std::string text; std::getline(lines, text);) {
         int step = 0, percent = 0;
         double cost, rfactor, control;
@@ -306,6 +310,10 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
                                "Replicas ended after %d rounds, %d of %d exchanges taken, the lowest %lf.", &rounds,
                                &taken, &tried, &lowest) == 4) {
             stage = 2;
+        } else if (std::sscanf(text.c_str(),
+                               "Replicas' lowest polished by turns about its bonds: %d kept, costfunction %lf to %lf.",
+                               &turns, &polished_from, &polished_to) == 3) {
+            EXPECT_EQ(stage, 2);
         } else if (table_step(text) >= 0 &&
                    std::sscanf(text.c_str(), "%d %d %lf %lf %lf", &step, &percent, &cost, &rfactor, &control) == 5) {
             EXPECT_GE(percent, last_percent);
@@ -327,6 +335,11 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
     EXPECT_LT(taken, tried);
     EXPECT_GT(rows, 10);
     EXPECT_EQ(stage, 2);
+    // The lowest is polished before it cools on, and the polish never raises its cost.
+    EXPECT_GE(turns, 0);
+    EXPECT_LE(turns, polish_max_turns);
+    EXPECT_NEAR(polished_from, lowest, 2e-6);
+    EXPECT_LE(polished_to, polished_from);
     EXPECT_EQ(read_progress(read_file("endjob.dat")).percent, 100);
 }
 
@@ -441,4 +454,94 @@ TEST(AnnealingProgress, PercentFollowsEachOfItsFigures)
     }
     tlimit = kept_limit;
     tinit = kept_start;
+}
+
+namespace {
+
+// A made molecule: a chain headed by sulphur whose last two bonds may turn, the second carrying an
+// end group of chlorine and oxygen out of the chain's plane.
+struct made_atom {
+    const char* element;
+    double p[3];
+};
+constexpr made_atom made_molecule[7] = {{"S", {0, 0, 0}},       {"C", {1.8, 0, 0}},   {"C", {2.3, 1.4, 0}},
+                                        {"N", {3.8, 1.4, 0}},   {"C", {4.3, 2.8, 0}}, {"Cl", {5.3, 2.8, 1.5}},
+                                        {"O", {5.1, 2.9, -1.0}}};
+const char* const made_bonds = "1 2 -1.0\n2 3 -1.0\n3 4 1.0\n4 5 1.0\n5 6 -1.0\n5 7 -1.0\n";
+
+// The made molecule's file, its end group turned by angle degrees about the bond from N to C.
+std::string made_molecule_file(double angle)
+{
+    const double* from = made_molecule[3].p;
+    const double* to = made_molecule[4].p;
+    double axis[3];
+    for (int a = 0; a < 3; ++a)
+        axis[a] = to[a] - from[a];
+    const double length = std::hypot(axis[0], axis[1], axis[2]);
+    for (double& a : axis)
+        a /= length;
+    const turn_matrix turn = turn_about(axis, angle);
+    std::string text = "Made\n";
+    for (int i = 0; i < 7; ++i) {
+        double p[3] = {made_molecule[i].p[0], made_molecule[i].p[1], made_molecule[i].p[2]};
+        if (i >= 5) {
+            double d[3] = {p[0] - to[0], p[1] - to[1], p[2] - to[2]};
+            turn_by(turn, d, d);
+            for (int a = 0; a < 3; ++a)
+                p[a] = d[a] + to[a];
+        }
+        char line[96];
+        std::snprintf(line, sizeof line, "%s 0.0 %.6f %.6f %.6f\n", made_molecule[i].element, p[0], p[1], p[2]);
+        text += line;
+    }
+    return text + made_bonds;
+}
+
+}  // namespace
+
+// The polish after a molecule run's replicas turns its bonds by a third, a half and two thirds of a
+// turn and keeps what lowers the cost: the made molecule's end group, turned off the pattern's
+// place, comes back onto it, and the molecule on its place stays there.
+class AnnealingPolish : public EngineTest {};
+
+TEST_F(AnnealingPolish, TurnsAnEndGroupBackOntoThePattern)
+{
+    const std::string cell = "set(cell,9,10,11,90,90,90)\n";
+    const std::string place = "placerigid(made.pmo,1,0.2,0.3,0.4,0,0)\n";
+    write_file("made.pmo", made_molecule_file(0));
+    ASSERT_EQ(run_job(cell + place + "set(2thetamax,60)\nsavepdiffcalc(made)\n"), 0);
+    const struct {
+        double angle;
+        bool turned_back;
+    } cases[] = {{180, true}, {120, true}, {240, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        reset_state();
+        write_file("made.pmo", made_molecule_file(c.angle));
+        load_script(cell + place + "loadpdiffexp(made.dif)\nset(cfweight,1)\n");
+        run_script();
+        ASSERT_EQ(atom_count, 7);
+        setup_cost(1);
+        const double before = full_cost();
+        current_atom_move_max = 0.05;
+        current_mol_move_max = 0.05;
+        current_mol_rot_max = 1;
+        current_mol_part_rot_max = 1;
+        const polish_result polished = polish_turns();
+        EXPECT_EQ(polished.turns_kept > 0, c.turned_back);
+        EXPECT_LE(polished.cost, before);
+        EXPECT_DOUBLE_EQ(polished.cost, full_cost());
+        // In P1 the pattern leaves the place of the whole open: every atom within 0.1 A of its made
+        // place as seen from the first.
+        for (int i = 1; i < 7; ++i) {
+            const double from_first[3] = {atoms[i].x - atoms[0].x, atoms[i].y - atoms[0].y, atoms[i].z - atoms[0].z};
+            double d2 = 0;
+            for (int a = 0; a < 3; ++a) {
+                double d = from_first[a] - made_molecule[i].p[a] / cell_parameters[a];
+                d -= std::round(d);
+                d2 += d * d * cell_parameters[a] * cell_parameters[a];
+            }
+            EXPECT_LT(std::sqrt(d2), 0.1) << "atom " << i + 1;
+        }
+    }
 }

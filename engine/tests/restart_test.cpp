@@ -80,6 +80,8 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         {chain_job("set(tinit,0.5)\nset(writestep,500)\nset(maxnumsteps,2500)\n"), 1000},
         // interrupted while the molecules' replicas are kept
         {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,1000)\nset(maxnumsteps,5000)\n"), 2000},
+        // and continued through their end and the polish of their lowest
+        {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,4000)\nset(maxnumsteps,40000)\n"), 8000},
     };
     for (const auto& job : jobs) {
         SCOPED_TRACE(job.script);
@@ -90,6 +92,11 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         ASSERT_GT(table_from(whole_protocol, job.continued_from).size(), 3u);
         if (job.script.find("tinit,10") != std::string::npos)
             ASSERT_LT(whole_protocol.find("\nReplicas: "), whole_protocol.find("\n    1000 "));
+        if (job.continued_from == 8000) {
+            const std::size_t polished = whole_protocol.find("\nReplicas' lowest polished");
+            ASSERT_NE(polished, std::string::npos);
+            ASSERT_GT(polished, whole_protocol.find("\n    8000 "));
+        }
 
         // Finished at the step after the first report.
         restart_writer = write_and_request_finish;

@@ -215,7 +215,8 @@ TEST(ProtocolReader, StepsAfterTheEndOfACycleAreRead)
     EXPECT_EQ(r.steps[3].stepNumber, 300);
     EXPECT_FLOAT_EQ(r.steps[3].controlParameter, 0.01f);
 
-    // A run with molecules keeps replicas instead, and says where they started and ended.
+    // A run with molecules keeps replicas instead, and says where they started and ended and how
+    // the polish of their lowest configuration lowered its cost.
     CDiff42 replicaJob;
     const std::vector<std::string> replicaLines = {
         "   Steps    % finished   costfunction   R-factor [%]  controlparameter",
@@ -227,6 +228,7 @@ TEST(ProtocolReader, StepsAfterTheEndOfACycleAreRead)
         "     200         10         2.500000       90.0           0.019000",
         "",
         "Replicas ended after 45 rounds, 160 of 315 exchanges taken, the lowest 1.800000.",
+        "Replicas' lowest polished by turns about its bonds: 2 kept, costfunction 1.800000 to 1.750000.",
         "Cooling on from the lowest.",
         "",
         "     300         95         1.750000       70.0           0.010000",
