@@ -10,7 +10,6 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/os/replacefile.h"
-#include "platform/os/system.h"
 
 #include <climits>
 #include <cstdio>
@@ -54,21 +53,24 @@ bool CanImport(int format)
     }
 }
 
-// Opens an existing file for writing from its start; a missing one is not created. An empty file,
-// the temporary one a caller makes, is not truncated: after a truncation the file system writes
-// the new content out as the file closes. What it holds beyond the written end is cut off then.
+// Opens an existing file for writing from its start; a missing one is not created, nor is a
+// folder opened. An empty file, the temporary one a caller makes, is not truncated: after a
+// truncation the file system writes the new content out as the file closes. One that holds more is
+// emptied as it is opened, so that it ends with what is written.
 bool OpenExistingForWriting(CStdioFile& file, const CString& path, UINT type)
 {
-    FileInfo info;  // one look at the file system for both
-    if (!GetFileInfo(path, info) || (info.attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    const bool empty = info.size == 0;
-    if (!file.Open(path, CFile::modeCreate | (empty ? CFile::modeNoTruncate : 0) | CFile::modeWrite |
-                             CFile::shareExclusive | type))
+    if (!file.Open(path, CFile::modeWrite | CFile::shareExclusive | type))
         return false;
     // The container comes in the archive's blocks of 64 KiB and a head: the stream's own small
     // buffer would only split them into more system calls.
     std::setvbuf(file.m_pStream, nullptr, _IONBF, 0);
+    try {
+        if (file.GetLength() > 0)
+            file.SetLength(0);
+    } catch (const CFileException&) {
+        file.Abort();
+        return false;
+    }
     return true;
 }
 
@@ -259,9 +261,6 @@ int CVezavoder::ImportStructures(int count)
         // A stopped import leaves the table position -1: no reader takes its records for whole.
         if (count > 1 && table.GetSize() == count && !userBreak && result >= 0)
             AppendContainerTable(m_fileOut, table);
-        m_fileOut.Flush();
-        if (m_fileOut.GetLength() > m_fileOut.GetPosition())
-            m_fileOut.SetLength(m_fileOut.GetPosition());
         m_fileOut.Close();
     } catch (const CFileException&) {
         return ConvertWriteError;

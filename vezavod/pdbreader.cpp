@@ -417,11 +417,6 @@ bool ReadFieldLongs(std::string_view text, long (&values)[6])
     return true;
 }
 
-long SerialOf(std::string_view line)
-{
-    return ReadHybrid36(ColumnView(line, 7, 11));
-}
-
 bool HasCell(const float (&cell)[12])
 {
     return std::all_of(cell, cell + 6, [](float v) { return v > 0; });
@@ -528,7 +523,16 @@ int CVezavoder::ReadPdb(int index)
         const auto found = serials.find(serial);
         return found == serials.end() ? INT_PTR(-1) : found->second;
     };
-    const auto siteOfSerial = [&](std::string_view record) { return siteOf(SerialOf(record)); };
+    // The last atom's serial as its record writes it: the displacement records that follow the atom
+    // name it in the same text, found without reading the number.
+    char lastSerial[5];
+    std::string_view lastSerialText;
+    const auto siteOfSerial = [&](std::string_view record) {
+        const std::string_view serial = ColumnView(record, 7, 11);
+        if (!atomSerials.empty() && serial == lastSerialText)
+            return firstSite + INT_PTR(atomSerials.size() - 1);
+        return siteOf(ReadHybrid36(serial));
+    };
     // CONECT records name each bond from both of its atoms: a pair is taken once.
     std::set<std::pair<INT_PTR, INT_PTR>> connected;
 
@@ -629,7 +633,10 @@ int CVezavoder::ReadPdb(int index)
             } else if (line.size() >= 54 && unreadableAtoms++ == 0) {
                 firstUnreadable = lines.Taken();
             }
-            const long serial = SerialOf(line);
+            const std::string_view serialText = ColumnView(line, 7, 11);
+            const long serial = ReadHybrid36(serialText);
+            std::copy(serialText.begin(), serialText.end(), lastSerial);
+            lastSerialText = std::string_view(lastSerial, serialText.size());
             rising = rising && (atomSerials.empty() || serial > atomSerials.back());
             atomSerials.push_back(serial);
             const INT_PTR site = m_aParms.Add(parm);
