@@ -166,14 +166,15 @@ double descend(double cost, int steps)
     return full_cost();
 }
 
-// The first atom of each molecule, in the atoms' order.
-std::vector<int> first_atoms_of_molecules()
+// The first atom of each molecule whose shape the moves change, in the atoms' order.
+std::vector<int> shape_changing_molecules()
 {
     std::vector<int> firsts;
     for (int i = 0; i < atom_count; ++i)
         if (atoms[i].bond_count > 0 &&
             std::none_of(firsts.begin(), firsts.end(), [i](int m) { return molecule_index[m] == molecule_index[i]; }))
             firsts.push_back(i);
+    std::erase_if(firsts, [](int first) { return !shape_may_change(first); });
     return firsts;
 }
 
@@ -872,7 +873,7 @@ void run_optimize(int step_limit, int continue_flag)
 polish_result polish_turns()
 {
     kept_configuration start, best;
-    const std::vector<int> molecules = first_atoms_of_molecules();
+    const std::vector<int> molecules = shape_changing_molecules();
     int kept = 0;
     for (bool lowered = true; lowered && kept < polish_max_turns;) {
         keep_atoms(start);

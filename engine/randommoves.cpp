@@ -533,6 +533,12 @@ int move_turn_part(int atom)
 
 }  // namespace
 
+bool shape_may_change(int atom)
+{
+    clear_atom_marks();
+    return !molecules_flexible && mark_molecule(atom, 1) == 0;
+}
+
 std::vector<std::array<int, 2>> turnable_bonds(int atom)
 {
     begin_shape_change(atom);

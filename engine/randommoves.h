@@ -20,6 +20,9 @@ bool free_atoms_only();
 // coordinates the user fixed stay.
 void place_free_atoms_at_random();
 
+// Whether the moves change the shape of the atom's molecule: not where one of its atoms is fixed
+// (it only turns about that atom) nor where molecules are flexible (their atoms move alone).
+bool shape_may_change(int atom);
 // The bonds of the atom's molecule that may turn (its single bonds in no ring), each as its two
 // atoms.
 std::vector<std::array<int, 2>> turnable_bonds(int atom);

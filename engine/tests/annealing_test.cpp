@@ -545,3 +545,44 @@ TEST_F(AnnealingPolish, TurnsAnEndGroupBackOntoThePattern)
         }
     }
 }
+
+// A molecule held by a fixed atom only turns about it: the polish, as the moves, leaves its shape
+// as it is, even with its end group off the pattern's place.
+TEST_F(AnnealingPolish, LeavesTheShapeOfAMoleculeWithAFixedAtom)
+{
+    const std::string cell = "set(cell,9,10,11,90,90,90)\n";
+    write_file("made.pmo", made_molecule_file(0));
+    ASSERT_EQ(run_job(cell + "placerigid(made.pmo,1,0.2,0.3,0.4,0,0)\nset(2thetamax,60)\nsavepdiffcalc(made)\n"), 0);
+    reset_state();
+    write_file("made.pmo", made_molecule_file(180));
+    load_script(cell + "placerigid(made.pmo,1,0.2,0.3,0.4,14,1)\nloadpdiffexp(made.dif)\nset(cfweight,1)\n");
+    run_script();
+    ASSERT_EQ(atom_count, 7);
+    setup_cost(1);
+    auto distances = [] {
+        std::vector<double> d;
+        for (int i = 0; i < 7; ++i)
+            for (int j = i + 1; j < 7; ++j) {
+                double d2 = 0;
+                const double p[3] = {atoms[i].x - atoms[j].x, atoms[i].y - atoms[j].y, atoms[i].z - atoms[j].z};
+                for (int a = 0; a < 3; ++a)
+                    d2 += p[a] * p[a] * cell_parameters[a] * cell_parameters[a];
+                d.push_back(std::sqrt(d2));
+            }
+        return d;
+    };
+    const std::vector<double> before = distances();
+    const double fixed[3] = {atoms[0].x, atoms[0].y, atoms[0].z};
+    current_atom_move_max = 0.05;
+    current_mol_move_max = 0.05;
+    current_mol_rot_max = 1;
+    current_mol_part_rot_max = 1;
+    const polish_result polished = polish_turns();
+    EXPECT_EQ(polished.turns_kept, 0);
+    const std::vector<double> after = distances();
+    for (std::size_t k = 0; k < before.size(); ++k)
+        EXPECT_NEAR(after[k], before[k], 1e-9) << "pair " << k;
+    EXPECT_EQ(atoms[0].x, fixed[0]);
+    EXPECT_EQ(atoms[0].y, fixed[1]);
+    EXPECT_EQ(atoms[0].z, fixed[2]);
+}

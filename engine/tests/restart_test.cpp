@@ -81,7 +81,7 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         // interrupted while the molecules' replicas are kept
         {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,1000)\nset(maxnumsteps,5000)\n"), 2000},
         // and continued through their end and the polish of their lowest
-        {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,4000)\nset(maxnumsteps,40000)\n"), 8000},
+        {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,4000)\nset(maxnumsteps,160000)\n"), 8000},
     };
     for (const auto& job : jobs) {
         SCOPED_TRACE(job.script);
