@@ -336,15 +336,10 @@ void keep_lowest(run_state& s)
     keep_atoms(lowest);
 }
 
-void take_changed_atoms(run_state& s)
-{
-    s.cost = take_atoms_whole();
-}
-
 void bring_back_lowest(run_state& s)
 {
     put_atoms(lowest);
-    take_changed_atoms(s);
+    s.cost = take_atoms_whole();
 }
 
 // The run goes back up to control and starts again from phase 0 with the widest moves.
@@ -393,7 +388,7 @@ void end_of_cycle(run_state& s)
     protocol_printf("\nCycle %d ended at costfunction %f, the lowest end %f.\n", s.reheats, s.cost, s.lowest_cost);
     if (s.reheats == 1 && second_cycle_afresh) {
         place_free_atoms_at_random();
-        take_changed_atoms(s);
+        s.cost = take_atoms_whole();
         reheat_to(s, tinit);
         protocol_printf("Reheated from random atom positions to controlparameter %f.\n\n", s.control);
         return;
@@ -447,7 +442,7 @@ void swap_neighbour_replicas()
 void take_replica(run_state& s, const replica& r)
 {
     put_atoms(r.kept);
-    take_changed_atoms(s);
+    s.cost = take_atoms_whole();
     s.control = r.control;
     s.molecule_scale = r.molecule_scale;
     s.phase = r.phase;
