@@ -13,13 +13,14 @@ constexpr int MinimumBufferSize = 64;
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
     : m_pFile(file), m_bLoading(mode & load), m_bNoFlushOnDelete(mode & bNoFlushOnDelete),
-      m_nUncaughtAtStart(std::uncaught_exceptions()), m_buffer(std::size_t(std::max(bufferSize, MinimumBufferSize)))
+      m_nUncaughtAtStart(std::uncaught_exceptions()), m_bufferSize(std::size_t(std::max(bufferSize, MinimumBufferSize))),
+      m_buffer(std::make_unique_for_overwrite<BYTE[]>(m_bufferSize))
 {
     if (!file)
         AfxThrowInvalidArgException();
     m_strFileName = file->GetFilePath();
-    m_lpBufStart = m_lpBufCur = m_buffer.data();
-    m_lpBufMax = m_bLoading ? m_lpBufStart : m_lpBufStart + m_buffer.size();
+    m_lpBufStart = m_lpBufCur = m_buffer.get();
+    m_lpBufMax = m_bLoading ? m_lpBufStart : m_lpBufStart + m_bufferSize;
 }
 
 CArchive::~CArchive() noexcept(false)
@@ -51,7 +52,7 @@ void CArchive::FlushBuffer()
     const auto pending = UINT(m_lpBufCur - m_lpBufStart);
     // Emptied first: a failed write must not be written again by a later flush.
     m_lpBufCur = m_lpBufStart;
-    m_lpBufMax = m_lpBufStart + m_buffer.size();
+    m_lpBufMax = m_lpBufStart + m_bufferSize;
     if (pending)
         m_pFile->Write(m_lpBufStart, pending);
 }
@@ -64,7 +65,7 @@ bool CArchive::ReadMore()
     std::memmove(m_lpBufStart, m_lpBufCur, kept);
     m_lpBufCur = m_lpBufStart;
     m_lpBufMax = m_lpBufStart + kept;
-    const UINT got = m_pFile->Read(m_lpBufMax, UINT(m_buffer.size() - kept));
+    const UINT got = m_pFile->Read(m_lpBufMax, UINT(m_bufferSize - kept));
     m_lpBufMax += got;
     return got != 0;
 }
@@ -85,7 +86,7 @@ UINT CArchive::Read(void* buffer, UINT count)
     while (done < count) {
         if (m_lpBufCur == m_lpBufMax) {
             // Large blocks go straight from the file.
-            if (count - done >= m_buffer.size() && m_pFile) {
+            if (count - done >= m_bufferSize && m_pFile) {
                 done += m_pFile->Read(out + done, count - done);
                 break;
             }
@@ -105,11 +106,22 @@ void CArchive::Write(const void* buffer, UINT count)
     if (m_bLoading)
         AfxThrowArchiveException(CArchiveException::readOnly, FileName());
     const auto* in = static_cast<const BYTE*>(buffer);
-    if (count > std::size_t(m_lpBufMax - m_lpBufCur)) {
+    // The buffer is filled before it goes to the file, and whole buffers' worth of a large block go
+    // straight there: the file is written in blocks of the buffer's size at multiples of it from
+    // the archive's start, which a file system takes in fewer and larger pieces of its cache than
+    // blocks that end wherever a write did not fit.
+    const auto room = std::size_t(m_lpBufMax - m_lpBufCur);
+    if (count > room) {
+        std::memcpy(m_lpBufCur, in, room);
+        m_lpBufCur += room;
+        in += room;
+        count -= UINT(room);
         FlushBuffer();
-        if (count >= m_buffer.size()) {
-            m_pFile->Write(in, count);
-            return;
+        const auto whole = UINT(count - count % m_bufferSize);
+        if (whole > 0) {
+            m_pFile->Write(in, whole);
+            in += whole;
+            count -= whole;
         }
     }
     std::memcpy(m_lpBufCur, in, count);

@@ -10,7 +10,7 @@
 
 #include <bit>
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 class CArchive {
 public:
@@ -80,11 +80,15 @@ private:
     {
         if (m_bLoading)
             AfxThrowArchiveException(CArchiveException::readOnly, FileName());
-        if (std::size_t(m_lpBufMax - m_lpBufCur) < sizeof(U))
-            FlushBuffer();
+        BYTE bytes[sizeof(U)];
+        BYTE* const out = std::size_t(m_lpBufMax - m_lpBufCur) < sizeof(U) ? bytes : m_lpBufCur;
         for (std::size_t i = 0; i < sizeof(U); ++i)
-            m_lpBufCur[i] = BYTE(bits >> (8 * i));
-        m_lpBufCur += sizeof(U);
+            out[i] = BYTE(bits >> (8 * i));
+        // A number across the buffer's end is split there, as Write splits a block.
+        if (out == bytes)
+            Write(bytes, sizeof(U));
+        else
+            m_lpBufCur += sizeof(U);
         return *this;
     }
 
@@ -125,7 +129,8 @@ private:
     bool m_bLoading;
     bool m_bNoFlushOnDelete;
     int m_nUncaughtAtStart;
-    std::vector<BYTE> m_buffer;
+    std::size_t m_bufferSize;
+    std::unique_ptr<BYTE[]> m_buffer;  // left unset: what is stored or read overwrites it
     // Storing: [start, cur) waits to be written, [cur, max) is free.
     // Loading: [cur, max) is read from the file but not yet taken.
     BYTE* m_lpBufStart;

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -306,6 +307,52 @@ TEST(Archive, FlushingHandsTheBufferToTheFileWithoutForcingItToDisk)
     ar << BYTE(2);
     ar.Close();
     EXPECT_EQ(file.GetLength(), 7u);
+}
+
+TEST(Archive, TheFileGetsWholeBuffersFromTheArchivesStart)
+{
+    // Every write but the last begins at a multiple of the buffer and is one: a number or block
+    // across the buffer's end is split there, a block of several buffers goes out whole.
+    struct RecordingFile : CMemFile {
+        void Write(const void* buffer, UINT count) override
+        {
+            writes.push_back({UINT(GetPosition()), count});
+            CMemFile::Write(buffer, count);
+        }
+        std::vector<std::pair<UINT, UINT>> writes;  // position and size
+    } file;
+    Bytes block(300);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = BYTE(i * 7);
+    {
+        CArchive ar(&file, CArchive::store, 64);
+        ar.Write(block.data(), 62);
+        ar << DWORD(0x04030201) << ULONGLONG(0x0C0B0A0908070605ull);
+        ar.Write(block.data(), 30);
+        ar.Write(block.data(), UINT(block.size()));
+        ar << WORD(0x0E0D);
+        ar.Close();
+    }
+    const UINT total = 62 + 4 + 8 + 30 + 300 + 2;
+    ASSERT_EQ(file.GetLength(), total);
+    ASSERT_GE(file.writes.size(), 2u);
+    UINT position = 0;
+    for (size_t i = 0; i < file.writes.size(); ++i) {
+        EXPECT_EQ(file.writes[i].first, position) << i;
+        if (i + 1 < file.writes.size())
+            EXPECT_EQ(file.writes[i].second % 64, 0u) << i;
+        position += file.writes[i].second;
+    }
+    EXPECT_EQ(file.writes.back().second, total % 64);
+    file.SeekToBegin();
+    Bytes bytes(total);
+    ASSERT_EQ(file.Read(bytes.data(), total), total);
+    for (BYTE k = 0; k < 12; ++k)
+        EXPECT_EQ(bytes[62 + k], k + 1) << int(k);
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 30, bytes.begin() + 74));
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), bytes.begin() + 104));
+    EXPECT_EQ(bytes[404], 0x0D);
+    EXPECT_EQ(bytes[405], 0x0E);
 }
 
 TEST(Archive, DestructionStoresUnlessAnExceptionIsUnwinding)
