@@ -1,6 +1,7 @@
 #include "container.h"
 #include "formatrecognition.h"
 
+#include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 
@@ -29,7 +30,7 @@ constexpr size_t CopyPiece = 1 << 16;
 
 }  // namespace
 
-void WriteContainerHead(CFile& file, LONG count, LONG tablePosition)
+void WriteContainerHead(CArchive& ar, LONG count, LONG tablePosition)
 {
     BYTE head[ContainerHeadSize] = {};
     std::memcpy(head, ContainerMagic, sizeof ContainerMagic);
@@ -37,7 +38,7 @@ void WriteContainerHead(CFile& file, LONG count, LONG tablePosition)
     head[25] = BYTE(ContainerVersion >> 8);
     PutLong(head + ContainerCountOffset, count);
     PutLong(head + ContainerTableOffset, tablePosition);
-    file.Write(head, sizeof head);
+    ar.Write(head, sizeof head);
 }
 
 void AppendContainerTable(CFile& file, const CArray<LONG>& table)

@@ -6,6 +6,7 @@
 #include "platform/core/array.h"
 #include "platform/core/types.h"
 
+class CArchive;
 class CFile;
 
 constexpr UINT ContainerHeadSize = 36;
@@ -13,8 +14,8 @@ constexpr WORD ContainerVersion = 512;
 constexpr UINT ContainerCountOffset = 28;
 constexpr UINT ContainerTableOffset = 32;
 
-// The head with the count and table position at the file's current position.
-void WriteContainerHead(CFile& file, LONG count, LONG tablePosition);
+// The head with the count and table position at the archive's position.
+void WriteContainerHead(CArchive& ar, LONG count, LONG tablePosition);
 // Appends the table of record positions at the file's current position and writes that
 // position into the head.
 void AppendContainerTable(CFile& file, const CArray<LONG>& table);

@@ -8,6 +8,7 @@
 #include "structureboundaries.h"
 #include "vezavoder.h"
 
+#include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
 #include "platform/os/replacefile.h"
 
@@ -233,7 +234,20 @@ int CVezavoder::ImportStructures(int count)
     int result = count;
     bool userBreak = false;
     try {
-        WriteContainerHead(m_fileOut, count, -1);
+        // The container goes out through one archive from the head on, in large pieces: a protein's
+        // record is hundreds of kilobytes, and each write to the file costs a system call. The
+        // archive is made once the first structure is read (or the reading fails), so that its
+        // buffer lies above that structure's arrays on the heap rather than below them: a large
+        // entry's heap then grew past the C library's trim threshold and was given back after
+        // each import.
+        std::optional<CArchive> archive;
+        const auto out = [&]() -> CArchive& {
+            if (!archive) {
+                archive.emplace(&m_fileOut, CArchive::store, 1 << 16);
+                WriteContainerHead(*archive, count, -1);
+            }
+            return *archive;
+        };
         SetProgressRange(count);
         for (int i = 0; i < count; ++i) {
             try {
@@ -244,20 +258,22 @@ int CVezavoder::ImportStructures(int count)
             if (result < 0)
                 break;
             ResolveSpaceGroup();
+            CArchive& ar = out();
             if (count > 1) {
+                ar.Flush();
                 const ULONGLONG position = m_fileOut.GetPosition();
                 if (position > ULONGLONG(INT32_MAX))
                     AfxThrowFileException(CFileException::diskFull);
                 table.Add(LONG(position));
             }
-            WriteStructureRecord();
-            m_fileOut.Flush();
+            WriteRecordStream(ar);
             if (PollUserBreak()) {
                 userBreak = true;
                 break;
             }
             SetProgressPos(i);
         }
+        out().Close();
         // A stopped import leaves the table position -1: no reader takes its records for whole.
         if (count > 1 && table.GetSize() == count && !userBreak && result >= 0)
             AppendContainerTable(m_fileOut, table);

@@ -117,16 +117,6 @@ void WritePolyhedron(CArchive& ar, const PolyhedronRecord& polyhedron)
 
 }  // namespace
 
-int CVezavoder::WriteStructureRecord()
-{
-    // Written in large pieces: a protein's record is hundreds of kilobytes, and each write to the
-    // file costs a system call.
-    CArchive ar(&m_fileOut, CArchive::store, 1 << 16);
-    WriteRecordStream(ar);
-    ar.Close();
-    return 1;
-}
-
 void CVezavoder::WriteRecordStream(CArchive& ar)
 {
     ar.Write(StructureRecordMagic, sizeof StructureRecordMagic);

@@ -55,10 +55,8 @@ public:
     // 6 I, 7 R obverse, 8 R reverse; any other type leaves none. The zero vector comes first.
     void SetCentringVectors(int latticeType);
 
-    // Writes the structure as one structure record at the output's current position and
-    // returns 1. The polyhedra are consumed as they are written. A write error raises the file
-    // exception of the output.
-    int WriteStructureRecord();
+    // Writes the structure as one structure record at the archive's position. The polyhedra are
+    // consumed as they are written. A write error raises the file exception of the archive's file.
     void WriteRecordStream(CArchive& ar);
 
     // Reads structure index of the input (at its entry of m_aStructureOffsets) into the

@@ -5,6 +5,8 @@
 #include "vezavod/pictureblocks.h"
 #include "vezavod/vezavoder.h"
 
+#include "platform/core/archive.h"
+
 #include "convertfiles.h"
 #include "vezavodfixture.h"
 #include "oldbinaryfile.h"
@@ -808,8 +810,10 @@ TEST(OldBinaryDrivers, ARefusedStructureStopsTheExport)
     CVezavoder w(FormatXyz, FormatContainer, "", "");
     w.m_strPublTitle = w.m_strAuthors = CString('x', 40000);  // together past the 16-bit text area
     ASSERT_TRUE(w.m_fileOut.Open("many.vsf", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
-    WriteContainerHead(w.m_fileOut, 1, -1);
-    w.WriteStructureRecord();
+    CArchive ar(&w.m_fileOut, CArchive::store);
+    WriteContainerHead(ar, 1, -1);
+    w.WriteRecordStream(ar);
+    ar.Close();
     w.m_fileOut.Close();
     EXPECT_EQ(ConvertFile(FormatContainer, FormatOldBinary, "many.vsf", "out.vs1"), ConvertWriteError);
 }
