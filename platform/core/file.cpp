@@ -108,8 +108,9 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     const char* name = fileName ? fileName : "";
     int fd = ::open(name, flags, 0666);
     int failure = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        // A folder opens for reading here but is no file to the program.
+    if (fd >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
+        // A folder opens for reading here but is no file to the program; for writing it does not
+        // open (EISDIR), without a look at it.
         struct stat st;
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(fd);

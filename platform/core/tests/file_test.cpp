@@ -45,6 +45,8 @@ TEST_F(FileTest, OpenFailuresReportTheirCause)
         {"missing folder", Path("nowhere/file"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath},
         {"file used as folder", Path("plain/file"), CFile::modeRead, CFileException::badPath},
         {"folder", folder.string(), CFile::modeRead, CFileException::accessDenied},
+        {"folder for writing", folder.string(), CFile::modeWrite, CFileException::accessDenied},
+        {"folder for reading and writing", folder.string(), CFile::modeReadWrite, CFileException::accessDenied},
     };
     for (const OpenFailure& c : cases) {
         SCOPED_TRACE(c.what);
