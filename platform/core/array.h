@@ -85,7 +85,12 @@ public:
     INT_PTR Add(ARG_TYPE newElement)
     {
         const INT_PTR index = GetSize();
-        SetAtGrow(index, newElement);
+        // Into room made before, the element is copied once: nothing moves, so an element of the
+        // array itself stays where newElement finds it.
+        if (m_data.size() < m_data.capacity())
+            m_data.push_back(newElement);
+        else
+            SetAtGrow(index, newElement);
         return index;
     }
     // Appends the other array's elements; returns the index of the first of them.
