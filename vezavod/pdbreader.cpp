@@ -229,10 +229,19 @@ void Trim(std::string& text)
         text.pop_back();
 }
 
+// The text after the blanks and tabs that begin it, looked at a character at a time: a search
+// among the set of the two would call the library once for every character it passes.
+std::string_view AfterLeadingBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    return text;
+}
+
 // The text without the blanks around it, as Trim leaves it, into the field: cut to fit and ended.
 void CopyTrimmed(char* field, size_t size, std::string_view text)
 {
-    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    text = AfterLeadingBlanks(text);
     while (!text.empty() && IsSpace(text.back()))
         text.remove_suffix(1);
     const size_t length = std::min(text.size(), size - 1);
@@ -608,8 +617,7 @@ int CVezavoder::ReadPdb(int index)
             if (line.size() >= 78)
                 element = elements.Of(IsLetter(line[76]) ? line.substr(76, 2) : line.substr(77, 1));
             if (element <= 0) {
-                std::string_view pair = name.substr(0, 2);
-                pair.remove_prefix(std::min(pair.find_first_not_of(" \t"), pair.size()));
+                std::string_view pair = AfterLeadingBlanks(name.substr(0, 2));
                 while (!pair.empty() && IsSpace(pair.back()))
                     pair.remove_suffix(1);
                 element = std::max(elements.Of(pair), 0);
