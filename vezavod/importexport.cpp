@@ -54,33 +54,40 @@ bool CanImport(int format)
     }
 }
 
-// Opens an existing file for writing from its start; a missing one is not created, nor is a
-// folder opened. An empty file, the temporary one a caller makes, is not truncated: after a
-// truncation the file system writes the new content out as the file closes. One that holds more is
-// emptied as it is opened, so that it ends with what is written.
-bool OpenExistingForWriting(CStdioFile& file, const CString& path, UINT type)
-{
-    if (!file.Open(path, CFile::modeWrite | CFile::shareExclusive | type))
-        return false;
-    // The container comes in the archive's blocks of 64 KiB and a head: the stream's own small
-    // buffer would only split them into more system calls.
-    std::setvbuf(file.m_pStream, nullptr, _IONBF, 0);
-    try {
-        if (file.GetLength() > 0)
-            file.SetLength(0);
-    } catch (const CFileException&) {
-        file.Abort();
-        return false;
-    }
-    return true;
-}
-
 // Whether both paths name one existing file: writing the destination would then destroy the
 // source.
 bool SameFile(const CString& a, const CString& b)
 {
     std::error_code error;
     return std::filesystem::equivalent(a.GetString(), b.GetString(), error) && !error;
+}
+
+// Opens an existing file for writing from its start; a missing one is not created, nor is a
+// folder opened, nor the source (which the writing would destroy). An empty file, the temporary
+// one a caller makes, is not truncated: after a truncation the file system writes the new content
+// out as the file closes. One that holds more is emptied as it is opened, so that it ends with
+// what is written, once it is found not to be the source; an empty one holds nothing the writing
+// could destroy and is not compared with the source by name (two more looks at the disk).
+bool OpenExistingForWriting(CStdioFile& file, const CString& path, UINT type, const CString& source)
+{
+    if (!file.Open(path, CFile::modeWrite | CFile::shareExclusive | type))
+        return false;
+    // The container comes in the archive's blocks of 64 KiB: the stream's own small buffer would
+    // only split them into more system calls.
+    std::setvbuf(file.m_pStream, nullptr, _IONBF, 0);
+    try {
+        if (file.GetLength() > 0) {
+            if (SameFile(source, path)) {
+                file.Abort();
+                return false;
+            }
+            file.SetLength(0);
+        }
+    } catch (const CFileException&) {
+        file.Abort();
+        return false;
+    }
+    return true;
 }
 
 // Whether the path names something that exists but is neither a file nor a folder.
@@ -221,7 +228,7 @@ int CVezavoder::ImportFile()
     if (count <= 0)
         return count == 0 ? ConvertNoStructure : count;
     m_nStructures = count;
-    if (SameFile(m_strSource, m_strDest) || !OpenExistingForWriting(m_fileOut, m_strDest, CFile::typeBinary))
+    if (!OpenExistingForWriting(m_fileOut, m_strDest, CFile::typeBinary, m_strSource))
         return ConvertWriteError;
     const int result = ImportStructures(count);
     Reset();
