@@ -366,7 +366,9 @@ void share_occupancies()
         note_atoms_changed();
     if (!sharing)
         return;
-    expand_cell();
+    // The images of the atoms that moved are made again, as the cost that follows would make them;
+    // the whole cell is expanded only where its layout may have changed.
+    update_cell();
     group_sharing_images();
     double spacing[3];
     lattice_plane_spacings(spacing);
