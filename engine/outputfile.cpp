@@ -4,6 +4,7 @@
 #include "reporter.h"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,10 @@ bool output_file::open()
         return false;
     buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
     std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
+    // Only the run writes the file, and a committer thread takes it over only once the run is done
+    // with it: no call needs the stream's lock (a restart point writes each of its ten thousand
+    // values with a call of its own).
+    __fsetlocking(file_, FSETLOCKING_BYCALLER);
     return true;
 }
 
