@@ -78,9 +78,10 @@ struct sharing_image {
     auto operator<=>(const sharing_image&) const = default;
 };
 std::vector<sharing_image> sharing_images;
-std::vector<int> contacts;
-std::vector<char> is_contact;  // per cell atom: among the contacts of the atom at hand
-std::vector<std::array<double, 3>> centres;
+// Per entry of sharing_images: the chain of touching images it lies in, -1 while no atom reached it.
+std::vector<int> chain_of;
+std::vector<char> touched;  // per chain: touched by the atom at hand
+std::vector<std::size_t> chain_queue;
 
 long long sharing_group(int molecule, int type)
 {
@@ -136,6 +137,27 @@ bool within_reach(const double p[3], const double q[3], double reach, double unm
                     return true;
             }
     return false;
+}
+
+// Labels the chain of images that touch the image at entry, directly or through others, among the
+// entries of its group from first to last. Touching goes both ways
+// (within_reach of p and q measures q and p alike, to the bit), so a chain is whole: an image that
+// touches one of its images is in it, whichever atom's search reached it first.
+void follow_chain(std::size_t entry, std::size_t first, std::size_t last, double reach, double unmeasured,
+                 const double spacing[3])
+{
+    const int chain = static_cast<int>(touched.size());
+    touched.push_back(0);
+    chain_of[entry] = chain;
+    chain_queue.assign(1, entry);
+    for (std::size_t c = 0; c < chain_queue.size(); ++c) {
+        const double* centre = sharing_images[chain_queue[c]].position.data();
+        for (std::size_t n = first; n < last; ++n)
+            if (chain_of[n] < 0 && within_reach(centre, sharing_images[n].position.data(), reach, unmeasured, spacing)) {
+                chain_of[n] = chain;
+                chain_queue.push_back(n);
+            }
+    }
 }
 
 std::vector<char> listed;  // per atom: its images are among the changed cell atoms
@@ -344,12 +366,16 @@ void share_occupancies()
         note_atoms_changed();
     if (!sharing)
         return;
-    expand_cell();
+    // The images of the atoms that moved are made again, as the cost that follows would make them;
+    // the whole cell is expanded only where its layout may have changed.
+    update_cell();
     group_sharing_images();
     double spacing[3];
     lattice_plane_spacings(spacing);
-    const long long limit = static_cast<long long>(atom_count) * cell_atom_count;
-    is_contact.assign(static_cast<std::size_t>(cell_atom_count), 0);
+    // Every atom of a group searches the same images with the same reach: a chain found from one
+    // serves the others.
+    chain_of.assign(sharing_images.size(), -1);
+    touched.clear();
     for (int i = 0; i < atom_count; ++i) {
         if (molecule_index[i] <= 0)
             continue;
@@ -361,30 +387,21 @@ void share_occupancies()
         // Pairs that the lattice planes hold further apart than this are not measured; the margin
         // lies far above the rounding of either figure.
         const double unmeasured = reach + 1e-6 + 1e-9 * reach;
-        const auto [first, last] = images_sharing(molecule_index[i], type);
-        contacts.clear();
-        centres.assign(1, {atoms[i].x, atoms[i].y, atoms[i].z});
-        // Each new contact is searched from in turn, so chains of contacts are followed.
-        for (std::size_t c = 0; c < centres.size() && static_cast<long long>(contacts.size()) < limit; ++c) {
-            for (auto n = first; n != last && static_cast<long long>(contacts.size()) < limit; ++n) {
-                const int j = n->image;
-                if (is_contact[j])
-                    continue;
-                if (!within_reach(centres[c].data(), n->position.data(), reach, unmeasured, spacing))
-                    continue;
-                contacts.push_back(j);
-                is_contact[j] = 1;
-                // The atom's own image at its very place would find nothing the atom did not.
-                if (n->position != centres.front())
-                    centres.push_back(n->position);
+        const auto [begin, end] = images_sharing(molecule_index[i], type);
+        const std::size_t first = begin - sharing_images.begin(), last = end - sharing_images.begin();
+        // The atom's contacts are the chains of the images it touches itself.
+        const double place[3] = {atoms[i].x, atoms[i].y, atoms[i].z};
+        for (std::size_t n = first; n < last; ++n)
+            if (within_reach(place, sharing_images[n].position.data(), reach, unmeasured, spacing)) {
+                if (chain_of[n] < 0)
+                    follow_chain(n, first, last, reach, unmeasured, spacing);
+                touched[chain_of[n]] = 1;
             }
-        }
         int own = 0;
-        for (int j : contacts) {
-            is_contact[j] = 0;
-            if (cell_atom_parent[j] == i)
+        for (std::size_t n = first; n < last; ++n)
+            if (chain_of[n] >= 0 && touched[chain_of[n]] && cell_atom_parent[sharing_images[n].image] == i)
                 ++own;
-        }
+        std::fill(touched.begin(), touched.end(), 0);
         if (own > 1)
             atoms[i].occupancy = 1.0 / own;
     }

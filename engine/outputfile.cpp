@@ -4,6 +4,7 @@
 #include "reporter.h"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,10 @@
 namespace {
 
 bool synced = true;
+
+// Room for the largest file of a run as one buffer: a restart point of a molecule run holds a few
+// hundred kilobytes. A larger file goes out in writes of this size.
+constexpr std::size_t buffer_size = std::size_t{1} << 20;
 
 // The rename reaches the disk with the folder's entry. Some file systems cannot sync a folder;
 // the file itself is complete on the disk by then, so that is no failure of the write.
@@ -75,7 +80,15 @@ bool output_file::open()
     if (!within_job_folder(name_) || (::stat(name_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)))
         return false;
     file_ = std::fopen(temporary_.c_str(), "w");
-    return file_ != nullptr;
+    if (!file_)
+        return false;
+    buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
+    // Only the run writes the file, and a committer thread takes it over only once the run is done
+    // with it: no call needs the stream's lock (a restart point writes each of its ten thousand
+    // values with a call of its own).
+    __fsetlocking(file_, FSETLOCKING_BYCALLER);
+    return true;
 }
 
 void output_file::commit()
@@ -97,7 +110,11 @@ void output_file::commit_in_background()
     }
     background_commit& pending = pending_commit();
     pending.name = name_;
-    pending.done = std::async(std::launch::async, put_in_place, file, temporary_, name_, synced);
+    // The buffer goes with the file until it is closed.
+    pending.done = std::async(std::launch::async,
+                              [file, buffer = std::move(buffer_), temporary = temporary_, name = name_, sync = synced] {
+                                  return put_in_place(file, temporary, name, sync);
+                              });
 }
 
 void settle_background_commit()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // A file the run writes whole: created under a temporary name in the job folder and put in place
@@ -32,6 +33,9 @@ private:
     std::string name_;
     std::string temporary_;
     std::FILE* file_ = nullptr;
+    // The file's bytes until it is committed: a report or restart point reaches the disk in one
+    // write instead of one for every few kilobytes.
+    std::unique_ptr<char[]> buffer_;
 };
 
 // While one lives, committed files are renamed into place without waiting for the disk: the

@@ -26,8 +26,10 @@
 #include "textinput.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -66,10 +68,31 @@ const std::string& take_line()
     return restart_lines[next_line++];
 }
 
+// The reals of the restart point written last, by their place in the file, with their texts: a run's
+// restart points repeat most of their figures (the pattern, the kept configurations, the replicas
+// that did not move), and a figure found again at its place is copied rather than worked out anew.
+struct written_real {
+    std::uint64_t bits;
+    int precision;
+    int width;
+    int length;  // 0: too long to keep
+    char text[32];
+};
+std::vector<written_real> written_reals;
+std::size_t next_real = 0;
+
 // Writes a real in fixed notation with the given decimals, right-aligned in width columns, and a
 // line end: the text of "%<width>.<precision>f\n".
 void write_fixed(std::FILE* file, double value, int precision, int width)
 {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    if (next_real == written_reals.size())
+        written_reals.push_back({});
+    written_real& kept = written_reals[next_real++];
+    if (kept.length > 0 && kept.bits == bits && kept.precision == precision && kept.width == width) {
+        std::fwrite(kept.text, 1, static_cast<std::size_t>(kept.length), file);
+        return;
+    }
     // Room for the padding, and for the 309 digits before the point of the largest double.
     constexpr int padding = 32;
     char text[padding + 400];
@@ -78,7 +101,10 @@ void write_fixed(std::FILE* file, double value, int precision, int width)
     while (end - start < width)
         *--start = ' ';
     *end++ = '\n';
-    std::fwrite(start, 1, static_cast<std::size_t>(end - start), file);
+    const auto length = static_cast<std::size_t>(end - start);
+    kept = {bits, precision, width, length <= sizeof kept.text ? static_cast<int>(length) : 0, {}};
+    std::memcpy(kept.text, start, std::min(length, sizeof kept.text));
+    std::fwrite(start, 1, length, file);
 }
 
 void write_line(std::FILE* file, const std::string& text)
@@ -717,6 +743,7 @@ void write_restart_real(std::FILE* file, double value)
 
 void write_restart(std::FILE* file, int kind)
 {
+    next_real = 0;
     for (int v : {version_major, version_minor})
         write_restart_integer(file, v);
     std::fputc(version_letter, file);

@@ -313,6 +313,36 @@ TEST_F(RestartTest, NumbersKeepTheirFixedLayout)
     EXPECT_EQ(read_file("numbers.txt"), expected);
 }
 
+// A restart point copies the text of a real that stands at its place in the point before with the
+// same value: one that changed there is written anew, and one that came back as it was before.
+TEST_F(RestartTest, PointWrittenAgainHoldsTheValuesOfItsMoment)
+{
+    run_job(solution_job);
+    const auto point = [] {
+        char* data = nullptr;
+        std::size_t size = 0;
+        std::FILE* file = open_memstream(&data, &size);
+        write_restart(file, 1);
+        std::fclose(file);
+        std::string text(data, size);
+        std::free(data);
+        return text;
+    };
+    const std::string first = point();
+    const double kept = cell_matrix[0][0];
+    cell_matrix[0][0] = 1.0 / 3;
+    std::vector<std::string> changed = lines_of(point());
+    cell_matrix[0][0] = kept;
+    EXPECT_EQ(point(), first);
+    const std::vector<std::string> lines = lines_of(first);
+    ASSERT_EQ(changed.size(), lines.size());
+    char text[64];
+    std::snprintf(text, sizeof text, "%28.17f", 1.0 / 3);
+    EXPECT_EQ(changed[23], text);
+    changed[23] = lines[23];
+    EXPECT_EQ(changed, lines);
+}
+
 TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
 {
     EXPECT_EXIT(run_job("restart(absent)\n"), ::testing::ExitedWithCode(0), "");
