@@ -144,7 +144,7 @@ bool within_reach(const double p[3], const double q[3], double reach, double unm
 // (within_reach of p and q measures q and p alike, to the bit), so a chain is whole: an image that
 // touches one of its images is in it, whichever atom's search reached it first.
 void follow_chain(std::size_t entry, std::size_t first, std::size_t last, double reach, double unmeasured,
-                 const double spacing[3])
+                  const double spacing[3])
 {
     const int chain = static_cast<int>(touched.size());
     touched.push_back(0);
@@ -153,7 +153,8 @@ void follow_chain(std::size_t entry, std::size_t first, std::size_t last, double
     for (std::size_t c = 0; c < chain_queue.size(); ++c) {
         const double* centre = sharing_images[chain_queue[c]].position.data();
         for (std::size_t n = first; n < last; ++n)
-            if (chain_of[n] < 0 && within_reach(centre, sharing_images[n].position.data(), reach, unmeasured, spacing)) {
+            if (chain_of[n] < 0 &&
+                within_reach(centre, sharing_images[n].position.data(), reach, unmeasured, spacing)) {
                 chain_of[n] = chain;
                 chain_queue.push_back(n);
             }

@@ -111,10 +111,9 @@ void output_file::commit_in_background()
     background_commit& pending = pending_commit();
     pending.name = name_;
     // The buffer goes with the file until it is closed.
-    pending.done = std::async(std::launch::async,
-                              [file, buffer = std::move(buffer_), temporary = temporary_, name = name_, sync = synced] {
-                                  return put_in_place(file, temporary, name, sync);
-                              });
+    pending.done =
+        std::async(std::launch::async, [file, buffer = std::move(buffer_), temporary = temporary_, name = name_,
+                                        sync = synced] { return put_in_place(file, temporary, name, sync); });
 }
 
 void settle_background_commit()

@@ -13,7 +13,8 @@ constexpr int MinimumBufferSize = 64;
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
     : m_pFile(file), m_bLoading(mode & load), m_bNoFlushOnDelete(mode & bNoFlushOnDelete),
-      m_nUncaughtAtStart(std::uncaught_exceptions()), m_bufferSize(std::size_t(std::max(bufferSize, MinimumBufferSize))),
+      m_nUncaughtAtStart(std::uncaught_exceptions()),
+      m_bufferSize(std::size_t(std::max(bufferSize, MinimumBufferSize))),
       m_buffer(std::make_unique_for_overwrite<BYTE[]>(m_bufferSize))
 {
     if (!file)
