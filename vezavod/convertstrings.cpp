@@ -31,6 +31,9 @@ constexpr Entry Strings[] = {
     {16,
      "The PDB file\r%s (structure #%d)\rholds %d atom records whose coordinates cannot be read, the first in line "
      "%d: it seems to be cut short or damaged.\rThose atoms are read without a position."},
+    {17,
+     "The PDB file\r%s (structure #%d)\rends inside line %d without an END record: it seems to be cut short.\r"
+     "Only what comes before the cut is read."},
 };
 
 }  // namespace

@@ -69,12 +69,16 @@ public:
         if (!Peek(line))
             return false;
         m_start = m_end + (m_lineFeed ? 1 : 0);
+        m_takenEnded = m_lineFeed;
         ++m_taken;
         return true;
     }
 
     // How many lines Next has given: the number of the last one within the entry.
     size_t Taken() const { return m_taken; }
+    // Whether the last line Next gave ended with a line feed: the last line of a file cut short
+    // does not.
+    bool TakenEnded() const { return m_takenEnded; }
 
     // The next line without taking it: Next gives it again.
     bool Peek(std::string_view& line)
@@ -156,6 +160,7 @@ private:
     size_t m_start = 0;
     size_t m_end = 0;
     bool m_lineFeed = false;
+    bool m_takenEnded = true;
     ULONGLONG m_left;  // bytes of the entry not yet read
     bool m_ended = false;  // the file's end read
     size_t m_nul = 0;  // the buffer's first NUL at or after m_start, or its size
@@ -583,10 +588,15 @@ int CVezavoder::ReadPdb(int index)
     int unreadableAtoms = 0;
     size_t firstUnreadable = 0;
     bool more = true;
+    // The entry ran to the file's end inside a line, without an END record: the line number.
+    size_t cutLine = 0;
     while (more) {
         more = lines.Next(line);
-        if (!more)
+        if (!more) {
             line = {};
+            if (lines.Taken() > 0 && !lines.TakenEnded())
+                cutLine = lines.Taken();
+        }
         // Remarks, of no record read here, are most of an entry's other lines and often blank to
         // column 80: passed before the blanks are cut.
         if (StartsWith(line, "REMARK"))
@@ -758,6 +768,13 @@ int CVezavoder::ReadPdb(int index)
         const size_t lineNumber = LinesBefore(m_fileIn, start) + firstUnreadable;
         CString text;
         text.Format(ConvertString(16), m_strSource.GetString(), index + 1, unreadableAtoms, int(lineNumber));
+        GetPromptService().MessageBox(text, "convert", MB_OK | MB_ICONWARNING);
+    } else if (cutLine > 0) {
+        // Cut elsewhere (in the head, a displacement, a bond, an atom after its coordinates), the
+        // entry reads as far as it goes and would otherwise pass for whole.
+        const size_t lineNumber = LinesBefore(m_fileIn, start) + cutLine;
+        CString text;
+        text.Format(ConvertString(17), m_strSource.GetString(), index + 1, int(lineNumber));
         GetPromptService().MessageBox(text, "convert", MB_OK | MB_ICONWARNING);
     }
 

@@ -53,6 +53,26 @@ std::string WrittenPdb(CVezavoder& v)
     return ReadFile("output.pdb");
 }
 
+// The entry of the text, read as "input.pdb" of so many entries, has so many sites and says the
+// one warning (nullptr: none).
+void ExpectEntryRead(const std::string& text, int entries, int entry, INT_PTR sites, const char* message)
+{
+    WriteFile("input.pdb", text);
+    CScriptedPrompt prompt;
+    CPromptService* old = SetPromptService(&prompt);
+    PdbInput input("input.pdb");
+    const int count = input.v.m_nStructures;
+    const INT_PTR read = count > entry ? input.Entry(entry).m_aParms.GetSize() : -1;
+    SetPromptService(old);
+    EXPECT_EQ(count, entries);
+    EXPECT_EQ(read, sites);
+    ASSERT_EQ(prompt.Messages().size(), message ? 1u : 0u);
+    if (message) {
+        EXPECT_EQ(std::string(prompt.Messages()[0].text), message);
+        EXPECT_EQ(prompt.Messages()[0].type, UINT(MB_OK | MB_ICONWARNING));
+    }
+}
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -247,19 +267,8 @@ TEST(PdbReader, UnreadableAtomRecordsAreReportedWithTheirFirstLine)
          "line 10: it seems to be cut short or damaged.\rThose atoms are read without a position."},
     };
     for (const auto& c : cases) {
-        WriteFile("input.pdb", c.text);
-        CScriptedPrompt prompt;
-        CPromptService* old = SetPromptService(&prompt);
-        PdbInput input("input.pdb");
-        ASSERT_EQ(input.v.m_nStructures, 2);
-        CVezavoder& v = input.Entry(c.entry);
-        SetPromptService(old);
-        EXPECT_EQ(v.m_aParms.GetSize(), c.sites) << c.entry;
-        ASSERT_EQ(prompt.Messages().size(), c.message ? 1u : 0u) << c.entry;
-        if (c.message) {
-            EXPECT_EQ(std::string(prompt.Messages()[0].text), c.message);
-            EXPECT_EQ(prompt.Messages()[0].type, UINT(MB_OK | MB_ICONWARNING));
-        }
+        SCOPED_TRACE(c.entry);
+        ExpectEntryRead(c.text, 2, c.entry, c.sites, c.message);
     }
     // The whole file converts, both entries, with the atoms that have a position.
     WriteFile("input.pdb", whole);
@@ -269,6 +278,47 @@ TEST(PdbReader, UnreadableAtomRecordsAreReportedWithTheirFirstLine)
     EXPECT_EQ(CVezavoder(FormatPdb, FormatContainer, "input.pdb", "out.vsf").ImportFile(), 2);
     SetPromptService(old);
     EXPECT_EQ(prompt.Messages().size(), 1u);
+}
+
+// A file that ends inside a line without an END record was cut short: said with the line, the entry
+// read as far as it goes. A file cut at a line's end cannot be told from a whole one without END,
+// and a last END without its line feed is whole.
+TEST(PdbReader, EntriesCutInsideALineAreReported)
+{
+    TempFolder temp;
+    const std::string whole = ReadFile(Fixture("entries.pdb"));
+    // The offset of the column (from 1) of the line (from 1).
+    const auto at = [&whole](int line, size_t column) {
+        size_t offset = 0;
+        for (int l = 1; l < line; ++l)
+            offset = whole.find('\n', offset) + 1;
+        return offset + column - 1;
+    };
+    const struct {
+        size_t end;
+        int entry;
+        INT_PTR sites;
+        const char* message;  // nullptr: none
+    } cases[] = {
+        {at(14, 8), 0, 0,
+         "The PDB file\rinput.pdb (structure #1)\rends inside line 14 without an END record: it seems to be cut "
+         "short.\rOnly what comes before the cut is read."},
+        {at(22, 40), 0, 1,
+         "The PDB file\rinput.pdb (structure #1)\rends inside line 22 without an END record: it seems to be cut "
+         "short.\rOnly what comes before the cut is read."},
+        {at(24, 67), 0, 2,
+         "The PDB file\rinput.pdb (structure #1)\rends inside line 24 without an END record: it seems to be cut "
+         "short.\rOnly what comes before the cut is read."},
+        {at(25, 1), 0, 2, nullptr},
+        {at(28, 4), 0, 3, nullptr},
+        {at(33, 60), 1, 2,
+         "The PDB file\rinput.pdb (structure #2)\rends inside line 33 without an END record: it seems to be cut "
+         "short.\rOnly what comes before the cut is read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        ExpectEntryRead(whole.substr(0, c.end), c.entry + 1, c.entry, c.sites, c.message);
+    }
 }
 
 // Coordinates read to the float nearest their decimal, whatever their digits: a table of edge cases
