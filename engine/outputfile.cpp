@@ -10,6 +10,7 @@
 
 #include <future>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,29 @@ bool synced = true;
 // Room for the largest file of a run as one buffer: a restart point of a molecule run holds a few
 // hundred kilobytes. A larger file goes out in writes of this size.
 constexpr std::size_t buffer_size = std::size_t{1} << 20;
+
+// The buffers of the files put in place, kept for the next files: a run writes thousands of files,
+// and a buffer taken from the system and handed back for each costs more than its writes.
+std::vector<std::unique_ptr<char[]>>& spare_buffers()
+{
+    static std::vector<std::unique_ptr<char[]>> spare;
+    return spare;
+}
+
+std::unique_ptr<char[]> take_buffer()
+{
+    std::vector<std::unique_ptr<char[]>>& spare = spare_buffers();
+    if (spare.empty())
+        return std::make_unique_for_overwrite<char[]>(buffer_size);
+    std::unique_ptr<char[]> buffer = std::move(spare.back());
+    spare.pop_back();
+    return buffer;
+}
+
+void keep_buffer(std::unique_ptr<char[]> buffer)
+{
+    spare_buffers().push_back(std::move(buffer));
+}
 
 // The rename reaches the disk with the folder's entry. Some file systems cannot sync a folder;
 // the file itself is complete on the disk by then, so that is no failure of the write.
@@ -44,11 +68,16 @@ bool put_in_place(std::FILE* file, const std::string& temporary, const std::stri
     return true;
 }
 
-// The one commit under way in the background and the name it puts in place. The future of an
-// asynchronous task waits for it when destroyed, so the process never ends before it is done.
+// The one commit under way in the background, the buffer of its file, the name it puts in place and
+// the temporary it renames. The future of an asynchronous task waits for it when destroyed, before
+// the buffer goes, so the process never ends before it is done.
 struct background_commit {
+    std::unique_ptr<char[]> buffer;
     std::future<bool> done;
     std::string name;
+    std::string temporary;
+
+    bool involves(const std::string& file) const { return done.valid() && (file == name || file == temporary); }
 };
 
 background_commit& pending_commit()
@@ -74,7 +103,11 @@ output_file::~output_file()
 
 bool output_file::open()
 {
-    settle_background_commit();
+    // Only a file under the name or temporary of the commit under way waits for it: the reports
+    // written meanwhile go on beside its wait on the disk.
+    const background_commit& pending = pending_commit();
+    if (pending.involves(name_) || pending.involves(temporary_))
+        settle_background_commit();
     // A name that a folder or the like holds cannot take the file: the rename would fail.
     struct stat status;
     if (!within_job_folder(name_) || (::stat(name_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)))
@@ -82,7 +115,7 @@ bool output_file::open()
     file_ = std::fopen(temporary_.c_str(), "w");
     if (!file_)
         return false;
-    buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+    buffer_ = take_buffer();
     std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
     // Only the run writes the file, and a committer thread takes it over only once the run is done
     // with it: no call needs the stream's lock (a restart point writes each of its ten thousand
@@ -93,9 +126,9 @@ bool output_file::open()
 
 void output_file::commit()
 {
-    settle_background_commit();
     if (!put_in_place(std::exchange(file_, nullptr), temporary_, name_, synced))
         report_write_failure(name_);
+    keep_buffer(std::move(buffer_));
 }
 
 void output_file::commit_in_background()
@@ -110,16 +143,22 @@ void output_file::commit_in_background()
     }
     background_commit& pending = pending_commit();
     pending.name = name_;
-    // The buffer goes with the file until it is closed.
-    pending.done =
-        std::async(std::launch::async, [file, buffer = std::move(buffer_), temporary = temporary_, name = name_,
-                                        sync = synced] { return put_in_place(file, temporary, name, sync); });
+    pending.temporary = temporary_;
+    // The buffer stays with the file until it is closed.
+    pending.buffer = std::move(buffer_);
+    pending.done = std::async(std::launch::async, [file, temporary = temporary_, name = name_, sync = synced] {
+        return put_in_place(file, temporary, name, sync);
+    });
 }
 
 void settle_background_commit()
 {
     background_commit& pending = pending_commit();
-    if (pending.done.valid() && !pending.done.get())
+    if (!pending.done.valid())
+        return;
+    const bool put = pending.done.get();
+    keep_buffer(std::move(pending.buffer));
+    if (!put)
         report_write_failure(pending.name);
 }
 

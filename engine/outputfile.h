@@ -25,8 +25,9 @@ public:
     // the run.
     void commit();
     // Checks every write and leaves the rest of commit to a thread while the run goes on: for the
-    // restart points, whose wait on the disk would otherwise hold up every report. The next file
-    // opened or committed, or the end of the run, waits for it first and stops the run if it failed.
+    // restart points, whose wait on the disk would otherwise hold up the reports and the search. The
+    // next file committed in the background, a file opened under the same name or temporary, a
+    // restart point read and the end of the run wait for it first and stop the run if it failed.
     void commit_in_background();
 
 private:

@@ -10,6 +10,7 @@
 #include "jobfolder.h"
 #include "model.h"
 #include "moves.h"
+#include "outputfile.h"
 #include "parameterreport.h"
 #include "parameters.h"
 #include "profiles.h"
@@ -713,6 +714,8 @@ void split_into_lines(const std::string& content)
 
 bool load_restart_lines(const std::string& name)
 {
+    // A restart point still being put in place is read whole.
+    settle_background_commit();
     std::ifstream in;
     if (open_job_file(in, name, ".rst", std::ios::binary).empty())
         return false;

@@ -59,35 +59,57 @@ TEST_F(OutputFileTest, FailedWriteStopsTheRunAndKeepsThePreviousFiles)
     EXPECT_EQ(after.count("rst.tmp"), 0u);
 }
 
-// A restart point put in place while the run goes on: a failure there (here the target became a
-// folder before the rename) stops the run at the next file it writes, with the target's name, and
-// leaves no temporary; a success is in place by then.
-TEST_F(OutputFileTest, FileCommittedInTheBackgroundIsInPlaceOrStopsTheRunAtTheNextFile)
+// A restart point put in place while the run goes on: the reports written meanwhile do not wait
+// for it, a file under its name or temporary does, and finds it in place.
+TEST_F(OutputFileTest, FileCommittedInTheBackgroundIsInPlaceBeforeAFileOfTheSameName)
 {
     job_name = "job";
-    output_file point("inter.rst", "rst.tmp");
-    ASSERT_TRUE(point.open());
-    std::fputs("restart point\n", point.file());
-    point.commit_in_background();
-    output_file next("inter.dat");
-    ASSERT_TRUE(next.open());
-    EXPECT_EQ(read_file("inter.rst"), "restart point\n");
+    const struct {
+        const char* name;
+        const char* temporary;
+    } next_files[] = {{"inter.rst", "rst.tmp"}, {"job.rst", "rst.tmp"}, {"inter.rst", ""}};
+    for (const auto& next_file : next_files) {
+        SCOPED_TRACE(std::string(next_file.name) + " " + next_file.temporary);
+        std::filesystem::remove("inter.rst");
+        output_file point("inter.rst", "rst.tmp");
+        ASSERT_TRUE(point.open());
+        std::fputs("restart point\n", point.file());
+        point.commit_in_background();
+        output_file report("inter.dat");
+        ASSERT_TRUE(report.open());
+        report.commit();
+        output_file next(next_file.name, next_file.temporary);
+        ASSERT_TRUE(next.open());
+        EXPECT_EQ(read_file("inter.rst"), "restart point\n");
+    }
+}
 
+// A failure of a restart point put in place in the background (here the target became a folder
+// before the rename) lets the reports go on and stops the run at the next restart point, with the
+// target's name, leaving no temporary.
+TEST_F(OutputFileTest, FailedBackgroundCommitStopsTheRunAtTheNextRestartPoint)
+{
+    job_name = "job";
     EXPECT_EXIT(
         {
             output_file failing("inter.rst", "rst.tmp");
             if (!failing.open())
                 std::exit(3);
             std::fputs("next point\n", failing.file());
-            std::filesystem::remove("inter.rst");
             std::filesystem::create_directory("inter.rst");
             failing.commit_in_background();
-            output_file after("inter.dat");
-            after.open();
-            std::exit(4);
+            output_file report("inter.dat");
+            if (!report.open())
+                std::exit(4);
+            std::fputs("report\n", report.file());
+            report.commit();
+            output_file next("inter.rst", "rst.tmp");
+            next.open();
+            std::exit(5);
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Could not write file 'inter.rst'.\n"), std::string::npos);
+    EXPECT_EQ(read_file("inter.dat"), "report\n");
     EXPECT_TRUE(std::filesystem::is_directory("inter.rst"));
     EXPECT_FALSE(std::filesystem::exists("rst.tmp"));
 }
