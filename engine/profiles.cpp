@@ -2,6 +2,7 @@
 
 #include "diffraction.h"
 #include "parameters.h"
+#include "processorfeatures.h"
 #include "rfactor.h"
 
 #include <algorithm>
@@ -41,30 +42,29 @@ double last_of(const std::vector<double>& sums)
 // The power term of every reflection's peak at each point it reaches within three widths: it
 // depends only on the positions and the width, which stay over a run while only intensities
 // change, so it is made once and kept until the grid, a reflection's angle or the width changes.
-// The entries lie in blocks of four points side by side: row n of a block holds entry n of each of
-// its points, those with fewer entries (and those past the grid's end) padded with the zero height
-// behind the last reflection's and a power term of 0, which add nothing. Each point's sum so runs
-// through its own entries in their order, four points at a time.
+// The entries lie in blocks of four points side by side: a block has a row for each reflection that
+// one of its points reaches, in the list's order, with the power term of each of its points, 0 for
+// a point that the reflection does not reach (or one past the grid's end), which adds nothing. Each
+// point's sum so runs through its own entries in their order, four points at a time with one height.
 struct peak_shapes {
     double width = 0;
     std::vector<double> points;
     std::vector<double> two_thetas;
     std::vector<int> block_start;  // per block, its first row; one more at the end
-    std::vector<int> reflection;  // four per row
+    std::vector<int> reflection;  // one per row
     std::vector<double> power;  // four per row
 
     // Whether the shapes hold for the width, the grid and the reflections' angles; heights receives
     // each reflection's peak height per unit of power term on the way, in the same pass over the
-    // records, and the padding's zero behind them.
+    // records.
     bool fits(double wanted_width, std::vector<double>& heights) const
     {
-        heights.resize(reflections.size() + 1);
+        heights.resize(reflections.size());
         bool angles_kept = two_thetas.size() == reflections.size();
         for (size_t r = 0; r < reflections.size(); ++r) {
             heights[r] = reflections[r].i_calc / wanted_width * 0.7664209;
             angles_kept = angles_kept && two_thetas[r] == 2 * reflections[r].theta;
         }
-        heights.back() = 0;
         return angles_kept && width == wanted_width && same_points(points);
     }
 
@@ -95,18 +95,23 @@ struct peak_shapes {
         block_start.assign(1, 0);
         reflection.clear();
         power.clear();
-        const int padding = static_cast<int>(reflections.size());
+        std::vector<int> reached;
         for (int first = 0; first < profile_point_count; first += 4) {
-            int rows = 0;
-            for (int i = first; i < std::min(first + 4, profile_point_count); ++i)
-                rows = std::max(rows, start[i + 1] - start[i]);
-            for (int n = 0; n < rows; ++n)
+            const int end = std::min(first + 4, profile_point_count);
+            reached.assign(point_reflection.begin() + start[first], point_reflection.begin() + start[end]);
+            std::sort(reached.begin(), reached.end());
+            reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+            // Each point's entries rise through the list as the rows do.
+            int next[4] = {};
+            for (const int r : reached) {
+                reflection.push_back(r);
                 for (int i = first; i < first + 4; ++i) {
-                    const bool entry = i < profile_point_count && n < start[i + 1] - start[i];
-                    reflection.push_back(entry ? point_reflection[start[i] + n] : padding);
-                    power.push_back(entry ? point_power[start[i] + n] : 0);
+                    int& n = next[i - first];
+                    const bool entry = i < end && start[i] + n < start[i + 1] && point_reflection[start[i] + n] == r;
+                    power.push_back(entry ? point_power[start[i] + n++] : 0);
                 }
-            block_start.push_back(block_start.back() + rows);
+            }
+            block_start.push_back(block_start.back() + static_cast<int>(reached.size()));
         }
     }
 };
@@ -124,6 +129,42 @@ struct point_weights {
 };
 
 point_weights weights;
+
+// The calculated profile from the shapes and the heights: the same product as pearson_profile's,
+// evaluated left to right, the height (intensity over width times the constant) once per reflection,
+// then times the power term taken from the shapes. A value that is not positive adds nothing; adding
+// 0 instead leaves the sum's bits as they are, since the sum is never -0, and needs no branch. Each
+// lane does a point's sum with the very operations of a sum of its own, so the build for either
+// instruction set gives the same bits (neither contracts a multiply and an add: the build turns
+// contraction off).
+[[gnu::always_inline]] inline void sum_profile()
+{
+    using lanes = double __attribute__((vector_size(4 * sizeof(double))));
+    using bits = long long __attribute__((vector_size(4 * sizeof(double))));
+    const double* height = heights.data();
+    double running = 0;
+    for (size_t b = 0; b + 1 < shapes.block_start.size(); ++b) {
+        lanes sums = {};
+        for (int row = shapes.block_start[b]; row < shapes.block_start[b + 1]; ++row) {
+            const double h = height[shapes.reflection[row]];
+            const double* p = shapes.power.data() + 4 * row;
+            const lanes value = lanes{h, h, h, h} * lanes{p[0], p[1], p[2], p[3]};
+            sums += std::bit_cast<lanes>(std::bit_cast<bits>(value) & (value > 0));
+        }
+        const int first = static_cast<int>(4 * b);
+        for (int i = first; i < std::min(first + 4, profile_point_count); ++i) {
+            profile_calc[i] = sums[i - first];
+            profile_calc_sums[i] = running += sums[i - first];
+        }
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void sum_profile_avx2()
+{
+    sum_profile();
+}
+#endif
 
 }  // namespace
 
@@ -169,31 +210,13 @@ void compute_calc_profile()
     const double width = triangle_base_width;
     if (!shapes.fits(width, heights))
         shapes.make(width);
-    // The same product as pearson_profile's, evaluated left to right: the height (intensity over
-    // width times the constant) once per reflection, then times the power term taken from the
-    // shapes. A value that is not positive adds nothing; adding 0 instead leaves the sum's bits as
-    // they are, since the sum is never -0, and needs no branch. Each lane does a point's sum with
-    // the very operations of a sum of its own.
-    using lanes = double __attribute__((vector_size(2 * sizeof(double))));
-    using bits = long long __attribute__((vector_size(2 * sizeof(double))));
-    const auto positive = [](lanes value) { return std::bit_cast<lanes>(std::bit_cast<bits>(value) & (value > 0)); };
-    const double* height = heights.data();
-    double running = 0;
-    for (size_t b = 0; b + 1 < shapes.block_start.size(); ++b) {
-        lanes low = {}, high = {};
-        for (int row = shapes.block_start[b]; row < shapes.block_start[b + 1]; ++row) {
-            const int* r = shapes.reflection.data() + 4 * row;
-            const double* p = shapes.power.data() + 4 * row;
-            low += positive(lanes{height[r[0]], height[r[1]]} * lanes{p[0], p[1]});
-            high += positive(lanes{height[r[2]], height[r[3]]} * lanes{p[2], p[3]});
-        }
-        const double sums[4] = {low[0], low[1], high[0], high[1]};
-        const int first = static_cast<int>(4 * b);
-        for (int i = first; i < std::min(first + 4, profile_point_count); ++i) {
-            profile_calc[i] = sums[i - first];
-            profile_calc_sums[i] = running += sums[i - first];
-        }
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2()) {
+        sum_profile_avx2();
+        return;
     }
+#endif
+    sum_profile();
 }
 
 const std::vector<double>& profile_point_weights()
