@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <compare>
+#include <numeric>
 #include <vector>
 
 int changed_atom_count = 0;
@@ -75,30 +75,51 @@ struct sharing_image {
     long long group;
     int image;
     std::array<double, 3> position;  // kept beside the index: the search reads nothing else of the image
-    auto operator<=>(const sharing_image&) const = default;
 };
 std::vector<sharing_image> sharing_images;
 // Per entry of sharing_images: the chain of touching images it lies in, -1 while no atom reached it.
 std::vector<int> chain_of;
 std::vector<char> touched;  // per chain: touched by the atom at hand
 std::vector<std::size_t> chain_queue;
+// The images' positions by axis, in the order of sharing_images, and the entries found near an
+// atom and near an image of a chain.
+point_columns sharing_columns;
+std::vector<int> near_atom, near_image;
+std::vector<int> group_ends;  // per group, while the images are placed: where its next image goes
 
 long long sharing_group(int molecule, int type)
 {
     return static_cast<long long>(molecule) * max_atom_types + type;
 }
 
+// The images are counted by group and placed, each group's in the cell atoms' order: the order of a
+// sort by group and cell atom, without comparing images (the sort's moves of the images, which the
+// cell lists type by type within each molecule, cost as much as the rest of the sharing).
 void group_sharing_images()
 {
-    sharing_images.clear();
+    long long last_group = -1;
+    for (int j = 0; j < cell_atom_count; ++j)
+        if (molecule_index[cell_atom_parent[j]] > 0)
+            last_group =
+                std::max(last_group, sharing_group(molecule_index[cell_atom_parent[j]], cell_atoms[j].type_index));
+    group_ends.assign(static_cast<std::size_t>(last_group + 2), 0);
+    for (int j = 0; j < cell_atom_count; ++j)
+        if (molecule_index[cell_atom_parent[j]] > 0)
+            ++group_ends[sharing_group(molecule_index[cell_atom_parent[j]], cell_atoms[j].type_index) + 1];
+    std::partial_sum(group_ends.begin(), group_ends.end(), group_ends.begin());
+    sharing_images.resize(static_cast<std::size_t>(group_ends.back()));
     for (int j = 0; j < cell_atom_count; ++j) {
         const int molecule = molecule_index[cell_atom_parent[j]];
-        if (molecule > 0)
-            sharing_images.push_back({sharing_group(molecule, cell_atoms[j].type_index),
-                                      j,
-                                      {cell_atoms[j].x, cell_atoms[j].y, cell_atoms[j].z}});
+        if (molecule > 0) {
+            const long long group = sharing_group(molecule, cell_atoms[j].type_index);
+            sharing_images[group_ends[group]++] = {group, j, {cell_atoms[j].x, cell_atoms[j].y, cell_atoms[j].z}};
+        }
     }
-    std::sort(sharing_images.begin(), sharing_images.end());
+    sharing_columns.resize(static_cast<int>(sharing_images.size()));
+    for (std::size_t n = 0; n < sharing_images.size(); ++n) {
+        const auto& position = sharing_images[n].position;
+        sharing_columns.set(static_cast<int>(n), position[0], position[1], position[2]);
+    }
 }
 
 auto images_sharing(int molecule, int type)
@@ -152,7 +173,9 @@ void follow_chain(std::size_t entry, std::size_t first, std::size_t last, double
     chain_queue.assign(1, entry);
     for (std::size_t c = 0; c < chain_queue.size(); ++c) {
         const double* centre = sharing_images[chain_queue[c]].position.data();
-        for (std::size_t n = first; n < last; ++n)
+        sharing_columns.find_near(centre, static_cast<int>(first), static_cast<int>(last), spacing, unmeasured,
+                                  near_image);
+        for (const int n : near_image)
             if (chain_of[n] < 0 &&
                 within_reach(centre, sharing_images[n].position.data(), reach, unmeasured, spacing)) {
                 chain_of[n] = chain;
@@ -392,7 +415,9 @@ void share_occupancies()
         const std::size_t first = begin - sharing_images.begin(), last = end - sharing_images.begin();
         // The atom's contacts are the chains of the images it touches itself.
         const double place[3] = {atoms[i].x, atoms[i].y, atoms[i].z};
-        for (std::size_t n = first; n < last; ++n)
+        sharing_columns.find_near(place, static_cast<int>(first), static_cast<int>(last), spacing, unmeasured,
+                                  near_atom);
+        for (const int n : near_atom)
             if (within_reach(place, sharing_images[n].position.data(), reach, unmeasured, spacing)) {
                 if (chain_of[n] < 0)
                     follow_chain(n, first, last, reach, unmeasured, spacing);

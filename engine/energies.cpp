@@ -58,8 +58,19 @@ double translation_cell[3][3] = {{std::numeric_limits<double>::quiet_NaN()}};
 // lattice_plane_spacings of that cell.
 double translation_spacing[3] = {};
 
-// The translations with their Cartesian vectors for the current cell, computed once per cell.
-const std::vector<translation>& translations(bool p1)
+// Without Coulomb terms the repulsion-only potential is exactly 0 beyond the contact distance, and
+// images that the lattice planes through two atoms hold further apart than this separation (per pair
+// of types) are not evaluated; the margin lies far above the rounding of the separation and of the
+// squared distance, so each image passed by here is one the distance would pass by. Infinite where
+// every image is measured: with Coulomb terms, or a contact below 0, which still measures images at
+// no distance.
+double unmeasured_separation[max_atom_types][max_atom_types];
+// Per type: the largest separation of its pairs, within which the full energy looks at pairs.
+double widest_separation[max_atom_types];
+
+// Brings what pair_term reads up to date: the translations' Cartesian vectors and the spacings for
+// the current cell, computed once per cell, and the separations for the current potential.
+void prepare_pair_terms()
 {
     if (!std::equal(&cell_matrix[0][0], &cell_matrix[0][0] + 9, &translation_cell[0][0])) {
         std::copy_n(&cell_matrix[0][0], 9, &translation_cell[0][0]);
@@ -71,7 +82,15 @@ const std::vector<translation>& translations(bool p1)
                 frac_to_cart(t, tr.cartesian);
             }
     }
-    return p1 ? half_translations : all_translations;
+    const bool contact_only = pottype == 3 && repulsion_only && !coulomb_on;
+    for (int t = 0; t < atom_type_count; ++t)
+        for (int u = 0; u < atom_type_count; ++u) {
+            const double contact = atom_types[t].pair_parameters[0][u];
+            unmeasured_separation[t][u] = contact_only && contact >= 0 ? contact + 1e-6 + 1e-9 * contact
+                                                                       : std::numeric_limits<double>::infinity();
+        }
+    for (int t = 0; t < atom_type_count; ++t)
+        widest_separation[t] = *std::max_element(unmeasured_separation[t], unmeasured_separation[t] + atom_type_count);
 }
 
 bool in_p1()
@@ -139,7 +158,12 @@ bool excluded_pair(const std::vector<atom_record>& cells, int i, int j)
     return mi > 0 && mi == molecule_index[cell_atom_parent[j]];
 }
 
-// The term of the ordered pair (i, j) over all translations, as it enters the energy sum.
+// The cell atoms' coordinates by axis, apart from their records (whose bonds make them kilobytes
+// long), for the look over all pairs of the full energy.
+point_columns cell_columns;
+
+// The term of the ordered pair (i, j) over all translations, as it enters the energy sum; the
+// translations and the separations are the current cell's and potential's.
 double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
 {
     const atom_record& a = cells[i];
@@ -147,25 +171,18 @@ double pair_term(const std::vector<atom_record>& cells, int i, int j, bool p1)
     const double qq = scaled_charge(a) * scaled_charge(b);
     const double fractional[3] = {a.x - b.x, a.y - b.y, a.z - b.z};
     double two_body = 0, real_space = 0;
-    // Without Coulomb terms the repulsion-only potential is exactly 0 beyond the contact distance:
-    // images farther away are not evaluated.
     const bool contact_only = pottype == 3 && repulsion_only && !coulomb_on;
     const double contact = contact_only ? atom_types[a.type_index].pair_parameters[0][b.type_index] : 0;
     const double beyond_contact = contact * contact * (1 + 1e-12);
-    const std::vector<translation>& list = translations(p1);  // the spacings below are the cell's
-    // Nor are images that the lattice planes through the two atoms hold further apart than the
-    // contact: the margin lies far above the rounding of the separation and of the squared
-    // distance, so each image passed by here is one the distance would pass by. Most pairs have
-    // no translation left along some axis and evaluate no image at all, nor their Cartesian
-    // difference, which only the images and the Coulomb terms need.
+    const std::vector<translation>& list = p1 ? half_translations : all_translations;
+    // Most pairs have no translation left along some axis and evaluate no image at all, nor their
+    // Cartesian difference, which only the images and the Coulomb terms need.
+    const double unmeasured = unmeasured_separation[a.type_index][b.type_index];
     unsigned near[3] = {7, 7, 7};
     bool measured = true;
-    // A contact below 0 still measures images at no distance, which the bound would pass by.
-    if (contact_only && contact >= 0) {
-        const double unmeasured = contact + 1e-6 + 1e-9 * contact;
+    if (unmeasured < std::numeric_limits<double>::infinity())
         for (int k = 0; k < 3 && measured; ++k)
             measured = (near[k] = near_translations(fractional[k], translation_spacing[k], unmeasured)) != 0;
-    }
     double delta[3] = {};
     if (measured)
         frac_to_cart(fractional, delta);
@@ -267,7 +284,10 @@ double full_energy()
 {
     require_potentials();
     const bool p1 = in_p1();
-    translations(p1);  // the Cartesian vectors are brought up to date before any thread reads them
+    prepare_pair_terms();  // before any thread reads them
+    cell_columns.resize(cell_atom_count);
+    for (int i = 0; i < cell_atom_count; ++i)
+        cell_columns.set(i, cell_atoms[i].x, cell_atoms[i].y, cell_atoms[i].z);
     std::fill(class_done.begin(), class_done.end(), 0);
     // The first image of every symmetry class (every image in P 1), in order, stands for its class.
     double singles = 0;
@@ -288,10 +308,16 @@ double full_energy()
     const int count = static_cast<int>(firsts.size());
     const double work = static_cast<double>(count) * cell_atom_count * (coulomb_on ? 50 : 1);
     for_ranges(0, count, threads_for(work, pair_work_per_thread, count), [&](int from, int to) {
+        // Pairs that no image brings within the widest separation of the first atom's type add
+        // exactly 0 and are passed by; pair_term measures the rest at their own.
+        std::vector<int> near;
         for (int n = from; n <= to; ++n) {
             const int i = firsts[n];
+            const double place[3] = {cell_atoms[i].x, cell_atoms[i].y, cell_atoms[i].z};
+            cell_columns.find_near(place, 0, cell_atom_count, translation_spacing,
+                                   widest_separation[cell_atoms[i].type_index], near);
             double e = 0;
-            for (int j = 0; j < cell_atom_count; ++j)
+            for (int j : near)
                 if (!excluded_pair(cell_atoms, i, j))
                     e += pair_term(cell_atoms, i, j, p1);
             if (!p1)
@@ -355,6 +381,7 @@ double calc_energy_change(int)
     auto term = [&](const std::vector<atom_record>& cells, int i, int j) {
         return excluded_pair(cells, i, j) ? 0.0 : pair_term(cells, i, j, p1);
     };
+    prepare_pair_terms();
     auto difference = [&](int i, int j) { return term(cell_atoms, i, j) - term(cell_atoms_saved, i, j); };
 
     // Each symmetry class is summed from its first image, as in the full evaluation.

@@ -1,9 +1,14 @@
 #include "metric.h"
 
 #include "model.h"
+#include "processorfeatures.h"
 #include "reporter.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 void set_cell(double a, double b, double c, double alpha, double beta, double gamma)
 {
@@ -121,6 +126,95 @@ void lattice_plane_spacings(double spacing[3])
         const double s = std::fabs(determinant) / length;
         spacing[k] = std::isfinite(s) ? s : 0;
     }
+}
+
+void point_columns::resize(int count)
+{
+    for (std::vector<double>& column : axis_)
+        column.resize(static_cast<std::size_t>(count));
+}
+
+namespace {
+
+// Four points side by side: one instruction each with AVX2, two in the vectors that every x86-64
+// processor has.
+using lanes = double __attribute__((vector_size(32)));
+using lane_masks = std::int64_t __attribute__((vector_size(32)));
+constexpr int width = sizeof(lanes) / sizeof(double);
+
+[[gnu::always_inline]] inline lanes broadcast(double v)
+{
+    return lanes{v, v, v, v};
+}
+
+// The lanes of differences d for which near_translations leaves some translation: not every one of
+// |d - u| x spacing is above unmeasured.
+[[gnu::always_inline]] inline lane_masks near_lanes(lanes d, lanes spacing, lanes unmeasured)
+{
+    constexpr std::int64_t magnitude = 0x7fff'ffff'ffff'ffff;
+    const auto absolute = [](lanes v) {
+        return std::bit_cast<lanes>(std::bit_cast<lane_masks>(v) &
+                                    lane_masks{magnitude, magnitude, magnitude, magnitude});
+    };
+    lane_masks beyond = ~lane_masks{};
+    for (int u = -1; u <= 1; ++u)
+        beyond &= absolute(d - static_cast<double>(u)) * spacing > unmeasured;
+    return ~beyond;
+}
+
+// Each point's index is written at out and kept by its answer, without a branch: one in some five
+// points is near, at no foreseeable place. Returns the end of the indices kept.
+[[gnu::always_inline]] inline int* write_near(const std::vector<double> (&axis)[3], const double p[3], int first,
+                                              int last, const double spacing[3], double unmeasured, int* out)
+{
+    const lanes place[3] = {broadcast(p[0]), broadcast(p[1]), broadcast(p[2])};
+    const lanes spacings[3] = {broadcast(spacing[0]), broadcast(spacing[1]), broadcast(spacing[2])};
+    const lanes reach = broadcast(unmeasured);
+    int n = first;
+    for (; n + width <= last; n += width) {
+        lane_masks near = ~lane_masks{};
+        for (int k = 0; k < 3; ++k) {
+            lanes column;
+            std::memcpy(&column, axis[k].data() + n, sizeof column);
+            near &= near_lanes(place[k] - column, spacings[k], reach);
+        }
+        for (int lane = 0; lane < width; ++lane) {
+            *out = n + lane;
+            out += near[lane] != 0;
+        }
+    }
+    for (; n < last; ++n) {
+        *out = n;
+        out += near_translations(p[0] - axis[0][n], spacing[0], unmeasured) &&
+               near_translations(p[1] - axis[1][n], spacing[1], unmeasured) &&
+               near_translations(p[2] - axis[2][n], spacing[2], unmeasured);
+    }
+    return out;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) int* write_near_avx2(const std::vector<double> (&axis)[3], const double p[3], int first,
+                                                     int last, const double spacing[3], double unmeasured, int* out)
+{
+    return write_near(axis, p, first, last, spacing, unmeasured, out);
+}
+#endif
+
+}  // namespace
+
+void point_columns::find_near(const double p[3], int first, int last, const double spacing[3], double unmeasured,
+                              std::vector<int>& found) const
+{
+    found.resize(static_cast<std::size_t>(std::max(last - first, 0)));
+    int* const start = found.data();
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2()) {
+        found.resize(
+            static_cast<std::size_t>(write_near_avx2(axis_, p, first, last, spacing, unmeasured, start) - start));
+        return;
+    }
+#endif
+    found.resize(static_cast<std::size_t>(write_near(axis_, p, first, last, spacing, unmeasured, start) - start));
 }
 
 double d_spacing(int hi, int ki, int li, double a, double b, double c, double alpha, double beta, double gamma)

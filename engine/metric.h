@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 // The cell metric: the orthogonalisation matrix (cell_matrix, model.h) and what derives from it.
 
@@ -70,6 +71,25 @@ inline unsigned near_translations(double d, double spacing, double unmeasured)
             near |= 1u << (u + 1);
     return near;
 }
+// Points' fractional coordinates by axis, so that the points near one are found four at a time.
+class point_columns {
+public:
+    void resize(int count);
+    void set(int n, double x, double y, double z)
+    {
+        axis_[0][n] = x;
+        axis_[1][n] = y;
+        axis_[2][n] = z;
+    }
+    // The points n from first to last (exclusive), in order, whose near_translations from p (of
+    // p - point along each axis) leave a translation along every axis: those that some translation
+    // may bring within unmeasured of p. Each is decided by near_translations' very steps.
+    void find_near(const double p[3], int first, int last, const double spacing[3], double unmeasured,
+                   std::vector<int>& found) const;
+
+private:
+    std::vector<double> axis_[3];
+};
 // Angles in radians; the formula follows crystal_system_code.
 double d_spacing(int h, int k, int l, double a, double b, double c, double alpha, double beta, double gamma);
 // True when a cell is set: every diagonal element of the matrix is at least 1e-8.

@@ -4,7 +4,11 @@
 #include "model.h"
 #include "parameters.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 using MetricTest = EngineTest;
 
@@ -111,6 +115,58 @@ TEST_F(MetricTest, LatticePlaneSpacingsAreTheAxialDSpacings)
     lattice_plane_spacings(spacing);
     for (double s : spacing)
         EXPECT_EQ(s, 0);
+}
+
+// The points found near a place, four at a time, are those whose near_translations leave a
+// translation along every axis, in order: in a cubic, a monoclinic and a strongly oblique cell, for
+// points on and just inside the cell's faces and corners and spread through it, at reaches from
+// none to the whole cell, over whole and partial ranges (which leave one to three points at the end).
+TEST_F(MetricTest, PointsNearAreThoseWithATranslationLeftOnEveryAxis)
+{
+    const double cells[3][6] = {{6, 6, 6, 90, 90, 90}, {10.39, 18.82, 6.83, 90, 106.4, 90}, {5, 6, 7, 40, 125, 60}};
+    std::vector<std::array<double, 3>> points;
+    for (double edge : {0.0, 1e-12, 0.5, 1 - 1e-12, 1 - 1e-16})
+        for (double other : {0.0, 0.37, 1 - 1e-12})
+            for (const std::array<double, 3>& p : {std::array{edge, other, other}, std::array{other, edge, other},
+                                                   std::array{other, other, edge}, std::array{edge, edge, edge}})
+                points.push_back(p);
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (int n = 0; n < 40; ++n)
+        points.push_back({next(), next(), next()});
+    const int count = static_cast<int>(points.size()) | 1;
+    points.resize(static_cast<std::size_t>(count), {0.25, 0.75, 0.5});
+    point_columns columns;
+    columns.resize(count);
+    for (int n = 0; n < count; ++n)
+        columns.set(n, points[n][0], points[n][1], points[n][2]);
+    bool some_found = false, some_passed = false;
+    for (const auto& cell : cells) {
+        set_cell(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+        double spacing[3];
+        lattice_plane_spacings(spacing);
+        for (double unmeasured : {0.0, 0.8, 2.4, 4.0, 30.0})
+            for (const auto& [first, last] : {std::pair{0, count}, std::pair{3, count - 4}, std::pair{5, 6}})
+                for (const auto& place : points) {
+                    std::vector<int> expected;
+                    for (int n = first; n < last; ++n)
+                        if (near_translations(place[0] - points[n][0], spacing[0], unmeasured) &&
+                            near_translations(place[1] - points[n][1], spacing[1], unmeasured) &&
+                            near_translations(place[2] - points[n][2], spacing[2], unmeasured))
+                            expected.push_back(n);
+                    std::vector<int> found = {-1};
+                    columns.find_near(place.data(), first, last, spacing, unmeasured, found);
+                    ASSERT_EQ(found, expected) << cell[3] << " " << unmeasured << " " << first << " " << place[0] << " "
+                                               << place[1] << " " << place[2];
+                    some_found = some_found || !expected.empty();
+                    some_passed = some_passed || static_cast<int>(expected.size()) < last - first;
+                }
+    }
+    EXPECT_TRUE(some_found);
+    EXPECT_TRUE(some_passed);
 }
 
 TEST_F(MetricTest, UnknownSettingIsFatal)
