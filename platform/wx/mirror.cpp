@@ -622,8 +622,15 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
                          entry->kind != MirrorKind::Painted && entry->kind != MirrorKind::MdiClient &&
                          entry->kind != MirrorKind::DockPane;
     LOGFONTA font{};
-    if (control && window->GetFont() && window->GetFont()->GetLogFont(&font))
+    if (control && window->GetFont() && window->GetFont()->GetLogFont(&font)) {
         entry->toolkit->SetFont(ToolkitFont(font));
+        // A field of several lines given a font scrolls to its text's end: it shows its start
+        // again, as it did before.
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(entry->toolkit); edit && edit->IsMultiLine()) {
+            edit->SetInsertionPoint(0);
+            edit->ShowPosition(0);
+        }
+    }
     const bool button = entry->kind == MirrorKind::PushButton || entry->kind == MirrorKind::CheckBox ||
                         entry->kind == MirrorKind::RadioButton;
     if (button && (style & BS_MULTILINE))

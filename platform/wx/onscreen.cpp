@@ -82,6 +82,8 @@ public:
 
 private:
     void Quit(int exitCode);
+    // Hands back what OnInit set up: the services, the mirror's windows and the clipboard.
+    void Release();
 
     ScreenPrompt m_prompt;
     ScreenMenu m_menu;
@@ -308,7 +310,15 @@ bool OnScreenApp::OnInit()
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) { Serve(&event); });
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Serve(nullptr); });
     if (!app->InitInstance()) {
+        // A start ended on the way (the restore question cancelled, say) leaves its documents
+        // and main window to close as a closed main window would, not among the program's
+        // statics as they are torn down, which the documents' last messages still use.
+        app->CloseAllDocuments(FALSE);
+        if (CWnd* main = app->m_pMainWnd; IsWindow(main))
+            main->DestroyWindow();
         m_exitCode = app->ExitInstance();
+        // The toolkit calls OnExit only after a start that succeeded.
+        Release();
         return false;
     }
     Serve(nullptr);
@@ -323,6 +333,12 @@ int OnScreenApp::OnRun()
 
 int OnScreenApp::OnExit()
 {
+    Release();
+    return wxApp::OnExit();
+}
+
+void OnScreenApp::Release()
+{
     msgqueue::SetWakeHandler({});
     SetPointerMover({});
     SetPromptService(nullptr);
@@ -336,7 +352,6 @@ int OnScreenApp::OnExit()
     // What the program copied stays on the desktop's clipboard after it ends.
     wxTheClipboard->Flush();
     WindowMirror::Get().Forget();
-    return wxApp::OnExit();
 }
 
 int OnScreenApp::FilterEvent(wxEvent& event)

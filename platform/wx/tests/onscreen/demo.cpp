@@ -1,6 +1,7 @@
 // The program of the on-screen check: a main frame with menu bar, toolbar (with pictures), status
 // bar and a dock pane, a document window split into a view that paints known rectangles and a
-// report list of 10,000 rows, a dialog with a number field and one with a tree and tabs, a
+// report list of 10,000 rows, a dialog with a number field and notes of many lines and one with a
+// tree and tabs, a
 // question and a pop-up menu. It tells the check what the tree did on standard output: where the
 // view, toolbar and list lie on screen ("view x y width height", "toolbar x y", "list x y width
 // height"), the view's clicks ("click x y") and wheel turns ("wheel keys delta x y"), the list's
@@ -65,6 +66,7 @@ constexpr UINT ID_EDIT_FONT = 32809;
 constexpr UINT ID_EDIT_PAGE = 32810;
 constexpr UINT IDD_CHOICES = 201;
 constexpr UINT IDC_TREE = 1002;
+constexpr UINT IDC_NOTES = 1005;
 constexpr UINT IDC_TABS = 1003;
 constexpr UINT IDC_PAGE = 1004;
 constexpr UINT ID_PANE_TELL = 32811;
@@ -164,6 +166,7 @@ void InstallResources()
          {
              {"STATIC", UINT(-1), "&Number of cycles:", WS_VISIBLE, 7, 9, 80, 8},
              {"EDIT", IDC_VALUE, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 90, 7, 80, 12},
+             {"EDIT", IDC_NOTES, "", WS_VISIBLE | ES_MULTILINE | ES_READONLY, 7, 23, 166, 20},
              {"BUTTON", IDOK, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 66, 48, 50, 14},
              {"BUTTON", IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 122, 48, 50, 14},
          }},
@@ -246,17 +249,36 @@ BEGIN_MESSAGE_MAP(CPaneContent, CWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+// Its notes, in a fixed-pitch font, run over many lines: a row of capitals, then dots.
 class CValueDialog : public CDialog {
 public:
     CValueDialog() : CDialog(IDD_VALUE) {}
     int m_value = 7;
 
 protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        LOGFONTA fixed{};
+        fixed.lfHeight = 12;
+        std::strcpy(fixed.lfFaceName, "Terminal");
+        m_notesFont.CreateFontIndirect(&fixed);
+        GetDlgItem(IDC_NOTES)->SetFont(&m_notesFont);
+        CString notes("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+        for (int line = 0; line < 40; ++line)
+            notes += "\r\n.";
+        SetDlgItemText(IDC_NOTES, notes);
+        return TRUE;
+    }
+
     void DoDataExchange(CDataExchange* pDX) override
     {
         DDX_Text(pDX, IDC_VALUE, m_value);
         DDV_MinMaxInt(pDX, m_value, 1, 1000);
     }
+
+private:
+    CFont m_notesFont;
 };
 
 // A tree of crystal systems and their groups, and two tabs whose page is a text.
