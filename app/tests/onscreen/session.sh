@@ -74,10 +74,14 @@ shown() {
 # its windows has the keyboard.
 dismiss() {
   # shellcheck disable=SC2034 # the geometry sets them all
-  local attempt geometry X Y WIDTH HEIGHT SCREEN WINDOW
+  local attempt geometry X Y WIDTH HEIGHT SCREEN WINDOW name
   step "closing the window $1 with $2"
+  name=$(xdotool getwindowname "$1" 2>/dev/null) || return 0
   for attempt in $(seq 300); do
     xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+    # The toolkit can give the next dialog the window the closed one had: under another name it
+    # is another window.
+    [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$name" ] || return 0
     if [ "$attempt" -gt 5 ] && geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null); then
       eval "$geometry"
       xdotool mousemove $((X + 4)) $((Y + 4)) click 1 2>/dev/null || true
@@ -156,9 +160,11 @@ open_menu() {
 #   choose <menu letter> <name of the window> <keys>...
 # Alt with the letter opens the menu; each group of keys but the last opens one more submenu, the
 # last chooses the entry. A menu on a busy machine can close without taking a key, or take it
-# before it shows: the whole choice is made again until the window shows (five times at most).
+# before it shows: the whole choice is made again until the window shows (five times at most). A
+# chosen dialog can take long to come on a busy machine (the desktop's file chooser reads its
+# folders first): the wait for it grows with the load, lest the next try close it as it comes.
 choose() {
-  local letter=$1 wanted=$2 attempt group level id
+  local letter=$1 wanted=$2 attempt group level deadline
   shift 2
   step "choosing '$wanted' from the menu under Alt+$letter"
   for attempt in $(seq 5); do
@@ -172,7 +178,8 @@ choose() {
       level=$((level + 1))
       await_menus "$level" || continue 2
     done
-    for id in $(seq 150); do
+    deadline=$((SECONDS + $(limit 15)))
+    while [ "$SECONDS" -lt "$deadline" ]; do
       shown "$wanted" && break 2
       sleep 0.1
     done
