@@ -1,5 +1,11 @@
 # LeakSanitizer's suppressions for the desktop's libraries, set in every test's own environment.
-set(PELORIN_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+# The sanitizers' runtime of this compiler takes a block of dynamic thread-local storage whose
+# address falls at 16 bytes into a page for the header of a C library older than ours, and reads its
+# range from the two words before it: the leak check at the program's end then dies on a bad address
+# now and then ("Tracer caught signal 11"), with no leak found. It is told not to follow those
+# blocks; the static thread-local storage and every thread's stack are still scanned.
+set(PELORIN_LSAN_OPTIONS
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 
 # pelorin_add_tests(<name> SOURCES <files...> LIBRARIES <libs...> [DEFINITIONS <defs...>]
 #                   [DEPENDS <targets...>])
