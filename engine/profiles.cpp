@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 int profile_point_count = 0;
@@ -19,13 +20,10 @@ std::vector<double> profile_calc_sums;
 
 namespace {
 
-// Whether kept holds the grid's points bit for bit: equal bits give equal profiles, and one
-// comparison of the block costs far less than a comparison per point.
-bool same_points(const std::vector<double>& kept)
-{
-    return kept.size() == static_cast<size_t>(profile_point_count) &&
-           (kept.empty() || std::memcmp(kept.data(), profile_points.data(), kept.size() * sizeof(double)) == 0);
-}
+// Counts the grids and experimental profiles made: what is kept from the points (the peaks' shapes,
+// the points' weights) is made again after a new one. A look at the count costs far less than a
+// comparison of every point.
+std::uint64_t grid_generation = 1;
 
 void running_sums(const std::vector<double>& values, std::vector<double>& sums)
 {
@@ -41,40 +39,32 @@ double last_of(const std::vector<double>& sums)
 
 // The power term of every reflection's peak at each point it reaches within three widths: it
 // depends only on the positions and the width, which stay over a run while only intensities
-// change, so it is made once and kept until the grid, a reflection's angle or the width changes.
+// change, so it is made once and kept until the width changes, or the reflections or the grid with
+// its experimental profile are made again (a peak's angle changes only so).
 // The entries lie in blocks of four points side by side: a block has a row for each reflection that
 // one of its points reaches, in the list's order, with the power term of each of its points, 0 for
 // a point that the reflection does not reach (or one past the grid's end), which adds nothing. Each
 // point's sum so runs through its own entries in their order, four points at a time with one height.
 struct peak_shapes {
     double width = 0;
-    std::vector<double> points;
-    std::vector<double> two_thetas;
+    std::uint64_t grid = 0;
+    std::uint64_t reflection_list = 0;
     std::vector<int> block_start;  // per block, its first row; one more at the end
     std::vector<int> reflection;  // one per row
     std::vector<double> power;  // four per row
+    std::vector<double> areas;  // per reflection, the sum of its power terms over the points it reaches
 
-    // Whether the shapes hold for the width, the grid and the reflections' angles; heights receives
-    // each reflection's peak height per unit of power term on the way, in the same pass over the
-    // records.
-    bool fits(double wanted_width, std::vector<double>& heights) const
+    bool fit(double wanted_width) const
     {
-        heights.resize(reflections.size());
-        bool angles_kept = two_thetas.size() == reflections.size();
-        for (size_t r = 0; r < reflections.size(); ++r) {
-            heights[r] = reflections[r].i_calc / wanted_width * 0.7664209;
-            angles_kept = angles_kept && two_thetas[r] == 2 * reflections[r].theta;
-        }
-        return angles_kept && width == wanted_width && same_points(points);
+        return width == wanted_width && grid == grid_generation && reflection_list == reflection_changes() &&
+               areas.size() == reflections.size();
     }
 
     void make(double wanted_width)
     {
         width = wanted_width;
-        points.assign(profile_points.begin(), profile_points.begin() + profile_point_count);
-        two_thetas.resize(reflections.size());
-        for (size_t r = 0; r < reflections.size(); ++r)
-            two_thetas[r] = 2 * reflections[r].theta;
+        grid = grid_generation;
+        reflection_list = reflection_changes();
         // Each point's entries first, then laid out in blocks.
         std::vector<int> start(1, 0), point_reflection;
         std::vector<double> point_power;
@@ -113,6 +103,9 @@ struct peak_shapes {
             }
             block_start.push_back(block_start.back() + static_cast<int>(reached.size()));
         }
+        areas.assign(reflections.size(), 0.0);
+        for (size_t e = 0; e < point_reflection.size(); ++e)
+            areas[point_reflection[e]] += point_power[e];
     }
 };
 
@@ -123,12 +116,20 @@ std::vector<double> heights;  // per reflection, for the calculated profile at h
 struct point_weights {
     bool raised = false;
     double inflection = 0, ceiling = 0;
-    std::vector<double> points;
+    std::uint64_t grid = 0;
     std::vector<double> weights;
     double largest = 1;  // of the weights and 1
 };
 
 point_weights weights;
+
+// The calculated total: each reflection's height times the area of its power terms, in the list's
+// order; a height that is not positive adds nothing, as its peak adds nothing to the profile.
+double calc_total = 0;
+
+// What a pass over the blocks sums beside making the calculated profile: nothing, or the points'
+// absolute differences from the experimental profile, unweighted or weighted.
+enum class comparison { none, unweighted, weighted };
 
 // The calculated profile from the shapes and the heights: the same product as pearson_profile's,
 // evaluated left to right, the height (intensity over width times the constant) once per reflection,
@@ -136,13 +137,19 @@ point_weights weights;
 // 0 instead leaves the sum's bits as they are, since the sum is never -0, and needs no branch. Each
 // lane does a point's sum with the very operations of a sum of its own, so the build for either
 // instruction set gives the same bits (neither contracts a multiply and an add: the build turns
-// contraction off).
-[[gnu::always_inline]] inline void sum_profile()
+// contraction off). Compared, each point adds its weight times |exp - f calc| to its lane of the
+// returned sum as it is made.
+template <comparison compare>
+[[gnu::always_inline]] inline double sum_profile(const double* weight, double f)
 {
     using lanes = double __attribute__((vector_size(4 * sizeof(double))));
     using bits = long long __attribute__((vector_size(4 * sizeof(double))));
+    const bits magnitude = {~(1LL << 63), ~(1LL << 63), ~(1LL << 63), ~(1LL << 63)};
     const double* height = heights.data();
-    double running = 0;
+    const double* exp = profile_exp.data();
+    double* calc = profile_calc.data();
+    const int full_blocks = profile_point_count / 4;
+    lanes differences = {};
     for (size_t b = 0; b + 1 < shapes.block_start.size(); ++b) {
         lanes sums = {};
         for (int row = shapes.block_start[b]; row < shapes.block_start[b + 1]; ++row) {
@@ -152,19 +159,65 @@ point_weights weights;
             sums += std::bit_cast<lanes>(std::bit_cast<bits>(value) & (value > 0));
         }
         const int first = static_cast<int>(4 * b);
-        for (int i = first; i < std::min(first + 4, profile_point_count); ++i) {
-            profile_calc[i] = sums[i - first];
-            profile_calc_sums[i] = running += sums[i - first];
+        if (static_cast<int>(b) < full_blocks) {
+            std::memcpy(calc + first, &sums, sizeof sums);
+            if constexpr (compare != comparison::none) {
+                lanes e;
+                std::memcpy(&e, exp + first, sizeof e);
+                lanes d = std::bit_cast<lanes>(std::bit_cast<bits>(e - lanes{f, f, f, f} * sums) & magnitude);
+                if constexpr (compare == comparison::weighted) {
+                    lanes w;
+                    std::memcpy(&w, weight + first, sizeof w);
+                    d = w * d;
+                }
+                differences += d;
+            }
+        } else {
+            for (int i = first; i < profile_point_count; ++i) {
+                calc[i] = sums[i - first];
+                if constexpr (compare != comparison::none)
+                    differences[i - first] +=
+                        (compare == comparison::weighted ? weight[i] : 1) * std::fabs(exp[i] - f * calc[i]);
+            }
         }
     }
+    return (differences[0] + differences[1]) + (differences[2] + differences[3]);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void sum_profile_avx2()
+template <comparison compare>
+__attribute__((target("avx2"))) double sum_profile_avx2(const double* weight, double f)
 {
-    sum_profile();
+    return sum_profile<compare>(weight, f);
 }
 #endif
+
+// Scales the reflections' calculated intensities, makes the calculated profile and its total (in
+// the same pass over the records as the heights); compared, returns the sum above with f the
+// experimental total over the calculated one (0 when nothing was calculated).
+template <comparison compare>
+double make_calc_profile(const double* weight, double scale)
+{
+    const double width = triangle_base_width;
+    if (!shapes.fit(width))
+        shapes.make(width);
+    heights.resize(reflections.size());
+    // Summed in a local: the stores into the records and the heights might otherwise alias it.
+    double total = 0;
+    for (size_t r = 0; r < reflections.size(); ++r) {
+        const double h = (reflections[r].i_calc *= scale) / width * 0.7664209;
+        heights[r] = h;
+        if (h > 0)
+            total += h * shapes.areas[r];
+    }
+    calc_total = total;
+    const double f = calc_total != 0 ? profile_exp_total() / calc_total : 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2())
+        return sum_profile_avx2<compare>(weight, f);
+#endif
+    return sum_profile<compare>(weight, f);
+}
 
 }  // namespace
 
@@ -176,6 +229,7 @@ double pearson_profile(double x, double peak, double intensity, double width)
 
 void alloc_profile(int count)
 {
+    note_profile_grid_changes();
     profile_point_count = count;
     for (auto* values : {&profile_points, &profile_exp, &profile_calc, &profile_exp_sums, &profile_calc_sums})
         values->assign(count, 0.0);
@@ -186,8 +240,14 @@ void release_profile()
     alloc_profile(0);
 }
 
+void note_profile_grid_changes()
+{
+    ++grid_generation;
+}
+
 void compute_exp_profile()
 {
+    note_profile_grid_changes();
     const double width = triangle_base_width;
     for (int i = 0; i < profile_point_count; ++i) {
         double sum = 0;
@@ -207,32 +267,36 @@ void add_to_exp_profile(double two_theta, double intensity)
 
 void compute_calc_profile()
 {
-    const double width = triangle_base_width;
-    if (!shapes.fits(width, heights))
-        shapes.make(width);
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_avx2()) {
-        sum_profile_avx2();
-        return;
-    }
-#endif
-    sum_profile();
+    // Times 1 leaves every intensity's bits as they are.
+    make_calc_profile<comparison::none>(nullptr, 1);
+}
+
+double compare_calc_profile(double scale, bool weighted)
+{
+    if (weighted)
+        return make_calc_profile<comparison::weighted>(profile_point_weights().data(), scale);
+    return make_calc_profile<comparison::unweighted>(nullptr, scale);
+}
+
+void update_calc_profile_sums()
+{
+    running_sums(profile_calc, profile_calc_sums);
 }
 
 const std::vector<double>& profile_point_weights()
 {
     const bool stale = weights.raised != (increase_large_2theta_contribution != 0) ||
                        weights.inflection != point_of_inflection || weights.ceiling != max_weight ||
-                       !same_points(weights.points);
+                       weights.grid != grid_generation;
     if (stale) {
         weights.raised = increase_large_2theta_contribution != 0;
         weights.inflection = point_of_inflection;
         weights.ceiling = max_weight;
-        weights.points.assign(profile_points.begin(), profile_points.begin() + profile_point_count);
-        weights.weights.resize(weights.points.size());
+        weights.grid = grid_generation;
+        weights.weights.resize(profile_point_count);
         weights.largest = 1;
-        for (size_t i = 0; i < weights.points.size(); ++i) {
-            weights.weights[i] = high_angle_weight(weights.points[i]);
+        for (int i = 0; i < profile_point_count; ++i) {
+            weights.weights[i] = high_angle_weight(profile_points[i]);
             weights.largest = std::max(weights.largest, weights.weights[i]);
         }
     }
@@ -252,5 +316,5 @@ double profile_exp_total()
 
 double profile_calc_total()
 {
-    return last_of(profile_calc_sums);
+    return calc_total;
 }

@@ -761,6 +761,7 @@ void write_restart(std::FILE* file, int kind)
         write_line(file, line.substr(0, line.find_first_of("\r\n")));
     for (int v : {loop_start_line < 0 ? 0 : loop_start_line + 1, random_call_count, seed, include_seed})
         write_restart_integer(file, v);
+    update_calc_profile_sums();
     restart_writing io(file);
     transfer_engine_state(io);
 }
@@ -824,6 +825,7 @@ void restart_run(const std::string& name)
     if (first_reflection < 0)
         first_reflection = 0;
     note_reflection_changes();
+    note_profile_grid_changes();
     note_parts_changes();
     note_group_changes();
     if (kind == 1)

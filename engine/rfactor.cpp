@@ -43,17 +43,8 @@ void require_data()
 // absolute differences over the points and the experimental total.
 double profile_difference(double scale, bool weighted, double& total)
 {
-    for (reflection_record& record : reflections)
-        record.i_calc *= scale;
-    compute_calc_profile();
     total = profile_exp_total();
-    const double calculated = profile_calc_total();
-    const double f = calculated != 0 ? total / calculated : 0;
-    const std::vector<double>& weights = profile_point_weights();
-    double sum = 0;
-    for (int i = 0; i < profile_point_count; ++i)
-        sum += (weighted ? weights[i] : 1) * std::fabs(profile_exp[i] - f * profile_calc[i]);
-    return sum;
+    return compare_calc_profile(scale, weighted);
 }
 
 // Largest weight used, at least 1; C grows with 2theta, so it is the weight of the last value.

@@ -45,8 +45,9 @@ std::vector<std::uint64_t> bits_of(const std::vector<double>& values)
 }  // namespace
 
 // The profile computed from kept peak shapes and heights per reflection has the bits of the plain
-// formula, with intensities that add, that are zero, negative or so small their peaks vanish, and
-// after intensities, the width, a point's bits or the number of points changed.
+// formula, and its total the plain sum, with intensities that add, that are zero, negative or so
+// small their peaks vanish, and after intensities, the width, a point's bits (the experimental
+// profile made again on them) or the number of points changed.
 TEST_F(ProfileTest, CalculatedProfileHasTheBitsOfThePlainSum)
 {
     make_profile();
@@ -63,8 +64,10 @@ TEST_F(ProfileTest, CalculatedProfileHasTheBitsOfThePlainSum)
         std::vector<double> sums;
         for (double v : expected)
             sums.push_back(running += v);
+        // The total is summed per reflection: equal up to the order of the additions.
+        EXPECT_NEAR(profile_calc_total(), running, 1e-13 * running);
+        update_calc_profile_sums();
         EXPECT_EQ(bits_of({profile_calc_sums.begin(), profile_calc_sums.begin() + profile_point_count}), bits_of(sums));
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(profile_calc_total()), std::bit_cast<std::uint64_t>(running));
     };
     for (const auto& row : intensities) {
         for (int r = 0; r < 6; ++r)
@@ -75,6 +78,7 @@ TEST_F(ProfileTest, CalculatedProfileHasTheBitsOfThePlainSum)
     check("the width");
     // A point moved by its last bit: the kept shapes are made again.
     profile_points[0] = std::nextafter(profile_points[0], 100.0);
+    compute_exp_profile();
     check("a point's last bit");
     // Five points: a block of four and one whose other lanes lie past the grid's end.
     const double fewer[] = {9.9, 10.05, 13.8, 14.2, 17.05};
