@@ -4,6 +4,7 @@
 #include "reporter.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,12 +55,31 @@ void sync_folder()
     ::close(folder);
 }
 
+// Puts an unsynced file in place by exchanging it with the plain file under the name, then removes
+// the previous file, now under the temporary: false where the name holds no plain file (nothing
+// yet, a link, or what a rename could not replace) or the file system cannot exchange. A rename
+// over a file makes some file systems (ext4) start writing the new file to the disk at once, so
+// that a crash leaves its content rather than nothing; a report that the next one replaces within
+// milliseconds need not reach the disk at all, and with an exchange it does not, while a reader
+// still finds the previous or the complete new file under the name, and one that opened the
+// previous file reads it to its end.
+bool exchange_into_place(const std::string& temporary, const std::string& name)
+{
+    struct stat status;
+    if (::lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    std::remove(temporary.c_str());
+    return true;
+}
+
 // Brings the file to the disk unless told otherwise, closes it and renames it over the target; false
 // when any of it failed, which leaves no temporary behind.
 bool put_in_place(std::FILE* file, const std::string& temporary, const std::string& name, bool sync)
 {
     const bool written = std::fflush(file) == 0 && (!sync || ::fsync(::fileno(file)) == 0);
-    if (!close_checked(file) || !written || std::rename(temporary.c_str(), name.c_str()) != 0) {
+    if (!close_checked(file) || !written ||
+        (!(!sync && exchange_into_place(temporary, name)) && std::rename(temporary.c_str(), name.c_str()) != 0)) {
         std::remove(temporary.c_str());
         return false;
     }

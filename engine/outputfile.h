@@ -39,10 +39,12 @@ private:
     std::unique_ptr<char[]> buffer_;
 };
 
-// While one lives, committed files are renamed into place without waiting for the disk: the
-// periodic reports, which the next report replaces. A kill still leaves the previous or the complete
-// new file; only a power cut can lose the newest report, never the restart point written beside it,
-// which is always on the disk before its rename, as are the end results.
+// While one lives, committed files are put in place without waiting for the disk: the periodic
+// reports, which the next report replaces. A file already under the name is exchanged with the new
+// one and then removed, so that the reports replaced within milliseconds need not reach the disk
+// at all. A kill still leaves the previous or the complete new file; only a power cut can lose the
+// reports, never the restart point written beside them, which is always on the disk before its
+// rename, as are the end results.
 class unsynced_outputs {
 public:
     unsynced_outputs();

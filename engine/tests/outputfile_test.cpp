@@ -84,6 +84,55 @@ TEST_F(OutputFileTest, FileCommittedInTheBackgroundIsInPlaceBeforeAFileOfTheSame
     }
 }
 
+// Reports put in place while unsynced outputs live: the first under a free name, the next over it.
+// The name holds the newest complete file and no temporary is left; a reader that opened the
+// previous file reads it to its end.
+TEST_F(OutputFileTest, UnsyncedReportReplacesThePreviousAndLeavesItToItsReader)
+{
+    job_name = "job";
+    const unsynced_outputs reports;
+    const auto write_report = [](const std::string& text) {
+        output_file report("inter.dat");
+        ASSERT_TRUE(report.open());
+        std::fputs(text.c_str(), report.file());
+        report.commit();
+    };
+    write_report("first report\n");
+    EXPECT_EQ(read_file("inter.dat"), "first report\n");
+    std::FILE* reader = std::fopen("inter.dat", "r");
+    ASSERT_NE(reader, nullptr);
+    write_report("second report, longer\n");
+    write_report("third\n");
+    EXPECT_EQ(read_file("inter.dat"), "third\n");
+    char text[64] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text - 1, reader), 13u);
+    EXPECT_STREQ(text, "first report\n");
+    std::fclose(reader);
+    EXPECT_EQ(folder_files().count("inter.dat.tmp"), 0u);
+}
+
+// An unsynced report whose name became a folder after it was opened fails as a rename over the
+// folder does, with the name, and leaves the folder where it was and no temporary.
+TEST_F(OutputFileTest, UnsyncedReportOverAFolderFailsAndLeavesTheFolder)
+{
+    job_name = "job";
+    EXPECT_EXIT(
+        {
+            const unsynced_outputs reports;
+            output_file report("inter.cfg");
+            if (!report.open())
+                std::exit(3);
+            std::fputs("report\n", report.file());
+            std::filesystem::create_directory("inter.cfg");
+            report.commit();
+            std::exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("!!! ERROR: Could not write file 'inter.cfg'.\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory("inter.cfg"));
+    EXPECT_FALSE(std::filesystem::exists("inter.cfg.tmp"));
+}
+
 // A failure of a restart point put in place in the background (here the target became a folder
 // before the rename) lets the reports go on and stops the run at the next restart point, with the
 // target's name, leaving no temporary.
