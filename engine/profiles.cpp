@@ -41,17 +41,19 @@ double last_of(const std::vector<double>& sums)
 // depends only on the positions and the width, which stay over a run while only intensities
 // change, so it is made once and kept until the width changes, or the reflections or the grid with
 // its experimental profile are made again (a peak's angle changes only so).
-// The entries lie in blocks of four points side by side: a block has a row for each reflection that
+// The entries lie in blocks of eight points side by side: a block has a row for each reflection that
 // one of its points reaches, in the list's order, with the power term of each of its points, 0 for
 // a point that the reflection does not reach (or one past the grid's end), which adds nothing. Each
-// point's sum so runs through its own entries in their order, four points at a time with one height.
+// point's sum so runs through its own entries in their order, eight points at a time with one height.
+constexpr int block_points = 8;
+
 struct peak_shapes {
     double width = 0;
     std::uint64_t grid = 0;
     std::uint64_t reflection_list = 0;
     std::vector<int> block_start;  // per block, its first row; one more at the end
     std::vector<int> reflection;  // one per row
-    std::vector<double> power;  // four per row
+    std::vector<double> power;  // block_points per row
     std::vector<double> areas;  // per reflection, the sum of its power terms over the points it reaches
 
     bool fit(double wanted_width) const
@@ -86,16 +88,16 @@ struct peak_shapes {
         reflection.clear();
         power.clear();
         std::vector<int> reached;
-        for (int first = 0; first < profile_point_count; first += 4) {
-            const int end = std::min(first + 4, profile_point_count);
+        for (int first = 0; first < profile_point_count; first += block_points) {
+            const int end = std::min(first + block_points, profile_point_count);
             reached.assign(point_reflection.begin() + start[first], point_reflection.begin() + start[end]);
             std::sort(reached.begin(), reached.end());
             reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
             // Each point's entries rise through the list as the rows do.
-            int next[4] = {};
+            int next[block_points] = {};
             for (const int r : reached) {
                 reflection.push_back(r);
-                for (int i = first; i < first + 4; ++i) {
+                for (int i = first; i < first + block_points; ++i) {
                     int& n = next[i - first];
                     const bool entry = i < end && start[i] + n < start[i + 1] && point_reflection[start[i] + n] == r;
                     power.push_back(entry ? point_power[start[i] + n++] : 0);
@@ -123,60 +125,95 @@ struct point_weights {
 
 point_weights weights;
 
-// The calculated total: each reflection's height times the area of its power terms, in the list's
-// order; a height that is not positive adds nothing, as its peak adds nothing to the profile.
+// The calculated total: each reflection's height times the area of its power terms, summed as
+// scale_heights says; a height that is not positive adds nothing, as its peak adds nothing to the
+// profile.
 double calc_total = 0;
 
 // What a pass over the blocks sums beside making the calculated profile: nothing, or the points'
 // absolute differences from the experimental profile, unweighted or weighted.
 enum class comparison { none, unweighted, weighted };
 
-// The calculated profile from the shapes and the heights: the same product as pearson_profile's,
-// evaluated left to right, the height (intensity over width times the constant) once per reflection,
-// then times the power term taken from the shapes. A value that is not positive adds nothing; adding
-// 0 instead leaves the sum's bits as they are, since the sum is never -0, and needs no branch. Each
-// lane does a point's sum with the very operations of a sum of its own, so the build for either
-// instruction set gives the same bits (neither contracts a multiply and an add: the build turns
-// contraction off). Compared, each point adds its weight times |exp - f calc| to its lane of the
-// returned sum as it is made.
-template <comparison compare>
-[[gnu::always_inline]] inline double sum_profile(const double* weight, double f)
+// Scales the reflections' calculated intensities and makes the heights (intensity over width times
+// the constant, as pearson_profile evaluates it) and the calculated total: the products of the
+// positive heights and their areas, summed in four interleaved sums over the list, added at the end.
+[[gnu::always_inline]] inline double scale_heights(double scale, double width)
 {
     using lanes = double __attribute__((vector_size(4 * sizeof(double))));
     using bits = long long __attribute__((vector_size(4 * sizeof(double))));
-    const bits magnitude = {~(1LL << 63), ~(1LL << 63), ~(1LL << 63), ~(1LL << 63)};
+    reflection_record* records = reflections.data();
+    double* height = heights.data();
+    const double* area = shapes.areas.data();
+    const int count = static_cast<int>(reflections.size());
+    lanes totals = {};
+    int r = 0;
+    for (; r + 4 <= count; r += 4) {
+        const lanes intensity =
+            lanes{records[r].i_calc, records[r + 1].i_calc, records[r + 2].i_calc, records[r + 3].i_calc} * scale;
+        for (int k = 0; k < 4; ++k)
+            records[r + k].i_calc = intensity[k];
+        const lanes h = intensity / width * 0.7664209;
+        std::memcpy(height + r, &h, sizeof h);
+        lanes a;
+        std::memcpy(&a, area + r, sizeof a);
+        const lanes term = h * a;
+        totals += std::bit_cast<lanes>(std::bit_cast<bits>(term) & (h > 0));
+    }
+    for (; r < count; ++r) {
+        const double h = (records[r].i_calc *= scale) / width * 0.7664209;
+        height[r] = h;
+        if (h > 0)
+            totals[r % 4] += h * area[r];
+    }
+    return (totals[0] + totals[1]) + (totals[2] + totals[3]);
+}
+
+// The calculated profile from the shapes and the heights: the same product as pearson_profile's,
+// evaluated left to right, the height once per reflection, then times the power term taken from the
+// shapes. A value that is not positive adds nothing; adding 0 instead leaves the sum's bits as they
+// are, since the sum is never -0, and needs no branch. Each lane does a point's sum with the very
+// operations of a sum of its own, so the build for any instruction set gives the same bits (none
+// contracts a multiply and an add: the build turns contraction off). Compared, each point adds its
+// weight times |exp - f calc| to the sum of its place among four, as it is made.
+template <comparison compare>
+[[gnu::always_inline]] inline double sum_profile(const double* weight, double f)
+{
+    using lanes = double __attribute__((vector_size(block_points * sizeof(double))));
+    using bits = long long __attribute__((vector_size(block_points * sizeof(double))));
+    using four = double __attribute__((vector_size(4 * sizeof(double))));
     const double* height = heights.data();
     const double* exp = profile_exp.data();
     double* calc = profile_calc.data();
-    const int full_blocks = profile_point_count / 4;
-    lanes differences = {};
+    const int full_blocks = profile_point_count / block_points;
+    four differences = {};
     for (size_t b = 0; b + 1 < shapes.block_start.size(); ++b) {
         lanes sums = {};
         for (int row = shapes.block_start[b]; row < shapes.block_start[b + 1]; ++row) {
-            const double h = height[shapes.reflection[row]];
-            const double* p = shapes.power.data() + 4 * row;
-            const lanes value = lanes{h, h, h, h} * lanes{p[0], p[1], p[2], p[3]};
+            lanes power;
+            std::memcpy(&power, shapes.power.data() + block_points * row, sizeof power);
+            const lanes value = height[shapes.reflection[row]] * power;
             sums += std::bit_cast<lanes>(std::bit_cast<bits>(value) & (value > 0));
         }
-        const int first = static_cast<int>(4 * b);
+        const int first = static_cast<int>(block_points * b);
         if (static_cast<int>(b) < full_blocks) {
             std::memcpy(calc + first, &sums, sizeof sums);
             if constexpr (compare != comparison::none) {
                 lanes e;
                 std::memcpy(&e, exp + first, sizeof e);
-                lanes d = std::bit_cast<lanes>(std::bit_cast<bits>(e - lanes{f, f, f, f} * sums) & magnitude);
+                lanes d = std::bit_cast<lanes>(std::bit_cast<bits>(e - f * sums) & 0x7fffffffffffffffLL);
                 if constexpr (compare == comparison::weighted) {
                     lanes w;
                     std::memcpy(&w, weight + first, sizeof w);
                     d = w * d;
                 }
-                differences += d;
+                for (int half = 0; half < block_points; half += 4)
+                    differences += four{d[half], d[half + 1], d[half + 2], d[half + 3]};
             }
         } else {
             for (int i = first; i < profile_point_count; ++i) {
                 calc[i] = sums[i - first];
                 if constexpr (compare != comparison::none)
-                    differences[i - first] +=
+                    differences[i % 4] +=
                         (compare == comparison::weighted ? weight[i] : 1) * std::fabs(exp[i] - f * calc[i]);
             }
         }
@@ -184,17 +221,37 @@ template <comparison compare>
     return (differences[0] + differences[1]) + (differences[2] + differences[3]);
 }
 
+// Scales the reflections' calculated intensities, makes the calculated profile and its total;
+// compared, returns the sum above with f the experimental total over the calculated one (0 when
+// nothing was calculated).
+template <comparison compare>
+[[gnu::always_inline]] inline double profile_pass(const double* weight, double scale)
+{
+    calc_total = scale_heights(scale, triangle_base_width);
+    const double f = calc_total != 0 ? profile_exp_total() / calc_total : 0;
+    return sum_profile<compare>(weight, f);
+}
+
+template <comparison compare>
+double profile_pass_baseline(const double* weight, double scale)
+{
+    return profile_pass<compare>(weight, scale);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 template <comparison compare>
-__attribute__((target("avx2"))) double sum_profile_avx2(const double* weight, double f)
+__attribute__((target("avx2"))) double profile_pass_avx2(const double* weight, double scale)
 {
-    return sum_profile<compare>(weight, f);
+    return profile_pass<compare>(weight, scale);
+}
+
+template <comparison compare>
+__attribute__((target("avx512f"))) double profile_pass_avx512(const double* weight, double scale)
+{
+    return profile_pass<compare>(weight, scale);
 }
 #endif
 
-// Scales the reflections' calculated intensities, makes the calculated profile and its total (in
-// the same pass over the records as the heights); compared, returns the sum above with f the
-// experimental total over the calculated one (0 when nothing was calculated).
 template <comparison compare>
 double make_calc_profile(const double* weight, double scale)
 {
@@ -202,21 +259,13 @@ double make_calc_profile(const double* weight, double scale)
     if (!shapes.fit(width))
         shapes.make(width);
     heights.resize(reflections.size());
-    // Summed in a local: the stores into the records and the heights might otherwise alias it.
-    double total = 0;
-    for (size_t r = 0; r < reflections.size(); ++r) {
-        const double h = (reflections[r].i_calc *= scale) / width * 0.7664209;
-        heights[r] = h;
-        if (h > 0)
-            total += h * shapes.areas[r];
-    }
-    calc_total = total;
-    const double f = calc_total != 0 ? profile_exp_total() / calc_total : 0;
 #if defined(__x86_64__) || defined(__i386__)
+    if (has_avx512())
+        return profile_pass_avx512<compare>(weight, scale);
     if (has_avx2())
-        return sum_profile_avx2<compare>(weight, f);
+        return profile_pass_avx2<compare>(weight, scale);
 #endif
-    return sum_profile<compare>(weight, f);
+    return profile_pass_baseline<compare>(weight, scale);
 }
 
 }  // namespace
