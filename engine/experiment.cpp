@@ -12,6 +12,7 @@
 #include "rfactor.h"
 #include "scattering.h"
 #include "textinput.h"
+#include "textline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -387,14 +388,19 @@ void save_pdiff_calc(const std::string& base)
     std::FILE* file = create_output(out);
     const double scale = comparison_scale();
     const int last = std::min(last_reflection, count_reflections() - 1);
+    text_line line;
     for (int r = first_reflection; r <= last;) {
         const int end = std::min(group_end(r), last);
         double sum = 0;
         for (int n = r; n <= end; ++n)
             sum += scale * reflections[n].i_calc;
         if (sum > background)
-            std::fprintf(file, "%11.3f  %11.3f  %8.1f\n", 2 * reflections[r].theta_peak,
-                         2 * reflections[end].theta_peak, sum);
+            line.fixed(2 * reflections[r].theta_peak, 3, 11)
+                .text("  ")
+                .fixed(2 * reflections[end].theta_peak, 3, 11)
+                .text("  ")
+                .fixed(sum, 1, 8)
+                .write(file);
         r = end + 1;
     }
     out.commit();

@@ -25,6 +25,7 @@
 #include "snapshots.h"
 #include "tempfactor.h"
 #include "textinput.h"
+#include "textline.h"
 
 #include <algorithm>
 #include <bit>
@@ -94,13 +95,9 @@ void write_fixed(std::FILE* file, double value, int precision, int width)
         std::fwrite(kept.text, 1, static_cast<std::size_t>(kept.length), file);
         return;
     }
-    // Room for the padding, and for the 309 digits before the point of the largest double.
-    constexpr int padding = 32;
-    char text[padding + 400];
-    char* start = text + padding;
-    char* end = std::to_chars(start, text + sizeof text - 1, value, std::chars_format::fixed, precision).ptr;
-    while (end - start < width)
-        *--start = ' ';
+    char text[fixed_room + 32];
+    const char* start = text;
+    char* end = put_fixed(text, value, precision, width);
     *end++ = '\n';
     const auto length = static_cast<std::size_t>(end - start);
     kept = {bits, precision, width, length <= sizeof kept.text ? static_cast<int>(length) : 0, {}};

@@ -8,6 +8,7 @@
 #include "rfactor.h"
 #include "run.h"
 #include "scattering.h"
+#include "textline.h"
 #include "writers.h"
 
 #include <algorithm>
@@ -100,6 +101,7 @@ void save_pdifference(const std::string& base)
         write_reflection_comparison(file, scale);
     } else {
         std::fputs("  2theta(min)   2theta(max)     I(calc)   I(exp)\n", file);
+        text_line line;
         for (int r = first_reflection; r <= last;) {
             const int end = std::min(group_end(r), last);
             double calc = 0, obs = 0;
@@ -108,8 +110,14 @@ void save_pdifference(const std::string& base)
                 obs += reflections[n].i_obs;
             }
             if (calc > background || obs > background)
-                std::fprintf(file, "%11.3f    %11.3f    %8.1f   %8.1f\n", 2 * reflections[r].theta_peak,
-                             2 * reflections[end].theta_peak, calc, obs);
+                line.fixed(2 * reflections[r].theta_peak, 3, 11)
+                    .text("    ")
+                    .fixed(2 * reflections[end].theta_peak, 3, 11)
+                    .text("    ")
+                    .fixed(calc, 1, 8)
+                    .text("   ")
+                    .fixed(obs, 1, 8)
+                    .write(file);
             r = end + 1;
         }
     }
@@ -129,10 +137,17 @@ void save_epr(const std::string& base)
     output_file out(output_name(base, ".epr"));
     std::FILE* file = create_output(out);
     std::fputs("  2theta       I(calc)     I(exp)      Delta(I)\n", file);
+    text_line line;
     for (int i = 0; i < profile_point_count; ++i) {
         const double calc = profile_calc[i] * profile_scale;
-        std::fprintf(file, "%11.3f    %8.1f    %8.1f    %8.1f\n", profile_points[i], calc, profile_exp[i],
-                     std::fabs(calc - profile_exp[i]));
+        line.fixed(profile_points[i], 3, 11)
+            .text("    ")
+            .fixed(calc, 1, 8)
+            .text("    ")
+            .fixed(profile_exp[i], 1, 8)
+            .text("    ")
+            .fixed(std::fabs(calc - profile_exp[i]), 1, 8)
+            .write(file);
     }
     out.commit();
 }
