@@ -73,13 +73,19 @@ bool exchange_into_place(const std::string& temporary, const std::string& name)
     return true;
 }
 
-// Brings the file to the disk unless told otherwise, closes it and renames it over the target; false
-// when any of it failed, which leaves no temporary behind.
+// Puts the closed temporary under the name: an unsynced file by an exchange where it can, else by a
+// rename over the target.
+bool put_under_name(const std::string& temporary, const std::string& name, bool sync)
+{
+    return (!sync && exchange_into_place(temporary, name)) || std::rename(temporary.c_str(), name.c_str()) == 0;
+}
+
+// Brings the file to the disk unless told otherwise, closes it and puts it under the target's name;
+// false when any of it failed, which leaves no temporary behind.
 bool put_in_place(std::FILE* file, const std::string& temporary, const std::string& name, bool sync)
 {
     const bool written = std::fflush(file) == 0 && (!sync || ::fsync(::fileno(file)) == 0);
-    if (!close_checked(file) || !written ||
-        (!(!sync && exchange_into_place(temporary, name)) && std::rename(temporary.c_str(), name.c_str()) != 0)) {
+    if (!close_checked(file) || !written || !put_under_name(temporary, name, sync)) {
         std::remove(temporary.c_str());
         return false;
     }
