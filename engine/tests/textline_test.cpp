@@ -62,7 +62,7 @@ TEST(TextLineTest, LineIsWrittenWholeAndStartsAgain)
     text_line line;
     line.fixed(12.3456, 3, 11).text("    ").fixed(-0.04, 1, 8).write(file);
     line.text("x").write(file);
-    std::rewind(file);
+    ASSERT_EQ(std::fseek(file, 0, SEEK_SET), 0);
     char text[64] = {};
     std::fread(text, 1, sizeof text - 1, file);
     std::fclose(file);
