@@ -96,13 +96,12 @@ void write_fixed(std::FILE* file, double value, int precision, int width)
         return;
     }
     char text[fixed_room + 32];
-    const char* start = text;
     char* end = put_fixed(text, value, precision, width);
     *end++ = '\n';
-    const auto length = static_cast<std::size_t>(end - start);
+    const auto length = static_cast<std::size_t>(end - text);
     kept = {bits, precision, width, length <= sizeof kept.text ? static_cast<int>(length) : 0, {}};
-    std::memcpy(kept.text, start, std::min(length, sizeof kept.text));
-    std::fwrite(start, 1, length, file);
+    std::memcpy(kept.text, text, std::min(length, sizeof kept.text));
+    std::fwrite(text, 1, length, file);
 }
 
 void write_line(std::FILE* file, const std::string& text)
