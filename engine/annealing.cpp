@@ -33,13 +33,13 @@ double target_acceptance = 0.4;
 int level_length = 100;
 const double min_molecule_step_scale = 0.01;
 const int replica_count = 8;
-// Replicas run 180 rounds, four times the steps of the ten cycles they replaced: on cimetidine this
-// lowered every one of 24 seeds' end costs against 45 rounds (median 1.74 to 1.57 on seeds 1-12,
-// 1.85 to 1.70 on 13-24), where 90 rounds lowered them little. In the same steps, 6, 12 or 16
-// replicas, a range of 0.0005-0.02 or 0.001-0.005 tinit, four levels between exchanges, or cooling
-// on from the coldest replica instead of the lowest seen all ended higher. The budget follows the
-// job's optspeed through the level length (twice the steps for each step down).
-const int replica_rounds = 180;
+// Replicas run 720 rounds. Once they have spread, a run comes upon the answer at a steady rate: on
+// seeds 1-96 of the wizard's cimetidine job, 60 rounds solved none, 180 rounds 6, 360 rounds 14, 720
+// rounds 26 and 1440 rounds 41, the time of all runs over the runs solved being about alike at 360
+// and 720 rounds and a fifth higher at 180 and 1440. 720 rounds solve a run in four in a quarter of
+// a minute. At 360 rounds a hotter ladder (0.001-0.02 tinit) solved 6. The budget follows the job's
+// optspeed through the level length (twice the steps for each step down).
+const int replica_rounds = 720;
 const double replica_low_share = 0.001;
 const double replica_high_share = 0.01;
 const double polish_angles[3] = {120, 180, 240};

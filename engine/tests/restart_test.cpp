@@ -81,7 +81,7 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         // interrupted while the molecules' replicas are kept
         {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,1000)\nset(maxnumsteps,5000)\n"), 2000},
         // and continued through their end and the polish of their lowest
-        {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,4000)\nset(maxnumsteps,160000)\n"), 8000},
+        {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,16000)\nset(maxnumsteps,640000)\n"), 32000},
     };
     for (const auto& job : jobs) {
         SCOPED_TRACE(job.script);
@@ -92,10 +92,10 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         ASSERT_GT(table_from(whole_protocol, job.continued_from).size(), 3u);
         if (job.script.find("tinit,10") != std::string::npos)
             ASSERT_LT(whole_protocol.find("\nReplicas: "), whole_protocol.find("\n    1000 "));
-        if (job.continued_from == 8000) {
+        if (job.continued_from == 32000) {
             const std::size_t polished = whole_protocol.find("\nReplicas' lowest polished");
             ASSERT_NE(polished, std::string::npos);
-            ASSERT_GT(polished, whole_protocol.find("\n    8000 "));
+            ASSERT_GT(polished, whole_protocol.find("\n   32000 "));
         }
 
         // Finished at the step after the first report.
