@@ -43,7 +43,10 @@ const int replica_rounds = 720;
 const double replica_low_share = 0.001;
 const double replica_high_share = 0.01;
 const double polish_angles[3] = {120, 180, 240};
-const int polish_descent_steps = 300;
+// The polish's descents take 1000 steps: at 720 rounds, seeds 1-96 of the wizard's cimetidine job
+// solved 26 with 300, 34 with 1000 (every seed 300 solved among them) and 33 with 3000, the run 6 %
+// and 20 % longer.
+const int polish_descent_steps = 1000;
 const int polish_max_turns = 5;
 void (*restart_writer)(std::FILE* file, int kind) = write_restart;
 
