@@ -36,9 +36,9 @@ const int replica_count = 8;
 // Replicas run 720 rounds. Once they have spread, a run comes upon the answer at a steady rate: on
 // seeds 1-96 of the wizard's cimetidine job, 60 rounds solved none, 180 rounds 6, 360 rounds 14, 720
 // rounds 26 and 1440 rounds 41, the time of all runs over the runs solved being about alike at 360
-// and 720 rounds and a fifth higher at 180 and 1440. 720 rounds solve a run in four in a quarter of
-// a minute. At 360 rounds a hotter ladder (0.001-0.02 tinit) solved 6. The budget follows the job's
-// optspeed through the level length (twice the steps for each step down).
+// and 720 rounds and a fifth higher at 180 and 1440 (descents of 300 steps in the polish). At 360
+// rounds a hotter ladder (0.001-0.02 tinit) solved 6. The budget follows the job's optspeed through
+// the level length (twice the steps for each step down).
 const int replica_rounds = 720;
 const double replica_low_share = 0.001;
 const double replica_high_share = 0.01;
