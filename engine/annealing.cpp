@@ -43,9 +43,16 @@ const int replica_rounds = 720;
 const double replica_low_share = 0.001;
 const double replica_high_share = 0.01;
 const double polish_angles[3] = {120, 180, 240};
-// The polish's descents take 1000 steps: at 720 rounds, seeds 1-96 of the wizard's cimetidine job
-// solved 26 with 300, 34 with 1000 (every seed 300 solved among them) and 33 with 3000, the run 6 %
-// and 20 % longer.
+// Beside its turns, the polish tries 32 of the shapes that hold most atoms: on seeds 1-96 of the
+// wizard's cimetidine job the turns alone solved 34, with 24 shapes 47 and with 32 shapes 50, the
+// run a fifth longer. The shapes alone solved 36 with 16, 49 with 32 and 49 with 48, in less time
+// than beside the turns, but a small molecule's end group half a turn off, which the turns bring
+// back, is not among them: the fit of all atoms alike, from which the shapes are placed, is drawn
+// far off where two atoms of seven are.
+const int polish_shapes = 32;
+// The polish's descents take 1000 steps: at 720 rounds, with the turns alone, seeds 1-96 of the
+// wizard's cimetidine job solved 26 with 300, 34 with 1000 (every seed 300 solved among them) and
+// 33 with 3000, the run 6 % and 20 % longer.
 const int polish_descent_steps = 1000;
 const int polish_max_turns = 5;
 void (*restart_writer)(std::FILE* file, int kind) = write_restart;
@@ -461,7 +468,7 @@ void polish_lowest(run_state& s)
     current_atom_move_max = atom_move_max_by_phase[s.phase];
     set_molecule_limits(s);
     const double before = s.cost;
-    const polish_result polished = polish_turns();
+    const polish_result polished = polish_turns(before);
     s.cost = polished.cost;
     protocol_printf("Replicas' lowest polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
                     polished.turns_kept, before, s.cost);
@@ -868,33 +875,50 @@ void run_optimize(int step_limit, int continue_flag)
     smooth_rfactors = kept_smoothing;
 }
 
-polish_result polish_turns()
+polish_result polish_turns(double given_cost)
 {
-    kept_configuration start, best;
+    kept_configuration given, start, best;
     const std::vector<int> molecules = shape_changing_molecules();
+    keep_atoms(given);
     int kept = 0;
     for (bool lowered = true; lowered && kept < polish_max_turns;) {
         keep_atoms(start);
         double best_cost = descend(take_atoms_whole(), polish_descent_steps);
         keep_atoms(best);
         lowered = false;
-        for (int first : molecules)
-            for (const std::vector<bond_turn>& trial : polish_trials(turnable_bonds(first))) {
-                put_atoms(start);
-                turn_bonds(first, trial);
-                if (allow_molecules_on_special_pos)
-                    share_occupancies();
-                const double cost = descend(take_atoms_whole(), polish_descent_steps);
-                if (cost < best_cost) {
-                    best_cost = cost;
-                    keep_atoms(best);
-                    lowered = true;
-                }
+        // The change applied to the start, brought to rest and kept when it is the lowest.
+        auto try_change = [&](auto change) {
+            put_atoms(start);
+            change();
+            if (allow_molecules_on_special_pos)
+                share_occupancies();
+            const double cost = descend(take_atoms_whole(), polish_descent_steps);
+            if (cost < best_cost) {
+                best_cost = cost;
+                keep_atoms(best);
+                lowered = true;
             }
+        };
+        for (int first : molecules) {
+            for (const std::vector<bond_turn>& trial : polish_trials(turnable_bonds(first)))
+                try_change([&] { turn_bonds(first, trial); });
+            put_atoms(start);
+            for (const std::vector<std::array<double, 3>>& shape :
+                 held_turn_shapes(molecule_torsion_tree(first), polish_shapes))
+                try_change([&] { place_molecule_shape(first, shape); });
+        }
         kept += lowered ? 1 : 0;
         put_atoms(best);
     }
-    return {take_atoms_whole(), kept};
+    // The cost evaluated in full follows the overall temperature factor fitted before, and a
+    // configuration evaluated again after a descent can cost more than it did: the polish never
+    // leaves one that costs more than the one it was given.
+    const double cost = take_atoms_whole();
+    if (cost <= given_cost)
+        return {cost, kept};
+    put_atoms(given);
+    take_atoms_whole();
+    return {given_cost, 0};
 }
 
 double intermediate_quench(double cost, int steps)

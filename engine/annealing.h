@@ -19,12 +19,15 @@ extern const double replica_low_share;
 extern const double replica_high_share;
 
 // Runs with molecules: the replicas find a molecule's place, its orientation and most of its
-// torsions, but an end group left a third or half a turn off about its bond stays so, as the way
-// back turns it through configurations that fit the pattern worse. The polish turns the smaller
-// side of each bond by these angles, brings each turned configuration to rest by a descent of this
-// many steps and keeps the lowest when it costs less than the configuration brought to rest alike;
-// the turns are tried again from it, at most this many times.
+// torsions, but an end group left a third or half a turn off about its bond, or a stretch of chain
+// the wrong way round between two ends that lie right, stays so, as the way back passes
+// configurations that fit the pattern worse. The polish turns the smaller side of each bond by these
+// angles, and tries this many of the molecule's other shapes that keep most of its atoms in place
+// (heldturns.h); it brings each trial to rest by a descent of this many steps and keeps the lowest
+// when it costs less than the configuration brought to rest alike; the trials are made again from
+// it, at most this many times.
 extern const double polish_angles[3];
+extern const int polish_shapes;
 extern const int polish_descent_steps;
 extern const int polish_max_turns;
 
@@ -35,14 +38,15 @@ extern void (*restart_writer)(std::FILE* file, int kind);
 // Runs the annealing from the current configuration for at most step_limit steps; with the
 // continue flag it takes its run state from the restart file being read instead.
 void run_optimize(int step_limit, int continue_flag);
-// Polishes the current configuration by turns about its molecules' bonds (above), the descents
-// moving within the current move limits (moves.h). Returns the cost of the configuration it ends
-// with, evaluated in full, and how many turns it kept.
+// Polishes the current configuration, of the given cost, by turns about its molecules' bonds and
+// other shapes of them (above), the descents moving within the current move limits (moves.h).
+// Returns the cost of the configuration it ends with, evaluated in full, and how many turns it kept;
+// where that would cost more than the given one, it keeps the given configuration and cost.
 struct polish_result {
     double cost;
     int turns_kept;
 };
-polish_result polish_turns();
+polish_result polish_turns(double given_cost);
 // A short quench of the given number of steps from a configuration of this cost; returns the cost
 // of the configuration it ends with, evaluated in full.
 double intermediate_quench(double cost, int steps);

@@ -234,20 +234,31 @@ std::array<double, 4> largest_eigenvector(double m[4][4])
 
 }  // namespace
 
-void superpose_onto(std::array<double, 3>* points, const std::array<double, 3>* target, int count)
+void superpose_onto(std::array<double, 3>* points, const std::array<double, 3>* target, int count,
+                    const double* weights)
 {
     if (count <= 0)
         return;
+    auto weight = [weights](int n) { return weights != nullptr ? weights[n] : 1.0; };
+    double total = count;
+    if (weights != nullptr) {
+        total = 0;
+        for (int n = 0; n < count; ++n)
+            total += weights[n];
+        if (total <= 0)
+            return;
+    }
     double from[3] = {0, 0, 0}, to[3] = {0, 0, 0};
     for (int n = 0; n < count; ++n)
         for (int a = 0; a < 3; ++a)
-            from[a] += points[n][a] / count, to[a] += target[n][a] / count;
-    // s[a][b]: the sum of the points' component a times the target's component b, both from their means.
+            from[a] += weight(n) * points[n][a] / total, to[a] += weight(n) * target[n][a] / total;
+    // s[a][b]: the weighted sum of the points' component a times the target's component b, both from
+    // their means.
     double s[3][3] = {};
     for (int n = 0; n < count; ++n)
         for (int a = 0; a < 3; ++a)
             for (int b = 0; b < 3; ++b)
-                s[a][b] += (points[n][a] - from[a]) * (target[n][b] - to[b]);
+                s[a][b] += weight(n) * (points[n][a] - from[a]) * (target[n][b] - to[b]);
     double m[4][4] = {{s[0][0] + s[1][1] + s[2][2], s[1][2] - s[2][1], s[2][0] - s[0][2], s[0][1] - s[1][0]},
                       {s[1][2] - s[2][1], s[0][0] - s[1][1] - s[2][2], s[0][1] + s[1][0], s[2][0] + s[0][2]},
                       {s[2][0] - s[0][2], s[0][1] + s[1][0], -s[0][0] + s[1][1] - s[2][2], s[1][2] + s[2][1]},

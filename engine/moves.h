@@ -36,5 +36,7 @@ void turn_by(const turn_matrix& turn, const double in[3], double out[3]);
 // reached it.
 void rotate_molecule(int atom, const int translation[3], int centre, const turn_matrix& turn);
 // Moves the points by the proper turn and shift that bring them closest onto target, in the least
-// squares (the fit of unit quaternions): points and target are count Cartesian vectors each.
-void superpose_onto(std::array<double, 3>* points, const std::array<double, 3>* target, int count);
+// squares (the fit of unit quaternions): points and target are count Cartesian vectors each; with
+// weights, each point's square counts by its weight.
+void superpose_onto(std::array<double, 3>* points, const std::array<double, 3>* target, int count,
+                    const double* weights = nullptr);

@@ -564,6 +564,38 @@ void turn_bonds(int atom, const std::vector<bond_turn>& turns)
     end_shape_change(atom, false);
 }
 
+torsion_tree molecule_torsion_tree(int atom)
+{
+    begin_shape_change(atom);
+    torsion_tree tree;
+    tree.points = shape_before;
+    for (int n = 0; n < molecule_atom_count; ++n) {
+        const atom_record& record = atoms[molecule_atoms[n]];
+        for (int b = 0; b < record.bond_count; ++b)
+            if (record.bonds[b].partner > molecule_atoms[n])
+                tree.links.push_back({n, slot_of(record.bonds[b].partner)});
+    }
+    for (const slot_pair& bond : turnable) {
+        tree.bonds.push_back({bond.from, bond.to});
+        for (int n = 0; n < molecule_atom_count; ++n)
+            atom_marks[molecule_atoms[n]] = 1;
+        mark_bond_side(molecule_atoms[bond.to], molecule_atoms[bond.to], molecule_atoms[bond.from], 2);
+        std::vector<int>& side = tree.sides.emplace_back();
+        for (int n = 0; n < molecule_atom_count; ++n)
+            if (atom_marks[molecule_atoms[n]] == 2)
+                side.push_back(n);
+    }
+    return tree;
+}
+
+void place_molecule_shape(int atom, const std::vector<std::array<double, 3>>& points)
+{
+    changed_atom_count = 0;
+    begin_shape_change(atom);
+    std::copy(points.begin(), points.end(), molecule_vectors.begin());
+    end_shape_change(atom, false);
+}
+
 bool free_atoms_only()
 {
     for (int i = 0; i < atom_count; ++i)

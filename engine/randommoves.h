@@ -1,5 +1,7 @@
 #pragma once
 
+#include "heldturns.h"
+
 #include <array>
 #include <vector>
 
@@ -35,3 +37,8 @@ struct bond_turn {
 // the bond's first atom when both are alike); the larger stays in place, as where the most of a
 // molecule lies right only an end of it is turned. The moved atoms are listed as changed.
 void turn_bonds(int atom, const std::vector<bond_turn>& turns);
+// The atom's molecule as a tree of turns, its points the Cartesian vectors from the atom.
+torsion_tree molecule_torsion_tree(int atom);
+// Gives the atom's molecule the shape of these points, vectors from the atom as
+// molecule_torsion_tree has them, listing its atoms as changed.
+void place_molecule_shape(int atom, const std::vector<std::array<double, 3>>& points);

@@ -527,7 +527,7 @@ TEST_F(AnnealingPolish, TurnsAnEndGroupBackOntoThePattern)
         current_mol_move_max = 0.05;
         current_mol_rot_max = 1;
         current_mol_part_rot_max = 1;
-        const polish_result polished = polish_turns();
+        const polish_result polished = polish_turns(before);
         EXPECT_EQ(polished.turns_kept > 0, c.turned_back);
         EXPECT_LE(polished.cost, before);
         EXPECT_DOUBLE_EQ(polished.cost, full_cost());
@@ -577,7 +577,7 @@ TEST_F(AnnealingPolish, LeavesTheShapeOfAMoleculeWithAFixedAtom)
     current_mol_move_max = 0.05;
     current_mol_rot_max = 1;
     current_mol_part_rot_max = 1;
-    const polish_result polished = polish_turns();
+    const polish_result polished = polish_turns(full_cost());
     EXPECT_EQ(polished.turns_kept, 0);
     const std::vector<double> after = distances();
     for (std::size_t k = 0; k < before.size(); ++k)
