@@ -25,11 +25,12 @@ extern const double replica_high_share;
 // angles, and tries this many of the molecule's other shapes that keep most of its atoms in place
 // (heldturns.h); it brings each trial to rest by a descent of this many steps and keeps the lowest
 // when it costs less than the configuration brought to rest alike; the trials are made again from
-// it, at most this many times.
+// it, at most this many times, while the kept one costs at least this share less.
 extern const double polish_angles[3];
 extern const int polish_shapes;
 extern const int polish_descent_steps;
 extern const int polish_max_turns;
+extern const double polish_least_gain;
 
 // Writes the engine's own state at the head of a restart file (kind 1: a structure solution);
 // tests put their own writer here.
