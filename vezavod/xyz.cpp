@@ -153,7 +153,9 @@ int CVezavoder::ReadXyz()
         for (float* coordinate : coordinates) {
             char* end = nullptr;
             const double value = std::strtod(at, &end);
-            if (end == at || !std::isfinite(value) || std::fabs(value) > 1e30)
+            // Beyond the limit of every structure's numbers, as the writer refuses it: a site read
+            // there would be one that no export writes.
+            if (end == at || !IsWithin(value, -StructureValueLimit, StructureValueLimit))
                 return -22;
             *coordinate = float(value);
             at = end;

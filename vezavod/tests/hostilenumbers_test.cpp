@@ -244,4 +244,33 @@ TEST(HostileNumbers, XyzExportRefusesPositionsNoReaderTakes)
     }
 }
 
+// The XYZ reader refuses a position beyond the limit the export keeps, with a lattice or without:
+// a site it took there would be one the export then refused, the file read but not written back.
+TEST(HostileNumbers, XyzImportRefusesPositionsTheExportWouldNot)
+{
+    TempFolder temp;
+    HeadlessPrompt().Clear();
+    const struct {
+        const char* comment;
+        const char* y;
+        int result;
+    } cases[] = {
+        {"plain", "999999.5", 1},
+        {"plain", "1111111", ConvertSyntaxError},
+        {"plain", "-1000001", ConvertSyntaxError},
+        {"Lattice=\"4.0 0.0 0.0 0.0 5.0 0.0 1.0 0.0 6.0\" Properties=species:S:1:pos:R:3", "1111111",
+         ConvertSyntaxError},
+        {"Lattice=\"4.0 0.0 0.0 0.0 5.0 0.0 1.0 0.0 6.0\" Properties=species:S:1:pos:R:3", "2.5", 1},
+    };
+    for (const auto& c : cases) {
+        WriteFile("in.xyz", std::string("2\n") + c.comment + "\nLa 1.0 1.25 3.0\nN 0.5 " + c.y + " 0.0\n");
+        WriteFile("in.vsf", "");
+        ASSERT_EQ(CVezavoder(FormatXyz, FormatContainer, "in.xyz", "in.vsf").ImportFile(), c.result) << c.y;
+        if (c.result < 0)
+            continue;
+        WriteFile("out.xyz", "");
+        EXPECT_EQ(CVezavoder(FormatContainer, FormatXyz, "in.vsf", "out.xyz").ExportFile(), 1) << c.y;
+    }
+}
+
 }  // namespace
