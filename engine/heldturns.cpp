@@ -30,8 +30,7 @@ shape turned(const torsion_tree& tree, const std::vector<double>& turns)
     for (std::size_t b = 0; b < turns.size(); ++b) {
         if (turns[b] == 0)
             continue;
-        const std::array<double, 3>& p = points[tree.bonds[b][0]];
-        const std::array<double, 3> origin = p;
+        const std::array<double, 3> origin = points[tree.bonds[b][0]];
         double axis[3];
         for (int a = 0; a < 3; ++a)
             axis[a] = points[tree.bonds[b][1]][a] - origin[a];
