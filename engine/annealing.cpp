@@ -464,9 +464,22 @@ void take_replica(run_state& s, const replica& r)
 
 void set_molecule_limits(const run_state& s);
 
+// Whether two kept configurations hold their atoms at the same places.
+bool same_places(const kept_configuration& a, const kept_configuration& b)
+{
+    return a.count == b.count && std::equal(a.atoms.begin(), a.atoms.begin() + a.count, b.atoms.begin(),
+                                            [](const atom_record& p, const atom_record& q) {
+                                                return p.x == q.x && p.y == q.y && p.z == q.z;
+                                            });
+}
+
 // The lowest configuration the replicas saw is polished with the limits of the coldest replica's
-// moves before it cools on.
-void polish_lowest(run_state& s)
+// moves before it cools on; so is the coldest replica's own configuration where it is another, and
+// the lower of the two goes on. The replicas' lowest often lies in a false minimum while the coldest
+// holds the answer's wide basin, which only the polish's turns bring down to the answer: on seeds
+// 1-96 of the wizard's cimetidine job, polishing the lowest alone solved 49, both 58 (none lost),
+// the run 18 % longer, at the same time per answer.
+void polish_replicas_ends(run_state& s, const kept_configuration& coldest)
 {
     current_atom_move_max = atom_move_max_by_phase[s.phase];
     set_molecule_limits(s);
@@ -475,11 +488,31 @@ void polish_lowest(run_state& s)
     s.cost = polished.cost;
     protocol_printf("Replicas' lowest polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
                     polished.turns_kept, before, s.cost);
+    if (same_places(coldest, lowest)) {
+        protocol_printf("Cooling on from the lowest.\n\n");
+        return;
+    }
+    kept_configuration polished_lowest;
+    keep_atoms(polished_lowest);
+    put_atoms(coldest);
+    const double coldest_cost = take_atoms_whole();
+    const polish_result other = polish_turns(coldest_cost);
+    protocol_printf("Replicas' coldest polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
+                    other.turns_kept, coldest_cost, other.cost);
+    if (other.cost < s.cost) {
+        s.cost = other.cost;
+        protocol_printf("Cooling on from the coldest.\n\n");
+        return;
+    }
+    put_atoms(polished_lowest);
+    s.cost = take_atoms_whole();
+    protocol_printf("Cooling on from the lowest.\n\n");
 }
 
 // The level of the current replica ended: it is kept, the lowest configuration seen is kept, and the
 // next replica (after the coldest, the neighbours' exchanges) is brought in; after the last round
-// the lowest is polished and cools on from the coldest replica's control parameter.
+// the lowest and the coldest are polished and the lower cools on from the coldest replica's control
+// parameter.
 void end_of_replica_level(run_state& s)
 {
     replica& here = replicas.replicas[replicas.current];
@@ -502,13 +535,13 @@ void end_of_replica_level(run_state& s)
     protocol_printf("\nReplicas ended after %d rounds, %d of %d exchanges taken, the lowest %f.\n", replicas.rounds,
                     replicas.swaps_taken, replicas.swaps_tried, s.lowest_cost);
     replica coldest = std::move(replicas.replicas[0]);
+    const kept_configuration coldest_end = std::move(coldest.kept);
     coldest.kept = lowest;
     replicas = {};
     replica_stage_of_run = replicas_over;
     take_replica(s, coldest);
-    polish_lowest(s);
     s.reheats = cycles_of_run().reheats + 1;  // no cycles follow
-    protocol_printf("Cooling on from the lowest.\n\n");
+    polish_replicas_ends(s, coldest_end);
 }
 
 // How far a run with replicas has come: its levels at the replicas' control parameters, then the

@@ -203,8 +203,8 @@ void ReadSteps(const std::vector<std::string>& lines, CDiff42ResultsInfo& result
         return;
     for (int i = header + 1; i < int(lines.size()); ++i) {
         // A run that cools in cycles says between two levels where a cycle ended and how it goes on;
-        // a run with molecules where its replicas started and ended and what the polish of their
-        // lowest configuration kept.
+        // a run with molecules where its replicas started and ended, what the polish of their lowest
+        // and coldest configurations kept and which cools on.
         if (lines[i].empty() || StartsWith(lines[i], "Cycle ") || StartsWith(lines[i], "Reheated from ") ||
             StartsWith(lines[i], "Cooling on from ") || StartsWith(lines[i], "Replicas"))
             continue;

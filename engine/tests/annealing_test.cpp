@@ -298,7 +298,10 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
     EXPECT_EQ(take_messages(), "");
     std::istringstream lines(read_file("job.pro"));
     int count = 0, rounds = 0, taken = 0, tried = 0, last_percent = 0, stage = 0, rows = 0, turns = -1;
+    int coldest_turns = -1;
     double coldest = 0, warmest = 0, lowest = 0, polished_from = 0, polished_to = 0;
+    double coldest_from = 0, coldest_to = 0;
+    std::string cooled_from;
     for (std::string text; std::getline(lines, text);) {
         int step = 0, percent = 0;
         double cost, rfactor, control;
@@ -314,6 +317,12 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
                                "Replicas' lowest polished by turns about its bonds: %d kept, costfunction %lf to %lf.",
                                &turns, &polished_from, &polished_to) == 3) {
             EXPECT_EQ(stage, 2);
+        } else if (std::sscanf(text.c_str(),
+                               "Replicas' coldest polished by turns about its bonds: %d kept, costfunction %lf to %lf.",
+                               &coldest_turns, &coldest_from, &coldest_to) == 3) {
+            EXPECT_GE(turns, 0) << "the lowest is polished first";
+        } else if (text.rfind("Cooling on from ", 0) == 0) {
+            cooled_from = text;
         } else if (table_step(text) >= 0 &&
                    std::sscanf(text.c_str(), "%d %d %lf %lf %lf", &step, &percent, &cost, &rfactor, &control) == 5) {
             EXPECT_GE(percent, last_percent);
@@ -340,6 +349,13 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
     EXPECT_LE(turns, polish_max_turns);
     EXPECT_NEAR(polished_from, lowest, 2e-6);
     EXPECT_LE(polished_to, polished_from);
+    // The coldest replica's configuration, another than the lowest here, is polished too, and the
+    // lower of the two cools on.
+    ASSERT_GE(coldest_turns, 0);
+    EXPECT_LE(coldest_turns, polish_max_turns);
+    EXPECT_GT(coldest_from, lowest - 1e-3);
+    EXPECT_LE(coldest_to, coldest_from);
+    EXPECT_EQ(cooled_from, coldest_to < polished_to ? "Cooling on from the coldest." : "Cooling on from the lowest.");
     EXPECT_EQ(read_progress(read_file("endjob.dat")).percent, 100);
 }
 

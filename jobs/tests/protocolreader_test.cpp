@@ -215,8 +215,8 @@ TEST(ProtocolReader, StepsAfterTheEndOfACycleAreRead)
     EXPECT_EQ(r.steps[3].stepNumber, 300);
     EXPECT_FLOAT_EQ(r.steps[3].controlParameter, 0.01f);
 
-    // A run with molecules keeps replicas instead, and says where they started and ended and how
-    // the polish of their lowest configuration lowered its cost.
+    // A run with molecules keeps replicas instead, and says where they started and ended, how the
+    // polish of their lowest and of their coldest configuration lowered its cost, and which cools on.
     CDiff42 replicaJob;
     const std::vector<std::string> replicaLines = {
         "   Steps    % finished   costfunction   R-factor [%]  controlparameter",
@@ -229,7 +229,8 @@ TEST(ProtocolReader, StepsAfterTheEndOfACycleAreRead)
         "",
         "Replicas ended after 45 rounds, 160 of 315 exchanges taken, the lowest 1.800000.",
         "Replicas' lowest polished by turns about its bonds: 2 kept, costfunction 1.800000 to 1.750000.",
-        "Cooling on from the lowest.",
+        "Replicas' coldest polished by turns about its bonds: 1 kept, costfunction 1.900000 to 1.700000.",
+        "Cooling on from the coldest.",
         "",
         "     300         95         1.750000       70.0           0.010000",
         "",
