@@ -488,24 +488,22 @@ void polish_replicas_ends(run_state& s, const kept_configuration& coldest)
     s.cost = polished.cost;
     protocol_printf("Replicas' lowest polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
                     polished.turns_kept, before, s.cost);
-    if (same_places(coldest, lowest)) {
-        protocol_printf("Cooling on from the lowest.\n\n");
-        return;
+    if (!same_places(coldest, lowest)) {
+        kept_configuration polished_lowest;
+        keep_atoms(polished_lowest);
+        put_atoms(coldest);
+        const double coldest_cost = take_atoms_whole();
+        const polish_result other = polish_turns(coldest_cost);
+        protocol_printf("Replicas' coldest polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
+                        other.turns_kept, coldest_cost, other.cost);
+        if (other.cost < s.cost) {
+            s.cost = other.cost;
+            protocol_printf("Cooling on from the coldest.\n\n");
+            return;
+        }
+        put_atoms(polished_lowest);
+        s.cost = take_atoms_whole();
     }
-    kept_configuration polished_lowest;
-    keep_atoms(polished_lowest);
-    put_atoms(coldest);
-    const double coldest_cost = take_atoms_whole();
-    const polish_result other = polish_turns(coldest_cost);
-    protocol_printf("Replicas' coldest polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
-                    other.turns_kept, coldest_cost, other.cost);
-    if (other.cost < s.cost) {
-        s.cost = other.cost;
-        protocol_printf("Cooling on from the coldest.\n\n");
-        return;
-    }
-    put_atoms(polished_lowest);
-    s.cost = take_atoms_whole();
     protocol_printf("Cooling on from the lowest.\n\n");
 }
 
