@@ -55,6 +55,13 @@ const int polish_shapes = 32;
 // 33 with 3000, the run 6 % and 20 % longer.
 const int polish_descent_steps = 1000;
 const int polish_max_turns = 5;
+// Every trial is brought down 200 steps first, and only the 16 lowest go on to the full descent:
+// the polishes of seeds 1-24 of the wizard's cimetidine job, 478 rounds of trials, would have kept
+// the trial that went on to the lowest rest in all but 4 of the 115 rounds where it lowered the
+// cost by more than 0.2, in 39 % of the steps. On seeds 1-96 the runs solved 56 instead of 58 (one
+// gained, three lost) in a quarter less time: 54 s instead of 68 s of wall time per answer.
+const int polish_screen_steps = 200;
+const int polish_screened_kept = 16;
 // Trials made again after a turn that lowered the cost by less than 1 % gained nothing: on seeds 1-96
 // of the wizard's cimetidine job, stopping there solved 49 instead of 50, in runs 13 % shorter.
 const double polish_least_gain = 0.01;
@@ -915,32 +922,48 @@ polish_result polish_turns(double given_cost)
     const std::vector<int> molecules = shape_changing_molecules();
     keep_atoms(given);
     int kept = 0;
+    // A trial brought part of the way down, and its cost there.
+    struct screened_trial {
+        kept_configuration atoms;
+        double cost;
+    };
+    std::vector<screened_trial> trials;
     for (bool lowered = true; lowered && kept < polish_max_turns;) {
         keep_atoms(start);
         double best_cost = descend(take_atoms_whole(), polish_descent_steps);
         const double rested_cost = best_cost;
         keep_atoms(best);
         lowered = false;
-        // The change applied to the start, brought to rest and kept when it is the lowest.
-        auto try_change = [&](auto change) {
+        // The change applied to the start and brought part of the way down.
+        trials.clear();
+        auto screen_change = [&](auto change) {
             put_atoms(start);
             change();
             if (allow_molecules_on_special_pos)
                 share_occupancies();
-            const double cost = descend(take_atoms_whole(), polish_descent_steps);
+            const double cost = descend(take_atoms_whole(), polish_screen_steps);
+            keep_atoms(trials.emplace_back(screened_trial{{}, cost}).atoms);
+        };
+        for (int first : molecules) {
+            for (const std::vector<bond_turn>& trial : polish_trials(turnable_bonds(first)))
+                screen_change([&] { turn_bonds(first, trial); });
+            put_atoms(start);
+            for (const std::vector<std::array<double, 3>>& shape :
+                 held_turn_shapes(molecule_torsion_tree(first), polish_shapes))
+                screen_change([&] { place_molecule_shape(first, shape); });
+        }
+        // The lowest trials go on to rest; the lowest at rest is kept where it is the lowest.
+        std::stable_sort(trials.begin(), trials.end(),
+                         [](const screened_trial& a, const screened_trial& b) { return a.cost < b.cost; });
+        const auto screened_end = trials.begin() + std::min<std::ptrdiff_t>(trials.size(), polish_screened_kept);
+        for (auto trial = trials.begin(); trial != screened_end; ++trial) {
+            put_atoms(trial->atoms);
+            const double cost = descend(take_atoms_whole(), polish_descent_steps - polish_screen_steps);
             if (cost < best_cost) {
                 best_cost = cost;
                 keep_atoms(best);
                 lowered = true;
             }
-        };
-        for (int first : molecules) {
-            for (const std::vector<bond_turn>& trial : polish_trials(turnable_bonds(first)))
-                try_change([&] { turn_bonds(first, trial); });
-            put_atoms(start);
-            for (const std::vector<std::array<double, 3>>& shape :
-                 held_turn_shapes(molecule_torsion_tree(first), polish_shapes))
-                try_change([&] { place_molecule_shape(first, shape); });
         }
         kept += lowered ? 1 : 0;
         put_atoms(best);

@@ -23,12 +23,15 @@ extern const double replica_high_share;
 // the wrong way round between two ends that lie right, stays so, as the way back passes
 // configurations that fit the pattern worse. The polish turns the smaller side of each bond by these
 // angles, and tries this many of the molecule's other shapes that keep most of its atoms in place
-// (heldturns.h); it brings each trial to rest by a descent of this many steps and keeps the lowest
-// when it costs less than the configuration brought to rest alike; the trials are made again from
-// it, at most this many times, while the kept one costs at least this share less.
+// (heldturns.h); it brings each trial down by a descent of the screen's steps, the lowest of them
+// on to rest in this many steps in all, and keeps the lowest at rest when it costs less than the
+// configuration brought to rest alike; the trials are made again from it, at most this many times,
+// while the kept one costs at least this share less.
 extern const double polish_angles[3];
 extern const int polish_shapes;
 extern const int polish_descent_steps;
+extern const int polish_screen_steps;
+extern const int polish_screened_kept;
 extern const int polish_max_turns;
 extern const double polish_least_gain;
 
