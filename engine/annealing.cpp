@@ -59,7 +59,7 @@ const int polish_max_turns = 5;
 // the polishes of seeds 1-24 of the wizard's cimetidine job, 478 rounds of trials, would have kept
 // the trial that went on to the lowest rest in all but 4 of the 115 rounds where it lowered the
 // cost by more than 0.2, in 39 % of the steps. On seeds 1-96 the runs solved 56 instead of 58 (one
-// gained, three lost) in a quarter less time: 54 s instead of 68 s of wall time per answer.
+// gained, three lost) in 12 % less processor time: 52 s instead of 57 s per answer.
 const int polish_screen_steps = 200;
 const int polish_screened_kept = 16;
 // Trials made again after a turn that lowered the cost by less than 1 % gained nothing: on seeds 1-96
