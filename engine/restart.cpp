@@ -36,6 +36,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -83,25 +84,36 @@ struct written_real {
 std::vector<written_real> written_reals;
 std::size_t next_real = 0;
 
-// Writes a real in fixed notation with the given decimals, right-aligned in width columns, and a
-// line end: the text of "%<width>.<precision>f\n".
-void write_fixed(std::FILE* file, double value, int precision, int width)
+// The text of a real in fixed notation with the given decimals, right-aligned in width columns, and
+// a line end: the text of "%<width>.<precision>f\n", valid until the next call.
+std::string_view fixed_line(double value, int precision, int width)
 {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     if (next_real == written_reals.size())
         written_reals.push_back({});
     written_real& kept = written_reals[next_real++];
-    if (kept.length > 0 && kept.bits == bits && kept.precision == precision && kept.width == width) {
-        std::fwrite(kept.text, 1, static_cast<std::size_t>(kept.length), file);
-        return;
-    }
-    char text[fixed_room + 32];
+    if (kept.length > 0 && kept.bits == bits && kept.precision == precision && kept.width == width)
+        return {kept.text, static_cast<std::size_t>(kept.length)};
+    static char text[fixed_room + 32];
     char* end = put_fixed(text, value, precision, width);
     *end++ = '\n';
     const auto length = static_cast<std::size_t>(end - text);
     kept = {bits, precision, width, length <= sizeof kept.text ? static_cast<int>(length) : 0, {}};
     std::memcpy(kept.text, text, std::min(length, sizeof kept.text));
-    std::fwrite(text, 1, length, file);
+    return {text, length};
+}
+
+// The text of an integer and a line end, in text.
+std::string_view integer_line(long long value, char (&text)[24])
+{
+    char* end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    *end++ = '\n';
+    return {text, static_cast<std::size_t>(end - text)};
+}
+
+void write_text(std::FILE* file, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), file);
 }
 
 void write_line(std::FILE* file, const std::string& text)
@@ -110,13 +122,26 @@ void write_line(std::FILE* file, const std::string& text)
     std::fputc('\n', file);
 }
 
+// The text of a restart point's engine state, kept from point to point with its memory.
+std::string state_text;
+
 // One list of the engine's state serves both directions, so writer and reader cannot drift
-// apart.
+// apart. The writer gathers its text and writes it to the file in one piece when done: a restart
+// point holds tens of thousands of values, and a call of the file's writes for each cost more than
+// finding their texts.
 class restart_writing {
 public:
-    explicit restart_writing(std::FILE* file) : file_(file) {}
-    void integer(int& v) { write_restart_integer(file_, v); }
-    void integer(short& v) { write_restart_integer(file_, v); }
+    explicit restart_writing(std::FILE* file) : file_(file), text_(std::move(state_text)) { text_.clear(); }
+    restart_writing(const restart_writing&) = delete;
+    restart_writing& operator=(const restart_writing&) = delete;
+    // The file's error flag keeps a failed write for the commit, which checks it.
+    ~restart_writing()
+    {
+        write_text(file_, text_);
+        state_text = std::move(text_);
+    }
+    void integer(int& v) { put_integer(v); }
+    void integer(short& v) { put_integer(v); }
     template <typename N>
     void integer(N& v, long long, long long)
     {
@@ -128,17 +153,22 @@ public:
         integer(v);
     }
     void selector(double& v) { real(v); }
-    void real(double& v) { write_restart_real(file_, v); }
+    void real(double& v) { text_ += fixed_line(v, 17, 28); }
     void real(double& v, double, double) { real(v); }
-    void short_real(double& v) { write_fixed(file_, v, 6, 0); }
+    void short_real(double& v) { text_ += fixed_line(v, 6, 0); }
     void short_real(double& v, double, double) { short_real(v); }
     void character(char& v)
     {
-        std::fputc(v, file_);
-        std::fputc('\n', file_);
+        text_ += v;
+        text_ += '\n';
     }
-    void word(std::string& v) { write_line(file_, v); }
-    void text(std::string& v) { write_line(file_, v); }
+    // As the file's text writes take them: up to a null character.
+    void word(std::string& v)
+    {
+        text_ += v.c_str();
+        text_ += '\n';
+    }
+    void text(std::string& v) { word(v); }
     // Lists whose length the reader has to set before it reads the entries.
     template <typename T>
     void sized(std::vector<T>&, int)
@@ -147,7 +177,14 @@ public:
     int lines_left() const { return std::numeric_limits<int>::max(); }
 
 private:
+    void put_integer(long long v)
+    {
+        char text[24];
+        text_ += integer_line(v, text);
+    }
+
     std::FILE* file_;
+    std::string text_;
 };
 
 // Every value is checked as the script checks it: one the engine could not have written means a
@@ -730,14 +767,12 @@ bool load_restart_lines(const std::string& name)
 void write_restart_integer(std::FILE* file, long long value)
 {
     char text[24];
-    char* end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-    *end++ = '\n';
-    std::fwrite(text, 1, static_cast<std::size_t>(end - text), file);
+    write_text(file, integer_line(value, text));
 }
 
 void write_restart_real(std::FILE* file, double value)
 {
-    write_fixed(file, value, 17, 28);
+    write_text(file, fixed_line(value, 17, 28));
 }
 
 void write_restart(std::FILE* file, int kind)
