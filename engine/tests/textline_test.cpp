@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -35,6 +36,14 @@ TEST(TextLineTest, FieldsHaveTheTextOfPrintf)
                              5e-324,
                              0.45,
                              123456789.25,
+                             0.15,
+                             2.675,
+                             1.0005,
+                             0.95,
+                             999999.95,
+                             99999999999999.5,
+                             999999999999999.0,
+                             4503599627370497.5,
                              std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(),
                              std::nan("")};
@@ -52,6 +61,29 @@ TEST(TextLineTest, FieldsHaveTheTextOfPrintf)
             EXPECT_EQ(std::string(text, put_fixed(text, value, field.precision, field.width)),
                       printed(field.format, value));
         }
+}
+
+// The figures of a report, of few decimals, have printf's text too, those that lie next to a half of
+// the last decimal among them: whole numbers over powers of two (exact halves at some precisions),
+// decimal halves a little off in binary, and values of every magnitude a report holds.
+TEST(TextLineTest, FiguresOfFewDecimalsHaveTheTextOfPrintf)
+{
+    std::mt19937_64 draws(17);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-12, 15), whole(-100000, 100000), halves(0, 12);
+    for (int n = 0; n < 20000; ++n) {
+        const double values[] = {std::ldexp(whole(draws), -halves(draws)),
+                                 (whole(draws) + 0.5) / std::pow(10.0, halves(draws) % 7),
+                                 mantissa(draws) * std::pow(10.0, exponent(draws))};
+        for (double value : values)
+            for (int precision = 0; precision <= 6; ++precision) {
+                char format[16], text[fixed_room + 32];
+                std::snprintf(format, sizeof format, "%%.%df", precision);
+                const std::string expected = printed(format, value);
+                ASSERT_EQ(std::string(text, put_fixed(text, value, precision, 0)), expected)
+                    << printed("%.17g", value) << " at precision " << precision;
+            }
+    }
 }
 
 // A line joins its fields and texts and ends with a line end; the next starts empty.
