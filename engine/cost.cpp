@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -86,6 +88,7 @@ std::vector<std::size_t> chain_queue;
 point_columns sharing_columns;
 std::vector<int> near_atom, near_image;
 std::vector<int> group_ends;  // per group, while the images are placed: where its next image goes
+std::vector<int> entry_of_image;  // per cell atom of a molecule: its entry in sharing_images
 
 long long sharing_group(int molecule, int type)
 {
@@ -108,10 +111,12 @@ void group_sharing_images()
             ++group_ends[sharing_group(molecule_index[cell_atom_parent[j]], cell_atoms[j].type_index) + 1];
     std::partial_sum(group_ends.begin(), group_ends.end(), group_ends.begin());
     sharing_images.resize(static_cast<std::size_t>(group_ends.back()));
+    entry_of_image.resize(static_cast<std::size_t>(cell_atom_count));
     for (int j = 0; j < cell_atom_count; ++j) {
         const int molecule = molecule_index[cell_atom_parent[j]];
         if (molecule > 0) {
             const long long group = sharing_group(molecule, cell_atoms[j].type_index);
+            entry_of_image[j] = group_ends[group];
             sharing_images[group_ends[group]++] = {group, j, {cell_atoms[j].x, cell_atoms[j].y, cell_atoms[j].z}};
         }
     }
@@ -182,6 +187,44 @@ void follow_chain(std::size_t entry, std::size_t first, std::size_t last, double
                 chain_queue.push_back(n);
             }
     }
+}
+
+// The entry of the atom's image at its very place, to the bit, where the place touches it; -1 none
+// (a coordinate within 1e-8 of a cell face is imaged on the face). Any image that the place touches
+// touches this one by the very same measure, and so lies in its chain: the chain is the only one
+// the atom touches.
+int home_entry(int atom, const double place[3], double reach, double unmeasured, const double spacing[3])
+{
+    for (int n = 0; n < image_count[atom]; ++n) {
+        const int entry = entry_of_image[image_table[atom][n]];
+        const double* position = sharing_images[entry].position.data();
+        if (std::bit_cast<std::uint64_t>(position[0]) == std::bit_cast<std::uint64_t>(place[0]) &&
+            std::bit_cast<std::uint64_t>(position[1]) == std::bit_cast<std::uint64_t>(place[1]) &&
+            std::bit_cast<std::uint64_t>(position[2]) == std::bit_cast<std::uint64_t>(place[2]))
+            return within_reach(place, position, reach, unmeasured, spacing) ? entry : -1;
+    }
+    return -1;
+}
+
+// Marks the chains that the atom at place touches, following those that no atom reached before.
+void touch_chains(int atom, const double place[3], std::size_t first, std::size_t last, double reach,
+                  double unmeasured, const double spacing[3])
+{
+    const int home = home_entry(atom, place, reach, unmeasured, spacing);
+    if (home >= 0) {
+        if (chain_of[home] < 0)
+            follow_chain(home, first, last, reach, unmeasured, spacing);
+        touched[chain_of[home]] = 1;
+        return;
+    }
+    sharing_columns.find_near(place, static_cast<int>(first), static_cast<int>(last), spacing, unmeasured,
+                              near_atom);
+    for (const int n : near_atom)
+        if (within_reach(place, sharing_images[n].position.data(), reach, unmeasured, spacing)) {
+            if (chain_of[n] < 0)
+                follow_chain(n, first, last, reach, unmeasured, spacing);
+            touched[chain_of[n]] = 1;
+        }
 }
 
 std::vector<char> listed;  // per atom: its images are among the changed cell atoms
@@ -415,18 +458,13 @@ void share_occupancies()
         const std::size_t first = begin - sharing_images.begin(), last = end - sharing_images.begin();
         // The atom's contacts are the chains of the images it touches itself.
         const double place[3] = {atoms[i].x, atoms[i].y, atoms[i].z};
-        sharing_columns.find_near(place, static_cast<int>(first), static_cast<int>(last), spacing, unmeasured,
-                                  near_atom);
-        for (const int n : near_atom)
-            if (within_reach(place, sharing_images[n].position.data(), reach, unmeasured, spacing)) {
-                if (chain_of[n] < 0)
-                    follow_chain(n, first, last, reach, unmeasured, spacing);
-                touched[chain_of[n]] = 1;
-            }
+        touch_chains(i, place, first, last, reach, unmeasured, spacing);
         int own = 0;
-        for (std::size_t n = first; n < last; ++n)
-            if (chain_of[n] >= 0 && touched[chain_of[n]] && cell_atom_parent[sharing_images[n].image] == i)
+        for (int n = 0; n < image_count[i]; ++n) {
+            const int chain = chain_of[entry_of_image[image_table[i][n]]];
+            if (chain >= 0 && touched[chain])
                 ++own;
+        }
         std::fill(touched.begin(), touched.end(), 0);
         if (own > 1)
             atoms[i].occupancy = 1.0 / own;

@@ -150,6 +150,8 @@ TEST_F(MoleculeTest, AtomsOnACentreShareTheirSites)
         {"9,10,11,70,80,100", "1,1,1", 1.2 - 1e-9, {1, 1, 1}},
         {"9,10,11,70,80,100", "0.5,0,0.5", 2.5, {0.5, 1, 0.5}},
         {"9,10,11,70,80,100", "0.3,0.2,0.35", 2.5, {1, 1, 1}},
+        // A coordinate this near a cell face is imaged on the face: no image lies at the place.
+        {"10,10,10,90,90,90", "0,1e-9,0", 1.5, {0.5, 1, 0.5}},
     };
     for (const placement& p : placements) {
         reset_state();
