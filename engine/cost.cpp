@@ -145,7 +145,8 @@ double contact_distance(int atom)
 // reach. A translation that leaves the lattice planes through p and q further apart than unmeasured
 // along any axis is not measured: the distance is at least that separation (spacing[k] times the
 // fractional difference), and unmeasured lies above reach by far more than the rounding of either
-// figure. Most pairs have no translation left along some axis and cost no distance at all.
+// figure. Most pairs have no translation left along some axis and cost no distance at all; the
+// others are measured under the translations left alone, mostly one.
 bool within_reach(const double p[3], const double q[3], double reach, double unmeasured, const double spacing[3])
 {
     unsigned near[3];
@@ -154,12 +155,13 @@ bool within_reach(const double p[3], const double q[3], double reach, double unm
         if (!near[k])
             return false;
     }
-    for (short a = -1; a <= 1; ++a)
-        for (short b = -1; b <= 1; ++b)
-            for (short c = -1; c <= 1; ++c) {
-                const short t[3] = {a, b, c};
-                if ((near[0] >> (a + 1) & near[1] >> (b + 1) & near[2] >> (c + 1) & 1) &&
-                    cell_distance(p, q, t) < reach)
+    for (unsigned a = near[0]; a; a &= a - 1)
+        for (unsigned b = near[1]; b; b &= b - 1)
+            for (unsigned c = near[2]; c; c &= c - 1) {
+                const short t[3] = {static_cast<short>(std::countr_zero(a) - 1),
+                                    static_cast<short>(std::countr_zero(b) - 1),
+                                    static_cast<short>(std::countr_zero(c) - 1)};
+                if (distance_in(cell_matrix, p, q, t) < reach)
                     return true;
             }
     return false;
