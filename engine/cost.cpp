@@ -209,8 +209,8 @@ int home_entry(int atom, const double place[3], double reach, double unmeasured,
 }
 
 // Marks the chains that the atom at place touches, following those that no atom reached before.
-void touch_chains(int atom, const double place[3], std::size_t first, std::size_t last, double reach,
-                  double unmeasured, const double spacing[3])
+void touch_chains(int atom, const double place[3], std::size_t first, std::size_t last, double reach, double unmeasured,
+                  const double spacing[3])
 {
     const int home = home_entry(atom, place, reach, unmeasured, spacing);
     if (home >= 0) {
@@ -219,8 +219,7 @@ void touch_chains(int atom, const double place[3], std::size_t first, std::size_
         touched[chain_of[home]] = 1;
         return;
     }
-    sharing_columns.find_near(place, static_cast<int>(first), static_cast<int>(last), spacing, unmeasured,
-                              near_atom);
+    sharing_columns.find_near(place, static_cast<int>(first), static_cast<int>(last), spacing, unmeasured, near_atom);
     for (const int n : near_atom)
         if (within_reach(place, sharing_images[n].position.data(), reach, unmeasured, spacing)) {
             if (chain_of[n] < 0)
