@@ -20,7 +20,7 @@ constexpr double largest_scaled = 1e15;
 // or not finite, are left to the exact conversion (nullptr).
 char* put_short_fixed(char* out, double value, int precision)
 {
-    if (precision > short_precision || !std::isfinite(value))
+    if (precision < 0 || precision > short_precision || !std::isfinite(value))
         return nullptr;
     const double scaled = std::fabs(value) * powers_of_ten[precision];
     if (!(scaled < largest_scaled))
