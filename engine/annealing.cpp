@@ -5,6 +5,7 @@
 #include "model.h"
 #include "moves.h"
 #include "optimizer.h"
+#include "parallel.h"
 #include "parameterreport.h"
 #include "parameters.h"
 #include "protocol.h"
@@ -18,6 +19,7 @@
 #include "scattering.h"
 #include "snapshots.h"
 #include "textinput.h"
+#include "workers.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 double target_acceptance = 0.4;
@@ -480,63 +483,195 @@ bool same_places(const kept_configuration& a, const kept_configuration& b)
                                             });
 }
 
+void try_move(run_state& s);
+
+// The replicas' levels and the polishes of their ends run as tasks of a pool of workers, side by
+// side. A task's answer follows from its bytes alone: it brings in the configuration it is given,
+// evaluated in full, and the state that carries over from move to move is set from the task's
+// context, its random numbers drawn from a sequence of its own.
+struct task_context {
+    int seed = 0;
+    double temperature_factor = 0;
+    short snapshot = 0;
+    int smoothing = 0;
+};
+
+// The context of the next task: its seed is the run's next draw.
+task_context next_task_context()
+{
+    return {1 + static_cast<int>(random_unit() * (random_modulus - 1)), tempfact, snapshot_state, smooth_rfactors};
+}
+
+// What a task changes of the caller's state besides the atoms, which the caller brings in again
+// after its tasks: kept while a task runs in the caller, when the pool has one worker.
+class caller_state {
+public:
+    caller_state() = default;
+    caller_state(const caller_state&) = delete;
+    caller_state& operator=(const caller_state&) = delete;
+    ~caller_state()
+    {
+        random_generator = generator_;
+        seed = seed_;
+        random_call_count = calls_;
+        tempfact = temperature_factor_;
+        snapshot_state = snapshot_;
+        smooth_rfactors = smoothing_;
+    }
+
+private:
+    subtractive_generator generator_ = random_generator;
+    int seed_ = seed;
+    int calls_ = random_call_count;
+    double temperature_factor_ = tempfact;
+    short snapshot_ = snapshot_state;
+    int smoothing_ = smooth_rfactors;
+};
+
+void put_kept(task_bytes& bytes, const kept_configuration& kept)
+{
+    bytes.put(kept.count);
+    bytes.put(kept.atoms);
+    bytes.put(kept.fix);
+    bytes.put(kept.molecule);
+}
+
+void get_kept(task_bytes& bytes, kept_configuration& kept)
+{
+    bytes.get(kept.count);
+    bytes.get(kept.atoms);
+    bytes.get(kept.fix);
+    bytes.get(kept.molecule);
+}
+
+enum class task_kind : char { level, polish };
+
+// A replica's level: the answer is the cost and the configuration at its end and the moves taken.
+std::string level_task(task_bytes& in)
+{
+    run_state s;
+    kept_configuration kept;
+    in.get(s.step_number);
+    in.get(s.control);
+    in.get(s.molecule_scale);
+    in.get(s.phase);
+    get_kept(in, kept);
+    put_atoms(kept);
+    s.cost = take_atoms_whole();
+    const int steps = steps_per_level[s.phase];
+    for (int n = 0; n < steps; ++n, ++s.step_number)
+        try_move(s);
+    keep_atoms(kept);
+    task_bytes out;
+    out.put(s.cost);
+    out.put(s.accepted);
+    put_kept(out, kept);
+    return out.bytes();
+}
+
+// A configuration polished with the limits of a replica's moves: the answer is its cost before and
+// after, the turns kept and the polished configuration.
+std::string polish_task(task_bytes& in)
+{
+    run_state s;
+    kept_configuration kept;
+    in.get(s.molecule_scale);
+    in.get(s.phase);
+    get_kept(in, kept);
+    put_atoms(kept);
+    const double before = take_atoms_whole();
+    current_atom_move_max = atom_move_max_by_phase[s.phase];
+    set_molecule_limits(s);
+    const polish_result polished = polish_turns(before);
+    keep_atoms(kept);
+    task_bytes out;
+    out.put(before);
+    out.put(polished.cost);
+    out.put(polished.turns_kept);
+    put_kept(out, kept);
+    return out.bytes();
+}
+
+std::string run_task(const std::string& bytes)
+{
+    const caller_state caller;
+    task_bytes in(bytes);
+    task_kind kind{};
+    task_context context;
+    in.get(kind);
+    in.get(context);
+    seed = -context.seed;
+    random_generator.filled = false;
+    tempfact = context.temperature_factor;
+    snapshot_state = context.snapshot;
+    smooth_rfactors = context.smoothing;
+    return kind == task_kind::level ? level_task(in) : polish_task(in);
+}
+
+// The workers live while the replicas and their polish run: one for each processor left idle, as
+// many as a round has levels at most.
+std::unique_ptr<worker_pool> replica_workers;
+
+worker_pool& workers()
+{
+    if (!replica_workers)
+        replica_workers = std::make_unique<worker_pool>(threads_for(replica_count, 1, replica_count), run_task);
+    return *replica_workers;
+}
+
+task_bytes task_start(task_kind kind)
+{
+    task_bytes bytes;
+    bytes.put(kind);
+    bytes.put(next_task_context());
+    return bytes;
+}
+
 // The lowest configuration the replicas saw is polished with the limits of the coldest replica's
 // moves before it cools on; so is the coldest replica's own configuration where it is another, and
 // the lower of the two goes on. The replicas' lowest often lies in a false minimum while the coldest
 // holds the answer's wide basin, which only the polish's turns bring down to the answer: on seeds
 // 1-96 of the wizard's cimetidine job, polishing the lowest alone solved 49, both 58 (none lost),
-// the run 18 % longer, at the same time per answer.
+// the run 18 % longer, at the same time per answer. The two polishes run side by side.
 void polish_replicas_ends(run_state& s, const kept_configuration& coldest)
 {
-    current_atom_move_max = atom_move_max_by_phase[s.phase];
-    set_molecule_limits(s);
-    const double before = s.cost;
-    const polish_result polished = polish_turns(before);
-    s.cost = polished.cost;
-    protocol_printf("Replicas' lowest polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
-                    polished.turns_kept, before, s.cost);
-    if (!same_places(coldest, lowest)) {
-        kept_configuration polished_lowest;
-        keep_atoms(polished_lowest);
-        put_atoms(coldest);
-        const double coldest_cost = take_atoms_whole();
-        const polish_result other = polish_turns(coldest_cost);
-        protocol_printf("Replicas' coldest polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
-                        other.turns_kept, coldest_cost, other.cost);
-        if (other.cost < s.cost) {
-            s.cost = other.cost;
-            protocol_printf("Cooling on from the coldest.\n\n");
-            return;
-        }
-        put_atoms(polished_lowest);
-        s.cost = take_atoms_whole();
+    std::vector<std::string> inputs;
+    for (const kept_configuration* end : std::array<const kept_configuration*, 2>{&lowest, &coldest}) {
+        if (end == &coldest && same_places(coldest, lowest))
+            break;
+        task_bytes input = task_start(task_kind::polish);
+        input.put(s.molecule_scale);
+        input.put(s.phase);
+        put_kept(input, *end);
+        inputs.push_back(input.bytes());
     }
-    protocol_printf("Cooling on from the lowest.\n\n");
+    const std::vector<std::string> answers = workers().run(inputs);
+    replica_workers.reset();
+    struct polished_end {
+        double before = 0, cost = 0;
+        int turns_kept = 0;
+        kept_configuration kept;
+    };
+    std::vector<polished_end> ends(answers.size());
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+        task_bytes answer(answers[k]);
+        answer.get(ends[k].before);
+        answer.get(ends[k].cost);
+        answer.get(ends[k].turns_kept);
+        get_kept(answer, ends[k].kept);
+        protocol_printf("Replicas' %s polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
+                        k == 0 ? "lowest" : "coldest", ends[k].turns_kept, ends[k].before, ends[k].cost);
+    }
+    const bool from_coldest = ends.size() > 1 && ends[1].cost < ends[0].cost;
+    put_atoms(ends[from_coldest ? 1 : 0].kept);
+    s.cost = take_atoms_whole();
+    protocol_printf("Cooling on from the %s.\n\n", from_coldest ? "coldest" : "lowest");
 }
 
-// The level of the current replica ended: it is kept, the lowest configuration seen is kept, and the
-// next replica (after the coldest, the neighbours' exchanges) is brought in; after the last round
-// the lowest and the coldest are polished and the lower cools on from the coldest replica's control
-// parameter.
-void end_of_replica_level(run_state& s)
+// After the last round the lowest and the coldest are polished and the lower cools on from the
+// coldest replica's control parameter.
+void end_replicas(run_state& s)
 {
-    replica& here = replicas.replicas[replicas.current];
-    keep_atoms(here.kept);
-    here.cost = s.cost;
-    here.molecule_scale = s.molecule_scale;
-    here.phase = s.phase;
-    if (!s.lowest_held || s.cost < s.lowest_cost)
-        keep_lowest(s);
-    if (replicas.current > 0) {
-        take_replica(s, replicas.replicas[--replicas.current]);
-        return;
-    }
-    swap_neighbour_replicas();
-    if (++replicas.rounds < replica_rounds) {
-        replicas.current = static_cast<int>(replicas.replicas.size()) - 1;
-        take_replica(s, replicas.replicas[replicas.current]);
-        return;
-    }
     protocol_printf("\nReplicas ended after %d rounds, %d of %d exchanges taken, the lowest %f.\n", replicas.rounds,
                     replicas.swaps_taken, replicas.swaps_tried, s.lowest_cost);
     replica coldest = std::move(replicas.replicas[0]);
@@ -598,11 +733,6 @@ void end_of_level(run_state& s)
     if (s.phase == 3)
         smooth_rfactors = 0;
     level_length = steps_per_level[s.phase];
-    if (replicas_running()) {
-        end_of_replica_level(s);
-        next_step_in_new_level(s);
-        return;
-    }
     s.control *= tparam;
     if (cycle_over(s))
         end_of_cycle(s);
@@ -677,7 +807,8 @@ double molecule_scale_of_phase(int phase)
     return widest > 0 ? std::clamp(mol_move_max_by_phase[phase] / widest, min_molecule_step_scale, 1.0) : 1.0;
 }
 
-void make_move(run_state& s)
+// One move at the run's limits and control parameter, kept or refused by the Metropolis rule.
+void try_move(run_state& s)
 {
     current_atom_move_max = atom_move_max_by_phase[s.phase];
     set_molecule_limits(s);
@@ -715,7 +846,11 @@ void make_move(run_state& s)
         }
         s.cost = s.previous_cost;
     }
+}
 
+void make_move(run_state& s)
+{
+    try_move(s);
     if (!s.automatic_start)
         s.percent = replica_stage_of_run != no_replicas ? percent_of_replicas(s)
                     : cycles_apply()                    ? percent_of_cycles(s)
@@ -727,20 +862,26 @@ void make_move(run_state& s)
     }
 }
 
+// The protocol line, the intermediate results and the restart point of the configuration in the
+// atoms.
+void write_report(run_state& s)
+{
+    if (symmetry_operator_count > 1 || wyckoff_count > 1)
+        s.cost = full_cost();
+    s.rfactor = weighs_rfactor() ? calc_rfactor() : 0;
+    write_protocol_line(s, s.step_number);
+    write_inter_results(s.step_number, s.rfactor, s.cost, s.automatic_start ? 0 : s.percent);
+    write_solution_restart("inter.rst", s);
+    finish_watch_state.after_report = true;
+    setup_cost(0);  // counts every atom's moves again
+}
+
 // The report of the step just made and the counters; a continued run starts here.
 void report_and_count(run_state& s)
 {
     // writestep 0 asks for no periodic reports.
-    if (s.step_number > 0 && writestep > 0 && s.step_number % writestep == 0) {
-        if (symmetry_operator_count > 1 || wyckoff_count > 1)
-            s.cost = full_cost();
-        s.rfactor = weighs_rfactor() ? calc_rfactor() : 0;
-        write_protocol_line(s, s.step_number);
-        write_inter_results(s.step_number, s.rfactor, s.cost, s.automatic_start ? 0 : s.percent);
-        write_solution_restart("inter.rst", s);
-        finish_watch_state.after_report = true;
-        setup_cost(0);  // counts every atom's moves again
-    }
+    if (s.step_number > 0 && writestep > 0 && s.step_number % writestep == 0)
+        write_report(s);
 
     ++s.steps_made;
     if (s.level_step == level_length) {
@@ -748,6 +889,73 @@ void report_and_count(run_state& s)
     } else {
         ++s.level_step;
         ++s.step_number;
+    }
+}
+
+// A round of the replicas: the level of each, side by side, then the neighbours' exchanges. Each
+// level ends as a level of the run does, on its replica's own move share and phase, and the lowest
+// configuration at a level's end is kept. The run counts every level's steps; between rounds the
+// atoms hold the coldest replica, which the reports show, written when the round passed a multiple
+// of the report interval, as is the restart point, so that a run continues from a round's start.
+void run_replica_round(run_state& s)
+{
+    std::vector<replica>& r = replicas.replicas;
+    const int count = static_cast<int>(r.size());
+    // A restart point written before the levels of a round ran side by side can lie within one: the
+    // current replica's level, part made, ends there.
+    if (replicas.current != count - 1) {
+        keep_atoms(r[replicas.current].kept);
+        r[replicas.current].cost = s.cost;
+        replicas.current = count - 1;
+    }
+    std::vector<std::string> inputs;
+    int first_step = s.step_number;
+    for (int i = count - 1; i >= 0; --i) {
+        task_bytes input = task_start(task_kind::level);
+        input.put(first_step);
+        input.put(r[i].control);
+        input.put(r[i].molecule_scale);
+        input.put(r[i].phase);
+        put_kept(input, r[i].kept);
+        inputs.push_back(input.bytes());
+        first_step += steps_per_level[r[i].phase];
+    }
+    const std::vector<std::string> answers = workers().run(inputs);
+    for (int i = count - 1; i >= 0; --i) {
+        task_bytes answer(answers[count - 1 - i]);
+        int accepted = 0;
+        answer.get(r[i].cost);
+        answer.get(accepted);
+        get_kept(answer, r[i].kept);
+        const int steps = steps_per_level[r[i].phase];
+        const double rate = static_cast<double>(accepted) / steps;
+        r[i].molecule_scale = molecule_step_scale_after_level(r[i].molecule_scale, rate);
+        r[i].phase = phase_after_level(r[i].phase, rate - target_acceptance);
+        if (r[i].phase == 3)
+            smooth_rfactors = 0;
+        if (!s.lowest_held || r[i].cost < s.lowest_cost) {
+            s.lowest_held = 1;
+            s.lowest_cost = r[i].cost;
+            lowest = r[i].kept;
+        }
+        s.steps_made += steps;
+    }
+    const int round_start = s.step_number;
+    s.step_number = first_step;
+    s.accepted = 0;
+    s.level_step = 1;
+    swap_neighbour_replicas();
+    if (++replicas.rounds == replica_rounds) {
+        end_replicas(s);
+        return;
+    }
+    take_replica(s, r[0]);
+    s.percent = percent_of_replicas(s);
+    if (writestep > 0 && first_step / writestep != round_start / writestep)
+        write_report(s);
+    if (finish_requested()) {
+        write_solution_restart(finish_restart_name(), s);
+        s.finished_by_user = 1;
     }
 }
 
@@ -799,7 +1007,9 @@ void continue_run(run_state& s)
     print_parameters();
     protocol_printf("Global Optimization (Continued):\n\n");
     protocol_printf("   Steps    %% finished   costfunction   R-factor [%%]  controlparameter\n");
-    report_and_count(s);
+    // Replicas write their restart points between rounds, with every step counted.
+    if (!replicas_running())
+        report_and_count(s);
 }
 
 void end_run(run_state& s)
@@ -898,6 +1108,7 @@ void run_optimize(int step_limit, int continue_flag)
     run_state s;
     lowest = {};
     replicas = {};
+    replica_workers.reset();
     replica_stage_of_run = molecule_count > 0 ? replicas_planned : no_replicas;
     second_cycle_afresh = free_atoms_only();
     if (continue_flag) {
@@ -909,9 +1120,14 @@ void run_optimize(int step_limit, int continue_flag)
         start_run(s, step_limit);
     }
     while (s.steps_made < s.step_limit && s.control > tlimit && !s.finished_by_user) {
+        if (replicas_running()) {
+            run_replica_round(s);
+            continue;
+        }
         make_move(s);
         report_and_count(s);
     }
+    replica_workers.reset();
     end_run(s);
     smooth_rfactors = kept_smoothing;
 }

@@ -6,6 +6,7 @@
 #include "model.h"
 #include "moves.h"
 #include "optimizer.h"
+#include "parallel.h"
 #include "parameters.h"
 #include "restart.h"
 #include "run.h"
@@ -357,6 +358,22 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
     EXPECT_LE(coldest_to, coldest_from);
     EXPECT_EQ(cooled_from, coldest_to < polished_to ? "Cooling on from the coldest." : "Cooling on from the lowest.");
     EXPECT_EQ(read_progress(read_file("endjob.dat")).percent, 100);
+}
+
+// The replicas' levels and the polishes of their ends run side by side on workers: the run ends
+// alike on any number of them, one (every task in the run's own process) among them.
+TEST_F(AnnealingTest, ReplicaRunEndsAlikeOnAnyNumberOfWorkers)
+{
+    std::vector<std::string> runs;
+    for (const int workers : {1, 3}) {
+        engine_threads = workers;
+        run_chain_job("10");
+        runs.push_back(read_file("job.pro") + read_file("endjob.cfg") + read_file("endjob.dat"));
+    }
+    engine_threads = 0;
+    EXPECT_EQ(take_messages(), "");
+    ASSERT_NE(runs[0].find("Replicas' lowest polished"), std::string::npos);
+    EXPECT_EQ(runs[1], runs[0]);
 }
 
 // The colder replica takes the warmer's configuration whenever that costs less, and otherwise with

@@ -74,7 +74,7 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
     write_file("chain.pmo", engine_test::chain_molecule);
     const struct {
         std::string script;
-        int continued_from;  // the second report's step, the continued run's first
+        int continued_from;  // the second report's step or the multiple of the interval it follows
     } jobs[] = {
         {solution_job, 200},
         {chain_job("set(tinit,0.5)\nset(writestep,500)\nset(maxnumsteps,2500)\n"), 1000},
@@ -95,7 +95,7 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         if (job.continued_from == 32000) {
             const std::size_t polished = whole_protocol.find("\nReplicas' lowest polished");
             ASSERT_NE(polished, std::string::npos);
-            ASSERT_GT(polished, whole_protocol.find("\n   32000 "));
+            ASSERT_GT(polished, whole_protocol.find("\n" + table_from(whole_protocol, job.continued_from)[0]));
         }
 
         // Finished at the step after the first report.

@@ -1,0 +1,84 @@
+#include "engine_fixture.h"
+
+#include "workers.h"
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The input with the process that answered it.
+std::string answer_with_process(const std::string& input)
+{
+    if (input == "end")
+        raise(SIGKILL);
+    task_bytes answer;
+    answer.put(getpid());
+    answer.put(std::vector<char>(input.begin(), input.end()));
+    return answer.bytes();
+}
+
+struct answered {
+    pid_t process = 0;
+    std::string input;
+};
+
+answered read_answer(const std::string& bytes)
+{
+    task_bytes answer(bytes);
+    answered a;
+    std::vector<char> input;
+    answer.get(a.process);
+    answer.get(input);
+    a.input.assign(input.begin(), input.end());
+    return a;
+}
+
+}  // namespace
+
+class WorkersTest : public EngineTest {};
+
+// Every input is answered, in the inputs' order, by the workers (other processes, more of them than
+// one) or, in a pool of one, by the caller.
+TEST_F(WorkersTest, AnswersEveryInputInItsOrder)
+{
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 40; ++i)
+        inputs.push_back(std::string(static_cast<std::size_t>(i) * 1000, static_cast<char>('a' + i % 26)));
+    for (const int count : {1, 3}) {
+        worker_pool pool(count, answer_with_process);
+        for (int round = 0; round < 2; ++round) {
+            const std::vector<std::string> answers = pool.run(inputs);
+            ASSERT_EQ(answers.size(), inputs.size());
+            std::vector<pid_t> processes;
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                const answered a = read_answer(answers[i]);
+                EXPECT_EQ(a.input, inputs[i]);
+                if (std::find(processes.begin(), processes.end(), a.process) == processes.end())
+                    processes.push_back(a.process);
+            }
+            if (count == 1) {
+                EXPECT_EQ(processes, std::vector<pid_t>{getpid()});
+            } else {
+                EXPECT_GT(processes.size(), 1u);
+                EXPECT_LE(processes.size(), 3u);
+                EXPECT_EQ(std::find(processes.begin(), processes.end(), getpid()), processes.end());
+            }
+        }
+    }
+}
+
+// A worker that ends while it holds a task stops the run, saying so.
+TEST_F(WorkersTest, WorkerEndingStopsTheRun)
+{
+    EXPECT_EXIT(
+        {
+            worker_pool pool(2, answer_with_process);
+            pool.run({"a", "end", "b"});
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(take_messages().find("A worker process of the optimization ended unexpectedly."), std::string::npos);
+}

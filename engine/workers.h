@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Tasks run side by side on copies of the engine: each worker is a process forked when the pool
+// starts, holding the engine's state as it was then, and a task is bytes in and bytes out. A task's
+// answer must follow from its bytes alone (whatever state a worker's earlier tasks left behind), so
+// that the results do not depend on the number of workers or on which worker takes which task. A
+// pool of one worker forks nothing and runs each task in the caller.
+class worker_pool {
+public:
+    using task = std::function<std::string(const std::string&)>;
+
+    // Starts this many workers (at least one) for tasks run by body.
+    worker_pool(int workers, task body);
+    worker_pool(const worker_pool&) = delete;
+    worker_pool& operator=(const worker_pool&) = delete;
+    // Ends the workers and waits for them.
+    ~worker_pool();
+
+    int workers() const { return count_; }
+    // The answers to the inputs, in their order; a worker that ends or fails stops the run.
+    std::vector<std::string> run(const std::vector<std::string>& inputs);
+
+private:
+    struct worker {
+        int socket = -1;
+        int pid = -1;
+    };
+    void stop_workers();
+
+    int count_;
+    task body_;
+    std::vector<worker> workers_;
+};
+
+// Bytes of trivially copyable values and of vectors of them, for the tasks' inputs and answers.
+class task_bytes {
+public:
+    task_bytes() = default;
+    explicit task_bytes(const std::string& bytes) : bytes_(bytes) {}
+
+    template <class T> void put(const T& value)
+    {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    template <class T> void put(const std::vector<T>& values)
+    {
+        put(values.size());
+        bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    }
+    template <class T> void get(T& value) { take(&value, sizeof value); }
+    template <class T> void get(std::vector<T>& values)
+    {
+        std::size_t size = 0;
+        get(size);
+        values.resize(size);
+        take(values.data(), size * sizeof(T));
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    void take(void* to, std::size_t size);
+
+    std::string bytes_;
+    std::size_t read_ = 0;
+};
