@@ -36,13 +36,14 @@ double target_acceptance = 0.4;
 int level_length = 100;
 const double min_molecule_step_scale = 0.01;
 const int replica_count = 8;
+const int ladder_count = 4;
 // Replicas run 720 rounds. Once they have spread, a run comes upon the answer at a steady rate: on
 // seeds 1-96 of the wizard's cimetidine job, 60 rounds solved none, 180 rounds 6, 360 rounds 14, 720
 // rounds 26 and 1440 rounds 41, the time of all runs over the runs solved being about alike at 360
 // and 720 rounds and a fifth higher at 180 and 1440 (descents of 300 steps in the polish). At 360
 // rounds a hotter ladder (0.001-0.02 tinit) solved 6. The budget follows the job's optspeed through
 // the level length (twice the steps for each step down).
-const int replica_rounds = 720;
+int replica_rounds = 720;
 const double replica_low_share = 0.001;
 const double replica_high_share = 0.01;
 const double polish_angles[3] = {120, 180, 240};
@@ -237,12 +238,23 @@ struct replica {
     double control = 0;
     double molecule_scale = 1;
     int phase = 0;
+    double temperature_factor = 0;  // the overall one, fitted as the replica's cost was
+};
+// The lowest configuration a ladder saw at a level's end.
+struct ladder_lowest {
+    int held = 0;
+    double cost = 0;
+    kept_configuration kept;
 };
 struct replica_run {
-    std::vector<replica> replicas;  // coldest first; empty before they start and after the rounds
+    // Ladder after ladder, each coldest first; empty before they start and after the rounds.
+    std::vector<replica> replicas;
     int current = 0;  // the replica in the atoms
     int rounds = 0;
     int swaps_tried = 0, swaps_taken = 0;
+    std::vector<ladder_lowest> lowest;  // per ladder
+
+    int ladders() const { return static_cast<int>(lowest.size()); }
 };
 replica_run replicas;
 // Where a run is with its replicas. A fresh run with molecules plans them; one continued from a
@@ -305,6 +317,14 @@ void write_run_state(std::FILE* file, const run_state& s)
         write_restart_integer(file, r.phase);
         write_kept(file, r.kept);
     }
+    for (ladder_lowest& l : replicas.lowest) {
+        write_restart_integer(file, l.held);
+        write_restart_real(file, l.cost);
+        if (l.held)
+            write_kept(file, l.kept);
+    }
+    for (replica& r : replicas.replicas)
+        write_restart_real(file, r.temperature_factor);
 }
 
 void write_solution_restart(const std::string& target, run_state& s)
@@ -435,28 +455,34 @@ void start_replicas(run_state& s)
     if (replica_low_share * tinit <= tlimit)
         return;
     replica_stage_of_run = replicas_kept;
-    for (int i = 0; i < replica_count; ++i) {
-        replica r;
-        keep_atoms(r.kept);
-        r.cost = s.cost;
-        r.control = tinit * replica_low_share *
-                    std::pow(replica_high_share / replica_low_share, static_cast<double>(i) / (replica_count - 1));
-        replicas.replicas.push_back(std::move(r));
-    }
-    replicas.current = replica_count - 1;
+    for (int ladder = 0; ladder < ladder_count; ++ladder)
+        for (int i = 0; i < replica_count; ++i) {
+            replica r;
+            keep_atoms(r.kept);
+            r.cost = s.cost;
+            r.temperature_factor = tempfact;
+            r.control = tinit * replica_low_share *
+                        std::pow(replica_high_share / replica_low_share, static_cast<double>(i) / (replica_count - 1));
+            replicas.replicas.push_back(std::move(r));
+        }
+    replicas.lowest.resize(ladder_count);
+    replicas.current = static_cast<int>(replicas.replicas.size()) - 1;
     reheat_to(s, replicas.replicas.back().control);
-    protocol_printf("\nReplicas: %d between controlparameters %f and %f.\n\n", replica_count,
-                    replicas.replicas[0].control, s.control);
+    protocol_printf("\nReplicas: %d in %d ladders between controlparameters %f and %f.\n\n",
+                    static_cast<int>(replicas.replicas.size()), ladder_count, replicas.replicas[0].control, s.control);
 }
 
 void swap_neighbour_replicas()
 {
     std::vector<replica>& r = replicas.replicas;
     for (int i = static_cast<int>(r.size()) - 2; i >= 0; --i) {
+        if (i % replica_count == replica_count - 1)
+            continue;  // the warmest of a ladder and the coldest of the next
         ++replicas.swaps_tried;
         if (swaps_replicas(random_unit(), r[i].cost, r[i + 1].cost, r[i].control, r[i + 1].control)) {
             std::swap(r[i].kept, r[i + 1].kept);
             std::swap(r[i].cost, r[i + 1].cost);
+            std::swap(r[i].temperature_factor, r[i + 1].temperature_factor);
             ++replicas.swaps_taken;
         }
     }
@@ -465,6 +491,7 @@ void swap_neighbour_replicas()
 void take_replica(run_state& s, const replica& r)
 {
     put_atoms(r.kept);
+    tempfact = r.temperature_factor;
     s.cost = take_atoms_whole();
     s.control = r.control;
     s.molecule_scale = r.molecule_scale;
@@ -488,7 +515,9 @@ void try_move(run_state& s);
 // The replicas' levels and the polishes of their ends run as tasks of a pool of workers, side by
 // side. A task's answer follows from its bytes alone: it brings in the configuration it is given,
 // evaluated in full, and the state that carries over from move to move is set from the task's
-// context, its random numbers drawn from a sequence of its own.
+// context, its random numbers drawn from a sequence of its own. The context follows from the
+// replicas and the rounds made, so that a round can be handed out before the report of the last
+// one, and a run continued from that report hands it out alike.
 struct task_context {
     int seed = 0;
     double temperature_factor = 0;
@@ -496,10 +525,18 @@ struct task_context {
     int smoothing = 0;
 };
 
-// The context of the next task: its seed is the run's next draw.
-task_context next_task_context()
+// The context of a round's task: its seed is a mix of the run's, the rounds made and the task's
+// place among them.
+task_context task_context_for(int task, double temperature_factor)
 {
-    return {1 + static_cast<int>(random_unit() * (random_modulus - 1)), tempfact, snapshot_state, smooth_rfactors};
+    std::uint64_t x = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 32) ^
+                      (static_cast<std::uint64_t>(replicas.rounds) << 12) ^ static_cast<std::uint64_t>(task);
+    // splitmix64's finaliser
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return {1 + static_cast<int>(x % (random_modulus - 1)), temperature_factor, snapshot_state, smooth_rfactors};
 }
 
 // What a task changes of the caller's state besides the atoms, which the caller brings in again
@@ -565,6 +602,7 @@ std::string level_task(task_bytes& in)
     task_bytes out;
     out.put(s.cost);
     out.put(s.accepted);
+    out.put(tempfact);
     put_kept(out, kept);
     return out.bytes();
 }
@@ -615,73 +653,78 @@ std::unique_ptr<worker_pool> replica_workers;
 worker_pool& workers()
 {
     if (!replica_workers)
-        replica_workers = std::make_unique<worker_pool>(threads_for(replica_count, 1, replica_count), run_task);
+        replica_workers = std::make_unique<worker_pool>(
+            threads_for(ladder_count * replica_count, 1, ladder_count * replica_count), run_task);
     return *replica_workers;
 }
 
-task_bytes task_start(task_kind kind)
+task_bytes task_start(task_kind kind, int task, double temperature_factor)
 {
     task_bytes bytes;
     bytes.put(kind);
-    bytes.put(next_task_context());
+    bytes.put(task_context_for(task, temperature_factor));
     return bytes;
 }
 
-// The lowest configuration the replicas saw is polished with the limits of the coldest replica's
-// moves before it cools on; so is the coldest replica's own configuration where it is another, and
-// the lower of the two goes on. The replicas' lowest often lies in a false minimum while the coldest
-// holds the answer's wide basin, which only the polish's turns bring down to the answer: on seeds
-// 1-96 of the wizard's cimetidine job, polishing the lowest alone solved 49, both 58 (none lost),
-// the run 18 % longer, at the same time per answer. The two polishes run side by side.
-void polish_replicas_ends(run_state& s, const kept_configuration& coldest)
-{
-    std::vector<std::string> inputs;
-    for (const kept_configuration* end : std::array<const kept_configuration*, 2>{&lowest, &coldest}) {
-        if (end == &coldest && same_places(coldest, lowest))
-            break;
-        task_bytes input = task_start(task_kind::polish);
-        input.put(s.molecule_scale);
-        input.put(s.phase);
-        put_kept(input, *end);
-        inputs.push_back(input.bytes());
-    }
-    const std::vector<std::string> answers = workers().run(inputs);
-    replica_workers.reset();
-    struct polished_end {
-        double before = 0, cost = 0;
-        int turns_kept = 0;
-        kept_configuration kept;
-    };
-    std::vector<polished_end> ends(answers.size());
-    for (std::size_t k = 0; k < answers.size(); ++k) {
-        task_bytes answer(answers[k]);
-        answer.get(ends[k].before);
-        answer.get(ends[k].cost);
-        answer.get(ends[k].turns_kept);
-        get_kept(answer, ends[k].kept);
-        protocol_printf("Replicas' %s polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
-                        k == 0 ? "lowest" : "coldest", ends[k].turns_kept, ends[k].before, ends[k].cost);
-    }
-    const bool from_coldest = ends.size() > 1 && ends[1].cost < ends[0].cost;
-    put_atoms(ends[from_coldest ? 1 : 0].kept);
-    s.cost = take_atoms_whole();
-    protocol_printf("Cooling on from the %s.\n\n", from_coldest ? "coldest" : "lowest");
-}
-
-// After the last round the lowest and the coldest are polished and the lower cools on from the
-// coldest replica's control parameter.
+// After the last round, the lowest configuration each ladder saw is polished with the limits of its
+// coldest replica's moves; so is the coldest replica's own configuration where it is another, and
+// the lowest of them all cools on from the coldest control parameter. The replicas' lowest often
+// lies in a false minimum while the coldest holds the answer's wide basin, which only the polish's
+// turns bring down to the answer: on seeds 1-96 of the wizard's cimetidine job, with one ladder,
+// polishing the lowest alone solved 49, both 58 (none lost), the run 18 % longer, at the same time
+// per answer. The polishes run side by side.
 void end_replicas(run_state& s)
 {
     protocol_printf("\nReplicas ended after %d rounds, %d of %d exchanges taken, the lowest %f.\n", replicas.rounds,
                     replicas.swaps_taken, replicas.swaps_tried, s.lowest_cost);
-    replica coldest = std::move(replicas.replicas[0]);
-    const kept_configuration coldest_end = std::move(coldest.kept);
-    coldest.kept = lowest;
+    struct polished_end {
+        int ladder = 0;
+        const char* which = "";
+        double before = 0, cost = 0;
+        int turns_kept = 0;
+        kept_configuration kept;
+    };
+    std::vector<polished_end> ends;
+    std::vector<std::string> inputs;
+    for (int ladder = 0; ladder < replicas.ladders(); ++ladder) {
+        const replica& coldest = replicas.replicas[static_cast<std::size_t>(ladder * replica_count)];
+        const ladder_lowest& seen = replicas.lowest[static_cast<std::size_t>(ladder)];
+        for (const kept_configuration* end : std::array<const kept_configuration*, 2>{&seen.kept, &coldest.kept}) {
+            if (end == &seen.kept && !seen.held)
+                continue;
+            if (end == &coldest.kept && seen.held && same_places(coldest.kept, seen.kept))
+                continue;
+            task_bytes input =
+                task_start(task_kind::polish, static_cast<int>(inputs.size()), coldest.temperature_factor);
+            input.put(coldest.molecule_scale);
+            input.put(coldest.phase);
+            put_kept(input, *end);
+            inputs.push_back(input.bytes());
+            ends.push_back({ladder, end == &seen.kept ? "lowest" : "coldest"});
+        }
+    }
+    const std::vector<std::string> answers = workers().run(inputs);
+    replica_workers.reset();
+    std::size_t best = 0;
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+        polished_end& end = ends[k];
+        task_bytes answer(answers[k]);
+        answer.get(end.before);
+        answer.get(end.cost);
+        answer.get(end.turns_kept);
+        get_kept(answer, end.kept);
+        protocol_printf("Replicas' %s of ladder %d polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
+                        end.which, end.ladder + 1, end.turns_kept, end.before, end.cost);
+        if (end.cost < ends[best].cost)
+            best = k;
+    }
+    replica chosen = std::move(replicas.replicas[static_cast<std::size_t>(ends[best].ladder * replica_count)]);
+    chosen.kept = std::move(ends[best].kept);
+    protocol_printf("Cooling on from the %s of ladder %d.\n\n", ends[best].which, ends[best].ladder + 1);
     replicas = {};
     replica_stage_of_run = replicas_over;
-    take_replica(s, coldest);
+    take_replica(s, chosen);
     s.reheats = cycles_of_run().reheats + 1;  // no cycles follow
-    polish_replicas_ends(s, coldest_end);
 }
 
 // How far a run with replicas has come: its levels at the replicas' control parameters, then the
@@ -689,12 +732,13 @@ void end_replicas(run_state& s)
 int percent_of_replicas(const run_state& s)
 {
     const double way_down = std::log(replica_low_share * tinit / tlimit) / std::log(1 / tparam);
-    const double replica_levels = static_cast<double>(replica_count) * replica_rounds;
+    const int count = ladder_count * replica_count;
+    const double replica_levels = static_cast<double>(count) * replica_rounds;
     double covered = replica_levels;
     if (replica_stage_of_run == replicas_planned)
         covered = 0;
     else if (replicas_running())
-        covered = replicas.rounds * replica_count + (replica_count - 1 - replicas.current);
+        covered = replicas.rounds * count + (count - 1 - replicas.current);
     else if (s.control < replica_low_share * tinit)
         covered += std::log(replica_low_share * tinit / s.control) / std::log(1 / tparam);
     return static_cast<int>(100 * covered / (replica_levels + way_down));
@@ -892,11 +936,38 @@ void report_and_count(run_state& s)
     }
 }
 
+// The first step of the round after the levels of the replicas from the last down to this one.
+int steps_before(int replica, int first_step)
+{
+    for (int i = static_cast<int>(replicas.replicas.size()) - 1; i > replica; --i)
+        first_step += steps_per_level[replicas.replicas[static_cast<std::size_t>(i)].phase];
+    return first_step;
+}
+
+// Hands the next round's levels out to the workers, the warmest replica of the last ladder first.
+void start_round(const run_state& s)
+{
+    std::vector<replica>& r = replicas.replicas;
+    const int count = static_cast<int>(r.size());
+    std::vector<std::string> inputs;
+    for (int i = count - 1; i >= 0; --i) {
+        task_bytes input = task_start(task_kind::level, count - 1 - i, r[i].temperature_factor);
+        input.put(steps_before(i, s.step_number));
+        input.put(r[i].control);
+        input.put(r[i].molecule_scale);
+        input.put(r[i].phase);
+        put_kept(input, r[i].kept);
+        inputs.push_back(input.bytes());
+    }
+    workers().start(std::move(inputs));
+}
+
 // A round of the replicas: the level of each, side by side, then the neighbours' exchanges. Each
 // level ends as a level of the run does, on its replica's own move share and phase, and the lowest
-// configuration at a level's end is kept. The run counts every level's steps; between rounds the
-// atoms hold the coldest replica, which the reports show, written when the round passed a multiple
-// of the report interval, as is the restart point, so that a run continues from a round's start.
+// configuration at a level's end is kept, the run's and its ladder's. The run counts every level's
+// steps. The next round is handed out at once; meanwhile the atoms take the lowest of the ladders'
+// coldest replicas, which the reports show, written when the round passed a multiple of the report
+// interval, as is the restart point, so that a run continues from a round's start.
 void run_replica_round(run_state& s)
 {
     std::vector<replica>& r = replicas.replicas;
@@ -908,40 +979,34 @@ void run_replica_round(run_state& s)
         r[replicas.current].cost = s.cost;
         replicas.current = count - 1;
     }
-    std::vector<std::string> inputs;
-    int first_step = s.step_number;
-    for (int i = count - 1; i >= 0; --i) {
-        task_bytes input = task_start(task_kind::level);
-        input.put(first_step);
-        input.put(r[i].control);
-        input.put(r[i].molecule_scale);
-        input.put(r[i].phase);
-        put_kept(input, r[i].kept);
-        inputs.push_back(input.bytes());
-        first_step += steps_per_level[r[i].phase];
-    }
-    const std::vector<std::string> answers = workers().run(inputs);
+    if (!workers().started())
+        start_round(s);
+    const std::vector<std::string> answers = workers().finish();
+    const int round_start = s.step_number;
     for (int i = count - 1; i >= 0; --i) {
         task_bytes answer(answers[count - 1 - i]);
         int accepted = 0;
+        const int steps = steps_per_level[r[i].phase];
         answer.get(r[i].cost);
         answer.get(accepted);
+        answer.get(r[i].temperature_factor);
         get_kept(answer, r[i].kept);
-        const int steps = steps_per_level[r[i].phase];
         const double rate = static_cast<double>(accepted) / steps;
         r[i].molecule_scale = molecule_step_scale_after_level(r[i].molecule_scale, rate);
         r[i].phase = phase_after_level(r[i].phase, rate - target_acceptance);
         if (r[i].phase == 3)
             smooth_rfactors = 0;
+        ladder_lowest& seen = replicas.lowest[static_cast<std::size_t>(i / replica_count)];
+        if (!seen.held || r[i].cost < seen.cost)
+            seen = {1, r[i].cost, r[i].kept};
         if (!s.lowest_held || r[i].cost < s.lowest_cost) {
             s.lowest_held = 1;
             s.lowest_cost = r[i].cost;
             lowest = r[i].kept;
         }
         s.steps_made += steps;
+        s.step_number += steps;
     }
-    const int round_start = s.step_number;
-    s.step_number = first_step;
     s.accepted = 0;
     s.level_step = 1;
     swap_neighbour_replicas();
@@ -949,9 +1014,15 @@ void run_replica_round(run_state& s)
         end_replicas(s);
         return;
     }
-    take_replica(s, r[0]);
+    start_round(s);
+    // The lowest of the ladders' coldest replicas.
+    int shown = 0;
+    for (int i = replica_count; i < count; i += replica_count)
+        if (r[i].cost < r[shown].cost)
+            shown = i;
+    take_replica(s, r[shown]);
     s.percent = percent_of_replicas(s);
-    if (writestep > 0 && first_step / writestep != round_start / writestep)
+    if (writestep > 0 && s.step_number / writestep != round_start / writestep)
         write_report(s);
     if (finish_requested()) {
         write_solution_restart(finish_restart_name(), s);
@@ -988,8 +1059,11 @@ void continue_run(run_state& s)
                                ? static_cast<replica_stage>(restart_read_int(no_replicas, replicas_over))
                                : no_replicas;
     if (replicas_running()) {
-        replicas.replicas.resize(restart_read_int(replica_count, replica_count));
-        replicas.current = restart_read_int(0, replica_count - 1);
+        // A point written before replicas ran in ladders holds one, and no lowest of its own: its
+        // ladder's lowest is the run's.
+        const int ladders = restart_read_int(replica_count, ladder_count * replica_count) / replica_count;
+        replicas.replicas.resize(static_cast<std::size_t>(ladders * replica_count));
+        replicas.current = restart_read_int(0, ladders * replica_count - 1);
         replicas.rounds = restart_read_int(0, replica_rounds - 1);
         replicas.swaps_tried = restart_read_int(0);
         replicas.swaps_taken = restart_read_int(0, replicas.swaps_tried);
@@ -1000,6 +1074,20 @@ void continue_run(run_state& s)
             r.phase = restart_read_int(0, 3);
             read_kept(r.kept);
         }
+        replicas.lowest.resize(static_cast<std::size_t>(ladders));
+        const bool in_ladders = restart_lines_left() > 0;
+        if (!in_ladders)
+            replicas.lowest[0] = {s.lowest_held, s.lowest_cost, lowest};
+        for (ladder_lowest& l : replicas.lowest) {
+            if (!in_ladders)
+                break;
+            l.held = restart_read_int(0, 1);
+            l.cost = restart_read_real();
+            if (l.held)
+                read_kept(l.kept);
+        }
+        for (replica& r : replicas.replicas)
+            r.temperature_factor = in_ladders ? restart_read_real(0) : tempfact;
     }
     finish_run();
     release_restart_lines();

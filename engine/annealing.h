@@ -11,10 +11,12 @@ extern int level_length;
 // The narrowest share of their phase-0 limits that a molecule's moves take.
 extern const double min_molecule_step_scale;
 
-// Runs with molecules: how many replicas at fixed control parameters, between which shares of
-// tinit, and for how many rounds of one level each.
+// Runs with molecules: how many replicas at fixed control parameters in a ladder, how many ladders
+// side by side (each exchanging among its own), between which shares of tinit, and for how many
+// rounds of one level each (tests shorten the rounds).
 extern const int replica_count;
-extern const int replica_rounds;
+extern const int ladder_count;
+extern int replica_rounds;
 extern const double replica_low_share;
 extern const double replica_high_share;
 

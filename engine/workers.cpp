@@ -131,34 +131,52 @@ void worker_pool::stop_workers()
 
 std::vector<std::string> worker_pool::run(const std::vector<std::string>& inputs)
 {
-    std::vector<std::string> answers(inputs.size());
-    if (workers_.empty()) {
-        for (std::size_t i = 0; i < inputs.size(); ++i)
-            answers[i] = body_(inputs[i]);
-        return answers;
-    }
-    const auto lost = [this] {
-        stop_workers();
-        stop("A worker process of the optimization ended unexpectedly.\n");
-    };
-    // Each worker takes the next input as soon as it has answered.
-    std::vector<std::ptrdiff_t> task_of(workers_.size(), -1);
-    std::size_t next = 0, busy = 0;
-    const auto hand_out = [&](std::size_t w) {
-        if (next == inputs.size())
-            return;
-        if (!send_message(workers_[w].socket, inputs[next]))
-            lost();
-        task_of[w] = static_cast<std::ptrdiff_t>(next++);
-        ++busy;
-    };
+    start(inputs);
+    return finish();
+}
+
+void worker_pool::lost()
+{
+    stop_workers();
+    stop("A worker process of the optimization ended unexpectedly.\n");
+}
+
+// The worker takes the next input, if any.
+void worker_pool::hand_out(std::size_t w)
+{
+    if (next_ == inputs_.size())
+        return;
+    if (!send_message(workers_[w].socket, inputs_[next_]))
+        lost();
+    task_of_[w] = static_cast<std::ptrdiff_t>(next_++);
+    ++busy_;
+}
+
+void worker_pool::start(std::vector<std::string> inputs)
+{
+    inputs_ = std::move(inputs);
+    answers_.assign(inputs_.size(), {});
+    started_ = true;
+    next_ = busy_ = 0;
+    task_of_.assign(workers_.size(), -1);
     for (std::size_t w = 0; w < workers_.size(); ++w)
         hand_out(w);
+}
+
+std::vector<std::string> worker_pool::finish()
+{
+    started_ = false;
+    if (workers_.empty()) {
+        for (std::size_t i = 0; i < inputs_.size(); ++i)
+            answers_[i] = body_(inputs_[i]);
+        return std::move(answers_);
+    }
+    // Each worker takes the next input as soon as it has answered.
     std::vector<pollfd> waiting;
-    while (busy > 0) {
+    while (busy_ > 0) {
         waiting.clear();
         for (std::size_t w = 0; w < workers_.size(); ++w)
-            if (task_of[w] >= 0)
+            if (task_of_[w] >= 0)
                 waiting.push_back({workers_[w].socket, POLLIN, 0});
         if (poll(waiting.data(), waiting.size(), -1) < 0) {
             if (errno == EINTR)
@@ -166,18 +184,18 @@ std::vector<std::string> worker_pool::run(const std::vector<std::string>& inputs
             lost();
         }
         for (std::size_t w = 0, k = 0; w < workers_.size(); ++w) {
-            if (task_of[w] < 0)
+            if (task_of_[w] < 0)
                 continue;
             if (waiting[k++].revents == 0)
                 continue;
-            if (!receive_message(workers_[w].socket, answers[static_cast<std::size_t>(task_of[w])]))
+            if (!receive_message(workers_[w].socket, answers_[static_cast<std::size_t>(task_of_[w])]))
                 lost();
-            task_of[w] = -1;
-            --busy;
+            task_of_[w] = -1;
+            --busy_;
             hand_out(w);
         }
     }
-    return answers;
+    return std::move(answers_);
 }
 
 void task_bytes::take(void* to, std::size_t size)

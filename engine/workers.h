@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ public:
     int workers() const { return count_; }
     // The answers to the inputs, in their order; a worker that ends or fails stops the run.
     std::vector<std::string> run(const std::vector<std::string>& inputs);
+    // The same in two halves, so that the caller can work while the workers do: start hands the
+    // inputs out, finish waits for their answers. A pool of one runs them in finish.
+    void start(std::vector<std::string> inputs);
+    std::vector<std::string> finish();
+    bool started() const { return started_; }
 
 private:
     struct worker {
@@ -30,10 +36,16 @@ private:
         int pid = -1;
     };
     void stop_workers();
+    [[noreturn]] void lost();
+    void hand_out(std::size_t worker);
 
     int count_;
     task body_;
     std::vector<worker> workers_;
+    bool started_ = false;
+    std::vector<std::string> inputs_, answers_;
+    std::vector<std::ptrdiff_t> task_of_;  // per worker, the input it holds, or -1
+    std::size_t next_ = 0, busy_ = 0;
 };
 
 // Bytes of trivially copyable values and of vectors of them, for the tasks' inputs and answers.

@@ -298,30 +298,34 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
     run_chain_job("10");
     EXPECT_EQ(take_messages(), "");
     std::istringstream lines(read_file("job.pro"));
-    int count = 0, rounds = 0, taken = 0, tried = 0, last_percent = 0, stage = 0, rows = 0, turns = -1;
-    int coldest_turns = -1;
-    double coldest = 0, warmest = 0, lowest = 0, polished_from = 0, polished_to = 0;
-    double coldest_from = 0, coldest_to = 0;
+    int count = 0, ladders = 0, rounds = 0, taken = 0, tried = 0, last_percent = 0, stage = 0, rows = 0;
+    double coldest = 0, warmest = 0, lowest = 0;
+    struct polish {
+        std::string which;
+        int ladder, turns;
+        double from, to;
+    };
+    std::vector<polish> polished;
     std::string cooled_from;
     for (std::string text; std::getline(lines, text);) {
         int step = 0, percent = 0;
         double cost, rfactor, control;
         EXPECT_NE(text.rfind("Cycle ", 0), 0u) << text;
-        if (std::sscanf(text.c_str(), "Replicas: %d between controlparameters %lf and %lf.", &count, &coldest,
-                        &warmest) == 3) {
+        if (std::sscanf(text.c_str(), "Replicas: %d in %d ladders between controlparameters %lf and %lf.", &count,
+                        &ladders, &coldest, &warmest) == 4) {
             stage = 1;
         } else if (std::sscanf(text.c_str(),
                                "Replicas ended after %d rounds, %d of %d exchanges taken, the lowest %lf.", &rounds,
                                &taken, &tried, &lowest) == 4) {
             stage = 2;
-        } else if (std::sscanf(text.c_str(),
-                               "Replicas' lowest polished by turns about its bonds: %d kept, costfunction %lf to %lf.",
-                               &turns, &polished_from, &polished_to) == 3) {
+        } else if (polish p{std::string(8, ' '), 0, 0, 0, 0};
+                   std::sscanf(text.c_str(),
+                               "Replicas' %7s of ladder %d polished by turns about its bonds: %d kept, costfunction %lf "
+                               "to %lf.",
+                               p.which.data(), &p.ladder, &p.turns, &p.from, &p.to) == 5) {
             EXPECT_EQ(stage, 2);
-        } else if (std::sscanf(text.c_str(),
-                               "Replicas' coldest polished by turns about its bonds: %d kept, costfunction %lf to %lf.",
-                               &coldest_turns, &coldest_from, &coldest_to) == 3) {
-            EXPECT_GE(turns, 0) << "the lowest is polished first";
+            p.which.resize(p.which.find('\0'));
+            polished.push_back(p);
         } else if (text.rfind("Cooling on from ", 0) == 0) {
             cooled_from = text;
         } else if (table_step(text) >= 0 &&
@@ -336,27 +340,38 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
                 ++rows;
         }
     }
-    EXPECT_EQ(count, replica_count);
+    EXPECT_EQ(count, ladder_count * replica_count);
+    EXPECT_EQ(ladders, ladder_count);
     EXPECT_NEAR(coldest, 10 * replica_low_share, 1e-6);
     EXPECT_NEAR(warmest, 10 * replica_high_share, 1e-6);
     EXPECT_EQ(rounds, replica_rounds);
-    EXPECT_EQ(tried, replica_rounds * (replica_count - 1));
+    EXPECT_EQ(tried, replica_rounds * ladder_count * (replica_count - 1));
     EXPECT_GT(taken, 0);
     EXPECT_LT(taken, tried);
     EXPECT_GT(rows, 10);
     EXPECT_EQ(stage, 2);
-    // The lowest is polished before it cools on, and the polish never raises its cost.
-    EXPECT_GE(turns, 0);
-    EXPECT_LE(turns, polish_max_turns);
-    EXPECT_NEAR(polished_from, lowest, 2e-6);
-    EXPECT_LE(polished_to, polished_from);
-    // The coldest replica's configuration, another than the lowest here, is polished too, and the
-    // lower of the two cools on.
-    ASSERT_GE(coldest_turns, 0);
-    EXPECT_LE(coldest_turns, polish_max_turns);
-    EXPECT_GT(coldest_from, lowest - 1e-3);
-    EXPECT_LE(coldest_to, coldest_from);
-    EXPECT_EQ(cooled_from, coldest_to < polished_to ? "Cooling on from the coldest." : "Cooling on from the lowest.");
+    // Each ladder's lowest is polished before the lowest of all cools on, the run's lowest among
+    // them, and so is its coldest replica's configuration, another than its lowest here; the polish
+    // never raises a cost.
+    ASSERT_EQ(polished.size(), 2u * ladder_count);
+    double lowest_polished_from = 1e9;
+    const polish* lowest_end = &polished[0];
+    for (std::size_t k = 0; k < polished.size(); ++k) {
+        const polish& p = polished[k];
+        EXPECT_EQ(p.ladder, static_cast<int>(k / 2) + 1);
+        EXPECT_EQ(p.which, k % 2 == 0 ? "lowest" : "coldest");
+        EXPECT_GE(p.turns, 0);
+        EXPECT_LE(p.turns, polish_max_turns);
+        EXPECT_GT(p.from, lowest - 1e-3);
+        EXPECT_LE(p.to, p.from);
+        if (p.which == "lowest")
+            lowest_polished_from = std::min(lowest_polished_from, p.from);
+        if (p.to < lowest_end->to)
+            lowest_end = &p;
+    }
+    EXPECT_NEAR(lowest_polished_from, lowest, 2e-6);
+    EXPECT_EQ(cooled_from,
+              "Cooling on from the " + lowest_end->which + " of ladder " + std::to_string(lowest_end->ladder) + ".");
     EXPECT_EQ(read_progress(read_file("endjob.dat")).percent, 100);
 }
 
@@ -365,14 +380,17 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
 TEST_F(AnnealingTest, ReplicaRunEndsAlikeOnAnyNumberOfWorkers)
 {
     std::vector<std::string> runs;
+    const int rounds = replica_rounds;
+    replica_rounds = 90;
     for (const int workers : {1, 3}) {
         engine_threads = workers;
         run_chain_job("10");
         runs.push_back(read_file("job.pro") + read_file("endjob.cfg") + read_file("endjob.dat"));
     }
     engine_threads = 0;
+    replica_rounds = rounds;
     EXPECT_EQ(take_messages(), "");
-    ASSERT_NE(runs[0].find("Replicas' lowest polished"), std::string::npos);
+    ASSERT_NE(runs[0].find("Replicas' lowest of ladder 1 polished"), std::string::npos);
     EXPECT_EQ(runs[1], runs[0]);
 }
 

@@ -79,10 +79,13 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         {solution_job, 200},
         {chain_job("set(tinit,0.5)\nset(writestep,500)\nset(maxnumsteps,2500)\n"), 1000},
         // interrupted while the molecules' replicas are kept
-        {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,1000)\nset(maxnumsteps,5000)\n"), 2000},
+        {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,1000)\nset(maxnumsteps,12000)\n"), 2000},
         // and continued through their end and the polish of their lowest
         {chain_job("set(tinit,10)\nset(equilsteps,10)\nset(writestep,16000)\nset(maxnumsteps,640000)\n"), 32000},
     };
+    // The replicas' levels in a quarter of the rounds, as many as one ladder made in all of them.
+    const int rounds = replica_rounds;
+    replica_rounds = rounds / ladder_count;
     for (const auto& job : jobs) {
         SCOPED_TRACE(job.script);
         run_job(job.script);
@@ -91,9 +94,9 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         const std::string whole_cfg = read_file("endjob.cfg");
         ASSERT_GT(table_from(whole_protocol, job.continued_from).size(), 3u);
         if (job.script.find("tinit,10") != std::string::npos)
-            ASSERT_LT(whole_protocol.find("\nReplicas: "), whole_protocol.find("\n    1000 "));
+            ASSERT_LT(whole_protocol.find("\nReplicas: "), whole_protocol.find("\n" + table_from(whole_protocol, 1)[0]));
         if (job.continued_from == 32000) {
-            const std::size_t polished = whole_protocol.find("\nReplicas' lowest polished");
+            const std::size_t polished = whole_protocol.find("\nReplicas' lowest of ladder 1 polished");
             ASSERT_NE(polished, std::string::npos);
             ASSERT_GT(polished, whole_protocol.find("\n" + table_from(whole_protocol, job.continued_from)[0]));
         }
@@ -114,6 +117,7 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         EXPECT_EQ(read_file("endjob.dat"), whole_end);
         EXPECT_EQ(read_file("endjob.cfg"), whole_cfg);
     }
+    replica_rounds = rounds;
 }
 
 // Interrupted after the first cycle ended, the run goes on with the lowest end it had kept: its
