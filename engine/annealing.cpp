@@ -36,13 +36,17 @@ double target_acceptance = 0.4;
 int level_length = 100;
 const double min_molecule_step_scale = 0.01;
 const int replica_count = 8;
+// A ladder that has not found the answer's basin in its first rounds seldom finds it later: with one
+// ladder of 720 rounds, seeds 1-96 of the wizard's cimetidine job solved 58, with 1440 rounds 70,
+// where two independent ladders would solve 79. Four ladders take four times the processor time,
+// side by side on the workers.
 const int ladder_count = 4;
-// Replicas run 720 rounds. Once they have spread, a run comes upon the answer at a steady rate: on
-// seeds 1-96 of the wizard's cimetidine job, 60 rounds solved none, 180 rounds 6, 360 rounds 14, 720
-// rounds 26 and 1440 rounds 41, the time of all runs over the runs solved being about alike at 360
-// and 720 rounds and a fifth higher at 180 and 1440 (descents of 300 steps in the polish). At 360
-// rounds a hotter ladder (0.001-0.02 tinit) solved 6. The budget follows the job's optspeed through
-// the level length (twice the steps for each step down).
+// Replicas run 720 rounds. Once they have spread, a ladder comes upon the answer at a steady rate:
+// on seeds 1-96 of the wizard's cimetidine job, with one ladder, 60 rounds solved none, 180 rounds
+// 6, 360 rounds 14, 720 rounds 26 and 1440 rounds 41, the time of all runs over the runs solved
+// being about alike at 360 and 720 rounds and a fifth higher at 180 and 1440 (descents of 300 steps
+// in the polish). At 360 rounds a hotter ladder (0.001-0.02 tinit) solved 6. The budget follows the
+// job's optspeed through the level length (twice the steps for each step down).
 int replica_rounds = 720;
 const double replica_low_share = 0.001;
 const double replica_high_share = 0.01;
@@ -240,21 +244,38 @@ struct replica {
     int phase = 0;
     double temperature_factor = 0;  // the overall one, fitted as the replica's cost was
 };
-// The lowest configuration a ladder saw at a level's end.
-struct ladder_lowest {
-    int held = 0;
-    double cost = 0;
+// A configuration of a ladder polished after its rounds.
+struct polished_end {
+    const char* which = "";
+    double before = 0, cost = 0;
+    int turns_kept = 0;
     kept_configuration kept;
+};
+// A ladder's replicas exchange among themselves only: it runs its rounds on its own, handing each
+// out as soon as its last one is answered.
+struct ladder {
+    int rounds = 0;  // made
+    int smoothing = 0;  // the R-factors' smoothing its levels take, off once a replica reached phase 3
+    // The lowest configuration it saw at a level's end.
+    int lowest_held = 0;
+    double lowest_cost = 0;
+    kept_configuration lowest;
+    // While its tasks are out: how many, and their answers by place.
+    int handed_out = 0;
+    std::vector<std::string> answers;
+    // Its polished ends, once its rounds are made and they are answered.
+    std::vector<polished_end> polished;
 };
 struct replica_run {
     // Ladder after ladder, each coldest first; empty before they start and after the rounds.
     std::vector<replica> replicas;
     int current = 0;  // the replica in the atoms
-    int rounds = 0;
     int swaps_tried = 0, swaps_taken = 0;
-    std::vector<ladder_lowest> lowest;  // per ladder
+    std::vector<ladder> ladders;
+    int next_ladder = 0;  // whose round is taken next
+    bool handed_out = false;  // every ladder, since the run started or continued
 
-    int ladders() const { return static_cast<int>(lowest.size()); }
+    int ladder_total() const { return static_cast<int>(ladders.size()); }
 };
 replica_run replicas;
 // Where a run is with its replicas. A fresh run with molecules plans them; one continued from a
@@ -308,8 +329,9 @@ void write_run_state(std::FILE* file, const run_state& s)
     write_restart_integer(file, replica_stage_of_run);
     if (!replicas_running())
         return;
-    for (int v : {static_cast<int>(replicas.replicas.size()), replicas.current, replicas.rounds, replicas.swaps_tried,
-                  replicas.swaps_taken})
+    // The rounds the first ladder made: those of the only one in points written before ladders.
+    for (int v : {static_cast<int>(replicas.replicas.size()), replicas.current, replicas.ladders[0].rounds,
+                  replicas.swaps_tried, replicas.swaps_taken})
         write_restart_integer(file, v);
     for (replica& r : replicas.replicas) {
         for (double v : {r.cost, r.control, r.molecule_scale})
@@ -317,11 +339,12 @@ void write_run_state(std::FILE* file, const run_state& s)
         write_restart_integer(file, r.phase);
         write_kept(file, r.kept);
     }
-    for (ladder_lowest& l : replicas.lowest) {
-        write_restart_integer(file, l.held);
-        write_restart_real(file, l.cost);
-        if (l.held)
-            write_kept(file, l.kept);
+    for (ladder& l : replicas.ladders) {
+        for (int v : {l.rounds, l.smoothing, l.lowest_held})
+            write_restart_integer(file, v);
+        write_restart_real(file, l.lowest_cost);
+        if (l.lowest_held)
+            write_kept(file, l.lowest);
     }
     for (replica& r : replicas.replicas)
         write_restart_real(file, r.temperature_factor);
@@ -465,21 +488,41 @@ void start_replicas(run_state& s)
                         std::pow(replica_high_share / replica_low_share, static_cast<double>(i) / (replica_count - 1));
             replicas.replicas.push_back(std::move(r));
         }
-    replicas.lowest.resize(ladder_count);
+    replicas.ladders.resize(ladder_count);
+    for (ladder& l : replicas.ladders)
+        l.smoothing = smooth_rfactors;
     replicas.current = static_cast<int>(replicas.replicas.size()) - 1;
     reheat_to(s, replicas.replicas.back().control);
     protocol_printf("\nReplicas: %d in %d ladders between controlparameters %f and %f.\n\n",
                     static_cast<int>(replicas.replicas.size()), ladder_count, replicas.replicas[0].control, s.control);
 }
 
-void swap_neighbour_replicas()
+// A number in [0, 1) that follows from the run's seed and the three numbers given: the seeds of the
+// replicas' tasks and the draws of their exchanges, so that a ladder's rounds do not depend on when
+// the others' are answered.
+double mixed_draw(int a, int b, int c)
 {
-    std::vector<replica>& r = replicas.replicas;
-    for (int i = static_cast<int>(r.size()) - 2; i >= 0; --i) {
-        if (i % replica_count == replica_count - 1)
-            continue;  // the warmest of a ladder and the coldest of the next
+    // splitmix64's step, each number mixed in after the last
+    const auto mix = [](std::uint64_t x) {
+        x += 0x9e3779b97f4a7c15ULL;
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+        return x ^ (x >> 31);
+    };
+    std::uint64_t x = mix(static_cast<std::uint32_t>(seed));
+    for (int v : {a, b, c})
+        x = mix(x ^ static_cast<std::uint32_t>(v));
+    return static_cast<double>(x >> 11) * 0x1p-53;
+}
+
+// The neighbours of a ladder exchange, the warmest pair first.
+void swap_neighbour_replicas(int l)
+{
+    replica* r = replicas.replicas.data() + static_cast<std::ptrdiff_t>(l) * replica_count;
+    const int rounds = replicas.ladders[static_cast<std::size_t>(l)].rounds;
+    for (int i = replica_count - 2; i >= 0; --i) {
         ++replicas.swaps_tried;
-        if (swaps_replicas(random_unit(), r[i].cost, r[i + 1].cost, r[i].control, r[i + 1].control)) {
+        if (swaps_replicas(mixed_draw(l, rounds, -1 - i), r[i].cost, r[i + 1].cost, r[i].control, r[i + 1].control)) {
             std::swap(r[i].kept, r[i + 1].kept);
             std::swap(r[i].cost, r[i + 1].cost);
             std::swap(r[i].temperature_factor, r[i + 1].temperature_factor);
@@ -525,18 +568,13 @@ struct task_context {
     int smoothing = 0;
 };
 
-// The context of a round's task: its seed is a mix of the run's, the rounds made and the task's
-// place among them.
-task_context task_context_for(int task, double temperature_factor)
+// The context of a ladder's task: its seed follows from the run's, the ladder, its rounds made and
+// the task's place.
+task_context task_context_for(int l, int place, double temperature_factor)
 {
-    std::uint64_t x = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 32) ^
-                      (static_cast<std::uint64_t>(replicas.rounds) << 12) ^ static_cast<std::uint64_t>(task);
-    // splitmix64's finaliser
-    x += 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    x ^= x >> 31;
-    return {1 + static_cast<int>(x % (random_modulus - 1)), temperature_factor, snapshot_state, smooth_rfactors};
+    const ladder& at = replicas.ladders[static_cast<std::size_t>(l)];
+    const double draw = mixed_draw(l, at.rounds, place);
+    return {1 + static_cast<int>(draw * (random_modulus - 2)), temperature_factor, snapshot_state, at.smoothing};
 }
 
 // What a task changes of the caller's state besides the atoms, which the caller brings in again
@@ -582,13 +620,16 @@ void get_kept(task_bytes& bytes, kept_configuration& kept)
 }
 
 enum class task_kind : char { level, polish };
+// Tasks are numbered by ladder, a ladder's levels first, then its polishes.
+const int tasks_per_ladder = replica_count + 2;
 
-// A replica's level: the answer is the cost and the configuration at its end and the moves taken.
+// A replica's level: the answer is the cost and the configuration at its end, the moves taken and
+// the overall temperature factor. Its steps are counted from its start, which evaluated the cost in
+// full.
 std::string level_task(task_bytes& in)
 {
     run_state s;
     kept_configuration kept;
-    in.get(s.step_number);
     in.get(s.control);
     in.get(s.molecule_scale);
     in.get(s.phase);
@@ -646,81 +687,78 @@ std::string run_task(const std::string& bytes)
     return kind == task_kind::level ? level_task(in) : polish_task(in);
 }
 
-// The workers live while the replicas and their polish run: one for each processor left idle, as
-// many as a round has levels at most.
+// The workers live while the replicas and their polish run: one for each processor, as many as
+// the ladders' levels at most.
 std::unique_ptr<worker_pool> replica_workers;
 
 worker_pool& workers()
 {
     if (!replica_workers)
-        replica_workers = std::make_unique<worker_pool>(
-            threads_for(ladder_count * replica_count, 1, ladder_count * replica_count), run_task);
+        replica_workers = std::make_unique<worker_pool>(workers_for(ladder_count * replica_count), run_task);
     return *replica_workers;
 }
 
-task_bytes task_start(task_kind kind, int task, double temperature_factor)
+task_bytes task_start(task_kind kind, int l, int place, double temperature_factor)
 {
     task_bytes bytes;
     bytes.put(kind);
-    bytes.put(task_context_for(task, temperature_factor));
+    bytes.put(task_context_for(l, place, temperature_factor));
     return bytes;
 }
 
-// After the last round, the lowest configuration each ladder saw is polished with the limits of its
-// coldest replica's moves; so is the coldest replica's own configuration where it is another, and
-// the lowest of them all cools on from the coldest control parameter. The replicas' lowest often
-// lies in a false minimum while the coldest holds the answer's wide basin, which only the polish's
-// turns bring down to the answer: on seeds 1-96 of the wizard's cimetidine job, with one ladder,
-// polishing the lowest alone solved 49, both 58 (none lost), the run 18 % longer, at the same time
-// per answer. The polishes run side by side.
+// After its last round, the lowest configuration a ladder saw is polished with the limits of its
+// coldest replica's moves; so is the coldest replica's own configuration where it is another. The
+// replicas' lowest often lies in a false minimum while the coldest holds the answer's wide basin,
+// which only the polish's turns bring down to the answer: on seeds 1-96 of the wizard's cimetidine
+// job, with one ladder, polishing the lowest alone solved 49, both 58 (none lost), the run 18 %
+// longer, at the same time per answer. The polishes run side by side with the other ladders' rounds.
+void hand_out_polish(int l)
+{
+    ladder& at = replicas.ladders[static_cast<std::size_t>(l)];
+    const replica& coldest = replicas.replicas[static_cast<std::size_t>(l * replica_count)];
+    at.polished.clear();
+    for (const kept_configuration* end : std::array<const kept_configuration*, 2>{&at.lowest, &coldest.kept}) {
+        if (end == &at.lowest && !at.lowest_held)
+            continue;
+        if (end == &coldest.kept && at.lowest_held && same_places(coldest.kept, at.lowest))
+            continue;
+        const int place = static_cast<int>(at.polished.size());
+        task_bytes input = task_start(task_kind::polish, l, place, coldest.temperature_factor);
+        input.put(coldest.molecule_scale);
+        input.put(coldest.phase);
+        put_kept(input, *end);
+        workers().submit(l * tasks_per_ladder + replica_count + place, input.bytes());
+        at.polished.push_back({end == &at.lowest ? "lowest" : "coldest"});
+    }
+    at.handed_out = static_cast<int>(at.polished.size());
+    at.answers.assign(at.polished.size(), {});
+}
+
+// When every ladder is polished, the lowest of their polished ends cools on from the coldest
+// control parameter.
 void end_replicas(run_state& s)
 {
-    protocol_printf("\nReplicas ended after %d rounds, %d of %d exchanges taken, the lowest %f.\n", replicas.rounds,
+    protocol_printf("\nReplicas ended after %d rounds, %d of %d exchanges taken, the lowest %f.\n", replica_rounds,
                     replicas.swaps_taken, replicas.swaps_tried, s.lowest_cost);
-    struct polished_end {
-        int ladder = 0;
-        const char* which = "";
-        double before = 0, cost = 0;
-        int turns_kept = 0;
-        kept_configuration kept;
-    };
-    std::vector<polished_end> ends;
-    std::vector<std::string> inputs;
-    for (int ladder = 0; ladder < replicas.ladders(); ++ladder) {
-        const replica& coldest = replicas.replicas[static_cast<std::size_t>(ladder * replica_count)];
-        const ladder_lowest& seen = replicas.lowest[static_cast<std::size_t>(ladder)];
-        for (const kept_configuration* end : std::array<const kept_configuration*, 2>{&seen.kept, &coldest.kept}) {
-            if (end == &seen.kept && !seen.held)
-                continue;
-            if (end == &coldest.kept && seen.held && same_places(coldest.kept, seen.kept))
-                continue;
-            task_bytes input =
-                task_start(task_kind::polish, static_cast<int>(inputs.size()), coldest.temperature_factor);
-            input.put(coldest.molecule_scale);
-            input.put(coldest.phase);
-            put_kept(input, *end);
-            inputs.push_back(input.bytes());
-            ends.push_back({ladder, end == &seen.kept ? "lowest" : "coldest"});
-        }
-    }
-    const std::vector<std::string> answers = workers().run(inputs);
     replica_workers.reset();
+    int best_ladder = 0;
     std::size_t best = 0;
-    for (std::size_t k = 0; k < answers.size(); ++k) {
-        polished_end& end = ends[k];
-        task_bytes answer(answers[k]);
-        answer.get(end.before);
-        answer.get(end.cost);
-        answer.get(end.turns_kept);
-        get_kept(answer, end.kept);
-        protocol_printf("Replicas' %s of ladder %d polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
-                        end.which, end.ladder + 1, end.turns_kept, end.before, end.cost);
-        if (end.cost < ends[best].cost)
-            best = k;
+    for (int l = 0; l < replicas.ladder_total(); ++l) {
+        ladder& at = replicas.ladders[static_cast<std::size_t>(l)];
+        for (std::size_t k = 0; k < at.polished.size(); ++k) {
+            const polished_end& end = at.polished[k];
+            protocol_printf(
+                "Replicas' %s of ladder %d polished by turns about its bonds: %d kept, costfunction %f to %f.\n",
+                end.which, l + 1, end.turns_kept, end.before, end.cost);
+            if (end.cost < replicas.ladders[static_cast<std::size_t>(best_ladder)].polished[best].cost)
+                best_ladder = l, best = k;
+        }
+        smooth_rfactors = std::min(smooth_rfactors, at.smoothing);
     }
-    replica chosen = std::move(replicas.replicas[static_cast<std::size_t>(ends[best].ladder * replica_count)]);
-    chosen.kept = std::move(ends[best].kept);
-    protocol_printf("Cooling on from the %s of ladder %d.\n\n", ends[best].which, ends[best].ladder + 1);
+    polished_end& end = replicas.ladders[static_cast<std::size_t>(best_ladder)].polished[best];
+    replica chosen = std::move(replicas.replicas[static_cast<std::size_t>(best_ladder * replica_count)]);
+    chosen.kept = std::move(end.kept);
+    protocol_printf("Cooling on from the %s of ladder %d.\n\n", end.which, best_ladder + 1);
     replicas = {};
     replica_stage_of_run = replicas_over;
     take_replica(s, chosen);
@@ -732,15 +770,18 @@ void end_replicas(run_state& s)
 int percent_of_replicas(const run_state& s)
 {
     const double way_down = std::log(replica_low_share * tinit / tlimit) / std::log(1 / tparam);
-    const int count = ladder_count * replica_count;
-    const double replica_levels = static_cast<double>(count) * replica_rounds;
+    const double replica_levels = static_cast<double>(ladder_count) * replica_count * replica_rounds;
     double covered = replica_levels;
-    if (replica_stage_of_run == replicas_planned)
+    if (replica_stage_of_run == replicas_planned) {
         covered = 0;
-    else if (replicas_running())
-        covered = replicas.rounds * count + (count - 1 - replicas.current);
-    else if (s.control < replica_low_share * tinit)
+    } else if (replicas_running()) {
+        covered = 0;
+        for (const ladder& l : replicas.ladders)
+            covered += static_cast<double>(l.rounds) * replica_count;
+        covered *= static_cast<double>(ladder_count) / replicas.ladder_total();
+    } else if (s.control < replica_low_share * tinit) {
         covered += std::log(replica_low_share * tinit / s.control) / std::log(1 / tparam);
+    }
     return static_cast<int>(100 * covered / (replica_levels + way_down));
 }
 
@@ -936,94 +977,132 @@ void report_and_count(run_state& s)
     }
 }
 
-// The first step of the round after the levels of the replicas from the last down to this one.
-int steps_before(int replica, int first_step)
+// Hands a ladder's next round out, the warmest replica first, or its polish after its last.
+void hand_out_ladder(int l)
 {
-    for (int i = static_cast<int>(replicas.replicas.size()) - 1; i > replica; --i)
-        first_step += steps_per_level[replicas.replicas[static_cast<std::size_t>(i)].phase];
-    return first_step;
-}
-
-// Hands the next round's levels out to the workers, the warmest replica of the last ladder first.
-void start_round(const run_state& s)
-{
-    std::vector<replica>& r = replicas.replicas;
-    const int count = static_cast<int>(r.size());
-    std::vector<std::string> inputs;
-    for (int i = count - 1; i >= 0; --i) {
-        task_bytes input = task_start(task_kind::level, count - 1 - i, r[i].temperature_factor);
-        input.put(steps_before(i, s.step_number));
-        input.put(r[i].control);
-        input.put(r[i].molecule_scale);
-        input.put(r[i].phase);
-        put_kept(input, r[i].kept);
-        inputs.push_back(input.bytes());
+    ladder& at = replicas.ladders[static_cast<std::size_t>(l)];
+    if (at.rounds == replica_rounds) {
+        hand_out_polish(l);
+        return;
     }
-    workers().start(std::move(inputs));
+    for (int i = replica_count - 1; i >= 0; --i) {
+        const replica& r = replicas.replicas[static_cast<std::size_t>(l * replica_count + i)];
+        const int place = replica_count - 1 - i;
+        task_bytes input = task_start(task_kind::level, l, place, r.temperature_factor);
+        input.put(r.control);
+        input.put(r.molecule_scale);
+        input.put(r.phase);
+        put_kept(input, r.kept);
+        workers().submit(l * tasks_per_ladder + place, input.bytes());
+    }
+    at.handed_out = replica_count;
+    at.answers.assign(replica_count, {});
 }
 
-// A round of the replicas: the level of each, side by side, then the neighbours' exchanges. Each
-// level ends as a level of the run does, on its replica's own move share and phase, and the lowest
-// configuration at a level's end is kept, the run's and its ladder's. The run counts every level's
-// steps. The next round is handed out at once; meanwhile the atoms take the lowest of the ladders'
-// coldest replicas, which the reports show, written when the round passed a multiple of the report
-// interval, as is the restart point, so that a run continues from a round's start.
-void run_replica_round(run_state& s)
+// A ladder's round answered: each level ends as a level of the run does, on its replica's own move
+// share and phase, the lowest configuration at a level's end is kept, the ladder's and the run's,
+// and the neighbours exchange. The run counts every level's steps.
+void end_ladder_round(run_state& s, int l)
+{
+    ladder& at = replicas.ladders[static_cast<std::size_t>(l)];
+    for (int i = replica_count - 1; i >= 0; --i) {
+        replica& r = replicas.replicas[static_cast<std::size_t>(l * replica_count + i)];
+        task_bytes answer(at.answers[static_cast<std::size_t>(replica_count - 1 - i)]);
+        int accepted = 0;
+        const int steps = steps_per_level[r.phase];
+        answer.get(r.cost);
+        answer.get(accepted);
+        answer.get(r.temperature_factor);
+        get_kept(answer, r.kept);
+        const double rate = static_cast<double>(accepted) / steps;
+        r.molecule_scale = molecule_step_scale_after_level(r.molecule_scale, rate);
+        r.phase = phase_after_level(r.phase, rate - target_acceptance);
+        if (r.phase == 3)
+            at.smoothing = 0;
+        if (!at.lowest_held || r.cost < at.lowest_cost) {
+            at.lowest_held = 1;
+            at.lowest_cost = r.cost;
+            at.lowest = r.kept;
+        }
+        if (!s.lowest_held || r.cost < s.lowest_cost) {
+            s.lowest_held = 1;
+            s.lowest_cost = r.cost;
+            lowest = r.kept;
+        }
+        s.steps_made += steps;
+        s.step_number += steps;
+    }
+    swap_neighbour_replicas(l);
+    ++at.rounds;
+}
+
+void take_polished(ladder& at)
+{
+    for (std::size_t k = 0; k < at.polished.size(); ++k) {
+        task_bytes answer(at.answers[k]);
+        polished_end& end = at.polished[k];
+        answer.get(end.before);
+        answer.get(end.cost);
+        answer.get(end.turns_kept);
+        get_kept(answer, end.kept);
+    }
+}
+
+// The ladders' rounds are taken in turn, each round of one ladder after the same round of the one
+// before, so that the run's counts, reports and restart points follow from its seed alone; a ladder
+// hands its next round out once its last is taken, while the workers go on with the others'. Once
+// every ladder is polished, the lowest end cools on.
+void run_replicas(run_state& s)
 {
     std::vector<replica>& r = replicas.replicas;
     const int count = static_cast<int>(r.size());
     // A restart point written before the levels of a round ran side by side can lie within one: the
     // current replica's level, part made, ends there.
     if (replicas.current != count - 1) {
-        keep_atoms(r[replicas.current].kept);
-        r[replicas.current].cost = s.cost;
+        keep_atoms(r[static_cast<std::size_t>(replicas.current)].kept);
+        r[static_cast<std::size_t>(replicas.current)].cost = s.cost;
         replicas.current = count - 1;
     }
-    if (!workers().started())
-        start_round(s);
-    const std::vector<std::string> answers = workers().finish();
-    const int round_start = s.step_number;
-    for (int i = count - 1; i >= 0; --i) {
-        task_bytes answer(answers[count - 1 - i]);
-        int accepted = 0;
-        const int steps = steps_per_level[r[i].phase];
-        answer.get(r[i].cost);
-        answer.get(accepted);
-        answer.get(r[i].temperature_factor);
-        get_kept(answer, r[i].kept);
-        const double rate = static_cast<double>(accepted) / steps;
-        r[i].molecule_scale = molecule_step_scale_after_level(r[i].molecule_scale, rate);
-        r[i].phase = phase_after_level(r[i].phase, rate - target_acceptance);
-        if (r[i].phase == 3)
-            smooth_rfactors = 0;
-        ladder_lowest& seen = replicas.lowest[static_cast<std::size_t>(i / replica_count)];
-        if (!seen.held || r[i].cost < seen.cost)
-            seen = {1, r[i].cost, r[i].kept};
-        if (!s.lowest_held || r[i].cost < s.lowest_cost) {
-            s.lowest_held = 1;
-            s.lowest_cost = r[i].cost;
-            lowest = r[i].kept;
+    // A run starting or continued hands every ladder out; the first of those with the fewest rounds
+    // is taken first.
+    if (!replicas.handed_out) {
+        replicas.handed_out = true;
+        for (int l = 0; l < replicas.ladder_total(); ++l) {
+            hand_out_ladder(l);
+            if (replicas.ladders[static_cast<std::size_t>(l)].rounds <
+                replicas.ladders[static_cast<std::size_t>(replicas.next_ladder)].rounds)
+                replicas.next_ladder = l;
         }
-        s.steps_made += steps;
-        s.step_number += steps;
     }
-    s.accepted = 0;
-    s.level_step = 1;
-    swap_neighbour_replicas();
-    if (++replicas.rounds == replica_rounds) {
-        end_replicas(s);
+    const int l = replicas.next_ladder;
+    ladder& at = replicas.ladders[static_cast<std::size_t>(l)];
+    while (at.handed_out > 0) {
+        auto [task, answer] = workers().next_answer();
+        ladder& answered = replicas.ladders[static_cast<std::size_t>(task / tasks_per_ladder)];
+        answered.answers[static_cast<std::size_t>(task % tasks_per_ladder % replica_count)] = std::move(answer);
+        --answered.handed_out;
+    }
+    replicas.next_ladder = (l + 1) % replicas.ladder_total();
+    if (at.rounds == replica_rounds) {
+        take_polished(at);
+        if (replicas.next_ladder == 0)
+            end_replicas(s);
         return;
     }
-    start_round(s);
-    // The lowest of the ladders' coldest replicas.
-    int shown = 0;
-    for (int i = replica_count; i < count; i += replica_count)
-        if (r[i].cost < r[shown].cost)
-            shown = i;
-    take_replica(s, r[shown]);
+    const int round_start = s.step_number;
+    end_ladder_round(s, l);
+    hand_out_ladder(l);
+    s.accepted = 0;
+    s.level_step = 1;
     s.percent = percent_of_replicas(s);
-    if (writestep > 0 && s.step_number / writestep != round_start / writestep)
+    if (writestep > 0 && s.step_number / writestep != round_start / writestep) {
+        int shown = 0;
+        for (int i = replica_count; i < count; i += replica_count)
+            if (r[static_cast<std::size_t>(i)].cost < r[static_cast<std::size_t>(shown)].cost)
+                shown = i;
+        take_replica(s, r[static_cast<std::size_t>(shown)]);
         write_report(s);
+    }
     if (finish_requested()) {
         write_solution_restart(finish_restart_name(), s);
         s.finished_by_user = 1;
@@ -1059,12 +1138,13 @@ void continue_run(run_state& s)
                                ? static_cast<replica_stage>(restart_read_int(no_replicas, replicas_over))
                                : no_replicas;
     if (replicas_running()) {
-        // A point written before replicas ran in ladders holds one, and no lowest of its own: its
-        // ladder's lowest is the run's.
+        // A point written before replicas ran in ladders holds one, its rounds those of the run and
+        // its lowest the run's.
         const int ladders = restart_read_int(replica_count, ladder_count * replica_count) / replica_count;
         replicas.replicas.resize(static_cast<std::size_t>(ladders * replica_count));
+        replicas.ladders.resize(static_cast<std::size_t>(ladders));
         replicas.current = restart_read_int(0, ladders * replica_count - 1);
-        replicas.rounds = restart_read_int(0, replica_rounds - 1);
+        replicas.ladders[0].rounds = restart_read_int(0, replica_rounds);
         replicas.swaps_tried = restart_read_int(0);
         replicas.swaps_taken = restart_read_int(0, replicas.swaps_tried);
         for (replica& r : replicas.replicas) {
@@ -1074,17 +1154,21 @@ void continue_run(run_state& s)
             r.phase = restart_read_int(0, 3);
             read_kept(r.kept);
         }
-        replicas.lowest.resize(static_cast<std::size_t>(ladders));
         const bool in_ladders = restart_lines_left() > 0;
-        if (!in_ladders)
-            replicas.lowest[0] = {s.lowest_held, s.lowest_cost, lowest};
-        for (ladder_lowest& l : replicas.lowest) {
-            if (!in_ladders)
-                break;
-            l.held = restart_read_int(0, 1);
-            l.cost = restart_read_real();
-            if (l.held)
-                read_kept(l.kept);
+        for (ladder& l : replicas.ladders) {
+            if (!in_ladders) {
+                l.smoothing = smooth_rfactors;
+                l.lowest_held = s.lowest_held;
+                l.lowest_cost = s.lowest_cost;
+                l.lowest = lowest;
+                continue;
+            }
+            l.rounds = restart_read_int(0, replica_rounds);
+            l.smoothing = restart_read_int(0, 1);
+            l.lowest_held = restart_read_int(0, 1);
+            l.lowest_cost = restart_read_real();
+            if (l.lowest_held)
+                read_kept(l.lowest);
         }
         for (replica& r : replicas.replicas)
             r.temperature_factor = in_ladders ? restart_read_real(0) : tempfact;
@@ -1209,7 +1293,7 @@ void run_optimize(int step_limit, int continue_flag)
     }
     while (s.steps_made < s.step_limit && s.control > tlimit && !s.finished_by_user) {
         if (replicas_running()) {
-            run_replica_round(s);
+            run_replicas(s);
             continue;
         }
         make_move(s);

@@ -34,12 +34,23 @@ int idle_processors(int processors)
     return idle;
 }
 
+// The processor count is read once: the library asks the system for it through a file.
+int processor_count()
+{
+    static const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return processors;
+}
+
 }  // namespace
+
+int workers_for(int count)
+{
+    return std::max(1, std::min(count, engine_threads > 0 ? engine_threads : processor_count()));
+}
 
 int threads_for(double work, double work_per_thread, int count)
 {
-    // The processor count is read once: the library asks the system for it through a file.
-    static const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int processors = processor_count();
     const double wanted = std::min(work / work_per_thread, static_cast<double>(count));
     if (wanted < 2)
         return 1;

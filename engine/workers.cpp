@@ -131,8 +131,14 @@ void worker_pool::stop_workers()
 
 std::vector<std::string> worker_pool::run(const std::vector<std::string>& inputs)
 {
-    start(inputs);
-    return finish();
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        submit(static_cast<int>(i), inputs[i]);
+    std::vector<std::string> answers(inputs.size());
+    while (pending() > 0) {
+        auto [task, answer] = next_answer();
+        answers[static_cast<std::size_t>(task)] = std::move(answer);
+    }
+    return answers;
 }
 
 void worker_pool::lost()
@@ -141,61 +147,64 @@ void worker_pool::lost()
     stop("A worker process of the optimization ended unexpectedly.\n");
 }
 
-// The worker takes the next input, if any.
-void worker_pool::hand_out(std::size_t w)
+// The free workers take the tasks waiting, in their order.
+void worker_pool::hand_out()
 {
-    if (next_ == inputs_.size())
-        return;
-    if (!send_message(workers_[w].socket, inputs_[next_]))
-        lost();
-    task_of_[w] = static_cast<std::ptrdiff_t>(next_++);
-    ++busy_;
-}
-
-void worker_pool::start(std::vector<std::string> inputs)
-{
-    inputs_ = std::move(inputs);
-    answers_.assign(inputs_.size(), {});
-    started_ = true;
-    next_ = busy_ = 0;
-    task_of_.assign(workers_.size(), -1);
-    for (std::size_t w = 0; w < workers_.size(); ++w)
-        hand_out(w);
-}
-
-std::vector<std::string> worker_pool::finish()
-{
-    started_ = false;
-    if (workers_.empty()) {
-        for (std::size_t i = 0; i < inputs_.size(); ++i)
-            answers_[i] = body_(inputs_[i]);
-        return std::move(answers_);
+    for (worker& w : workers_) {
+        if (waiting_.empty())
+            return;
+        if (w.task >= 0)
+            continue;
+        if (!send_message(w.socket, waiting_.front().second))
+            lost();
+        w.task = waiting_.front().first;
+        waiting_.pop_front();
+        ++busy_;
     }
-    // Each worker takes the next input as soon as it has answered.
-    std::vector<pollfd> waiting;
-    while (busy_ > 0) {
-        waiting.clear();
-        for (std::size_t w = 0; w < workers_.size(); ++w)
-            if (task_of_[w] >= 0)
-                waiting.push_back({workers_[w].socket, POLLIN, 0});
-        if (poll(waiting.data(), waiting.size(), -1) < 0) {
+}
+
+void worker_pool::submit(int task, std::string input)
+{
+    waiting_.emplace_back(task, std::move(input));
+    hand_out();
+}
+
+std::pair<int, std::string> worker_pool::next_answer()
+{
+    if (workers_.empty()) {
+        std::pair<int, std::string> first = std::move(waiting_.front());
+        waiting_.pop_front();
+        first.second = body_(first.second);
+        return first;
+    }
+    std::vector<pollfd> held;
+    for (;;) {
+        held.clear();
+        for (const worker& w : workers_)
+            if (w.task >= 0)
+                held.push_back({w.socket, POLLIN, 0});
+        if (held.empty())
+            stop_fatal("The optimization waited for an answer no worker process holds.\n");
+        if (poll(held.data(), held.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
             lost();
         }
-        for (std::size_t w = 0, k = 0; w < workers_.size(); ++w) {
-            if (task_of_[w] < 0)
+        std::size_t k = 0;
+        for (worker& w : workers_) {
+            if (w.task < 0)
                 continue;
-            if (waiting[k++].revents == 0)
+            if (held[k++].revents == 0)
                 continue;
-            if (!receive_message(workers_[w].socket, answers_[static_cast<std::size_t>(task_of_[w])]))
+            std::pair<int, std::string> answer{w.task, {}};
+            if (!receive_message(w.socket, answer.second))
                 lost();
-            task_of_[w] = -1;
+            w.task = -1;
             --busy_;
-            hand_out(w);
+            hand_out();
+            return answer;
         }
     }
-    return std::move(answers_);
 }
 
 void task_bytes::take(void* to, std::size_t size)

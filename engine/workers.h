@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Tasks run side by side on copies of the engine: each worker is a process forked when the pool
@@ -24,28 +25,29 @@ public:
     int workers() const { return count_; }
     // The answers to the inputs, in their order; a worker that ends or fails stops the run.
     std::vector<std::string> run(const std::vector<std::string>& inputs);
-    // The same in two halves, so that the caller can work while the workers do: start hands the
-    // inputs out, finish waits for their answers. A pool of one runs them in finish.
-    void start(std::vector<std::string> inputs);
-    std::vector<std::string> finish();
-    bool started() const { return started_; }
+    // The same a task at a time, so that the caller can hand out more as answers come: a task
+    // submitted goes to the next worker free, in the order submitted; next_answer waits for one and
+    // gives it with the task's number. A pool of one runs the first task waiting in next_answer.
+    void submit(int task, std::string input);
+    std::pair<int, std::string> next_answer();
+    // Tasks submitted and not yet answered.
+    int pending() const { return static_cast<int>(waiting_.size()) + busy_; }
 
 private:
     struct worker {
         int socket = -1;
         int pid = -1;
+        int task = -1;  // the task it holds, if any
     };
     void stop_workers();
     [[noreturn]] void lost();
-    void hand_out(std::size_t worker);
+    void hand_out();
 
     int count_;
     task body_;
     std::vector<worker> workers_;
-    bool started_ = false;
-    std::vector<std::string> inputs_, answers_;
-    std::vector<std::ptrdiff_t> task_of_;  // per worker, the input it holds, or -1
-    std::size_t next_ = 0, busy_ = 0;
+    std::deque<std::pair<int, std::string>> waiting_;
+    int busy_ = 0;
 };
 
 // Bytes of trivially copyable values and of vectors of them, for the tasks' inputs and answers.
@@ -54,17 +56,24 @@ public:
     task_bytes() = default;
     explicit task_bytes(const std::string& bytes) : bytes_(bytes) {}
 
-    template <class T> void put(const T& value)
+    template <class T>
+    void put(const T& value)
     {
         bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
-    template <class T> void put(const std::vector<T>& values)
+    template <class T>
+    void put(const std::vector<T>& values)
     {
         put(values.size());
         bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
     }
-    template <class T> void get(T& value) { take(&value, sizeof value); }
-    template <class T> void get(std::vector<T>& values)
+    template <class T>
+    void get(T& value)
+    {
+        take(&value, sizeof value);
+    }
+    template <class T>
+    void get(std::vector<T>& values)
     {
         std::size_t size = 0;
         get(size);

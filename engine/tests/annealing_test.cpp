@@ -319,10 +319,11 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
                                &taken, &tried, &lowest) == 4) {
             stage = 2;
         } else if (polish p{std::string(8, ' '), 0, 0, 0, 0};
-                   std::sscanf(text.c_str(),
-                               "Replicas' %7s of ladder %d polished by turns about its bonds: %d kept, costfunction %lf "
-                               "to %lf.",
-                               p.which.data(), &p.ladder, &p.turns, &p.from, &p.to) == 5) {
+                   std::sscanf(
+                       text.c_str(),
+                       "Replicas' %7s of ladder %d polished by turns about its bonds: %d kept, costfunction %lf "
+                       "to %lf.",
+                       p.which.data(), &p.ladder, &p.turns, &p.from, &p.to) == 5) {
             EXPECT_EQ(stage, 2);
             p.which.resize(p.which.find('\0'));
             polished.push_back(p);
@@ -351,24 +352,29 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
     EXPECT_GT(rows, 10);
     EXPECT_EQ(stage, 2);
     // Each ladder's lowest is polished before the lowest of all cools on, the run's lowest among
-    // them, and so is its coldest replica's configuration, another than its lowest here; the polish
-    // never raises a cost.
-    ASSERT_EQ(polished.size(), 2u * ladder_count);
+    // them, and so is its coldest replica's configuration where it is another (here in most
+    // ladders); the polish never raises a cost.
+    ASSERT_GE(polished.size(), ladder_count + 1u);
+    ASSERT_LE(polished.size(), 2u * ladder_count);
     double lowest_polished_from = 1e9;
     const polish* lowest_end = &polished[0];
-    for (std::size_t k = 0; k < polished.size(); ++k) {
-        const polish& p = polished[k];
-        EXPECT_EQ(p.ladder, static_cast<int>(k / 2) + 1);
-        EXPECT_EQ(p.which, k % 2 == 0 ? "lowest" : "coldest");
+    int ladder = 0;
+    for (const polish& p : polished) {
+        if (p.which == "lowest") {
+            EXPECT_EQ(p.ladder, ++ladder);
+            lowest_polished_from = std::min(lowest_polished_from, p.from);
+        } else {
+            EXPECT_EQ(p.which, "coldest");
+            EXPECT_EQ(p.ladder, ladder);
+        }
         EXPECT_GE(p.turns, 0);
         EXPECT_LE(p.turns, polish_max_turns);
         EXPECT_GT(p.from, lowest - 1e-3);
         EXPECT_LE(p.to, p.from);
-        if (p.which == "lowest")
-            lowest_polished_from = std::min(lowest_polished_from, p.from);
         if (p.to < lowest_end->to)
             lowest_end = &p;
     }
+    EXPECT_EQ(ladder, ladder_count);
     EXPECT_NEAR(lowest_polished_from, lowest, 2e-6);
     EXPECT_EQ(cooled_from,
               "Cooling on from the " + lowest_end->which + " of ladder " + std::to_string(lowest_end->ladder) + ".");
