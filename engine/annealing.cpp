@@ -39,15 +39,17 @@ const int replica_count = 8;
 // A ladder that has not found the answer's basin in its first rounds seldom finds it later: with one
 // ladder of 720 rounds, seeds 1-96 of the wizard's cimetidine job solved 58, with 1440 rounds 70,
 // where two independent ladders would solve 79. Four ladders take four times the processor time,
-// side by side on the workers.
+// side by side on the workers: four of 720 rounds solved seeds 1-8. Three leave the workers idle
+// while each ladder waits for the last level of its round.
 const int ladder_count = 4;
-// Replicas run 720 rounds. Once they have spread, a ladder comes upon the answer at a steady rate:
+// Replicas run 600 rounds. Once they have spread, a ladder comes upon the answer at a steady rate:
 // on seeds 1-96 of the wizard's cimetidine job, with one ladder, 60 rounds solved none, 180 rounds
 // 6, 360 rounds 14, 720 rounds 26 and 1440 rounds 41, the time of all runs over the runs solved
 // being about alike at 360 and 720 rounds and a fifth higher at 180 and 1440 (descents of 300 steps
-// in the polish). At 360 rounds a hotter ladder (0.001-0.02 tinit) solved 6. The budget follows the
-// job's optspeed through the level length (twice the steps for each step down).
-int replica_rounds = 720;
+// in the polish). At 360 rounds a hotter ladder (0.001-0.02 tinit) solved 6. Four ladders of 600
+// rounds take some five sixths of the time of four of 720. The budget follows the job's optspeed
+// through the level length (twice the steps for each step down).
+int replica_rounds = 600;
 const double replica_low_share = 0.001;
 const double replica_high_share = 0.01;
 const double polish_angles[3] = {120, 180, 240};
