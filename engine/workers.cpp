@@ -211,6 +211,8 @@ void task_bytes::take(void* to, std::size_t size)
 {
     if (bytes_.size() - read_ < size)
         stop_fatal("A worker process of the optimization sent an incomplete answer.\n");
+    if (size == 0)
+        return;
     std::memcpy(to, bytes_.data() + read_, size);
     read_ += size;
 }

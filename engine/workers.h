@@ -65,7 +65,8 @@ public:
     void put(const std::vector<T>& values)
     {
         put(values.size());
-        bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+        if (!values.empty())
+            bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
     }
     template <class T>
     void get(T& value)

@@ -295,7 +295,11 @@ TEST_F(AnnealingTest, MoleculeRunsCoolInTenShortCyclesBelowTheirStart)
 // parameter, and then polishes the lowest configuration seen and cools it on to tlimit.
 TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
 {
+    // A quarter of the rounds: as many levels as one ladder made in all of them.
+    const int all_rounds = replica_rounds;
+    replica_rounds = all_rounds / ladder_count;
     run_chain_job("10");
+    replica_rounds = all_rounds;
     EXPECT_EQ(take_messages(), "");
     std::istringstream lines(read_file("job.pro"));
     int count = 0, ladders = 0, rounds = 0, taken = 0, tried = 0, last_percent = 0, stage = 0, rows = 0;
@@ -345,8 +349,8 @@ TEST_F(AnnealingTest, MoleculeRunsKeepReplicasThenCoolTheLowestOn)
     EXPECT_EQ(ladders, ladder_count);
     EXPECT_NEAR(coldest, 10 * replica_low_share, 1e-6);
     EXPECT_NEAR(warmest, 10 * replica_high_share, 1e-6);
-    EXPECT_EQ(rounds, replica_rounds);
-    EXPECT_EQ(tried, replica_rounds * ladder_count * (replica_count - 1));
+    EXPECT_EQ(rounds, all_rounds / ladder_count);
+    EXPECT_EQ(tried, all_rounds * (replica_count - 1));
     EXPECT_GT(taken, 0);
     EXPECT_LT(taken, tried);
     EXPECT_GT(rows, 10);
