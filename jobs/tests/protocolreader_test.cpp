@@ -215,22 +215,24 @@ TEST(ProtocolReader, StepsAfterTheEndOfACycleAreRead)
     EXPECT_EQ(r.steps[3].stepNumber, 300);
     EXPECT_FLOAT_EQ(r.steps[3].controlParameter, 0.01f);
 
-    // A run with molecules keeps replicas instead, and says where they started and ended, how the
-    // polish of their lowest and of their coldest configuration lowered its cost, and which cools on.
+    // A run with molecules keeps ladders of replicas instead, and says where they started and ended,
+    // how the polish of each ladder's lowest and coldest configuration lowered its cost, and which
+    // cools on.
     CDiff42 replicaJob;
     const std::vector<std::string> replicaLines = {
         "   Steps    % finished   costfunction   R-factor [%]  controlparameter",
         "",
         "     100          0         4.000000      150.0          19.000000",
         "",
-        "Replicas: 8 between controlparameters 0.019000 and 0.190000.",
+        "Replicas: 16 in 2 ladders between controlparameters 0.019000 and 0.190000.",
         "",
         "     200         10         2.500000       90.0           0.019000",
         "",
-        "Replicas ended after 45 rounds, 160 of 315 exchanges taken, the lowest 1.800000.",
-        "Replicas' lowest polished by turns about its bonds: 2 kept, costfunction 1.800000 to 1.750000.",
-        "Replicas' coldest polished by turns about its bonds: 1 kept, costfunction 1.900000 to 1.700000.",
-        "Cooling on from the coldest.",
+        "Replicas ended after 45 rounds, 320 of 630 exchanges taken, the lowest 1.800000.",
+        "Replicas' lowest of ladder 1 polished by turns about its bonds: 2 kept, costfunction 1.800000 to 1.750000.",
+        "Replicas' coldest of ladder 1 polished by turns about its bonds: 1 kept, costfunction 1.900000 to 1.700000.",
+        "Replicas' lowest of ladder 2 polished by turns about its bonds: 0 kept, costfunction 1.850000 to 1.850000.",
+        "Cooling on from the coldest of ladder 1.",
         "",
         "     300         95         1.750000       70.0           0.010000",
         "",
