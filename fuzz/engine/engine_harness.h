@@ -5,6 +5,7 @@
 // here instead of ending the process.
 
 #include "interpreter.h"
+#include "parallel.h"
 #include "reporter.h"
 #include "run.h"
 
@@ -67,6 +68,9 @@ void run_action(Action action, const std::string& file_name, const std::uint8_t*
                 std::initializer_list<const char*> fixtures)
 {
     process_end = unwind_stop;
+    // A run with replicas would fork its workers inside the fuzzer: the tasks run here instead, as
+    // they run alike on any number of workers.
+    engine_threads = 1;
     enter_empty_folder();
     copy_fixtures(fixtures);
     if (!file_name.empty())
