@@ -275,7 +275,7 @@ struct replica_run {
     int swaps_tried = 0, swaps_taken = 0;
     std::vector<ladder> ladders;
     int next_ladder = 0;  // whose round is taken next
-    bool handed_out = false;  // every ladder, since the run started or continued
+    bool ladders_out = false;  // every ladder handed out, since the run started or continued
 
     int ladder_total() const { return static_cast<int>(ladders.size()); }
 };
@@ -1067,8 +1067,8 @@ void run_replicas(run_state& s)
     }
     // A run starting or continued hands every ladder out; the first of those with the fewest rounds
     // is taken first.
-    if (!replicas.handed_out) {
-        replicas.handed_out = true;
+    if (!replicas.ladders_out) {
+        replicas.ladders_out = true;
         for (int l = 0; l < replicas.ladder_total(); ++l) {
             hand_out_ladder(l);
             if (replicas.ladders[static_cast<std::size_t>(l)].rounds <

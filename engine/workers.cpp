@@ -15,33 +15,32 @@
 
 namespace {
 
-// A message is its length, then its bytes.
-bool send_all(int socket, const char* data, std::size_t size)
+// A message is its length, then its bytes, each moved whole by transfer (send or recv), which an
+// interruption repeats.
+template <class Data, class Transfer>
+bool transfer_all(int socket, Data* data, std::size_t size, Transfer transfer)
 {
     while (size > 0) {
-        const ssize_t sent = send(socket, data, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
+        const ssize_t moved = transfer(socket, data, size);
+        if (moved < 0 && errno == EINTR)
             continue;
-        if (sent <= 0)
+        if (moved <= 0)
             return false;
-        data += sent;
-        size -= static_cast<std::size_t>(sent);
+        data += moved;
+        size -= static_cast<std::size_t>(moved);
     }
     return true;
 }
 
+bool send_all(int socket, const char* data, std::size_t size)
+{
+    return transfer_all(socket, data, size,
+                        [](int s, const char* d, std::size_t n) { return send(s, d, n, MSG_NOSIGNAL); });
+}
+
 bool receive_all(int socket, char* data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t got = recv(socket, data, size, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        data += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return transfer_all(socket, data, size, [](int s, char* d, std::size_t n) { return recv(s, d, n, 0); });
 }
 
 bool send_message(int socket, const std::string& message)
