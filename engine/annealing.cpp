@@ -622,8 +622,9 @@ void get_kept(task_bytes& bytes, kept_configuration& kept)
 }
 
 enum class task_kind : char { level, polish };
-// Tasks are numbered by ladder, a ladder's levels first, then its polishes.
-const int tasks_per_ladder = replica_count + 2;
+// Tasks are numbered by ladder, then by their place in it: a ladder has either a round's levels out
+// or its polishes (at most two), never both.
+const int tasks_per_ladder = replica_count;
 
 // A replica's level: the answer is the cost and the configuration at its end, the moves taken and
 // the overall temperature factor. Its steps are counted from its start, which evaluated the cost in
@@ -729,8 +730,8 @@ void hand_out_polish(int l)
         input.put(coldest.molecule_scale);
         input.put(coldest.phase);
         put_kept(input, *end);
-        workers().submit(l * tasks_per_ladder + replica_count + place, input.bytes());
-        at.polished.push_back({end == &at.lowest ? "lowest" : "coldest"});
+        workers().submit(l * tasks_per_ladder + place, input.bytes());
+        at.polished.emplace_back().which = end == &at.lowest ? "lowest" : "coldest";
     }
     at.handed_out = static_cast<int>(at.polished.size());
     at.answers.assign(at.polished.size(), {});
@@ -1081,7 +1082,7 @@ void run_replicas(run_state& s)
     while (at.handed_out > 0) {
         auto [task, answer] = workers().next_answer();
         ladder& answered = replicas.ladders[static_cast<std::size_t>(task / tasks_per_ladder)];
-        answered.answers[static_cast<std::size_t>(task % tasks_per_ladder % replica_count)] = std::move(answer);
+        answered.answers[static_cast<std::size_t>(task % tasks_per_ladder)] = std::move(answer);
         --answered.handed_out;
     }
     replicas.next_ladder = (l + 1) % replicas.ladder_total();

@@ -77,14 +77,14 @@ void end_worker()
 
 }  // namespace
 
-worker_pool::worker_pool(int workers, task body) : count_(workers < 1 ? 1 : workers), body_(std::move(body))
+worker_pool::worker_pool(int workers, task body) : body_(std::move(body))
 {
-    if (count_ == 1)
+    if (workers <= 1)
         return;
     // What the buffers hold is written once, by this process.
     std::fflush(nullptr);
     const pid_t parent = getpid();
-    for (int w = 0; w < count_; ++w) {
+    for (int w = 0; w < workers; ++w) {
         int sockets[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
             stop_workers();
@@ -128,18 +128,6 @@ void worker_pool::stop_workers()
     workers_.clear();
 }
 
-std::vector<std::string> worker_pool::run(const std::vector<std::string>& inputs)
-{
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-        submit(static_cast<int>(i), inputs[i]);
-    std::vector<std::string> answers(inputs.size());
-    while (pending() > 0) {
-        auto [task, answer] = next_answer();
-        answers[static_cast<std::size_t>(task)] = std::move(answer);
-    }
-    return answers;
-}
-
 void worker_pool::lost()
 {
     stop_workers();
@@ -170,6 +158,8 @@ void worker_pool::submit(int task, std::string input)
 
 std::pair<int, std::string> worker_pool::next_answer()
 {
+    if (pending() == 0)
+        stop_fatal("The optimization waited for an answer to no task.\n");
     if (workers_.empty()) {
         std::pair<int, std::string> first = std::move(waiting_.front());
         waiting_.pop_front();
@@ -182,8 +172,6 @@ std::pair<int, std::string> worker_pool::next_answer()
         for (const worker& w : workers_)
             if (w.task >= 0)
                 held.push_back({w.socket, POLLIN, 0});
-        if (held.empty())
-            stop_fatal("The optimization waited for an answer no worker process holds.\n");
         if (poll(held.data(), held.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;

@@ -22,12 +22,10 @@ public:
     // Ends the workers and waits for them.
     ~worker_pool();
 
-    int workers() const { return count_; }
-    // The answers to the inputs, in their order; a worker that ends or fails stops the run.
-    std::vector<std::string> run(const std::vector<std::string>& inputs);
-    // The same a task at a time, so that the caller can hand out more as answers come: a task
-    // submitted goes to the next worker free, in the order submitted; next_answer waits for one and
-    // gives it with the task's number. A pool of one runs the first task waiting in next_answer.
+    // Tasks are handed out one at a time, so that the caller can hand out more as answers come: a
+    // task submitted goes to the next worker free, in the order submitted; next_answer waits for one
+    // and gives it with the task's number. A pool of one runs the first task waiting in next_answer.
+    // A worker that ends or fails stops the run.
     void submit(int task, std::string input);
     std::pair<int, std::string> next_answer();
     // Tasks submitted and not yet answered.
@@ -43,7 +41,6 @@ private:
     [[noreturn]] void lost();
     void hand_out();
 
-    int count_;
     task body_;
     std::vector<worker> workers_;
     std::deque<std::pair<int, std::string>> waiting_;

@@ -93,9 +93,10 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
         const std::string whole_end = read_file("endjob.dat");
         const std::string whole_cfg = read_file("endjob.cfg");
         ASSERT_GT(table_from(whole_protocol, job.continued_from).size(), 3u);
-        if (job.script.find("tinit,10") != std::string::npos)
+        if (job.script.find("tinit,10") != std::string::npos) {
             ASSERT_LT(whole_protocol.find("\nReplicas: "),
                       whole_protocol.find("\n" + table_from(whole_protocol, 1)[0]));
+        }
         if (job.continued_from == 32000) {
             const std::size_t polished = whole_protocol.find("\nReplicas' lowest of ladder 1 polished");
             ASSERT_NE(polished, std::string::npos);

@@ -37,6 +37,19 @@ answered read_answer(const std::string& bytes)
     return a;
 }
 
+// The answers to the inputs, in their order, each input a task of its own.
+std::vector<std::string> answers_of(worker_pool& pool, const std::vector<std::string>& inputs)
+{
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        pool.submit(static_cast<int>(i), inputs[i]);
+    std::vector<std::string> answers(inputs.size());
+    while (pool.pending() > 0) {
+        auto [task, answer] = pool.next_answer();
+        answers[static_cast<std::size_t>(task)] = std::move(answer);
+    }
+    return answers;
+}
+
 }  // namespace
 
 class WorkersTest : public EngineTest {};
@@ -51,7 +64,7 @@ TEST_F(WorkersTest, AnswersEveryInputInItsOrder)
     for (const int count : {1, 3}) {
         worker_pool pool(count, answer_with_process);
         for (int round = 0; round < 2; ++round) {
-            const std::vector<std::string> answers = pool.run(inputs);
+            const std::vector<std::string> answers = answers_of(pool, inputs);
             ASSERT_EQ(answers.size(), inputs.size());
             std::vector<pid_t> processes;
             for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -77,7 +90,7 @@ TEST_F(WorkersTest, WorkerEndingStopsTheRun)
     EXPECT_EXIT(
         {
             worker_pool pool(2, answer_with_process);
-            pool.run({"a", "end", "b"});
+            answers_of(pool, {"a", "end", "b"});
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("A worker process of the optimization ended unexpectedly."), std::string::npos);
