@@ -154,7 +154,6 @@ bool ReplaceProfileContent(const std::string& path, const std::string& content, 
     std::error_code ignored;
     if (!folder.empty())
         std::filesystem::create_directories(folder, ignored);
-    RemoveStaleReplacements(target.c_str());
     CReplacementFile file(target.c_str());
     if (!file.Write(content.data(), content.size()))
         return false;

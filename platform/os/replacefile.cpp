@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +17,18 @@ namespace {
 // What follows the target's name in a temporary: the fixed mark, then mkstemp's six characters.
 constexpr char ReplacementMark[] = ".~pl";
 constexpr std::size_t ReplacementRandomLength = 6;
+
+// The start of a temporary's name: the target's name, cut where the mark and the six characters
+// would carry it past the longest name the folder takes, so that any legal name can be replaced.
+std::string ReplacementStem(const std::filesystem::path& target)
+{
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t longest = limit > 0 ? std::size_t(limit) : NAME_MAX;
+    const std::size_t added = sizeof ReplacementMark - 1 + ReplacementRandomLength;
+    const std::string name = target.filename().string();
+    return name.substr(0, longest > added ? longest - added : 0);
+}
 
 // The permission bits of the file replaced, or a new file's under the usual mask.
 mode_t ModeFor(bool exists, const struct stat& replaced)
@@ -36,7 +49,11 @@ int CreateReplacement(LPCSTR path, std::string& temporary)
     const bool exists = path && *path && ::stat(path, &replaced) == 0;
     if (!path || !*path || (exists && !S_ISREG(replaced.st_mode)))
         return -1;
-    temporary = std::string(path) + ReplacementMark + std::string(ReplacementRandomLength, 'X');
+    // Remnants of replacements that were interrupted go first.
+    RemoveStaleReplacements(path);
+    const std::filesystem::path target(path);
+    temporary = (target.parent_path() / ReplacementStem(target)).string() + ReplacementMark +
+                std::string(ReplacementRandomLength, 'X');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return -1;
@@ -68,12 +85,12 @@ bool WriteAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
-// Whether the name is the target's name followed by the mark and six characters of mkstemp's.
-bool IsReplacementName(const std::string& name, const std::string& targetName)
+// Whether the name is the stem followed by the mark and six characters of mkstemp's.
+bool IsReplacementName(const std::string& name, const std::string& stem)
 {
-    const std::size_t head = targetName.size() + sizeof ReplacementMark - 1;
-    if (name.size() != head + ReplacementRandomLength || name.compare(0, targetName.size(), targetName) != 0 ||
-        name.compare(targetName.size(), sizeof ReplacementMark - 1, ReplacementMark) != 0)
+    const std::size_t head = stem.size() + sizeof ReplacementMark - 1;
+    if (name.size() != head + ReplacementRandomLength || name.compare(0, stem.size(), stem) != 0 ||
+        name.compare(stem.size(), sizeof ReplacementMark - 1, ReplacementMark) != 0)
         return false;
     for (std::size_t i = head; i < name.size(); ++i) {
         const char c = name[i];
@@ -153,14 +170,14 @@ int RemoveStaleReplacements(LPCSTR path)
         return 0;
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    const std::string name = target.filename().string();
+    const std::string stem = ReplacementStem(target);
     DIR* listing = ::opendir(folder.c_str());
     if (!listing)
         return 0;
     const int folderFd = ::dirfd(listing);
     int removed = 0;
     while (const dirent* entry = ::readdir(listing)) {
-        if (!IsReplacementName(entry->d_name, name))
+        if (!IsReplacementName(entry->d_name, stem))
             continue;
         // Only a plain file of ours that no writer holds: a link or a folder of that name stays.
         const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -3,9 +3,10 @@
 // too; a failed or interrupted write leaves the old file (or none) and never a part of the new one.
 //
 // Every temporary is created exclusively (never through a name planted beforehand) and is named
-// "<target>.~pl" followed by six letters or digits. While it is written, its maker holds a lock on
-// it: a temporary of that name that nobody holds is the remnant of an interrupted save, which
-// RemoveStaleReplacements clears.
+// "<target>.~pl" followed by six letters or digits, the target's name cut short where that would
+// pass the longest name its folder takes. While it is written, its maker holds a lock on it: a
+// temporary of that name that nobody holds is the remnant of an interrupted save or export, which
+// RemoveStaleReplacements clears, and every new replacement of the file first.
 #pragma once
 
 #include "platform/core/types.h"

@@ -163,8 +163,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
     // The new contents go to a new file beside the target, made exclusively (never through a
     // planted link) with the target's permission bits, which replaces the target once complete and
-    // on the disk. Remnants of saves that were interrupted go first.
-    RemoveStaleReplacements(lpszPathName);
+    // on the disk.
     CReplacementFile replacement(lpszPathName);
     CFile file;
     CFileException error(CFile::CauseFromErrno(errno), errno, lpszPathName);

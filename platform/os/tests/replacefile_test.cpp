@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,6 +113,9 @@ TEST(ReplaceFileContentTest, StaleTemporariesAreRecognisedByTheirNameAndRemoved)
     TempFolder temp;
     const std::filesystem::path& folder = temp.Path();
     const std::string target = (folder / "doc.pld").string();
+    // Made first: a new replacement clears the remnants it finds.
+    CReplacementFile writing(target.c_str());
+    ASSERT_TRUE(writing.IsOpen());
     std::ofstream(folder / "victim") << "untouched";
     for (const char* name : {"doc.pld.~plAbC123", "doc.pld.~pl000000"})
         std::ofstream(folder / name) << "stale";
@@ -120,8 +124,6 @@ TEST(ReplaceFileContentTest, StaleTemporariesAreRecognisedByTheirNameAndRemoved)
     for (const char* name : kept)
         std::ofstream(folder / name) << "other";
     std::filesystem::create_symlink(folder / "victim", folder / "doc.pld.~plLinked");
-    CReplacementFile writing(target.c_str());
-    ASSERT_TRUE(writing.IsOpen());
 
     EXPECT_EQ(2, RemoveStaleReplacements(target.c_str()));
     for (const char* name : kept)
@@ -135,3 +137,27 @@ TEST(ReplaceFileContentTest, StaleTemporariesAreRecognisedByTheirNameAndRemoved)
 }
 
 }  // namespace
+
+// Every replacement of a file first clears what interrupted ones left beside it, so that an export
+// killed part-way leaves its temporary only until the file is next written. A name as long as the
+// folder takes (255 bytes here) is replaced as well: its temporary's name is cut to fit, and its
+// remnants are recognised by the same cut.
+TEST(ReplaceFileContentTest, AnyLegalNameIsReplacedAndItsRemnantsGoFirst)
+{
+    TempFolder temp;
+    for (const std::size_t length : {7u, 245u, 246u, 250u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".cif";
+        const std::string target = (temp.Path() / name).string();
+        const std::string stem = name.substr(0, std::min<std::size_t>(length, 245));
+        const std::filesystem::path remnant = temp.Path() / (stem + ".~plAbC123");
+        std::ofstream(remnant) << "stale";
+        ASSERT_TRUE(std::filesystem::exists(remnant)) << length;
+        EXPECT_TRUE(ReplaceFileContent(target.c_str(), "new", 3)) << length;
+        EXPECT_EQ("new", Content(target)) << length;
+        EXPECT_FALSE(std::filesystem::exists(remnant)) << length;
+        EXPECT_EQ(
+            1, std::distance(std::filesystem::directory_iterator(temp.Path()), std::filesystem::directory_iterator()))
+            << length;
+        std::filesystem::remove(target);
+    }
+}
