@@ -1,5 +1,6 @@
 #include "ciflexer.h"
 #include "ciftext.h"
+#include "convert.h"
 #include "convertstrings.h"
 #include "numerictext.h"
 #include "operatortext.h"
@@ -231,8 +232,12 @@ public:
     CifBlockReader(CVezavoder& v, int index) : m_v(v), m_index(index) {}
 
     void Read(CifLexer& lexer, const std::string& blockName);
+    // Whether the block lists its atoms only as the macromolecular form does, which is not read.
+    bool IsMacromolecular() const { return m_macromolecularSites && m_v.m_aParms.IsEmpty(); }
 
 private:
+    // The handling number of a data name read, noting the macromolecular form's site names.
+    int ColumnOf(const std::string& name);
     void Process(int name, std::string& value, bool inLoop, int column);
     void StartSite();
     // Room at once for the rows of the loop ahead in the lists they fill, for the loops that
@@ -284,7 +289,17 @@ private:
     int m_currentId = 0;
     int m_crystalSystem = -1;
     BYTE m_anisoKind = 0;
+    bool m_macromolecularSites = false;
 };
+
+int CifBlockReader::ColumnOf(const std::string& name)
+{
+    const int index = LookupDataName(name);
+    constexpr std::string_view Sites = "_atom_site.";
+    if (index < 0 && name.size() > Sites.size() && SameName(std::string_view(name).substr(0, Sites.size()), Sites))
+        m_macromolecularSites = true;
+    return index;
+}
 
 void CifBlockReader::Read(CifLexer& lexer, const std::string& blockName)
 {
@@ -307,7 +322,7 @@ void CifBlockReader::Read(CifLexer& lexer, const std::string& blockName)
         }
         columns.clear();
         if (token == CifLexer::Name) {
-            columns.push_back(LookupDataName(name));
+            columns.push_back(ColumnOf(name));
             const int result = lexer.ReadValue(value);
             if (result == CifLexer::End)
                 break;
@@ -318,7 +333,7 @@ void CifBlockReader::Read(CifLexer& lexer, const std::string& blockName)
         // A loop: its names, then its values row by row.
         int result;
         while (columns.size() < 256 && (result = lexer.ReadToken(name)) == CifLexer::Name)
-            columns.push_back(LookupDataName(name));
+            columns.push_back(ColumnOf(name));
         if (columns.empty())
             continue;
         const bool sitesLoop = columns[0] == N("_atom_site_label") || columns[0] == N("_atom_site_type_symbol");
@@ -1181,6 +1196,10 @@ int CVezavoder::ReadCif(int index)
     // The lexer begins at the end of the block's line, which may lie in a later piece.
     CifLexer lexer(std::move(text), [&source](std::string& piece) { return source.Next(piece); });
     lexer.SkipToLineEnd();
-    CifBlockReader(*this, index).Read(lexer, name);
-    return 1;
+    CifBlockReader reader(*this, index);
+    reader.Read(lexer, name);
+    if (!reader.IsMacromolecular())
+        return 1;
+    m_nFailureText = 18;
+    return ConvertInputNotSupported;
 }

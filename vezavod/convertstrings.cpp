@@ -34,6 +34,7 @@ constexpr Entry Strings[] = {
     {17,
      "The PDB file\r%s (structure #%d)\rends inside line %d without an END record: it seems to be cut short.\r"
      "Only what comes before the cut is read."},
+    {18, "Cannot convert %1.\rIt is a macromolecular CIF (mmCIF), a format that is not read!"},
 };
 
 }  // namespace

@@ -32,20 +32,25 @@ std::mutex& ConversionLock()
 // another conversion is refused, since the one running holds the lock and the window.
 thread_local bool t_converting = false;
 
-void ShowConversionFailure(int result, const char* source)
+// The failure's own string, or the result's.
+void ShowConversionFailure(int result, UINT failureText, const char* source)
 {
-    const CString text = FormatMessageText(ConvertString(ConvertMessageId(result)), source ? source : "");
+    const CString text =
+        FormatMessageText(ConvertString(failureText ? failureText : ConvertMessageId(result)), source ? source : "");
     GetPromptService().MessageBox(text, "convert", MB_OK);
 }
 
-int RunConversion(int fromFormat, int toFormat, const char* source, const char* destination, bool showing)
+int RunConversion(int fromFormat, int toFormat, const char* source, const char* destination, bool showing,
+                  UINT& failureText)
 {
     // The structure is large: it lives on the heap, not on a worker's stack.
     auto vezavoder =
         std::make_unique<CVezavoder>(fromFormat, toFormat, source ? source : "", destination ? destination : "");
     if (showing)
         vezavoder->m_pProgress = &TheVezavodApp().m_dlgProgress;
-    return toFormat == FormatContainer ? vezavoder->ImportFile() : vezavoder->ExportFile();
+    const int result = toFormat == FormatContainer ? vezavoder->ImportFile() : vezavoder->ExportFile();
+    failureText = vezavoder->m_nFailureText;
+    return result;
 }
 
 }  // namespace
@@ -75,11 +80,12 @@ int VezavodFile(int fromFormat, int toFormat, const char* source, const char* de
     if (t_converting)
         return ConvertUnknown;
     int result;
+    UINT failureText = 0;
     const bool showing = OnUserInterfaceThread();
     try {
         const std::lock_guard<std::mutex> guard(ConversionLock());
         t_converting = true;
-        result = RunConversion(fromFormat, toFormat, source, destination, showing);
+        result = RunConversion(fromFormat, toFormat, source, destination, showing, failureText);
     } catch (const std::exception&) {
         TheVezavodApp().m_dlgProgress.End();
         result = ConvertUnknown;
@@ -87,7 +93,7 @@ int VezavodFile(int fromFormat, int toFormat, const char* source, const char* de
     t_converting = false;
     if (result < 0 && showing) {
         try {
-            ShowConversionFailure(result, source);
+            ShowConversionFailure(result, failureText, source);
         } catch (const std::exception&) {
         }
     }
@@ -115,12 +121,13 @@ int GetStructureCount(const char* container)
 int GetStructureCountEx(const char* path, int format, CWnd* counter)
 {
     try {
-        if (HoldsOneStructure(format) || format == FormatZPicture)
-            return 1;
         CFile file;
         if (!path || IsOtherThanFile(path) ||
             !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
             return ConvertCannotOpen;
+        // A file of one structure is not read through, but an empty one holds none.
+        if (HoldsOneStructure(format) || format == FormatZPicture)
+            return file.GetLength() > 0 ? 1 : 0;
         if (format == FormatContainer) {
             LONG count;
             return ReadContainerCount(file, count) ? count : ConvertReadError;

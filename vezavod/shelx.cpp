@@ -369,6 +369,10 @@ std::string Formatted(const char* format, double value)
 
 int CVezavoder::WriteShelx()
 {
+    // A structure of neither cell nor atoms has no line that shows a SHELX structure to a reader:
+    // it is skipped, and a file of nothing else is refused.
+    if (m_cell[0] == Unset && std::none_of(m_aParms.GetData(), m_aParms.GetData() + m_aParms.GetSize(), HasPosition))
+        return 0;
     std::string out = "TITL ";
     CString title(m_szRefCode, int(strnlen(m_szRefCode, sizeof m_szRefCode)));
     for (const CString* text : {&m_strFormulaStructural, &m_strNameCommon, &m_strPublTitle, &m_strTitle})

@@ -140,7 +140,8 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
             (head.substr(0, 4) == "ATOM" || head.substr(0, PdbRecordName) == "HETATM"))
             ++(*atomRecords)[atomRecords->GetSize() - 1];
     }
-    if (whole)
+    // An empty source shows no structure either.
+    if (whole && reader.Position() > 0)
         if (const int stop = add(0))
             return stop;
     return int(starts.GetSize());
@@ -199,6 +200,8 @@ int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std
     default:
         if (!HoldsOneStructure(format))
             return ConvertUnknown;
+        if (file.GetLength() == 0)
+            return 0;
         starts.Add(0);
         return 1;
     }

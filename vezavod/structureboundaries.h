@@ -17,7 +17,8 @@ class CFile;
 // lines may stand anywhere (SHELX, MOL2, kplot, the engine's molecule file) are searched for a
 // line that shows that structure (the line tests of the recognition): the structure is the whole
 // source, at 0, once a line shows it or the source ends before 16 MiB without one. The other
-// formats of one structure begin it at their first line, which their readers check. For a PDB
+// formats of one structure begin it at their first line, which their readers check. An empty
+// source holds no structure. For a PDB
 // source atomRecords, where given, gets each entry's count of ATOM and HETATM records beside its
 // start, so that its reader can make room for its sites without a guess.
 int FindStructureStarts(CFile& file, int format, CArray<LONG>& starts, const std::function<bool(int)>& found,

@@ -114,6 +114,8 @@ public:
     void EndProgress();
     int PollUserBreak();
     CVezavodProgress* m_pProgress = nullptr;
+    // The string that says why a conversion failed where the result's own says too little; 0: none.
+    UINT m_nFailureText = 0;
 
     // Format readers and writers. The readers read the whole input from its start into the
     // reset structure: 1 (the XYZ reader its atom count) or -22.
@@ -124,7 +126,9 @@ public:
     bool ReadExtendedXyzLattice(const std::string& comment);
     // CIF: ReadCif reads data block index of the source (its text a piece at a time through
     // m_cifBlocks, which CountStructures filled) and returns 1, or -1 for an index outside the
-    // source; a stray value shows the syntax message and ends the block with what was read.
+    // source; a stray value shows the syntax message and ends the block with what was read. A
+    // block whose atoms are listed only under the macromolecular form's names (_atom_site.Cartn_x)
+    // is not read: -17, its reason in m_nFailureText.
     // WriteCif writes one data block; 1.
     int ReadCif(int index);
     int WriteCif();

@@ -52,16 +52,17 @@ inline void ImportAndExport(int format, const char* folderName, const uint8_t* d
     CVezavoder importer(format, FormatContainer, input.c_str(), container.c_str());
     const int imported = importer.ImportFile();
     if (imported < 0 && imported != ConvertNoStructure && imported != ConvertSyntaxError &&
-        imported != ConvertCannotOpen && imported != ConvertReadError && imported != ConvertWriteError)
+        imported != ConvertCannotOpen && imported != ConvertReadError && imported != ConvertWriteError &&
+        imported != ConvertInputNotSupported)
         __builtin_trap();
     if (imported > 0) {
         const int written = CVezavoder::CanWrite(format) ? format : FormatKPlot;
         CVezavoder exporter(FormatContainer, written, container.c_str(), output.c_str());
         const int exported = exporter.ExportFile();
-        // XYZ has no form for a structure without atoms: such structures are left out, and an
-        // export left with none says so.
-        const bool leftOut =
-            written == FormatXyz && (exported == ConvertNoStructure || (exported > 0 && exported < imported));
+        // XYZ has no form for a structure without atoms, nor SHELX for one without cell and atoms:
+        // such structures are left out, and an export left with none says so.
+        const bool leftOut = (written == FormatXyz || written == FormatShelx) &&
+                             (exported == ConvertNoStructure || (exported > 0 && exported < imported));
         if (exported != imported && !leftOut)
             __builtin_trap();
     }

@@ -135,14 +135,37 @@ TEST_F(ConversionCalls, CountsWithoutConverting)
     CString text;
     counter.GetWindowText(text);
     EXPECT_EQ(std::string(text), "3");
+    // A format of one structure is not read through: any file of it holds one, an empty file none.
+    WriteFile("empty", "");
     for (int format : {FormatShelx, FormatXyz, FormatSybylMol, FormatSybylMol2, FormatCssr, FormatKPlot,
-                       FormatStructureRecord, FormatEngineMolecule, FormatEngineConfiguration, FormatZPicture})
-        EXPECT_EQ(convertentry::GetStructureCountEx("missing", format, nullptr), 1) << format;
+                       FormatStructureRecord, FormatEngineMolecule, FormatEngineConfiguration, FormatZPicture}) {
+        EXPECT_EQ(convertentry::GetStructureCountEx("three.sd", format, nullptr), 1) << format;
+        EXPECT_EQ(convertentry::GetStructureCountEx("empty", format, nullptr), 0) << format;
+        EXPECT_EQ(convertentry::GetStructureCountEx("missing", format, nullptr), ConvertCannotOpen) << format;
+    }
     EXPECT_EQ(convertentry::GetStructureCountEx("missing", FormatCif, nullptr), ConvertCannotOpen);
     WriteFile("short.vsf", "Vistrel");
     EXPECT_EQ(convertentry::GetStructureCountEx("short.vsf", FormatContainer, nullptr), ConvertReadError);
     EXPECT_EQ(convertentry::GetStructureCountEx("three.sd", FormatZText, nullptr), ConvertUnknown);
     EXPECT_EQ(convertentry::GetStructureCountEx("three.sd", FormatSchakal, nullptr), ConvertUnknown);
+}
+
+// A macromolecular CIF lists its atoms under names the reader does not take: it is refused with
+// its reason, in one box, instead of opening as a structure without atoms. A core CIF with such a
+// name beside its own sites is read.
+TEST_F(ConversionCalls, AMacromolecularCifIsRefusedWithItsReason)
+{
+    WriteFile("entry.cif", FixtureText("macromolecular.cif"));
+    WriteFile("core.cif",
+              "data_core\n_atom_site.note 'mixed'\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+              "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n");
+    WriteFile("out.vsf", "");
+    EXPECT_EQ(convertentry::VezavodFile(FormatCif, FormatContainer, "entry.cif", "out.vsf"), ConvertInputNotSupported);
+    ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u);
+    EXPECT_STREQ(HeadlessPrompt().Messages()[0].text,
+                 "Cannot convert entry.cif.\rIt is a macromolecular CIF (mmCIF), a format that is not read!");
+    EXPECT_EQ(convertentry::VezavodFile(FormatCif, FormatContainer, "core.cif", "out.vsf"), 1);
+    EXPECT_EQ(HeadlessPrompt().Messages().size(), 1u);
 }
 
 TEST(ConvertStrings, EveryResultHasItsMessage)

@@ -86,6 +86,9 @@ TEST(ImportDriver, FailuresReturnTheirCodeAndLeaveNoWorkingCopy)
         {FormatCif, "empty.cif", "out.vsf", ConvertNoStructure},
         {FormatCif, "blocks.cif", "out.vsf", 1},
         {FormatShelx, "mol.xyz", "out.vsf", 1},  // read as a file of instructions without atoms
+        {FormatShelx, "empty.mol", "out.vsf", ConvertNoStructure},
+        {FormatXyz, "empty.mol", "out.vsf", ConvertNoStructure},
+        {FormatSybylMol2, "empty.mol", "out.vsf", ConvertNoStructure},
         {FormatXyz, "mol.xyz", "/dev/full", ConvertWriteError},
     };
     for (const auto& c : cases) {

@@ -72,21 +72,33 @@ TEST(WrittenFormats, AreRecognisedAndReadBackWithEverySite)
     }
 }
 
-// A structure without a site written as XYZ would be a count line of 0 and a title, which no XYZ
-// reader takes for a structure (the recognition takes it for another format): it is refused, and
-// an existing file stays as it was.
-TEST(WrittenFormats, AStructureWithoutSitesIsNoXyzFile)
+// A structure written where the format has no form for it would be a file that no reader takes
+// for that format (the recognition takes it for another, or for none): it is refused, and an
+// existing file stays as it was. XYZ has no form for a structure without a site (a count line of
+// 0 and a title), SHELX none for one of neither cell nor site (TITL, LATT and END alone).
+TEST(WrittenFormats, AStructureTheFormatCannotHoldIsRefused)
 {
-    TempFolder temp;
-    HeadlessPrompt().Clear();
-    WriteFile("empty.ins", "TITL empty\nCELL 0.71073 5.64 5.64 5.64 90 90 90\nLATT 1\nSFAC NA CL\nEND\n");
-    WriteFile("imported.vsf", "");
-    ASSERT_EQ(convertentry::VezavodFile(FormatShelx, FormatContainer, "empty.ins", "imported.vsf"), 1);
-    const std::string old = "1\nkept\nNa 0.0 0.0 0.0\n";
-    WriteFile("old.xyz", old);
-    EXPECT_EQ(convertentry::VezavodFile(FormatContainer, FormatXyz, "imported.vsf", "old.xyz"), ConvertNoStructure);
-    EXPECT_EQ(ReadFile("old.xyz"), old);
-    EXPECT_EQ(HeadlessPrompt().Messages().size(), 1u);
+    const struct {
+        const char* source;  // SHELX
+        int format;
+    } cases[] = {
+        {"TITL empty\nCELL 0.71073 5.64 5.64 5.64 90 90 90\nLATT 1\nSFAC NA CL\nEND\n", FormatXyz},
+        {"TITL empty\nSFAC NA CL\nEND\n", FormatXyz},
+        {"TITL empty\nSFAC NA CL\nEND\n", FormatShelx},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        HeadlessPrompt().Clear();
+        WriteFile("empty.ins", c.source);
+        WriteFile("imported.vsf", "");
+        ASSERT_EQ(convertentry::VezavodFile(FormatShelx, FormatContainer, "empty.ins", "imported.vsf"), 1) << c.source;
+        const std::string old = "kept\n";
+        WriteFile("old", old);
+        EXPECT_EQ(convertentry::VezavodFile(FormatContainer, c.format, "imported.vsf", "old"), ConvertNoStructure)
+            << c.source << c.format;
+        EXPECT_EQ(ReadFile("old"), old);
+        EXPECT_EQ(HeadlessPrompt().Messages().size(), 1u);
+    }
 }
 
 }  // namespace
