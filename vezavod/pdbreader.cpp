@@ -448,23 +448,105 @@ void CellScale(const float (&cell)[12], float (&scale)[3][3])
             scale[r][c] = inverse[4 * c + r];
 }
 
-// SCALE records that describe the cell's own orthogonalisation are taken as the inverse of the
-// cell matrix exactly: the writer converts with the cell, so a file whose SCALE rows were rounded
-// or refined apart from CRYST1 (by parts in a thousand) comes back to the same positions, and a
-// printed inverse to its last digit. Rows of another orthogonalisation stay as given.
-void SettleScale(const float (&cell)[12], float (&scale)[3][3], const float (&shift)[3])
+// Half a unit in the last printed digit of each of the first numbers of a text: how far each may
+// lie from the value it was printed from.
+template <size_t N>
+void PrintedHalfUnits(std::string_view text, double (&halfUnits)[N])
+{
+    size_t at = 0;
+    for (double& halfUnit : halfUnits) {
+        while (at < text.size() && IsSpace(text[at]))
+            ++at;
+        const size_t begin = at;
+        while (at < text.size() && !IsSpace(text[at]))
+            ++at;
+        const std::string_view number = text.substr(begin, at - begin);
+        const size_t point = number.find('.');
+        size_t decimals = 0;
+        while (point != std::string_view::npos && point + 1 + decimals < number.size() &&
+               unsigned(number[point + 1 + decimals] - '0') < 10)
+            ++decimals;
+        halfUnit = 0.5 * std::pow(10.0, -double(std::min<size_t>(decimals, 9)));
+    }
+}
+
+// The cell that the fractionalisation rows describe (the lengths and angles of the columns of
+// their inverse); false for rows that span no volume.
+bool CellOfScale(const float (&scale)[3][3], double (&cell)[6])
+{
+    double s[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            s[r][c] = double(scale[r][c]);
+    const double det = s[0][0] * (s[1][1] * s[2][2] - s[1][2] * s[2][1]) -
+                       s[0][1] * (s[1][0] * s[2][2] - s[1][2] * s[2][0]) +
+                       s[0][2] * (s[1][0] * s[2][1] - s[1][1] * s[2][0]);
+    if (!std::isfinite(det) || det == 0)
+        return false;
+    // The inverse's columns are the axes: column c of the adjugate over the determinant.
+    double axes[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) {
+            const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+            axes[c][r] = (s[r1][c1] * s[r2][c2] - s[r1][c2] * s[r2][c1]) / det;
+        }
+    const auto dot = [&axes](int i, int j) {
+        return axes[i][0] * axes[j][0] + axes[i][1] * axes[j][1] + axes[i][2] * axes[j][2];
+    };
+    for (int i = 0; i < 3; ++i)
+        cell[i] = std::sqrt(dot(i, i));
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        cell[3 + i] = std::acos(std::clamp(dot(j, k) / (cell[j] * cell[k]), -1.0, 1.0)) * 180.0 / M_PI;
+    }
+    return std::all_of(cell, cell + 6, [](double v) { return std::isfinite(v) && v > 0; });
+}
+
+// Whether every element of the rows lies within the tolerance of the other rows' element.
+bool RowsWithin(const float (&a)[3][3], const float (&b)[3][3], float tolerance)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (!(std::fabs(a[r][c] - b[r][c]) <= tolerance))
+                return false;
+    return true;
+}
+
+// SCALE rows that describe the cell's own orthogonalisation are taken as the inverse of the cell
+// matrix exactly: the writer converts with the cell, so that a file whose SCALE rows were
+// rounded or refined apart from CRYST1 (by parts in a thousand) comes back to the same positions,
+// and a printed inverse to its last digit. Rows that are more than CRYST1's inverse printed (off
+// by more than a unit in their last digit) but whose cell is CRYST1's to its last printed digit
+// carry the cell with more digits (a small cell's six decimals against CRYST1's three): the
+// structure takes their cell and the rows as given, so that the positions are the file's own and
+// the writer gives them back. Rows of another orthogonalisation stay as given. cellPrinted and
+// scaleUnit are the printed precision of CRYST1's numbers and of a unit in the rows' last digit.
+void SettleScale(float (&cell)[12], float (&scale)[3][3], const float (&shift)[3], const double (&cellPrinted)[6],
+                 double scaleUnit)
 {
     if (!HasCell(cell) || shift[0] != 0 || shift[1] != 0 || shift[2] != 0)
         return;
     float exact[3][3];
     CellScale(cell, exact);
-    for (int r = 0; r < 3; ++r) {
-        const float largest = std::max({std::fabs(exact[r][0]), std::fabs(exact[r][1]), std::fabs(exact[r][2])});
-        for (int c = 0; c < 3; ++c)
-            if (!(std::fabs(exact[r][c] - scale[r][c]) <= 1e-2f * largest))
-                return;
+    // The largest element of the rows sets what float can tell apart.
+    float largest = 0;
+    for (const auto& row : exact)
+        for (const float value : row)
+            largest = std::max(largest, std::fabs(value));
+    double ofScale[6];
+    const auto agrees = [&](int i) {
+        // The printed value, read into a float, is itself off by a few parts in ten million.
+        return std::isfinite(cell[i]) &&
+               std::fabs(ofScale[i] - double(cell[i])) <= cellPrinted[i] + 1e-6 * double(cell[i]);
+    };
+    if (!RowsWithin(exact, scale, float(scaleUnit) + 1e-6f * largest) && CellOfScale(scale, ofScale) && agrees(0) &&
+        agrees(1) && agrees(2) && agrees(3) && agrees(4) && agrees(5)) {
+        for (int i = 0; i < 6; ++i)
+            cell[i] = float(ofScale[i]);
+        return;
     }
-    std::copy(&exact[0][0], &exact[0][0] + 9, &scale[0][0]);
+    if (RowsWithin(exact, scale, 1e-2f * largest))
+        std::copy(&exact[0][0], &exact[0][0] + 9, &scale[0][0]);
 }
 
 // A text record's text joined with that of its continuation lines, which carry the record's name
@@ -510,6 +592,8 @@ int CVezavoder::ReadPdb(int index)
 
     float scale[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     float shift[3] = {0, 0, 0};
+    double cellPrinted[6] = {};  // how far each CRYST1 number may lie from the cell it was printed from
+    double scaleUnit = 0;  // a unit in the last digit of the SCALE rows
     int electronCounts = 0;
     bool scaleSettled = false;
     bool scaleRead = false;
@@ -610,7 +694,7 @@ int CVezavoder::ReadPdb(int index)
             if (!scaleSettled && !scaleRead && HasCell(m_cell))
                 CellScale(m_cell, scale);
             else if (!scaleSettled)
-                SettleScale(m_cell, scale, shift);
+                SettleScale(m_cell, scale, shift, cellPrinted, scaleUnit);
             if (!scaleSettled)
                 basis.reset();
             scaleSettled = true;
@@ -721,6 +805,7 @@ int CVezavoder::ReadPdb(int index)
         } else if (StartsWith(line, "CRYST1")) {
             std::sscanf(endedText(6), "%f %f %f %f %f %f", &m_cell[0], &m_cell[1], &m_cell[2], &m_cell[3], &m_cell[4],
                         &m_cell[5]);
+            PrintedHalfUnits(line.substr(std::min<size_t>(6, line.size())), cellPrinted);
             std::string symbol = Columns(line, 56, 66);
             Trim(symbol);
             m_strHmSymbol = symbol.c_str();
@@ -730,8 +815,12 @@ int CVezavoder::ReadPdb(int index)
             const int row = line[5] - '1';
             scaleRead = true;
             basis.reset();
-            if (line.size() > 10)
+            if (line.size() > 10) {
                 std::sscanf(endedText(10), "%f %f %f %f", &scale[row][0], &scale[row][1], &scale[row][2], &shift[row]);
+                double printed[3];
+                PrintedHalfUnits(line.substr(10), printed);
+                scaleUnit = std::max({scaleUnit, 2 * printed[0], 2 * printed[1], 2 * printed[2]});
+            }
         } else if (StartsWith(line, "SIGATM")) {
             const INT_PTR site = siteOfSerial(line);
             float s[5] = {Unset, Unset, Unset, Unset, Unset};

@@ -1,6 +1,7 @@
 // Fields that readers take as their authors meant and writers keep inside what their readers
 // take: the element of a CIF type symbol, an extended XYZ file with its lattice, PDB records past
-// 9,999 atoms and SCALE rows apart from CRYST1, SHELX atom names and CIF sites without element.
+// 9,999 atoms, SCALE rows apart from CRYST1 and those that carry its cell with more digits, SHELX
+// atom names and CIF sites without element.
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 #include "vezavod/hybrid36.h"
@@ -205,6 +206,42 @@ TEST(PdbRoundTrip, ScaleRowsApartFromTheCellKeepThePositions)
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0], " 201.123 187.456 222.789");
     EXPECT_EQ(written[1], "  12.345  23.456  34.567");
+}
+
+// SCALE rows whose cell is CRYST1's to its last printed digit carry that cell with more digits: the
+// positions are the file's own fractions (0.0003 A apart from those of CRYST1's rounded cell here),
+// the cell is the rows' (a = 5.12342 where CRYST1 says 5.123), and a PDB written again gives the
+// same positions.
+TEST(PdbRoundTrip, ScaleRowsThatAgreeWithTheCellGiveItsDigits)
+{
+    TempFolder temp;
+    const double scale[3][3] = {{0.195182, 0, 0.038761}, {0, 0.160395, 0}, {0, 0, 0.138792}};
+    const double positions[2][3] = {{-0.657, 3.540, 6.493}, {3.813, 1.870, 1.441}};
+    WriteFile("entry.pdb", FixtureText("precisescale.pdb"));
+    auto read = Imported(FormatPdb, "entry.pdb");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->m_aParms.GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const float fractions[3] = {read->m_aParms[i].x, read->m_aParms[i].y, read->m_aParms[i].z};
+        for (int r = 0; r < 3; ++r) {
+            const double wanted =
+                scale[r][0] * positions[i][0] + scale[r][1] * positions[i][1] + scale[r][2] * positions[i][2];
+            EXPECT_NEAR(fractions[r], wanted, 2e-6) << i << " " << r;
+        }
+    }
+    const double cell[6] = {5.12342, 6.23462, 7.34571, 90, 101.2321, 90};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(read->m_cell[i], cell[i], i < 3 ? 3e-5 : 1e-3) << i;
+
+    ASSERT_EQ(Convert(FormatContainer, FormatPdb, "imported.vsf", "written.pdb"), 1);
+    std::vector<std::string> written;
+    for (const std::string& line : Lines(ReadFile("written.pdb")))
+        if (line.starts_with("HETATM") || line.starts_with("ATOM") || line.starts_with("CRYST1"))
+            written.push_back(line.substr(line.starts_with("CRYST1") ? 6 : 30, line.starts_with("CRYST1") ? 48 : 24));
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0], "    5.123    6.235    7.346  90.00 101.23  90.00");
+    EXPECT_EQ(written[1], "  -0.657   3.540   6.493");
+    EXPECT_EQ(written[2], "   3.813   1.870   1.441");
 }
 
 TEST(ShelxWriter, EveryLabelIsAnAtomNameOnce)
