@@ -99,6 +99,7 @@ int CStructure::StoreToArchive(CArchive& ar)
     cell.SerializeRecord(ar, 0);
     symmetry.SerializeCodeRecord(ar, FALSE);
     symmetry.SerializeOperatorsRecord(ar);
+    symmetry.SerializeCentringRecord(ar);
 
     parms.SerializeSites(ar);
     parms.SerializeTherms(ar);

@@ -47,9 +47,14 @@ extern "C" {
 #define ORVIX_RECORD_SIZE 4108
 #define ORVIX_EXPORT __attribute__((visibility("default")))
 
-/* Code of a Hermann-Mauguin or Hall symbol, 0 when unknown. hint is the unique axis that a
- * short monoclinic symbol gets: 1 a, 2 b, 3 c, 0 none (then b). */
+/* Code of a Hermann-Mauguin or Hall symbol typed freely, 0 when unknown. hint is the unique axis
+ * that a short monoclinic symbol gets: 1 a, 2 b, 3 c, 0 none (then b). A text with blanks that
+ * is a Hall symbol and whose blanks fit no Hermann-Mauguin symbol is the Hall symbol ("P 4 2" is
+ * P 4 2 2, "P42" P 42). */
 ORVIX_EXPORT int OrvixCodeFromSymbol(const char* symbol, int hint);
+
+/* Code of a Hall symbol (a file's Hall tag), 0 when no setting has it. */
+ORVIX_EXPORT int OrvixCodeFromHallSymbol(const char* symbol);
 
 /* Default code of an International Tables number 1..230, else 0. */
 ORVIX_EXPORT int OrvixCodeFromNumber(int number);

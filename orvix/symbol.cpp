@@ -1,10 +1,13 @@
 // Symbols to codes. Hermann-Mauguin symbols are compared in a compact form that ignores
 // blanks, subscript underscores, the case of letters and the side of the digit a '-' is
-// written on; Hall symbols, where blanks matter, only have their blanks tidied. Old PDB entries
-// name a rhombohedral group on hexagonal axes with the lattice letter H ("H 3", "H -3 2/m"). A
-// symbol that fits several settings (a short monoclinic symbol, a group with two origins or two
-// axes systems) is settled by the caller's preferences and then by the default code. The older
-// names of groups with a double glide plane are understood too.
+// written on; Hall symbols, where blanks matter, only have their blanks tidied. A text that may be
+// either ("P 4 2" is the Hall symbol of P 4 2 2 and, without its blank, P 42) is read as the tag it
+// came from says; a free text with blanks that is a Hall symbol is one unless its blanks also fit a
+// Hermann-Mauguin symbol, in which a blank between two digits never splits a screw axis. Old PDB
+// entries name a rhombohedral group on hexagonal axes with the lattice letter H ("H 3", "H -3
+// 2/m"). A symbol that fits several settings (a short monoclinic symbol, a group with two origins
+// or two axes systems) is settled by the caller's preferences and then by the default code. The
+// older names of groups with a double glide plane are understood too.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -48,6 +51,20 @@ std::string CompactSymbol(const std::string& text) {
   return Upper(compact);
 }
 
+// The compact form that keeps a blank between two digits, which separates two axes: "P 4 2"
+// is no P 42.
+std::string AxesKey(const std::string& text) {
+  std::string key;
+  for (const std::string& word : Words(text)) {
+    std::string compact = CompactSymbol(word);
+    if (!key.empty() && !compact.empty() && std::isdigit(static_cast<unsigned char>(key.back())) &&
+        std::isdigit(static_cast<unsigned char>(compact.front())))
+      key += ' ';
+    key += compact;
+  }
+  return key;
+}
+
 std::string HallKey(const std::string& text) {
   std::string key;
   for (const std::string& word : Words(text)) key += (key.empty() ? "" : " ") + word;
@@ -55,7 +72,7 @@ std::string HallKey(const std::string& text) {
 }
 
 struct SettingKeys {
-  std::string shortKey, fullKey, extendedKey, hallKey;
+  std::string shortKey, fullKey, extendedKey, hallKey, fullAxesKey, extendedAxesKey;
   std::vector<std::string> glideKeys;
 };
 
@@ -86,9 +103,9 @@ const std::vector<SettingKeys>& Keys() {
       std::string shortKey = CompactSymbol(s.shortSymbol);
       std::vector<std::string> glideKeys;
       if (s.crystalSystem == 3) glideKeys = GlideKeys(shortKey);
-      all.push_back({shortKey, CompactSymbol(s.fullSymbol),
-                     CompactSymbol(extended.substr(0, extended.find(':'))), HallKey(s.hall),
-                     glideKeys});
+      const std::string extendedBody = extended.substr(0, extended.find(':'));
+      all.push_back({shortKey, CompactSymbol(s.fullSymbol), CompactSymbol(extendedBody),
+                     HallKey(s.hall), AxesKey(s.fullSymbol), AxesKey(extendedBody), glideKeys});
     }
     return all;
   }();
@@ -112,28 +129,39 @@ int Rank(const Setting& s, const Preferences& p) {
   return 8 * origin + 4 * centre + 2 * unique + standard;
 }
 
-int Resolve(const std::string& text, const Preferences& p) {
+// How a text is read: as a file's Hermann-Mauguin tag says (a Hall symbol where none fits), as a
+// file's Hall tag says, or as a free text.
+enum class Reading { kHermannMauguin, kHall, kFree };
+
+int Resolve(const std::string& text, const Preferences& p, Reading reading) {
   std::size_t colon = text.find(':');
   std::string body = text.substr(0, colon);
   std::string suffix = colon == std::string::npos ? "" : HallKey(text.substr(colon + 1));
   std::string compact = CompactSymbol(body);
+  std::string axes = AxesKey(body);
   std::string hall = HallKey(body);
   if (compact.empty()) return 0;
   // No Hall symbol begins with H, so the letter only ever means R on hexagonal axes.
   if (compact[0] == 'H' && (suffix.empty() || suffix == "H")) {
     compact[0] = 'R';
+    axes[0] = 'R';
     suffix = "H";
   }
 
   const std::vector<SettingKeys>& keys = Keys();
-  enum Match { kHermannMauguin, kOldGlide, kHall };
-  for (Match by : {kHermannMauguin, kOldGlide, kHall}) {
+  enum Match { kAxes, kHermannMauguin, kOldGlide, kHall };
+  std::vector<Match> order = {kHermannMauguin, kOldGlide, kHall};
+  if (reading == Reading::kHall) order = {kHall};
+  if (reading == Reading::kFree) order = {kAxes, kHall, kHermannMauguin, kOldGlide};
+  for (Match by : order) {
     const Setting* best = nullptr;
     int bestRank = -1;
     for (int i = 0; i < kSettingCount; ++i) {
       const SettingKeys& k = keys[i];
       bool match = false;
-      if (by == kHermannMauguin)
+      if (by == kAxes)
+        match = k.shortKey == axes || k.fullAxesKey == axes || k.extendedAxesKey == axes;
+      else if (by == kHermannMauguin)
         match = k.shortKey == compact || k.fullKey == compact || k.extendedKey == compact;
       else if (by == kOldGlide)
         match = std::find(k.glideKeys.begin(), k.glideKeys.end(), compact) != k.glideKeys.end();
@@ -173,7 +201,12 @@ extern "C" int OrvixCodeFromSymbol(const char* symbol, int hint) {
   if (!symbol) return 0;
   orvix::Preferences p;
   p.uniqueAxis = hint;
-  return orvix::Resolve(symbol, p);
+  return orvix::Resolve(symbol, p, orvix::Reading::kFree);
+}
+
+extern "C" int OrvixCodeFromHallSymbol(const char* symbol) {
+  if (!symbol) return 0;
+  return orvix::Resolve(symbol, orvix::Preferences(), orvix::Reading::kHall);
 }
 
 extern "C" int OrvixCodeFromSymbolEx(const char* symbol, int uniqueAxis, int centro,
@@ -183,5 +216,5 @@ extern "C" int OrvixCodeFromSymbolEx(const char* symbol, int uniqueAxis, int cen
   p.uniqueAxis = uniqueAxis;
   p.centro = centro;
   p.originChoice = originChoice;
-  return orvix::Resolve(orvix::WithoutOriginRemark(symbol), p);
+  return orvix::Resolve(orvix::WithoutOriginRemark(symbol), p, orvix::Reading::kHermannMauguin);
 }

@@ -1147,7 +1147,10 @@ void CifBlockReader::DropUnmatchedGeometry()
 
 void CifBlockReader::Finish()
 {
-    // Geometry codes name the block's operators; a block that lists none has the identity.
+    CompleteCell();
+    FindCentring();
+    // Geometry codes name the block's operators; a block that lists none has the identity, which
+    // names the codes' operator and leaves the group to the block's symbols.
     const bool geometry = !m_v.m_aDistances.IsEmpty() || !m_v.m_aAngles.IsEmpty() || !m_v.m_aTorsions.IsEmpty() ||
                           !m_v.m_aHBonds.IsEmpty();
     if (m_operators.empty() && geometry) {
@@ -1155,8 +1158,6 @@ void CifBlockReader::Finish()
         m_operators.push_back(identity);
         m_operatorIds.push_back(0);
     }
-    CompleteCell();
-    FindCentring();
     m_v.m_nFileOperators = int(m_operators.size());
     for (size_t i = 0; i < m_operators.size(); ++i)
         std::copy(std::begin(m_operators[i].matrix), std::end(m_operators[i].matrix), m_v.m_aFileOperators[i]);

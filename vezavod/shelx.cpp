@@ -236,10 +236,12 @@ int CVezavoder::ReadShelx()
             char tokens[8][16] = {};
             const int n = std::sscanf(argument, "%15s %15s %15s %15s %15s %15s %15s %15s", tokens[0], tokens[1],
                                       tokens[2], tokens[3], tokens[4], tokens[5], tokens[6], tokens[7]);
+            // Every name takes its number, one of no element too (the numbers of an expanded
+            // entry's coefficients do not).
             for (int i = 0; i < n; ++i) {
-                const int element = LookupElementSymbol(tokens[i]);
-                if (element > 0 && factors.size() < MaxScatteringFactors)
-                    factors.push_back(element);
+                const bool name = std::isalpha(static_cast<unsigned char>(tokens[i][0])) || tokens[i][0] == '?';
+                if (name && factors.size() < MaxScatteringFactors)
+                    factors.push_back(std::max(LookupElementSymbol(tokens[i]), 0));
             }
             break;
         }
@@ -420,22 +422,23 @@ int CVezavoder::WriteShelx()
         out += std::string("SYMM ") + FormatOperatorText(text, op, 0).GetString() + "\n";
     }
 
-    // The scattering factors: the atom types when every site names one, else the sites'
-    // distinct elements.
-    bool typed = !m_aAtomTypes.IsEmpty();
-    for (INT_PTR i = 0; i < m_aParms.GetSize() && typed; ++i)
-        typed =
-            !HasPosition(m_aParms[i]) || (m_aParms[i].atomType >= 0 && m_aParms[i].atomType < m_aAtomTypes.GetSize());
-    std::vector<int> elements;
+    // The scattering factors: the atom types when each is one element and every site is of its
+    // type's element, else the sites' distinct elements (a mixed site's type names several, and
+    // each of its sites has its own).
     char symbol[3];
+    bool typed = !m_aAtomTypes.IsEmpty();
+    for (INT_PTR i = 0; i < m_aAtomTypes.GetSize() && typed; ++i)
+        typed = ElementSymbolOf(symbol, m_aAtomTypes[i].Element)[0] != 0;
+    for (INT_PTR i = 0; i < m_aParms.GetSize() && typed; ++i) {
+        const tagPARM& p = m_aParms[i];
+        typed = !HasPosition(p) || (p.atomType >= 0 && p.atomType < m_aAtomTypes.GetSize() &&
+                                    m_aAtomTypes[p.atomType].Element == p.element);
+    }
+    std::vector<int> elements;
     if (typed) {
         out += "SFAC";
-        for (INT_PTR i = 0; i < m_aAtomTypes.GetSize(); ++i) {
-            int element = int(m_aAtomTypes[i].Element);
-            if (element == 255)
-                element = int(m_aAtomTypes[i].ComponentElements[0]);
-            out += std::string(" ") + ElementSymbolOf(symbol, element);
-        }
+        for (INT_PTR i = 0; i < m_aAtomTypes.GetSize(); ++i)
+            out += std::string(" ") + ElementSymbolOf(symbol, m_aAtomTypes[i].Element);
         out += "\n";
     } else {
         for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i)
@@ -443,9 +446,11 @@ int CVezavoder::WriteShelx()
                 std::find(elements.begin(), elements.end(), m_aParms[i].element) == elements.end())
                 elements.push_back(m_aParms[i].element);
         if (!elements.empty()) {
+            // An element code without a symbol (no element) is named as element 0, so that it
+            // keeps its number.
             out += "SFAC";
             for (int element : elements)
-                out += std::string(" ") + ElementSymbolOf(symbol, element);
+                out += std::string(" ") + (ElementSymbolOf(symbol, element)[0] ? symbol : ElementSymbolOf(symbol, 0));
             out += "\n";
         }
     }

@@ -13,7 +13,7 @@ constexpr std::array<int, 24> TwoOriginGroups = {48,  50,  59,  68,  70,  85,  8
 int NumberOfSymbol(const char* symbol)
 {
     OrvixRecord record;
-    if (!symbol || !symbol[0] || !record.Fill(OrvixCodeFromSymbol(symbol, 2)))
+    if (!symbol || !symbol[0] || !record.Fill(OrvixCodeFromSymbolEx(symbol, 2, -1, -1)))
         return -1;
     return record.Number() >= 1 ? record.Number() : record.EquivalentNumber();
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,11 +108,14 @@ void KeepListedOperators(CVezavoder& v, const SymmetryOperations& listed)
     if (v.m_nCentrings == 0)
         v.SetCentringVectors(v.m_nCentringType);
     const int uniqueAxis = UniqueAxisOfCell(v.m_cell);
-    for (CString* symbol : {&v.m_strHmSymbol, &v.m_strHallSymbol}) {
-        const int named = symbol->IsEmpty() ? 0 : OrvixCodeFromSymbol(symbol->GetString(), uniqueAxis);
-        if (named > 0 && !HoldsOperations(named, listed))
-            symbol->Empty();
-    }
+    // Each symbol is read as its tag says: "P 4 2" is P 42 as an H-M symbol, P 4 2 2 as a Hall one.
+    const CString& hm = v.m_strHmSymbol;
+    const int namedByHm = hm.IsEmpty() ? 0 : OrvixCodeFromSymbolEx(hm.GetString(), uniqueAxis, -1, -1);
+    if (namedByHm > 0 && !HoldsOperations(namedByHm, listed))
+        v.m_strHmSymbol.Empty();
+    const int namedByHall = OrvixCodeFromHallSymbol(v.m_strHallSymbol.GetString());
+    if (namedByHall > 0 && !HoldsOperations(namedByHall, listed))
+        v.m_strHallSymbol.Empty();
     // A Hall symbol names its operators whether orvix knows it or not.
     float operators[MaxHallOperators][12];
     int lattice = -1;
@@ -121,6 +125,35 @@ void KeepListedOperators(CVezavoder& v, const SymmetryOperations& listed)
     const int centringCount = CentringTranslations(lattice, centrings);
     if (count > 0 && !listed.Within(SymmetryOperations(operators, count, centrings, centringCount)))
         v.m_strHallSymbol.Empty();
+}
+
+// The Hall symbol of a setting orvix lacks that differs from one it has only by its lattice letter
+// (a centred triclinic cell such as A -1, C 4 2 2): the primitive setting's, with that letter;
+// empty when the symbol names a setting of orvix, or no such one, or operators that make no group.
+std::string CentredHallSymbol(const CString& hm, int uniqueAxis)
+{
+    std::string symbol = CString(hm).Trim().GetString();
+    if (symbol.size() < 2 || OrvixCodeFromSymbolEx(symbol.c_str(), uniqueAxis, -1, -1) > 0)
+        return {};
+    const char letter = char(std::toupper(static_cast<unsigned char>(symbol[0])));
+    if (std::string_view("ABCFI").find(letter) == std::string_view::npos)
+        return {};
+    symbol[0] = 'P';
+    OrvixRecord record;
+    if (!record.Fill(OrvixCodeFromSymbolEx(symbol.c_str(), uniqueAxis, -1, -1)))
+        return {};
+    std::string hall = record.HallSymbol();
+    const size_t at = hall.find_first_not_of('-');
+    if (at == std::string::npos || hall[at] != 'P')
+        return {};
+    hall[at] = letter;
+    float operators[MaxHallOperators][12];
+    int lattice = -1;
+    const int count = OperatorsOfHallSymbol(hall, operators, lattice);
+    float centrings[MaxCentringTranslations][3];
+    const int centringCount = CentringTranslations(lattice, centrings);
+    const SymmetryOperations made(operators, count, centrings, centringCount);
+    return count > 0 && made.Valid() && made.IsGroup() ? hall : std::string();
 }
 
 }  // namespace
@@ -191,7 +224,10 @@ int CVezavoder::ResolveSpaceGroup()
     // A PDB file's bare symbol names origin choice 1, as PDB readers take it.
     const int origin =
         m_nFromFormat == PdbFormat && m_strHmSymbol.Find(':') < 0 ? 1 : OriginChoiceOfSymbol(m_strHmSymbol);
-    // A setting a file names by its Hall symbol alone is given by the operators the symbol makes.
+    // A setting a file names by its Hall symbol alone is given by the operators the symbol makes,
+    // and so is one named by an H-M symbol that differs from a setting of orvix only by its lattice.
+    if (m_nOperators == 0 && m_strHallSymbol.IsEmpty() && !m_strHmSymbol.IsEmpty())
+        m_strHallSymbol = CentredHallSymbol(m_strHmSymbol, uniqueAxis).c_str();
     if (m_nOperators == 0 && !m_strHallSymbol.IsEmpty()) {
         int lattice = -1;
         const int made = OperatorsOfHallSymbol(m_strHallSymbol.GetString(), m_aOperators, lattice);

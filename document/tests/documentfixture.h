@@ -5,6 +5,7 @@
 #include "document/pelorindoc.h"
 #include "document/pelorinview.h"
 #include "model/base/programmessages.h"
+#include "model/filehelpers.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 #include "platform/ui/app.h"
@@ -16,10 +17,13 @@
 #include "platform/ui/statusbar.h"
 #include "platform/ui/stringtable.h"
 #include "resources/resourceareas.h"
+#include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +94,22 @@ protected:
         InstallStringTable({});
     }
     std::string Path(const char* name) const { return (m_temp.Path() / name).string(); }
+    // The document made from another program's file as the program opens it: converted into the
+    // container, its first structure opened and built; null when any step fails.
+    CPelorinDoc* OpenConverted(const std::string& source, int format, const std::string& container)
+    {
+        std::ofstream(container).close();
+        char record[MAX_PATH];
+        if (convertentry::VezavodFile(format, FormatContainer, source.c_str(), container.c_str()) < 1 ||
+            !CreateTempStructureFile(m_temp.Path().string().c_str(), record) ||
+            convertentry::ExtractStructure(0, container.c_str(), record) < 0)
+            return nullptr;
+        auto* doc = static_cast<CPelorinDoc*>(m_template->CreateNewDocument());
+        if (!doc->OnOpenDocument(record))
+            return nullptr;
+        doc->BuildOpenedStructure();
+        return doc;
+    }
     // The messages of that kind the main frame received.
     std::vector<Received> ReceivedOf(UINT message) const
     {

@@ -3,10 +3,6 @@
 #include "bondedsites.h"
 #include "documentfixture.h"
 
-#include "model/filehelpers.h"
-#include "vezavod/convert.h"
-#include "vezavod/entrypoints.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -41,18 +37,7 @@ protected:
         for (const std::string& line : lines)
             out << line << '\n';
         out.close();
-        const std::string container = source + ".container";
-        std::ofstream(container).close();
-        char record[MAX_PATH];
-        if (convertentry::VezavodFile(FormatPdb, FormatContainer, source.c_str(), container.c_str()) < 1 ||
-            !CreateTempStructureFile(m_temp.Path().string().c_str(), record) ||
-            convertentry::ExtractStructure(0, container.c_str(), record) < 0)
-            return nullptr;
-        auto* doc = static_cast<CPelorinDoc*>(m_template->CreateNewDocument());
-        if (!doc->OnOpenDocument(record))
-            return nullptr;
-        doc->BuildOpenedStructure();
-        return doc;
+        return OpenConverted(source, FormatPdb, source + ".container");
     }
 };
 

@@ -28,6 +28,9 @@ int ElementSymbolToNumber(const char* text)
 {
     if (!text || !text[0])
         return -1;
+    // A field of blanks is no element; the table's blank rows are placeholders, not symbols.
+    if (text[0] == ' ')
+        return -1;
     char first = ToUpper1252(text[0]);
     char second = IsAsciiLetter(text[1]) ? ToLower1252(text[1]) : ' ';
     if (second == 'h' && first != 'R' && first != 'T')

@@ -8,7 +8,7 @@
 // buffer holds at least 3 bytes.
 char* ElementNumberToSymbol(char* buffer, int code);
 // Element code of a symbol, case-blind; a second letter 'h' is dropped except after R and T, so
-// "CH3" reads as carbon. "Du" is 0; -1 when the text is no symbol.
+// "CH3" reads as carbon. "Du" is 0; -1 when the text is no symbol (blanks among them).
 int ElementSymbolToNumber(const char* text);
 // Splits "Cl12" into "Cl" and "12" at the first of "([/#" or a digit within the first 31
 // characters. element holds at least 3 bytes. FALSE, both outputs empty, when nothing splits.

@@ -19,6 +19,7 @@ namespace {
 
 constexpr LONG CodeTag = 272;
 constexpr LONG OperatorsTag = 276;
+constexpr LONG CentringsTag = 277;
 constexpr float Third = 1.0f / 3.0f;
 constexpr float TwoThirds = 2.0f / 3.0f;
 
@@ -159,8 +160,12 @@ int CSymmetry::SetSpaceGroup()
             for (int k = 0; k < 12; ++k)
                 w.matrix[k] = FloatAt(b, at + 12 + 4 * k);
         }
-    } else {
+    } else if (operatorCount < 1) {
         SetIdentityState();
+    } else if (centringCount < 1) {
+        // A group no code names (a centred triclinic cell) is the operators the stream holds.
+        std::memset(centrings, 0, sizeof centrings);
+        centringCount = 1;
     }
     if (latticeType != -1)
         SetCentringType(latticeType);
@@ -513,8 +518,18 @@ void CSymmetry::SerializeOperatorsRecord(CArchive& ar)
 
 void CSymmetry::SerializeCentringRecord(CArchive& ar)
 {
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
+        // A code names its centrings; a group no code names keeps its own.
+        OrvixRecord record;
+        const int n = std::clamp(centringCount, 0, int(MaxCentrings));
+        if (n < 2 || (code != 0 && record.Fill(code)))
+            return;
+        ar << CentringsTag << LONG(12 * n + 4) << LONG(n);
+        for (int i = 0; i < n; ++i)
+            for (float v : centrings[i])
+                ar << v;
         return;
+    }
     centringCount = LoadCountedRows(ar, centrings, MaxCentrings);
 }
 

@@ -31,7 +31,8 @@ public:
     CSymmetry();
     virtual ~CSymmetry() = default;
 
-    // Fills the tables for the current code; an unknown code (or 0) leaves the P 1 identity.
+    // Fills the tables for the current code; an unknown code (or 0) keeps the operators the stream
+    // gave (a group no code names), else leaves the P 1 identity.
     int SetSpaceGroup();
     void SetCode(int newCode);
     static int DefaultCodeForNumber(int itNumber);
@@ -72,7 +73,7 @@ public:
     // Record 274, or 275 when hall is set; read only.
     void LoadSymbolRecord(CArchive& ar, BOOL hall);
     void SerializeOperatorsRecord(CArchive& ar);
-    // Record 277; read only, storing writes nothing.
+    // Record 277; stored only for a group no code names, whose centrings are its own.
     void SerializeCentringRecord(CArchive& ar);
     // The whole-object form of undo snapshots.
     void SerializeSnapshot(CArchive& ar);

@@ -45,9 +45,9 @@ TEST(ElementTest, SymbolToNumber)
         const char* text;
         int code;
     };
-    for (Case c :
-         {Case{"fe", 26}, Case{"CL", 17}, Case{"Ch", 6}, Case{"CH3", 6}, Case{"OH", 8}, Case{"Rh", 45}, Case{"Th", 90},
-          Case{"Du", 0}, Case{"?", 0}, Case{"D", 108}, Case{"T", 109}, Case{"Xx", -1}, Case{"", -1}, Case{"C1", 6}})
+    for (Case c : {Case{"fe", 26}, Case{"CL", 17}, Case{"Ch", 6}, Case{"CH3", 6}, Case{"OH", 8}, Case{"Rh", 45},
+                   Case{"Th", 90}, Case{"Du", 0}, Case{"?", 0}, Case{"D", 108}, Case{"T", 109}, Case{"Xx", -1},
+                   Case{"", -1}, Case{"C1", 6}, Case{"  ", -1}, Case{" 1", -1}})
         EXPECT_EQ(ElementSymbolToNumber(c.text), c.code) << c.text;
     EXPECT_EQ(ElementSymbolToNumber(nullptr), -1);
 }

@@ -48,6 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{"P2", 0, 300}, Spelling{"P2", 1, 302}, Spelling{"P2", 2, 300},
         Spelling{"P2", 3, 301}, Spelling{"P21/c", 1, 1408}, Spelling{"P21/c", 3, 1400},
         Spelling{"P 1 1 21/a", 2, 1403},
+        // Hall symbols whose letters without their blanks make another group's H-M symbol, beside
+        // H-M symbols whose blanks keep their screw axes whole or have no Hall reading.
+        Spelling{"P 4 2", 0, 8900}, Spelling{"P 3 2", 0, 14900}, Spelling{"P 6 2", 0, 17700},
+        Spelling{"P 42", 0, 7700}, Spelling{"P 4_2", 0, 7700}, Spelling{"P32", 0, 14500},
+        Spelling{"P 4 2 2", 0, 8900}, Spelling{"P 42 2 2", 0, 9300}, Spelling{"P 2", 0, 300},
+        Spelling{"P 2 1 2 1 2 1", 0, 1900},
         // Junk.
         Spelling{"", 0, 0}, Spelling{"   ", 0, 0}, Spelling{"X 9", 0, 0}, Spelling{":", 0, 0},
         Spelling{"P21/c:9", 0, 0}, Spelling{"Fd-3m:3", 0, 0}, Spelling{"P 21/z", 0, 0}));
@@ -88,5 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
                     FileSymbol{"P 21/c", 1, 1, -1, 1408}, FileSymbol{"P 21/c", 2, 1, -1, 1400},
                     FileSymbol{"Fm-3m", 2, 1, -1, 22500}, FileSymbol{"OC2", 2, -1, -1, 0},
                     FileSymbol{"X 9", 2, -1, -1, 0}));
+
+// A file's tag says which kind its text is: a Hall tag is read as Hall alone, a Hermann-Mauguin
+// tag as H-M first.
+TEST(SymbolCodes, TheTagDecides) {
+  const struct {
+    const char* symbol;
+    int hall;
+    int hermannMauguin;
+  } cases[] = {{"P 4 2", 8900, 7700},   {"P 6 2", 17700, 17100}, {"P 2", 301, 300},
+               {"-P 2ybc", 1400, 1400}, {"P 21/c", 0, 1400},     {"", 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(OrvixCodeFromHallSymbol(c.symbol), c.hall) << '"' << c.symbol << '"';
+    EXPECT_EQ(OrvixCodeFromSymbolEx(c.symbol, 2, -1, -1), c.hermannMauguin)
+        << '"' << c.symbol << '"';
+  }
+  EXPECT_EQ(OrvixCodeFromHallSymbol(nullptr), 0);
+}
 
 }  // namespace

@@ -86,6 +86,12 @@ def fraction(value):
     return float(text)
 
 
+def hall_group(block):
+    """The operations of the block's Hall symbol, None when it gives none."""
+    hall = block.find_value("_symmetry_space_group_name_Hall") or block.find_value("_space_group_name_Hall")
+    return gemmi.symops_from_hall(gemmi.cif.as_string(hall)) if hall else None
+
+
 def cif_atoms(path, tolerance=5e-4, name=None):
     """The block of that name (else the last) of a CIF as gemmi reads it and its atoms per cell
     under the operators it lists, else under the group its symbols name. Coordinates that gemmi
@@ -97,7 +103,8 @@ def cif_atoms(path, tolerance=5e-4, name=None):
     operations = [gemmi.Op(gemmi.cif.as_string(t)) for t in triplets]
     if not operations:
         group = small.find_spacegroup()
-        operations = list(group.operations()) if group else [gemmi.Op("x,y,z")]
+        group = group.operations() if group else hall_group(block)
+        operations = list(group) if group else [gemmi.Op("x,y,z")]
     raw = [block.find_values(f"_atom_site_fract_{axis}") for axis in "xyz"]
     sites = []
     for i, site in enumerate(small.sites):

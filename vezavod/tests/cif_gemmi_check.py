@@ -13,7 +13,7 @@ import sys
 import gemmi
 
 import libconvert_round
-from cell_atoms import cif_atoms, compare_cells
+from cell_atoms import cif_atoms, compare_cells, hall_group
 from libconvert_round import FORMAT_CIF
 
 
@@ -33,12 +33,14 @@ def written_space_group(block):
 
 
 def source_space_group(block, small):
-    """The number the source names, or that of its symbol."""
+    """The number the source names, or that of its symbol or its Hall symbol."""
     for tag in ("_space_group_IT_number", "_symmetry_Int_Tables_number"):
         value = block.find_value(tag)
         if value and value.isdigit():
             return int(value)
     group = small.find_spacegroup()
+    if group is None and hall_group(block) is not None:
+        group = gemmi.find_spacegroup_by_ops(hall_group(block))
     return group.number if group else None
 
 

@@ -260,6 +260,7 @@ TEST(ShelxWriter, LatticeSignTypesAndGroupsWithoutCode)
 {
     TempFolder temp;
     // P 21 21 21 is not centrosymmetric; a site without occupancy on a special position is full.
+    // A mixed type names no one element: the scattering factors are the sites' own.
     auto v = Empty();
     v->m_nSpaceGroupCode = 1900;
     v->m_aAtomTypes.SetSize(2);
@@ -272,7 +273,7 @@ TEST(ShelxWriter, LatticeSignTypesAndGroupsWithoutCode)
     v->m_aParms[0].isotropic = 1.0f;
     EXPECT_EQ(Written(*v),
               "TITL \nLATT -1\nSYMM 0.500-x, -y, 0.500+z\nSYMM 0.500+x, 0.500-y, -z\nSYMM -x, 0.500+y, 0.500-z\n"
-              "SFAC Fe O\nO7   2 0.10000 0.20000 0.30000 1.0000 0.01267\nEND\n");
+              "SFAC O\nO7   1 0.10000 0.20000 0.30000 1.0000 0.01267\nEND\n");
 
     // Code 0 without operators is P 1, which SHELX must be told (no LATT is P -1); the elements of
     // the sites make the SFAC list.

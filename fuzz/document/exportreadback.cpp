@@ -1,0 +1,162 @@
+// A structure file opened as the program opens it (converted into a container, opened by a
+// document and built) and saved from the document in a format that carries symmetry reads back
+// as the crystal the conversion read: the same cell, and the same atoms of a whole cell, each site
+// expanded with the symmetry read, with their elements and positions up to an origin shift. One
+// of the formats that describe any group (CIF, SHELX, PDB), chosen by the input's length, is
+// taken each run. Inputs whose values the
+// formats do not hold to their written digits (long or odd cells, far positions) or whose cell
+// holds many atoms are passed over.
+#include "document/pelorindoc.h"
+#include "model/filehelpers.h"
+#include "vezavod/container.h"
+#include "vezavod/convert.h"
+#include "vezavod/entrypoints.h"
+
+#include "vezavod/tests/cellatoms.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string& WorkFolder()
+{
+    static const std::string folder = "/tmp/exportreadback_fuzz_" + std::to_string(getpid());
+    static const int made = ::mkdir(folder.c_str(), 0700);
+    (void)made;
+    return folder;
+}
+
+std::string Path(const char* name)
+{
+    return WorkFolder() + "/" + name;
+}
+
+void Empty(const std::string& path)
+{
+    if (FILE* file = std::fopen(path.c_str(), "wb"))
+        std::fclose(file);
+}
+
+// The first structure of a container, null when there is none.
+std::unique_ptr<CVezavoder> FirstStructure(const std::string& container)
+{
+    CArray<LONG> starts;
+    CFile file;
+    if (!file.Open(container.c_str(), CFile::modeRead | CFile::typeBinary))
+        return nullptr;
+    const int count = ReadContainerStarts(file, starts);
+    file.Close();
+    if (count < 1)
+        return nullptr;
+    auto v = std::make_unique<CVezavoder>(FormatContainer, FormatCif, container.c_str(), "");
+    if (!v->m_fileIn.Open(container.c_str(), CFile::modeRead | CFile::typeBinary))
+        return nullptr;
+    v->m_aStructureOffsets.Copy(starts);
+    v->Reset();
+    return v->ReadStructureRecord(0) == 1 ? std::move(v) : nullptr;
+}
+
+// Cells, positions and cell sizes that every format writes to its digits.
+bool Plain(const CVezavoder& v)
+{
+    for (int k = 0; k < 3; ++k)
+        if (!(v.m_cell[k] >= 2 && v.m_cell[k] <= 60 && v.m_cell[k + 3] >= 60 && v.m_cell[k + 3] <= 120))
+            return false;
+    int placed = 0;
+    for (INT_PTR i = 0; i < v.m_aParms.GetSize(); ++i) {
+        const tagPARM& p = v.m_aParms[i];
+        if (!HasPosition(p))
+            continue;
+        ++placed;
+        for (const float x : {p.x, p.y, p.z})
+            if (!(std::fabs(x) <= 2))
+                return false;
+    }
+    const SymmetryOperations operations = cellatoms::OperationsOf(v);
+    return placed > 0 && operations.Valid() && placed * operations.Operations().size() <= 400;
+}
+
+// Each element code of no element as one: readers give a symbol they do not know 255 or 0.
+std::vector<cellatoms::CellAtom> AtomsOf(const CVezavoder& v, double tolerance)
+{
+    std::vector<cellatoms::CellAtom> atoms = cellatoms::CellAtoms(v, tolerance);
+    for (cellatoms::CellAtom& atom : atoms)
+        atom.element = atom.element == 255 ? 0 : atom.element;
+    return atoms;
+}
+
+void Check(bool holds, const std::string& what, int writer)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "exportreadback: %s (writer format %d)\n", what.c_str(), writer);
+    __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    setenv("TMPDIR", WorkFolder().c_str(), 1);
+    HeadlessPrompt().Clear();
+    const std::string input = Path("input");
+    if (FILE* file = std::fopen(input.c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    const int format = convertentry::GetFileFormat(input.c_str());
+    if (format < 1 || format == FormatContainer || format == FormatStructureRecord)
+        return 0;
+    const std::string container = Path("source.vsf");
+    Empty(container);
+    if (convertentry::VezavodFile(format, FormatContainer, input.c_str(), container.c_str()) < 1)
+        return 0;
+    const std::unique_ptr<CVezavoder> read = FirstStructure(container);
+    if (!read || !Plain(*read))
+        return 0;
+    const std::string record = Path("source.vsr");
+    Empty(record);
+    if (convertentry::ExtractStructure(0, container.c_str(), record.c_str()) < 0)
+        return 0;
+    CPelorinDoc doc;
+    if (!doc.OnOpenDocument(record.c_str()))
+        return 0;
+    doc.BuildOpenedStructure();
+    const std::vector<cellatoms::CellAtom> expected = AtomsOf(*read, 1e-4);
+
+    static const struct {
+        int format;
+        double tolerance;
+    } writers[] = {{FormatCif, 2e-4}, {FormatShelx, 2e-4}, {FormatPdb, 2e-3}};
+    for (size_t w = size % 3; w < std::size(writers); w += 3) {
+        const int writer = writers[w].format;
+        const std::string written = Path("written");
+        Empty(written);
+        if (!doc.ExportStructure(writer, written.c_str(), FALSE))
+            continue;
+        const std::string back = Path("back.vsf");
+        Empty(back);
+        Check(convertentry::VezavodFile(writer, FormatContainer, written.c_str(), back.c_str()) >= 1,
+              "the written file does not read back", writer);
+        const std::unique_ptr<CVezavoder> again = FirstStructure(back);
+        Check(again != nullptr, "the written file holds no structure", writer);
+        for (int k = 0; k < 6; ++k)
+            Check(std::fabs(again->m_cell[k] - read->m_cell[k]) <= 1e-3f * std::max(1.0f, read->m_cell[k]),
+                  "the cell differs", writer);
+        const std::string differences =
+            cellatoms::Differences(expected, AtomsOf(*again, writers[w].tolerance), writers[w].tolerance);
+        Check(differences.empty(), differences, writer);
+    }
+    return 0;
+}
