@@ -160,10 +160,11 @@ int CSymmetry::SetSpaceGroup()
             for (int k = 0; k < 12; ++k)
                 w.matrix[k] = FloatAt(b, at + 12 + 4 * k);
         }
-    } else if (operatorCount < 1) {
+    } else if (code != 0 || operatorCount < 1 || latticeType != -1) {
         SetIdentityState();
     } else if (centringCount < 1) {
-        // A group no code names (a centred triclinic cell) is the operators the stream holds.
+        // Code 0 with operators from the stream and no lattice of a code before: a group no code
+        // names (a centred triclinic cell), which is what the stream holds.
         std::memset(centrings, 0, sizeof centrings);
         centringCount = 1;
     }

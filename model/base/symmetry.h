@@ -31,8 +31,8 @@ public:
     CSymmetry();
     virtual ~CSymmetry() = default;
 
-    // Fills the tables for the current code; an unknown code (or 0) keeps the operators the stream
-    // gave (a group no code names), else leaves the P 1 identity.
+    // Fills the tables for the current code; code 0 keeps the operators a stream gave (a group no
+    // code names), else an unknown code (or 0) leaves the P 1 identity.
     int SetSpaceGroup();
     void SetCode(int newCode);
     static int DefaultCodeForNumber(int itNumber);
