@@ -1,7 +1,9 @@
+#include "centrings.h"
 #include "convert.h"
 #include "elementtable.h"
 #include "numerictext.h"
 #include "spacegroupcode.h"
+#include "symmetryoperations.h"
 #include "textfields.h"
 #include "vezavoder.h"
 
@@ -260,6 +262,46 @@ void ReadAnisoCards(CVezavoder& v, const std::vector<std::string_view>& lines, s
         therm.esds[k] = values[2 * k + 1];
     }
     v.m_aTherms.Add(therm);
+}
+
+// The operator cards of a group no code names: the lattice code whose centrings the operations
+// hold, and each of their cosets under those centrings once.
+void AppendOperatorCards(std::string& out, const SymmetryOperations& operations)
+{
+    using Operation = SymmetryOperations::Operation;
+    const float identity[1][12] = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
+    const std::vector<Operation> centrings = operations.CentringTranslations();
+    int lattice = 0;
+    std::vector<Operation> translations = centrings.size() == 1 ? centrings : std::vector<Operation>{};
+    for (int code = 1; code <= 8 && translations.empty(); ++code) {
+        float vectors[MaxCentringTranslations][3];
+        const int count = CentringTranslations(CentringOfLatticeCode[code], vectors);
+        const std::vector<Operation> made = SymmetryOperations(identity, 1, vectors, count).Operations();
+        if (code != 6 && made == centrings) {
+            lattice = code;
+            translations = made;
+        }
+    }
+    // Centrings of no lattice code are written as operators of their own.
+    if (translations.empty())
+        translations = {Operation{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+    std::vector<Operation> written;
+    for (const Operation& op : operations.Operations()) {
+        bool covered = false;
+        for (const Operation& w : written)
+            for (const Operation& t : translations)
+                covered = covered || SymmetryOperations::Product(t, w) == op;
+        if (covered || int(written.size()) >= MaxCardOperators)
+            continue;
+        written.push_back(op);
+        float m[12];
+        SymmetryOperations::ToMatrix(op, m);
+        AppendFormat(out, " 2400   %2d", lattice);
+        for (int r = 0; r < 3; ++r)
+            AppendFormat(out, "%8.4f%4d%4d%4d", double(m[4 * r + 3]), int(m[4 * r]), int(m[4 * r + 1]),
+                         int(m[4 * r + 2]));
+        out += "\n";
+    }
 }
 
 }  // namespace
@@ -539,6 +581,9 @@ int CVezavoder::WriteCrystin(int index)
         out += FixedField(double(m_crystalData.rAll), 9, 5);
         out += "\n";
     }
+    if (m_nSpaceGroupCode <= 0 && m_nOperators > 0)
+        AppendOperatorCards(out, SymmetryOperations(m_aOperators, std::min(m_nOperators, int(MaxOperators)),
+                                                    m_aCentrings, m_nCentrings));
     AppendFormat(out, " 9900   %6s %6d\n", code.c_str(), index + 1);
     m_fileOut.WriteString(out.c_str());
     return 1;

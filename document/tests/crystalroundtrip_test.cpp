@@ -1,6 +1,6 @@
 // A structure file opened as the program opens it (converted, opened by the document, built) and
 // saved in every text format that describes any group (CIF's operators, SHELX's LATT and SYMM,
-// PDB's symbol or whole cell) is the same crystal when read back: the cell,
+// PDB's symbol or whole cell, CRYSTIN's operator cards) is the same crystal when read back: the cell,
 // and the atoms of a whole cell, each site expanded with the symmetry read, with their elements
 // and positions up to an origin shift.
 #include "documentfixture.h"
@@ -69,7 +69,10 @@ TEST_F(CrystalRoundTrip, EveryFormatWithSymmetryKeepsTheCrystal)
         int format;
         const char* extension;
         double tolerance;
-    } exports[] = {{FormatCif, "cif", 2e-4}, {FormatShelx, "res", 2e-4}, {FormatPdb, "pdb", 2e-3}};
+    } exports[] = {{FormatCif, "cif", 2e-4},
+                   {FormatShelx, "res", 2e-4},
+                   {FormatPdb, "pdb", 2e-3},
+                   {FormatCrystin, "crystin", 2e-4}};
     for (const Case& c : cases) {
         const std::string source = std::string(std::getenv("TESTDATA")) + "/" + c.fixture;
         CPelorinDoc* doc = OpenConverted(source, convertentry::GetFileFormat(source.c_str()), Path("source.vsf"));

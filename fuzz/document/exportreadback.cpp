@@ -1,9 +1,9 @@
 // A structure file opened as the program opens it (converted into a container, opened by a
 // document and built) and saved from the document in a format that carries symmetry reads back
 // as the crystal the conversion read: the same cell, and the same atoms of a whole cell, each site
-// expanded with the symmetry read, with their elements and positions up to an origin shift. One
-// of the formats that describe any group (CIF, SHELX, PDB), chosen by the input's length, is
-// taken each run. Inputs whose values the
+// expanded with the symmetry read, with their elements and positions up to an origin shift. Half
+// of the formats that describe any group (CIF, SHELX, PDB, CRYSTIN), chosen by the input's length,
+// are taken each run. Inputs whose values the
 // formats do not hold to their written digits (long or odd cells, far positions) or whose cell
 // holds many atoms are passed over.
 #include "document/pelorindoc.h"
@@ -138,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const struct {
         int format;
         double tolerance;
-    } writers[] = {{FormatCif, 2e-4}, {FormatShelx, 2e-4}, {FormatPdb, 2e-3}};
-    for (size_t w = size % 3; w < std::size(writers); w += 3) {
+    } writers[] = {{FormatCif, 2e-4}, {FormatShelx, 2e-4}, {FormatPdb, 2e-3}, {FormatCrystin, 2e-4}};
+    for (size_t w = size % 2; w < std::size(writers); w += 2) {
         const int writer = writers[w].format;
         const std::string written = Path("written");
         Empty(written);
