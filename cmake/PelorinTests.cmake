@@ -20,6 +20,8 @@ function(pelorin_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;DEFINITIONS;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Helpers shared by the tests of every folder (platform/core/tests/testdata.h, tempfolder.h).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   # The tests' own code is assertions and fixtures, expanded from the test framework's macros:
   # optimising it costs most of a test program's build (a third in the plain tree, two thirds

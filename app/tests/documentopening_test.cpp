@@ -21,6 +21,7 @@
 #include "platform/ui/recentfiles.h"
 #include "platform/ui/userinput.h"
 #include "platform/ui/wnd.h"
+#include "platform/core/tests/testdata.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,14 +39,13 @@ namespace fs = std::filesystem;
 fs::path Fixture(const char* name)
 {
     // The structure files of the file-handling tests.
-    return fs::path(std::getenv("TESTDATA")).parent_path().parent_path().parent_path() / "document/files/tests/data" /
-           name;
+    return TestData().parent_path().parent_path().parent_path() / "document/files/tests/data" / name;
 }
 
 // The files the document's imports read.
 fs::path ImportFixture(const char* name)
 {
-    return fs::path(std::getenv("TESTDATA")).parent_path().parent_path().parent_path() / "document/tests/data" / name;
+    return TestData().parent_path().parent_path().parent_path() / "document/tests/data" / name;
 }
 
 // A click on a row of the structure list, with Ctrl to add it to the chosen ones.
@@ -305,9 +305,9 @@ TEST_F(Opening, OneStructureBecomesADocumentNamedAfterItsFile)
 TEST_F(Opening, OpenedStructuresComeWithTheirPictureBuilt)
 {
     fs::copy(ImportFixture("job"), m_temp.Path() / "job");
-    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "salt.cif", Path("salt.cif"));
+    fs::copy_file(TestData("salt.cif"), Path("salt.cif"));
     fs::copy_file(ImportFixture("salt.sif"), Path("salt.sif"));
-    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "ethanol.xyz", Path("ethanol.xyz"));
+    fs::copy_file(TestData("ethanol.xyz"), Path("ethanol.xyz"));
     struct Case {
         std::string file;
         int atoms;  // at least
@@ -349,7 +349,7 @@ TEST_F(Opening, OpenedStructuresComeWithTheirPictureBuilt)
 // one piece, one bond fewer than atoms, and no bond between atoms that are not bonded.
 TEST_F(Opening, AProteinEntryOpensAsItsBondedChains)
 {
-    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "cystine.pdb", Path("cystine.pdb"));
+    fs::copy_file(TestData("cystine.pdb"), Path("cystine.pdb"));
     struct Site {
         std::string name;
         int residue;
@@ -411,7 +411,7 @@ TEST_F(Opening, AProteinEntryOpensAsItsBondedChains)
 // six atoms joined by the four O-H bonds.
 TEST_F(Opening, AMoleculeWithoutACellKeepsAtomsAWholeAngstromApart)
 {
-    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "waters.xyz", Path("waters.xyz"));
+    fs::copy_file(TestData("waters.xyz"), Path("waters.xyz"));
     auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(Path("waters.xyz").c_str()));
     ASSERT_NE(nullptr, doc);
     const CStructure& s = doc->m_structure;

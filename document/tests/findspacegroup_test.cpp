@@ -10,6 +10,7 @@
 #include "platform/ui/cmdui.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/userinput.h"
+#include "platform/core/tests/testdata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,8 @@ protected:
         fs::create_directories(m_programs);
         fs::create_directories(m_temp.Path() / "symmetry");
         theConf.FindSymmetry.TempDir = (m_temp.Path() / "symmetry").c_str();
-        findsymmetrytest::WriteStandInPrograms(
-            m_programs, (fs::path(std::getenv("TESTDATA")) / "../../../analysis/findsymmetry/tests/data").string());
+        findsymmetrytest::WriteStandInPrograms(m_programs,
+                                               TestData("../../../analysis/findsymmetry/tests/data").string());
         // Every trial scores an R-factor of 12.5 unless told otherwise.
         m_frame->m_answer = [this](const Received& r) -> LRESULT {
             if (r.message != WM_CALCCANDIDATERFACTOR)

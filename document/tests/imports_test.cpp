@@ -7,6 +7,7 @@
 
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/userinput.h"
+#include "platform/core/tests/testdata.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,7 @@ protected:
     std::string CopyJobFolder()
     {
         const fs::path folder = m_temp.Path() / "job";
-        fs::copy(fs::path(std::getenv("TESTDATA")) / "job", folder);
+        fs::copy(TestData("job"), folder);
         return folder.string() + "/";
     }
     static const std::vector<CScriptedPrompt::Message>& Messages() { return HeadlessPrompt().Messages(); }
@@ -154,7 +155,7 @@ TEST_F(Imports, ProblemsInsideTheNamedFilesAreToldAndTheImportGoesOn)
 
 TEST_F(Imports, ASifTextGivesGroupCellSitesAndPattern)
 {
-    const std::string sif = (fs::path(std::getenv("TESTDATA")) / "mixed.sif").string();
+    const std::string sif = TestData("mixed.sif").string();
     CPelorinDoc doc;
     doc.m_bAutoDelete = FALSE;  // the document on the stack outlives its view
     CHintView view;

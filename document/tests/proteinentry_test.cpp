@@ -3,6 +3,8 @@
 #include "bondedsites.h"
 #include "documentfixture.h"
 
+#include "platform/core/tests/testdata.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +24,7 @@ protected:
     // The fixture's lines, those of atoms of the left-out alternate locations removed.
     std::vector<std::string> Lines(const std::string& leftOut) const
     {
-        std::ifstream in(fs::path(std::getenv("TESTDATA")) / "altlocs.pdb");
+        std::ifstream in(TestData("altlocs.pdb"));
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
             if (!(line.starts_with("ATOM") && leftOut.find(line[16]) != std::string::npos))

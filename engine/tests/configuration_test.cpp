@@ -5,6 +5,7 @@
 #include "parameters.h"
 #include "moves.h"
 #include "spacegroup.h"
+#include "platform/core/tests/testdata.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        std::ifstream in(std::string(std::getenv("TESTDATA")) + "/p21c.sdt");
+        std::ifstream in(TestData("p21c.sdt").string());
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         write_file("p21c.sdt", text);
     }

@@ -11,6 +11,7 @@
 #include "parameters.h"
 #include "run.h"
 #include "spacegroup.h"
+#include "platform/core/tests/testdata.h"
 
 #include <bit>
 #include <cmath>
@@ -165,7 +166,7 @@ TEST_F(EnergiesTest, RepulsionCountsTheImagesWithinContact)
 // full and after a move.
 TEST_F(EnergiesTest, RepulsionBoundPassesByOnlyImagesBeyondContact)
 {
-    std::ifstream in(std::string(std::getenv("TESTDATA")) + "/p21c.sdt");
+    std::ifstream in(TestData("p21c.sdt").string());
     write_file("p21c.sdt", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (const char* group : {"", "p21c"})
@@ -288,7 +289,7 @@ TEST_F(EnergiesTest, EnergyNeedsAPotentialAndWholeSites)
 // space group whose classes are summed once; a large energy is never updated.
 TEST_F(EnergiesTest, IncrementalEnergyEqualsFullEvaluation)
 {
-    std::ifstream in(std::string(std::getenv("TESTDATA")) + "/p21c.sdt");
+    std::ifstream in(TestData("p21c.sdt").string());
     write_file("p21c.sdt", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     for (const char* group : {"", "p21c"}) {
         SCOPED_TRACE(group);

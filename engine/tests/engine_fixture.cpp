@@ -4,6 +4,7 @@
 #include "reporter.h"
 #include "restart.h"
 #include "run.h"
+#include "platform/core/tests/testdata.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,7 +159,7 @@ std::vector<std::string> EngineTest::cubic_operators()
 void KnownPatternTest::SetUp()
 {
     EngineTest::SetUp();
-    std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
+    std::filesystem::copy_file(TestData("p21c.sdt").string(), "p21c.sdt");
     write_file("known.inp",
                "set(cell,7.23,8.06,9.34,90,104.5,90)\nspacegroup(p21c)\nplaceatom(Sn,0,2a,0,0,0,0)\n"
                "placeatom(Cl,0,4e,0.2135,0.3382,0.1207,0)\nset(2thetamax,50)\n"

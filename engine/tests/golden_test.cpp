@@ -1,4 +1,5 @@
 #include "engine_fixture.h"
+#include "platform/core/tests/testdata.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,7 @@
 // must still follow the engine's documented formats.
 TEST_F(EngineTest, FixedSeedReproducesTheGoldenProtocolAndResults)
 {
-    const std::filesystem::path data = std::getenv("TESTDATA");
+    const std::filesystem::path data = TestData();
     const std::filesystem::path golden = data / "golden";
     std::filesystem::copy_file(data / "p21c.sdt", "p21c.sdt");
     std::filesystem::copy_file(golden / "job.inp", "job.inp");

@@ -14,6 +14,7 @@
 #include "run.h"
 #include "snapshots.h"
 #include "spacegroup.h"
+#include "platform/core/tests/testdata.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +31,7 @@ using engine_test::set;
 
 void copy_space_group(const char* name)
 {
-    std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/" + name, name);
+    std::filesystem::copy_file(TestData(name).string(), name);
 }
 
 // P 1 21/c 1 in a monoclinic cell with z formula units.

@@ -5,6 +5,7 @@
 #include "model.h"
 #include "interpreter.h"
 #include "run.h"
+#include "platform/core/tests/testdata.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        std::ifstream in(std::string(std::getenv("TESTDATA")) + "/p21c.sdt");
+        std::ifstream in(TestData("p21c.sdt").string());
         write_file("p21c.sdt", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 

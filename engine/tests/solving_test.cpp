@@ -1,4 +1,5 @@
 #include "engine_fixture.h"
+#include "platform/core/tests/testdata.h"
 
 #include <algorithm>
 #include <array>
@@ -119,7 +120,7 @@ std::vector<Site> read_configuration(const std::string& text)
 
 TEST_F(EngineTest, ShortRunsFromThreeSeedsSolveLeadSulphateFromItsMeasuredPattern)
 {
-    const std::filesystem::path data = std::filesystem::path(std::getenv("TESTDATA")) / "pbso4";
+    const std::filesystem::path data = TestData("pbso4");
     for (const char* name : {"pbso4.sdt", "pbso4.dif", "pbso4.pdt"})
         std::filesystem::copy_file(data / name, name);
     const std::string script = read_file((data / "pbso4.inp").string());

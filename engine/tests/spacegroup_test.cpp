@@ -3,6 +3,7 @@
 #include "model.h"
 #include "parameters.h"
 #include "spacegroup.h"
+#include "platform/core/tests/testdata.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 std::string data_file(const std::string& name)
 {
     if (!std::filesystem::exists("p21c.sdt"))
-        std::filesystem::copy_file(std::string(std::getenv("TESTDATA")) + "/p21c.sdt", "p21c.sdt");
+        std::filesystem::copy_file(TestData("p21c.sdt").string(), "p21c.sdt");
     return name;
 }
 

@@ -7,6 +7,7 @@
 #include "fit/parameterfit.h"
 
 #include "platform/core/tests/tempfolder.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TestData()
-{
-    return fs::path(std::getenv("TESTDATA"));
-}
 
 ReferenceStructure RockSalt()
 {

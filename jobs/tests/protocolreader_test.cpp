@@ -3,6 +3,7 @@
 #include "jobs/diff42.h"
 
 #include "platform/core/file.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ int Read(CDiff42& job, const std::vector<std::string>& texts, int kind = 0)
 void ReadFixture(const char* name, CStringArray& lines)
 {
     CStdioFile file;
-    const std::string path = (std::filesystem::path(std::getenv("TESTDATA")) / name).string();
+    const std::string path = TestData(name).string();
     EXPECT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::typeText)) << path;
     CString line;
     while (file.ReadString(line))

@@ -1,6 +1,7 @@
 // The results as rich text (the formatted report against a reviewed golden file, and its
 // variants fragment by fragment), the ranking and the choice of the lowest cost.
 #include "jobs/diff42.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 std::string Golden(const char* name)
 {
-    std::ifstream in(std::filesystem::path(std::getenv("TESTDATA")) / name, std::ios::binary);
+    std::ifstream in(TestData(name), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

@@ -6,6 +6,7 @@
 #include "powderfixture.h"
 
 #include "model/base/cell.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +147,7 @@ TEST(DiffractionChecksTest, DetectionLooksPastLeadingLinesItCannotRead)
 // The pattern: the bundled example's lines with junk at the top and a bad line inside.
 TEST(DiffractionChecksTest, JunkPatternReadsAsItsGoodLines)
 {
-    const char* folder = std::getenv("TESTDATA");
-    std::ifstream file(std::string(folder ? folder : ".") + "/junk.dif");
+    std::ifstream file(TestData("junk.dif"));
     ASSERT_TRUE(file.good());
     CStringArray lines;
     for (std::string line; std::getline(file, line);)

@@ -10,6 +10,7 @@
 
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ using powdertest::UseGroup;
 struct ReadLines : CStringArray {
     explicit ReadLines(const std::string& name)
     {
-        const char* folder = std::getenv("TESTDATA");
-        std::ifstream file(std::string(folder ? folder : ".") + "/" + name);
+        std::ifstream file(TestData(name));
         EXPECT_TRUE(file.good()) << name;
         for (std::string line; std::getline(file, line);) {
             if (!line.empty() && line.back() == '\r')

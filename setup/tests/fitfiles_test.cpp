@@ -10,6 +10,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/userinput.h"
+#include "platform/core/tests/testdata.h"
 
 #include <chrono>
 #include <cmath>
@@ -298,7 +299,7 @@ TEST_F(FitRunTest, AFitAgainstTheStandInReachesTheRowsAndAfterOkTheCaller)
         EXPECT_EQ(0, HeadlessPrompt().Messages().back().text.Find("At least one reference structure"));
 
         ASSERT_TRUE(sheet.SetActivePage(&sheet.m_referencesPage));
-        EXPECT_EQ(1, sheet.m_referencesPage.AddReferenceFile(CString(std::getenv("TESTDATA")) + "/halite.cif"));
+        EXPECT_EQ(1, sheet.m_referencesPage.AddReferenceFile(CString(TestData("halite.cif").c_str())));
         ASSERT_EQ(1, sheet.m_references.GetSize());
         ASSERT_TRUE(sheet.SetActivePage(&page));
 
@@ -347,7 +348,7 @@ TEST_F(FitRunTest, TheFitProgramFitsRockSaltAndItsParametersComeBack)
     HeadlessDialogs().Add([&](CDialog& d) {
         CPotParmsLJDlg& page = sheet.m_parametersPage;
         ASSERT_TRUE(sheet.SetActivePage(&sheet.m_referencesPage));
-        EXPECT_EQ(1, sheet.m_referencesPage.AddReferenceFile(CString(std::getenv("TESTDATA")) + "/halite.cif"));
+        EXPECT_EQ(1, sheet.m_referencesPage.AddReferenceFile(CString(TestData("halite.cif").c_str())));
         ASSERT_TRUE(sheet.SetActivePage(&page));
         ClickButton(page, IDC_LJ_FIT);
         ASSERT_TRUE(page.IsFitting());

@@ -18,6 +18,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/userinput.h"
+#include "platform/core/tests/testdata.h"
 
 #include <filesystem>
 #include <fstream>
@@ -455,7 +456,7 @@ TEST_F(WizardDataTest, TheRepulsionSheetSavesAndLoadsParameterFiles)
 // Add takes several files at once; a file the list holds already is not added again.
 TEST_F(WizardDataTest, TheReferencePagesAddSeveralFilesAtOnce)
 {
-    const std::filesystem::path halite = std::filesystem::path(std::getenv("TESTDATA")) / "halite.cif";
+    const std::filesystem::path halite = TestData("halite.cif");
     for (const char* name : {"rock.cif", "Salt.cif"})
         std::filesystem::copy_file(halite, m_work / name);
     const std::string both = "\"" + (m_work / "rock.cif").string() + "\" \"" + (m_work / "Salt.cif").string() + "\"";
@@ -492,7 +493,7 @@ TEST_F(WizardDataTest, TheReferencePagesAddSeveralFilesAtOnce)
 // says so; a statistics file the user set shows both.
 TEST_F(WizardDataTest, TheRepulsionHistogramShowsStatisticsOnlyFromAFileTheUserSet)
 {
-    const std::filesystem::path halite = std::filesystem::path(std::getenv("TESTDATA")) / "halite.cif";
+    const std::filesystem::path halite = TestData("halite.cif");
     const struct {
         const char* statistics;  // the file's first bytes, null for no file set
         const char* shown;

@@ -10,6 +10,7 @@
 #include "platform/ui/commondialog.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/userinput.h"
+#include "platform/core/tests/testdata.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,11 +33,6 @@ bool Enabled(CWnd& parent, int id)
 {
     CWnd* control = parent.GetDlgItem(id);
     return control && control->IsWindowEnabled();
-}
-
-std::string TestData(const char* name)
-{
-    return std::string(std::getenv("TESTDATA")) + "/" + name;
 }
 
 // The file dialog answered with the path.
@@ -175,7 +171,7 @@ TEST_F(WizardMoleculesTest, FileMoleculesMakeMoleculeFilesThatReadBackWhole)
         CDiff42WizSheet sheet;
         CDiff42Rigid taken;
         RunFromMolecules(sheet, [&](CDiff42WizSheet& d) {
-            HeadlessDialogs().Add(OpenFile(TestData(c.file)));
+            HeadlessDialogs().Add(OpenFile(TestData(c.file).string()));
             ClickButton(sheet.m_moleculePage, IDC_MOL_FROM_FILE);
             taken = sheet.m_moleculePage.m_currentMolecule;
             ClickButton(d, IDCANCEL);
@@ -205,14 +201,14 @@ TEST_F(WizardMoleculesTest, FileMoleculesMakeMoleculeFilesThatReadBackWhole)
 TEST_F(WizardMoleculesTest, MoleculesFromFiles)
 {
     CDiff42WizSheet sheet;
-    const std::string several = TestData("three.sdf");
+    const std::string several = TestData("three.sdf").string();
     const std::string unknown = (std::filesystem::current_path() / "unknown.txt").string();
     std::ofstream(unknown) << "nothing a structure reader knows\n";
     CString summary;
     RunFromMolecules(sheet, [&](CDiff42WizSheet& d) {
         CDiff42WizMolDlg& page = sheet.m_moleculePage;
         // One structure with one molecule: taken at once and named after the file.
-        HeadlessDialogs().Add(OpenFile(TestData("benzene.mol")));
+        HeadlessDialogs().Add(OpenFile(TestData("benzene.mol").string()));
         ClickButton(page, IDC_MOL_FROM_FILE);
         EXPECT_STREQ(TextOf(page, IDC_MOL_IDENTIFIER), "benzene");
         EXPECT_EQ(page.m_currentMolecule.atoms.GetSize(), 6);
@@ -332,7 +328,7 @@ TEST_F(WizardMoleculesTest, MoleculeOfAFilePlacedKeepsItsAnchorAndFlagsInTheStru
         HeadlessDialogs().Add(IDD_PLACE_MOLECULES, [&](CDialog& dialog) {
             auto& placement = static_cast<CDiff42WizMolAdvDlg&>(dialog);
             EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_MOLPLACE_ADD_MODE), UINT(BST_CHECKED));
-            HeadlessDialogs().Add(OpenFile(TestData("benzene.mol")));
+            HeadlessDialogs().Add(OpenFile(TestData("benzene.mol").string()));
             ClickButton(dialog, IDC_MOLPLACE_FROM_FILE);
             // The molecule keeps its own identifier here; the reference list waits for a choice.
             EXPECT_STRNE(TextOf(dialog, IDC_MOLPLACE_IDENTIFIER), "benzene");

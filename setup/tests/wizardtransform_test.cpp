@@ -6,6 +6,7 @@
 
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
+#include "platform/core/tests/testdata.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -216,11 +217,6 @@ TEST_F(WizardTransformTest, PartialMatchesWithDifferentCopiesDeleteNothing)
     TransformPlacedMolecules(molecules, CubicCell, Group(P1), Group(P1));
     ASSERT_EQ(molecules.GetSize(), 3);
     EXPECT_STREQ(molecules[2].name, "Z");
-}
-
-std::string TestData(const char* name)
-{
-    return std::string(std::getenv("TESTDATA")) + "/" + name;
 }
 
 TEST_F(WizardTransformTest, MoleculesOfStructureFiles)

@@ -7,6 +7,7 @@
 #include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace conversionrun {
 
 inline std::string Fixture(const std::string& name)
 {
-    return std::string(std::getenv("TESTDATA")) + "/" + name;
+    return TestData(name).string();
 }
 
 // Imports into or exports from a container; an import's destination (and a CIF one) is created

@@ -6,6 +6,7 @@
 #include "vezavod/progress.h"
 
 #include "model/base/tests/recordbytes.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ inline std::string ReadFile(const std::string& path)
 // The text of a file of the test data.
 inline std::string FixtureText(const std::string& name)
 {
-    return ReadFile(std::string(std::getenv("TESTDATA")) + "/" + name);
+    return ReadFile(TestData(name).string());
 }
 
 // A structure count, or one of the errors a conversion reports.

@@ -6,6 +6,7 @@
 
 #include "convertfiles.h"
 #include "vezavodfixture.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(KplotTokens, QuotesAndBracketsAfterTheFirstToken)
 TEST(Kplot, ReadsTitleCellSymbolAndSitesAfterTheReferencePoints)
 {
     CVezavoder v(FormatKPlot, FormatContainer, "", "");
-    ASSERT_EQ(ReadText(v, ReadFile(std::string(std::getenv("TESTDATA")) + "/dialogue.kpl"), &CVezavoder::ReadKplot), 1);
+    ASSERT_EQ(ReadText(v, ReadFile(TestData("dialogue.kpl").string()), &CVezavoder::ReadKplot), 1);
     EXPECT_EQ(std::string(v.m_strTitle), "Tin chloride");
     const float cell[6] = {7.23f, 8.06f, 9.34f, 90, 104.5f, 90};
     EXPECT_EQ(std::memcmp(v.m_cell, cell, sizeof cell), 0);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace convertfiles;
 
@@ -18,7 +21,10 @@ TEST(LineReader, LongLinesWholeInPiecesOrCut)
 {
     const size_t Long = 3u << 20;
     const std::string line(Long, 'x');
-    WriteFile("lines", line + "\r\ndata_a\n");
+    // Three mebibytes: in the temporary folder, wherever the test runs, and removed at the end.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("pelorin-lines-" + std::to_string(::getpid()))).string();
+    WriteFile(path, line + "\r\ndata_a\n");
     const struct {
         size_t pieceLimit, keptLimit;
         std::vector<std::pair<size_t, ULONGLONG>> lines;  // each line's length and position
@@ -28,7 +34,7 @@ TEST(LineReader, LongLinesWholeInPiecesOrCut)
         {0, 1u << 20, {{1u << 20, 0}, {6, Long + 2}}},
     };
     for (const auto& c : cases) {
-        CFile file("lines", CFile::modeRead);
+        CFile file(path.c_str(), CFile::modeRead);
         CLineReader reader(file, c.pieceLimit, c.keptLimit);
         std::vector<std::pair<size_t, ULONGLONG>> lines;
         std::string text;
@@ -36,6 +42,7 @@ TEST(LineReader, LongLinesWholeInPiecesOrCut)
             lines.emplace_back(text.size(), reader.LinePosition());
         EXPECT_EQ(lines, c.lines) << c.pieceLimit << " " << c.keptLimit;
     }
+    std::filesystem::remove(path);
 }
 
 }  // namespace

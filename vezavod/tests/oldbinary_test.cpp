@@ -10,6 +10,7 @@
 #include "convertfiles.h"
 #include "vezavodfixture.h"
 #include "oldbinaryfile.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -779,7 +780,7 @@ TEST(OldBinaryDrivers, ImportAndExportGoThroughTheTable)
 TEST(OldBinaryDrivers, TheSeedFileImports)
 {
     TempFolder temp;
-    const std::string seed = (std::filesystem::path(std::getenv("TESTDATA")) / "picture.vs1").string();
+    const std::string seed = TestData("picture.vs1").string();
     EXPECT_EQ(RecognizeFileFormat(seed.c_str()), FormatOldBinary);
     ASSERT_EQ(ConvertFile(FormatOldBinary, FormatContainer, seed, "seed.vsf"), 3);
     CVezavoder v(FormatContainer, FormatOldBinary, "", "");

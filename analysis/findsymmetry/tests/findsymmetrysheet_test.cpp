@@ -14,6 +14,7 @@
 #include "platform/ui/progress.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/userinput.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
 
     void WritePrograms(const std::string& kplotExtra = "")
     {
-        findsymmetrytest::WriteStandInPrograms(m_programs, std::getenv("TESTDATA"), kplotExtra);
+        findsymmetrytest::WriteStandInPrograms(m_programs, TestData().string(), kplotExtra);
     }
     void WriteProgram(const char* name, const std::string& body) const
     {

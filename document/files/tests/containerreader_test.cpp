@@ -10,6 +10,7 @@
 
 #include "platform/ui/listctrl.h"
 #include "platform/ui/userinput.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
     {
         DocumentFilesDialogTest::SetUp();
         theConf.SetDefaults();
-        const std::string cif = std::string(std::getenv("TESTDATA")) + "/three.cif";
+        const std::string cif = TestData("three.cif").string();
         ASSERT_EQ(FormatCif, DetectFileKind(cif.c_str()));
         std::ofstream("three.vsf").flush();
         ASSERT_EQ(3, convertentry::VezavodFile(FormatCif, FormatContainer, cif.c_str(), "three.vsf"));

@@ -7,6 +7,7 @@
 #include "vezavod/entrypoints.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/tests/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 std::string Fixture(const char* name)
 {
-    return std::string(std::getenv("TESTDATA")) + "/" + name;
+    return TestData(name).string();
 }
 
 void WriteBytes(const char* name, const std::string& bytes)

@@ -4,6 +4,7 @@
 #include "model/tests/buildfixture.h"
 
 #include "platform/core/tests/tempfolder.h"
+#include "platform/core/tests/testdata.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -239,7 +240,7 @@ TEST_F(VrmlScene, AFixedSceneIsWrittenByteForByte)
     int result = 0;
     const std::string text = Scene(result);
     EXPECT_EQ(1, result);
-    std::ifstream in(std::string(std::getenv("TESTDATA")) + "/pair.wrl", std::ios::binary);
+    std::ifstream in(TestData("pair.wrl").string(), std::ios::binary);
     const std::string expected{std::istreambuf_iterator<char>(in), {}};
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(expected, text);
