@@ -92,17 +92,13 @@ struct MirrorEntry {
 
 namespace {
 
-// What the user did reaches the tree through its input functions, which refuse controls the user
-// could not have reached (hidden or disabled meanwhile): such input is dropped. What the input
+// What the user did reaches the tree through its input functions (RunRefusable). What the input
 // started (a dialog that OK ended, whose loop must end; messages it posted) is finished in the
 // next idle round, which the toolkit need not hold without a further event: it is asked for, or
 // an OK click would wait for the next click or key to take effect.
 void Forward(const std::function<void()>& input)
 {
-    try {
-        input();
-    } catch (const CException&) {
-    }
+    RunRefusable(input);
     wxWakeUpIdle();
 }
 
@@ -321,6 +317,15 @@ wxWindow* ActiveToolkitWindow()
         return active;
     CWnd* main = AfxGetMainWnd();
     return main ? WindowMirror::Get().Find(main) : nullptr;
+}
+
+void RunRefusable(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const CInvalidArgException&) {
+    } catch (const CUserException&) {
+    }
 }
 
 WindowMirror& WindowMirror::Get()

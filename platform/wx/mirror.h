@@ -9,6 +9,7 @@
 #include <wx/wx.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,3 +67,9 @@ private:
 // The toolkit window boxes, menus and choosers belong to: the frame or dialog of the active one, else
 // the main window.
 wxWindow* ActiveToolkitWindow();
+
+// Runs what the user did in the tree, dropping it where the tree refuses it: its input functions
+// refuse a control the user could not have reached (hidden or disabled meanwhile) with
+// CInvalidArgException, and a handler ends an action the user was already told about with
+// CUserException. Any other exception is a fault and goes on.
+void RunRefusable(const std::function<void()>& action);

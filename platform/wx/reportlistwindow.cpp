@@ -4,7 +4,6 @@
 #include "painted.h"
 #include "toolkittext.h"
 
-#include "platform/core/exceptions.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/view.h"
 
@@ -56,10 +55,8 @@ ReportListWindow::ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPo
     Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) {
         if (WindowMirror::Get().Syncing() || !IsWindow(m_list))
             return;
-        try {
-            m_list->ClickColumn(event.GetColumn(), CPoint(event.GetPoint().x, LIST_HEADER_HEIGHT / 2));
-        } catch (const CException&) {
-        }
+        RunRefusable(
+            [&] { m_list->ClickColumn(event.GetColumn(), CPoint(event.GetPoint().x, LIST_HEADER_HEIGHT / 2)); });
     });
     Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
         event.Skip();
@@ -210,7 +207,7 @@ void ReportListWindow::OnClick(wxMouseEvent& event, bool twice)
     CellAt(event.GetPosition(), item, column);
     const UINT keys = UINT(MouseKeyFlags(event));
     const CPoint point = TreePoint(event.GetPosition());
-    try {
+    RunRefusable([&] {
         // A press makes the list's view the active one, as a press in the tree does, so that the
         // commands a click leads to reach it.
         ActivateViewOnPress(m_list);
@@ -218,8 +215,7 @@ void ReportListWindow::OnClick(wxMouseEvent& event, bool twice)
             m_list->DoubleClickItem(int(item), std::max(column, 0), keys, point);
         else
             m_list->ClickItem(int(item), std::max(column, 0), keys, point);
-    } catch (const CException&) {
-    }
+    });
 }
 
 void ReportListWindow::OnRightButton(wxMouseEvent& event, bool released)
@@ -230,7 +226,7 @@ void ReportListWindow::OnRightButton(wxMouseEvent& event, bool released)
     long item = -1;
     int column = -1;
     CellAt(event.GetPosition(), item, column);
-    try {
+    RunRefusable([&] {
         if (!released) {
             // The row under the pointer becomes the selection unless it is part of it already.
             ActivateViewOnPress(m_list);
@@ -244,8 +240,7 @@ void ReportListWindow::OnRightButton(wxMouseEvent& event, bool released)
         if (CWnd* owner = m_list->GetParent())
             owner->SendMessage(WM_CONTEXTMENU, WPARAM(m_list),
                                LPARAM(MAKELONG(WORD(short(screen.x)), WORD(short(screen.y)))));
-    } catch (const CException&) {
-    }
+    });
 }
 
 void ReportListWindow::TakeSelection()

@@ -3,7 +3,6 @@
 #include "mirror.h"
 #include "toolkittext.h"
 
-#include "platform/core/exceptions.h"
 #include "platform/ui/msgqueue.h"
 
 #include <vector>
@@ -36,10 +35,7 @@ TabWindow::TabWindow(wxWindow* parent, CTabCtrl* tabs, const wxPoint& at, const 
         event.Veto();
         if (!IsWindow(m_tabs))
             return;
-        try {
-            m_tabs->SetCurFocus(event.GetSelection());
-        } catch (const CException&) {
-        }
+        RunRefusable([&] { m_tabs->SetCurFocus(event.GetSelection()); });
     });
 }
 

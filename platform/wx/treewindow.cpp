@@ -3,7 +3,6 @@
 #include "mirror.h"
 #include "toolkittext.h"
 
-#include "platform/core/exceptions.h"
 #include "platform/ui/msgqueue.h"
 
 namespace {
@@ -149,8 +148,5 @@ void TreeWindow::OnSelecting(wxTreeEvent& event)
     if (!IsWindow(m_tree))
         return;
     const HTREEITEM item = ItemOf(event.GetItem());
-    try {
-        m_tree->ChooseItem(item, m_byKeys ? TVC_BYKEYBOARD : TVC_BYMOUSE);
-    } catch (const CException&) {
-    }
+    RunRefusable([&] { m_tree->ChooseItem(item, m_byKeys ? TVC_BYKEYBOARD : TVC_BYMOUSE); });
 }
