@@ -2,6 +2,10 @@
 
 #include "convert.h"
 
+#include "platform/core/exceptions.h"
+
+#include <new>
+
 namespace {
 
 struct Entry {
@@ -35,6 +39,8 @@ constexpr Entry Strings[] = {
      "The PDB file\r%s (structure #%d)\rends inside line %d without an END record: it seems to be cut short.\r"
      "Only what comes before the cut is read."},
     {18, "Cannot convert %1.\rIt is a macromolecular CIF (mmCIF), a format that is not read!"},
+    {19, "Cannot convert %1.\rNot enough memory!"},
+    {20, "Cannot convert %1.\rInternal error of the conversion library!"},
 };
 
 }  // namespace
@@ -69,4 +75,11 @@ UINT ConvertMessageId(int result)
     default:
         return 9;
     }
+}
+
+UINT ConvertExceptionMessageId(const std::exception& failure)
+{
+    const bool memory =
+        dynamic_cast<const std::bad_alloc*>(&failure) || dynamic_cast<const CMemoryException*>(&failure);
+    return memory ? 19 : 20;
 }

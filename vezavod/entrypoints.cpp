@@ -86,9 +86,10 @@ int VezavodFile(int fromFormat, int toFormat, const char* source, const char* de
         const std::lock_guard<std::mutex> guard(ConversionLock());
         t_converting = true;
         result = RunConversion(fromFormat, toFormat, source, destination, showing, failureText);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         TheVezavodApp().m_dlgProgress.End();
         result = ConvertUnknown;
+        failureText = ConvertExceptionMessageId(failure);
     }
     t_converting = false;
     if (result < 0 && showing) {

@@ -7,12 +7,15 @@
 
 #include "convertfiles.h"
 
+#include "platform/core/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/thread.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,26 @@ TEST(ConvertStrings, EveryResultHasItsMessage)
     for (const auto& c : cases)
         EXPECT_STREQ(ConvertString(ConvertMessageId(c.result)), c.text) << c.result;
     EXPECT_STREQ(ConvertString(4), "");
+}
+
+// A conversion that an exception ends says whether memory ran out or the library failed itself.
+TEST(ConvertStrings, AnExceptionSaysWhichFailureEndedTheConversion)
+{
+    const std::bad_alloc heap;
+    const CMemoryException memory;
+    const std::logic_error reader("index beyond the sites");
+    const CInvalidArgException argument;
+    const struct {
+        const std::exception& failure;
+        const char* text;
+    } cases[] = {
+        {heap, "Cannot convert %1.\rNot enough memory!"},
+        {memory, "Cannot convert %1.\rNot enough memory!"},
+        {reader, "Cannot convert %1.\rInternal error of the conversion library!"},
+        {argument, "Cannot convert %1.\rInternal error of the conversion library!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(ConvertString(ConvertExceptionMessageId(c.failure)), c.text) << c.failure.what();
 }
 
 }  // namespace
