@@ -36,44 +36,23 @@ double target_acceptance = 0.4;
 int level_length = 100;
 const double min_molecule_step_scale = 0.01;
 const int replica_count = 8;
-// A ladder that has not found the answer's basin in its first rounds seldom finds it later: with one
-// ladder of 720 rounds, seeds 1-96 of the wizard's cimetidine job solved 58, with 1440 rounds 70,
-// where two independent ladders would solve 79. Four ladders take four times the processor time,
-// side by side on the workers: four of 720 rounds solved seeds 1-8. Three leave the workers idle
-// while each ladder waits for the last level of its round.
+// Independent ladders solve more often than one as long, and four keep the workers busy; the
+// measurements behind this and the settings below: docs/benchmarks.md, "The engine's search".
 const int ladder_count = 4;
-// Replicas run 600 rounds. Once they have spread, a ladder comes upon the answer at a steady rate:
-// on seeds 1-96 of the wizard's cimetidine job, with one ladder, 60 rounds solved none, 180 rounds
-// 6, 360 rounds 14, 720 rounds 26 and 1440 rounds 41, the time of all runs over the runs solved
-// being about alike at 360 and 720 rounds and a fifth higher at 180 and 1440 (descents of 300 steps
-// in the polish). At 360 rounds a hotter ladder (0.001-0.02 tinit) solved 6. Four ladders of 600
-// rounds take some five sixths of the time of four of 720. The budget follows the job's optspeed
-// through the level length (twice the steps for each step down).
+// The budget follows the job's optspeed through the level length (twice the steps for each step down).
 int replica_rounds = 600;
 const double replica_low_share = 0.001;
 const double replica_high_share = 0.01;
 const double polish_angles[3] = {120, 180, 240};
-// Beside its turns, the polish tries 32 of the shapes that hold most atoms: on seeds 1-96 of the
-// wizard's cimetidine job the turns alone solved 34, with 24 shapes 47 and with 32 shapes 50, the
-// run a fifth longer. The shapes alone solved 36 with 16, 49 with 32 and 49 with 48, in less time
-// than beside the turns, but a small molecule's end group half a turn off, which the turns bring
-// back, is not among them: the fit of all atoms alike, from which the shapes are placed, is drawn
-// far off where two atoms of seven are.
+// Beside its turns, the polish tries shapes that hold most atoms; the turns bring back a small
+// molecule's end group half a turn off, which the shapes, placed by a fit of all atoms alike, miss.
 const int polish_shapes = 32;
-// The polish's descents take 1000 steps: at 720 rounds, with the turns alone, seeds 1-96 of the
-// wizard's cimetidine job solved 26 with 300, 34 with 1000 (every seed 300 solved among them) and
-// 33 with 3000, the run 6 % and 20 % longer.
 const int polish_descent_steps = 1000;
 const int polish_max_turns = 5;
-// Every trial is brought down 200 steps first, and only the 16 lowest go on to the full descent:
-// the polishes of seeds 1-24 of the wizard's cimetidine job, 478 rounds of trials, would have kept
-// the trial that went on to the lowest rest in all but 4 of the 115 rounds where it lowered the
-// cost by more than 0.2, in 39 % of the steps. On seeds 1-96 the runs solved 56 instead of 58 (one
-// gained, three lost) in 12 % less processor time: 52 s instead of 57 s per answer.
+// Every trial is brought down a short way first, and only the lowest go on to the full descent.
 const int polish_screen_steps = 200;
 const int polish_screened_kept = 16;
-// Trials made again after a turn that lowered the cost by less than 1 % gained nothing: on seeds 1-96
-// of the wizard's cimetidine job, stopping there solved 49 instead of 50, in runs 13 % shorter.
+// Trials are made again only after a turn that lowered the cost by at least 1 %.
 const double polish_least_gain = 0.01;
 void (*restart_writer)(std::FILE* file, int kind) = write_restart;
 
@@ -712,9 +691,8 @@ task_bytes task_start(task_kind kind, int l, int place, double temperature_facto
 // After its last round, the lowest configuration a ladder saw is polished with the limits of its
 // coldest replica's moves; so is the coldest replica's own configuration where it is another. The
 // replicas' lowest often lies in a false minimum while the coldest holds the answer's wide basin,
-// which only the polish's turns bring down to the answer: on seeds 1-96 of the wizard's cimetidine
-// job, with one ladder, polishing the lowest alone solved 49, both 58 (none lost), the run 18 %
-// longer, at the same time per answer. The polishes run side by side with the other ladders' rounds.
+// which only the polish's turns bring down to the answer. The polishes run side by side with the
+// other ladders' rounds.
 void hand_out_polish(int l)
 {
     ladder& at = replicas.ladders[static_cast<std::size_t>(l)];
