@@ -10,6 +10,7 @@
 
 #include "vezavod/tests/cellatoms.h"
 #include "vezavod/tests/conversionrun.h"
+#include "platform/core/tests/testdata.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -74,7 +75,7 @@ TEST_F(CrystalRoundTrip, EveryFormatWithSymmetryKeepsTheCrystal)
                    {FormatPdb, "pdb", 2e-3},
                    {FormatCrystin, "crystin", 2e-4}};
     for (const Case& c : cases) {
-        const std::string source = std::string(std::getenv("TESTDATA")) + "/" + c.fixture;
+        const std::string source = TestData(c.fixture).string();
         CPelorinDoc* doc = OpenConverted(source, convertentry::GetFileFormat(source.c_str()), Path("source.vsf"));
         ASSERT_NE(doc, nullptr) << c.fixture;
         const auto read = conversionrun::Structures(Path("source.vsf"));
