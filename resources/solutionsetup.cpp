@@ -53,6 +53,11 @@ const StringResource Strings[] = {
     {4805, "Diffraction data are used but none are defined: choose the data in step 4."},
     {4806, "Nothing to place: define molecules (step 2) or atoms (step 3)."},
     {4807, "The structure solution cannot start:\n%1"},
+    {4811,
+     "> Chosen because every atom is placed: the run refines their positions.|"
+     "> Chosen because no atom is placed: the search starts from random positions, with several seeds.|"
+     "> Chosen because not every atom is placed: the search starts from random positions, with several seeds.|"
+     "> Chosen on the optimization page."},
     {996, "The parameters below deal with the flexibility of molecules."},
     {997, "Set 1 to use flexible molecules, 0 otherwise (default: 0)"},
     {998, "Define the flexibility parameter \"stiffness\" (minimum: 0, maximum: 5000, default: 400)"},

@@ -80,10 +80,7 @@ BOOL CDiff42WizOptDlg::OnSetActive()
     CDiff42WizSheet& sheet = Sheet();
     // The method follows the composition as step 3 left it, before the controls show it.
     m_localAllowed = sheet.ClassifyComposition() == CompositionComplete;
-    if (m_localAllowed)
-        m_method = m_methodChoice >= 0 ? m_methodChoice : 1;
-    else
-        m_method = 0;
+    m_method = sheet.ChooseMethod();
     if (!CPropertyPage::OnSetActive())
         return FALSE;
     sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);

@@ -229,9 +229,14 @@ void CDiff42WizSheet::InitFromStructure(CStructure& structure)
     const int automatic = int(AfxGetApp()->GetProfileInt(KernelSection, "Automatic Settings", -1));
     m_automaticPage.m_automatic = automatic == 0 || automatic == 1 ? automatic : m_previousJob == 0;
 
-    const bool complete = ClassifyComposition() == CompositionComplete;
-    optimisation.m_method = complete;
-    optimisation.m_localAllowed = complete;
+    optimisation.m_localAllowed = ClassifyComposition() == CompositionComplete;
+    optimisation.m_method = ChooseMethod();
+}
+
+int CDiff42WizSheet::ChooseMethod() const
+{
+    const int choice = m_optimisationPage.m_methodChoice;
+    return ClassifyComposition() != CompositionComplete ? 0 : choice >= 0 ? choice : 1;
 }
 
 void CDiff42WizSheet::ApplyToStructure(CStructure& structure)

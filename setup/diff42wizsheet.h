@@ -37,6 +37,13 @@ constexpr int CompositionIncomplete = 2;
 constexpr int CompositionPlacedWithoutCoordinates = 3;
 constexpr int CompositionComplete = 4;
 
+// Why the automatic settings chose their optimisation method.
+constexpr int MethodReasonNone = -1;
+constexpr int MethodReasonAllPlaced = 0;
+constexpr int MethodReasonNothingPlaced = 1;
+constexpr int MethodReasonPartlyPlaced = 2;
+constexpr int MethodReasonUserChoice = 3;
+
 class CDiff42WizSheet : public CPropertySheet {
     DECLARE_DYNAMIC(CDiff42WizSheet)
 public:
@@ -90,6 +97,9 @@ public:
     CString NoReflectionsText() const;
     // One of the Composition... codes.
     int ClassifyComposition() const;
+    // The optimisation method the composition allows: local (1) only when every atom is placed,
+    // then as the user last chose it; else global (0).
+    int ChooseMethod() const;
 
     // Moves the placed atoms and molecules from the old space group into the new one: 0 nothing
     // to do, 1 done, -1 a group the library does not know, -2 done but the new group has no
@@ -144,6 +154,8 @@ public:
     std::unique_ptr<CDiff42ExtraParams> m_extraParams;
     int m_previousJob = 0;  // 1 a global job set up and never run, 2 such a local job
     CStringArray m_autoMessages;
+    // Why the automatic settings chose their method, for the summary: a MethodReason... code.
+    int m_methodReason = MethodReasonNone;
 
 protected:
     // Reads the diffraction page's file into the pattern with the page's choices.

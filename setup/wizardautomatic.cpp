@@ -49,6 +49,16 @@ ElementSet WithoutAlkaliEarthWhenOthers(const ElementSet& set)
     return others.any() ? others : set;
 }
 
+int MethodReason(int composition, int method)
+{
+    if (method == 1)
+        return MethodReasonAllPlaced;
+    if (composition == CompositionComplete)
+        return MethodReasonUserChoice;
+    return composition == CompositionNothingPlaced || composition == CompositionEmpty ? MethodReasonNothingPlaced
+                                                                                      : MethodReasonPartlyPlaced;
+}
+
 }  // namespace
 
 int CDiff42WizSheet::ApplyAutomaticSettings(int* result)
@@ -72,11 +82,14 @@ int CDiff42WizSheet::ApplyAutomaticSettings(int* result)
     if (!m_noDiffraction && !m_diffractionPage.m_reflectionData)
         observed.Copy(m_diffractionPage.m_observedPeaks);
 
+    // The method follows the composition as it is now: atoms the user removed from their places
+    // leave nothing to refine, and a search from random places needs several seeds.
+    const int composition = ClassifyComposition();
+    const int method = ChooseMethod();
     CDiff42 job;
     m_autoMessages.RemoveAll();
-    const int code =
-        job.SetAutomaticSettings(cell, m_spaceGroupCode, generalOperations, molecules, atoms, observed,
-                                 m_diffractionPage.m_wavelength, m_optimisationPage.m_method == 1, m_autoMessages);
+    const int code = job.SetAutomaticSettings(cell, m_spaceGroupCode, generalOperations, molecules, atoms, observed,
+                                              m_diffractionPage.m_wavelength, method == 1, m_autoMessages);
     if (result)
         *result = code;
     if (code != AutomaticSettingsMade && code != AutomaticUncorrelatedPeaks) {
@@ -85,6 +98,9 @@ int CDiff42WizSheet::ApplyAutomaticSettings(int* result)
         return 0;
     }
 
+    m_optimisationPage.m_localAllowed = composition == CompositionComplete;
+    m_optimisationPage.m_method = method;
+    m_methodReason = MethodReason(composition, method);
     m_potentialPage.m_potentialIndex = job.potentialKind == 3 ? 2 : job.potentialKind == 2 ? 3 : job.potentialKind;
     m_potentialPage.m_useCharges = job.repulsionUsesCharges;
     m_noPotential = job.potentialKind == 2;

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr float UnsetValue = -999.0f;
+constexpr UINT IDS_METHOD_REASONS = 4811;
 
 // Alternative index of a string whose alternatives are separated by '|'; empty past the last.
 CString Alternative(UINT id, int index)
@@ -107,6 +108,8 @@ int CDiff42WizSheet::GetSummaryText(CString& text, int header) const
 
     const int method = m_optimisationPage.m_method;
     text += Alternative(1084, method == 0 ? 1 : method == 1 ? 2 : 0) + "\r\n";
+    if (m_methodReason != MethodReasonNone)
+        text += Alternative(IDS_METHOD_REASONS, m_methodReason) + "\r\n";
 
     const int first = m_optimisationPage.m_seedFrom;
     const int last = m_optimisationPage.m_seedTo;

@@ -90,6 +90,57 @@ TEST_F(WizardAutomaticTest, CentresOfThePolyhedraFromTheChemistry)
     }
 }
 
+// The wizard opened on a structure with every atom placed, so its method stood at local; the user
+// then took atoms off their places. The settings go by the composition as it is now.
+TEST_F(WizardAutomaticTest, MethodAndSeedsFollowTheAtomsLeftInPlace)
+{
+    struct Case {
+        const char* name;
+        std::vector<CParm> placed;
+        int method, seeds;
+        const char* methodLine;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"all placed",
+         {Placed(11, 1, 4, 'a', 0, 0, 0), Placed(17, -1, 4, 'b', 0.5f, 0.5f, 0.5f)},
+         1,
+         1,
+         "Local optimization (\"refinement\").",
+         "> Chosen because every atom is placed: the run refines their positions."},
+        {"all removed",
+         {},
+         0,
+         5,
+         "Global optimization (simulated annealing).",
+         "> Chosen because no atom is placed: the search starts from random positions, with several seeds."},
+        {"one removed",
+         {Placed(11, 1, 4, 'a', 0, 0, 0)},
+         0,
+         5,
+         "Global optimization (simulated annealing).",
+         "> Chosen because not every atom is placed: the search starts from random positions, with several seeds."},
+    };
+    for (const Case& c : cases) {
+        CDiff42WizSheet sheet;
+        Prepare(sheet, {Site(11, 1, 1), Site(17, -1, 1)}, {});
+        sheet.m_atomsPage.m_formulaUnits = 4;
+        sheet.m_optimisationPage.m_method = 1;
+        for (const CParm& p : c.placed)
+            sheet.m_atomsPage.m_placedAtoms.Add(p);
+        ASSERT_EQ(sheet.ApplyAutomaticSettings(nullptr), 1) << c.name;
+        EXPECT_EQ(sheet.m_optimisationPage.m_method, c.method) << c.name;
+        EXPECT_EQ(sheet.m_optimisationPage.m_seedFrom, 1) << c.name;
+        EXPECT_EQ(sheet.m_optimisationPage.m_seedTo, c.seeds) << c.name;
+        CString text;
+        sheet.GetSummaryText(text, 1);
+        const std::string summary = text.GetString();
+        EXPECT_NE(summary.find(std::string("\n") + c.methodLine + "\r\n" + c.reason + "\r\n"), std::string::npos)
+            << c.name << "\n"
+            << summary;
+    }
+}
+
 TEST_F(WizardAutomaticTest, FailingCheckShowsItsMessageAndChangesNothing)
 {
     CDiff42WizSheet sheet;
