@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
+
+#include <sched.h>
 
 int engine_threads = 0;
 
@@ -34,14 +38,56 @@ int idle_processors(int processors)
     return idle;
 }
 
-// The processor count is read once: the library asks the system for it through a file.
+// The fewest processors the quotas ("cpu.max") of the process's control group and of the groups
+// above it allow; processors when none sets one (or there is no cgroup v2).
+int control_group_processors(int processors)
+{
+    std::ifstream membership("/proc/self/cgroup");
+    std::string line;
+    std::string path;
+    while (std::getline(membership, line))
+        if (line.rfind("0::", 0) == 0)
+            path = line.substr(3);
+    if (path.empty())
+        return processors;
+    for (std::filesystem::path group = path;; group = group.parent_path()) {
+        std::ifstream limit("/sys/fs/cgroup" + group.string() + "/cpu.max");
+        std::string text;
+        if (std::getline(limit, text))
+            processors = quota_processors(text, processors);
+        if (!group.has_relative_path())
+            return processors;
+    }
+}
+
+// The processors this process may run on: those of its affinity mask (taskset), no more than its
+// control group's quota allows, at least one.
+int allowed_processors()
+{
+    cpu_set_t set;
+    int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (processors < 1)
+        processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return control_group_processors(processors);
+}
+
+// The processor count is read once: it takes system calls and files.
 int processor_count()
 {
-    static const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    static const int processors = allowed_processors();
     return processors;
 }
 
 }  // namespace
+
+int quota_processors(const std::string& cpu_max, int processors)
+{
+    long long quota = 0;
+    long long period = 0;
+    if (std::sscanf(cpu_max.c_str(), "%lld %lld", &quota, &period) != 2 || quota <= 0 || period <= 0)
+        return processors;
+    return static_cast<int>(std::clamp<long long>((quota + period - 1) / period, 1, processors));
+}
 
 int workers_for(int count)
 {

@@ -130,6 +130,9 @@ void worker_pool::stop_workers()
 
 void worker_pool::lost()
 {
+    // The others may be deep in a task and would see their sockets closed only when they answer.
+    for (const worker& w : workers_)
+        kill(w.pid, SIGKILL);
     stop_workers();
     stop("A worker process of the optimization ended unexpectedly.\n");
 }

@@ -1,9 +1,13 @@
 #include "engine_fixture.h"
 
+#include "annealing.h"
+#include "parallel.h"
 #include "workers.h"
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <sched.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +19,9 @@ std::string answer_with_process(const std::string& input)
 {
     if (input == "end")
         raise(SIGKILL);
+    if (input == "hold")
+        for (;;)
+            pause();
     task_bytes answer;
     answer.put(getpid());
     answer.put(std::vector<char>(input.begin(), input.end()));
@@ -84,14 +91,56 @@ TEST_F(WorkersTest, AnswersEveryInputInItsOrder)
     }
 }
 
-// A worker that ends while it holds a task stops the run, saying so.
+// A worker that ends while it holds a task stops the run at once, saying so, also while another
+// worker is still busy with a task that would never end.
 TEST_F(WorkersTest, WorkerEndingStopsTheRun)
 {
     EXPECT_EXIT(
         {
-            worker_pool pool(2, answer_with_process);
-            answers_of(pool, {"a", "end", "b"});
+            worker_pool pool(3, answer_with_process);
+            answers_of(pool, {"a", "hold", "end", "b"});
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_NE(take_messages().find("A worker process of the optimization ended unexpectedly."), std::string::npos);
+}
+
+// A run confined to two processors (as by taskset) starts two workers for the ladders' levels, not
+// one per processor of the machine.
+TEST_F(WorkersTest, AsManyWorkersAsProcessorsTheRunMayUse)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 3)
+        GTEST_SKIP() << "needs three processors to tell two from all";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    // A fresh process, which counts its processors once.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            sched_setaffinity(0, sizeof two, &two);
+            std::_Exit(workers_for(ladder_count * replica_count));
+        },
+        ::testing::ExitedWithCode(2), "");
+}
+
+TEST(ProcessorQuota, ProcessorsOfAControlGroupQuota)
+{
+    struct Case {
+        const char* cpu_max;
+        int processors;
+        int allowed;
+    };
+    const Case cases[] = {
+        {"max 100000", 8, 8},   {"200000 100000", 8, 2}, {"150000 100000", 8, 2},
+        {"50000 100000", 8, 1}, {"900000 100000", 4, 4}, {"", 8, 8},
+        {"garbage", 8, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quota_processors(c.cpu_max, c.processors), c.allowed) << c.cpu_max;
 }
