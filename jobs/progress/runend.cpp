@@ -26,7 +26,12 @@ CString Where(const RunEndFacts& facts)
 CString WhatEnded(const RunEndFacts& facts)
 {
     CString text;
-    if (const int signal = SignalOfExitCode(facts.exitCode)) {
+    if (facts.errorLogged && facts.exitCode == 0) {
+        text = facts.errorText;
+        if (!text.IsEmpty() && text[text.GetLength() - 1] != '.')
+            text += '.';
+        text += " The engine stopped" + Where(facts);
+    } else if (const int signal = SignalOfExitCode(facts.exitCode)) {
         const char* name = strsignal(signal);
         text.Format("The engine was ended by signal %d", signal);
         if (name)
@@ -60,9 +65,11 @@ RunEnd JudgeRunEnd(const RunEndFacts& facts)
         end.jobState = facts.finishRequested ? stopped : ended;
         return end;
     }
-    // An engine that stopped on an error of its own says why in its log; resuming would meet the
-    // same error.
-    if (facts.errorLogged && facts.exitCode == 0) {
+    // An engine that stopped on an error of its own before its first progress report says why in
+    // its log, and resuming would meet the same error; one that stopped on the way (a worker
+    // process that died) continues from its restart file like any run that broke off.
+    const bool refused = facts.errorLogged && facts.exitCode == 0 && facts.percent < 0;
+    if (refused) {
         end.state = RUN_FAILED;
         end.jobState = ended;
         return end;

@@ -1,7 +1,8 @@
 // How an engine run ended. The process layer gives the exit code (128 + the signal for a process
 // that a signal ended); the job folder tells whether the run left its end files, an error in its
 // message log and a restart file. Only a run that exited with 0 and left its end files ended
-// soundly; any other is stopped (resumable from its restart file) or failed, with its cause.
+// soundly; any other is stopped (resumable from its restart file, whatever ended it) or failed,
+// with its cause.
 #pragma once
 
 #include "platform/core/cstring.h"
@@ -14,6 +15,8 @@ struct RunEndFacts {
     CString missingEndFile;
     // The message log holds an error line: the engine stopped itself and says why.
     bool errorLogged = false;
+    // The first error line's message.
+    CString errorText;
     // A whole restart file of the run is there to resume from.
     bool restartPresent = false;
     int local = 0;

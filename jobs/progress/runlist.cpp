@@ -16,11 +16,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace {
 
 constexpr int ProgressLineTries = 3;
+// What begins the engine's error lines in its message log.
+constexpr const char* ErrorMark = "!!! ERROR";
 constexpr UINT IDS_RESUME = 708;
 constexpr UINT IDS_STOP = 711;
 constexpr const char* ViewerSection = "Pelorin-Kernel";
@@ -501,8 +504,13 @@ RunEndFacts CDiff42ProgressDlg::GatherEndFacts(int i, DWORD exitCode, int& error
     errorLines = 0;
     CStringArray log;
     if (row.m_state != RUN_FAILED && ReadEngineLines(row.m_folder + name + ".err", log))
-        for (INT_PTR k = 0; k < log.GetSize(); ++k)
-            errorLines += log[k].Find("!!! ERROR") >= 0 ? 1 : 0;
+        for (INT_PTR k = 0; k < log.GetSize(); ++k) {
+            const int at = log[k].Find(ErrorMark);
+            if (at < 0)
+                continue;
+            if (errorLines++ == 0)
+                facts.errorText = log[k].Mid(at + int(std::strlen(ErrorMark))).TrimLeft(':').Trim();
+        }
     facts.errorLogged = errorLines > 0;
     return facts;
 }

@@ -457,6 +457,7 @@ TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
         SHORT jobState;
         int event;
         const char* cause;  // a part of the cause, null for none
+        bool reported = true;  // the engine wrote a progress line before it ended
     };
     const Case cases[] = {
         {"sound end", "exit 0", false, true, true, nullptr, RUN_ENDED, CDiff42::GlobalEnded, JOBEVENT_ENDED, nullptr},
@@ -474,14 +475,21 @@ TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
          "The engine ended with exit status 3 at 54 % of seed 1."},
         {"end files missing", "exit 0", false, false, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
          JOBEVENT_STOPPED, "without writing \"endsalt1.cfg\""},
-        {"engine's own error", "exit 0", false, false, true, "!!! ERROR: Illegal file format\n", RUN_FAILED,
-         CDiff42::GlobalEnded, JOBEVENT_ERROR, nullptr},
+        {"engine's own error on the way", "exit 0", false, false, true,
+         "\n!!! ERROR: A worker process of the optimization ended unexpectedly.\n\nKernel calculation stopped.\n",
+         RUN_STOPPED, CDiff42::GlobalStopped, JOBEVENT_STOPPED,
+         "A worker process of the optimization ended unexpectedly. The engine stopped at 54 % of seed 1. Seeds 2 to "
+         "3 were not run. Nothing of it was taken into the document; Resume continues the run from its restart "
+         "file."},
+        {"engine's own error at the start", "exit 0", false, false, true, "!!! ERROR: Illegal file format\n",
+         RUN_FAILED, CDiff42::GlobalEnded, JOBEVENT_ERROR, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int row = AddRow(c.name, 1, 3);
         m_job.jobState = CDiff42::GlobalRunning;
-        Progress(row, 1, 100, 54);
+        if (c.reported)
+            Progress(row, 1, 100, 54);
         m_list.PollProcesses();
         Drain();
         if (c.finishRequested)
@@ -517,8 +525,10 @@ TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
             EXPECT_TRUE(r.m_cause.IsEmpty()) << r.m_cause.GetString();
         // Only a sound end reaches 100 %; a run that broke off stays where the engine was.
         const bool sound = c.cause == nullptr && c.log == nullptr;
-        EXPECT_EQ(r.m_steps.GetSize(), sound && c.state == RUN_ENDED ? 2 : 1);
-        EXPECT_FLOAT_EQ(r.m_steps[r.m_steps.GetSize() - 1].percentFinished, sound && c.state == RUN_ENDED ? 100 : 54);
+        EXPECT_EQ(r.m_steps.GetSize(), !c.reported ? 0 : sound && c.state == RUN_ENDED ? 2 : 1);
+        if (c.reported)
+            EXPECT_FLOAT_EQ(r.m_steps[r.m_steps.GetSize() - 1].percentFinished,
+                            sound && c.state == RUN_ENDED ? 100 : 54);
         const std::vector<MSG> posted = Drain();
         ASSERT_EQ(posted.size(), 1u);
         EXPECT_EQ(posted[0].message, WM_LOADRUNRESULT);
