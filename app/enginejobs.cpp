@@ -410,12 +410,15 @@ int CMainFrame::SolveWithWizard(CPelorinDoc& doc)
     CStructure& s = doc.m_structure;
     CDiff42& job = s.diff42;
     int existing = -1;
-    int jobNumber = 0;
     // The command stops a running job; the document's Stop command relies on this.
-    if (!FindLaunchRow(doc, existing, jobNumber))
+    if (!FindLaunchRow(doc, existing))
         return 0;
     CWinApp* app = AfxGetApp();
     const CString jobName = MakeCalculationJobName(doc.GetTitle());
+    int jobNumber = 0;
+    const CString taken = TakeJobFolder("plk", jobNumber);
+    if (taken.IsEmpty())
+        return -1;
     CDiff42WizSheet sheet;
     sheet.InitFromStructure(s);
     sheet.m_jobNumber = jobNumber;
@@ -423,6 +426,8 @@ int CMainFrame::SolveWithWizard(CPelorinDoc& doc)
     sheet.m_environmentPage.m_inputFilesOnly = app->GetProfileInt(EngineSection, "RunType", 1) == 0;
     sheet.SetWizardMode();
     const INT_PTR result = sheet.DoModal();
+    if (result != ID_WIZFINISH)
+        m_jobFolders.Give(taken);
     if (result == IDC_SAVE_AND_QUIT) {
         doc.SaveUndoStep(UndoSaveWizard);
         sheet.ApplyToStructure(s);
@@ -448,10 +453,8 @@ int CMainFrame::SolveWithWizard(CPelorinDoc& doc)
     const CString script = sheet.m_scriptPath;
     const int slash = script.ReverseFind('/');
     if (slash < 0) {
-        // The wizard found no private base for its job folder.
-        CString error;
-        GetJobBaseFolder(error);
-        ReportFile(IDS_CANNOT_MAKE_FOLDER, error);
+        // The wizard found no private base for its job folder (it went in the meantime).
+        ReportFile(IDS_CANNOT_MAKE_FOLDER, taken);
         return CloseLaunchGroup(doc, undoSteps);
     }
     const CString folder = script.Left(slash + 1);
@@ -493,7 +496,7 @@ int CMainFrame::SolveWithWizard(CPelorinDoc& doc)
     return 1;
 }
 
-bool CMainFrame::FindLaunchRow(CPelorinDoc& doc, int& existing, int& jobNumber)
+bool CMainFrame::FindLaunchRow(CPelorinDoc& doc, int& existing)
 {
     existing = m_runList.FindProcess(&doc);
     if (existing >= 0 && doc.IsCalculationRunning()) {
@@ -502,9 +505,17 @@ bool CMainFrame::FindLaunchRow(CPelorinDoc& doc, int& existing, int& jobNumber)
             m_runList.ShowWindow(SW_SHOW);
         return false;
     }
-    // A document keeps its row's number; a new row takes one no listed run uses.
-    jobNumber = existing >= 0 ? m_runList.GetRow(existing).m_jobNumber : m_runList.GetFreeJobNumber();
     return true;
+}
+
+CString CMainFrame::TakeJobFolder(const char* prefix, int& number)
+{
+    CString error;
+    const CString base = GetJobBaseFolder(error);
+    const CString folder = base.IsEmpty() ? CString() : m_jobFolders.Take(base, prefix, number);
+    if (folder.IsEmpty())
+        ReportFile(IDS_CANNOT_MAKE_FOLDER, base.IsEmpty() ? error : base + prefix + "9999/");
+    return folder;
 }
 
 int CMainFrame::CloseLaunchGroup(CPelorinDoc& doc, int undoSteps)
@@ -521,22 +532,17 @@ int CMainFrame::RefineStructure(CPelorinDoc& doc)
     CStructure& s = doc.m_structure;
     CDiff42& job = s.diff42;
     int existing = -1;
-    int jobNumber = 0;
     // A running solution is asked to finish first rather than left running unwatched.
-    if (!FindLaunchRow(doc, existing, jobNumber))
+    if (!FindLaunchRow(doc, existing))
         return 0;
     CWinApp* app = AfxGetApp();
-    CString error;
-    const CString base = GetJobBaseFolder(error);
-    if (base.IsEmpty()) {
-        ReportFile(IDS_CANNOT_MAKE_FOLDER, error);
+    int jobNumber = 0;
+    const CString taken = TakeJobFolder("plr", jobNumber);
+    if (taken.IsEmpty())
         return -1;
-    }
     const CString jobName = MakeCalculationJobName(doc.GetTitle());
-    CString folderName;
-    folderName.Format("plr%4.4d/", jobNumber);
     CDiff42RefineDlg dialog;
-    dialog.m_scriptPath = base + folderName + jobName + ".inp";
+    dialog.m_scriptPath = taken + jobName + ".inp";
     dialog.m_inputFilesOnly = app->GetProfileInt(EngineSection, "RunType", 1) == 0;
     dialog.m_costBalanceText.Format("%3.2f", double(job.cfWeight));
     dialog.m_writeStep = job.writeStep;
@@ -546,8 +552,10 @@ int CMainFrame::RefineStructure(CPelorinDoc& doc)
     dialog.m_autoBuildSettings = s.autoBuild;
     dialog.m_structure = &s;
     dialog.m_bondTypes.Copy(s.bondTypes.bondTypes);
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK) {
+        m_jobFolders.Give(taken);
         return 0;
+    }
     job.cfWeight = float(std::atof(dialog.m_costBalanceText.GetString()));
     job.writeStep = dialog.m_writeStep;
     job.wizardValue1 = dialog.m_convergenceSteps;
@@ -611,15 +619,10 @@ LRESULT CMainFrame::OnResumeJob(WPARAM wParam, LPARAM lParam)
     const CString jobName = MakeEngineName(UpToLastDot(restartName), MaxJobNameLength, "job");
     if (!m_runList.IsValidIndex(index)) {
         ShowRunListWhenWanted();
-        CString error;
-        const CString base = GetJobBaseFolder(error);
-        if (base.IsEmpty()) {
-            ReportFile(IDS_CANNOT_MAKE_FOLDER, error);
+        int jobNumber = 0;
+        const CString folder = TakeJobFolder("plk", jobNumber);
+        if (folder.IsEmpty())
             return -1;
-        }
-        const int jobNumber = m_runList.GetFreeJobNumber();
-        CString folder;
-        folder.Format("%splk%4.4d/", base.GetString(), jobNumber);
         CDiff42ProcessInfo row = MakeRow(*doc, folder, jobName, jobNumber, job.jobState == CDiff42::LocalStopped);
         row.m_seed = job.restartRunNumber;
         row.m_loopCount = job.runCount;

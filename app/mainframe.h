@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jobs/progress/progressdockwnd.h"
+#include "jobs/jobfolders.h"
 #include "jobs/progress/runlist.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/mdiframe.h"
@@ -125,6 +126,8 @@ public:
     CProgressDockWnd m_wndProgressPane;
     // The engine runs of the open documents, polled on IDT_POLLJOBS while any runs.
     CDiff42ProgressDlg m_runList;
+    // The job folders of this program's runs, kept while it runs.
+    CJobFolders m_jobFolders;
     CProgressCtrl m_progressBar;
     CStatic m_progressText;
 
@@ -251,9 +254,11 @@ private:
     void MarkRunsActive();
     // The run list's viewer when "ShowProgressDialog" asks for it.
     void ShowRunListWhenWanted();
-    // The document's row and the job number of its next run; false, after asking the document's
-    // running job to finish, when it runs.
-    bool FindLaunchRow(CPelorinDoc& doc, int& existing, int& jobNumber);
+    // The document's row; false, after asking the document's running job to finish, when it runs.
+    bool FindLaunchRow(CPelorinDoc& doc, int& existing);
+    // A job folder of a new run below the private base, its number in number; empty after the
+    // message when none can be had.
+    CString TakeJobFolder(const char* prefix, int& number);
     // A launch that failed before its engine ran closes the undo group it opened; -1.
     int CloseLaunchGroup(CPelorinDoc& doc, int undoSteps);
     void PollJobs();

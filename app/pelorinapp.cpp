@@ -11,6 +11,7 @@
 #include "model/base/conf.h"
 #include "model/filehelpers.h"
 #include "model/resources.h"
+#include "platform/os/ownerlock.h"
 #include "platform/os/profile.h"
 #include "platform/os/system.h"
 #include "platform/ui/commandids.h"
@@ -186,10 +187,12 @@ BOOL CPelorinApp::FindOldIniFile(CString& path) const
 BOOL CPelorinApp::RecoverAutoSavedDocuments()
 {
     // Each entry: the auto-save file and the document it stands for, taken as they are stored.
+    // A file that another running copy of the program still holds is that copy's, not a leftover.
     std::vector<std::pair<CString, CString>> entries;
     for (const ProfileValueInfo& value : EnumProfileValues(AutoSaveSection)) {
         const CString data = GetProfileString(AutoSaveSection, value.name);
-        if (value.name.GetLength() <= MaxAutoSaveText && data.GetLength() <= MaxAutoSaveText)
+        if (value.name.GetLength() <= MaxAutoSaveText && data.GetLength() <= MaxAutoSaveText &&
+            !IsOwnedByOther(value.name))
             entries.emplace_back(value.name, data);
     }
     if (entries.empty())

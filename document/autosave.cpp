@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 CString NewTemporaryFile(const char* prefix)
 {
@@ -50,7 +51,9 @@ BOOL CPelorinDoc::AutoSave()
     const CString fresh = NewAutoSaveFile();
     if (fresh.IsEmpty())
         return FALSE;
-    if (!SaveWithoutClearingModified(fresh)) {
+    // The copy is marked as this program's before it takes the name another copy may look at.
+    COwnerLock owner;
+    if (!SaveWithoutClearingModified(fresh) || !owner.Take(fresh, false)) {
         DeleteFile(fresh);
         return FALSE;
     }
@@ -60,6 +63,7 @@ BOOL CPelorinDoc::AutoSave()
         DeleteFile(fresh);
         return FALSE;
     }
+    m_autoSaveOwner = std::move(owner);
     SyncFolderOf(m_autoSavePath);
     AfxGetApp()->WriteProfileString("AutoSaveFiles", m_autoSavePath, entry);
     return TRUE;

@@ -367,6 +367,7 @@ void CPelorinDoc::OnCloseDocument()
     DeleteTemporaryFiles();
     if (!m_autoSavePath.IsEmpty()) {
         DeleteFile(m_autoSavePath);
+        m_autoSaveOwner.Release();
         AfxGetApp()->WriteProfileString("AutoSaveFiles", m_autoSavePath, nullptr);
     }
     SendToMainWindow(WM_DOCUMENTCLOSING, 0, this);

@@ -8,6 +8,7 @@
 
 #include "documentorigin.h"
 #include "model/structure.h"
+#include "platform/os/ownerlock.h"
 #include "platform/ui/document.h"
 
 #include <deque>
@@ -405,6 +406,9 @@ public:
     CString m_symmetryProgramFolder;
     DocumentOrigin m_origin;
     CString m_autoSavePath;  // empty until the first auto-save
+    // Marks the auto-save file as this running program's, so that another copy of the program
+    // does not take it for a leftover of one that ended.
+    COwnerLock m_autoSaveOwner;
     // The atomic-parameter row the parameter editor starts on; -1 for none.
     int m_currentParameter = -1;
     // The rows the atom-type and bond-type editors start on.

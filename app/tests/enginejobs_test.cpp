@@ -242,11 +242,15 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     }
     EXPECT_EQ(graphs.back().m_seed, job.results[best].seed);
 
-    // A new solution of one seed, stopped after its first progress line.
+    // A new solution of one seed, stopped after its first progress line. It runs in a folder of
+    // its own: the first run's end and restart files stay.
     ScriptWizard(3, 0);
     frame->SendMessage(WM_COMMAND, ID_SOLVE);
     ASSERT_EQ(frame->m_runList.GetCount(), 1);
-    EXPECT_EQ(frame->m_runList.GetRow(0).m_folder.GetString(), folderText);
+    const fs::path second = frame->m_runList.GetRow(0).m_folder.GetString();
+    EXPECT_EQ(second.parent_path().filename(), "plk0001");
+    for (const char* name : {"endsalt1.cfg", "endsalt2.cfg", "salt1.pro", "salt2.pro", "inter.rst"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
     ASSERT_TRUE(DriveUntil([&] { return frame->m_runList.GetRow(0).m_steps.GetSize() > 0 || RunsEnded(); }));
     ASSERT_FALSE(RunsEnded()) << "the run ended before it could be stopped";
     frame->SendMessage(WM_COMMAND, ID_SOLVE);
@@ -264,7 +268,7 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     ASSERT_EQ(frame->SendMessage(WM_RESUMEJOB, WPARAM(-1), reinterpret_cast<LPARAM>(doc)), 1)
         << testing::PrintToString(MessageTexts());
     EXPECT_EQ(job.jobState, CDiff42::GlobalRunning);
-    EXPECT_TRUE(fs::exists(folder / "salt.rst"));
+    EXPECT_TRUE(fs::exists(second / "salt.rst"));
     ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
     EXPECT_EQ(job.jobState, CDiff42::GlobalEnded);
     // The stopped seed and its continuation are one result, the continued one.

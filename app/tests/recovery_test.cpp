@@ -3,6 +3,7 @@
 #include "appfixture.h"
 
 #include "document/tests/rocksalt.h"
+#include "platform/os/ownerlock.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/recentfiles.h"
 
@@ -68,6 +69,24 @@ TEST_F(RecoveryTest, NoDeletesTheFilesAndTheirEntries)
     EXPECT_TRUE(m_app->EnumProfileValues("AutoSaveFiles").empty());
 }
 
+// A copy of the program that still runs holds its auto-save files: they are its own, not leftovers
+// of a copy that ended, so they are neither offered nor deleted.
+TEST_F(RecoveryTest, TheFilesOfACopyThatStillRunsAreLeftToIt)
+{
+    rocksalt::WriteDocument(Path("~VS0005.TMP"));
+    m_app->WriteProfileString("AutoSaveFiles", Path("~VS0005.TMP").c_str(), "/data/open.pld");
+    COwnerLock running;
+    ASSERT_TRUE(running.Take(Path("~VS0005.TMP").c_str(), false));
+    HeadlessPrompt().Answer({IDNO});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(0, Question().Find("2 temporary Pelorin document file(s)")) << Question();
+    EXPECT_EQ(-1, Question().Find("/data/open.pld")) << Question();
+    EXPECT_TRUE(Exists("~VS0005.TMP"));
+    EXPECT_FALSE(Exists("~VS0001.TMP"));
+    EXPECT_STREQ("/data/open.pld", m_app->GetProfileString("AutoSaveFiles", Path("~VS0005.TMP").c_str()));
+    EXPECT_EQ(1u, m_app->EnumProfileValues("AutoSaveFiles").size());
+}
+
 TEST_F(RecoveryTest, AnEqualsSignInTheFolderNamesNoOtherFile)
 {
     std::filesystem::create_directory(Path("a=b"));
@@ -106,6 +125,11 @@ TEST_F(RecoveryTest, TheAutoSaveTimerSavesModifiedDocuments)
     const CString file = doc->m_autoSavePath;
     EXPECT_TRUE(std::filesystem::exists(file.GetString()));
     EXPECT_STREQ("Pelorin1", m_app->GetProfileString("AutoSaveFiles", file));
+    // Marked as this running program's, also once a later save has replaced it.
+    EXPECT_TRUE(IsOwnedByOther(file));
+    frame->SendMessage(WM_TIMER, IDT_AUTOSAVE, 0);
+    EXPECT_STREQ(file, doc->m_autoSavePath);
+    EXPECT_TRUE(IsOwnedByOther(file));
     doc->OnCloseDocument();
     EXPECT_FALSE(std::filesystem::exists(file.GetString()));
 }
