@@ -1,9 +1,11 @@
 // The windowed program with a solution started at once: the wizard of the document opened from the
 // command line is finished through its own members (no automatic settings, seeds 1 to 2, or to the
 // seed that PELORIN_SHOW_LAST_SEED names), so that the on-screen check sees the engine run in the
-// progress pane without driving the wizard's pages. Ten times a second it reports on standard
+// progress pane without driving the wizard's pages. With PELORIN_SHOW_AUTOMATIC set, a wizard
+// opened on a structure whose atoms are all placed takes them off their places and finishes with
+// the automatic settings, printing its summary. Ten times a second it reports on standard
 // output, whenever they change, what the checks wait for: each run's state and cause, the
-// document's configurations with the seed of the one shown, and each seed's row in the
+// document's configurations with the seed of the one shown and their R-factors, and each seed's row in the
 // configuration list with where the desktop shows it.
 #include "analysis/views/dataview.h"
 #include "app/mainframe.h"
@@ -29,6 +31,10 @@ public:
     void RunModal(CDialog& dialog) override
     {
         if (auto* sheet = dynamic_cast<CDiff42WizSheet*>(&dialog)) {
+            if (std::getenv("PELORIN_SHOW_AUTOMATIC") && sheet->ClassifyComposition() == CompositionComplete) {
+                FinishAutomaticallyWithoutPlacedAtoms(*sheet);
+                return;
+            }
             sheet->m_automaticPage.m_automatic = 0;
             sheet->m_optimisationPage.m_seedFrom = 1;
             const char* last = std::getenv("PELORIN_SHOW_LAST_SEED");
@@ -41,6 +47,26 @@ public:
         m_screen->RunModal(dialog);
     }
     CDialogService* m_screen = nullptr;
+
+private:
+    // As a user would on a solved structure: every site taken off its place (Place atoms...), then
+    // the automatic settings to the summary, which goes to the output, and Finish.
+    static void FinishAutomaticallyWithoutPlacedAtoms(CDiff42WizSheet& sheet)
+    {
+        std::printf("wizard on a complete structure, method %d\n", sheet.m_optimisationPage.m_method);
+        sheet.m_atomsPage.m_placedAtoms.RemoveAll();
+        sheet.m_environmentPage.m_inputFilesOnly = 0;
+        if (!sheet.ApplyAutomaticSettings(nullptr)) {
+            sheet.EndDialog(IDCANCEL);
+            return;
+        }
+        CString summary;
+        sheet.GetSummaryText(summary, 1);
+        summary.Replace("\r\n", "\nsummary: ");
+        std::printf("summary: %s\n", summary.GetString());
+        std::fflush(stdout);
+        sheet.EndDialog(ID_WIZFINISH);
+    }
 };
 
 const char* StateName(const CDiff42ProcessInfo& row)
@@ -79,6 +105,9 @@ CString Report(CMainFrame& main)
     CDiff42& job = doc->m_structure.diff42;
     const CDiff42ResultsInfo* shown = job.FindShownResult();
     text.AppendFormat("configurations %d shown seed %d\n", int(job.results.GetSize()), shown ? int(shown->seed) : -1);
+    for (INT_PTR k = 0; k < job.results.GetSize(); ++k)
+        text.AppendFormat("result %d seed %d R-factor %.1f %%\n", int(k), int(job.results[k].seed),
+                          double(job.results[k].rFactor));
     for (POSITION p = doc->GetFirstViewPosition(); p;) {
         auto* view = dynamic_cast<CDiff42CfgView*>(doc->GetNextView(p));
         if (!view)
