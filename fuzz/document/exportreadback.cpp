@@ -4,8 +4,8 @@
 // expanded with the symmetry read, with their elements and positions up to an origin shift. Half
 // of the formats that describe any group (CIF, SHELX, PDB, CRYSTIN), chosen by the input's length,
 // are taken each run. Inputs whose values the
-// formats do not hold to their written digits (long or odd cells, far positions) or whose cell
-// holds many atoms are passed over.
+// formats do not hold to their written digits (long or odd cells, far positions), whose operators
+// make no group (no crystal) or whose cell holds many atoms are passed over.
 #include "document/pelorindoc.h"
 #include "model/filehelpers.h"
 #include "vezavod/container.h"
@@ -84,7 +84,7 @@ bool Plain(const CVezavoder& v)
                 return false;
     }
     const SymmetryOperations operations = cellatoms::OperationsOf(v);
-    return placed > 0 && operations.Valid() && placed * operations.Operations().size() <= 400;
+    return placed > 0 && operations.Valid() && operations.IsGroup() && placed * operations.Operations().size() <= 400;
 }
 
 // Each element code of no element as one: readers give a symbol they do not know 255 or 0.
