@@ -171,6 +171,13 @@ double OrMinusOne(float value)
     return value == Unset ? -1.0 : double(value);
 }
 
+// A fractional coordinate, -1 for none: a coordinate of -1 itself is written as the same place
+// one cell on, 0.
+double CoordinateOrMinusOne(float value)
+{
+    return value == -1.0f ? 0.0 : OrMinusOne(value);
+}
+
 // A value in a fixed field of a card.
 struct CardField {
     double value;
@@ -540,11 +547,11 @@ int CVezavoder::WriteCrystin(int index)
                      std::clamp(LabelNumber(p.label), 0, 999));
         out += FixedField(p.charge == Unset ? -9.0 : double(p.charge), 6, 3);
         AppendFormat(out, "%3d%c", p.multiplicity > 192 ? 0 : int(p.multiplicity), wyckoff);
-        AppendCardFields(out, {{OrMinusOne(p.x), 8, 5},
+        AppendCardFields(out, {{CoordinateOrMinusOne(p.x), 8, 5},
                                {OrMinusOne(p.sx), 8, 5},
-                               {OrMinusOne(p.y), 8, 5},
+                               {CoordinateOrMinusOne(p.y), 8, 5},
                                {OrMinusOne(p.sy), 8, 5},
-                               {OrMinusOne(p.z), 8, 5},
+                               {CoordinateOrMinusOne(p.z), 8, 5},
                                {OrMinusOne(p.sz), 8, 5}});
         out += "\n";
         const char kind = p.displacementKind == 4   ? 'U'

@@ -235,6 +235,27 @@ TEST(CrystinReader, ValuesWrittenAsMinusOneReadBackUnset)
     EXPECT_EQ(cl.hydrogens, 0);
 }
 
+// -1 is the cards' mark of no value: a coordinate of -1 is written as the same place one cell on.
+TEST(CrystinRoundTrip, ACoordinateOfMinusOneKeepsItsPlace)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatCrystin, "", "");
+    tagPARM parm;
+    InitParm(parm);
+    std::strcpy(parm.label, "N1");
+    parm.element = 7;
+    parm.x = -0.25f;
+    parm.y = -1.0f;
+    parm.z = 0.5f;
+    v.m_aParms.Add(parm);
+    CVezavoder back(FormatCrystin, FormatContainer, "", "");
+    ASSERT_EQ(back.ReadCrystin(WrittenCards(v, 0)), 1);
+    ASSERT_EQ(back.m_aParms.GetSize(), 1);
+    EXPECT_EQ(back.m_aParms[0].x, -0.25f);
+    EXPECT_EQ(back.m_aParms[0].y, 0.0f);
+    EXPECT_EQ(back.m_aParms[0].z, 0.5f);
+}
+
 TEST(CrystinRoundTrip, CardsThroughTheContainerComeBackTheSame)
 {
     TempFolder temp;
