@@ -3,9 +3,12 @@
 #include "model/filehelpers.h"
 
 #include "platform/os/system.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/messagebox.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CFileSaveBaseDlg, CFileDialog)
 IMPLEMENT_DYNAMIC(CFileSaveDlg, CFileSaveBaseDlg)
@@ -40,6 +43,27 @@ CString LoadFilter(UINT id)
     return filter;
 }
 
+// Whether a filter pattern ("*.CSD;*.DAT") lists the extension, without regard to case; "*.*" lists
+// none in particular.
+bool ListsExtension(const CString& pattern, const CString& extension)
+{
+    CString wanted = "*." + extension;
+    wanted.MakeLower();
+    CString patterns = pattern;
+    patterns.MakeLower();
+    for (int start = 0; start <= patterns.GetLength();) {
+        int end = patterns.Find(';', start);
+        if (end < 0)
+            end = patterns.GetLength();
+        CString one = patterns.Mid(start, end - start);
+        one.Trim();
+        if (one == wanted)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // Entry index of the table, entry 0 for an index outside it.
 template <size_t N>
 CString FixedExtension(const char* const (&table)[N], DWORD index)
@@ -64,6 +88,27 @@ void CFileSaveBaseDlg::OnTypeChange()
     if (dot < 0 || extension.IsEmpty())
         return;
     SetControlText(edt1, text.Left(dot + 1) + extension);
+}
+
+BOOL CFileSaveBaseDlg::OnFileNameOK()
+{
+    const CString extension = GetFileExt();
+    const auto& filters = GetFilters();
+    std::vector<DWORD> listing;  // the types, from 1
+    for (size_t i = 0; i < filters.size() && !extension.IsEmpty(); ++i)
+        if (ListsExtension(filters[i].second, extension))
+            listing.push_back(DWORD(i + 1));
+    if (listing.empty() || std::find(listing.begin(), listing.end(), m_ofn.nFilterIndex) != listing.end())
+        return FALSE;
+    if (listing.size() > 1) {
+        Prompt(GetPathName() + "\nSeveral file types use the extension ." + extension +
+                   ", and the one chosen does not.\nChoose the type to save as.",
+               MB_OK | MB_ICONEXCLAMATION);
+        return TRUE;
+    }
+    m_ofn.nFilterIndex = listing.front();
+    static_cast<CComboBox*>(GetDlgItem(cmb1))->SetCurSel(int(listing.front()) - 1);
+    return FALSE;
 }
 
 CFileSaveDlg::CFileSaveDlg(LPCTSTR fileName) : CFileSaveBaseDlg(SaveAsFilter, fileName) {}

@@ -11,7 +11,10 @@
 
 #include <initializer_list>
 
-// What every save dialog shares: the type change and the extension of the chosen type.
+// What every save dialog shares: the type change and the extension of the chosen type. On OK a
+// name whose extension the chosen type does not list takes the one type that lists it (the name
+// the user typed decides what is written); one that several types list and the chosen does not
+// is refused with a message, and a name of an extension no type lists keeps the chosen type.
 class CFileSaveBaseDlg : public CFileDialog {
     DECLARE_DYNAMIC(CFileSaveBaseDlg)
 public:
@@ -24,6 +27,7 @@ public:
 
 protected:
     void OnTypeChange() override;
+    BOOL OnFileNameOK() override;
 };
 
 // Save As of the document.

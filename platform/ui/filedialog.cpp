@@ -125,6 +125,11 @@ void CFileDialog::OnTypeSelected()
 
 void CFileDialog::OnTypeChange() {}
 
+BOOL CFileDialog::OnFileNameOK()
+{
+    return FALSE;
+}
+
 CString CFileDialog::ResolvedPath(const CString& name) const
 {
     CString path = name.IsEmpty() || name[0] == '/' ? name
@@ -296,6 +301,10 @@ void CFileDialog::OnOK()
     m_paths = paths;
     const CString& path = m_paths.front();
     m_ofn.nFilterIndex = DWORD(static_cast<CComboBox*>(GetDlgItem(cmb1))->GetCurSel() + 1);
+    if (OnFileNameOK()) {
+        GotoDlgCtrl(GetDlgItem(edt1));
+        return;
+    }
     if (m_bOpenFileDialog && IsDlgButtonChecked(chx1) == BST_CHECKED)
         m_ofn.Flags |= OFN_READONLY;
     else

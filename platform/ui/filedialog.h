@@ -88,6 +88,9 @@ public:
 protected:
     // The user chose another file type; m_ofn.nFilterIndex is the new one. Nothing to do here.
     virtual void OnTypeChange();
+    // OK, once the names passed the checks above (m_ofn.nFilterIndex the type chosen): nonzero
+    // keeps the dialog open. Nothing to refuse here.
+    virtual BOOL OnFileNameOK();
 
     BOOL OnInitDialog() override;
     void OnOK() override;

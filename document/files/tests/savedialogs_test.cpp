@@ -108,6 +108,59 @@ TEST_F(SaveDialogs, ATypeChangeReplacesTheExtensionOfTheNameOnly)
     }
 }
 
+// The name the user typed decides what is written: its extension takes the one type that lists it
+// (x.cif is saved as CIF whatever type the list showed); an extension several types list is
+// refused unless the chosen type is one of them; a name of no listed extension keeps the type.
+TEST_F(SaveDialogs, ATypedExtensionDecidesTheType)
+{
+    const std::string folder = std::filesystem::current_path().string();
+    const struct {
+        size_t dialog;
+        int item;  // the type shown, from 0
+        const char* typed;
+        DWORD index;  // the type after OK; 0: refused
+    } cases[] = {
+        {0, 6, "x.cif", 4},  // PDB shown: CIF
+        {0, 0, "x.Cif", 4},  // without regard to case
+        {0, 3, "x.ent", 7},  // the second extension of PDB
+        {0, 3, "x.ins", 8},  // SHELX
+        {0, 3, "x.pld", 1},  // the document
+        {0, 3, "x.cif", 4},  // the type shown lists it
+        {0, 7, "x.dat", 8},  // SHELX shown, one of the three that list .dat
+        {0, 3, "x.dat", 0},  // CSD-FDAT, SHELX and Schakal list .dat, CIF does not
+        {0, 6, "x.txt", 7},  // no type lists it: PDB stays
+        {0, 6, "x", 7},  // no extension
+        {0, 6, "run.2/x", 7},  // a dot in a folder is none
+        {6, 1, "x.pdb", 4},  // structure export: CRYSTIN shown, PDB written
+        {6, 1, "x.kpl", 9},   {3, 0, "x.pks", 9},  // reflections: Stoe PKS
+        {3, 8, "x.dif", 0},  // two types of peaks list .dif
+        {3, 9, "x.cif", 8},  // "All files" lists no extension in particular
+        {3, 9, "x.txt", 10},
+    };
+    std::filesystem::create_directory(folder + "/run.2");
+    for (const auto& c : cases) {
+        const auto dialog = dialogs[c.dialog].make();
+        dialog->m_ofn.lpstrInitialDir = folder.c_str();
+        HeadlessPrompt().Clear();
+        HeadlessDialogs().Add([&c](CDialog& d) {
+            ChooseItem(d, cmb1, c.item);
+            TypeText(d, edt1, c.typed);
+            ClickButton(d, IDOK);
+            if (c.index == 0)
+                ClickButton(d, IDCANCEL);
+        });
+        EXPECT_EQ(c.index ? IDOK : IDCANCEL, dialog->DoModal()) << c.typed;
+        if (c.index != 0) {
+            EXPECT_EQ(c.index, dialog->m_ofn.nFilterIndex) << c.typed;
+            EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << c.typed;
+        } else {
+            ASSERT_EQ(1u, HeadlessPrompt().Messages().size()) << c.typed;
+            EXPECT_NE(-1, HeadlessPrompt().Messages()[0].text.Find("Choose the type")) << c.typed;
+        }
+    }
+    std::filesystem::remove(folder + "/run.2");
+}
+
 TEST_F(SaveDialogs, AnEmptyExtensionListLeavesTheNameAlone)
 {
     CFileSaveGraphicsDlg dialog(PictureExportSave, "shot.bmp");
