@@ -24,6 +24,14 @@ constexpr int UndoBibliographicData = 96;
 constexpr int UndoTransformToP1 = 176;
 constexpr LONG SpaceGroupP1 = 100;
 
+bool AddsSites(const CArray<CParm>& edited)
+{
+    for (INT_PTR i = 0; i < edited.GetSize(); ++i)
+        if (edited[i].previousIndex < 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void CPelorinDoc::OnBibliographicData()
@@ -53,7 +61,12 @@ void CPelorinDoc::OnAtomicParameters()
     };
     command.operation = [&](CommandResult&) {
         CWaitCursor wait;
-        return m_structure.ApplyAtomParameters(sheet.m_parms, sheet.m_therms);
+        const int level = m_structure.ApplyAtomParameters(sheet.m_parms, sheet.m_therms);
+        // An edit moves the atoms already built; a new site has none, so the Auto-Builder builds
+        // the picture again to show it.
+        if (AddsSites(sheet.m_parms))
+            RunAutoBuild();
+        return level;
     };
     command.hint = HINT_STRUCTURE_CHANGED;
     RunCommand(command);

@@ -241,6 +241,31 @@ TEST_F(StructureDataCommandTest, AnEditedCoordinateMovesTheCreatedAtomsOfItsSite
     }
 }
 
+// An appended site has no atom yet: while the Auto-Builder is on, the picture is built again and
+// shows it; with the Auto-Builder off the picture is the user's own and stays as it was.
+TEST_F(StructureDataCommandTest, AnAppendedSiteIsDrawnWhileTheAutoBuilderIsOn)
+{
+    for (const int autoBuilder : {1, 0}) {
+        S().autoBuild.leading = autoBuilder;
+        const INT_PTR sites = S().parms.sites.GetSize();
+        HeadlessDialogs().Add([&](CDialog& d) {
+            auto& sheet = static_cast<CAtomParmSheet&>(d);
+            ClickButton(sheet, IDC_PARM_APPEND);
+            TypeText(sheet.m_definition, IDC_PARM_ELEMENT, "Cl");
+            for (UINT field : {IDC_PARM_X, IDC_PARM_Y, IDC_PARM_Z})
+                TypeText(sheet.m_definition, field, "0.37");
+            ClickButton(d, IDOK);
+        });
+        Command(ID_ATOMIC_PARAMETERS);
+        ASSERT_EQ(sites + 1, S().parms.sites.GetSize());
+        int drawn = 0;
+        for (INT_PTR i = FirstRealAtom; i < S().atoms.atoms.GetSize(); ++i)
+            drawn += S().atoms.atoms[i].code.parmIndex == sites ? 1 : 0;
+        EXPECT_EQ(autoBuilder != 0, drawn > 0) << autoBuilder;
+        EXPECT_EQ(autoBuilder, S().autoBuild.leading);
+    }
+}
+
 TEST_F(StructureDataCommandTest, AtomicParametersOfAnEmptyListStartOnNoRow)
 {
     S().parms.sites.RemoveAll();
