@@ -205,14 +205,7 @@ void CPelorinDoc::OnAutoBuildSettings()
 
     SaveUndoStep(UndoAutoBuildSettings);
     dialog.GetSettings(s.autoBuild);
-    theConf.AutoBuild.AddAll = s.autoBuild.addAll;
-    theConf.AutoBuild.Fill = s.autoBuild.fill;
-    theConf.AutoBuild.Connect = s.autoBuild.connect;
-    theConf.AutoBuild.Spheres = s.autoBuild.spheres;
-    theConf.AutoBuild.Molecules = s.autoBuild.molecules;
-    theConf.AutoBuild.Polyhedra = s.autoBuild.polyhedra;
-    theConf.AutoBuild.Centering = s.autoBuild.centering;
-    std::copy(std::begin(s.autoBuild.cellRange), std::end(s.autoBuild.cellRange), theConf.AutoBuild.CellRange);
+    StoreAutoBuildDefaults(s.autoBuild);
     theConf.Build.AutoCell = dialog.m_cellEdges;
     theConf.Display.AutoAdjust = dialog.m_adjust;
     // The connectivity edited through the dialog, entry by entry with its texts.

@@ -102,6 +102,19 @@ void CStructure::SetDatesToToday()
     secondDate = today;
 }
 
+void StoreAutoBuildDefaults(const AutoBuildSettings& settings)
+{
+    auto& defaults = theConf.AutoBuild;
+    defaults.AddAll = settings.addAll;
+    defaults.Fill = settings.fill;
+    defaults.Connect = settings.connect;
+    defaults.Spheres = settings.spheres;
+    defaults.Molecules = settings.molecules;
+    defaults.Polyhedra = settings.polyhedra;
+    defaults.Centering = settings.centering;
+    std::copy(std::begin(settings.cellRange), std::end(settings.cellRange), defaults.CellRange);
+}
+
 int CStructure::ResetAutoBuildSettings()
 {
     const auto& defaults = theConf.AutoBuild;

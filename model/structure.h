@@ -83,6 +83,10 @@ struct AutoBuildSettings {
     BYTE block[20] = {};  // stored and kept as read
 };
 
+// The user's own choice of switches and cell range becomes the default of the structures made
+// from now on (the settings store's AutoBuild section; the switch and the block stay out).
+void StoreAutoBuildDefaults(const AutoBuildSettings& settings);
+
 // What the building tools work from; filled from the settings store by the building code.
 struct BuildSettings {
     float fillEpsilon = 0;

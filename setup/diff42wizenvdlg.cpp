@@ -120,6 +120,7 @@ void CDiff42WizEnvDlg::OnAutoBuildSettings()
     if (dialog.DoModal() != IDOK)
         return;
     dialog.GetSettings(m_autoBuildSettings);
+    m_autoBuildChosen = true;
     theConf.Display.AutoAdjust = dialog.m_adjust;
     theConf.Build.AutoCell = dialog.m_cellEdges;
     sheet.m_bondTypes.Copy(dialog.m_bondTypes);

@@ -305,17 +305,11 @@ void CDiff42WizSheet::ApplyToStructure(CStructure& structure)
     const CDiff42WizEnvDlg& environment = m_environmentPage;
     structure.autoBuild = environment.m_autoBuildSettings;
     structure.autoBuild.leading = environment.m_autoBuild;
-    auto& stored = theConf.AutoBuild;
-    const AutoBuildSettings& settings = environment.m_autoBuildSettings;
-    stored.Enable = environment.m_autoBuild;
-    stored.AddAll = settings.addAll;
-    stored.Fill = settings.fill;
-    stored.Connect = settings.connect;
-    stored.Spheres = settings.spheres;
-    stored.Molecules = settings.molecules;
-    stored.Polyhedra = settings.polyhedra;
-    stored.Centering = settings.centering;
-    std::copy_n(settings.cellRange, 6, stored.CellRange);
+    theConf.AutoBuild.Enable = environment.m_autoBuild;
+    // The automatic settings and the structure's own choose for this run alone; only the user's
+    // choice becomes the default.
+    if (environment.m_autoBuildChosen)
+        StoreAutoBuildDefaults(environment.m_autoBuildSettings);
     structure.bestOrientation = environment.m_bestOrientation ? -1 : 0;
     AfxGetApp()->WriteProfileInt(WizardSection, "BestOrientation", environment.m_bestOrientation);
 

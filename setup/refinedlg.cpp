@@ -112,6 +112,7 @@ void CDiff42RefineDlg::OnAutoBuildSettings()
     if (dialog.DoModal() != IDOK)
         return;
     dialog.GetSettings(m_autoBuildSettings);
+    m_autoBuildChosen = true;
     theConf.Display.AutoAdjust = dialog.m_adjust;
     theConf.Build.AutoCell = dialog.m_cellEdges;
     m_bondTypes.Copy(dialog.m_bondTypes);
@@ -122,14 +123,9 @@ void CDiff42RefineDlg::ApplyAutoBuild(CStructure& structure) const
     structure.autoBuild = m_autoBuildSettings;
     structure.autoBuild.leading = m_autoBuild;
     structure.bondTypes.bondTypes.Copy(m_bondTypes);
-    auto& stored = theConf.AutoBuild;
-    stored.Enable = m_autoBuild;
-    stored.AddAll = m_autoBuildSettings.addAll;
-    stored.Fill = m_autoBuildSettings.fill;
-    stored.Connect = m_autoBuildSettings.connect;
-    stored.Spheres = m_autoBuildSettings.spheres;
-    stored.Molecules = m_autoBuildSettings.molecules;
-    stored.Polyhedra = m_autoBuildSettings.polyhedra;
-    stored.Centering = m_autoBuildSettings.centering;
-    std::copy_n(m_autoBuildSettings.cellRange, 6, stored.CellRange);
+    theConf.AutoBuild.Enable = m_autoBuild;
+    // The settings come from the structure, chosen there by a solution run or an import for this
+    // structure alone; only the user's own choice becomes the default.
+    if (m_autoBuildChosen)
+        StoreAutoBuildDefaults(m_autoBuildSettings);
 }

@@ -29,8 +29,8 @@ class CDiff42RefineDlg : public CDialog {
 public:
     explicit CDiff42RefineDlg(CWnd* pParentWnd = nullptr);
 
-    // The automatic-build settings into the structure and the settings store, the bond types into
-    // the structure.
+    // The automatic-build settings into the structure (and, where the user chose them, into the
+    // settings store), the bond types into the structure.
     void ApplyAutoBuild(CStructure& structure) const;
 
     CString m_costBalanceText;  // "%3.2f"
@@ -39,6 +39,7 @@ public:
     int m_writeStep = 0;
     int m_autoBuild = 0;
     AutoBuildSettings m_autoBuildSettings;
+    bool m_autoBuildChosen = false;  // the user chose the settings in their dialog
     CStructure* m_structure = nullptr;  // not owned
     CArray<CBondType> m_bondTypes;
     int m_inputFilesOnly = 0;

@@ -2,8 +2,6 @@
 // after the run: filled, connected, or with polyhedra around the elements that form the network.
 #include "setup/diff42wizsheet.h"
 
-#include "model/base/conf.h"
-
 #include "platform/ui/messagebox.h"
 
 #include <algorithm>
@@ -132,8 +130,6 @@ int CDiff42WizSheet::ApplyAutomaticSettings(int* result)
     build.spheres = 0;
     build.polyhedra = 0;
     std::fill(std::begin(build.block), std::end(build.block), BYTE(0));
-    theConf.Display.AutoAdjust = 1;
-    theConf.Build.AutoCell = 1;
 
     // Molecules: a carbon skeleton is connected; otherwise an atom with more than two bonds is
     // a polyhedron centre.

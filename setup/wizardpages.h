@@ -372,6 +372,7 @@ public:
     int m_inputFilesOnly = 0;
     // The structure's switches; block holds the polyhedron-centre elements (0 ends the list).
     AutoBuildSettings m_autoBuildSettings;
+    bool m_autoBuildChosen = false;  // the user chose the settings in their dialog
     CStructure* m_structure = nullptr;  // not owned
     int m_bestOrientation = 1;
 

@@ -2,6 +2,9 @@
 // input files shown only while no run is wanted, and the range checks of Start.
 #include "setup/refinedlg.h"
 
+#include "model/base/conf.h"
+#include "model/structure.h"
+
 #include "platform/ui/slider.h"
 #include "platform/ui/tests/headlessdialogs.h"
 #include "platform/ui/userinput.h"
@@ -80,6 +83,28 @@ TEST_F(RefineDlgTest, TheScriptPlaceShowsOnlyForInputFilesAndRangesAreChecked)
         if (c.accepted)
             EXPECT_EQ(dialog.m_inputFilesOnly, c.inputFilesOnly ? 0 : 1) << c.name;
     }
+}
+
+// The settings the dialog starts from are the structure's, chosen for it by its solution run: they
+// become the defaults of later structures only when the user chooses them.
+TEST_F(RefineDlgTest, TheStructuresBuildSettingsBecomeDefaultsOnlyByTheUsersChoice)
+{
+    for (const bool chosen : {false, true}) {
+        theConf.SetDefaults();
+        CStructure s;
+        CDiff42RefineDlg dialog;
+        dialog.m_autoBuild = 1;
+        dialog.m_autoBuildSettings.fill = 1;
+        std::fill_n(dialog.m_autoBuildSettings.cellRange, 3, -1.01f);
+        std::fill_n(dialog.m_autoBuildSettings.cellRange + 3, 3, 1.01f);
+        dialog.m_autoBuildChosen = chosen;
+        dialog.ApplyAutoBuild(s);
+        EXPECT_FLOAT_EQ(s.autoBuild.cellRange[0], -1.01f);
+        EXPECT_EQ(s.autoBuild.leading, 1);
+        EXPECT_FLOAT_EQ(theConf.AutoBuild.CellRange[0], chosen ? -1.01f : -0.01f) << chosen;
+        EXPECT_EQ(theConf.AutoBuild.Connect, chosen ? 0 : 1) << chosen;
+    }
+    theConf.SetDefaults();
 }
 
 }  // namespace

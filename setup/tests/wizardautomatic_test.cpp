@@ -57,6 +57,7 @@ TEST_F(WizardAutomaticTest, CentresOfThePolyhedraFromTheChemistry)
          {16},
          0},
     };
+    theConf.SetDefaults();
     for (const Case& c : cases) {
         CDiff42WizSheet sheet;
         const float cell[6] = {10, 10, 10, 90, 90, 90};
@@ -85,8 +86,9 @@ TEST_F(WizardAutomaticTest, CentresOfThePolyhedraFromTheChemistry)
         EXPECT_DOUBLE_EQ(sheet.m_tInit, 0.5);
         EXPECT_EQ(sheet.m_optimisationPage.m_speedText, "8");
         EXPECT_EQ(sheet.m_optimisationPage.m_costBalanceText, "0.50");
-        EXPECT_EQ(theConf.Display.AutoAdjust, 1);
-        EXPECT_EQ(theConf.Build.AutoCell, 1);
+        // The choice is this run's: the program-wide switches stay the user's.
+        EXPECT_EQ(theConf.Display.AutoAdjust, 0);
+        EXPECT_EQ(theConf.Build.AutoCell, 0);
     }
 }
 
@@ -229,6 +231,29 @@ TEST_F(WizardAutomaticTest, SaltExampleThroughTheWizardToItsJobScript)
     for (INT_PTR i = 0; i < lines.GetSize(); ++i)
         script.emplace_back(lines[i].GetString());
     EXPECT_EQ(script, expected);
+}
+
+// The automatic settings build this run's structure; the defaults of the structures opened later
+// change only by the user's own choice in the Auto Build Settings.
+TEST_F(WizardAutomaticTest, TheRunsBuildSettingsBecomeDefaultsOnlyByTheUsersChoice)
+{
+    for (const bool chosen : {false, true}) {
+        theConf.SetDefaults();
+        CStructure s;
+        ReadSaltExample(s);
+        CDiff42WizSheet sheet;
+        sheet.InitFromStructure(s);
+        int result = -1;
+        ASSERT_EQ(sheet.ApplyAutomaticSettings(&result), 1);
+        sheet.m_environmentPage.m_autoBuildChosen = chosen;
+        sheet.ApplyToStructure(s);
+        EXPECT_FLOAT_EQ(s.autoBuild.cellRange[0], -1.01f);
+        EXPECT_EQ(s.autoBuild.connect, 0);
+        EXPECT_FLOAT_EQ(theConf.AutoBuild.CellRange[0], chosen ? -1.01f : -0.01f) << chosen;
+        EXPECT_EQ(theConf.AutoBuild.Connect, chosen ? 0 : 1) << chosen;
+        EXPECT_EQ(theConf.Build.AutoCell, 0) << chosen;
+    }
+    theConf.SetDefaults();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // seed that PELORIN_SHOW_LAST_SEED names), so that the on-screen check sees the engine run in the
 // progress pane without driving the wizard's pages. With PELORIN_SHOW_AUTOMATIC set, a wizard
 // opened on a structure whose atoms are all placed takes them off their places and finishes with
-// the automatic settings, printing its summary. Ten times a second it reports on standard
+// the automatic settings, printing its summary. With PELORIN_SHOW_SAVE_AND_QUIT set the wizard
+// takes its automatic settings instead and ends with Save && Quit, starting no run, and "wizard
+// saved" is reported. Ten times a second it reports on standard
 // output, whenever they change, what the checks wait for: each run's state and cause, the
 // document's configurations with the seed of the one shown and their R-factors, and each seed's row in the
 // configuration list with where the desktop shows it.
@@ -30,7 +32,18 @@ class WizardFinisher : public CDialogService {
 public:
     void RunModal(CDialog& dialog) override
     {
-        if (auto* sheet = dynamic_cast<CDiff42WizSheet*>(&dialog)) {
+        auto* sheet = dynamic_cast<CDiff42WizSheet*>(&dialog);
+        if (sheet && std::getenv("PELORIN_SHOW_SAVE_AND_QUIT")) {
+            sheet->BuildAtomTypes();
+            sheet->CompleteAtomTypePairs();
+            int result = 0;
+            sheet->ApplyAutomaticSettings(&result);
+            sheet->EndDialog(IDC_SAVE_AND_QUIT);
+            std::puts("wizard saved");
+            std::fflush(stdout);
+            return;
+        }
+        if (sheet) {
             if (std::getenv("PELORIN_SHOW_AUTOMATIC") && sheet->ClassifyComposition() == CompositionComplete) {
                 FinishAutomaticallyWithoutPlacedAtoms(*sheet);
                 return;
