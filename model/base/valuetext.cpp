@@ -30,8 +30,9 @@ CString& FormatValueEsd(CString& out, int decimals, float value, float esd)
         return out;
     }
     out.Format("%*.*f", decimals + 2, decimals, value);
-    if (esd > 0) {
-        DWORD units = DWORD(std::floor(PowerOfTen(decimals) * esd + 0.5));
+    const DWORD units = esd > 0 ? DWORD(std::floor(PowerOfTen(decimals) * esd + 0.5)) : 0;
+    // Below the last digit shown an uncertainty would read "(0)", as if the value were exact.
+    if (units > 0) {
         CString digits;
         digits.Format("%lu", units);
         if (decimals >= 2)

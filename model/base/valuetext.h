@@ -8,7 +8,7 @@
 double PowerOfTen(int n);
 
 // "%*.*f" of the value with width decimals + 2, then the uncertainty in units of the last
-// decimal in parentheses when it is above 0; "?" for an undefined value (-999).
+// decimal in parentheses when it is at least one such unit; "?" for an undefined value (-999).
 CString& FormatValueEsd(CString& out, int decimals, float value, float esd);
 // Reads "1.234(5)" as 1.234 and 0.005; without parentheses the uncertainty is -999. FALSE,
 // outputs untouched, when the text does not start with a number.

@@ -105,7 +105,9 @@ TEST(ValueTextTest, FormatValueEsd)
     for (Case c :
          {Case{3, 1.5f, 0.002f, "1.500(2)"}, Case{3, 1.5f, -999, "1.500"}, Case{3, -999, 0.1f, "?"},
           Case{4, 2.25f, 0.001f, "2.250(1)"}, Case{4, 1.234f, 0.002f, "1.234(2)"}, Case{1, 12.5f, 0.1f, "12.5(1)"},
-          Case{0, 123, 4, "123(4)"}, Case{3, 1.5f, 0, "1.500"}, Case{2, 3.0f, 0.1f, "3.0(1)"}}) {
+          Case{0, 123, 4, "123(4)"}, Case{3, 1.5f, 0, "1.500"}, Case{2, 3.0f, 0.1f, "3.0(1)"},
+          // An uncertainty below the last digit shown is no "(0)": that would claim an exact value.
+          Case{3, 1.24f, 0.0002f, "1.240"}, Case{3, 1.24f, 0.0005f, "1.240(1)"}}) {
         CString text;
         EXPECT_STREQ(FormatValueEsd(text, c.decimals, c.value, c.esd), c.text) << c.text;
     }
