@@ -48,19 +48,37 @@ CString WithoutExtension(const CString& path)
     return dot >= 0 ? path.Left(dot) : path;
 }
 
-// The first document of any template whose origin's path (the source or the container) is the
-// path given, compared case-sensitively.
-CPelorinDoc* FindDocumentOf(const CWinApp& app, CString DocumentOrigin::*field, const CString& path)
+// The first document of any template that the test accepts.
+template <class Test>
+CPelorinDoc* FindDocument(const CWinApp& app, Test test)
 {
     for (POSITION pos = app.GetFirstDocTemplatePosition(); pos;) {
         CDocTemplate* docTemplate = app.GetNextDocTemplate(pos);
         for (POSITION docPos = docTemplate->GetFirstDocPosition(); docPos;) {
             auto* doc = dynamic_cast<CPelorinDoc*>(docTemplate->GetNextDoc(docPos));
-            if (doc && doc->m_origin.*field == path)
+            if (doc && test(*doc))
                 return doc;
         }
     }
     return nullptr;
+}
+
+// The first document whose origin's path (the source or the container) is the path given,
+// compared case-sensitively.
+CPelorinDoc* FindDocumentOf(const CWinApp& app, CString DocumentOrigin::*field, const CString& path)
+{
+    return FindDocument(app, [&](const CPelorinDoc& doc) { return doc.m_origin.*field == path; });
+}
+
+// The name of a document opened from another program's file: the file's name with ".pld", or,
+// while an open document has that name already (salt.pdb opened after salt.cif), the first free
+// of "salt-2.pld", "salt-3.pld"..., so that their tabs and their saves stay apart.
+CString FreeDocumentName(const CWinApp& app, const CString& stem)
+{
+    CString name = stem + ".pld";
+    for (int n = 2; FindDocument(app, [&](const CPelorinDoc& doc) { return doc.GetPathName() == name; }); ++n)
+        name.Format("%s-%d.pld", stem.GetString(), n);
+    return name;
 }
 
 // A temporary container that no document came to use is deleted; the user's own never is.
@@ -155,7 +173,7 @@ CDocument* CPelorinApp::OpenDocumentFile(LPCTSTR lpszFileName)
     origin.sourceTime = LastWriteTime(path);
 
     if (origin.structureCount < 2) {
-        CPelorinDoc* doc = OpenStructureOfContainer(origin, 0, WithoutExtension(path) + ".pld");
+        CPelorinDoc* doc = OpenStructureOfContainer(origin, 0, FreeDocumentName(*this, WithoutExtension(path)));
         if (!doc) {
             ReleaseUnusedContainer(*this, origin);
             return nullptr;
@@ -235,7 +253,7 @@ CPelorinDoc* CPelorinApp::ImportIntoNewDocument(DocumentOrigin origin, int code)
     }
     if (!IsDiffractionFormat(code))
         doc->BuildOpenedStructure();
-    doc->SetPathName(WithoutExtension(path) + ".pld", FALSE);
+    doc->SetPathName(FreeDocumentName(*this, WithoutExtension(path)), FALSE);
     doc->GetDocTemplate()->InitialUpdateFrame(frame, doc, TRUE);
     AddToRecentFileList(path);
     origin.structureCount = 1;

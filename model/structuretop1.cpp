@@ -130,8 +130,8 @@ int CStructure::TransformToP1()
     symmetry.operatorCount = 0;
     std::fill(&symmetry.operators[0][0], &symmetry.operators[0][0] + sizeof symmetry.operators / sizeof(float), 0.0f);
     symmetry.SetSpaceGroup();
-    powderRecalculation = 1;
-    powder.rFactor = -999.0f;
-    powder.peakList.RemoveAll();
+    MarkParametersChanged();
+    // The Pearson code, Wyckoff sequence and formula type described the old group.
+    UpdateCrystalData();
     return int(newCount);
 }

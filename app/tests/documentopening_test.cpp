@@ -264,7 +264,8 @@ TEST_F(Opening, AFileRewrittenSinceItWasConvertedIsConvertedAgain)
     ASSERT_EQ(1u, MessageTexts().size());
     EXPECT_EQ("Warning!\rFile " + cif + "\rhas changed since last loading operation!", MessageTexts()[0]);
     EXPECT_EQ(3u, Documents().size());
-    EXPECT_STREQ(Path("three.pld").c_str(), Documents()[2]->GetPathName());
+    // Named apart from the document of the same file that is still open.
+    EXPECT_STREQ(Path("three-2.pld").c_str(), Documents()[2]->GetPathName());
     // Load Structure is offered only for a file of several structures.
     struct EnableState : CCmdUI {
         int enabled = -1;
@@ -341,6 +342,30 @@ TEST_F(Opening, OpenedStructuresComeWithTheirPictureBuilt)
     EXPECT_EQ(0, own->m_structure.autoBuild.leading);
     own->OnCloseDocument();
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+// Files of one name in other formats (exports of one structure, say) open as documents named
+// apart: their tabs tell them apart, and saving one cannot overwrite another.
+TEST_F(Opening, FilesOfOneNameOpenAsDocumentsNamedApart)
+{
+    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "salt.cif", Path("salt.cif"));
+    fs::copy_file(ImportFixture("salt.sif"), Path("salt.sif"));
+    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "ethanol.xyz", Path("salt.xyz"));
+    struct Case {
+        const char* file;
+        const char* title;
+    };
+    const Case cases[] = {{"salt.cif", "salt.pld"}, {"salt.sif", "salt-2.pld"}, {"salt.xyz", "salt-3.pld"}};
+    std::vector<CPelorinDoc*> opened;
+    for (const Case& c : cases) {
+        auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(Path(c.file).c_str()));
+        ASSERT_NE(nullptr, doc) << c.file;
+        EXPECT_STREQ(c.title, doc->GetTitle()) << c.file;
+        EXPECT_STREQ(Path(c.title).c_str(), doc->GetPathName()) << c.file;
+        opened.push_back(doc);
+    }
+    for (CPelorinDoc* doc : opened)
+        doc->OnCloseDocument();
 }
 
 // A protein entry written without SCALE records opens as its bonded chains: two pieces of a chain

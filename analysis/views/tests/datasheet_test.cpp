@@ -122,6 +122,30 @@ TEST_F(DataSheetTest, BibliographicBlocksAndRawTextsThatCannotBreakTheDocument)
         << Section(1);
 }
 
+// The figures derived from the space group and the sites describe the structure after it was
+// transformed to P 1, not the group it had.
+TEST_F(DataSheetTest, DerivedFiguresFollowTheTransformationToP1)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"\\par\\pard\\tx2880 Pearson code\\tab cF8\n", "\\par\\pard\\tx2880 Pearson code\\tab aP8\n"},
+        {"\\par\\pard\\tx2880 Wyckoff sequence\\tab {ba}\n",
+         "\\par\\pard\\tx2880 Wyckoff sequence\\tab {a{\\super 8}}\n"},
+    };
+    CStructure& s = doc->m_structure;
+    s.UpdateCrystalData();
+    const CString before = Section(1);
+    ASSERT_GT(s.TransformToP1(), 0);
+    const CString after = Section(1);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Has(before, c.before)) << c.before << "\nin:\n" << before;
+        EXPECT_TRUE(Has(after, c.after)) << c.after << "\nin:\n" << after;
+    }
+}
+
 TEST_F(DataSheetTest, CoordinatesTakeTheColumnsTheSitesNeed)
 {
     CStructure& s = doc->m_structure;
