@@ -2,7 +2,6 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/metrics.h"
-#include "platform/ui/placement.h"
 #include "platform/ui/wnd.h"
 
 #include <algorithm>
@@ -17,12 +16,9 @@ CPoint ClampToolPosition(CPoint p, int screenWidth, int screenHeight)
 void PlaceToolWindow(CWnd* tool, POINT stored)
 {
     CWnd* main = AfxGetMainWnd();
+    // Never placed by the user (0, 0): the corner of the main window's client area, beside the
+    // picture's middle, where the clicks that measure land.
     CPoint p(stored);
-    // Never placed by the user: over the middle of the main window.
-    if (p.x == 0 && p.y == 0 && main) {
-        CentreWindowOver(*tool, main);
-        return;
-    }
     CRect window;
     tool->GetWindowRect(&window);
     if (main)

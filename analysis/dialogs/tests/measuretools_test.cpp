@@ -273,17 +273,17 @@ TEST_F(MeasureTools, ToolsOpenInsideTheScreenAndKeepTheirPlaceAndWidths)
     EXPECT_EQ(90, theConf.MeasureDlg.ColumnWidths3[4]);
     EXPECT_EQ(50, theConf.MeasureDlg.ColumnWidths1[4]);
 
-    // Never placed: over the middle of the main window.
+    // Never placed: in the corner of the main window's client area, off the picture's middle.
     theConf.ObjectInfoDlg.Position = POINT{0, 0};
     {
-        CObjectInfoDlg centred(&s, &m_owner);
-        ASSERT_TRUE(centred.Open());
-        CRect owner;
-        m_frame->GetWindowRect(&owner);
-        centred.GetWindowRect(&window);
-        EXPECT_NEAR(owner.CenterPoint().x, window.CenterPoint().x, 1);
-        EXPECT_NEAR(owner.CenterPoint().y, window.CenterPoint().y, 1);
-        centred.DestroyWindow();
+        CObjectInfoDlg cornered(&s, &m_owner);
+        ASSERT_TRUE(cornered.Open());
+        CPoint corner(0, 0);
+        m_frame->ClientToScreen(&corner);
+        cornered.GetWindowRect(&window);
+        EXPECT_EQ(corner.x, window.left);
+        EXPECT_EQ(corner.y, window.top);
+        cornered.DestroyWindow();
     }
 
     theConf.ObjectInfoDlg.Position = POINT{-500, -500};
