@@ -276,8 +276,32 @@ int CDataView::FillList()
         for (int c = 1; c < m_nColumnCount; ++c)
             list.SetItemText(inserted, c, LPSTR_TEXTCALLBACK);
     }
+    FitColumnsToContent();
     list.SetRedraw(TRUE);
     return list.GetItemCount();
+}
+
+void CDataView::FitColumnsToContent()
+{
+    // The longest text of a column by its characters stands for its widest; the first rows tell
+    // enough of a long list's numbers, which share their form.
+    constexpr size_t RowsLookedAt = 1000;
+    constexpr int Margin = 16;  // the list's padding on both sides of a cell's text
+    CListCtrl& list = GetListCtrl();
+    const CStructure& s = Structure();
+    const size_t rows = std::min(m_rowIndex.size(), RowsLookedAt);
+    for (int column = 0; column < m_nColumnCount; ++column) {
+        const int slot = SlotOfColumn(column);
+        CString longest = ListColumnHeader(s, m_nListKind, slot);
+        for (size_t row = 0; row < rows; ++row) {
+            const CString text = ListCellText(s, m_nListKind, slot, m_rowIndex[row]);
+            if (text.GetLength() > longest.GetLength())
+                longest = text;
+        }
+        const int wanted = list.GetStringWidth(longest) + Margin;
+        if (list.GetColumnWidth(column) < wanted)
+            list.SetColumnWidth(column, wanted);
+    }
 }
 
 int CDataView::FindRowByIndex(int index) const

@@ -88,6 +88,8 @@ public:
     int SaveColumnWidths();
     // The rows anew, with their states and images; returns the rows.
     int FillList();
+    // Widens every column that its header or its texts would overflow.
+    void FitColumnsToContent();
     int BuildRowIndex();
     void BuildSelectionFlags();
     void SyncSelectionToList();

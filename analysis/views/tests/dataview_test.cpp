@@ -70,16 +70,48 @@ TEST_F(DataViewColumns, AutomaticWidthsHiddenSlotsAndAnEmptyFormat)
     const int symmetry = ColumnOfSlot(view, 6);
     ASSERT_EQ(5, symmetry) << "slots 0, 1, 2, 4, 5 come first";
     EXPECT_EQ(-1, ColumnOfSlot(view, 3));
-    EXPECT_EQ(list.GetStringWidth("xxxxxxx"), list.GetColumnWidth(symmetry));
+    // The sample's width, or more where the header and texts need it.
+    const int automatic = AutomaticWidth(list, "xxxxxxx", "Symm.");
+    EXPECT_EQ(automatic, list.GetColumnWidth(symmetry));
     EXPECT_EQ(7, view->SlotOfColumn(6)) << "a hidden slot keeps its number";
     view->SaveColumnWidths();
-    EXPECT_EQ(list.GetStringWidth("xxxxxxx"), theConf.ListView.ParmListFormat[6]);
+    EXPECT_EQ(automatic, theConf.ListView.ParmListFormat[6]);
 
     std::fill_n(theConf.ListView.AtomTypeListFormat, 20, 0);
     view->SwitchKind(3);
     EXPECT_EQ(0, view->m_nColumnCount);
     EXPECT_EQ(int(doc->m_structure.atomTypes.types.GetSize()), list.GetItemCount());
     EXPECT_EQ("", std::string(list.GetItemText(0, 0)));
+}
+
+// A filled list widens every column its header or texts would overflow, whatever width the
+// format kept: no number is cut. A column wide enough already keeps its width.
+TEST_F(DataViewColumns, ColumnsWidenToTheirTextsWhenFilled)
+{
+    struct Case {
+        int kind;
+        int slot;
+        int stored;
+    };
+    const Case cases[] = {{0, 3, 4}, {0, 2, 6}, {0, 7, 10}, {1, 3, 12}, {0, 1, 400}};
+    CDataView* view = OpenList(3);
+    ASSERT_NE(nullptr, view);
+    CListCtrl& list = view->GetListCtrl();
+    for (const Case& c : cases) {
+        // The kind shown keeps its widths when it is left: the width is stored while another shows.
+        view->SwitchKind(3);
+        StoredListFormat(c.kind)[c.slot] = c.stored;
+        view->SwitchKind(c.kind);
+        const int column = ColumnOfSlot(view, c.slot);
+        ASSERT_GE(column, 0) << c.kind << " " << c.slot;
+        int widest = list.GetStringWidth(ListColumnHeader(doc->m_structure, c.kind, c.slot));
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            widest = std::max(widest, list.GetStringWidth(list.GetItemText(row, column)));
+        EXPECT_GT(list.GetColumnWidth(column), widest) << c.kind << " " << c.slot;
+        EXPECT_GE(list.GetColumnWidth(column), c.stored) << c.kind << " " << c.slot;
+        if (c.stored > 2 * widest)
+            EXPECT_EQ(c.stored, list.GetColumnWidth(column)) << c.kind << " " << c.slot;
+    }
 }
 
 TEST_F(DataViewColumns, DisplacementHeadersFollowTheSites)

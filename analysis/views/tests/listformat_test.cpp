@@ -73,7 +73,8 @@ TEST_F(ListFormatDialog, OkAppliesColumnsSortAndStyleToThisKindOnly)
     EXPECT_EQ(-1, ColumnOfSlot(view, 3));
     const int symmetry = ColumnOfSlot(view, 6);
     ASSERT_GE(symmetry, 0);
-    EXPECT_EQ(list.GetStringWidth("xxxxxxx"), list.GetColumnWidth(symmetry)) << "a newly checked column is automatic";
+    const int automatic = AutomaticWidth(list, "xxxxxxx", "Symm.");
+    EXPECT_EQ(automatic, list.GetColumnWidth(symmetry)) << "a newly checked column is automatic";
     EXPECT_EQ(-3, theConf.ListView.Sort[0]);
     EXPECT_EQ("Na1", RowTexts(view, 0)[2]) << "sorted down by the symbol";
     EXPECT_EQ(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES, DWORD(theConf.ListView.ExStyle));
@@ -81,7 +82,7 @@ TEST_F(ListFormatDialog, OkAppliesColumnsSortAndStyleToThisKindOnly)
     EXPECT_EQ(DWORD(theConf.ListView.ExStyle) | 0x10000, list.GetExtendedStyle());
     view->SaveColumnWidths();
     EXPECT_EQ(0, theConf.ListView.ParmListFormat[3]);
-    EXPECT_EQ(list.GetStringWidth("xxxxxxx"), theConf.ListView.ParmListFormat[6]);
+    EXPECT_EQ(automatic, theConf.ListView.ParmListFormat[6]);
 
     // No sorting with the direction checked is no sorting; every column unchecked, no columns.
     HeadlessDialogs().Add([](CDialog& d) {

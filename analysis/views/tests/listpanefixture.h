@@ -9,6 +9,8 @@
 
 #include "model/base/programmessages.h"
 
+#include <algorithm>
+
 namespace panetest {
 
 class RecordingMainFrame : public CMDIFrameWnd {
@@ -84,6 +86,12 @@ protected:
         for (int c = 0; c < view->m_nColumnCount; ++c)
             texts.push_back(std::string(view->GetListCtrl().GetItemText(row, c)));
         return texts;
+    }
+    // The width of a column sized on its sample text, or wider where its header needs it: the
+    // list's padding of 16 pixels around the header.
+    static int AutomaticWidth(CListCtrl& list, const char* sample, const char* header)
+    {
+        return std::max(list.GetStringWidth(sample), list.GetStringWidth(header) + 16);
     }
     // The column of a shown slot; -1 when hidden.
     static int ColumnOfSlot(CDataView* view, int slot)
