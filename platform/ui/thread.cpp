@@ -6,6 +6,9 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 struct CWinThread::Worker {
@@ -13,6 +16,7 @@ struct CWinThread::Worker {
     LPVOID param;
     std::thread thread;
     bool started = false;
+    int priority = THREAD_PRIORITY_NORMAL;
     std::atomic<bool> ended{false};
     std::atomic<DWORD> exitCode{0};
 };
@@ -20,6 +24,18 @@ struct CWinThread::Worker {
 namespace {
 
 thread_local CWinThread* t_current = nullptr;
+
+// A priority below normal raises the calling thread's niceness above the program's; a thread's
+// niceness is its own on this system, and threads it starts inherit it.
+void LowerCallingThread(int priority)
+{
+    if (priority >= THREAD_PRIORITY_NORMAL)
+        return;
+    const int lower = priority <= THREAD_PRIORITY_LOWEST ? 10 : 5;
+    const id_t self = id_t(gettid());
+    // Failing leaves the thread at the program's priority, which is no fault.
+    (void)setpriority(PRIO_PROCESS, self, getpriority(PRIO_PROCESS, self) + lower);
+}
 
 }  // namespace
 
@@ -55,6 +71,7 @@ DWORD CWinThread::ResumeThread()
     const bool autoDelete = m_bAutoDelete;
     std::thread thread([this, worker, autoDelete] {
         t_current = this;
+        LowerCallingThread(worker->priority);
         const UINT code = worker->proc(worker->param);
         msgqueue::Change([&] {
             worker->exitCode = code;
@@ -68,6 +85,14 @@ DWORD CWinThread::ResumeThread()
     else
         worker->thread = std::move(thread);
     return 1;
+}
+
+BOOL CWinThread::SetThreadPriority(int priority)
+{
+    if (!m_worker || m_worker->started)
+        return FALSE;
+    m_worker->priority = priority;
+    return TRUE;
 }
 
 DWORD CWinThread::WaitForExit(DWORD milliseconds)
@@ -134,9 +159,10 @@ int CWinThread::ExitInstance()
     return int(m_msgCur.wParam);
 }
 
-CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int, UINT, DWORD dwCreateFlags, void*)
+CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority, UINT, DWORD dwCreateFlags, void*)
 {
     CWinThread* thread = new CWinThread(pfnThreadProc, pParam);
+    thread->SetThreadPriority(nPriority);
     if (!(dwCreateFlags & CREATE_SUSPENDED))
         thread->ResumeThread();
     return thread;

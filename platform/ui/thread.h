@@ -13,6 +13,8 @@ class CWnd;
 
 using AFX_THREADPROC = UINT (*)(LPVOID);
 
+constexpr int THREAD_PRIORITY_LOWEST = -2;
+constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
 constexpr int THREAD_PRIORITY_NORMAL = 0;
 // AfxBeginThread: make the thread but start it only with ResumeThread.
 constexpr DWORD CREATE_SUSPENDED = 0x4;
@@ -37,6 +39,9 @@ public:
 
     // Starts a worker made with CREATE_SUSPENDED; returns 1 then, 0 when it was running already.
     DWORD ResumeThread();
+    // Before the worker starts: a priority below normal lets the user-interface thread, and what
+    // it starts, run first whenever both want a core; the threads the worker starts share it.
+    BOOL SetThreadPriority(int priority);
     // WAIT_OBJECT_0 once the worker has ended, WAIT_TIMEOUT when it still runs after that many
     // milliseconds of real time (INFINITE: no limit). Serves what is sent to the calling
     // thread meanwhile.
@@ -70,8 +75,8 @@ private:
     std::shared_ptr<Worker> m_worker;
 };
 
-// Makes a worker that runs pfnThreadProc(pParam) and, unless CREATE_SUSPENDED, starts it. The
-// priority, stack size and security are the system's; all threads run at one priority here.
+// Makes a worker that runs pfnThreadProc(pParam) at the priority and, unless CREATE_SUSPENDED,
+// starts it. The stack size and security are the system's.
 CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority = THREAD_PRIORITY_NORMAL,
                            UINT nStackSize = 0, DWORD dwCreateFlags = 0, void* lpSecurityAttrs = nullptr);
 // The calling thread's object: a worker's, or the application object on its thread; else null.

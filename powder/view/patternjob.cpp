@@ -6,7 +6,8 @@
 CPatternJob::CPatternJob(CStructure& structure, HWND window, UINT message)
     : m_calculation(structure), m_window(window), m_message(message)
 {
-    m_thread = AfxBeginThread(&CPatternJob::Work, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    // Below the picture: turning a large structure must not wait for the pattern.
+    m_thread = AfxBeginThread(&CPatternJob::Work, this, THREAD_PRIORITY_LOWEST, 0, CREATE_SUSPENDED);
     // Without a worker the calculation runs here, and the message comes all the same.
     if (!m_thread) {
         Work(this);

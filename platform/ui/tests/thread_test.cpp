@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,4 +206,48 @@ TEST(WorkerThread, AWaitCanRunOutAndAWindowOfAnEndedThreadAnswersNothing)
     EXPECT_EQ(0, orphan.SendMessage(WM_GETTEXTLENGTH)) << "its thread is gone; nobody runs the message";
     EXPECT_EQ(6, orphan.GetWindowTextLength());
     EXPECT_FALSE(orphan.PostMessage(WM_APP));
+}
+
+namespace {
+
+// The niceness of the worker and of a thread it starts, each above the starting thread's.
+struct Niceness {
+    int worker = 0;
+    int started = 0;
+};
+
+UINT MeasureNiceness(LPVOID param)
+{
+    auto& niceness = *static_cast<Niceness*>(param);
+    const int own = getpriority(PRIO_PROCESS, id_t(gettid()));
+    niceness.worker = own;
+    std::thread([&] { niceness.started = getpriority(PRIO_PROCESS, id_t(gettid())); }).join();
+    return 0;
+}
+
+}  // namespace
+
+// A worker below normal priority gives way to the user-interface thread, and so does every thread
+// it starts for its work.
+TEST(WorkerThread, ABackgroundWorkerAndItsHelpersRunBelowTheUserInterface)
+{
+    const int interface = getpriority(PRIO_PROCESS, id_t(gettid()));
+    struct Case {
+        int priority;
+        int lowered;
+    };
+    for (const Case& c :
+         {Case{THREAD_PRIORITY_NORMAL, 0}, Case{THREAD_PRIORITY_BELOW_NORMAL, 5}, Case{THREAD_PRIORITY_LOWEST, 10}}) {
+        Niceness niceness;
+        CWinThread* worker = AfxBeginThread(MeasureNiceness, &niceness, c.priority, 0, CREATE_SUSPENDED);
+        worker->m_bAutoDelete = FALSE;
+        worker->ResumeThread();
+        worker->WaitForExit(INFINITE);
+        delete worker;
+        // The system caps niceness at 19.
+        const int expected = std::min(interface + c.lowered, 19);
+        EXPECT_EQ(expected, niceness.worker) << c.priority;
+        EXPECT_EQ(expected, niceness.started) << c.priority;
+    }
+    EXPECT_EQ(interface, getpriority(PRIO_PROCESS, id_t(gettid())));
 }
