@@ -1,6 +1,7 @@
 #include "toolwindow.h"
 
 #include "platform/ui/app.h"
+#include "platform/ui/mdiframe.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/wnd.h"
 
@@ -16,12 +17,15 @@ CPoint ClampToolPosition(CPoint p, int screenWidth, int screenHeight)
 void PlaceToolWindow(CWnd* tool, POINT stored)
 {
     CWnd* main = AfxGetMainWnd();
-    // Never placed by the user (0, 0): the corner of the main window's client area, beside the
-    // picture's middle, where the clicks that measure land.
     CPoint p(stored);
     CRect window;
     tool->GetWindowRect(&window);
-    if (main)
+    // Never placed by the user (0, 0): the top left corner of the documents' area, below the menu
+    // and the bars, and away from the picture's middle, where the clicks that measure land.
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(main);
+    if (p.x == 0 && p.y == 0 && frame && IsWindow(frame->GetMDIClient()->GetSafeHwnd()))
+        frame->GetMDIClient()->ClientToScreen(&p);
+    else if (main)
         main->ClientToScreen(&p);
     p = ClampToolPosition(p, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     tool->MoveWindow(p.x, p.y, window.Width(), window.Height());

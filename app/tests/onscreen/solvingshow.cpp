@@ -4,8 +4,9 @@
 // progress pane without driving the wizard's pages. With PELORIN_SHOW_AUTOMATIC set, a wizard
 // opened on a structure whose atoms are all placed takes them off their places and finishes with
 // the automatic settings, printing its summary. With PELORIN_SHOW_SAVE_AND_QUIT set the wizard
-// takes its automatic settings instead and ends with Save && Quit, starting no run, and "wizard
-// saved" is reported. Ten times a second it reports on standard
+// takes its automatic settings instead and ends with Save && Quit, starting no run, "wizard saved"
+// is reported, and the files PELORIN_SHOW_OPEN_AFTER names (separated by ':') are opened one after
+// the other, as the recent-file list opens them. Ten times a second it reports on standard
 // output, whenever they change, what the checks wait for: each run's state and cause, the
 // document's configurations with the seed of the one shown and their R-factors, and each seed's row in the
 // configuration list with where the desktop shows it.
@@ -25,6 +26,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,7 @@ public:
             sheet->EndDialog(IDC_SAVE_AND_QUIT);
             std::puts("wizard saved");
             std::fflush(stdout);
+            saved = true;
             return;
         }
         if (sheet) {
@@ -60,6 +65,7 @@ public:
         m_screen->RunModal(dialog);
     }
     CDialogService* m_screen = nullptr;
+    bool saved = false;
 
 private:
     // As a user would on a solved structure: every site taken off its place (Place atoms...), then
@@ -140,13 +146,26 @@ CString Report(CMainFrame& main)
     return text;
 }
 
-// A hidden window whose timer prints the report when it changed.
+// A hidden window whose timer prints the report when it changed, and opens the next of the files
+// to open once the wizard has saved.
 class Reporter : public CWnd {
+public:
+    const WizardFinisher* finisher = nullptr;
+    std::vector<std::string> toOpen;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message != WM_TIMER)
             return CWnd::WindowProc(message, wParam, lParam);
+        // An opening shows its progress, which serves the timer meanwhile: one file at a time.
+        if (finisher && finisher->saved && !toOpen.empty() && !opening) {
+            const std::string path = toOpen.front();
+            toOpen.erase(toOpen.begin());
+            opening = true;
+            AfxGetApp()->OpenDocumentFile(path.c_str());
+            opening = false;
+        }
         if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
             const CString now = Report(*main);
             if (now != m_reported) {
@@ -160,6 +179,7 @@ protected:
 
 private:
     CString m_reported;
+    bool opening = false;
 };
 
 class SolvingShowApp : public CPelorinApp {
@@ -169,6 +189,12 @@ public:
         if (!CPelorinApp::InitInstance())
             return FALSE;
         m_finisher.m_screen = SetDialogService(&m_finisher);
+        m_reporter.finisher = &m_finisher;
+        if (const char* files = std::getenv("PELORIN_SHOW_OPEN_AFTER")) {
+            std::stringstream list(files);
+            for (std::string path; std::getline(list, path, ':');)
+                m_reporter.toOpen.push_back(path);
+        }
         if (m_reporter.Create("", "", 0, CRect(0, 0, 1, 1), nullptr, 0))
             m_reporter.SetTimer(1, 100);
         m_pMainWnd->PostMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
