@@ -58,6 +58,9 @@ const StringResource Strings[] = {
      "> Chosen because no atom is placed: the search starts from random positions, with several seeds.|"
      "> Chosen because not every atom is placed: the search starts from random positions, with several seeds.|"
      "> Chosen on the optimization page."},
+    {4820,
+     "The atoms fill %1!d!% of the cell; no crystal fills more than %2!d!%. Check the molecule counts (per "
+     "asymmetric unit) and Z."},
     {996, "The parameters below deal with the flexibility of molecules."},
     {997, "Set 1 to use flexible molecules, 0 otherwise (default: 0)"},
     {998, "Define the flexibility parameter \"stiffness\" (minimum: 0, maximum: 5000, default: 400)"},

@@ -89,6 +89,8 @@ public:
     void ListDoubts(CStringArray& doubts) const;
     // Why the run cannot start; empty when it can.
     CString StartProblem() const;
+    // Why the contents cannot be what the cell holds: they fill it beyond any crystal; else empty.
+    CString FillingProblem() const;
     // Diffraction data are used but none are given.
     bool DiffractionDataMissing() const;
     // Peaks are used but the cell gives none in the pattern range.

@@ -12,6 +12,9 @@ namespace {
 constexpr float UnsetValue = -999.0f;
 // Below this the cell's volume factor is taken for a flat cell.
 constexpr double FlatCellLimit = 1e-6;
+// A filling (percent) no crystal reaches: the densest packings stay well below it, so contents
+// above it are a miscount, and a run would only crowd the cell with overlapping atoms.
+constexpr float ImpossibleFilling = 150.0f;
 
 // Three angles in degrees span a cell when each lies strictly between 0 and 180 and the volume
 // factor 1 - cos^2 al - cos^2 be - cos^2 ga + 2 cos al cos be cos ga is positive.
@@ -67,10 +70,11 @@ void CDiff42WizSheet::ListDoubts(CStringArray& doubts) const
     doubts.RemoveAll();
     CString text;
     if (CellProblem().IsEmpty()) {
-        const float filling = GetSpaceFilling(m_spaceFillingMethod);
-        if (std::isfinite(filling) && filling > 100.0f) {
+        // Above the limit the warning gives the reason Start is refused.
+        if (const CString refusal = FillingProblem(); !refusal.IsEmpty())
+            doubts.Add(refusal);
+        else if (const float filling = GetSpaceFilling(m_spaceFillingMethod); filling > 100.0f)
             doubts.Add(FormatMessageText(IDS_WIZ_OVERFULL, FillingPercent(filling)));
-        }
     }
     if (ReflectionsMissing())
         doubts.Add(NoReflectionsText());
@@ -83,6 +87,14 @@ void CDiff42WizSheet::ListDoubts(CStringArray& doubts) const
         doubts[i].Replace("\n", " ");
 }
 
+CString CDiff42WizSheet::FillingProblem() const
+{
+    const float filling = GetSpaceFilling(m_spaceFillingMethod);
+    if (filling <= ImpossibleFilling)
+        return CString();
+    return FormatMessageText(IDS_WIZ_IMPOSSIBLE_FILLING, FillingPercent(filling), int(ImpossibleFilling));
+}
+
 CString CDiff42WizSheet::StartProblem() const
 {
     CString problem = CellProblem();
@@ -90,6 +102,8 @@ CString CDiff42WizSheet::StartProblem() const
         return problem;
     if (ClassifyComposition() == CompositionEmpty)
         return FormatMessageText(IDS_WIZ_NOTHING_TO_PLACE);
+    if (const CString refusal = FillingProblem(); !refusal.IsEmpty())
+        return refusal;
     if (DiffractionDataMissing())
         return FormatMessageText(IDS_WIZ_NO_DIFFRACTION_DATA);
     if (ReflectionsMissing())

@@ -118,10 +118,21 @@ TEST_F(WizardChecksTest, SummaryListsDoubtsAndStartIsRefusedWithTheReason)
         sheet.m_potentialPage.m_potentialIndex = 3;
         sheet.m_noPotential = 1;
     };
+    // Salt's atoms with z formula units: 17 cubic angstroms an atom in a cell of 179.4.
+    const auto saltUnits = [&](int z) {
+        return [&saltAtoms, z](CDiff42WizSheet& sheet) {
+            saltAtoms(sheet);
+            sheet.m_atomsPage.m_formulaUnits = z;
+            sheet.m_spaceFillingMethod = 1;
+        };
+    };
     const Case cases[] = {
         {"sound", saltAtoms, nullptr, nullptr},
+        {"overfull", saltUnits(6), "The atoms fill 113% of the cell: more than fits", nullptr},
+        {"beyond any crystal", saltUnits(8), "The atoms fill 151% of the cell; no crystal fills more than 150%",
+         "The atoms fill 151% of the cell; no crystal"},
         // Two molecules of ten carbons per asymmetric unit of a group of multiplicity 8.
-        {"overfull",
+        {"far beyond any crystal",
          [&](CDiff42WizSheet& sheet) {
              saltAtoms(sheet);
              sheet.m_atomsPage.m_composition.RemoveAll();
@@ -132,7 +143,7 @@ TEST_F(WizardChecksTest, SummaryListsDoubtsAndStartIsRefusedWithTheReason)
              sheet.m_generalMultiplicity = 8;
              sheet.m_spaceFillingMethod = 1;
          },
-         "% of the cell: more than fits", nullptr},
+         "% of the cell; no crystal fills more than 150%", "no crystal fills more than 150%"},
         {"pairs without parameters",
          [&](CDiff42WizSheet& sheet) {
              saltAtoms(sheet);
