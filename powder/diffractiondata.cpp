@@ -690,6 +690,27 @@ int MarkedLayout(const CString& line)
     return -1;
 }
 
+// Stands for the count of a line that marks a layout: it reads as no layout of numbers.
+constexpr int MarkingLine = -1;
+
+// The counts of the lines that hold the data of a layout of numbers, given the counts of the
+// non-empty lines. The data end the file: from the first line that reads as the layout on, when
+// every line from there reads (a title or stray lines above are passed over); else the lines after
+// the last that does not read, when they are most of the file (at least three quarters), so that a
+// few junk lines near the top do not hide the layout. A line that marks another layout is never
+// passed over. Empty: no data.
+std::vector<int> LayoutData(const std::vector<int>& counts, bool (*reads)(int))
+{
+    const auto first = std::find_if(counts.begin(), counts.end(), [&](int n) { return reads(n) || n == MarkingLine; });
+    const auto end = std::find_if_not(counts.rbegin(), counts.rend(), reads).base();
+    if (first < end) {
+        const bool marked = std::find(counts.begin(), end, MarkingLine) != end;
+        if (marked || 4 * size_t(counts.end() - end) < 3 * counts.size())
+            return {};
+    }
+    return std::vector<int>(std::max(first, end), counts.end());
+}
+
 float LargestIntensity(const CArray<CPeakObs>& peaks)
 {
     float largest = float(Unset);
@@ -711,41 +732,29 @@ int DetectDiffractionFormat(const CStringArray& lines)
         Contains(first, "I(exp)"))
         return 80;
 
-    // The number counts of the non-empty lines (fields as in kinds) from the first that reads as
-    // the layout on, leading lines that do not being passed over unless they mark another layout;
-    // and whether any non-empty line exists.
+    // The number counts (fields as in kinds) of the lines that hold the layout's data, none when
+    // the lines hold no data of the layout; and whether any non-empty line exists.
     auto counts = [&lines](const char* kinds, bool (*reads)(int)) {
         std::vector<int> found;
-        bool leading = true, any = false;
-        for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-            const CString line = Trimmed(lines[i]);
-            if (line.IsEmpty())
-                continue;
-            any = true;
-            const int n = ScanCount(line, kinds);
-            if (leading && !reads(n) && MarkedLayout(line) < 0)
-                continue;
-            leading = false;
-            found.push_back(n);
-        }
-        return std::make_pair(found, any);
-    };
-    auto every = [](const std::vector<int>& found, bool (*reads)(int)) {
-        return std::all_of(found.begin(), found.end(), reads);
+        bool any = false;
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            if (const CString line = Trimmed(lines[i]); !line.IsEmpty()) {
+                any = true;
+                found.push_back(MarkedLayout(line) < 0 ? ScanCount(line, kinds) : MarkingLine);
+            }
+        return std::make_pair(LayoutData(found, reads), any);
     };
 
     auto hkl = [](int n) { return n == 4 || n == 5; };
     const auto [hklCounts, anyLine] = counts("dddff", hkl);
-    if (!hklCounts.empty() && every(hklCounts, hkl))
+    if (!hklCounts.empty())
         return hklCounts.back() == 5 ? 76 : 75;
     // A file of empty lines is taken for three columns.
     auto three = [](int n) { return n == 3; };
-    const auto threeCounts = counts("fff", three).first;
-    if ((!anyLine || !threeCounts.empty()) && every(threeCounts, three))
+    if (!anyLine || !counts("fff", three).first.empty())
         return 82;
     auto two = [](int n) { return n == 2; };
-    const auto twoCounts = counts("ff", two).first;
-    if ((!anyLine || !twoCounts.empty()) && every(twoCounts, two))
+    if (!counts("ff", two).first.empty())
         return 71;
 
     for (const LayoutMarker& marker : LayoutMarkers)

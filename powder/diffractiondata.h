@@ -56,8 +56,9 @@ public:
 
 // The format code of the lines, -1 when no layout matches, -2 without lines. 71, 75 and 76 are
 // the ambiguous two-column, four-column and five-column layouts. The layouts of numbers look past
-// leading lines that do not read as them (a title, a stray line), unless such a line marks
-// another layout.
+// leading lines that do not read as them (a title, a stray line), and past a few junk lines near
+// the top when the lines below them read as the layout and are most of the file; never past a
+// line that marks another layout.
 int DetectDiffractionFormat(const CStringArray& lines);
 // The same with the ambiguous codes resolved: 71 to d-spacings (70) or 2Theta (64), 75 to 69,
 // 76 to 72.

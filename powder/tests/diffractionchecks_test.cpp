@@ -133,8 +133,22 @@ TEST(DiffractionChecksTest, DetectionLooksPastLeadingLinesItCannotRead)
         {{"1.0 2.0", "12.636 12.636 808406.3", "14.711 14.711 29699.3"}, 82},
         {{"Sample 7", "counts per step", "10.5 120", "20.25 500"}, 71},
         {{"# h k l |F|", "1 0 0 12.5", "1 1 0 8.25"}, 75},
-        // Junk after the first data line is not passed over.
+        // Junk near the top is passed over when the data below it are most of the file.
         {{"10.5 120", "junk", "20.25 500"}, -1},
+        {{"Peaks of salt", "12.636 12.636 808406.3", "junk", "14.711 14.711 29699.3", "16.762 16.762 323373.5",
+          "17.752 17.752 1510304.9", "19.619 19.619 795375.8", "20.528 20.528 891285.0", "21.7 21.7 5000",
+          "22.1 22.1 6000", "23.4 23.4 7000", "24.2 24.2 800"},
+         82},
+        {{"1 0 0 12.5", "junk", "1 1 0 8.25", "1 1 1 3.5", "2 0 0 1.25", "2 1 0 0.5", "2 1 1 0.75", "2 2 0 0.3"}, 75},
+        // Data that do not end the file, or a break below most of them: a molecule's atoms and bonds.
+        {{"12.636 12.636 808406.3", "14.711 14.711 29699.3", "16.762 16.762 323373.5", "17.752 17.752 1510304.9",
+          "M  END"},
+         -1},
+        {{"1 33 0.0 0.0 0.0 C1", "2 32 1.2 0.0 0.0 O1", "3 31 0.0 1.5 0.0 N1", "4 13 -0.9 -0.5 0.0", "4 mol", "1 1 2 2",
+          "2 1 3 4"},
+         -1},
+        // A line that marks another layout among the data.
+        {{"12.5 100", "13.5 100", "14.5 100", "peaklist", "15.5 100", "16.5 100", "17.5 100", "18.5 100"}, 66},
         // A line that marks another layout is not passed over.
         {{"peaklist", "3.5 25.1 10 100 0.1 1 1 0"}, 66},
         {{"Peaks,/", "12.5 100", "/"}, 68},
