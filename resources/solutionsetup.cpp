@@ -53,6 +53,9 @@ const StringResource Strings[] = {
     {4805, "Diffraction data are used but none are defined: choose the data in step 4."},
     {4806, "Nothing to place: define molecules (step 2) or atoms (step 3)."},
     {4807, "The structure solution cannot start:\n%1"},
+    {4821,
+     "The space group %1 fixes %2 at %3!g! deg., but the cell has %4!g! deg.: correct the cell or choose another "
+     "space group."},
     {4811,
      "> Chosen because every atom is placed: the run refines their positions.|"
      "> Chosen because no atom is placed: the search starts from random positions, with several seeds.|"

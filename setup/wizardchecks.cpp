@@ -2,9 +2,13 @@
 // something to place; and the doubts the summary lists before Start.
 #include "setup/diff42wizsheet.h"
 
+#include "model/base/crystalsystem.h"
+#include "model/base/symmetry.h"
+
 #include "platform/ui/stringtable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -28,6 +32,32 @@ bool AnglesMakeCell(float alpha, float beta, float gamma)
     return 1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg > FlatCellLimit;
 }
 
+// Differences from a fixed angle (degrees) below this are a typed or stored rounding.
+constexpr float SameAngle = 0.01f;
+
+// The angles (alpha, beta, gamma in degrees) the lattice of the group with the code fixes; 0 for
+// an angle it leaves free.
+std::array<float, 3> FixedAngles(int code)
+{
+    CSymmetry symmetry;
+    symmetry.SetCode(code);
+    const int axis = symmetry.uniqueAxis;  // 1 a, 2 b, 3 c, 0 none
+    switch (SpaceGroupToLatticeSystem(symmetry.number, code % 100)) {
+    case 2:
+        if (axis == 0)
+            return {0, 0, 0};
+        return {axis == 1 ? 0.0f : 90.0f, axis == 2 ? 0.0f : 90.0f, axis == 3 ? 0.0f : 90.0f};
+    case 3:
+    case 4:
+    case 7:
+        return {90, 90, 90};
+    case 6:
+        return {axis == 1 ? 120.0f : 90.0f, axis == 2 ? 120.0f : 90.0f, axis == 1 || axis == 2 ? 90.0f : 120.0f};
+    default:
+        return {0, 0, 0};
+    }
+}
+
 }  // namespace
 
 CString CDiff42WizSheet::CellProblem() const
@@ -39,6 +69,12 @@ CString CDiff42WizSheet::CellProblem() const
         return FormatMessageText(IDS_WIZ_CELL_LENGTHS, double(c[0]), double(c[1]), double(c[2]));
     if (!AnglesMakeCell(c[3], c[4], c[5]))
         return FormatMessageText(IDS_WIZ_CELL_ANGLES, double(c[3]), double(c[4]), double(c[5]));
+    static const char* const names[] = {"alpha", "beta", "gamma"};
+    const std::array<float, 3> fixed = FixedAngles(m_spaceGroupCode);
+    for (int i = 0; i < 3; ++i)
+        if (fixed[i] != 0 && std::fabs(c[3 + i] - fixed[i]) > SameAngle)
+            return FormatMessageText(IDS_WIZ_ANGLE_FIXED, m_cellPage.m_spaceGroupText.GetString(), names[i],
+                                     double(fixed[i]), double(c[3 + i]));
     return CString();
 }
 

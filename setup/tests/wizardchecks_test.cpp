@@ -80,6 +80,43 @@ TEST_F(WizardChecksTest, CellPageKeepsValuesThatMakeNoCell)
     }
 }
 
+TEST_F(WizardChecksTest, AnAngleTheSpaceGroupFixesMustHaveItsValue)
+{
+    struct Case {
+        int code;
+        float angles[3];
+        const char* problem;  // the start of the refusal; null: the cell is taken
+    };
+    const Case cases[] = {
+        {1400, {90, 100, 90}, nullptr},
+        {1400, {90, 100, 100}, "The space group P 1 21/c 1 fixes gamma at 90 deg., but the cell has 100 deg."},
+        {1400, {95, 100, 90}, "The space group P 1 21/c 1 fixes alpha at 90"},
+        {6200, {90, 90, 90.004f}, nullptr},
+        {6200, {90, 91, 90}, "The space group P 21/n 21/m 21/a fixes beta at 90"},
+        {19400, {90, 90, 120}, nullptr},
+        {19400, {90, 90, 90}, "The space group P 63/m 2/m 2/c fixes gamma at 120"},
+        {100, {80, 100, 110}, nullptr},
+    };
+    CStructure s;
+    EmptyCubicCell(s);
+    for (const Case& c : cases) {
+        CDiff42WizSheet sheet;
+        sheet.InitFromStructure(s);
+        CSymmetry group;
+        group.SetCode(c.code);
+        sheet.m_spaceGroupCode = c.code;
+        sheet.m_cellPage.m_spaceGroupText = group.hermannMauguin;
+        const float cell[6] = {5, 6, 7, c.angles[0], c.angles[1], c.angles[2]};
+        std::copy(cell, cell + 6, sheet.m_cellPage.m_cell);
+        const CString problem = sheet.CellProblem();
+        SCOPED_TRACE(std::to_string(c.code) + ": " + problem.GetString());
+        if (c.problem)
+            EXPECT_EQ(problem.Find(c.problem), 0);
+        else
+            EXPECT_TRUE(problem.IsEmpty());
+    }
+}
+
 TEST_F(WizardChecksTest, DiffractionPageKeepsARangeWithoutReflections)
 {
     CStructure s;
