@@ -162,14 +162,15 @@ CString& CParm::FormatDataSheetRow(CString& out, int columns) const
     }
     if (columns & 0x40)
         column(siteSymmetry);
+    // A full site's occupancy is left empty, its column kept so that x stays under its heading.
     if (columns & 0x08) {
         FormatOccupancy(text);
         if (!text.IsEmpty()) {
             TrimTrailingZeros(text.GetBuffer());
             text.ReleaseBuffer();
             text.TrimLeft();
-            column(text);
         }
+        column(text);
     }
     if (columns & 0x10)
         for (int axis = 0; axis < 3; ++axis)

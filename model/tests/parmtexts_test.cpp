@@ -91,6 +91,25 @@ TEST(ParmTextTest, DataSheetRowAndPosition)
     EXPECT_EQ(position, "");
 }
 
+// A structure that mixes full and partial sites keeps every row's columns under their headings.
+TEST(ParmTextTest, DataSheetRowKeepsTheOccupancyColumnOfAFullSite)
+{
+    const struct {
+        float occupancy;
+        const char* row;
+    } cases[] = {
+        {0.5f, "Si1\\tab 0.5\\tab 0.50000\\tab 0.00000\\tab 0.25000\\tab "},
+        {1.0f, "Si1\\tab \\tab 0.50000\\tab 0.00000\\tab 0.25000\\tab "},
+    };
+    for (const auto& c : cases) {
+        CParm site = LabelledSite(14, "Si1", 0.5f, 0.0f, 0.25f);
+        site.occupancy = c.occupancy;
+        CString row;
+        site.FormatDataSheetRow(row, 0x01 | 0x08 | 0x10);
+        EXPECT_EQ(row, c.row) << c.occupancy;
+    }
+}
+
 class ParmsTextTest : public testing::Test {
 protected:
     void Add(int element, const char* label, char letter = 'a', float charge = -999.0f)
