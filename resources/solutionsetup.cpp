@@ -56,6 +56,10 @@ const StringResource Strings[] = {
     {4821,
      "The space group %1 fixes %2 at %3!g! deg., but the cell has %4!g! deg.: correct the cell or choose another "
      "space group."},
+    {4822,
+     "Partly occupied: %1. The engine moves whole atoms and cannot find a site that atoms fill in part: this run "
+     "places the site's share of atoms as whole atoms wherever the space group lets them stand, so expect a "
+     "worse fit than the known structure's."},
     {4811,
      "> Chosen because every atom is placed: the run refines their positions.|"
      "> Chosen because no atom is placed: the search starts from random positions, with several seeds.|"

@@ -69,6 +69,8 @@ void CDiff42WizComp2Dlg::LoadComposition(const CArray<CParm>& sites)
         const bool placed = onPosition && !partial;
         if (placed)
             m_placedAtoms.Add(site);
+        if (partial)
+            m_partialSites.Add(site);
         const float n = placed    ? float(site.multiplicity)
                         : partial ? float(RoundedCount(float(site.multiplicity) * site.occupancy))
                                   : site.occupancy;

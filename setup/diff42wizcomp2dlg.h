@@ -17,8 +17,8 @@ public:
     CDiff42WizComp2Dlg() : CDiff42WizPage(IDD_WIZ_ATOMS) {}
 
     // Appends the single-atom sites of the list (molecule sites are left to the molecules) to
-    // the composition, counted per formula unit of m_formulaUnits, and the placed ones also to
-    // m_placedAtoms.
+    // the composition, counted per formula unit of m_formulaUnits, the placed ones also to
+    // m_placedAtoms and the partly occupied ones to m_partialSites.
     void LoadComposition(const CArray<CParm>& sites);
     // Replaces the list: an unplaced site per element and charge for what the placed atoms leave
     // of the cell's count, then every placed atom. Returns the new number of sites.
@@ -29,6 +29,8 @@ public:
 
     CArray<CParm> m_composition;
     CArray<CParm> m_placedAtoms;
+    // Sites on a position that atoms occupy in part: the engine places whole atoms only.
+    CArray<CParm> m_partialSites;
     int m_formulaUnits = 1;  // Z
     int m_spaceFillingMethod = 0;  // 0 effective radii, 1 17 cubic Angstrom per non-H atom
     int m_changed = 0;

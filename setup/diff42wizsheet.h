@@ -85,10 +85,14 @@ public:
     // Why the cell page's six values make no cell the engine can use; empty when they make one.
     CString CellProblem() const;
     // What the engine could run but the user should look at, one line each: an overfull cell,
-    // no reflections in the pattern range, pairs of atom types without potential parameters.
+    // partly occupied sites, no reflections in the pattern range, pairs of atom types without
+    // potential parameters.
     void ListDoubts(CStringArray& doubts) const;
     // Why the run cannot start; empty when it can.
     CString StartProblem() const;
+    // The partly occupied sites of the composition, as "O1 (12k, occupancy 0.333), ..."; empty
+    // for none.
+    CString PartialSitesText() const;
     // Why the contents cannot be what the cell holds: they fill it beyond any crystal; else empty.
     CString FillingProblem() const;
     // Diffraction data are used but none are given.

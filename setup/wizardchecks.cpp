@@ -112,6 +112,8 @@ void CDiff42WizSheet::ListDoubts(CStringArray& doubts) const
         else if (const float filling = GetSpaceFilling(m_spaceFillingMethod); filling > 100.0f)
             doubts.Add(FormatMessageText(IDS_WIZ_OVERFULL, FillingPercent(filling)));
     }
+    if (const CString partial = PartialSitesText(); !partial.IsEmpty())
+        doubts.Add(FormatMessageText(IDS_WIZ_PARTIAL_SITES, partial.GetString()));
     if (ReflectionsMissing())
         doubts.Add(NoReflectionsText());
     const int potential = m_potentialPage.m_potentialIndex;
@@ -121,6 +123,25 @@ void CDiff42WizSheet::ListDoubts(CStringArray& doubts) const
     // One doubt a line in the warnings box.
     for (INT_PTR i = 0; i < doubts.GetSize(); ++i)
         doubts[i].Replace("\n", " ");
+}
+
+CString CDiff42WizSheet::PartialSitesText() const
+{
+    // A site counts while its species is still in the composition.
+    const CArray<CParm>& composition = m_atomsPage.m_composition;
+    auto composed = [&composition](const CParm& site) {
+        for (INT_PTR i = 0; i < composition.GetSize(); ++i)
+            if (composition[i].element == site.element && composition[i].charge == site.charge)
+                return true;
+        return false;
+    };
+    CString text;
+    const CArray<CParm>& sites = m_atomsPage.m_partialSites;
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        if (composed(sites[i]))
+            text.AppendFormat("%s%.8s (%d%c, occupancy %.3g)", text.IsEmpty() ? "" : ", ", sites[i].label,
+                              int(sites[i].multiplicity), sites[i].wyckoffLetter, double(sites[i].occupancy));
+    return text;
 }
 
 CString CDiff42WizSheet::FillingProblem() const

@@ -7,6 +7,7 @@
 
 #include "platform/ui/userinput.h"
 
+#include <cstring>
 #include <functional>
 
 using namespace wizardtest;
@@ -181,6 +182,18 @@ TEST_F(WizardChecksTest, SummaryListsDoubtsAndStartIsRefusedWithTheReason)
              sheet.m_spaceFillingMethod = 1;
          },
          "% of the cell; no crystal fills more than 150%", "no crystal fills more than 150%"},
+        // The summary says what the engine does with a site that atoms fill in part.
+        {"partly occupied site",
+         [&](CDiff42WizSheet& sheet) {
+             saltAtoms(sheet);
+             CParm site = Site(17, -1, 1);
+             std::strcpy(site.label, "Cl1");
+             site.multiplicity = 12;
+             site.wyckoffLetter = 'k';
+             site.occupancy = 1.0f / 3;
+             sheet.m_atomsPage.m_partialSites.Add(site);
+         },
+         "Partly occupied: Cl1 (12k, occupancy 0.333). The engine moves whole atoms", nullptr},
         {"pairs without parameters",
          [&](CDiff42WizSheet& sheet) {
              saltAtoms(sheet);

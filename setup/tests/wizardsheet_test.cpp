@@ -228,6 +228,8 @@ TEST_F(WizardSheetTest, PartlyOccupiedSitesKeepTheComposition)
     EXPECT_FLOAT_EQ(page.m_composition[0].occupancy, 4.0f);
     ASSERT_EQ(page.m_placedAtoms.GetSize(), 1);
     EXPECT_EQ(page.m_placedAtoms[0].wyckoffLetter, 'f');
+    ASSERT_EQ(page.m_partialSites.GetSize(), 1);
+    EXPECT_EQ(page.m_partialSites[0].wyckoffLetter, 'k');
     CArray<CParm> out;
     ASSERT_EQ(page.StoreComposition(out), 2);
     EXPECT_FLOAT_EQ(out[0].occupancy, 4.0f);
