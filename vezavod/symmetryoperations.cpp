@@ -44,6 +44,11 @@ SymmetryOperations::Operation SymmetryOperations::ToOperation(const float* m, bo
         valid = valid && std::isfinite(scaled) && std::fabs(scaled - std::round(scaled)) < 1e-3 * Denominator;
         op[size_t(9 + r)] = WrappedTwentyFourths(int(rounded));
     }
+    // A rotation part of determinant other than +-1 maps the lattice onto a part of itself (a
+    // plane, a line) and is no symmetry of any crystal.
+    const int determinant = op[0] * (op[4] * op[8] - op[5] * op[7]) - op[1] * (op[3] * op[8] - op[5] * op[6]) +
+                            op[2] * (op[3] * op[7] - op[4] * op[6]);
+    valid = valid && (determinant == 1 || determinant == -1);
     return op;
 }
 

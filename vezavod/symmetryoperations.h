@@ -23,8 +23,9 @@ public:
     // The setting of a record: its operators with its lattice's centrings.
     explicit SymmetryOperations(const OrvixRecord& record);
 
-    // False when an operator is no crystallographic one: a coefficient that is not an integer or a
-    // translation farther than 0.001 from a multiple of 1/24.
+    // False when an operator is no crystallographic one: a coefficient that is not an integer, a
+    // rotation part of determinant other than +-1 or a translation farther than 0.001 from a
+    // multiple of 1/24.
     bool Valid() const { return valid_; }
     bool operator==(const SymmetryOperations& other) const
     {

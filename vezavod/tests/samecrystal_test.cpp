@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,23 @@ TEST(HallSymbol, OperatorsOfSymbolsAndTextsThatAreNone)
             EXPECT_TRUE(SymmetryOperations(operators, c.count, nullptr, 0).Valid()) << c.symbol;
         }
     }
+}
+
+TEST(SymmetryOperationsOf, OperatorsThatAreNoCrystalsSymmetryAreInvalid)
+{
+    const struct {
+        float op[12];
+        bool valid;
+    } cases[] = {
+        {{-1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, -1, 0.5f}, true},  // -x+1/2, y, -z+1/2
+        {{0, -1, 0, 0, 1, -1, 0, 0, 0, 0, 1, 0}, true},  // -y, x-y, z
+        {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, false},  // x, y, 0 flattens the cell
+        {{1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0}, false},  // x+y, x+y, z
+        {{2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, false},  // 2x, y, z
+        {{1, 0, 0, 0.1f, 0, 1, 0, 0, 0, 0, 1, 0}, false},  // a translation of no 24th
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(SymmetryOperations(&cases[i].op, 1, nullptr, 0).Valid(), cases[i].valid) << "case " << i;
 }
 
 TEST(SameCrystalSymbols, SymbolsBesideKeptOperatorsNameThemOrGo)
