@@ -27,7 +27,7 @@ TEST(OwnerLockTest, AFileIsOwnedWhileItsLockLives)
     EXPECT_FALSE(second.IsHeld());
 
     COwnerLock moved = std::move(first);
-    EXPECT_FALSE(first.IsHeld());
+    EXPECT_FALSE(first.IsHeld());  // NOLINT(bugprone-use-after-move): a moved-from lock holds nothing
     EXPECT_TRUE(IsOwnedByOther(file.c_str()));
     moved.Release();
     EXPECT_FALSE(IsOwnedByOther(file.c_str()));
