@@ -556,12 +556,19 @@ int CMainFrame::RefineStructure(CPelorinDoc& doc)
         m_jobFolders.Give(taken);
         return 0;
     }
+    const bool run = dialog.m_inputFilesOnly == 0;
+    // The refined structure replaces the one shown: the run is one undo step, as a solution is.
+    const int undoSteps = doc.GetUndoCount();
+    if (run)
+        doc.SaveUndoStep(UndoStartStructureSolution);
     job.cfWeight = float(std::atof(dialog.m_costBalanceText.GetString()));
     job.writeStep = dialog.m_writeStep;
     job.wizardValue1 = dialog.m_convergenceSteps;
     job.wizardValue2 = dialog.m_convergenceLimit;
+    // Sites named by their positions need the group the positions belong to, also for a structure
+    // that no wizard has set up.
+    job.useSpaceGroup = SHORT(s.symmetry.code > 100 ? 1 : 0);
     dialog.ApplyAutoBuild(s);
-    const bool run = dialog.m_inputFilesOnly == 0;
     app->WriteProfileInt(EngineSection, "RunType", run ? 1 : 0);
     if (run)
         ShowRunListWhenWanted();
@@ -571,19 +578,20 @@ int CMainFrame::RefineStructure(CPelorinDoc& doc)
     const CString folder = script.Left(slash + 1);
     const CString stem = folder + jobName;
     CStringArray lines;
-    WriteJobScript(s, jobName, lines, JobScriptRefinement);
+    WriteJobScript(s, jobName, lines, JobScriptRefinementOnce);
     CStringArray configuration;
     WriteJobConfig(s, jobName, configuration, FALSE);
     if (slash < 0 || !PrepareJobFolder(folder, jobName, GetEngineProgram(), run) ||
         !WriteJobLines(lines, stem + ".inp", IDS_SCRIPT_FILE) || !WriteObservedData(s, stem) ||
         !WriteJobLines(configuration, stem + ".cfg", IDS_CONFIGURATION_FILE) || !WritePotentialAndSymmetry(s, stem))
-        return -1;
+        return CloseLaunchGroup(doc, undoSteps);
     if (!run)
         return 0;
 
+    // One run, without the job's seeds: the engine ends on the configuration of the job's name.
     CDiff42ProcessInfo row = MakeRow(doc, folder, jobName, jobNumber, 1);
     if (!StartEngine(row, script.Mid(slash + 1)))
-        return -1;
+        return CloseLaunchGroup(doc, undoSteps);
     row.m_firstResult = 0;
     RegisterRun(existing, row);
     job.jobState = CDiff42::LocalRunning;

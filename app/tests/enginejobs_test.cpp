@@ -147,6 +147,14 @@ protected:
         }
         return atoms;
     }
+    // The sites' positions, one after the other.
+    static std::vector<float> Positions(const CStructure& s)
+    {
+        std::vector<float> xyz;
+        for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i)
+            xyz.insert(xyz.end(), s.parms.sites[i].xyz, s.parms.sites[i].xyz + 3);
+        return xyz;
+    }
     // The largest distance (fractional) of a found atom from the nearest symmetry image of a
     // known atom of its element, for the best of the group's inversion centres as origin.
     static float WorstDistance(const CStructure& s, const std::vector<KnownAtom>& known)
@@ -242,9 +250,9 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     }
     EXPECT_EQ(graphs.back().m_seed, job.results[best].seed);
 
-    // A new solution of one seed, stopped after its first progress line. It runs in a folder of
-    // its own: the first run's end and restart files stay.
-    ScriptWizard(3, 0);
+    // A new solution of one seed, seed 3 to 3, stopped after its first progress line. It runs in a
+    // folder of its own: the first run's end and restart files stay.
+    ScriptWizard(3, 3);
     frame->SendMessage(WM_COMMAND, ID_SOLVE);
     ASSERT_EQ(frame->m_runList.GetCount(), 1);
     const fs::path second = frame->m_runList.GetRow(0).m_folder.GetString();
@@ -282,16 +290,44 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     EXPECT_EQ(seedThree, 1);
     EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << testing::PrintToString(MessageTexts());
 
-    // Refine of the result: a local run in a folder of its own.
+    // Refine of the result, a chlorine moved off its place first and the job naming no space group
+    // (as a job read from a file may): one local run in a folder of its own in the structure's
+    // group, whatever seeds the solution ran over. It puts the chlorine back, its result is shown
+    // with its R-factor, and Undo brings the moved structure back.
+    ASSERT_GT(job.runCount, 0);
+    INT_PTR chlorine = 0;
+    while (chlorine < s.parms.sites.GetSize() && s.parms.sites[chlorine].element != 17)
+        ++chlorine;
+    ASSERT_LT(chlorine, s.parms.sites.GetSize());
+    s.parms.sites[chlorine].xyz[0] += 0.02f;
+    job.useSpaceGroup = 0;
+    const std::vector<float> solved = Positions(s);
+    const int undoCount = doc->GetUndoCount();
     HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDOK); });
     frame->SendMessage(WM_COMMAND, ID_REFINE);
     ASSERT_EQ(job.jobState, CDiff42::LocalRunning) << testing::PrintToString(MessageTexts());
     EXPECT_STREQ(frame->m_runList.GetRow(0).m_title, "salt (local opt.)");
     EXPECT_EQ(fs::path(frame->m_runList.GetRow(0).m_folder.GetString()).parent_path().filename(), "plr0000");
     ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << testing::PrintToString(MessageTexts());
     EXPECT_EQ(job.jobState, CDiff42::LocalEnded);
     EXPECT_EQ(job.results.GetSize(), results + 1);
-    EXPECT_EQ(job.results[job.results.GetSize() - 1].kind, 1);
+    const CDiff42ResultsInfo* refined = job.FindShownResult();
+    ASSERT_NE(refined, nullptr);
+    EXPECT_EQ(refined->kind, 1);
+    EXPECT_NE(Positions(s), solved);
+    EXPECT_LT(WorstDistance(s, KnownSalt()), 0.05f);
+    CString rFactor;
+    rFactor.Format("R-factor=%3.1f%%", double(s.powder.rFactor));
+    EXPECT_GE(s.powder.rFactor, 0.0f);
+    EXPECT_STREQ(frame->m_wndStatusBar.GetPaneText(1), rFactor);
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0).Find("Structure solution calculation finished."), 0)
+        << frame->m_wndStatusBar.GetPaneText(0).GetString();
+    EXPECT_FALSE(doc->IsUndoGroupOpen());
+    EXPECT_EQ(doc->GetUndoCount(), undoCount + 1);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+    EXPECT_EQ(job.results.GetSize(), results);
+    EXPECT_EQ(Positions(s), solved);
 }
 
 TEST_F(EngineJobs, InputFilesOnlyAndAFailedRun)

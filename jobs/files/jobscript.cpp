@@ -91,6 +91,8 @@ int WriteJobScript(const CStructure& structure, const char* jobName, CStringArra
     const CDiff42& job = structure.diff42;
     const CPowder& pattern = structure.powder;
     const bool looping = kind == JobScriptSolution || kind == JobScriptRefinement;
+    const bool refining = kind == JobScriptRefinement || kind == JobScriptRefinementOnce;
+    const bool withStructure = looping || kind == JobScriptRefinementOnce;
     CString line;
     auto add = [&](const CString& text) { lines.Add(text); };
 
@@ -108,7 +110,7 @@ int WriteJobScript(const CStructure& structure, const char* jobName, CStringArra
             (IsPlaced(p) ? placed : free).Add(&p);
     }
 
-    if (!looping) {
+    if (!withStructure) {
         line.Format("loadcfg(%s.cfg)", jobName);
         add(line);
     } else {
@@ -220,7 +222,7 @@ int WriteJobScript(const CStructure& structure, const char* jobName, CStringArra
     add(line);
     line.Format("set(optspeed,%d)", int(job.optSpeed));
     add(line);
-    add(kind == JobScriptSolution ? "optimize" : kind == JobScriptRefinement ? "refine" : "calccost");
+    add(kind == JobScriptSolution ? "optimize" : refining ? "refine" : "calccost");
     if (looping && job.runCount > 0) {
         line.Format("loopend(%d)", int(job.runCount));
         add(line);

@@ -6,12 +6,15 @@
 
 class CStructure;
 
-// Script kinds.
+// Script kinds. A solution and the wizard's local optimisation run over the job's seeds; the Refine
+// command refines the structure as it stands once, without the seed loop, so that the engine ends
+// on the one configuration the run's row waits for.
 constexpr int JobScriptSolution = 0;
 constexpr int JobScriptRefinement = 1;
 constexpr int JobScriptCost = 2;
 constexpr int JobScriptCostOnly = 3;
 constexpr int JobScriptRFactor = 4;
+constexpr int JobScriptRefinementOnce = 5;
 
 // |count| of a "newatoms" line: what stays a 32-bit number when z multiplies it.
 constexpr int FreeAtomCountLimit = 65535;

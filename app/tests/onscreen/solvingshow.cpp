@@ -7,8 +7,9 @@
 // takes its automatic settings instead and ends with Save && Quit, starting no run, "wizard saved"
 // is reported, and the files PELORIN_SHOW_OPEN_AFTER names (separated by ':') are opened one after
 // the other, as the recent-file list opens them. Ten times a second it reports on standard
-// output, whenever they change, what the checks wait for: each run's state and cause, the
-// document's configurations with the seed of the one shown and their R-factors, and each seed's row in the
+// output, whenever they change, what the checks wait for: each run's state and cause, the active
+// document's configurations with the seed and kind of the one shown and their R-factors, its
+// sites' positions, the status bar's message and R-factor, and each seed's row in the
 // configuration list with where the desktop shows it.
 #include "analysis/views/dataview.h"
 #include "app/mainframe.h"
@@ -127,6 +128,16 @@ CString Report(CMainFrame& main)
     for (INT_PTR k = 0; k < job.results.GetSize(); ++k)
         text.AppendFormat("result %d seed %d R-factor %.1f %%\n", int(k), int(job.results[k].seed),
                           double(job.results[k].rFactor));
+    if (shown)
+        text.AppendFormat("shown %s\n", shown->kind == 1 ? "refinement" : "solution");
+    text += "sites";
+    for (INT_PTR i = 0; i < doc->m_structure.parms.sites.GetSize(); ++i) {
+        const float* xyz = doc->m_structure.parms.sites[i].xyz;
+        text.AppendFormat(" %.5f %.5f %.5f", double(xyz[0]), double(xyz[1]), double(xyz[2]));
+    }
+    text.AppendFormat(
+        "\nstatus %s\nR pane %s\n", main.m_wndStatusBar.GetPaneText(0).GetString(),
+        main.m_wndStatusBar.GetPaneText(main.m_wndStatusBar.CommandToIndex(ID_INDICATOR_RFACTOR)).GetString());
     for (POSITION p = doc->GetFirstViewPosition(); p;) {
         auto* view = dynamic_cast<CDiff42CfgView*>(doc->GetNextView(p));
         if (!view)

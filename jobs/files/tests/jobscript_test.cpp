@@ -1,6 +1,8 @@
 #include "jobs/files/jobscript.h"
 #include "jobs/files/tests/jobfixture.h"
 
+#include <tuple>
+
 using namespace jobtest;
 
 namespace {
@@ -52,13 +54,17 @@ TEST(WriteJobScriptTest, DocumentedSolutionExample)
     EXPECT_EQ(texts[9], "set(allow_molecules_on_special_pos,1)");
     EXPECT_EQ(Strings(texts.end() - 2, texts.end()), (Strings{"refine", "loopend(10)"}));
 
-    // A refinement without loop has neither seed nor loop lines.
-    s.diff42.runCount = -1;
-    s.diff42.seed = 1;
-    lines.RemoveAll();
-    WriteJobScript(s, "name", lines, JobScriptRefinement);
-    EXPECT_EQ(lines[0], "set(cell,7.2300,8.0600,9.3400,90.000,104.500,90.000)");
-    EXPECT_EQ(lines[lines.GetSize() - 1], "refine");
+    // A refinement without loop has neither seed nor loop lines; the Refine command's refinement
+    // has none whatever seeds the job has.
+    for (const auto& [kind, runCount, seed] :
+         {std::tuple{JobScriptRefinement, -1, 1}, {JobScriptRefinementOnce, 10, 5}}) {
+        s.diff42.runCount = runCount;
+        s.diff42.seed = seed;
+        lines.RemoveAll();
+        WriteJobScript(s, "name", lines, kind);
+        EXPECT_EQ(lines[0], "set(cell,7.2300,8.0600,9.3400,90.000,104.500,90.000)") << kind;
+        EXPECT_EQ(lines[lines.GetSize() - 1], "refine") << kind;
+    }
 }
 
 TEST(WriteJobScriptTest, PlacedEntriesWrapAndDummiesScatter)
