@@ -26,12 +26,20 @@ CString SymbolOf(int element)
     return symbol;
 }
 
-bool SameCharge(float pairCharge, float lineCharge)
+bool SameCharge(float a, float b)
 {
-    return std::fabs(ChargeOrZero(pairCharge) - lineCharge) < ChargeTolerance;
+    return std::fabs(ChargeOrZero(a) - ChargeOrZero(b)) < ChargeTolerance;
 }
 
 }  // namespace
+
+bool IsSameFitPair(const CDiff42AtomTypePair& a, const CDiff42AtomTypePair& b)
+{
+    return (a.element1 == b.element1 && a.element2 == b.element2 && SameCharge(a.charge1, b.charge1) &&
+            SameCharge(a.charge2, b.charge2)) ||
+           (a.element1 == b.element2 && a.element2 == b.element1 && SameCharge(a.charge1, b.charge2) &&
+            SameCharge(a.charge2, b.charge1));
+}
 
 void FormatFitCommand(CStringArray& lines, int references, const CArray<CDiff42AtomTypePair>& pairs)
 {
@@ -79,13 +87,12 @@ int ApplyIntermediateParameters(const CStringArray& lines, CArray<CDiff42AtomTyp
         const int element1 = ElementSymbolToNumber(first), element2 = ElementSymbolToNumber(second);
         if (element1 < 0 || element2 < 0)
             continue;
+        CDiff42AtomTypePair named;
+        named.element1 = BYTE(element1), named.element2 = BYTE(element2);
+        named.charge1 = charge1, named.charge2 = charge2;
         for (INT_PTR i = 0; i < pairs.GetSize(); ++i) {
             CDiff42AtomTypePair& pair = pairs[i];
-            const bool same = pair.element1 == element1 && pair.element2 == element2 &&
-                              SameCharge(pair.charge1, charge1) && SameCharge(pair.charge2, charge2);
-            const bool swapped = pair.element1 == element2 && pair.element2 == element1 &&
-                                 SameCharge(pair.charge1, charge2) && SameCharge(pair.charge2, charge1);
-            if (!same && !swapped)
+            if (!IsSameFitPair(pair, named))
                 continue;
             pair.ljA = a;
             pair.ljC = c;

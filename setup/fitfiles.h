@@ -17,6 +17,10 @@ void FormatFitCommand(CStringArray& lines, int references, const CArray<CDiff42A
 // The first line of inter.dat: "stepnumber = %d costfunction = %f %d"; false unless all three
 // fields read.
 bool ParseFitProgress(const char* line, int& step, float& cost, int& percent);
+// Whether the fit's files name the two pairs alike: the same elements with charges within 0.01, in
+// either order, an unset charge counting as 0. The sheet keeps no two such pairs, as the fit's
+// answer for one would be taken by both.
+bool IsSameFitPair(const CDiff42AtomTypePair& a, const CDiff42AtomTypePair& b);
 // The lines of inter.par ("%s %f %s %f %lf %lf": symbols, charges, A, C) into every pair of the
 // same elements with charges within 0.01, in either order (an unset charge counts as 0); rows
 // receives each changed pair's index. Returns the number of values set.

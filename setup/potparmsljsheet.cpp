@@ -421,7 +421,7 @@ int CPotParmsLJRefDlg::AddReferenceFile(const CString& path)
         for (INT_PTR i = 0; i < pairs.GetSize(); ++i) {
             bool known = false;
             for (INT_PTR w = 0; w < sheet.m_workPairs.GetSize() && !known; ++w)
-                known = sheet.m_workPairs[w].IsSamePair(pairs[i]);
+                known = IsSameFitPair(sheet.m_workPairs[w], pairs[i]);
             if (known)
                 continue;
             CDiff42AtomTypePair pair = pairs[i];
@@ -482,7 +482,7 @@ void CPotParmsLJRefDlg::RebuildPairs()
             for (INT_PTR p = 0; p < pairs.GetSize(); ++p) {
                 bool known = false;
                 for (INT_PTR w = 0; w < sheet.m_workPairs.GetSize() && !known; ++w)
-                    known = sheet.m_workPairs[w].IsSamePair(pairs[p]);
+                    known = IsSameFitPair(sheet.m_workPairs[w], pairs[p]);
                 if (!known) {
                     theResources.GetPotentialParameters(pairs[p]);
                     sheet.m_workPairs.Add(pairs[p]);

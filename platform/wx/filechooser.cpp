@@ -11,11 +11,40 @@
 #include <wx/filename.h>
 #include <wx/wx.h>
 
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+// The pattern with each letter matched in either case ("*.cif" as "*.[cC][iI][fF]"): a file type's
+// patterns name the files to open whatever the case of their names, where the desktop's chooser
+// would compare it.
+wxString EitherCase(const CString& pattern)
+{
+    CString matched;
+    for (const char c : std::string_view(pattern.GetString(), size_t(pattern.GetLength()))) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && std::isalpha(byte)) {
+            matched += '[';
+            matched += char(std::tolower(byte));
+            matched += char(std::toupper(byte));
+            matched += ']';
+        } else {
+            matched += c;
+        }
+    }
+    return ToolkitText(matched);
+}
+
+}  // namespace
+
 void ChooseFile(CFileDialog& dialog)
 {
     wxString wildcard;
+    // A save chooser keeps the plain patterns: it takes the extension it gives a name from them.
     for (const auto& [name, pattern] : dialog.GetFilters())
-        wildcard += (wildcard.IsEmpty() ? "" : "|") + ToolkitText(name) + "|" + ToolkitText(pattern);
+        wildcard += (wildcard.IsEmpty() ? "" : "|") + ToolkitText(name) + "|" +
+                    (dialog.IsOpenFileDialog() ? EitherCase(pattern) : ToolkitText(pattern));
     CString title, name;
     dialog.GetWindowText(title);
     dialog.GetDlgItemText(edt1, name);
@@ -32,17 +61,18 @@ void ChooseFile(CFileDialog& dialog)
         chooser.SetFilterIndex(int(dialog.m_ofn.nFilterIndex) - 1);
         if (chooser.ShowModal() != wxID_OK)
             return false;
+        // A chooser of several files gives them only as a list, even one typed into its field.
         wxArrayString paths;
         if (several)
             chooser.GetPaths(paths);
-        if (paths.size() > 1) {
-            // Each in quotes, as the dialog's name field takes several files.
-            name.Empty();
+        else
+            paths.Add(chooser.GetPath());
+        name.Empty();
+        if (paths.size() == 1)
+            name = TreeText(paths[0]);
+        else  // each in quotes, as the dialog's name field takes several files
             for (const wxString& path : paths)
                 name += CString(name.IsEmpty() ? "\"" : " \"") + TreeText(path) + "\"";
-        } else {
-            name = TreeText(chooser.GetPath());
-        }
         TypeText(dialog, edt1, name);
         if (chooser.GetFilterIndex() + 1 != int(dialog.m_ofn.nFilterIndex) && !dialog.GetFilters().empty())
             ChooseItem(dialog, cmb1, chooser.GetFilterIndex());

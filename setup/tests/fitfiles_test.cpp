@@ -336,6 +336,28 @@ TEST_F(FitRunTest, AFitAgainstTheStandInReachesTheRowsAndAfterOkTheCaller)
     EXPECT_FALSE(std::filesystem::exists(folder.GetString()));
 }
 
+// A reference's pairs join the sheet unless the fit's files would name them as a listed pair: its
+// answer for the one would be taken by both. Rock salt without charges adds no second Na-Cl to a
+// pair of charges 0, halite's ions do.
+TEST_F(FitRunTest, AReferenceAddsOnlyPairsTheFitCanTellApart)
+{
+    const struct {
+        const char* file;
+        INT_PTR pairs;
+    } cases[] = {{"/rocksalt.cif", 3}, {"/halite.cif", 4}};
+    for (const auto& c : cases) {
+        CPotParmsLJSheet sheet;
+        sheet.m_pairs.Add(FitPair(11, 0, 17, 0, 3000, 20, 1));
+        HeadlessDialogs().Add([&](CDialog& d) {
+            ASSERT_TRUE(sheet.SetActivePage(&sheet.m_referencesPage));
+            EXPECT_EQ(1, sheet.m_referencesPage.AddReferenceFile(CString(std::getenv("TESTDATA")) + c.file));
+            EXPECT_EQ(c.pairs, sheet.m_workPairs.GetSize()) << c.file;
+            ClickButton(d, IDCANCEL);
+        });
+        sheet.DoModal();
+    }
+}
+
 // The page runs the fit program of this tree on rock salt: the reference's configuration reads
 // in the program, the fitted pair's parameters come back into its row, and the protocol holds
 // no message.
