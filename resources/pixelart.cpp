@@ -1,7 +1,9 @@
 #include "pixelart.h"
 
+#include "platform/gdi/dc.h"
 #include "platform/ui/bitmaptable.h"
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -61,6 +63,23 @@ void InstallPixelArt(UINT id, int width, int height, PixelRows rows, COLORREF gr
                 pixels[y * count * size_t(width) + picture * size_t(width) + x] = PixelColour(row[x], ground);
         }
     InstallBitmap({id, int(count) * width, height, pixels.data()});
+}
+
+void CreateDialogFont(CFont& font, LONG height)
+{
+    LOGFONTA lf;
+    std::strcpy(lf.lfFaceName, "MS Shell Dlg");
+    lf.lfHeight = -height;
+    font.CreateFontIndirect(&lf);
+}
+
+std::vector<COLORREF> PixelsOf(const CDC& dc, int width, int height)
+{
+    std::vector<COLORREF> pixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[size_t(y) * size_t(width) + size_t(x)] = dc.GetPixel(x, y);
+    return pixels;
 }
 
 }  // namespace resources

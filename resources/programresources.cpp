@@ -78,6 +78,7 @@ void InstallProgramResources()
     InstallListPaneTables();
     InstallEngineJobsTables();
     InstallSolutionDataTables();
+    InstallWizardPictures();
     InstallFileSearchTables();
     InstallOptionsTables();
     InstallDocumentWindowTables();

@@ -147,16 +147,25 @@ void InstallEngineJobsTables();
 std::span<const StringResource> ListExportStrings();
 
 // The structure-solution wizard's diffraction-data and potential pages, the repulsion parameter
-// sheet with its reference structures, the potential page's pictures and the Lennard-Jones
-// page's formula.
+// sheet with its reference structures, the potential page's status pictures and the
+// Lennard-Jones page's formula.
 constexpr UINT IDB_POTENTIAL_COMPLETE = 307;
 constexpr UINT IDB_POTENTIAL_MISSING = 308;
 // The Lennard-Jones page's formula of the potential, V(r) = A/r^12 - C/r^6.
 constexpr UINT IDB_LENNARD_JONES_FORMULA = 316;
-// The potential page's sunken picture: a pair potential over the distance.
-constexpr UINT IDB_POTENTIAL_PAGE = 302;
 std::span<const StringResource> SolutionDataStrings();
 void InstallSolutionDataTables();
+
+// The wizard pages' sunken pictures: the cell, a molecule, the atoms of a cell, a pair potential,
+// the optimisation (also on the automatic-settings page), and the solution from a powder pattern
+// (the welcome, environment and summary pages).
+constexpr UINT IDB_CELL_PAGE = 298;
+constexpr UINT IDB_MOLECULES_PAGE = 299;
+constexpr UINT IDB_ATOMS_PAGE = 300;
+constexpr UINT IDB_POTENTIAL_PAGE = 302;
+constexpr UINT IDB_OPTIMISATION_PAGE = 303;
+constexpr UINT IDB_WIZARD_PAGE = 304;
+void InstallWizardPictures();
 
 // The folder-wide structure search: its modeless dialog, the criteria dialog and the texts of the
 // walk and its result.

@@ -3,6 +3,7 @@
 // status pictures. Radio groups run from a button with WS_GROUP to the next control with it.
 #include "resources/pixelart.h"
 #include "resources/resourceareas.h"
+#include "resources/wizardpictures.h"
 
 #include "platform/gdi/memdc.h"
 #include "platform/ui/bitmaptable.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/listctrl.h"
 #include "platform/ui/static.h"
 
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -123,7 +123,7 @@ DialogTemplate Page(UINT id, const char* caption, short width, short height, std
 DialogTemplate DiffractionPage()
 {
     return Page(
-        264, "Preparation of Structure Solution - Step 4 of 8", 320, 215,
+        264, "Preparation of Structure Solution - Step 4 of 8", WizardPageWidth, WizardPageHeight,
         {{"STATIC", 1041, "Define the diffraction data.", Label, 7, 7, 306, 10},
          {"BUTTON", 1443, "&Use diffraction data from the current Pelorin document", FirstRadio, 7, 26, 300, 10},
          {"BUTTON", 1442, "&Load diffraction data from external file", Radio, 7, 40, 300, 10},
@@ -141,7 +141,7 @@ DialogTemplate DiffractionPage()
 
 DialogTemplate PotentialPage()
 {
-    return Page(266, "Preparation of Structure Solution - Step 6 of 8", 320, 215,
+    return Page(266, "Preparation of Structure Solution - Step 6 of 8", WizardPageWidth, WizardPageHeight,
                 {{"STATIC", 1041, "Define settings for potential.", Label, 7, 7, 306, 10},
                  {"BUTTON", IDC_STATIC, "Type of two-body potential", Group, 7, 22, 306, 70},
                  {"BUTTON", 1507, "&Simple repulsion potential", FirstRadio, 14, 34, 180, 10},
@@ -151,8 +151,8 @@ DialogTemplate PotentialPage()
                  {"BUTTON", 1616, "&Use charges", Check, 220, 34, 86, 10},
                  {"STATIC", IDC_STATIC, "&Potential parameters:", Label, 7, 100, 200, 8},
                  {"STATIC", 1580, "!", WS_VISIBLE | SS_CENTER, 7, 112, 16, 16},
-                 {"STATIC", 1579, "", Label, 28, 112, 200, 60},
-                 {"STATIC", 1581, "", WS_VISIBLE, 236, 100, 77, 108},
+                 {"STATIC", 1579, "", Label, 28, 112, 285, 60},
+                 WizardPagePicture(),
                  {"BUTTON", 1439, "&Edit parameters...", Button, 7, 181, 81, 14}});
 }
 
@@ -229,25 +229,6 @@ constexpr std::string_view StatusPictures[] = {
 };
 static_assert(PixelArtFits(StatusPictures, 16, 16));
 
-// A font of the dialogs' face, its height in pixels.
-void CreateDialogFont(CFont& font, LONG height)
-{
-    LOGFONTA lf;
-    std::strcpy(lf.lfFaceName, "MS Shell Dlg");
-    lf.lfHeight = -height;
-    font.CreateFontIndirect(&lf);
-}
-
-// The pixels of a drawn picture, row by row from the top.
-std::vector<COLORREF> PixelsOf(const CDC& dc, int width, int height)
-{
-    std::vector<COLORREF> pixels(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[size_t(y) * size_t(width) + size_t(x)] = dc.GetPixel(x, y);
-    return pixels;
-}
-
 // The Lennard-Jones formula drawn once in black on the dialog's face, the exponents raised in a
 // smaller font, into pixels that live for the program's run.
 constexpr int FormulaWidth = 150;
@@ -283,60 +264,6 @@ const std::vector<COLORREF>& FormulaPixels()
 
 }  // namespace
 
-// The potential page's picture: a pair potential over the distance, its steep wall and its well,
-// on a white ground in a sunken frame, as large as the page shows it.
-constexpr int PotentialPictureWidth = 134;
-constexpr int PotentialPictureHeight = 188;
-
-const std::vector<COLORREF>& PotentialPicturePixels()
-{
-    static const std::vector<COLORREF> pixels = [] {
-        const int w = PotentialPictureWidth, h = PotentialPictureHeight;
-        auto image = std::make_shared<BitmapData>(w, h, 32, true, w * 4);
-        CBitmapDC dc(image);
-        dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
-        // The frame: dark above and left, light below and right.
-        dc.FillSolidRect(0, 0, w, 1, RGB(128, 128, 128));
-        dc.FillSolidRect(0, 0, 1, h, RGB(128, 128, 128));
-        dc.FillSolidRect(0, h - 1, w, 1, RGB(223, 223, 223));
-        dc.FillSolidRect(w - 1, 0, 1, h, RGB(223, 223, 223));
-        // The axes: the energy upwards, the distance to the right through the energy's zero.
-        const int left = 14, zero = h / 2 + 10, right = w - 8, top = 10;
-        CPen axis(PS_SOLID, 1, RGB(0, 0, 0));
-        dc.SelectObject(&axis);
-        dc.MoveTo(left, h - 12);
-        dc.LineTo(left, top);
-        dc.MoveTo(left, zero);
-        dc.LineTo(right, zero);
-        // V(r) = 4 (s^12 / r^12 - s^6 / r^6), its well one fifth of the height deep.
-        // The wall enters at the top, where the last column above the picture would meet it.
-        std::vector<POINT> curve;
-        for (int x = left + 12; x <= right; ++x) {
-            const double r = 0.75 + 1.6 * double(x - left - 12) / double(right - left - 12);
-            const double v = 4.0 * (std::pow(r, -12.0) - std::pow(r, -6.0));
-            const int y = zero - int(std::lround(v * h / 5.0));
-            if (y < top)
-                curve.assign(1, POINT{x, top});
-            else
-                curve.push_back({x, y});
-        }
-        CPen potential(PS_SOLID, 2, RGB(200, 0, 0));
-        dc.SelectObject(&potential);
-        dc.Polyline(curve.data(), int(curve.size()));
-        dc.SelectObject(&axis);
-        dc.SetBkMode(TRANSPARENT);
-        CFont font;
-        CreateDialogFont(font, 11);
-        dc.SelectObject(&font);
-        dc.TextOut(left + 4, top - 2, "V", 1);
-        dc.TextOut(right - 6, zero + 2, "r", 1);
-        // The corner is the picture's ground, which stays unpainted.
-        dc.SetPixel(0, 0, RGB(212, 208, 200));
-        return PixelsOf(dc, w, h);
-    }();
-    return pixels;
-}
-
 std::span<const StringResource> SolutionDataStrings()
 {
     return Strings;
@@ -351,7 +278,6 @@ void InstallSolutionDataTables()
     InstallPixelArt(IDB_POTENTIAL_COMPLETE, 16, 16, rows.first(16), RGB(212, 208, 200));
     InstallPixelArt(IDB_POTENTIAL_MISSING, 16, 16, rows.subspan(16), RGB(212, 208, 200));
     InstallBitmap({IDB_LENNARD_JONES_FORMULA, FormulaWidth, FormulaHeight, FormulaPixels().data()});
-    InstallBitmap({IDB_POTENTIAL_PAGE, PotentialPictureWidth, PotentialPictureHeight, PotentialPicturePixels().data()});
 }
 
 }  // namespace resources

@@ -4,6 +4,7 @@
 // groups run from a button with WS_GROUP to the next control with it; each field's label comes
 // just before it.
 #include "resources/resourceareas.h"
+#include "resources/wizardpictures.h"
 
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
@@ -84,17 +85,16 @@ constexpr DWORD SingleList =
     WS_VISIBLE | WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
 constexpr DWORD SeveralList = WS_VISIBLE | WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
 
-constexpr short PageWidth = 320;
-constexpr short PageHeight = 215;
-
 DialogItem Title(const char* text)
 {
     return {"STATIC", 1041, text, Label, 7, 7, 306, 10};
 }
 
+// A page with its controls and the picture in its right column.
 DialogTemplate Page(UINT id, const char* step, std::vector<DialogItem> items)
 {
-    return {id, step, PageStyle, 0, 0, PageWidth, PageHeight, 8, "MS Shell Dlg", std::move(items)};
+    items.push_back(WizardPagePicture());
+    return {id, step, PageStyle, 0, 0, WizardPageWidth, WizardPageHeight, 8, "MS Shell Dlg", std::move(items)};
 }
 
 // The cell's contents, the space filling and its method, and the expert settings' button (hidden

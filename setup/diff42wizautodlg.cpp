@@ -28,8 +28,7 @@ void CDiff42WizAutoDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CDiff42WizAutoDlg::OnInitDialog()
 {
     m_proceedMode = m_automatic ? 0 : 1;
-    CPropertyPage::OnInitDialog();
-    SetTitleFont();
+    CDiff42WizPage::OnInitDialog();
     return TRUE;
 }
 

@@ -207,8 +207,7 @@ void CDiff42WizComp2Dlg::DoDataExchange(CDataExchange* pDX)
 BOOL CDiff42WizComp2Dlg::OnInitDialog()
 {
     AddSpaceFillingMethods();
-    CPropertyPage::OnInitDialog();
-    SetTitleFont();
+    CDiff42WizPage::OnInitDialog();
     for (int element = 1; element <= ListedElements; ++element)
         m_elements.AddString(ListSymbol(element));
     m_elements.AddString("Du");

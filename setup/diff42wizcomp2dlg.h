@@ -14,7 +14,7 @@ constexpr UINT IDC_ATOMS_Z = 1111;
 
 class CDiff42WizComp2Dlg : public CDiff42WizPage {
 public:
-    CDiff42WizComp2Dlg() : CDiff42WizPage(IDD_WIZ_ATOMS) {}
+    CDiff42WizComp2Dlg() : CDiff42WizPage(IDD_WIZ_ATOMS, resources::IDB_ATOMS_PAGE) {}
 
     // Appends the single-atom sites of the list (molecule sites are left to the molecules) to
     // the composition, counted per formula unit of m_formulaUnits, the placed ones also to

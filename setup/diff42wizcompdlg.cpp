@@ -62,9 +62,8 @@ BEGIN_MESSAGE_MAP(CDiff42WizCompDlg, CPropertyPage)
 
 BOOL CDiff42WizCompDlg::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CDiff42WizPage::OnInitDialog();
     Sheet().SetupWizardButtons();
-    SetTitleFont();
     return TRUE;
 }
 

@@ -91,9 +91,8 @@ void CDiff42WizDiffDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CDiff42WizDiffDlg::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CDiff42WizPage::OnInitDialog();
     Sheet().SetupWizardButtons();
-    SetTitleFont();
     GetDlgItem(IDC_WIZ_ADVANCED)->ShowWindow(SW_HIDE);
     return TRUE;
 }

@@ -53,8 +53,7 @@ void CDiff42WizEnvDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CDiff42WizEnvDlg::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
-    SetTitleFont();
+    CDiff42WizPage::OnInitDialog();
     SetDlgItemText(IDC_ENV_PATH, Sheet().m_scriptPath);
     return TRUE;
 }

@@ -12,8 +12,7 @@ END_MESSAGE_MAP()
 
 BOOL CDiff42WizFinalDlg::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
-    SetTitleFont();
+    CDiff42WizPage::OnInitDialog();
     return TRUE;
 }
 

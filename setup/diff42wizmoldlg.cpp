@@ -64,8 +64,7 @@ void CDiff42WizMolDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CDiff42WizMolDlg::OnInitDialog()
 {
     AddSpaceFillingMethods();
-    CPropertyPage::OnInitDialog();
-    SetTitleFont();
+    CDiff42WizPage::OnInitDialog();
     static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_WIZ_COUNT_SPIN))->SetRange(0, MaxMoleculeCount);
     m_list.InsertColumn(0, "Identifier", LVCFMT_LEFT, m_list.GetStringWidth("IdentifierXXXXXX"));
     m_list.InsertColumn(1, "Count", LVCFMT_LEFT, m_list.GetStringWidth("  Count  "));

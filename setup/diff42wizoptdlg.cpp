@@ -66,8 +66,7 @@ BOOL CDiff42WizOptDlg::OnInitDialog()
     auto* methods = static_cast<CComboBox*>(GetDlgItem(IDC_WIZ_FILLING_METHOD));
     methods->AddString("Global (Simulated Annealing)");
     methods->AddString("Local (\"Refinement\")");
-    CPropertyPage::OnInitDialog();
-    SetTitleFont();
+    CDiff42WizPage::OnInitDialog();
     m_speed.SetRange(SpeedLow, SpeedHigh);
     m_balance.SetRange(0, BalanceSteps);
     m_balance.SetTicFreq(BalanceTicks);

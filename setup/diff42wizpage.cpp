@@ -6,11 +6,15 @@ CDiff42WizSheet& CDiff42WizPage::Sheet() const
     return *static_cast<CDiff42WizSheet*>(GetParent());
 }
 
-void CDiff42WizPage::SetTitleFont()
+BOOL CDiff42WizPage::OnInitDialog()
 {
+    CPropertyPage::OnInitDialog();
     CFont& font = Sheet().m_titleFont;
     if (CWnd* title = GetDlgItem(IDC_WIZ_TITLE); title && font.GetSafeHandle())
         title->SetFont(&font);
+    if (m_pictureBitmap && m_pagePicture.SubclassDlgItem(IDC_WIZ_PICTURE, this))
+        m_pagePicture.SetIcon(m_pictureBitmap);
+    return TRUE;
 }
 
 void CDiff42WizPage::AddSpaceFillingMethods()

@@ -69,7 +69,6 @@ BEGIN_MESSAGE_MAP(CDiff42WizPotDlg, CPropertyPage){WM_COMMAND, UINT(BN_CLICKED),
 {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_POT_PICTURE, m_picture);
-    DDX_Control(pDX, IDC_POT_PAGE_PICTURE, m_pagePicture);
     DDX_Check(pDX, IDC_POT_USE_CHARGES, m_useCharges);
     if (!pDX->m_bSaveAndValidate)
         for (int i = 0; i < 4; ++i)
@@ -78,10 +77,8 @@ BEGIN_MESSAGE_MAP(CDiff42WizPotDlg, CPropertyPage){WM_COMMAND, UINT(BN_CLICKED),
 
 BOOL CDiff42WizPotDlg::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CDiff42WizPage::OnInitDialog();
     Sheet().SetupWizardButtons();
-    SetTitleFont();
-    m_pagePicture.SetIcon(resources::IDB_POTENTIAL_PAGE);
     return TRUE;
 }
 

@@ -23,9 +23,8 @@ void CDiff42WizWelcomeDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CDiff42WizWelcomeDlg::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CDiff42WizPage::OnInitDialog();
     Sheet().SetupWizardButtons();
-    SetTitleFont();
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "model/parms.h"
 #include "model/structure.h"
 #include "powder/peaks.h"
+#include "resources/resourceareas.h"
 
 #include "platform/ui/combobox.h"
 #include "platform/ui/listctrl.h"
@@ -36,6 +37,7 @@ constexpr UINT IDC_WIZ_COUNT = 1015;
 constexpr UINT IDC_WIZ_COUNT_SPIN = 1112;
 constexpr UINT IDC_WIZ_ADD = 1325;
 constexpr UINT IDC_WIZ_DELETE = 1223;
+constexpr UINT IDC_WIZ_PICTURE = 1581;  // the page's own picture, in its right column
 
 constexpr UINT IDC_WELCOME_TEXT = 1276;
 constexpr UINT IDC_WELCOME_HIDE = 1636;
@@ -79,7 +81,6 @@ constexpr UINT IDC_POT_NONE = 1546;
 constexpr UINT IDC_POT_USE_CHARGES = 1616;
 constexpr UINT IDC_POT_STATUS = 1579;
 constexpr UINT IDC_POT_PICTURE = 1580;
-constexpr UINT IDC_POT_PAGE_PICTURE = 1581;
 constexpr UINT IDC_POT_EDIT = 1439;
 
 // Messages of the pages.
@@ -122,22 +123,31 @@ class CDiff42WizSheet;
 // The sheet's part every page of this wizard shares.
 class CDiff42WizPage : public CPropertyPage {
 public:
-    explicit CDiff42WizPage(UINT templateId) : CPropertyPage(templateId) {}
+    // The page's template and the bitmap of its picture; 0 for a page without one.
+    explicit CDiff42WizPage(UINT templateId, UINT pictureBitmap = 0)
+        : CPropertyPage(templateId), m_pictureBitmap(pictureBitmap)
+    {
+    }
+
+    CNoteIcon m_pagePicture;
 
 protected:
     CDiff42WizSheet& Sheet() const;
-    // The title line in the sheet's bold font.
-    void SetTitleFont();
+    // The controls' values, the title line in the sheet's bold font and the page's picture.
+    BOOL OnInitDialog() override;
     // The space-filling method box of the molecules and atoms pages: its two methods, and the
     // user's pick, which becomes the sheet's; returns it.
     void AddSpaceFillingMethods();
     int TakeSpaceFillingMethod();
+
+private:
+    UINT m_pictureBitmap;
 };
 
 // The welcome: what the structure holds now; it may be switched off for good.
 class CDiff42WizWelcomeDlg : public CDiff42WizPage {
 public:
-    CDiff42WizWelcomeDlg() : CDiff42WizPage(IDD_WIZ_WELCOME) {}
+    CDiff42WizWelcomeDlg() : CDiff42WizPage(IDD_WIZ_WELCOME, resources::IDB_WIZARD_PAGE) {}
 
     int m_hideWelcome = 0;
 
@@ -153,7 +163,7 @@ protected:
 // Step 1: cell and space group.
 class CDiff42WizCompDlg : public CDiff42WizPage {
 public:
-    CDiff42WizCompDlg() : CDiff42WizPage(IDD_WIZ_CELL) {}
+    CDiff42WizCompDlg() : CDiff42WizPage(IDD_WIZ_CELL, resources::IDB_CELL_PAGE) {}
 
     float m_cell[6] = {-999.0f, -999.0f, -999.0f, -999.0f, -999.0f, -999.0f};  // -999 an empty field
     float m_cellAtEntry[6] = {-999.0f, -999.0f, -999.0f, -999.0f, -999.0f, -999.0f};
@@ -174,7 +184,7 @@ protected:
 // Step 2: molecules (rigid bodies).
 class CDiff42WizMolDlg : public CDiff42WizPage {
 public:
-    CDiff42WizMolDlg() : CDiff42WizPage(IDD_WIZ_MOLECULES) {}
+    CDiff42WizMolDlg() : CDiff42WizPage(IDD_WIZ_MOLECULES, resources::IDB_MOLECULES_PAGE) {}
 
     // The molecules of a file the user picks, through the conversion library; the one chosen
     // becomes the current molecule, named after the file when the file held one structure.
@@ -291,7 +301,7 @@ private:
 // Step 5: automatic or manual settings.
 class CDiff42WizAutoDlg : public CDiff42WizPage {
 public:
-    CDiff42WizAutoDlg() : CDiff42WizPage(IDD_WIZ_AUTOMATIC) {}
+    CDiff42WizAutoDlg() : CDiff42WizPage(IDD_WIZ_AUTOMATIC, resources::IDB_OPTIMISATION_PAGE) {}
 
     int m_automatic = 0;
     int m_proceedMode = 0;  // 0 to the summary, 1 through the manual pages
@@ -310,7 +320,7 @@ protected:
 // Step 6: the potential, and whether every atom-type pair has its parameters.
 class CDiff42WizPotDlg : public CDiff42WizPage {
 public:
-    CDiff42WizPotDlg() : CDiff42WizPage(IDD_WIZ_POTENTIAL) {}
+    CDiff42WizPotDlg() : CDiff42WizPage(IDD_WIZ_POTENTIAL, resources::IDB_POTENTIAL_PAGE) {}
 
     // The status text and picture; the number of pairs without parameters for the potential.
     int UpdateParameterStatus();
@@ -320,7 +330,6 @@ public:
     int m_potentialIndex = 0;  // 0 repulsion, 1 Lennard-Jones, 2 Hofmann, 3 none
     int m_useCharges = 0;
     CNoteIcon m_picture;  // all pairs have parameters, or some lack them
-    CNoteIcon m_pagePicture;  // the page's own picture of a pair potential
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -338,7 +347,7 @@ private:
 // Step 7: optimisation.
 class CDiff42WizOptDlg : public CDiff42WizPage {
 public:
-    CDiff42WizOptDlg() : CDiff42WizPage(IDD_WIZ_OPTIMISATION) {}
+    CDiff42WizOptDlg() : CDiff42WizPage(IDD_WIZ_OPTIMISATION, resources::IDB_OPTIMISATION_PAGE) {}
 
     int m_seedFrom = -1;  // -1 an empty field
     int m_seedTo = -1;
@@ -368,7 +377,7 @@ private:
 // Step 8: environment.
 class CDiff42WizEnvDlg : public CDiff42WizPage {
 public:
-    CDiff42WizEnvDlg() : CDiff42WizPage(IDD_WIZ_ENVIRONMENT) {}
+    CDiff42WizEnvDlg() : CDiff42WizPage(IDD_WIZ_ENVIRONMENT, resources::IDB_WIZARD_PAGE) {}
 
     int m_writeStep = 500;
     int m_autoBuild = 0;
@@ -402,7 +411,7 @@ private:
 // The summary: what will run, the automatic settings' warnings, and "Start".
 class CDiff42WizFinalDlg : public CDiff42WizPage {
 public:
-    CDiff42WizFinalDlg() : CDiff42WizPage(IDD_WIZ_SUMMARY) {}
+    CDiff42WizFinalDlg() : CDiff42WizPage(IDD_WIZ_SUMMARY, resources::IDB_WIZARD_PAGE) {}
 
 protected:
     BOOL OnInitDialog() override;

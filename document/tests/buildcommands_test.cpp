@@ -257,6 +257,41 @@ TEST_F(BuildCommandTest, OnePolyhedronIsBuiltOnTheChosenCentreOrOnANewDummySite)
     }
 }
 
+// Add Polyhedra with one central and one ligand type chosen in the lists, in a fixed sphere out
+// to the nearest sodiums (3.99 Å): polyhedra around the atoms of that central type alone, their
+// corners of that ligand type alone.
+TEST_F(BuildCommandTest, AddPolyhedraBuildsAroundTheChosenCentresWithTheChosenLigands)
+{
+    struct Case {
+        int central, ligand;  // 0 Na, 1 Cl
+        int corners;
+    };
+    theConf.Polyhedra.SphereType = 1;
+    theConf.Polyhedra.FixedSphere[0] = 0.0f;
+    theConf.Polyhedra.FixedSphere[1] = 4.1f;
+    for (const Case& c : {Case{0, 1, 6}, Case{0, 0, 12}, Case{1, 0, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.central << " " << c.ligand);
+        Command(ID_DESTROY_ALL);
+        Command(ID_BUILD_FILL_UNIT_CELL);
+        S().ClearSelection();
+        HeadlessDialogs().Add(IDD_ADD_POLYHEDRA, [&](CDialog& d) {
+            ChooseItems(d, IDC_POLY_CENTRAL, {c.central});
+            ChooseItems(d, IDC_POLY_LIGAND, {c.ligand});
+            ClickButton(d, IDOK);
+        });
+        Command(ID_BUILD_ADD_POLYHEDRA);
+        const CArray<CPolyhedron>& made = S().polyhedra.polyhedra;
+        ASSERT_GT(made.GetSize(), 0);
+        for (INT_PTR i = 0; i < made.GetSize(); ++i) {
+            EXPECT_EQ(c.central, S().atoms.atoms[made[i].CentralAtom].typeIndex);
+            std::vector<int> corners(size_t(8 * made[i].Faces.GetSize()));
+            ASSERT_EQ(c.corners, made[i].GetVertexAtoms(corners.data()));
+            for (int k = 0; k < c.corners; ++k)
+                EXPECT_EQ(c.ligand, S().atoms.atoms[corners[size_t(k)]].typeIndex);
+        }
+    }
+}
+
 TEST_F(BuildCommandTest, CellEdgesTakeThePenOfTheListAndTheAxesSwitch)
 {
     struct Case {

@@ -107,6 +107,29 @@ void ChooseItem(CWnd& parent, int id, int index)
         CommandParent(*list, LBN_SELCHANGE);
 }
 
+void ChooseItems(CWnd& parent, int id, const std::vector<int>& indices)
+{
+    CWnd& control = Reachable(parent, id);
+    CListBox* list = dynamic_cast<CListBox*>(&control);
+    if (!list || !(list->GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)))
+        AfxThrowInvalidArgException();
+    std::vector<bool> wanted(size_t(list->GetCount()), false);
+    for (int index : indices) {
+        if (index < 0 || index >= list->GetCount())
+            AfxThrowInvalidArgException();
+        wanted[size_t(index)] = true;
+    }
+    control.SetFocus();
+    bool changed = false;
+    for (int i = 0; i < list->GetCount(); ++i)
+        if ((list->GetSel(i) > 0) != wanted[size_t(i)]) {
+            list->SetSel(i, wanted[size_t(i)]);
+            changed = true;
+        }
+    if (changed && (list->GetStyle() & LBS_NOTIFY))
+        CommandParent(*list, LBN_SELCHANGE);
+}
+
 void FocusControl(CWnd& parent, int id)
 {
     Reachable(parent, id).SetFocus();

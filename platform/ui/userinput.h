@@ -7,6 +7,8 @@
 
 #include "wnd.h"
 
+#include <vector>
+
 // Clicks the button: the focus goes to it, a check box toggles (with BS_AUTOCHECKBOX), a radio
 // button is checked and the others of its group cleared (BS_AUTORADIOBUTTON), and the parent
 // gets BN_CLICKED.
@@ -18,6 +20,9 @@ void TypeText(CWnd& parent, int id, LPCTSTR text);
 // Selects the item of the list or combo box; LBN_SELCHANGE (for a list box with LBS_NOTIFY) or
 // CBN_SELCHANGE follows when the selection changed.
 void ChooseItem(CWnd& parent, int id, int index);
+// Leaves exactly these items selected in a list box of several choices, as clicks with Ctrl and
+// Shift do; LBN_SELCHANGE (with LBS_NOTIFY) follows when the selection changed.
+void ChooseItems(CWnd& parent, int id, const std::vector<int>& indices);
 // The focus to the control, as a click into it would.
 void FocusControl(CWnd& parent, int id);
 // A key pressed in the window with the focus (the window given when the focus lies elsewhere):

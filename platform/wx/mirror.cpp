@@ -551,13 +551,21 @@ MirrorEntry& WindowMirror::Make(CWnd* window, MirrorEntry* parent)
             entry->toolkit->Bind(wxEVT_TEXT, typing);
         break;
     }
-    case MirrorKind::ListBox:
-        entry->toolkit = new wxListBox(into, wxID_ANY, at, size, 0, nullptr,
-                                       style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL) ? wxLB_EXTENDED : wxLB_SINGLE);
-        entry->toolkit->Bind(wxEVT_LISTBOX, input([entry](CWnd& p, int id) {
-                                 ChooseItem(p, id, static_cast<wxListBox*>(entry->toolkit)->GetSelection());
+    case MirrorKind::ListBox: {
+        const bool several = (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+        entry->toolkit = new wxListBox(into, wxID_ANY, at, size, 0, nullptr, several ? wxLB_EXTENDED : wxLB_SINGLE);
+        entry->toolkit->Bind(wxEVT_LISTBOX, input([entry, several](CWnd& p, int id) {
+                                 auto* list = static_cast<wxListBox*>(entry->toolkit);
+                                 if (!several) {
+                                     ChooseItem(p, id, list->GetSelection());
+                                     return;
+                                 }
+                                 wxArrayInt chosen;
+                                 list->GetSelections(chosen);
+                                 ChooseItems(p, id, std::vector<int>(chosen.begin(), chosen.end()));
                              }));
         break;
+    }
     case MirrorKind::Slider: {
         auto* slider = static_cast<CSliderCtrl*>(window);
         entry->toolkit = new wxSlider(into, wxID_ANY, slider->GetPos(), slider->GetRangeMin(),

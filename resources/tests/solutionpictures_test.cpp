@@ -1,5 +1,5 @@
-// The pictures of the wizard's potential page and of the Lennard-Jones page, drawn when the
-// resources are installed.
+// The pictures of the wizard's pages and of the Lennard-Jones page, drawn when the resources are
+// installed.
 #include "resources/resourceareas.h"
 
 #include "platform/ui/bitmaptable.h"
@@ -17,6 +17,7 @@ protected:
     {
         InstallBitmapTable({});
         resources::InstallSolutionDataTables();
+        resources::InstallWizardPictures();
     }
     void TearDown() override { InstallBitmapTable({}); }
 };
@@ -67,6 +68,31 @@ TEST_F(SolutionPictures, ThePotentialPagesPictureShowsTheWallAndTheWellOfAPairPo
     EXPECT_LT(highest[size_t(first - lowest.begin())], picture->height / 4);  // the wall starts high
     EXPECT_GT(*deepest, *last + 5);  // the well lies below where the curve ends
     EXPECT_LT(first, deepest);
+}
+
+// Every page's picture stands in its frame and is drawn: a good part of it in colours, beyond the
+// white ground, the frame's greys and black.
+TEST_F(SolutionPictures, EveryPagesPictureIsDrawnInItsFrame)
+{
+    for (const UINT id :
+         {resources::IDB_CELL_PAGE, resources::IDB_MOLECULES_PAGE, resources::IDB_ATOMS_PAGE,
+          resources::IDB_POTENTIAL_PAGE, resources::IDB_OPTIMISATION_PAGE, resources::IDB_WIZARD_PAGE}) {
+        SCOPED_TRACE(id);
+        const BitmapResource* picture = FindBitmap(id);
+        ASSERT_NE(nullptr, picture);
+        const auto at = [picture](int x, int y) { return picture->pixels[y * picture->width + x]; };
+        EXPECT_EQ(RGB(128, 128, 128), at(1, 0));
+        EXPECT_EQ(RGB(223, 223, 223), at(picture->width - 1, picture->height / 2));
+        int coloured = 0;
+        for (int y = 1; y < picture->height - 1; ++y)
+            for (int x = 1; x < picture->width - 1; ++x) {
+                const COLORREF c = at(x, y);
+                const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+                if (std::max({r, g, b}) - std::min({r, g, b}) > 40)
+                    ++coloured;
+            }
+        EXPECT_GT(coloured, picture->width * picture->height / 200);
+    }
 }
 
 }  // namespace

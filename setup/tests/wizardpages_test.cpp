@@ -9,6 +9,7 @@
 #include "editing/symmetrydlg.h"
 #include "model/tests/rocksalt.h"
 
+#include "platform/ui/bitmaptable.h"
 #include "platform/ui/commondialog.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/listctrl.h"
@@ -521,6 +522,47 @@ TEST_F(WizardPagesTest, WelcomeAutomaticAndSummaryPages)
     // The next wizard starts without the welcome.
     CDiff42WizSheet again;
     EXPECT_EQ(again.GetPage(0), &again.m_cellPage);
+}
+
+// Every page but the diffraction data's shows its own picture in its right column.
+TEST_F(WizardPagesTest, EveryPageShowsItsPicture)
+{
+    m_app.WriteProfileInt("Structure Solution Wizard", "ShowWelcomePage", 1);
+    CStructure s;
+    EmptyCubicCell(s);
+    CDiff42WizSheet sheet;
+    sheet.InitFromStructure(s);
+    const struct {
+        CDiff42WizPage* page;
+        UINT bitmap;
+    } pages[] = {
+        {&sheet.m_welcomePage, resources::IDB_WIZARD_PAGE},
+        {&sheet.m_cellPage, resources::IDB_CELL_PAGE},
+        {&sheet.m_moleculePage, resources::IDB_MOLECULES_PAGE},
+        {&sheet.m_atomsPage, resources::IDB_ATOMS_PAGE},
+        {&sheet.m_diffractionPage, 0},
+        {&sheet.m_automaticPage, resources::IDB_OPTIMISATION_PAGE},
+        {&sheet.m_potentialPage, resources::IDB_POTENTIAL_PAGE},
+        {&sheet.m_optimisationPage, resources::IDB_OPTIMISATION_PAGE},
+        {&sheet.m_environmentPage, resources::IDB_WIZARD_PAGE},
+        {&sheet.m_summaryPage, resources::IDB_WIZARD_PAGE},
+    };
+    Run(sheet, [&](CDiff42WizSheet& d) {
+        for (const auto& p : pages) {
+            SCOPED_TRACE(p.bitmap);
+            ASSERT_TRUE(d.SetActivePage(p.page));
+            CWnd* picture = p.page->GetDlgItem(IDC_WIZ_PICTURE);
+            if (!p.bitmap) {
+                EXPECT_EQ(nullptr, picture);
+                continue;
+            }
+            ASSERT_EQ(&p.page->m_pagePicture, picture);
+            EXPECT_EQ(p.bitmap, p.page->m_pagePicture.GetIcon());
+            EXPECT_TRUE(picture->IsWindowVisible());
+            EXPECT_NE(nullptr, FindBitmap(p.bitmap));
+        }
+        ClickButton(d, IDCANCEL);
+    });
 }
 
 TEST_F(WizardPagesTest, SummaryWarningAndAdvancedSettings)

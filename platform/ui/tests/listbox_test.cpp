@@ -1,4 +1,6 @@
 #include "platform/ui/listbox.h"
+#include "platform/ui/userinput.h"
+#include "platform/core/exceptions.h"
 #include "recordingparent.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,27 @@ TEST(ListBox, TheUserSelectsWithClicksAndKeys)
     EXPECT_EQ(1, several.GetSelCount()) << "clicks toggle";
     EXPECT_TRUE(several.GetSel(2));
     EXPECT_EQ(3u, dialog.commands.size()) << "a box without LBS_NOTIFY tells nothing";
+}
+
+// The toolkit reports a list of several choices as the set its user left selected: that set
+// replaces the list's, told once, and only when it changed.
+TEST(ListBox, TheUserLeavesSeveralItemsSelected)
+{
+    RecordingParent dialog;
+    CListBox several;
+    several.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_EXTENDEDSEL, CRect(0, 0, 80, 100), &dialog, 1140);
+    for (const char* s : {"Na", "Cl", "O", "H"})
+        several.AddString(s);
+    several.SetSel(1);
+    ChooseItems(dialog, 1140, {0, 2});
+    EXPECT_EQ(2, several.GetSelCount());
+    EXPECT_EQ(1, several.GetSel(0));
+    EXPECT_EQ(1, several.GetSel(2));
+    ChooseItems(dialog, 1140, {2, 0});
+    EXPECT_EQ(std::vector<UINT>{LBN_SELCHANGE}, dialog.commands);
+    ChooseItems(dialog, 1140, {});
+    EXPECT_EQ(0, several.GetSelCount());
+    EXPECT_THROW(ChooseItems(dialog, 1140, {4}), CInvalidArgException);
 }
 
 }  // namespace

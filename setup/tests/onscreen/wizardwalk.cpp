@@ -3,6 +3,8 @@
 // summary (choosing the automatic settings' way through the manual pages), where it presses
 // "Start". Rock salt brings its own peaks, which the diffraction page takes and checks against
 // the cell, and its pairs' repulsion distances, which the potential page finds. It tells the check on standard output:
+//   "picture <index> <x> <y> <width> <height>"  the page's own picture stands there in the
+//                                            sheet's client area; told just before the page
 //   "page <index> <x> <y> <width> <height>"  the page stands there on the screen (the sheet's
 //                                            client area); the program goes on once the file
 //                                            "taken-<index>" appears
@@ -109,7 +111,16 @@ private:
             // The automatic settings are made, and the walk goes on through the manual pages.
             if (page == &sheet.m_automaticPage && page->IsDlgButtonChecked(IDC_AUTO_MANUAL) != BST_CHECKED)
                 ClickButton(*page, IDC_AUTO_MANUAL);
-            if (page && ShownRectOf(page, room) && ShownRectOf(&sheet, room) && ScreenOriginOf(&sheet, x, y)) {
+            // The page's own picture, where it has one, stands in the room the toolkit gave it.
+            CWnd* picture = page ? page->GetDlgItem(IDC_WIZ_PICTURE) : nullptr;
+            RECT pictured{};
+            const bool pictureShown =
+                !picture || (ShownRectOf(picture, pictured) && pictured.right > pictured.left + 1);
+            if (page && pictureShown && ShownRectOf(page, room) && ShownRectOf(&sheet, room) &&
+                ScreenOriginOf(&sheet, x, y)) {
+                if (picture)
+                    std::printf("picture %d %d %d %d %d\n", index, int(pictured.left), int(pictured.top),
+                                int(pictured.right - pictured.left), int(pictured.bottom - pictured.top));
                 std::printf("page %d %d %d %d %d\n", index, x, y, int(room.right - room.left),
                             int(room.bottom - room.top));
                 std::fflush(stdout);
