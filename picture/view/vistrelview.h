@@ -142,6 +142,11 @@ struct PrintBands {
 };
 PrintBands ComputePrintBands(int width, int height, int bitsPerPixel, int maxKilobytes);
 
+// By how much the preview of a rendered picture is made coarser than its page: four times, as
+// the page is shown smaller than printed, but never below the screen's resolution (dots per inch
+// of both), where its texts would shrink to nothing.
+int PreviewReduction(int pageDotsPerInch, int screenDotsPerInch);
+
 class CVistrelView : public CView, public CStructurePictureWriter {
     DECLARE_DYNCREATE(CVistrelView)
 public:

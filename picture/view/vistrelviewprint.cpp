@@ -43,6 +43,11 @@ PrintBands ComputePrintBands(int width, int height, int bitsPerPixel, int maxKil
     return {count, (height + count - 1) / count};
 }
 
+int PreviewReduction(int pageDotsPerInch, int screenDotsPerInch)
+{
+    return std::clamp(pageDotsPerInch / std::max(screenDotsPerInch, 1), 1, 4);
+}
+
 BOOL CVistrelView::OnPreparePrinting(CPrintInfo* pInfo)
 {
     return DoPreparePrinting(pInfo);
@@ -81,10 +86,11 @@ void CVistrelView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         int width = pInfo->m_rectDraw.Width(), height = pInfo->m_rectDraw.Height();
         PrintBands bands{1, height};
         if (preview) {
-            width /= 4;
-            height /= 4;
-            scale[0] *= 0.25f;
-            scale[1] *= 0.25f;
+            const int reduction = PreviewReduction(pDC->GetDeviceCaps(LOGPIXELSX), memory.GetDeviceCaps(LOGPIXELSX));
+            width /= reduction;
+            height /= reduction;
+            scale[0] /= float(reduction);
+            scale[1] /= float(reduction);
             bands = {1, height};
         } else {
             bands = ComputePrintBands(width, height, bits, theConf.Display.PrinterMaxDibSize);

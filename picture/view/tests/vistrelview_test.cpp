@@ -1,8 +1,11 @@
 #include "viewfixture.h"
 
+#include "platform/gdi/memdc.h"
 #include "platform/ui/bitmaptable.h"
+#include "platform/ui/printinfo.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace viewtest;
 
@@ -31,6 +34,11 @@ TEST(PaintRoad, TheRoadFollowsPageViewBufferingRenderingAndColourDepth)
 
 TEST(PrintBandsAndPaper, BandsStayWithinTheLimitAndPapersTurnWithTheOrientation)
 {
+    // The preview's reduction: a quarter of a printer's resolution, none at the screen's.
+    for (const auto& [page, screen, reduction] : {std::tuple{600, 96, 4}, std::tuple{1200, 96, 4},
+                                                  std::tuple{300, 96, 3}, std::tuple{96, 96, 1}, std::tuple{72, 96, 1}})
+        EXPECT_EQ(reduction, PreviewReduction(page, screen)) << page;
+
     const PrintBands big = ComputePrintBands(4000, 6000, 24, 8192);
     EXPECT_EQ(9, big.count);
     EXPECT_EQ(667, big.bandHeight);
@@ -297,4 +305,36 @@ TEST_F(ViewTest, TheViewLeavesNoRenderingContextBehind)
     EXPECT_EQ(bitmaps, view->BitmapGlContext());
     m_app->CloseAllDocuments(TRUE);
     EXPECT_EQ(before, CountRenderingContexts());
+}
+
+// The preview draws its pages at the screen's resolution: the rendered picture is not made
+// coarser still, lest the texts of its legend shrink to nothing.
+TEST_F(ViewTest, ThePreviewOfAScreenResolutionPageShowsTheLegendsNames)
+{
+    CStructure& s = doc->m_structure;
+    s.displayData.legendShown = 1;
+    s.legend.thickness = 0;  // no frame: the names are the only black on the page
+    view->m_options.hideAtoms = view->m_options.hideBonds = view->m_options.hideCellEdges = 1;
+    constexpr int Width = 794, Height = 1123;  // A4 at 96 dots per inch
+    for (const int rendered : {0, 1}) {
+        s.displayData.rendered = rendered;
+        CBitmapDC page(Width, Height, 96);
+        CBitmap image;
+        ASSERT_TRUE(image.CreateBitmap(Width, Height, 1, 32, nullptr));
+        CBitmap* before = page.SelectObject(&image);
+        page.FillSolidRect(0, 0, Width, Height, RGB(255, 255, 255));
+        CPrintInfo info;
+        info.m_bPreview = TRUE;
+        info.m_rectDraw.SetRect(0, 0, Width, Height);
+        view->OnPrint(&page, &info);
+        int black = 0;
+        for (int y = Height * 3 / 4; y < Height; ++y)
+            for (int x = Width * 3 / 4; x < Width; ++x) {
+                const COLORREF c = page.GetPixel(x, y);
+                black += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+            }
+        // Two names of about 15 pixels' height.
+        EXPECT_GT(black, 40) << "rendered " << rendered;
+        page.SelectObject(before);
+    }
 }
