@@ -23,6 +23,10 @@ ON_COMMAND(ID_STRUCTURE_PICTURE, &CChildFrame::OnStructurePicture)
 ON_UPDATE_COMMAND_UI(ID_STRUCTURE_PICTURE, &CChildFrame::OnUpdateStructurePicture)
 ON_COMMAND(ID_DIFFRACTION_DIAGRAM, &CChildFrame::OnDiffractionDiagram)
 ON_UPDATE_COMMAND_UI(ID_DIFFRACTION_DIAGRAM, &CChildFrame::OnUpdateDiffractionDiagram)
+ON_COMMAND_RANGE(ID_TRACKING_ROTATE_Z, ID_TRACKING_NONE, &CChildFrame::OnTrackingMode)
+ON_COMMAND_RANGE(ID_TRACKING_ROTATE_XY, ID_TRACKING_ROTATE_XY, &CChildFrame::OnTrackingMode)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TRACKING_ROTATE_Z, ID_TRACKING_NONE, &CChildFrame::OnUpdateTrackingMode)
+ON_UPDATE_COMMAND_UI(ID_TRACKING_ROTATE_XY, &CChildFrame::OnUpdateTrackingMode)
 ON_COMMAND(ID_MAXIMIZE_PANE, &CChildFrame::OnMaximizePane)
 ON_UPDATE_COMMAND_UI(ID_MAXIMIZE_PANE, &CChildFrame::OnUpdateMaximizePane)
 ON_COMMAND(ID_ARRANGE_PANES, &CChildFrame::OnArrangePanes)
@@ -234,6 +238,19 @@ void CChildFrame::OnStructurePicture()
 void CChildFrame::OnUpdateStructurePicture(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(GetActiveView() && GetActiveView() == GetPicturePane());
+}
+
+void CChildFrame::OnTrackingMode(UINT nID)
+{
+    if (CWnd* picture = GetPicturePane())
+        picture->OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+}
+
+void CChildFrame::OnUpdateTrackingMode(CCmdUI* pCmdUI)
+{
+    CWnd* picture = GetPicturePane();
+    if (!picture || !picture->OnCmdMsg(pCmdUI->m_nID, CN_UPDATE_COMMAND_UI, pCmdUI, nullptr))
+        pCmdUI->Enable(FALSE);
 }
 
 void CChildFrame::OnDiffractionDiagram()

@@ -85,6 +85,10 @@ protected:
     void OnUpdateStructurePicture(CCmdUI* pCmdUI);
     void OnDiffractionDiagram();
     void OnUpdateDiffractionDiagram(CCmdUI* pCmdUI);
+    // The tracking modes are the program's, not a pane's: while another pane is active the
+    // picture's handlers still offer and take them.
+    void OnTrackingMode(UINT nID);
+    void OnUpdateTrackingMode(CCmdUI* pCmdUI);
     // The current pane takes the whole window (a graphics pane the whole left column, which then
     // takes the window's width).
     void OnMaximizePane();

@@ -237,6 +237,25 @@ TEST_F(ChildFrameTest, PaneCommandsActivateMarkAndMaximize)
     EXPECT_TRUE(Client(window->GetPicturePane()).IsRectEmpty());
 }
 
+// The tracking modes belong to the program: with the diagram or a list active, the menu still
+// offers them with the mode's check mark, and choosing one sets the mode.
+TEST_F(ChildFrameTest, TrackingModesAreOfferedWhicheverPaneIsActive)
+{
+    CChildFrame* window = Open();
+    ASSERT_NE(nullptr, window);
+    theConf.Tracking.LastMode = 0;
+    for (const int pane : {0, 1, 2, 3}) {
+        window->ActivatePane(pane);
+        for (const auto& [id, mode] :
+             {std::pair{ID_TRACKING_ROTATE_XY, 1}, std::pair{ID_TRACKING_SHIFT, 3}, std::pair{ID_TRACKING_NONE, 0}}) {
+            EXPECT_TRUE(Enabled(window, id)) << pane << " " << id;
+            window->SendMessage(WM_COMMAND, id);
+            EXPECT_EQ(mode, theConf.Tracking.LastMode) << pane << " " << id;
+            EXPECT_EQ(1, Checked(window, id)) << pane << " " << id;
+        }
+    }
+}
+
 // Switching the data pane: the first list shown widens the right column to its columns; a list
 // keeps its view and each kind its column widths and order; other views take the pane's place,
 // which the user's width keeps; each command marks its item while its kind is the active view.
