@@ -431,6 +431,12 @@ void CifBlockReader::SetTypeSymbol(const std::string& value)
         m_siteTyped = m_siteCharged = true;
         return;
     }
+    // An unknown type ('?', as sites of no element are written) is no element, whatever the label.
+    if (value == "?" || value == ".") {
+        parm.element = 0;
+        m_siteTyped = true;
+        return;
+    }
     int element, hydrogens;
     float charge;
     if (ParseElementSymbol(value.c_str(), &element, &charge, &hydrogens)) {

@@ -47,7 +47,10 @@ int ParseElementSymbol(const char* text, int* element, float* charge, int* hydro
     if (!pair[0])
         return 0;
     int found = LookupElementSymbol(pair);
-    if (found <= 0) {
+    // "Du" (a dummy atom, "DU1") is the code of no element, never deuterium by its first letter.
+    if (found == 0)
+        return 1;
+    if (found < 0) {
         pair[1] = '\0';
         found = LookupElementSymbol(pair);
         if (found <= 0)

@@ -8,6 +8,7 @@
 
 // Element, charge (-999 without a sign or beyond any ion's) and attached hydrogens of a type
 // symbol or label such as "Fe3+", "O2-", "NH4+" or "C12": 1 when an element was recognised, else 0.
+// "Du" ("DU1") is recognised as no element: element 0.
 int ParseElementSymbol(const char* text, int* element, float* charge, int* hydrogens);
 
 // A site-symmetry code from "3_556", "4", "2565" or "1_555" with the operator ids of the block

@@ -243,6 +243,24 @@ std::string_view AfterLeadingBlanks(std::string_view text)
     return text;
 }
 
+// The element of an atom record: its element columns' symbol, "?" or "Du" no element; where they
+// are blank or name none, the atom name's first two characters, and no element for a name that
+// begins with "Du" (a dummy atom) or names none (a lone pair "LP1").
+int AtomElement(std::string_view line, std::string_view name, ElementMemo& elements)
+{
+    const int element =
+        line.size() < 78 ? -1 : elements.Of(IsLetter(line[76]) ? line.substr(76, 2) : line.substr(77, 1));
+    if (element >= 0)
+        return element;
+    const std::string_view trimmed = AfterLeadingBlanks(name);
+    if (trimmed.size() >= 2 && elements.Of(trimmed.substr(0, 2)) == 0)
+        return 0;
+    std::string_view pair = AfterLeadingBlanks(name.substr(0, 2));
+    while (!pair.empty() && IsSpace(pair.back()))
+        pair.remove_suffix(1);
+    return std::max(elements.Of(pair), 0);
+}
+
 // The text without the blanks around it, as Trim leaves it, into the field: cut to fit and ended.
 void CopyTrimmed(char* field, size_t size, std::string_view text)
 {
@@ -705,18 +723,8 @@ int CVezavoder::ReadPdb(int index)
                 firstUnreadable = lines.Taken();
             const std::string_view name = ColumnView(line, 13, 16);
             CopyTrimmed(parm.label, sizeof parm.label, name);
-            // The element columns name the element; the atom name's first two characters where
-            // they name none. The charge follows them on a full line.
-            int element = 0;
-            if (line.size() >= 78)
-                element = elements.Of(IsLetter(line[76]) ? line.substr(76, 2) : line.substr(77, 1));
-            if (element <= 0) {
-                std::string_view pair = AfterLeadingBlanks(name.substr(0, 2));
-                while (!pair.empty() && IsSpace(pair.back()))
-                    pair.remove_suffix(1);
-                element = std::max(elements.Of(pair), 0);
-            }
-            parm.element = BYTE(element);
+            parm.element = BYTE(AtomElement(line, name, elements));
+            // The charge follows the element on a full line.
             if (line.size() >= 80 && (line[79] == '+' || line[79] == '-') &&
                 std::isdigit(static_cast<unsigned char>(line[78])))
                 parm.charge = float(line[78] - '0') * (line[79] == '-' ? -1.0f : 1.0f);

@@ -287,8 +287,11 @@ int CVezavoder::WritePdb()
         const long number = long(expanded ? INT_PTR(a) + 1 : i + 1);
         const std::string serial = Hybrid36(number, 5);
         const std::string residue = Hybrid36(number, 4);
+        // A code of no symbol is no element, as code 0 ("?"): blank columns would leave the element
+        // to the atom name.
         char element[3];
-        ElementSymbolOf(element, parm.element);
+        if (!ElementSymbolOf(element, parm.element)[0])
+            ElementSymbolOf(element, 0);
         std::string label(parm.label, strnlen(parm.label, sizeof parm.label));
         label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
         const std::string name = ((std::strlen(element) == 1 ? " " : "") + label).substr(0, 4);

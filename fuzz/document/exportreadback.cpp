@@ -140,11 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int format;
         double tolerance;
     } writers[] = {{FormatCif, 2e-4}, {FormatShelx, 2e-4}, {FormatPdb, 2e-3}, {FormatCrystin, 2e-4}};
-    // Sites of no element (lone pairs, dummies) do not yet come back as such through every format:
-    // such inputs are passed over until they do.
-    if (std::any_of(expected.begin(), expected.end(),
-                    [](const cellatoms::CellAtom& atom) { return atom.element == 0; }))
-        return 0;
     for (size_t w = size % 2; w < std::size(writers); w += 2) {
         const int writer = writers[w].format;
         const std::string written = Path("written");

@@ -261,8 +261,18 @@ TEST(CifReader, TypeSymbols)
         int element;
         float charge;
         int hydrogens;
-    } cases[] = {{"Fe3+", 26, 3, 0}, {"O2-", 8, -2, 0},   {"Cl-", 17, -1, 0},  {"C12", 6, Unset, 0},
-                 {"NH4+", 7, 4, 4},  {"OH", 8, Unset, 1}, {"H1", 1, Unset, 0}, {"Fe2.5+", 26, 2.5f, 0}};
+    } cases[] = {{"Fe3+", 26, 3, 0},
+                 {"O2-", 8, -2, 0},
+                 {"Cl-", 17, -1, 0},
+                 {"C12", 6, Unset, 0},
+                 {"NH4+", 7, 4, 4},
+                 {"OH", 8, Unset, 1},
+                 {"H1", 1, Unset, 0},
+                 {"Fe2.5+", 26, 2.5f, 0},
+                 // A dummy atom is no element, not deuterium by its first letter.
+                 {"DU1", 0, Unset, 0},
+                 {"Du", 0, Unset, 0},
+                 {"D1", 108, Unset, 0}};
     for (const auto& c : cases) {
         int element, hydrogens;
         float charge;

@@ -70,6 +70,34 @@ TEST(CifReader, TypeSymbolNamesTheElementInEitherColumnOrder)
     }
 }
 
+TEST(CifReader, UnknownTypeAndDummyLabelAreNoElement)
+{
+    TempFolder temp;
+    WriteFile("dummies.cif",
+              "data_d\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
+              "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+              "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+              "_atom_site_fract_y\n_atom_site_fract_z\n"
+              "DU1 ? 0.1 0.1 0.1\nC2 ? 0.2 0.2 0.2\nDU3 Du 0.3 0.3 0.3\nN4 N 0.4 0.4 0.4\n");
+    auto v = Imported(FormatCif, "dummies.cif");
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->m_aParms.GetSize(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(v->m_aParms[i].element, 0) << v->m_aParms[i].label;
+    EXPECT_EQ(v->m_aParms[3].element, 7);
+    // Without a type column the label names the element: a dummy's is none.
+    WriteFile("labels.cif",
+              "data_l\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
+              "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+              "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+              "_atom_site_fract_z\nDU1 0.1 0.1 0.1\nD2 0.2 0.2 0.2\n");
+    v = Imported(FormatCif, "labels.cif");
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->m_aParms.GetSize(), 2);
+    EXPECT_EQ(v->m_aParms[0].element, 0);
+    EXPECT_EQ(v->m_aParms[1].element, 108);
+}
+
 TEST(CifWriter, SiteWithoutElementHasAnUnknownTypeSymbol)
 {
     TempFolder temp;

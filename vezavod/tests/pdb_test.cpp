@@ -746,6 +746,34 @@ TEST(PdbWriter, ImagesInP1TurnTheirTensors)
                                                      "    100    200    300    -40     50    -60"}));
 }
 
+// A site of no element, code 0 or one without a symbol, comes back as no element, never as the
+// element its atom name begins with; blank element columns leave the element to the name, which
+// names none for a dummy atom or a lone pair.
+TEST(PdbRoundTrip, SitesOfNoElementStayNoElement)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatPdb, "", "output.pdb");
+    v.Reset();
+    const float cell[6] = {6, 7, 8, 90, 90, 90};
+    std::copy(cell, cell + 6, v.m_cell);
+    v.m_aParms.Add(Site(0, "O1", 0.1f, 0.2f, 0.3f));
+    v.m_aParms.Add(Site(255, "C2", 0.2f, 0.2f, 0.3f));
+    v.m_aParms.Add(Site(8, "O3", 0.3f, 0.2f, 0.3f));
+    WrittenPdb(v);
+    std::string text = ReadFile("output.pdb");
+    const std::string blank = "           \n";
+    text.insert(text.find("END"), "HETATM    4  DU  UNK     4       1.000   1.000   1.000  1.00  0.00" + blank +
+                                      "HETATM    5 LP1  UNK     5       2.000   1.000   1.000  1.00  0.00" + blank +
+                                      "HETATM    6  N6  UNK     6       3.000   1.000   1.000  1.00  0.00" + blank);
+    WriteFile("input.pdb", text);
+    PdbInput input("input.pdb");
+    CVezavoder& back = input.Entry(0);
+    ASSERT_EQ(back.m_aParms.GetSize(), 6);
+    const int elements[] = {0, 0, 8, 0, 0, 7};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(back.m_aParms[i].element, elements[i]) << back.m_aParms[i].label;
+}
+
 TEST(PdbRoundTrip, TriclinicTensorsComeBack)
 {
     TempFolder temp;
