@@ -20,6 +20,27 @@
 
 namespace {
 
+// Whether a value reads back as itself without quotes: one word (the blanks that align numbers
+// before it) that begins with nothing CIF gives a meaning to and is no reserved word, or the marks
+// of an unknown ('?') and an inapplicable ('.') value, which the numbers use.
+bool BareWord(std::string value)
+{
+    value.erase(0, std::min(value.size(), value.find_first_not_of(' ')));
+    if (value == "?" || value == ".")
+        return true;
+    if (value.empty() || std::strchr("_#$'\";[]", value[0]))
+        return false;
+    if (value.find_first_of(" \t\r\n") != std::string::npos)
+        return false;
+    std::string lower = value;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* reserved : {"data_", "loop_", "save_", "global_", "stop_"})
+        if (lower.starts_with(reserved))
+            return false;
+    return true;
+}
+
 // A value as CIF reads it back whole: in apostrophes, in double quotes when it holds an
 // apostrophe, else (a line end or both quotes) as a text field after the name.
 std::string Item(const char* name, const char* separator, const std::string& value)
@@ -66,6 +87,10 @@ int CVezavoder::WriteCif()
 {
     std::string out;
     const auto line = [&out](const char* name, const std::string& value) {
+        if (!BareWord(value)) {
+            out += Item(name, "\t", value);
+            return;
+        }
         out += name;
         out += '\t';
         out += value;

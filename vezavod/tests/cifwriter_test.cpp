@@ -182,6 +182,20 @@ TEST(CifWriter, GeometryLoops)
         << text;
 }
 
+TEST(CifWriter, CodesOfSeveralWordsOrOfCifsOwnSignsAreQuoted)
+{
+    CVezavoder v(FormatContainer, FormatCif, "", "");
+    v.m_strCreationMethod = "hand";
+    v.m_nDatabase = 1;
+    std::strcpy(v.m_szRefCode, "Na Cl");
+    std::strcpy(v.m_szCoden, "_J");
+    std::strcpy(v.m_szVolume, "12");
+    v.m_strCasCode = "loop_1";
+    EXPECT_EQ(WrittenCif(v),
+              "data_Na_Cl\n_audit_creation_method 'hand'\n_database_code_ICSD\t'Na Cl'\n"
+              "_database_code_CAS\t'loop_1'\n_journal_coden_ASTM\t'_J'\n_journal_volume\t12\n");
+}
+
 TEST(CifWriter, TypeSymbolsCodesAndTexts)
 {
     EXPECT_EQ(FormatTypeSymbol(26, 3.0f), "Fe+3");
