@@ -5,6 +5,7 @@
 
 #include "orvix/orvix_record.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -136,9 +137,12 @@ int CVezavoder::WriteKplot()
         line.Format(" T '%s'\n", m_strTitle.GetString());
         text += line;
     }
-    line.Format(" Z %9.5f %9.5f %9.5f %9.4f %9.4f %9.4f\n", m_cell[0], m_cell[1], m_cell[2], m_cell[3], m_cell[4],
-                m_cell[5]);
-    text += line;
+    // A cell not known is no Z line, never one of -999s that would read back as that cell.
+    if (std::none_of(m_cell, m_cell + 6, [](float value) { return value == Unset; })) {
+        line.Format(" Z %9.5f %9.5f %9.5f %9.4f %9.4f %9.4f\n", m_cell[0], m_cell[1], m_cell[2], m_cell[3], m_cell[4],
+                    m_cell[5]);
+        text += line;
+    }
     OrvixRecord record;
     if (m_nSpaceGroupCode > 0 && record.Fill(m_nSpaceGroupCode) && record.Code() == m_nSpaceGroupCode) {
         std::string symbol = record.ExtendedSymbol();

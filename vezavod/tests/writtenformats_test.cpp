@@ -1,6 +1,6 @@
 // What the library writes it recognises as the format it wrote and reads back with every site:
 // each fixture is imported, its container exported through every writer, and the file written
-// classified and imported again.
+// classified and imported again; no unset value is written as -999.
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ TEST(WrittenFormats, AreRecognisedAndReadBackWithEverySite)
                            FormatKPlot,
                            FormatEngineMolecule,
                            FormatEngineConfiguration};
+    // -999 as a whole value, not a coordinate such as -999.5.
+    const std::regex unset("(^|[^0-9.])-999(\\.0*)?([^0-9.]|$)");
     for (const char* fixture : {"centred.cif", "refined.cif", "centred.ins", "entries.crystin", "faraway.xyz",
                                 "entries.pdb", "cell.mol2", "impossiblecell.ins", "widevalues.crystin"}) {
         WriteFile("input", FixtureText(fixture));
@@ -63,6 +66,8 @@ TEST(WrittenFormats, AreRecognisedAndReadBackWithEverySite)
             if (convertentry::VezavodFile(FormatContainer, writer, "imported.vsf", "written") < 1)
                 continue;
             EXPECT_EQ(convertentry::GetFileFormat("written"), writer) << fixture << " as " << writer;
+            // An unset value (a charge, a cell) is written as the format's none, never as -999.
+            EXPECT_FALSE(std::regex_search(ReadFile("written"), unset)) << fixture << " as " << writer;
             WriteFile("again.vsf", "");
             EXPECT_GE(convertentry::VezavodFile(writer, FormatContainer, "written", "again.vsf"), 1)
                 << fixture << " as " << writer;
