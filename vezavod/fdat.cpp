@@ -4,16 +4,19 @@
 #include "elementtable.h"
 #include "linereader.h"
 #include "numerictext.h"
+#include "symmetryoperations.h"
 #include "textfields.h"
 #include "vezavoder.h"
 
 #include "orvix/orvix_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,24 @@ int TwelfthOf(float translation)
         if (std::fabs(t - n / double(Twelfths)) < 1e-4)
             return n % Twelfths;
     return Twelfths;
+}
+
+// The operations of a group no code names, every operator with every centring, as the entry lists
+// them; false when they are more than an entry holds or a translation is no twelfth.
+bool ListedOperations(const SymmetryOperations& operations, std::vector<std::array<float, 12>>& rows)
+{
+    if (operations.Operations().size() > size_t(CVezavoder::MaxFileOperators))
+        return false;
+    for (const SymmetryOperations::Operation& op : operations.Operations()) {
+        float m[12];
+        SymmetryOperations::ToMatrix(op, m);
+        for (int r = 0; r < 3; ++r)
+            if (TwelfthOf(m[4 * r + 3]) == Twelfths)
+                return false;
+        std::array<float, 12>& row = rows.emplace_back();
+        std::copy(std::begin(m), std::end(m), row.begin());
+    }
+    return true;
 }
 
 // The nearest integer within [low, high]; 0 for a value that is no number.
@@ -354,6 +375,17 @@ int CVezavoder::WriteFdat(int index)
         k *= std::max(m_nCentrings, 1);
         m_nOperators = k;
     }
+    // A group no code names is listed whole; one the entry cannot hold is not written. Operators
+    // that are no crystal's (a coefficient no integer) are none.
+    std::vector<std::array<float, 12>> listed;
+    const SymmetryOperations operations(m_aOperators, std::min(m_nOperators, int(MaxOperators)), m_aCentrings,
+                                        m_nCentrings);
+    if (k == 0 && m_nOperators > 0 && operations.Valid()) {
+        if (!ListedOperations(operations, listed))
+            return 0;
+        k = int(listed.size());
+        centro = 2;
+    }
 
     const bool cell = m_cell[0] != Unset;
     const int rLength = m_crystalData.rAll != Unset ? 4 : 0;
@@ -434,7 +466,7 @@ int CVezavoder::WriteFdat(int index)
 
     for (int o = 0; o < k; ++o) {
         for (int r = 0; r < 3; ++r) {
-            const float* row = m_aOperators[o] + 4 * r;
+            const float* row = (listed.empty() ? m_aOperators[o] : listed[size_t(o)].data()) + 4 * r;
             for (int c = 0; c < 3; ++c)
                 AppendFormat(out, "%1d", std::clamp(int(row[c] + 1.0001f), 0, 9));
             AppendFormat(out, "%2d", TwelfthOf(row[3]));

@@ -1,5 +1,6 @@
 #include "vezavod/convert.h"
 #include "vezavod/fdat.h"
+#include "vezavod/symmetryoperations.h"
 #include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
@@ -225,6 +226,32 @@ TEST(FdatWriter, CellDecimalsFollowTheValueAndItsUncertainty)
               "        "
               "  0"
               "40\n");
+}
+
+TEST(FdatWriter, GroupNoCodeNamesIsListedWholeOrNotWritten)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatFdat, "", "out.fdat");
+    v.m_nSpaceGroupCode = 0;
+    // A -1: the inversion, centred on (0, 1/2, 1/2).
+    const float operators[2][12] = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0}};
+    const float centrings[2][3] = {{0, 0, 0}, {0, 0.5f, 0.5f}};
+    std::memcpy(v.m_aOperators, operators, sizeof operators);
+    std::memcpy(v.m_aCentrings, centrings, sizeof centrings);
+    v.m_nOperators = 2;
+    v.m_nCentrings = 2;
+    v.m_aParms.Add(Site(6, "C1", 0.1f, 0.2f, 0.3f));
+    const SymmetryOperations written(v.m_aOperators, v.m_nOperators, v.m_aCentrings, v.m_nCentrings);
+    ASSERT_TRUE(v.m_fileOut.Open("out.fdat", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+    EXPECT_EQ(v.WriteFdat(0), 1);
+    // A translation of an eighth has no twelfths: the entry is left out.
+    v.m_aOperators[1][3] = 0.125f;
+    EXPECT_EQ(v.WriteFdat(1), 0);
+    v.m_fileOut.Close();
+    CVezavoder back(FormatFdat, FormatContainer, "out.fdat", "");
+    ASSERT_EQ(back.ReadFdat(ReadFile("out.fdat")), 1);
+    ASSERT_EQ(back.m_nOperators, 4);
+    EXPECT_TRUE(SymmetryOperations(back.m_aOperators, back.m_nOperators, back.m_aCentrings, 0) == written);
 }
 
 TEST(FdatRoundTrip, EntriesAndJournalThroughTheContainer)
