@@ -33,20 +33,21 @@ void SetTolerances(CFindSymmetrySheet& sheet, const CFindSymmetryInfo& candidate
     sheet.TolRpsy() = merging;
 }
 
-bool SameCell(const CCell& one, const CCell& other)
+// Whether the trial is the structure itself, perhaps in another setting of its group: the same
+// group number in a cell of the same volume (within 1 %) holds the same lattice, whose axes were
+// only chosen otherwise (Pbnm as Pnma, P 21/n as P 21/c) or whose origin moved. The structure then
+// keeps the setting it was given.
+bool SameGroupAndLattice(const CStructure& s, const CStructure& trial)
 {
-    return std::fabs(one.a - other.a) <= 0.01f && std::fabs(one.b - other.b) <= 0.01f &&
-           std::fabs(one.c - other.c) <= 0.01f && std::fabs(one.alpha - other.alpha) <= 0.1f &&
-           std::fabs(one.beta - other.beta) <= 0.1f && std::fabs(one.gamma - other.gamma) <= 0.1f;
+    return trial.symmetry.number == s.symmetry.number && s.cell.volume > 0 && trial.cell.volume > 0 &&
+           std::fabs(trial.cell.volume - s.cell.volume) <= 0.01f * s.cell.volume;
 }
 
 // A trial worth an engine run: a space group not lower than the structure's, not the structure
 // itself again, and a density within 5 % of the structure's.
 bool IsCandidateStructure(CStructure& s, CStructure& trial)
 {
-    if (trial.symmetry.number < s.symmetry.number)
-        return false;
-    if (trial.symmetry.code == s.symmetry.code && SameCell(trial.cell, s.cell))
+    if (trial.symmetry.number < s.symmetry.number || SameGroupAndLattice(s, trial))
         return false;
     s.UpdateCrystalData();
     const float density = trial.crystalData.calculatedDensity;

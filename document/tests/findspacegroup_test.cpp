@@ -114,6 +114,113 @@ TEST_F(FindSpaceGroupTest, StructuresTheAnswerDoesNotImproveOnStayAsTheyAre)
     }
 }
 
+// The programs answer with a group of the structure's number in its default setting, in the cell
+// and with the atoms given (two general sites, sodium then chlorine).
+struct SettingCase {
+    const char* name;
+    const char* symbol;  // the structure's setting
+    float cell[6];
+    int sites;  // general sites of each element in the structure (one in the answer)
+    const char* found;  // the programs' answer
+    const char* foundSymbol;
+    float foundCell[6];
+    bool transformed;
+};
+
+class FindSpaceGroupSettingTest : public FindSpaceGroupTest {
+protected:
+    // The programs of the fixture, answering the group and structure of the case instead.
+    void AnswerWith(const SettingCase& c)
+    {
+        const fs::path data = m_temp.Path() / "answer";
+        fs::create_directories(data);
+        const fs::path prepared = TestData("../../../analysis/findsymmetry/tests/data");
+        for (const char* name : {"kp.out", "rgs.in"})
+            fs::copy_file(prepared / name, data / name, fs::copy_options::overwrite_existing);
+        std::ofstream(data / "otm.out") << " OTM transformation\n TZUR 0.0 0.0 0.0\n TZ 1 0 0 0 1 0 0 0 1\n";
+        std::ofstream(data / "rgs.out") << " RGS space group assignment\nRPSY 0.50 -1\n NORM 1\nRG " << c.found
+                                        << "\n END\n";
+        std::ofstream trafo(data / "trafo.out");
+        trafo << " TRAFO transformed structure\n Z";
+        for (const float v : c.foundCell)
+            trafo << ' ' << v;
+        trafo << "\n HMS '" << c.foundSymbol << "'\n ATOM (1) 'A1' '0' 0.0 0.0 0.0\n"
+              << " ATOM (2) 'A2' '0' 0.5 0.5 0.5\n ATOM (3) 'A1' '1' 0.1200 0.2100 0.3300\n"
+              << " ATOM (4) 'A2' '1' 0.3800 0.1400 0.1700\n END\n";
+        trafo.close();
+        findsymmetrytest::WriteStandInPrograms(m_programs, data.string());
+    }
+    // The structure of the case: sodium and chlorine on general sites.
+    static bool Define(CStructure& s, const SettingCase& c)
+    {
+        CArray<CParm> sites;
+        for (int k = 0; k < 2 * c.sites; ++k) {
+            CParm site;
+            const bool sodium = k < c.sites;
+            site.element = BYTE(sodium ? 11 : 17);
+            site.charge = sodium ? 1.0f : -1.0f;
+            std::snprintf(site.label, sizeof site.label, "%s%d", sodium ? "Na" : "Cl", (k % c.sites + 1) % 10);
+            const float xyz[3] = {0.06f + 0.23f * float(k), 0.11f + 0.07f * float(k), 0.17f + 0.13f * float(k)};
+            std::copy_n(xyz, 3, site.xyz);
+            sites.Add(site);
+        }
+        return s.DefineStructure(c.symbol, c.cell, sites);
+    }
+};
+
+// A structure set up in a setting of its group other than the default one keeps its setting (group
+// symbol, axes, coordinates) when the search finds that group again in the default setting; a
+// group of the same number in a smaller cell is a real finding and is taken.
+TEST_F(FindSpaceGroupSettingTest, TheSameGroupFoundInAnotherSettingLeavesTheStructureAsItIs)
+{
+    const SettingCase cases[] = {
+        {"P 21/n as P 21/c",
+         "P 1 21/n 1",
+         {7.1f, 9.4f, 11.7f, 90.0f, 97.4f, 90.0f},
+         1,
+         "14 ( HMS: P21/c )",
+         "p 1 21/c 1",
+         {7.1f, 9.4f, 12.4f, 90.0f, 110.66f, 90.0f},
+         false},
+        {"Pbnm as Pnma",
+         "P b n m",
+         {5.53f, 5.57f, 7.81f, 90.0f, 90.0f, 90.0f},
+         1,
+         "62 ( HMS: Pnma )",
+         "p n m a",
+         {5.57f, 7.81f, 5.53f, 90.0f, 90.0f, 90.0f},
+         false},
+        {"P 21/n in half the cell",
+         "P 1 21/n 1",
+         {14.2f, 9.4f, 11.7f, 90.0f, 97.4f, 90.0f},
+         2,
+         "14 ( HMS: P21/c )",
+         "p 1 21/c 1",
+         {7.1f, 9.4f, 12.4f, 90.0f, 110.66f, 90.0f},
+         true},
+    };
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStructure& s = m_doc->m_structure;
+        AnswerWith(c);
+        ASSERT_TRUE(Define(s, c));
+        const int code = s.symmetry.code;
+        const float a = s.cell.a;
+        const float x = s.parms.sites[1].xyz[0];
+        m_doc->SetModifiedFlag(FALSE);
+
+        EXPECT_EQ(c.transformed, Find() != FALSE) << Status();
+        EXPECT_EQ(c.transformed, s.symmetry.code != code);
+        EXPECT_EQ(c.transformed, s.cell.a != a);
+        EXPECT_EQ(c.transformed ? 2 : 2 * c.sites, s.parms.sites.GetSize());
+        if (!c.transformed) {
+            EXPECT_FLOAT_EQ(x, s.parms.sites[1].xyz[0]);
+            EXPECT_EQ("No (other) space group found. Structure has not been transformed.", Status());
+            EXPECT_FALSE(m_doc->IsModified());
+        }
+    }
+}
+
 TEST(HighestGroupCandidate, TheHighestNumberWinsAndTheFirstOfEqualOnes)
 {
     for (const auto& [numbers, expected] : {std::tuple{std::vector<int>{}, -1},
