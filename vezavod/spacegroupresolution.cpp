@@ -293,6 +293,11 @@ int CVezavoder::ResolveSpaceGroup()
     const bool known = record.Fill(m_nSpaceGroupCode);
     if (known && m_nFromFormat == ShelxFormat)
         ConvertShelxOccupancies(m_aParms, record);
+    // A file that states its formula weight but not Z: Z from the cell's contents, or the density
+    // would be that of a single formula unit in the cell. One unit is what an unset Z stands for.
+    if (m_crystalData.Z < 1)
+        if (const LONG units = DeriveFormulaUnits(); units > 1)
+            m_crystalData.Z = units;
     fillSumFormula();
     const tagCRYSTALDATA& d = m_crystalData;
     if (d.density == Unset && d.formulaWeight != Unset && d.volume != Unset)

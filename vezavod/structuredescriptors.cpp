@@ -409,6 +409,22 @@ CString PearsonSymbol(const CArray<tagPARM>& parms, int code, SiteOrder& order)
 
 }  // namespace
 
+LONG CVezavoder::DeriveFormulaUnits() const
+{
+    if (m_crystalData.formulaWeight == Unset || !(m_crystalData.formulaWeight > 0))
+        return 0;
+    double mass = 0;
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+        const tagPARM& p = m_aParms[i];
+        if (IsElement(p.element))
+            mass += AtomicWeight(p.element) * (p.multiplicity == 0 || p.multiplicity > 192 ? 1 : p.multiplicity) *
+                    double(OccupancyOrOne(p));
+    }
+    // Sites without their hydrogen atoms still round to the whole count.
+    const double units = std::floor(mass / m_crystalData.formulaWeight + 0.5);
+    return units >= 1 && units <= 1e6 ? LONG(units) : 0;
+}
+
 float CVezavoder::ComputeSumFormula()
 {
     const int zf = m_crystalData.Z >= 1 ? m_crystalData.Z : 1;

@@ -204,6 +204,9 @@ public:
     // Derived descriptors.
     // Writes the sum formula; the formula weight per formula unit, -999 when no site counts.
     float ComputeSumFormula();
+    // The formula units per cell that the sites' contents make of the formula weight, rounded to
+    // the nearest whole number; 0 without a formula weight or a site that counts.
+    LONG DeriveFormulaUnits() const;
     // Counts the Wyckoff letters of the counting sites (a..z, then '@'); the index of the last
     // counted site, -1 when none counts.
     int CountWyckoffLetters(WORD (&counts)[27]) const;

@@ -127,6 +127,43 @@ TEST(VezavodResolution, WyckoffPositionsFollowTheStructureModelsRule)
     }
 }
 
+// A molecular crystal in P 21/n (the acetaminophen cell, its eleven heavy atoms on general
+// positions, no hydrogen among the sites): a file that states the formula weight but not Z has Z
+// from the cell's contents, and the density of four molecules in the cell; a stated Z stays.
+TEST(VezavodResolution, ZFromTheCellContentsWhenTheFileStatesOnlyTheFormulaWeight)
+{
+    struct Case {
+        LONG z;
+        float weight;
+        const char* formula;
+        LONG expectedZ;
+        float expectedWeight;
+    };
+    constexpr float Weight = 151.165f;
+    constexpr float HeavyAtoms = 8 * 12.011f + 14.0067f + 2 * 15.9994f;
+    for (const Case& c : {Case{-1, Weight, "C8 H9 N O2", 4, Weight}, Case{2, Weight, "C8 H9 N O2", 2, Weight},
+                          Case{-1, Unset, "", -1, 4 * HeavyAtoms}, Case{-1, Weight, "", 4, HeavyAtoms}}) {
+        SCOPED_TRACE(testing::Message() << c.z << " " << c.weight << " '" << c.formula << "'");
+        CVezavoder v(11, 32, "", "");
+        SetCell(v, 7.094f, 9.232f, 11.658f, 90, 97.42f, 90);
+        v.m_strHmSymbol = "P 1 21/n 1";
+        v.m_crystalData.Z = c.z;
+        v.m_crystalData.formulaWeight = c.weight;
+        v.m_strFormulaSum = c.formula;
+        const int elements[11] = {6, 6, 6, 6, 6, 6, 6, 6, 7, 8, 8};
+        for (int k = 0; k < 11; ++k)
+            v.m_aParms.Add(Site(elements[k], "A", 0.03f + 0.071f * float(k), 0.05f + 0.043f * float(k),
+                                0.07f + 0.029f * float(k)));
+
+        EXPECT_EQ(v.ResolveSpaceGroup(), 1);
+        EXPECT_EQ(v.m_aParms[0].multiplicity, 4);
+        EXPECT_EQ(v.m_crystalData.Z, c.expectedZ);
+        EXPECT_NEAR(v.m_crystalData.formulaWeight, c.expectedWeight, 1e-2f);
+        const double z = c.expectedZ < 1 ? 1 : c.expectedZ;
+        EXPECT_NEAR(v.m_crystalData.density, z * c.expectedWeight / v.m_crystalData.volume * 1.66044, 1e-3);
+    }
+}
+
 TEST(VezavodResolution, GivenValuesWin)
 {
     CVezavoder v(11, 32, "", "");
