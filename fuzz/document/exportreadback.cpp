@@ -5,8 +5,10 @@
 // of the formats that describe any group (CIF, SHELX, PDB, CRYSTIN), chosen by the input's length,
 // are taken each run. Inputs whose values the
 // formats do not hold to their written digits (long or odd cells, far positions), whose operators
-// make no group (no crystal) or whose cell holds many atoms are passed over.
+// make no group (no crystal), whose cell holds many atoms or atoms of one element closer than the
+// formats' digits tell apart are passed over.
 #include "document/pelorindoc.h"
+#include "fuzz/vezavod/importedinput.h"
 #include "model/filehelpers.h"
 #include "vezavod/container.h"
 #include "vezavod/convert.h"
@@ -14,39 +16,19 @@
 
 #include "vezavod/tests/cellatoms.h"
 
-#include "platform/ui/messagebox.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-const std::string& WorkFolder()
-{
-    static const std::string folder = "/tmp/exportreadback_fuzz_" + std::to_string(getpid());
-    static const int made = ::mkdir(folder.c_str(), 0700);
-    (void)made;
-    return folder;
-}
-
 std::string Path(const char* name)
 {
-    return WorkFolder() + "/" + name;
-}
-
-void Empty(const std::string& path)
-{
-    if (FILE* file = std::fopen(path.c_str(), "wb"))
-        std::fclose(file);
+    return importedinput::WorkFolder("exportreadback_fuzz") + "/" + name;
 }
 
 // The first structure of a container, null when there is none.
@@ -97,37 +79,34 @@ std::vector<cellatoms::CellAtom> AtomsOf(const CVezavoder& v, double tolerance)
     return atoms;
 }
 
+// Whether two atoms of one element lie within the tolerance of each other: the formats' digits
+// would not tell them apart (atoms of two elements that share a site are told apart).
+bool Crowded(const std::vector<cellatoms::CellAtom>& atoms, double tolerance)
+{
+    for (size_t i = 0; i < atoms.size(); ++i)
+        for (size_t j = i + 1; j < atoms.size(); ++j)
+            if (atoms[i].element == atoms[j].element && cellatoms::SamePoint(atoms[i].xyz, atoms[j].xyz, tolerance))
+                return true;
+    return false;
+}
+
 void Check(bool holds, const std::string& what, int writer)
 {
-    if (holds)
-        return;
-    std::fprintf(stderr, "exportreadback: %s (writer format %d)\n", what.c_str(), writer);
-    __builtin_trap();
+    importedinput::Check(holds, what, "exportreadback", writer);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    setenv("TMPDIR", WorkFolder().c_str(), 1);
-    HeadlessPrompt().Clear();
-    const std::string input = Path("input");
-    if (FILE* file = std::fopen(input.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-    const int format = convertentry::GetFileFormat(input.c_str());
-    if (format < 1 || format == FormatContainer || format == FormatStructureRecord)
-        return 0;
     const std::string container = Path("source.vsf");
-    Empty(container);
-    if (convertentry::VezavodFile(format, FormatContainer, input.c_str(), container.c_str()) < 1)
+    if (importedinput::Import(importedinput::WorkFolder("exportreadback_fuzz"), data, size, container) == 0)
         return 0;
     const std::unique_ptr<CVezavoder> read = FirstStructure(container);
     if (!read || !Plain(*read))
         return 0;
     const std::string record = Path("source.vsr");
-    Empty(record);
+    importedinput::Empty(record);
     if (convertentry::ExtractStructure(0, container.c_str(), record.c_str()) < 0)
         return 0;
     CPelorinDoc doc;
@@ -135,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     doc.BuildOpenedStructure();
     const std::vector<cellatoms::CellAtom> expected = AtomsOf(*read, 1e-4);
+    if (Crowded(expected, 2e-3))
+        return 0;
 
     static const struct {
         int format;
@@ -143,11 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t w = size % 2; w < std::size(writers); w += 2) {
         const int writer = writers[w].format;
         const std::string written = Path("written");
-        Empty(written);
+        importedinput::Empty(written);
         if (!doc.ExportStructure(writer, written.c_str(), FALSE))
             continue;
         const std::string back = Path("back.vsf");
-        Empty(back);
+        importedinput::Empty(back);
         Check(convertentry::VezavodFile(writer, FormatContainer, written.c_str(), back.c_str()) >= 1,
               "the written file does not read back", writer);
         const std::unique_ptr<CVezavoder> again = FirstStructure(back);

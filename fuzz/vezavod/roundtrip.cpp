@@ -4,40 +4,23 @@
 // (a structure of no site writes no file that could tell its format). A third of the writers, chosen
 // by the input's length, are taken each run, so that a run stays short. The input is imported once
 // more at the end: no conversion may carry state to the next, so the container must be the same.
+#include "fuzz/vezavod/importedinput.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
-#include "platform/ui/messagebox.h"
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-const std::string& WorkFolder()
-{
-    static const std::string folder = "/tmp/roundtrip_fuzz_" + std::to_string(getpid());
-    static const int made = ::mkdir(folder.c_str(), 0700);
-    (void)made;
-    return folder;
-}
+constexpr const char* Target = "roundtrip";
 
 std::string Path(const char* name)
 {
-    return WorkFolder() + "/" + name;
-}
-
-void Empty(const std::string& path)
-{
-    if (FILE* file = std::fopen(path.c_str(), "wb"))
-        std::fclose(file);
+    return importedinput::WorkFolder("roundtrip_fuzz") + "/" + name;
 }
 
 // The sites of the container's first structure, as the count its XYZ export gives; -1 when it
@@ -45,7 +28,7 @@ void Empty(const std::string& path)
 int SiteCount(const std::string& container)
 {
     const std::string xyz = Path("count.xyz");
-    Empty(xyz);
+    importedinput::Empty(xyz);
     if (convertentry::VezavodFile(FormatContainer, FormatXyz, container.c_str(), xyz.c_str()) < 1)
         return -1;
     std::ifstream in(xyz);
@@ -60,32 +43,18 @@ std::string Content(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Stops the run with what failed, so that a finding says which writer and step it is about.
 void Check(bool holds, const char* what, int writer)
 {
-    if (holds)
-        return;
-    std::fprintf(stderr, "roundtrip: %s (writer format %d)\n", what, writer);
-    __builtin_trap();
+    importedinput::Check(holds, what, Target, writer);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    setenv("TMPDIR", WorkFolder().c_str(), 1);
-    HeadlessPrompt().Clear();
-    const std::string input = Path("input");
-    if (FILE* file = std::fopen(input.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-    const int format = convertentry::GetFileFormat(input.c_str());
-    if (format < 1 || format == FormatContainer || format == FormatStructureRecord)
-        return 0;
     const std::string imported = Path("imported.vsf");
-    Empty(imported);
-    if (convertentry::VezavodFile(format, FormatContainer, input.c_str(), imported.c_str()) < 1)
+    const int format = importedinput::Import(importedinput::WorkFolder("roundtrip_fuzz"), data, size, imported);
+    if (format == 0)
         return 0;
     const int sites = SiteCount(imported);
     if (sites < 1)
@@ -109,21 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t w = size % 3; w < std::size(writers); w += 3) {
         const int writer = writers[w];
         const std::string written = Path("written");
-        Empty(written);
+        importedinput::Empty(written);
         if (convertentry::VezavodFile(FormatContainer, writer, imported.c_str(), written.c_str()) < 1)
             continue;
         const int recognised = convertentry::GetFileFormat(written.c_str());
         Check(recognised == writer, "the written file is not recognised as its format", writer);
         const std::string again = Path("again.vsf");
-        Empty(again);
+        importedinput::Empty(again);
         Check(convertentry::VezavodFile(recognised, FormatContainer, written.c_str(), again.c_str()) >= 1,
               "the written file does not read back", writer);
         if (writer == FormatXyz)
             Check(SiteCount(again) == sites, "the sites read back differ in number", writer);
     }
     const std::string first = Content(imported);
-    Empty(imported);
-    convertentry::VezavodFile(format, FormatContainer, input.c_str(), imported.c_str());
+    importedinput::Empty(imported);
+    convertentry::VezavodFile(format, FormatContainer, Path("input").c_str(), imported.c_str());
     Check(Content(imported) == first, "a second import of the input differs from the first", format);
     return 0;
 }
