@@ -12,6 +12,7 @@
 #include "vezavod/tests/conversionrun.h"
 #include "platform/core/tests/testdata.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@ namespace {
 struct Case {
     const char* fixture;
     size_t atomsPerCell;
+    size_t ofNoElement = 0;  // of them
 };
 
 class CrystalRoundTrip : public DocumentTest {
@@ -65,7 +67,10 @@ TEST_F(CrystalRoundTrip, EveryFormatWithSymmetryKeepsTheCrystal)
                           // "P 4 2" by its Hall tag is P 4 2 2, never P 42: 8, not 4.
                           {"hallaxes.cif", 8},
                           // A lone pair, no element, between two atoms.
-                          {"lonepair.mol2", 3}};
+                          {"lonepair.mol2", 3, 1},
+                          // Sites of no element by their type '?', labelled as a dummy and as an
+                          // oxygen: 3 x 4.
+                          {"dummies.cif", 12, 8}};
     const struct {
         int format;
         const char* extension;
@@ -82,6 +87,10 @@ TEST_F(CrystalRoundTrip, EveryFormatWithSymmetryKeepsTheCrystal)
         ASSERT_EQ(read.size(), 1u) << c.fixture;
         const std::vector<cellatoms::CellAtom> expected = AtomsOf(*read[0], 1e-4);
         EXPECT_EQ(expected.size(), c.atomsPerCell) << c.fixture;
+        EXPECT_EQ(size_t(std::count_if(expected.begin(), expected.end(),
+                                       [](const cellatoms::CellAtom& atom) { return atom.element == 0; })),
+                  c.ofNoElement)
+            << c.fixture;
         for (const auto& out : exports) {
             const std::string written = Path("written.") + out.extension;
             if (!doc->ExportStructure(out.format, written.c_str(), FALSE)) {
