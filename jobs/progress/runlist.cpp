@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 namespace {
 
@@ -273,17 +272,6 @@ int CDiff42ProgressDlg::ReplaceProcess(int index, const CDiff42ProcessInfo& row)
     return index;
 }
 
-int CDiff42ProgressDlg::GetFreeJobNumber() const
-{
-    std::set<int> used;
-    for (const CDiff42ProcessInfo& row : m_rows)
-        used.insert(row.m_jobNumber);
-    int number = 0;
-    while (used.count(number))
-        ++number;
-    return number;
-}
-
 int CDiff42ProgressDlg::SelectProcess(int index)
 {
     m_selected = IsValidIndex(index) ? index : -1;
@@ -528,15 +516,21 @@ void CDiff42ProgressDlg::PollEnded(int& i, unsigned serial, DWORD exitCode)
         if (!SendEvent(i, serial, JOBEVENT_STOPPED, row->m_seed))
             return;
     } else if (end.cause.IsEmpty()) {
-        // A run that broke off gets no final record: its last step stays where the engine was.
-        if (end.sound && !row->m_steps.IsEmpty()) {
-            tagDIFF42STEPINFO final = row->m_steps[row->m_steps.GetSize() - 1];
+        // A run that broke off gets no final record: its last step stays where the engine was. A
+        // sound run is ended, with the engine's last line as its final record even when it ended
+        // before its first progress line was read.
+        if (end.sound) {
+            tagDIFF42STEPINFO final;
+            final.controlParameter = NoControlParameter;
+            if (!row->m_steps.IsEmpty())
+                final = row->m_steps[row->m_steps.GetSize() - 1];
             final.percentFinished = 100.0f;
             CString line;
-            if (ReadFirstLine(row->m_folder + "inter.dat", line))
-                ScanFormat(line.GetString(), FinalLineFormat, &final.stepNumber, &final.rFactor, &final.cost,
-                           &final.percentFinished);
-            row->m_steps.Add(final);
+            const bool lastLine = ReadFirstLine(row->m_folder + "inter.dat", line) &&
+                                  ScanFormat(line.GetString(), FinalLineFormat, &final.stepNumber, &final.rFactor,
+                                             &final.cost, &final.percentFinished) >= 4;
+            if (lastLine || !row->m_steps.IsEmpty())
+                row->m_steps.Add(final);
             row->m_state = RUN_ENDED;
             if (!SendEvent(i, serial, JOBEVENT_ENDED, row->m_seed))
                 return;

@@ -120,9 +120,6 @@ public:
     int AddProcess(const CDiff42ProcessInfo& row);
     // The row at index takes the new one's fields (its ended seeds stay); the index.
     int ReplaceProcess(int index, const CDiff42ProcessInfo& row);
-    // The lowest job number no listed row uses, so that preparing a new job's folder never
-    // deletes a listed run's files.
-    int GetFreeJobNumber() const;
     int SelectProcess(int index);
     int GetSelection() const { return m_selected; }
     // Selects the row and, when it runs, asks its engine to finish. 0 for an index out of range.

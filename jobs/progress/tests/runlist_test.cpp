@@ -90,7 +90,7 @@ protected:
         row.m_seed = seed;
         row.m_loopCount = loopCount;
         row.m_local = local;
-        row.m_jobNumber = m_list.GetFreeJobNumber();
+        row.m_jobNumber = m_list.GetCount();
         return m_list.AddProcess(row);
     }
     void Write(int row, const std::string& name, const std::string& text)
@@ -300,13 +300,13 @@ TEST_F(RunListTest, WarningsAreShownOnceAfterThePassAndErrorsMarkTheRunFailed)
     EXPECT_EQ(Events(), std::vector<int>({JOBEVENT_ENDED, JOBEVENT_ERROR, JOBEVENT_ERROR}));
 }
 
-TEST_F(RunListTest, ARunWithoutRecordsEndsInItsState)
+TEST_F(RunListTest, ASoundRunWithoutAnyProgressLineEndsWithoutARecord)
 {
     const int row = AddRow("e", 1, -1);
     End(row, "");
     m_list.PollProcesses();
     const CDiff42ProcessInfo& r = m_list.GetRow(row);
-    EXPECT_EQ(r.m_state, RUN_RUNNING);
+    EXPECT_EQ(r.m_state, RUN_ENDED);
     EXPECT_EQ(r.m_steps.GetSize(), 0);
     EXPECT_TRUE(r.m_endedSeeds.empty());
     EXPECT_FALSE(r.IsWatched());
@@ -343,8 +343,6 @@ TEST_F(RunListTest, RowsJobNumbersAndRemoval)
     EXPECT_EQ(m_job.jobState, CDiff42::GlobalStopped);
     EXPECT_EQ(m_list.GetSelection(), 0);
     EXPECT_EQ(m_list.RemoveProcess(7), 0);
-    // The number of the removed row is free again, the others' are not.
-    EXPECT_EQ(m_list.GetFreeJobNumber(), 1);
     EXPECT_EQ(m_list.FindProcess(&m_document), 0);
     CDocument other;
     EXPECT_EQ(m_list.FindProcess(&other), -1);
@@ -483,6 +481,8 @@ TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
          "file."},
         {"engine's own error at the start", "exit 0", false, false, true, "!!! ERROR: Illegal file format\n",
          RUN_FAILED, CDiff42::GlobalEnded, JOBEVENT_ERROR, nullptr, false},
+        {"sound end before its first line was read", "exit 0", false, true, true, nullptr, RUN_ENDED,
+         CDiff42::GlobalEnded, JOBEVENT_ENDED, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,12 +523,15 @@ TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
             EXPECT_NE(r.m_cause.Find(c.cause), -1) << r.m_cause.GetString();
         else
             EXPECT_TRUE(r.m_cause.IsEmpty()) << r.m_cause.GetString();
-        // Only a sound end reaches 100 %; a run that broke off stays where the engine was.
-        const bool sound = c.cause == nullptr && c.log == nullptr;
-        EXPECT_EQ(r.m_steps.GetSize(), !c.reported ? 0 : sound && c.state == RUN_ENDED ? 2 : 1);
-        if (c.reported)
-            EXPECT_FLOAT_EQ(r.m_steps[r.m_steps.GetSize() - 1].percentFinished,
-                            sound && c.state == RUN_ENDED ? 100 : 54);
+        // Only a sound end reaches 100 %, with the engine's last line; a run that broke off stays
+        // where the engine was.
+        const bool final = c.cause == nullptr && c.log == nullptr && c.state == RUN_ENDED;
+        ASSERT_EQ(r.m_steps.GetSize(), int(c.reported) + int(final));
+        if (!r.m_steps.IsEmpty()) {
+            const tagDIFF42STEPINFO& last = r.m_steps[r.m_steps.GetSize() - 1];
+            EXPECT_FLOAT_EQ(last.percentFinished, final ? 100 : 54);
+            EXPECT_EQ(last.stepNumber, final ? 200 : 100);
+        }
         const std::vector<MSG> posted = Drain();
         ASSERT_EQ(posted.size(), 1u);
         EXPECT_EQ(posted[0].message, WM_LOADRUNRESULT);
