@@ -80,6 +80,16 @@ CString Symbol(int element)
     return element < 110 ? ElementSymbolText(element) : CString();
 }
 
+// The name an atom line gives its site: the element symbol, "Du" for a site of no element (code 0,
+// or one without a symbol), which the readers take back as none where a blank would leave the line
+// without its atom.
+CString AtomName(int element)
+{
+    CString symbol = Symbol(element);
+    symbol.Trim();
+    return symbol.IsEmpty() || symbol == "?" ? CString("Du") : symbol;
+}
+
 float ChargeOrZero(const CParm& site)
 {
     return site.charge == Unset ? 0.0f : site.charge;
@@ -165,7 +175,7 @@ void WriteXyz(const CStructure& s, CStdioFile& file)
     Put(file, comment + "\n");
     for (const int i : atoms) {
         const float* p = s.atoms.atoms[i].position;
-        PutFormat(file, "%2s %10.5f %10.5f %10.5f\n", Symbol(SiteOf(s, i).element).GetString(), double(p[0]),
+        PutFormat(file, "%2s %10.5f %10.5f %10.5f\n", AtomName(SiteOf(s, i).element).GetString(), double(p[0]),
                   double(p[1]), double(p[2]));
     }
 }
@@ -266,8 +276,8 @@ void WriteEngineMolecule(const CStructure& s, const WrittenLists& lists, const c
     for (const int i : lists.atoms) {
         const float* p = s.atoms.atoms[i].position;
         const CParm& site = SiteOf(s, i);
-        PutFormat(file, "%-2s %4.1f %8.5f %8.5f %8.5f\n", Symbol(site.element).GetString(), double(ChargeOrZero(site)),
-                  double(p[0]), double(p[1]), double(p[2]));
+        PutFormat(file, "%-2s %4.1f %8.5f %8.5f %8.5f\n", AtomName(site.element).GetString(),
+                  double(ChargeOrZero(site)), double(p[0]), double(p[1]), double(p[2]));
     }
     for (const int i : lists.bonds) {
         const CBond& bond = s.bonds.bonds[i];

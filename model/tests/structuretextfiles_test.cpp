@@ -116,6 +116,19 @@ TEST_F(TextFileTest, TheMolfileNumbersTheAtomsAndCodesChargesHydrogensAndBondOrd
               Write(21, FALSE));
 }
 
+// A site of no element, code 0 or one without a symbol, is named "Du", which the readers take back
+// as none: a blank name would leave the line without its atom.
+TEST_F(TextFileTest, SitesOfNoElementAreNamedAsADummy)
+{
+    for (const int element : {0, 255}) {
+        s.parms.sites[2].element = BYTE(element);
+        const std::string xyz = Write(13, FALSE);
+        EXPECT_EQ("Du    0.00000    2.00000    0.00000\n", xyz.substr(xyz.size() - 36)) << element;
+        const std::string molecule = Write(35, FALSE, "salt");
+        EXPECT_EQ("Du  0.0  0.00000  2.00000  0.00000\n", molecule.substr(molecule.find("\nD") + 1, 35)) << element;
+    }
+}
+
 TEST_F(TextFileTest, TheMoleculeFileOfTheSelectionNumbersItsAtomsInIndexOrder)
 {
     int result = 0;
