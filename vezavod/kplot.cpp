@@ -1,6 +1,7 @@
 #include "kplot.h"
 
 #include "elementtable.h"
+#include "symmetryoperations.h"
 #include "vezavoder.h"
 
 #include "orvix/orvix_record.h"
@@ -132,6 +133,14 @@ int CVezavoder::ReadKplot()
 
 int CVezavoder::WriteKplot()
 {
+    OrvixRecord record;
+    const bool named = m_nSpaceGroupCode > 0 && record.Fill(m_nSpaceGroupCode) && record.Code() == m_nSpaceGroupCode;
+    // A group no code names has no symbol here: written without one it would read back as P 1, so
+    // the structure is left out.
+    const SymmetryOperations operations(m_aOperators, std::min(m_nOperators, int(MaxOperators)), m_aCentrings,
+                                        m_nCentrings);
+    if (!named && operations.Valid() && operations.Operations().size() > 1)
+        return 0;
     CString text = " NDLG\n", line;
     if (!m_strTitle.IsEmpty()) {
         line.Format(" T '%s'\n", m_strTitle.GetString());
@@ -143,8 +152,7 @@ int CVezavoder::WriteKplot()
                     m_cell[5]);
         text += line;
     }
-    OrvixRecord record;
-    if (m_nSpaceGroupCode > 0 && record.Fill(m_nSpaceGroupCode) && record.Code() == m_nSpaceGroupCode) {
+    if (named) {
         std::string symbol = record.ExtendedSymbol();
         MoveBarBeforeDigit(symbol);
         line.Format(" HMS '%s'\n", symbol.c_str());

@@ -2,6 +2,7 @@
 // the writer makes of a structure.
 #include "vezavod/convert.h"
 #include "vezavod/kplot.h"
+#include "vezavod/operatortext.h"
 #include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
@@ -150,6 +151,15 @@ TEST(Kplot, WritesTheDialogueBlockAndReadsItBack)
     v.m_nSpaceGroupCode = 0;
     v.m_aParms.RemoveAll();
     EXPECT_EQ(WrittenText(v, &CVezavoder::WriteKplot), " NDLG\n" + cellLine + referenceLines + end);
+
+    // A group no code names has no symbol: the structure is left out, not read back as P 1.
+    v.m_nOperators = 2;
+    ASSERT_EQ(ParseOperatorText("x, y, z", v.m_aOperators[0]), 1);
+    ASSERT_EQ(ParseOperatorText("-x, -y, -z", v.m_aOperators[1]), 1);
+    v.m_nCentrings = 2;
+    const float centrings[2][3] = {{0, 0, 0}, {0, 0.5f, 0.5f}};
+    std::memcpy(v.m_aCentrings, centrings, sizeof centrings);
+    EXPECT_EQ(v.WriteKplot(), 0);
 }
 
 }  // namespace
