@@ -33,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -338,6 +339,35 @@ CString FormatResultValue(float value, float unset)
     return text;
 }
 
+// Where the sites are: element and coordinates of each, in order.
+std::vector<float> SitePlaces(const CArray<CParm>& sites)
+{
+    std::vector<float> places;
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
+        places.push_back(float(sites[i].element));
+        places.insert(places.end(), sites[i].xyz, sites[i].xyz + 3);
+    }
+    return places;
+}
+
+// The wizard's settings into the structure. A composition that changed the sites (placed atoms
+// taken off, say) leaves a picture and an R-factor of sites the structure no longer has: the
+// picture is built anew and the R-factor forgotten until the pattern is calculated for the new
+// sites, so that a run that breaks off and returns to this state shows the structure as it is.
+void TakeWizardSettings(CPelorinDoc& doc, CDiff42WizSheet& sheet)
+{
+    CStructure& s = doc.m_structure;
+    const std::vector<float> before = SitePlaces(s.parms.sites);
+    sheet.ApplyToStructure(s);
+    if (SitePlaces(s.parms.sites) == before)
+        return;
+    s.ClearSelection();
+    s.DestroyPicture();
+    s.UpdateFromParameters();
+    doc.RunAutoBuild();
+    s.powder.rFactor = -999.0f;
+}
+
 }  // namespace
 
 BOOL CMainFrame::StartEngine(CDiff42ProcessInfo& row, const CString& script)
@@ -430,7 +460,7 @@ int CMainFrame::SolveWithWizard(CPelorinDoc& doc)
         m_jobFolders.Give(taken);
     if (result == IDC_SAVE_AND_QUIT) {
         doc.SaveUndoStep(UndoSaveWizard);
-        sheet.ApplyToStructure(s);
+        TakeWizardSettings(doc, sheet);
         if (job.energyOnly == 0 && s.powder.dataFormat != -1) {
             s.powder.rFactor = -999.0f;
             job.dataKind = SHORT(IsReflectionFormat(s.powder.dataFormat) ? 1 : 0);
@@ -446,7 +476,7 @@ int CMainFrame::SolveWithWizard(CPelorinDoc& doc)
     app->WriteProfileInt(EngineSection, "RunType", run ? 1 : 0);
     const int undoSteps = doc.GetUndoCount();
     doc.SaveUndoStep(run ? UndoStartStructureSolution : UndoInputFilesOnly);
-    sheet.ApplyToStructure(s);
+    TakeWizardSettings(doc, sheet);
     if (run)
         ShowRunListWhenWanted();
     const int local = sheet.m_optimisationPage.m_method == 1;

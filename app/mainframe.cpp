@@ -381,6 +381,9 @@ LRESULT CMainFrame::OnDocumentClosing(WPARAM, LPARAM lParam)
         m_runList.RemoveProcess(m_runList.FindProcess(reinterpret_cast<CDocument*>(lParam)));
     if (lParam && m_wndProgressPane.GetSafeHwnd())
         m_wndProgressPane.RemoveDocument(reinterpret_cast<CDocument*>(lParam));
+    // Not left standing over the document that shows next.
+    if (lParam && m_wndStatusBar.GetSafeHwnd())
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
     return 1;
 }
 

@@ -194,7 +194,8 @@ protected:
     // The diagram's ranges taken anew at each update while wParam is not 0.
     LRESULT OnResetDiagramRange(WPARAM wParam, LPARAM lParam);
     // A document's child frame became active (1, 2) or its name changed (3): the progress pane
-    // follows. A closing document's progress entries go.
+    // follows. A closing document's progress entries go, and the status bar's message, which was
+    // about that document or an earlier one, gives way to the idle text.
     LRESULT OnDocumentNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnDocumentClosing(WPARAM wParam, LPARAM lParam);
     // The engine runs that go on while the user works (enginejobs.cpp). Solve runs the wizard and

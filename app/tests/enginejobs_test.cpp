@@ -381,6 +381,42 @@ TEST_F(EngineJobs, InputFilesOnlyAndAFailedRun)
 // An engine killed in the middle of its run: the row says so and why, nothing of the run stays in
 // the document (its intermediate configuration goes), no result is added, and Resume continues
 // the run from its restart file to a result.
+// Placed atoms taken off in the wizard leave no picture of them behind, the state a run that breaks
+// off returns to; the R-factor is calculated for the sites as they now are (none placed: 100 %).
+TEST_F(EngineJobs, TheWizardsCompositionLeavesNoPictureOrRFactorOfTheSitesBefore)
+{
+    CPelorinDoc* doc = OpenSalt();
+    ASSERT_NE(doc, nullptr);
+    CStructure& s = doc->m_structure;
+    for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i)
+        for (int axis = 0; axis < 3; ++axis)
+            s.parms.sites[i].xyz[axis] = 0.1f * float(i + axis + 1);
+    s.UpdateFromParameters();
+    ASSERT_GT(s.AddAllAtoms(), 0);
+    s.powder.rFactor = 0.0f;
+    const auto pictured = [&s] {
+        int count = 0;
+        for (INT_PTR i = FirstRealAtom; i < s.atoms.atoms.GetSize(); ++i)
+            count += s.atoms.atoms[i].code.parmIndex >= 0 ? 1 : 0;
+        return count;
+    };
+    ASSERT_GT(pictured(), 0);
+
+    HeadlessDialogs().Add([](CDialog& d) {
+        auto& sheet = dynamic_cast<CDiff42WizSheet&>(d);
+        sheet.m_automaticPage.m_automatic = 0;
+        sheet.m_atomsPage.m_placedAtoms.RemoveAll();
+        sheet.m_environmentPage.m_inputFilesOnly = 1;
+        sheet.EndDialog(ID_WIZFINISH);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_SOLVE);
+    EXPECT_EQ(doc->LastUndoCode(), 147);
+    for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i)
+        EXPECT_FALSE(s.parms.sites[i].HasCoordinates()) << i;
+    EXPECT_EQ(pictured(), 0);
+    EXPECT_EQ(s.powder.rFactor, 100.0f);
+}
+
 TEST_F(EngineJobs, AKilledRunSaysWhyKeepsNothingAndResumes)
 {
     CPelorinDoc* doc = OpenSalt();
@@ -501,6 +537,11 @@ TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
         s.diff42.findSpaceGroup = search;
         s.diff42.energyOnly = 1;  // the configuration alone comes back
 
+        const fs::path second = m_temp.Path() / ("other" + std::to_string(search) + ".pld");
+        rocksalt::WriteDocument(second.string());
+        auto* other = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(second.c_str()));
+        ASSERT_NE(other, nullptr);
+
         const int index = AddFinishedRun(doc, m_temp.Path() / ("run" + std::to_string(search)), "salt");
         ASSERT_GE(index, 0);
         ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
@@ -520,7 +561,11 @@ TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
         doc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
         EXPECT_EQ(1, s.symmetry.number);
         frame->m_runList.RemoveProcess(index);
+        // The last message about the document goes with it, not staying over the other document.
+        EXPECT_STRNE("Ready", frame->m_wndStatusBar.GetPaneText(0));
         doc->OnCloseDocument();
+        EXPECT_STREQ("Ready", frame->m_wndStatusBar.GetPaneText(0));
+        other->OnCloseDocument();
     }
 }
 
