@@ -74,6 +74,9 @@ public:
 protected:
     CChildFrame() = default;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    // A window that opens with a list in its data pane fits its right column to it, as it would
+    // for the first list shown later.
+    void ActivateFrame(int nCmdShow = -1) override;
 
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     void OnDestroy();

@@ -94,6 +94,12 @@ CView* CChildFrame::ShowInDataPane(const CRuntimeClass* viewClass, int type)
     return view;
 }
 
+void CChildFrame::ActivateFrame(int nCmdShow)
+{
+    CMDIChildWnd::ActivateFrame(nCmdShow);
+    FitRightColumn(dynamic_cast<CView*>(GetDataPane()));
+}
+
 void CChildFrame::FitRightColumn(CView* view)
 {
     auto* list = dynamic_cast<CListView*>(view);

@@ -321,6 +321,25 @@ TEST_F(ChildFrameTest, TheDataPaneSwitchesKeepingEachListsWidthsAndOrder)
     EXPECT_EQ(0, Checked(window, ID_LIST_PEAKS));
 }
 
+// A window that opens with a list in its data pane fits its right column to the list's columns,
+// as the first list shown in it later would.
+TEST_F(ChildFrameTest, AWindowOpeningWithAListFitsItsRightColumn)
+{
+    theConf.ListView.Type = ListAtoms;
+    theConf.Application.MainPaneWidth = 1400;
+    CChildFrame* window = Open();
+    ASSERT_NE(nullptr, window);
+    auto* list = dynamic_cast<CDataView*>(window->GetDataPane());
+    ASSERT_NE(nullptr, list);
+    int columns = 0;
+    LVCOLUMN column{};
+    column.mask = LVCF_WIDTH;
+    for (int c = 0; list->GetListCtrl().GetColumn(c, &column); ++c)
+        columns += column.cx;
+    EXPECT_GE(Client(list).Width(), columns) << "the list's columns fit";
+    EXPECT_TRUE(window->m_rightColumnFitted);
+}
+
 // With the left column over the whole width the configuration list is reached by moving the bar
 // from the keyboard; the list pane, shut, leaves the keys to the picture until then.
 TEST_F(ChildFrameTest, AShutRightColumnIsOpenedFromTheKeyboard)
