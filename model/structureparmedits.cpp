@@ -274,6 +274,8 @@ int CStructure::UpdateAfterCellChange()
     RecalculateAtomPositions();
     atoms.ClearShellCompleteFlags();
     UpdateGeometryInfos();
+    // The density follows the new volume.
+    UpdateCrystalData();
     MarkParametersChanged();
     return 1;
 }
@@ -287,6 +289,8 @@ int CStructure::UpdateAfterSpaceGroupChange()
     parms.AssignWyckoffPositions(symmetry);
     atomSites.Generate(&parms, &symmetry);
     UpdateGeometryInfos();
+    // The sites' new multiplicities make the cell's contents, density and descriptors.
+    UpdateCrystalData();
     MarkParametersChanged();
     return 1;
 }

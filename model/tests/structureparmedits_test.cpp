@@ -198,9 +198,13 @@ TEST_F(ParmEditTest, NewTypesBringTheirDesignsAndSiteIndices)
 
 TEST_F(ParmEditTest, CellChangeMovesAtomsAndStoresTheVolume)
 {
+    s.UpdateAfterCellChange();
+    const float density = s.crystalData.calculatedDensity;
+    ASSERT_GT(density, 0);
     s.cell.SetParameters(20.0f, 10.0f, 10.0f, 90.0f, 90.0f, 90.0f);
     EXPECT_EQ(s.UpdateAfterCellChange(), 1);
     EXPECT_NEAR(s.crystalData.volume, 2000.0f, 0.01f);
+    EXPECT_NEAR(s.crystalData.calculatedDensity, density / 2, 1e-4f * density);
     EXPECT_NEAR(s.atoms.atoms[atom[1]].position[0], 6.0f, 1e-4f);
     EXPECT_NEAR(s.geomInfos.distances[0].distance, 4.0f, 1e-4f);
 }
@@ -208,9 +212,15 @@ TEST_F(ParmEditTest, CellChangeMovesAtomsAndStoresTheVolume)
 TEST_F(ParmEditTest, SpaceGroupChangeEmptiesPictureAndSelection)
 {
     s.selection.AddTail(new CObjectInfo(ObjectAtom, atom[0]));
+    s.crystalData.volume = 1000.0f;
+    s.UpdateCrystalData();
+    const float density = s.crystalData.calculatedDensity;
+    ASSERT_GT(density, 0);
     s.symmetry.SetCode(200);
     s.symmetry.SetSpaceGroup();
     EXPECT_EQ(s.UpdateAfterSpaceGroupChange(), 1);
+    // Every site's multiplicity is now the group's two, and so is the density's factor.
+    EXPECT_NEAR(s.crystalData.calculatedDensity, 2 * density, 1e-4f * density);
     EXPECT_TRUE(s.selection.IsEmpty());
     EXPECT_EQ(s.atoms.atoms.GetSize(), FirstRealAtom);
     EXPECT_EQ(s.atomSites.sites.GetSize(), 6);
