@@ -7,6 +7,7 @@
 
 #include "app/splitterwndplrn.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/mdiframe.h"
 
 class CCmdUI;
@@ -20,7 +21,6 @@ constexpr UINT ID_DIFFRACTION_DIAGRAM = 33044;
 constexpr UINT ID_STRUCTURE_PICTURE = 33045;
 constexpr UINT ID_ARRANGE_PANES = 33046;
 constexpr UINT ID_MAXIMIZE_PANE = 33047;
-constexpr UINT ID_SAVE_STRUCTURE_AS = 33077;
 // The data pane's commands: the lists, the data sheet, the results report, the distances and
 // angles; and the configuration list.
 constexpr UINT ID_LIST_ATOMIC_PARAMETERS = 32956;

@@ -12,6 +12,7 @@
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
+#include "model/base/resourceids.h"
 #include "platform/os/system.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/doctemplate.h"
@@ -20,9 +21,6 @@
 #include "platform/ui/stringtable.h"
 
 namespace {
-
-constexpr UINT IDS_CONVERSION_FAILED = 109;  // "Cannot read data from file %1.\rAn error occurred during conversion!"
-constexpr UINT IDS_NO_STRUCTURES = 110;  // "File %1 contains no structures!"
 
 bool IsDiffractionFormat(int code)
 {

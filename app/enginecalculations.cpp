@@ -13,6 +13,7 @@
 #include "powder/peakassignment.h"
 #include "powder/reflectionlist.h"
 
+#include "model/base/resourceids.h"
 #include "platform/core/file.h"
 #include "platform/os/system.h"
 #include "platform/ui/messagebox.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr UINT IDS_CANNOT_RUN_COST = 875;
 constexpr UINT IDS_CANNOT_OPEN_PROTOCOL = 876;
-constexpr UINT IDS_NOTHING_TO_ADD = 898;
 constexpr UINT IDS_CANNOT_RUN_RFACTOR = 905;
 constexpr UINT IDS_CANNOT_READ_RFACTOR = 906;
 constexpr UINT IDS_OCCUPANCY_IGNORED = 909;
@@ -36,12 +36,6 @@ constexpr UINT IDS_RFACTOR_NO_REFLECTIONS = 966;
 constexpr UINT IDS_COST_NO_REFLECTIONS = 967;
 constexpr UINT IDS_RFACTOR_NONE_ASSIGNED = 968;
 constexpr UINT IDS_COST_NONE_ASSIGNED = 969;
-constexpr UINT IDS_SCRIPT_FILE = 736;
-constexpr UINT IDS_POTENTIAL_FILE = 737;
-constexpr UINT IDS_PEAK_FILE = 738;
-constexpr UINT IDS_SPACEGROUP_FILE = 787;
-constexpr UINT IDS_CONFIGURATION_FILE = 800;
-constexpr UINT IDS_REFLECTION_FILE = 832;
 
 constexpr const char* CalculationFolderName = "plkcc/";
 constexpr const char* VersionScriptName = "rqxt4385";
@@ -256,7 +250,7 @@ LRESULT CMainFrame::OnCalcCostFunction(WPARAM wParam, LPARAM lParam)
     CStructure& s = doc->m_structure;
     CDiff42& job = s.diff42;
     if (job.typePairs.IsEmpty() && job.dataKind != 0 && job.dataKind != 1) {
-        AfxMessageBox(IDS_NOTHING_TO_ADD, MB_ICONINFORMATION);
+        AfxMessageBox(IDS_RESULT_NOT_LISTED, MB_ICONINFORMATION);
         return -5;
     }
     if (!HasStructure(s))

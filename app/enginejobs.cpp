@@ -21,6 +21,7 @@
 #include "setup/potparmsljsheet.h"
 #include "setup/refinedlg.h"
 
+#include "model/base/resourceids.h"
 #include "platform/core/file.h"
 #include "platform/os/filefind.h"
 #include "platform/os/replacefile.h"
@@ -37,20 +38,12 @@
 
 namespace {
 
-constexpr UINT IDS_SCRIPT_FILE = 736;
-constexpr UINT IDS_POTENTIAL_FILE = 737;
-constexpr UINT IDS_PEAK_FILE = 738;
 constexpr UINT IDS_RUN_FAILED = 778;
 constexpr UINT IDS_UNSPECIFIED_ERROR = 780;
-constexpr UINT IDS_SPACEGROUP_FILE = 787;
 constexpr UINT IDS_MOLECULE_FILE = 790;
-constexpr UINT IDS_CONFIGURATION_FILE = 800;
-constexpr UINT IDS_REFLECTION_FILE = 832;
 constexpr UINT IDS_CANNOT_MAKE_FOLDER = 1162;
 constexpr UINT IDS_CANNOT_START_ENGINE = 1163;
 constexpr UINT IDS_CANNOT_COPY_ENGINE = 1164;
-constexpr UINT IDS_RFACTOR = 892;
-constexpr UINT IDS_NO_RFACTOR = 893;
 constexpr UINT IDS_RESTART_FILE = 894;
 constexpr UINT IDS_NO_RESTART = 918;
 constexpr UINT IDS_RESUME_MOLECULE_FILE = 956;

@@ -5,6 +5,7 @@
 
 #include "document/documentcommand.h"
 #include "document/pelorindoc.h"
+#include "model/base/resourceids.h"
 #include "powder/view/diffview.h"
 #include "model/base/programmessages.h"
 #include "model/base/conf.h"
@@ -34,8 +35,6 @@ constexpr UINT IDS_NO_POLYHEDRA = 306;
 constexpr UINT IDS_AUTOSAVE_RUNNING = 610;
 constexpr UINT IDS_AUTOSAVE_DONE = 611;
 constexpr UINT IDS_AUTOSAVE_NOTHING = 612;
-constexpr UINT IDS_RFACTOR = 892;
-constexpr UINT IDS_NO_RFACTOR = 893;
 constexpr UINT IDS_SAVING_SETTINGS = 978;
 constexpr UINT IDS_PROGRESS_PANE = 1155;
 constexpr UINT IDS_CUSTOMIZE = 2325;

@@ -7,6 +7,7 @@
 #include "jobs/progress/progressdockwnd.h"
 #include "jobs/jobfolders.h"
 #include "jobs/progress/runlist.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menubar.h"
@@ -35,9 +36,6 @@ constexpr UINT ID_TOOLBAR_TRACKING = 59644;
 constexpr UINT ID_TOOLBAR_MEASURE = 59645;
 constexpr UINT ID_VIEW_PROGRESSPANE = 33067;
 constexpr UINT ID_VIEW_CUSTOMIZE = 2126;
-constexpr UINT ID_START_STRUCTURE_SOLUTION = 33089;
-constexpr UINT ID_SOLVE_WITH_WIZARD = 33049;
-constexpr UINT ID_REFINE_STRUCTURE = 33076;
 constexpr UINT ID_POTENTIAL_PARAMETERS = 33065;
 constexpr UINT ID_SHOW_PROGRESS = 33068;
 constexpr UINT ID_INDICATOR_PARMS = 32945;

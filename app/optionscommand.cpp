@@ -5,6 +5,7 @@
 #include "pelorinapp.h"
 
 #include "model/base/conf.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/propertysheet.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr UINT ID_REDRAW_PICTURE = 32901;
 constexpr const char* WizardSection = "Structure Solution Wizard";
 
 }  // namespace

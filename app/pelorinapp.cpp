@@ -7,6 +7,7 @@
 #include "document/files/openfilter.h"
 #include "document/pelorindoc.h"
 #include "document/pelorinview.h"
+#include "model/base/resourceids.h"
 #include "picture/view/vistrelview.h"
 #include "model/base/conf.h"
 #include "model/filehelpers.h"
@@ -41,7 +42,6 @@ constexpr UINT IDS_CONTEXT_EDIT = 2306;
 constexpr UINT ID_FILE_NEW_MOLECULE = 33122;
 constexpr UINT ID_FILE_SAVE_ALL = 32773;
 constexpr UINT ID_WINDOW_CLOSE_ALL = 32834;
-constexpr UINT ID_REDRAW_PICTURE = 32901;
 constexpr UINT MaxRecentFiles = 8;
 // Versions below this one had no auto-save; their users get it switched on.
 constexpr UINT FirstVersionWithAutoSave = 375;

@@ -10,7 +10,9 @@
 #include "document/files/filesearchdlg.h"
 #include "splashwnd.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
+#include "platform/ui/commandids.h"
 #include "platform/ui/cursor.h"
 
 class CCommandLineInfo;
@@ -26,7 +28,6 @@ constexpr int TrackingCursorModes = 5;
 // The Help menu's manuals and web pages.
 constexpr UINT ID_HELP_MANUAL_SCRIPTING = 33120;
 constexpr UINT ID_HELP_MANUAL_FORMATS = 33121;
-constexpr UINT ID_HELP_MANUAL_QUICKSTART = 33123;
 constexpr UINT ID_HELP_MANUAL_TUTORIAL = 33125;
 constexpr UINT ID_HELP_NEWS = 32998;
 constexpr UINT ID_HELP_SUPPORT = 32999;
@@ -43,7 +44,6 @@ constexpr const char* PelorinSupportPage = "https://pelorin.example.org/support"
 // The online update: the product's home page, and the update program in the program's folder
 // with the new copy it may leave there. The version file's address is the setting
 // "Upwell"/"VersionFile".
-constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_HELP_ONLINE_UPDATE = 33118;
 constexpr const char* PelorinHomePage = "https://pelorin.example.org/";
 constexpr const char* UpdateProgram = "Upwell";

@@ -22,6 +22,7 @@
 #include "powder/diffractiondata.h"
 #include "resources/programresources.h"
 
+#include "model/base/resourceids.h"
 #include "platform/core/file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/commondialog.h"
@@ -41,7 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // The molecules page's From File button.
-constexpr UINT IDC_MOL_FROM_FILE = 1540;
 
 bool ReadLines(const fs::path& path, CStringArray& lines)
 {

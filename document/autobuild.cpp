@@ -1,6 +1,7 @@
 #include "pelorindoc.h"
 
 #include "model/base/conf.h"
+#include "model/base/resourceids.h"
 #include "model/resources.h"
 #include "platform/ui/progress.h"
 
@@ -9,20 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int IDS_FILLING_UNIT_CELL = 307;
-constexpr int IDS_SUCCESS_ATOMS = 310;
-constexpr int IDS_CONNECTING = 311;
-constexpr int IDS_SUCCESS_BONDS = 312;
-constexpr int IDS_ADDING_ALL_ATOMS = 313;
-constexpr int IDS_FILLING_SPHERES = 321;
-constexpr int IDS_SUCCESS_MOLECULES = 323;
-constexpr int IDS_COMPLETING_FRAGMENTS = 324;
-constexpr int IDS_POLYMERIC = 325;
-constexpr int IDS_MOLECULE_USER_BREAK = 326;
-constexpr int IDS_ADDING_POLYHEDRA = 327;
-constexpr int IDS_SUCCESS_POLYHEDRA = 328;
-constexpr int IDS_USER_BREAK_ATOMS = 329;
 
 // The atom types whose element is one of the central elements (unused bytes are 0).
 std::vector<int> CentralTypes(const CStructure& s)
@@ -82,7 +69,7 @@ int CPelorinDoc::RunAutoBuild()
             for (size_t i = 0; i < all.size(); ++i)
                 all[i] = int(i);
             BOOL cancelled = FALSE;
-            progress.BeginProgress(IDS_FILLING_SPHERES);
+            progress.BeginProgress(IDS_FILLING_COORDINATION);
             count = s.FillCoordinationSpheres(int(central.size()), central.data(), int(all.size()), all.data(), 1, 0,
                                               cancelled);
             progress.EndProgress(cancelled ? IDS_USER_BREAK_ATOMS : IDS_SUCCESS_ATOMS, count);
@@ -99,7 +86,7 @@ int CPelorinDoc::RunAutoBuild()
         int molecules = 0;
         progress.BeginProgress(IDS_COMPLETING_FRAGMENTS);
         const int result = s.CompleteAllFragments(atoms, molecules);
-        const int text = result >= 0 ? IDS_SUCCESS_MOLECULES : result == -1 ? IDS_POLYMERIC : IDS_MOLECULE_USER_BREAK;
+        const int text = result >= 0 ? IDS_SUCCESS_MOLECULES : result == -1 ? IDS_POLYMERIC : IDS_MOLECULES_BREAK;
         progress.EndProgress(text, molecules, atoms);
         count += atoms;
     }

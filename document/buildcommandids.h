@@ -2,6 +2,7 @@
 // toolbar and the picture's context menus.
 #pragma once
 
+#include "model/base/resourceids.h"
 #include "platform/core/types.h"
 
 // Fills and additions.
@@ -22,11 +23,9 @@ constexpr UINT ID_BUILD_ADD_CELL_EDGES = 33087;
 constexpr UINT ID_BUILD_ADD_UNIT_CELL_EDGES = 32862;
 // The rules of building and what is built by them.
 constexpr UINT ID_BUILD_FILTER = 32786;
-constexpr UINT ID_BUILD_FILTER_OFF = 32787;
 constexpr UINT ID_BUILD_CONNECTIVITY = 32788;
 constexpr UINT ID_BUILD_CONNECT_ATOMS = 32802;
 constexpr UINT ID_BUILD_MOLECULE_CAGE = 32938;
-constexpr UINT ID_BUILD_MOLECULE_CAGE_OFF = 32940;
 constexpr UINT ID_BUILD_INSERT_BOND = 33013;
 constexpr UINT ID_BUILD_ADD_POLYHEDRA_SELECTED = 32863;
 constexpr UINT ID_BUILD_ADD_POLYHEDRA = 33041;
@@ -43,6 +42,3 @@ constexpr UINT ID_DESTROY_ATOM_LABELS = 32931;
 constexpr UINT ID_DESTROY_BOND_LABELS = 32932;
 constexpr UINT ID_DESTROY_TEXT = 32933;
 constexpr UINT ID_DESTROY_CELL_EDGES = 33086;
-constexpr UINT ID_DELETE_OBJECTS = 32785;
-// The picture repaints from its buffer, so that its notes on building restrictions are current.
-constexpr UINT ID_REFRESH_PICTURE = 32943;

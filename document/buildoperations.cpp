@@ -6,6 +6,7 @@
 
 #include "editing/dialogs/celledgesdlg.h"
 #include "editing/dialogs/filldialogs.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/cursor.h"
 
 #include <algorithm>
@@ -14,9 +15,6 @@
 namespace {
 
 constexpr UINT IDS_FILLING_SUPER_CELL = 308;
-constexpr UINT IDS_SUCCESS_ATOMS = 310;
-constexpr UINT IDS_CONNECTING = 311;
-constexpr UINT IDS_SUCCESS_BONDS = 312;
 
 constexpr int UndoAddCellEdges = 44;
 constexpr int UndoFillSuperCell = 52;

@@ -4,14 +4,11 @@
 
 #include "structurepicturewriter.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/view.h"
 
 namespace {
-
-constexpr UINT IDS_SUCCESS = 337;
-constexpr UINT IDS_WRITING_METAFILE = 341;
-constexpr UINT IDS_METAFILE_FAILED = 342;
 
 CStructurePictureWriter* PictureWriterOf(const CPelorinDoc& doc)
 {

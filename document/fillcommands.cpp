@@ -14,6 +14,7 @@
 #include "editing/fillrangedlg.h"
 #include "model/base/conf.h"
 #include "model/base/programmessages.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/progress.h"
 
@@ -22,21 +23,11 @@
 
 namespace {
 
-constexpr UINT IDS_FILLING_UNIT_CELL = 307;
-constexpr UINT IDS_SUCCESS_ATOMS = 310;
-constexpr UINT IDS_ADDING_ALL_ATOMS = 313;
 constexpr UINT IDS_FILLING_CELL_RANGE = 314;
 constexpr UINT IDS_FILLING_BOX = 315;
 constexpr UINT IDS_FILLING_SPHERE = 316;
 constexpr UINT IDS_FILLING_FIXED_SPHERES = 318;
-constexpr UINT IDS_FILLING_SPHERE_CYCLES = 320;
-constexpr UINT IDS_FILLING_COORDINATION = 321;
 constexpr UINT IDS_BUILDING_MOLECULES = 322;
-constexpr UINT IDS_SUCCESS_MOLECULES = 323;
-constexpr UINT IDS_COMPLETING_FRAGMENTS = 324;
-constexpr UINT IDS_POLYMERIC = 325;
-constexpr UINT IDS_MOLECULES_BREAK = 326;
-constexpr UINT IDS_USER_BREAK_ATOMS = 329;
 
 constexpr int UndoFillUnitCell = 51;
 constexpr int UndoFillCellRange = 53;

@@ -6,6 +6,7 @@
 
 #include "model/base/conf.h"
 #include "model/base/programmessages.h"
+#include "model/base/resourceids.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/os/system.h"
@@ -57,16 +58,6 @@ void CPelorinDoc::ShowStatus(UINT formatId, const CString& path)
 
 namespace {
 
-constexpr UINT ID_POWDER_SETTINGS = 33054;
-constexpr UINT ID_DIAGRAM_SETTINGS_SHEET = 33055;
-constexpr UINT ID_AUTO_BUILD_SETTINGS = 33052;
-constexpr UINT ID_AUTO_BUILD = 33053;
-constexpr UINT ID_DETERMINE_SPACE_GROUP = 33062;
-constexpr UINT ID_FIND_SYMMETRY = 33063;
-constexpr UINT ID_SOLVE_STRUCTURE = 33066;
-constexpr UINT ID_REFINE = 33075;
-constexpr UINT ID_STOP_STRUCTURE_SOLUTION = 33088;
-constexpr UINT ID_START_STRUCTURE_SOLUTION = 33089;
 constexpr UINT ID_START_REFINEMENT = 33091;
 constexpr UINT ID_INSERT_DIFFRACTION_DATA = 33060;
 constexpr UINT ID_SAVE_DIFFRACTION_DATA = 33061;
@@ -169,7 +160,7 @@ ON_COMMAND(ID_TEXT, &CPelorinDoc::OnText)
 ON_COMMAND(ID_EDIT_TEXT, &CPelorinDoc::OnEditText)
 ON_UPDATE_COMMAND_UI(ID_EDIT_TEXT, &CPelorinDoc::OnUpdateSelectedKind)
 ON_COMMAND(ID_POWDER_SETTINGS, &CPelorinDoc::OnPowderSettings)
-ON_COMMAND(ID_DIAGRAM_SETTINGS_SHEET, &CPelorinDoc::OnDiagramSettings)
+ON_COMMAND(ID_DIAGRAM_SETTINGS, &CPelorinDoc::OnDiagramSettings)
 ON_COMMAND(ID_AUTO_FORMAT, &CPelorinDoc::OnAutoFormat)
 ON_COMMAND(ID_AUTO_BUILD_SETTINGS, &CPelorinDoc::OnAutoBuildSettings)
 ON_COMMAND(ID_AUTO_BUILD, &CPelorinDoc::OnAutoBuild)

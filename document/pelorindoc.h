@@ -7,6 +7,7 @@
 #pragma once
 
 #include "documentorigin.h"
+#include "model/base/resourceids.h"
 #include "model/structure.h"
 #include "platform/os/ownerlock.h"
 #include "platform/ui/document.h"
@@ -31,10 +32,7 @@ class CView;
 
 constexpr UINT ID_FILE_LOAD_STRUCTURE = 32936;
 // The picture's commands.
-constexpr UINT ID_COORDINATE_SYSTEM = 32810;
-constexpr UINT ID_LEGEND = 32811;
 constexpr UINT ID_ORIENTATION = 32814;
-constexpr UINT ID_REPRESENTATION = 32812;
 constexpr UINT ID_ROTATE_STRUCTURE = 32816;
 constexpr UINT ID_SHIFT_STRUCTURE = 32817;
 constexpr UINT ID_CENTER_OF_ROTATION = 32865;
@@ -56,14 +54,11 @@ constexpr UINT ID_FILE_PROPERTIES = 32775;
 constexpr UINT ID_BIBLIOGRAPHIC_DATA = 32776;
 constexpr UINT ID_EDIT_CELL = 32777;
 constexpr UINT ID_EDIT_SPACE_GROUP = 32778;
-constexpr UINT ID_ATOMIC_PARAMETERS = 32779;
 constexpr UINT ID_INSERT_ATOM = 32934;
 constexpr UINT ID_VIEW_UPDATE_ALL = 33033;
 constexpr UINT ID_ATOM_TYPES = 33036;
 constexpr UINT ID_TRANSFORM_TO_P1 = 33106;
 // Types and designs.
-constexpr UINT ID_EDIT_ATOM_TYPES = 32780;
-constexpr UINT ID_EDIT_BOND_TYPES = 32781;
 constexpr UINT ID_EDIT_ATOM_DESIGNS = 32914;
 constexpr UINT ID_EDIT_BOND_DESIGNS = 32915;
 constexpr UINT ID_EDIT_POLYHEDRON_DESIGNS = 32925;

@@ -6,6 +6,7 @@
 #include "model/base/conf.h"
 #include "model/base/matrix.h"
 #include "model/base/programmessages.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/stringtable.h"
 
 #include <algorithm>
@@ -17,11 +18,8 @@ constexpr UINT IDS_VIEW_ANGLES = 343;  // "Current angles of rotation are (deg):
 constexpr UINT IDS_VIEW_SHIFT = 344;
 constexpr UINT IDS_VIEW_ENLARGEMENT = 345;
 constexpr UINT IDS_VIEW_DISTANCE = 346;
-constexpr UINT IDS_SUCCESS_ATOMS = 310;  // "Success. %d atoms created."
 constexpr UINT IDS_FILLING_AREA = 317;
 constexpr UINT IDS_ADDING_ATOMS = 319;
-constexpr UINT IDS_FILLING_SPHERES = 320;
-constexpr UINT IDS_USER_BREAK_ATOMS = 329;
 
 constexpr int UndoRotate = 11;
 constexpr int UndoShift = 12;
@@ -251,7 +249,7 @@ int CPelorinDoc::FillSpheres(const FillSpheresRequest& request)
 {
     DocumentCommand command;
     command.undoCode = UndoFillSpheres;
-    command.progressText = IDS_FILLING_SPHERES;
+    command.progressText = IDS_FILLING_SPHERE_CYCLES;
     command.resultText = IDS_SUCCESS_ATOMS;
     command.operation = [&](CommandResult& result) {
         BOOL cancelled = FALSE;

@@ -8,14 +8,13 @@
 #include "analysis/dist.h"
 #include "editing/dialogs/polyhedradialogs.h"
 #include "model/base/conf.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/stringtable.h"
 
 #include <vector>
 
 namespace {
 
-constexpr UINT IDS_ADDING_POLYHEDRA = 327;
-constexpr UINT IDS_SUCCESS_POLYHEDRA = 328;
 constexpr UINT IDS_CREATED_BY_BUILD_POLYHEDRON = 657;
 
 constexpr int UndoAddPolyhedra = 41;

@@ -10,6 +10,7 @@
 #include "editing/dialogs/autobuilddlg.h"
 #include "model/base/conf.h"
 #include "model/base/programmessages.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/propertysheet.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int UndoAutoBuildSettings = 79;
 constexpr int UndoFindSymmetry = 177;
-
-// The main frame's commands that run the wizard and start a solution (or show the running one),
-// and that run the refinement dialog and start a refinement.
-constexpr UINT ID_SOLVE_WITH_WIZARD = 33049;
-constexpr UINT ID_REFINE_STRUCTURE = 33076;
 
 constexpr UINT IDS_START_SOLUTION = 848;
 constexpr UINT IDS_STOP_SOLUTION = 849;

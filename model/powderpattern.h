@@ -2,9 +2,10 @@
 // the structure) and the values it shares with its callers.
 #pragma once
 
+#include "model/base/resourceids.h"
+
 constexpr int IDS_REFLECTIONS_PROGRESS = 959;
 constexpr int IDS_REFLECTIONS_DONE = 960;
-constexpr int IDS_PATTERN_CANCELLED = 961;
 
 #include <memory>
 

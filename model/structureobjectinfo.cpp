@@ -4,6 +4,7 @@
 
 #include "model/base/valuetext.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/listctrl.h"
 
 #include <algorithm>
@@ -18,13 +19,11 @@ constexpr UINT IDS_INFO_ATOM_NUMBER = 369;
 constexpr UINT IDS_INFO_SYMBOL = 376;
 constexpr UINT IDS_INFO_BOND_NUMBER = 384;
 constexpr UINT IDS_INFO_COMPOSITION = 470;
-constexpr UINT IDS_INFO_ATOM_TYPE = 471;
 constexpr UINT IDS_INFO_POSITION = 472;
 constexpr UINT IDS_INFO_ORIGINAL_COORDINATES = 473;
 constexpr UINT IDS_INFO_ATOM_CODE = 474;
 constexpr UINT IDS_INFO_ATOM_SYMBOLS = 475;
 constexpr UINT IDS_INFO_ATOM_CODE_1 = 476;
-constexpr UINT IDS_INFO_ATOM_CODE_2 = 477;
 constexpr UINT IDS_INFO_BOND_LENGTH = 478;
 constexpr UINT IDS_INFO_ATOM_LABEL_NUMBER = 479;
 constexpr UINT IDS_INFO_LABEL_TEXT = 480;

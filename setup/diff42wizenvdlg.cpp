@@ -5,6 +5,7 @@
 #include "editing/dialogs/autobuilddlg.h"
 #include "model/base/conf.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/filedialog.h"
@@ -90,8 +91,8 @@ void CDiff42WizEnvDlg::OnLocation()
     CDiff42WizSheet& sheet = Sheet();
     CString filter;
     CString title;
-    filter.LoadString(IDS_WIZ_SCRIPT_FILTER);
-    title.LoadString(IDS_WIZ_SCRIPT_TITLE);
+    filter.LoadString(IDS_SCRIPT_FILTER);
+    title.LoadString(IDS_SAVE_SCRIPT_AS);
     CFileDialog dialog(FALSE, "INP", sheet.m_scriptPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
                        filter, this);
     dialog.m_ofn.lpstrTitle = title;

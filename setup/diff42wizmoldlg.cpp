@@ -6,6 +6,7 @@
 #include "setup/moleculefile.h"
 #include "setup/typednumber.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/spinbutton.h"
 
@@ -15,13 +16,7 @@
 namespace {
 
 constexpr int MaxMoleculeCount = 99;
-constexpr UINT IDC_MOL_IDENTIFIER = 1538;
-constexpr UINT IDC_MOL_FROM_FILE = 1540;
-constexpr UINT IDC_MOL_TOTAL = 1570;
 constexpr UINT IDC_MOL_LIST = 1138;
-constexpr UINT IDC_MOL_MORE = 1568;
-constexpr UINT IDC_MOL_LESS = 1569;
-constexpr UINT IDC_MOL_PLACE = 1564;
 // The count is per asymmetric unit; beside it stands what the cell then holds.
 constexpr const char* PerCellFormat = "per asymmetric unit; x %d = %d per cell";
 

@@ -11,6 +11,7 @@
 #include "powder/peakassignment.h"
 #include "powder/reflectionlist.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/ddx.h"
 
@@ -124,7 +125,7 @@ int CDiff42WizSheet::SetupWizardButtons()
     m_saveQuitButton.Create(text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, rect, this, IDC_SAVE_AND_QUIT);
     m_saveQuitButton.SetFont(GetFont());
     const std::pair<int, UINT> renamed[] = {
-        {ID_WIZBACK, IDS_WIZ_BACK}, {ID_WIZNEXT, IDS_WIZ_NEXT}, {IDCANCEL, IDS_WIZ_CANCEL}};
+        {ID_WIZBACK, IDS_WIZARD_BACK}, {ID_WIZNEXT, IDS_WIZARD_NEXT}, {IDCANCEL, IDS_WIZARD_CANCEL}};
     for (const auto& [id, string] : renamed) {
         if (CWnd* button = GetDlgItem(id)) {
             text.LoadString(string);

@@ -14,6 +14,7 @@
 #include "model/atomtypes.h"
 #include "model/bondtypes.h"
 
+#include "model/base/resourceids.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/ui/button.h"
 #include "platform/ui/propertysheet.h"
@@ -22,9 +23,6 @@
 
 constexpr UINT IDS_WIZ_CAPTION = 700;
 constexpr UINT IDS_SAVE_AND_QUIT = 1070;
-constexpr UINT IDS_WIZ_BACK = 859;
-constexpr UINT IDS_WIZ_NEXT = 860;
-constexpr UINT IDS_WIZ_CANCEL = 861;
 // The command of "Save && Quit" and the wizard's result after it.
 constexpr int IDC_SAVE_AND_QUIT = 2000;
 

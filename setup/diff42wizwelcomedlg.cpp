@@ -1,6 +1,7 @@
 // The wizard's welcome page: what the structure holds now; it may be switched off for good.
 #include "setup/diff42wizsheet.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ddx.h"
@@ -47,5 +48,5 @@ BOOL CDiff42WizWelcomeDlg::OnKillActive()
 void CDiff42WizWelcomeDlg::OnQuickstart()
 {
     if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_COMMAND, ID_WIZ_QUICKSTART, 0);
+        main->PostMessage(WM_COMMAND, ID_HELP_MANUAL_QUICKSTART, 0);
 }

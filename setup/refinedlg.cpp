@@ -3,6 +3,7 @@
 #include "editing/dialogs/autobuilddlg.h"
 #include "model/base/conf.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/filedialog.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr UINT IDS_SCRIPT_FILTER = 705;
-constexpr UINT IDS_SAVE_SCRIPT_AS = 801;
 constexpr int MaxScriptPath = 256;
 
 }  // namespace

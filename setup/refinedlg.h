@@ -9,10 +9,10 @@
 #include "model/bondtypes.h"
 #include "model/structure.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/scrollbar.h"
 
-constexpr UINT IDD_REFINE = 283;
 constexpr int IDC_REFINE_BALANCE = 1171;
 constexpr int IDC_REFINE_BALANCE_TEXT = 1511;
 constexpr int IDC_REFINE_LIMIT = 1563;

@@ -9,6 +9,7 @@
 #include "powder/peaks.h"
 #include "resources/resourceareas.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/propertypage.h"
@@ -105,8 +106,6 @@ constexpr UINT IDS_WIZ_NO_WYCKOFF = 1066;
 constexpr UINT IDS_WIZ_TRANSFORM_FAILED = 1067;
 constexpr UINT IDS_WIZ_SCRIPT_EXISTS = 709;
 constexpr UINT IDS_WIZ_FOLDER_NOT_EMPTY = 710;
-constexpr UINT IDS_WIZ_SCRIPT_FILTER = 705;
-constexpr UINT IDS_WIZ_SCRIPT_TITLE = 801;
 constexpr UINT IDS_DIFF_CANNOT_LOAD = 724;
 constexpr UINT IDS_DIFF_NO_FILE = 733;
 constexpr UINT IDS_DIFF_OPEN_TITLE = 840;
@@ -115,8 +114,6 @@ constexpr UINT IDS_DIFF_DUMMY_NEEDED = 911;
 constexpr UINT IDS_DIFF_PEAKS_BROKEN_OFF = 965;
 constexpr UINT IDS_DIFF_STRONG_DEVIATION = 981;
 constexpr UINT IDS_DIFF_NO_PEAK_POSITIONS = 990;
-// The command that opens the quick-start tutorial, posted to the main window.
-constexpr UINT ID_WIZ_QUICKSTART = 33123;
 
 class CDiff42WizSheet;
 

@@ -7,6 +7,7 @@
 #include "model/base/programmessages.h"
 #include "model/structure.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/metrics.h"
 
@@ -20,7 +21,6 @@ END_MESSAGE_MAP()
 namespace {
 
 // The widest property name the first column makes room for: "Atom code 2 (no., symmetry)".
-constexpr UINT IDS_INFO_ATOM_CODE_2 = 477;
 
 }  // namespace
 

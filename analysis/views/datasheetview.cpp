@@ -10,6 +10,7 @@
 #include "model/filehelpers.h"
 #include "model/structure.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/cursor.h"
@@ -107,15 +108,15 @@ ON_WM_CONTEXTMENU()
 ON_COMMAND(ID_EDIT_COPY, &CDataSheetView::OnCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CDataSheetView::OnUpdateCopy)
 ON_COMMAND(ID_DATASHEET_SETTINGS, &CDataSheetView::OnSettings)
-ON_COMMAND(ID_DATASHEET_SAVE_AS, &CDataSheetView::OnSaveData)
-ON_COMMAND(ID_DATASHEET_UPDATE, &CDataSheetView::OnUpdateCommand)
+ON_COMMAND(ID_LIST_SAVE_AS, &CDataSheetView::OnSaveData)
+ON_COMMAND(ID_PANE_UPDATE, &CDataSheetView::OnUpdateCommand)
 ON_COMMAND_RANGE(ID_RESULTS_PLAIN, ID_RESULTS_FORMATTED, &CDataSheetView::OnResultsFormat)
 ON_UPDATE_COMMAND_UI_RANGE(ID_RESULTS_PLAIN, ID_RESULTS_FORMATTED, &CDataSheetView::OnUpdateResultsFormat)
 ON_COMMAND_RANGE(ID_RESULTS_SMALL, ID_RESULTS_NORMAL, &CDataSheetView::OnResultsFontSize)
 ON_UPDATE_COMMAND_UI_RANGE(ID_RESULTS_SMALL, ID_RESULTS_NORMAL, &CDataSheetView::OnUpdateResultsFontSize)
 ON_COMMAND_RANGE(ID_RESULTS_CURRENT, ID_RESULTS_ALL, &CDataSheetView::OnResultsContent)
 ON_UPDATE_COMMAND_UI_RANGE(ID_RESULTS_CURRENT, ID_RESULTS_ALL, &CDataSheetView::OnUpdateResultsContent)
-ON_COMMAND(ID_DATASHEET_EDIT_PARAMETERS, &CDataSheetView::OnEditParameters)
+ON_COMMAND(ID_EDIT_ATOM_PARAMETERS, &CDataSheetView::OnEditParameters)
 ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)

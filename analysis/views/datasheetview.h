@@ -4,6 +4,7 @@
 // shown and something relevant changed, and copies, saves (RTF or plain text) and prints.
 #pragma once
 
+#include "model/base/resourceids.h"
 #include "platform/core/array.h"
 #include "platform/core/cstring.h"
 #include "platform/ui/richedit.h"
@@ -22,15 +23,12 @@ constexpr LPARAM HINT_RESULTS_REPORT = 0x40000;
 
 // Commands of the pane.
 constexpr UINT ID_DATASHEET_SETTINGS = 32984;
-constexpr UINT ID_DATASHEET_SAVE_AS = 32985;
-constexpr UINT ID_DATASHEET_UPDATE = 32997;
 constexpr UINT ID_RESULTS_PLAIN = 33073;
 constexpr UINT ID_RESULTS_FORMATTED = 33074;
 constexpr UINT ID_RESULTS_SMALL = 33083;
 constexpr UINT ID_RESULTS_NORMAL = 33084;
 constexpr UINT ID_RESULTS_CURRENT = 33101;
 constexpr UINT ID_RESULTS_ALL = 33102;
-constexpr UINT ID_DATASHEET_EDIT_PARAMETERS = 32959;
 
 // Strings of the pane.
 constexpr UINT IDS_DATASHEET_PRINT_TITLE = 449;

@@ -7,6 +7,7 @@
 #include "model/objectinfo.h"
 #include "model/structure.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/commandids.h"
@@ -48,7 +49,7 @@ ON_NOTIFY(NM_RETURN, CListView::ListId, &CDataView::OnRowChosen)
 ON_COMMAND(ID_EDIT_COPY, &CDataView::OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CDataView::OnUpdateRowsSelected)
 ON_COMMAND(ID_EDIT_SELECT_ALL, &CDataView::OnSelectAll)
-ON_COMMAND(ID_LIST_INVERT_SELECTION, &CDataView::OnInvertSelection)
+ON_COMMAND(ID_EDIT_INVERT_SELECTION, &CDataView::OnInvertSelection)
 ON_COMMAND(ID_LIST_SAVE_AS, &CDataView::OnSaveListAs)
 ON_COMMAND(ID_LIST_FORMAT, &CDataView::OnListFormat)
 ON_COMMAND(ID_LIST_SELECT_SITE_ATOMS, &CDataView::OnSelectSiteAtoms)
@@ -59,7 +60,7 @@ ON_COMMAND(ID_LIST_SELECT_TYPE_BONDS, &CDataView::OnSelectTypeBonds)
 ON_UPDATE_COMMAND_UI(ID_LIST_SELECT_TYPE_BONDS, &CDataView::OnUpdateRowsExist)
 ON_COMMAND(ID_LIST_SELECT_ALL_BONDS, &CDataView::OnSelectAllBonds)
 ON_COMMAND(ID_LIST_SELECT_ALL_POLYHEDRA, &CDataView::OnSelectAllPolyhedra)
-ON_COMMAND(ID_LIST_EDIT_PARAMETERS, &CDataView::OnEditParameters)
+ON_COMMAND(ID_EDIT_ATOM_PARAMETERS, &CDataView::OnEditParameters)
 ON_COMMAND(ID_LIST_EDIT_ATOM_TYPES, &CDataView::OnEditAtomTypes)
 ON_COMMAND(ID_LIST_EDIT_BOND_TYPES, &CDataView::OnEditBondTypes)
 ON_COMMAND(ID_LIST_DELETE_SITES, &CDataView::OnDeleteAtoms)
@@ -79,7 +80,7 @@ ON_COMMAND(ID_CFG_ADD, &CDataView::OnAddConfiguration)
 ON_UPDATE_COMMAND_UI(ID_CFG_ADD, &CDataView::OnUpdateAddConfiguration)
 ON_COMMAND(ID_CFG_DELETE, &CDataView::OnDeleteConfiguration)
 ON_UPDATE_COMMAND_UI(ID_CFG_DELETE, &CDataView::OnUpdateRowsSelected)
-ON_COMMAND(ID_LIST_UPDATE, &CDataView::OnListUpdate)
+ON_COMMAND(ID_PANE_UPDATE, &CDataView::OnListUpdate)
 ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
@@ -338,7 +339,7 @@ void CDataView::RecalculatePowderPattern()
     CStructure& s = Structure();
     CWaitCursor wait;
     if (s.CalcPowderPattern() == -8)
-        AfxMessageBox(IDS_POWDER_PATTERN_CANCELLED, MB_OK);
+        AfxMessageBox(IDS_PATTERN_CANCELLED, MB_OK);
     s.powder.RecalcReflectionGeometry(&s.cell);
     s.powder.MatchObservedReflections(&s.symmetry);
     s.powder.BuildPeakAssignment();

@@ -11,6 +11,7 @@
 #include "analysis/views/listoutput.h"
 #include "analysis/views/panecommon.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/imagelist.h"
 #include "platform/ui/listview.h"
 
@@ -28,7 +29,6 @@ constexpr UINT ID_LIST_SELECT_TYPE_ATOMS = 32966;
 constexpr UINT ID_LIST_EDIT_BOND_TYPES = 32967;
 constexpr UINT ID_LIST_SELECT_TYPE_BONDS = 32968;
 constexpr UINT ID_LIST_SELECT_ALL_POLYHEDRA = 32971;
-constexpr UINT ID_LIST_INVERT_SELECTION = 32994;
 constexpr UINT ID_LIST_DELETE_SITES = 33012;
 constexpr UINT ID_LIST_SAVE_REFLECTIONS = 33056;
 constexpr UINT ID_LIST_SAVE_PEAKS = 33114;
@@ -38,11 +38,6 @@ constexpr UINT ID_CFG_AUTO_SELECTION = 33100;
 constexpr UINT ID_CFG_ADD = 33107;
 constexpr UINT ID_CFG_DELETE = 33108;
 constexpr UINT ID_CFG_EDIT_COMMENT = 33110;
-
-// The commands of the document's editors the lists open, posted to the main window.
-constexpr UINT ID_MAIN_EDIT_PARAMETERS = 32779;
-constexpr UINT ID_MAIN_EDIT_ATOM_TYPES = 32780;
-constexpr UINT ID_MAIN_EDIT_BOND_TYPES = 32781;
 
 // Undo action codes.
 constexpr int UNDO_DELETE_SITES = 93;
@@ -55,7 +50,6 @@ constexpr int UNDO_CONFIGURATION_COMMENT = 195;
 constexpr UINT IDS_LIST_TITLE_FIRST = 27000;
 constexpr UINT IDS_LIST_PRINT_TITLE_FIRST = 27010;
 constexpr UINT IDS_DELETE_CURRENT_CONFIGURATION = 934;
-constexpr UINT IDS_POWDER_PATTERN_CANCELLED = 961;
 constexpr UINT IDS_NO_DIFFRACTION_FORMAT = 27020;
 // The row images of the configuration list: plain, the current configuration.
 constexpr UINT IDB_CONFIGURATION_ROWS = 291;

@@ -12,6 +12,7 @@
 #include "model/filehelpers.h"
 #include "model/structure.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/cursor.h"
@@ -193,17 +194,17 @@ void CDataView::PostEditor(UINT command, int* remembered)
 
 void CDataView::OnEditParameters()
 {
-    PostEditor(ID_MAIN_EDIT_PARAMETERS, &GetDocument()->m_currentParameter);
+    PostEditor(ID_ATOMIC_PARAMETERS, &GetDocument()->m_currentParameter);
 }
 
 void CDataView::OnEditAtomTypes()
 {
-    PostEditor(ID_MAIN_EDIT_ATOM_TYPES, &GetDocument()->m_currentAtomType);
+    PostEditor(ID_EDIT_ATOM_TYPES, &GetDocument()->m_currentAtomType);
 }
 
 void CDataView::OnEditBondTypes()
 {
-    PostEditor(ID_MAIN_EDIT_BOND_TYPES, &GetDocument()->m_currentBondType);
+    PostEditor(ID_EDIT_BOND_TYPES, &GetDocument()->m_currentBondType);
 }
 
 void CDataView::OnDeleteAtoms()

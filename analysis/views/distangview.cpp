@@ -10,6 +10,7 @@
 #include "model/base/valuetext.h"
 #include "model/structure.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/cursor.h"
@@ -95,8 +96,8 @@ ON_UPDATE_COMMAND_UI(ID_DISTANG_ADD, &CDistAngView::OnUpdateRowSelected)
 ON_COMMAND(ID_EDIT_COPY, &CDistAngView::OnCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CDistAngView::OnUpdateRowSelected)
 ON_COMMAND(ID_LIST_SAVE_AS, &CDistAngView::OnSaveList)
-ON_COMMAND(ID_LIST_UPDATE, &CDistAngView::OnListUpdate)
-ON_COMMAND(ID_LIST_EDIT_PARAMETERS, &CDistAngView::OnEditParameters)
+ON_COMMAND(ID_PANE_UPDATE, &CDistAngView::OnListUpdate)
+ON_COMMAND(ID_EDIT_ATOM_PARAMETERS, &CDistAngView::OnEditParameters)
 ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)

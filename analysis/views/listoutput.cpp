@@ -5,6 +5,7 @@
 #include "document/files/savedialogs.h"
 #include "model/filehelpers.h"
 
+#include "model/base/resourceids.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/printinfo.h"
@@ -221,7 +222,7 @@ void ListPrinting::PrintPage(CDC* dc, CPrintInfo* info, CListCtrl& list, const C
     dc->TextOut(720, -720, title);
     CString pageText;
     CString format;
-    format.LoadString(IDS_PRINT_PAGE_OF);
+    format.LoadString(IDS_PAGE_OF);
     pageText.Format(format, int(info->m_nCurPage), int(info->GetMaxPage()));
     dc->SetTextAlign(TA_RIGHT | TA_TOP);
     dc->TextOut(pageWidth - 720, -720, pageText);

@@ -3,6 +3,7 @@
 // printed pages (title, page numbers, headers in bold, the rows or only the selected ones).
 #pragma once
 
+#include "model/base/resourceids.h"
 #include "platform/core/cstring.h"
 
 #include <string>
@@ -14,7 +15,6 @@ class CPrintInfo;
 class CWnd;
 
 // The page number of a printed page ("Page %d of %d") and the title's link to the document.
-constexpr UINT IDS_PRINT_PAGE_OF = 446;
 constexpr UINT IDS_PRINT_LIST_OF = 447;
 
 // The layouts of a list file: cells separated by ';', by tabs, or in columns of fixed width.

@@ -1,5 +1,6 @@
 #include "panecommon.h"
 
+#include "model/base/resourceids.h"
 #include "platform/os/globalmemory.h"
 #include "platform/ui/app.h"
 #include "platform/ui/clipboard.h"
@@ -9,12 +10,6 @@
 #include "platform/ui/view.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr UINT ID_EDIT_ATOM_PARAMETERS_COMMAND = 32779;
-
-}  // namespace
 
 void ReleaseActivationWhenCollapsed(CView& pane, CView* structureView, int width)
 {
@@ -41,7 +36,7 @@ void ShowPanePopup(CView& pane, CWnd& origin, CPoint point, int popup)
 void PostEditAtomParameters()
 {
     if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_COMMAND, ID_EDIT_ATOM_PARAMETERS_COMMAND);
+        main->PostMessage(WM_COMMAND, ID_ATOMIC_PARAMETERS);
 }
 
 void PutTextOnClipboard(CWnd& owner, const CString& text)

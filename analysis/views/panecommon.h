@@ -3,6 +3,7 @@
 // and the atomic-parameter editor they open through the main window.
 #pragma once
 
+#include "model/base/resourceids.h"
 #include "platform/core/cstring.h"
 #include "platform/core/rect.h"
 
@@ -11,11 +12,6 @@ class CWnd;
 
 // The menu of the list panes, one pop-up per pane kind.
 constexpr unsigned IDR_LIST_PANE_MENUS = 216;
-
-// Commands the list panes share.
-constexpr unsigned ID_LIST_SAVE_AS = 32985;
-constexpr unsigned ID_LIST_UPDATE = 32997;
-constexpr unsigned ID_LIST_EDIT_PARAMETERS = 32959;
 
 // A pane whose width became 0 while it was its frame's active view makes the structure view
 // active instead.

@@ -9,6 +9,7 @@
 #include "powder/view/diffview.h"
 
 #include "model/base/programmessages.h"
+#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
@@ -105,7 +106,7 @@ TEST_F(DiagramEndToEnd, TheExampleOpensItsDiagramWithTheEnginesRFactor)
         TypeText(d, edt1, stem.c_str());
         ClickButton(d, IDOK);
     });
-    view->SendMessage(WM_COMMAND, ID_DIAGRAM_SAVE_GRAPHICS);
+    view->SendMessage(WM_COMMAND, ID_FILE_SAVE_GRAPHICS);
     EXPECT_TRUE(fs::exists(stem + ".bmp"));
 
     // The Diffraction menu's Diagram Settings reaches the document, whose diagram paints again.

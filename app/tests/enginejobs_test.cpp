@@ -16,6 +16,7 @@
 #include "setup/potparmsljsheet.h"
 #include "setup/refinedlg.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/propertysheet.h"
 #include "platform/ui/userinput.h"
 
@@ -31,9 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr UINT ID_SOLVE = 33049;
-constexpr UINT ID_REFINE = 33076;
 
 struct KnownAtom {
     int element;
@@ -202,7 +200,7 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     const int undoSteps = doc->GetUndoCount();
 
     ScriptWizard(1, 2);
-    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
     ASSERT_EQ(frame->m_runList.GetCount(), 1) << testing::PrintToString(MessageTexts());
     const CDiff42ProcessInfo& row = frame->m_runList.GetRow(0);
     EXPECT_EQ(job.jobState, CDiff42::GlobalRunning);
@@ -253,7 +251,7 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     // A new solution of one seed, seed 3 to 3, stopped after its first progress line. It runs in a
     // folder of its own: the first run's end and restart files stay.
     ScriptWizard(3, 3);
-    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
     ASSERT_EQ(frame->m_runList.GetCount(), 1);
     const fs::path second = frame->m_runList.GetRow(0).m_folder.GetString();
     EXPECT_EQ(second.parent_path().filename(), "plk0001");
@@ -261,7 +259,7 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     ASSERT_TRUE(DriveUntil([&] { return frame->m_runList.GetRow(0).m_steps.GetSize() > 0 || RunsEnded(); }));
     ASSERT_FALSE(RunsEnded()) << "the run ended before it could be stopped";
-    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
     EXPECT_EQ(HeadlessDialogs().Runs().size(), 2u);
     EXPECT_EQ(frame->m_runList.GetRow(0).m_state, RUN_FINISH_REQUESTED);
     ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
@@ -304,7 +302,7 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     const std::vector<float> solved = Positions(s);
     const int undoCount = doc->GetUndoCount();
     HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDOK); });
-    frame->SendMessage(WM_COMMAND, ID_REFINE);
+    frame->SendMessage(WM_COMMAND, ID_REFINE_STRUCTURE);
     ASSERT_EQ(job.jobState, CDiff42::LocalRunning) << testing::PrintToString(MessageTexts());
     EXPECT_STREQ(frame->m_runList.GetRow(0).m_title, "salt (local opt.)");
     EXPECT_EQ(fs::path(frame->m_runList.GetRow(0).m_folder.GetString()).parent_path().filename(), "plr0000");
@@ -350,7 +348,7 @@ TEST_F(EngineJobs, InputFilesOnlyAndAFailedRun)
     const SHORT state = job.jobState;
     doc->SetModifiedFlag(FALSE);
     ScriptWizard(1, 0, 1);
-    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
     EXPECT_EQ(frame->m_runList.GetCount(), 0);
     EXPECT_EQ(frame->m_pollTimer, 0u);
     EXPECT_EQ(job.jobState, state);
@@ -364,7 +362,7 @@ TEST_F(EngineJobs, InputFilesOnlyAndAFailedRun)
 
     // The run's error line makes it fail; its message names the run and the cause.
     ScriptWizard(1, 0);
-    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
     ASSERT_EQ(frame->m_runList.GetCount(), 1) << testing::PrintToString(MessageTexts());
     ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }, 120));
     EXPECT_EQ(frame->m_runList.GetRow(0).m_state, RUN_FAILED);
@@ -409,7 +407,7 @@ TEST_F(EngineJobs, TheWizardsCompositionLeavesNoPictureOrRFactorOfTheSitesBefore
         sheet.m_environmentPage.m_inputFilesOnly = 1;
         sheet.EndDialog(ID_WIZFINISH);
     });
-    Frame()->SendMessage(WM_COMMAND, ID_SOLVE);
+    Frame()->SendMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
     EXPECT_EQ(doc->LastUndoCode(), 147);
     for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i)
         EXPECT_FALSE(s.parms.sites[i].HasCoordinates()) << i;
@@ -425,7 +423,7 @@ TEST_F(EngineJobs, AKilledRunSaysWhyKeepsNothingAndResumes)
     CDiff42& job = s.diff42;
     CMainFrame* frame = Frame();
     ScriptWizard(1, 0);
-    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
     ASSERT_EQ(frame->m_runList.GetCount(), 1) << testing::PrintToString(MessageTexts());
     const auto sites = [&s] {
         std::vector<float> xyz;
@@ -485,7 +483,7 @@ TEST_F(EngineJobs, AnEngineThatCannotStartLeavesNoRun)
     frame->m_engineFolder = (folder.string() + "/").c_str();
     const SHORT state = doc->m_structure.diff42.jobState;
     ScriptWizard(1, 0);
-    frame->SendMessage(WM_COMMAND, ID_SOLVE);
+    frame->SendMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
     EXPECT_EQ(frame->m_runList.GetCount(), 0);
     EXPECT_EQ(doc->m_structure.diff42.jobState, state);
     EXPECT_FALSE(doc->IsUndoGroupOpen());

@@ -3,6 +3,7 @@
 #include "appfixture.h"
 
 #include "model/base/programmessages.h"
+#include "model/base/resourceids.h"
 #include "platform/os/system.h"
 #include "platform/ui/accel.h"
 #include "platform/ui/resources.h"
@@ -164,7 +165,6 @@ TEST_F(MainFrameTest, RefinementStartsFromTheStructureMenuAndWithAltF7)
 
     // Alt+F7 opens the refinement dialog of a solved structure's document; cancelled, nothing
     // runs. A structure never solved has nothing to refine.
-    constexpr UINT IDD_REFINE = 283;
     auto altF7 = [&] {
         ::PostMessage(m_frame, WM_SYSKEYDOWN, VK_MENU, 0);
         ::PostMessage(m_frame, WM_SYSKEYDOWN, VK_F7, 0);

@@ -5,6 +5,7 @@
 #include "app/childframe.h"
 
 #include "document/tests/rocksalt.h"
+#include "model/base/resourceids.h"
 #include "picture/view/vistrelview.h"
 #include "platform/os/system.h"
 
@@ -46,7 +47,7 @@ TEST_F(AppTest, IdleTimeTurnsThePictureOfTheActiveDocumentWhileRockAndRollIsOn)
     MSG msg;
     int redraws = 0;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        redraws += msg.message == WM_COMMAND && msg.wParam == ID_VIEW_REDRAW;
+        redraws += msg.message == WM_COMMAND && msg.wParam == ID_REDRAW_PICTURE;
     EXPECT_EQ(1, redraws);
 
     frame->SendMessage(WM_COMMAND, ID_VIEW_ROCKNROLL);

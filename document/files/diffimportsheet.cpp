@@ -1,14 +1,11 @@
 #include "document/files/diffimportsheet.h"
 
 #include "model/base/cell.h"
+#include "model/base/resourceids.h"
 #include "model/base/symmetry.h"
 
 namespace {
 
-constexpr UINT IDS_WIZARD_BACK = 859;
-constexpr UINT IDS_WIZARD_NEXT = 860;
-constexpr UINT IDS_WIZARD_CANCEL = 861;
-constexpr UINT IDS_WIZARD_FINISH = 862;
 constexpr float TrialWavelength = 1.540598f;
 
 // The cell page's cell, when all six constants are given.

@@ -8,6 +8,7 @@
 
 #include "model/filehelpers.h"
 
+#include "model/base/resourceids.h"
 #include "platform/core/exceptions.h"
 #include "platform/gdi/printerdc.h"
 #include "platform/os/globalmemory.h"
@@ -37,8 +38,6 @@ ON_BN_CLICKED(IDC_LOAD_PRINT, &CFileLoadDlg::OnPrint)
 END_MESSAGE_MAP()
 
 namespace {
-
-constexpr UINT IDS_LOAD_PAGE_OF = 446;  // "Page %d of %d"
 
 // The print job's name: the application's title.
 constexpr UINT IDS_APPLICATION_TITLE = 57344;
@@ -391,7 +390,7 @@ void CFileLoadDlg::PrintPage(CDC* dc, CPrintInfo* info)
     heading.LoadString(IDS_LOAD_PRINT_TITLE);
     dc->TextOut(720, -720, heading + m_source);
     CString pageText, pageFormat;
-    pageFormat.LoadString(IDS_LOAD_PAGE_OF);
+    pageFormat.LoadString(IDS_PAGE_OF);
     pageText.Format(pageFormat, int(info->m_nCurPage), int(info->GetMaxPage()));
     const UINT align = dc->SetTextAlign(TA_RIGHT | TA_TOP);
     dc->TextOut(pageWidth - 720, -720, pageText);

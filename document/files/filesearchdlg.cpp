@@ -6,6 +6,7 @@
 #include "document/files/filesearchwhatdlg.h"
 #include "model/base/conf.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/filedialog.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr UINT IDS_SEARCH_CONVERSION_FAILED = 109;
-constexpr UINT IDS_SEARCH_NO_STRUCTURES = 110;
 constexpr UINT IDS_SEARCH_BROWSE = 575;
 constexpr UINT IDS_SEARCH_START = 576;
 constexpr UINT IDS_SEARCH_STOP = 577;
@@ -303,8 +302,7 @@ UINT CFileSearchDlg::RunSearch(LPVOID parameter)
         if (result == FileScanResult::Matched) {
             send(WM_SEARCH_MATCH, 0, &file);
         } else if (result == FileScanResult::ConversionFailed || result == FileScanResult::NoStructures) {
-            const UINT id =
-                result == FileScanResult::ConversionFailed ? IDS_SEARCH_CONVERSION_FAILED : IDS_SEARCH_NO_STRUCTURES;
+            const UINT id = result == FileScanResult::ConversionFailed ? IDS_CONVERSION_FAILED : IDS_NO_STRUCTURES;
             const CString note = FormatMessageText(id, file.GetString());
             send(WM_SEARCH_NOTE, 0, &note);
         }

@@ -7,6 +7,7 @@
 #include "analysis/findsymmetry/findsymmetrysheet.h"
 #include "analysis/findsymmetry/tests/standinprograms.h"
 #include "editing/dialogs/autobuilddlg.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/userinput.h"
@@ -240,15 +241,6 @@ TEST(HighestGroupCandidate, TheHighestNumberWinsAndTheFirstOfEqualOnes)
 }  // namespace
 
 namespace {
-
-constexpr UINT ID_DETERMINE_SPACE_GROUP = 33062;
-constexpr UINT ID_FIND_SYMMETRY = 33063;
-constexpr UINT ID_AUTO_BUILD_SETTINGS = 33052;
-constexpr UINT ID_AUTO_BUILD = 33053;
-constexpr UINT ID_SOLVE_STRUCTURE = 33066;
-constexpr UINT ID_START_STRUCTURE_SOLUTION = 33089;
-constexpr UINT ID_STOP_STRUCTURE_SOLUTION = 33088;
-constexpr UINT ID_REFINE = 33075;
 
 class SolutionCommandTest : public FindSpaceGroupTest {
 protected:

@@ -6,6 +6,7 @@
 // centre of the selected atoms, and whether an atom is created there too.
 #pragma once
 
+#include "model/base/resourceids.h"
 #include "platform/ui/dialog.h"
 
 #include <vector>
@@ -21,7 +22,6 @@ constexpr int IDC_ADD_RANGE = 1123;  // x min, x max, y min, y max, z min, z max
 constexpr int IDC_ADD_CODES = 1132;
 constexpr int IDC_ADD_RESET = 1029;
 constexpr int IDC_ADD_APPLY = 1020;
-constexpr UINT IDS_NOTHING_TO_ADD = 116;
 
 constexpr UINT IDD_INSERT_ATOM = 214;
 constexpr int IDC_INSERT_LABEL = 1236;

@@ -7,6 +7,7 @@
 #include "model/usertexts.h"
 #include "picture/dialogs/designfields.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/ddx.h"
@@ -180,7 +181,7 @@ void CUserTextDlg::OnApply()
 
 void CUserTextDlg::OnFont()
 {
-    ChooseScaledFont(this, m_fontName, m_bold, m_italic, IDS_TEXT_POINT_SIZE_IGNORED);
+    ChooseScaledFont(this, m_fontName, m_bold, m_italic, IDS_POINT_SIZE_IGNORED);
 }
 
 void CUserTextDlg::OnGet()

@@ -8,6 +8,7 @@
 #include "app/controls/colorcombobox.h"
 #include "model/biblio.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/listctrl.h"
 
@@ -32,7 +33,6 @@ constexpr UINT IDC_TEXT_STRIKE_OUT = 1207;
 constexpr UINT IDC_TEXT_DEFAULT = 1211;
 constexpr UINT IDC_TEXT_GET_LIST = 1138;
 constexpr UINT IDC_TEXT_GET_AS_FIELD = 1005;
-constexpr UINT IDS_TEXT_POINT_SIZE_IGNORED = 145;
 
 // The bibliographic texts offered by "Get...": the row's name, its field code and its text.
 struct BiblioTextRow {

@@ -8,6 +8,7 @@
 #include "app/controls/colorcombobox.h"
 #include "picture/overlay.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/dialog.h"
 
 #include <functional>
@@ -20,7 +21,6 @@ constexpr UINT IDC_OVERLAY_X = 1228;
 constexpr UINT IDC_OVERLAY_Y = 1229;
 constexpr UINT IDC_OVERLAY_ALIGNMENT = 1230;
 constexpr UINT IDC_OVERLAY_FONT_SIZE = 1233;
-constexpr UINT IDS_POINT_SIZE_IGNORED = 145;
 
 // The font's attributes as the overlays keep them.
 constexpr LONG OverlayBold = 1;

@@ -9,6 +9,7 @@
 #include "model/displaygeometry.h"
 #include "model/structure.h"
 
+#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/bitmaptable.h"
@@ -40,8 +41,8 @@ ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
 ON_COMMAND(ID_VIEW_PAGEVIEW, &CVistrelView::OnViewPageView)
 ON_UPDATE_COMMAND_UI(ID_VIEW_PAGEVIEW, &CVistrelView::OnUpdateViewPageView)
-ON_COMMAND(ID_VIEW_REDRAW, &CVistrelView::OnViewRedraw)
-ON_COMMAND(ID_VIEW_REFRESH, &CVistrelView::OnViewRefresh)
+ON_COMMAND(ID_REDRAW_PICTURE, &CVistrelView::OnViewRedraw)
+ON_COMMAND(ID_REFRESH_PICTURE, &CVistrelView::OnViewRefresh)
 ON_COMMAND(ID_VIEW_GRID, &CVistrelView::OnViewGrid)
 ON_UPDATE_COMMAND_UI(ID_VIEW_GRID, &CVistrelView::OnUpdateViewGrid)
 ON_COMMAND(ID_VIEW_OPEN_FACES, &CVistrelView::OnViewOpenFaces)
@@ -57,7 +58,7 @@ ON_COMMAND(ID_FILE_PRINT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CVistrelView::OnFilePrintAndRedraw)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CVistrelView::OnFilePrintPreviewAndRedraw)
 ON_COMMAND(ID_FILE_SAVE_GRAPHICS, &CVistrelView::OnFileSaveGraphics)
-ON_COMMAND(ID_FILE_SAVE_STRUCTURE, &CVistrelView::OnFileSaveStructure)
+ON_COMMAND(ID_SAVE_STRUCTURE_AS, &CVistrelView::OnFileSaveStructure)
 ON_COMMAND(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnFileSaveMolecules)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_MOLECULES, &CVistrelView::OnUpdateAtomOrBondSelected)
 ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
@@ -381,7 +382,7 @@ void CVistrelView::OnEditSelectMolecules()
 
 void CVistrelView::OnEditClear()
 {
-    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_EDIT_DELETE_SELECTED);
+    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_DELETE_OBJECTS);
 }
 
 void CVistrelView::OnUpdateEditClear(CCmdUI* pCmdUI)
@@ -779,7 +780,7 @@ void CVistrelView::OnViewPageView()
     m_pageView = !m_pageView;
     theConf.Display.PageView = m_pageView;
     Invalidate(TRUE);
-    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_REDRAW_PICTURE);
 }
 
 void CVistrelView::OnUpdateViewPageView(CCmdUI* pCmdUI)
@@ -805,7 +806,7 @@ void CVistrelView::OnUpdateViewGrid(CCmdUI* pCmdUI)
 void CVistrelView::OnViewOpenFaces()
 {
     m_options.hidePolyhedronFrontFaces = !m_options.hidePolyhedronFrontFaces;
-    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_REDRAW_PICTURE);
 }
 
 void CVistrelView::OnUpdateViewOpenFaces(CCmdUI* pCmdUI)
@@ -824,7 +825,7 @@ void CVistrelView::OnViewShowAll()
     m_options.gridOrigin = grid.gridOrigin;
     m_options.gridStepAngstrom = grid.gridStepAngstrom;
     m_options.gridStepCm = grid.gridStepCm;
-    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_REDRAW_PICTURE);
 }
 
 void CVistrelView::OnViewCenterAdjust()
@@ -836,7 +837,7 @@ void CVistrelView::OnViewCenterAdjust()
     s.UpdateAfterChange(0);
     doc->SetModifiedFlag(TRUE);
     m_adjustOnce = 1;
-    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_REDRAW_PICTURE);
 }
 
 void CVistrelView::OnViewAdjust()
@@ -845,7 +846,7 @@ void CVistrelView::OnViewAdjust()
     doc->SaveUndoStep(UndoAdjust);
     doc->SetModifiedFlag(TRUE);
     m_adjustOnce = 1;
-    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_REDRAW_PICTURE);
 }
 
 void CVistrelView::OnUpdateCanAdjust(CCmdUI* pCmdUI)
@@ -865,5 +866,5 @@ void CVistrelView::OnEditAtomParameters()
                 doc->m_currentParameter = int(site);
         }
     }
-    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_EDIT_PARAMETERS);
+    AfxGetMainWnd()->PostMessage(WM_COMMAND, ID_ATOMIC_PARAMETERS);
 }

@@ -17,6 +17,7 @@
 
 #include "model/objectinfo.h"
 
+#include "model/base/resourceids.h"
 #include "platform/core/lists.h"
 #include "platform/core/rect.h"
 #include "platform/gdi/bitmap.h"
@@ -40,20 +41,13 @@ constexpr UINT IDB_STATUS_HIDDEN = 213;
 
 // The commands the view handles or sends.
 constexpr UINT ID_VIEW_PAGEVIEW = 32820;
-constexpr UINT ID_EDIT_PARAMETERS = 32779;
 constexpr UINT ID_VIEW_CENTER_ADJUST = 32868;
 constexpr UINT ID_VIEW_GRID = 32888;
 constexpr UINT ID_VIEW_OPEN_FACES = 32889;
-constexpr UINT ID_VIEW_REDRAW = 32901;
-constexpr UINT ID_VIEW_REFRESH = 32943;
 constexpr UINT ID_VIEW_ADJUST = 32944;
 constexpr UINT ID_VIEW_SHOW_ALL = 32949;
-constexpr UINT ID_EDIT_ATOM_PARAMETERS = 32959;
-constexpr UINT ID_FILE_SAVE_STRUCTURE = 33077;
 constexpr UINT ID_FILE_SAVE_MOLECULES = 33078;
-constexpr UINT ID_FILE_SAVE_GRAPHICS = 33079;
 // The commands that open the picture's dialogs, the mode commands and the selection commands.
-constexpr UINT ID_EDIT_DELETE_SELECTED = 32785;
 constexpr UINT ID_BUILD_FILL_AREA = 32796;
 constexpr UINT ID_VIEW_ADJUST_SETTINGS = 32813;
 constexpr UINT ID_VIEW_GRID_SETTINGS = 32819;
@@ -69,7 +63,6 @@ constexpr UINT ID_TRACKING_DISTANCE = 32908;
 constexpr UINT ID_TRACKING_NONE = 32909;
 constexpr UINT ID_BUILD_INSERT_BONDS = 32913;
 constexpr UINT ID_VIEW_HIDE = 32937;
-constexpr UINT ID_EDIT_INVERT_SELECTION = 32994;
 constexpr UINT ID_EDIT_SELECT_MOLECULES = 32996;
 // The tools: object information, and measuring distances, angles and torsion angles.
 constexpr UINT ID_TOOL_OBJECT_INFO = 32828;

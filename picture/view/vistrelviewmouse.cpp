@@ -7,6 +7,7 @@
 #include "model/base/programmessages.h"
 #include "model/structure.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/contextmenu.h"
 #include "platform/ui/frame.h"
@@ -25,13 +26,6 @@ constexpr int UndoTrackingFirst = 22;  // plus the tracking mode
 constexpr int UndoZoom = 30;
 constexpr int UndoInsertBond = 65;
 
-// Commands posted to the main window.
-constexpr UINT ID_FILTER_OFF = 32787;
-constexpr UINT ID_CAGE_OFF = 32940;
-constexpr UINT ID_DISPLAY_SETTINGS = 32812;
-constexpr UINT ID_PICTURE_LEGEND = 32811;
-constexpr UINT ID_PICTURE_COORDSYSTEM = 32810;
-
 // A drag starts once the pointer has left the press point by more than this in x or y.
 constexpr int DragThreshold = 2;
 // WM_SETVIEWDIRECTION: along the line through the two selected atoms.
@@ -49,8 +43,8 @@ HCURSOR TrackingCursor(int mode, int pressed)
 void CVistrelView::PostRedraw()
 {
     CWnd* main = AfxGetMainWnd();
-    if (main && !msgqueue::IsPosted(main, WM_COMMAND, ID_VIEW_REDRAW))
-        main->PostMessage(WM_COMMAND, ID_VIEW_REDRAW);
+    if (main && !msgqueue::IsPosted(main, WM_COMMAND, ID_REDRAW_PICTURE))
+        main->PostMessage(WM_COMMAND, ID_REDRAW_PICTURE);
 }
 
 void CVistrelView::ShowViewState(int kind)
@@ -467,8 +461,9 @@ void CVistrelView::OnLButtonDblClk(UINT, CPoint point)
         frame->ActivateFrame();
     if (theConf.Tracking.LastMode != TrackingNone || m_fillArea || m_zoomRectangle || m_defineAxis)
         return;
-    static constexpr UINT IconCommands[4] = {ID_FILTER_OFF, ID_CAGE_OFF, ID_VIEW_REDRAW, ID_VIEW_SHOW_ALL};
-    UINT command = ID_DISPLAY_SETTINGS;
+    static constexpr UINT IconCommands[4] = {ID_BUILD_FILTER_OFF, ID_BUILD_MOLECULE_CAGE_OFF, ID_REDRAW_PICTURE,
+                                             ID_VIEW_SHOW_ALL};
+    UINT command = ID_REPRESENTATION;
     int icon = 0;
     while (icon < 4 && !m_iconRects[icon].PtInRect(point))
         ++icon;
@@ -476,9 +471,9 @@ void CVistrelView::OnLButtonDblClk(UINT, CPoint point)
     if (icon < 4) {
         command = IconCommands[icon];
     } else if (Structure()->HitTest(InCache(point), hit)) {
-        static constexpr UINT ObjectCommands[8] = {ID_DISPLAY_SETTINGS, ID_EDIT_ATOM_DESIGNS,  ID_EDIT_BOND_DESIGNS,
-                                                   ID_EDIT_ATOM_LABELS, ID_EDIT_BOND_LABELS,   ID_EDIT_TEXT,
-                                                   ID_PICTURE_LEGEND,   ID_PICTURE_COORDSYSTEM};
+        static constexpr UINT ObjectCommands[8] = {ID_REPRESENTATION,   ID_EDIT_ATOM_DESIGNS, ID_EDIT_BOND_DESIGNS,
+                                                   ID_EDIT_ATOM_LABELS, ID_EDIT_BOND_LABELS,  ID_EDIT_TEXT,
+                                                   ID_LEGEND,           ID_COORDINATE_SYSTEM};
         if (hit.kind >= ObjectAtom && hit.kind <= ObjectCoordinateSystem)
             command = ObjectCommands[hit.kind];
     }

@@ -24,6 +24,7 @@ constexpr UINT ID_EDIT_SELECT_ALL = 0xE12A;
 constexpr UINT ID_EDIT_UNDO = 0xE12B;
 constexpr UINT ID_EDIT_REDO = 0xE12C;
 constexpr UINT ID_WINDOW_NEW = 0xE130;
+constexpr UINT ID_APP_ABOUT = 0xE140;
 constexpr UINT ID_APP_EXIT = 0xE141;
 constexpr UINT ID_NEXT_PANE = 0xE150;
 constexpr UINT ID_PREV_PANE = 0xE151;

@@ -10,6 +10,7 @@
 #include "patternjob.h"
 #include "powder/powder.h"
 
+#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
@@ -41,11 +42,11 @@ ON_COMMAND_RANGE(ID_DIAGRAM_SCALE_ABSOLUTE, ID_DIAGRAM_SCALE_NONE, &CDiffView::O
 ON_UPDATE_COMMAND_UI_RANGE(ID_DIAGRAM_SCALE_ABSOLUTE, ID_DIAGRAM_SCALE_NONE, &CDiffView::OnUpdateScaling)
 ON_COMMAND(ID_DIAGRAM_SETTINGS, &CDiffView::OnDiagramSettings)
 ON_UPDATE_COMMAND_UI(ID_DIAGRAM_SETTINGS, &CDiffView::OnUpdateAlways)
-ON_COMMAND(ID_DIAGRAM_SAVE_GRAPHICS, &CDiffView::OnSaveGraphicsAs)
-ON_UPDATE_COMMAND_UI(ID_DIAGRAM_SAVE_GRAPHICS, &CDiffView::OnUpdateAlways)
-ON_COMMAND(ID_DIAGRAM_UPDATE, &CDiffView::OnUpdateDiagram)
-ON_UPDATE_COMMAND_UI(ID_DIAGRAM_UPDATE, &CDiffView::OnUpdateAlways)
-ON_COMMAND(ID_DIAGRAM_EDIT_PARAMETERS, &CDiffView::OnEditParameters)
+ON_COMMAND(ID_FILE_SAVE_GRAPHICS, &CDiffView::OnSaveGraphicsAs)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_GRAPHICS, &CDiffView::OnUpdateAlways)
+ON_COMMAND(ID_PANE_UPDATE, &CDiffView::OnUpdateDiagram)
+ON_UPDATE_COMMAND_UI(ID_PANE_UPDATE, &CDiffView::OnUpdateAlways)
+ON_COMMAND(ID_EDIT_ATOM_PARAMETERS, &CDiffView::OnEditParameters)
 ON_MESSAGE(WM_PATTERNCALCULATED, &CDiffView::OnPatternCalculated)
 ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
@@ -366,7 +367,7 @@ void CDiffView::OnUpdateDiagram()
 void CDiffView::OnEditParameters()
 {
     if (CWnd* main = AfxGetMainWnd())
-        main->SendMessage(WM_COMMAND, ID_MAIN_ATOMIC_PARAMETERS, 0);
+        main->SendMessage(WM_COMMAND, ID_ATOMIC_PARAMETERS, 0);
 }
 
 void CDiffView::OnContextMenu(CWnd*, CPoint point)

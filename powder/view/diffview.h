@@ -6,6 +6,7 @@
 // with the mouse, lets the strip's boundary be dragged, and copies, saves and prints the diagram.
 #pragma once
 
+#include "model/base/resourceids.h"
 #include "platform/core/rect.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/ui/rubberband.h"
@@ -28,12 +29,6 @@ constexpr UINT ID_DIAGRAM_SCALE_RELATIVE = 33025;
 constexpr UINT ID_DIAGRAM_SCALE_NONE = 33026;
 constexpr UINT ID_DIAGRAM_MODE_ZOOMING = 33027;
 constexpr UINT ID_DIAGRAM_MODE_TRACKING = 33028;
-constexpr UINT ID_DIAGRAM_SETTINGS = 33055;
-constexpr UINT ID_DIAGRAM_SAVE_GRAPHICS = 33079;
-constexpr UINT ID_DIAGRAM_UPDATE = 32997;
-constexpr UINT ID_DIAGRAM_EDIT_PARAMETERS = 32959;
-// The command the main window runs for the atomic parameters.
-constexpr UINT ID_MAIN_ATOMIC_PARAMETERS = 32779;
 // The pane's context menu and cursors.
 constexpr UINT IDR_POPUP_DIAGRAM = 243;
 constexpr UINT IDC_DIAGRAM_TRACK = 246;
@@ -41,9 +36,6 @@ constexpr UINT IDC_DIAGRAM_TRACKING = 247;
 constexpr UINT IDC_DIAGRAM_SPLIT = 30981;
 // Texts of the pane.
 constexpr UINT IDS_CLIPBOARD_BUSY = 165;
-constexpr UINT IDS_DIAGRAM_SUCCESS = 337;
-constexpr UINT IDS_DIAGRAM_WRITING_METAFILE = 341;
-constexpr UINT IDS_DIAGRAM_METAFILE_FAILED = 342;
 constexpr UINT IDS_DIAGRAM_COPIED = 675;
 constexpr UINT IDS_DIAGRAM_COPY_FAILED = 676;
 constexpr UINT IDS_DIAGRAM_CALCULATING = 695;

@@ -7,6 +7,7 @@
 #include "model/base/conf.h"
 #include "model/filehelpers.h"
 
+#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/os/replacefile.h"
@@ -170,10 +171,10 @@ BOOL CDiffView::SaveGraphics(int format, const CString& path)
 {
     if (format == SaveMetafileIndex) {
         CurrentProgress().BeginProgress(-1);
-        ShowStatus(IDS_DIAGRAM_WRITING_METAFILE);
+        ShowStatus(IDS_WRITING_METAFILE);
         const BOOL written = WriteMetafile(path);
         CurrentProgress().EndProgress(0, 0, -1);
-        ShowStatus(written ? IDS_DIAGRAM_SUCCESS : IDS_DIAGRAM_METAFILE_FAILED);
+        ShowStatus(written ? IDS_SUCCESS : IDS_METAFILE_FAILED);
         Redraw();
         return written;
     }

@@ -7,6 +7,7 @@
 
 #include "model/tests/rocksalt.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/commondialog.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/userinput.h"
@@ -21,13 +22,6 @@
 using namespace wizardtest;
 
 namespace {
-
-constexpr UINT IDC_MOL_IDENTIFIER = 1538;
-constexpr UINT IDC_MOL_FROM_FILE = 1540;
-constexpr UINT IDC_MOL_TOTAL = 1570;
-constexpr UINT IDC_MOL_MORE = 1568;
-constexpr UINT IDC_MOL_LESS = 1569;
-constexpr UINT IDC_MOL_PLACE = 1564;
 
 bool Enabled(CWnd& parent, int id)
 {

@@ -9,6 +9,7 @@
 #include "editing/symmetrydlg.h"
 #include "model/tests/rocksalt.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/bitmaptable.h"
 #include "platform/ui/commondialog.h"
 #include "platform/ui/filedialog.h"
@@ -512,7 +513,7 @@ TEST_F(WizardPagesTest, WelcomeAutomaticAndSummaryPages)
     EXPECT_EQ(result, ID_WIZFINISH);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].message, UINT(WM_COMMAND));
-    EXPECT_EQ(posted[0].wParam, WPARAM(ID_WIZ_QUICKSTART));
+    EXPECT_EQ(posted[0].wParam, WPARAM(ID_HELP_MANUAL_QUICKSTART));
     ASSERT_NE(sheet.m_extraParams, nullptr);
     EXPECT_EQ(sheet.m_extraParams->merge_reflections_Fhkl, 3);
     // The automatic settings chose the potential and the speed.

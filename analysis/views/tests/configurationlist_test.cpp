@@ -4,6 +4,7 @@
 #include "listpanefixture.h"
 
 #include "jobs/files/jobresults.h"
+#include "model/base/resourceids.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/ui/syscolor.h"
 #include "setup/cfgcommentdlg.h"
@@ -172,7 +173,7 @@ TEST_F(ConfigurationList, SelectAddDeleteCommentAndUpdate)
     EXPECT_EQ("best so far", std::string(s.diff42.results[1].comment));
     EXPECT_EQ("best so far", RowTexts(m_view, m_view->FindRowByIndex(1)).back());
 
-    m_view->SendMessage(WM_COMMAND, ID_LIST_UPDATE);
+    m_view->SendMessage(WM_COMMAND, ID_PANE_UPDATE);
     EXPECT_EQ(0, s.diff42.results[1].rank) << "run 3's 10 % before the added run's 12.5 %";
     EXPECT_EQ(1, s.diff42.results[2].rank);
 

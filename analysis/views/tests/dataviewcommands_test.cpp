@@ -1,6 +1,7 @@
 // The list pane's commands: copy, select all and invert, Save List As in its three layouts,
 // selecting the atoms and bonds of sites and types, the editors, deleting sites, printing.
 #include "listpanefixture.h"
+#include "model/base/resourceids.h"
 
 #include <cmath>
 #include <cstring>
@@ -42,7 +43,7 @@ TEST_F(DataViewCommands, SelectAllAndInvertReachTheStructure)
     EXPECT_EQ(UINT(rows), list.GetSelectedCount());
     EXPECT_EQ(rows, doc->m_structure.selection.GetCount());
     SelectRows(view, {0, 2});
-    view->SendMessage(WM_COMMAND, ID_LIST_INVERT_SELECTION);
+    view->SendMessage(WM_COMMAND, ID_EDIT_INVERT_SELECTION);
     EXPECT_EQ(UINT(rows - 2), list.GetSelectedCount());
     EXPECT_FALSE(list.GetItemState(0, LVIS_SELECTED));
     EXPECT_TRUE(list.GetItemState(1, LVIS_SELECTED));
@@ -182,7 +183,7 @@ TEST_F(DataViewCommands, EditorsStartOnTheFocusedRow)
         UINT posted;
         int CPelorinDoc::*remembered;
     };
-    const Case cases[] = {{0, ID_LIST_EDIT_PARAMETERS, 32779, &CPelorinDoc::m_currentParameter},
+    const Case cases[] = {{0, ID_EDIT_ATOM_PARAMETERS, 32779, &CPelorinDoc::m_currentParameter},
                           {3, ID_LIST_EDIT_ATOM_TYPES, 32780, &CPelorinDoc::m_currentAtomType},
                           {4, ID_LIST_EDIT_BOND_TYPES, 32781, &CPelorinDoc::m_currentBondType}};
     CDataView* view = OpenList(0);

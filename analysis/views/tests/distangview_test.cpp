@@ -3,6 +3,7 @@
 #include "panefixture.h"
 
 #include "analysis/views/distangdlg.h"
+#include "model/base/resourceids.h"
 #include "model/base/valuetext.h"
 #include "platform/ui/menu.h"
 
@@ -294,7 +295,7 @@ TEST_F(DistAngTest, ABreakLeavesTheListEmptyUntilTheNextSearch)
         EXPECT_EQ(-1, message.Find("calculated.")) << message.GetString();
 
     m_breakAfter = -1;
-    Command(*view, ID_LIST_UPDATE);
+    Command(*view, ID_PANE_UPDATE);
     EXPECT_EQ(12, view->GetListCtrl().GetItemCount());
     EXPECT_EQ("12 distances and/or angles calculated.", m_sink.messages.back());
 }

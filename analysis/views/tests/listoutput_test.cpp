@@ -2,6 +2,7 @@
 // the save dialog's names, a file that cannot be written, and printed pages; and the data sheet
 // saved and printed.
 #include "panefixture.h"
+#include "model/base/resourceids.h"
 
 #include <cmath>
 #include <cstdio>
@@ -77,7 +78,7 @@ TEST_F(ListOutputTest, ACellWithTheSeparatorIsQuotedOnlyWhereItSeparates)
                           Case{"Na\n\"1", "\n\"Na\n\"\"1\";Cl1;", "\n\"Na\n\"\"1\"\tCl1\t"},
                           Case{"Na\"1", "\nNa\"1;Cl1;", "\nNa\"1\tCl1\t"}}) {
         std::strcpy(doc->m_structure.parms.sites[0].label, c.label);
-        view->SendMessage(WM_COMMAND, ID_LIST_UPDATE);
+        view->SendMessage(WM_COMMAND, ID_PANE_UPDATE);
         view->ExportList(0, Path("q.CSV").c_str());
         view->ExportList(1, Path("q.TXT").c_str());
         EXPECT_NE(std::string::npos, ReadFile(Path("q.CSV")).find(c.csv)) << c.label;
@@ -169,10 +170,10 @@ TEST_F(SheetOutputTest, SavedNamesAndPrintedPagesOfTheDataSheet)
     ASSERT_NE(nullptr, sheet);
     std::filesystem::create_directories(m_temp.Path() / "v1.2");
     ChooseSave(Path("sheet"), 1);
-    sheet->SendMessage(WM_COMMAND, ID_DATASHEET_SAVE_AS);
+    sheet->SendMessage(WM_COMMAND, ID_LIST_SAVE_AS);
     EXPECT_EQ(0u, ReadFile(Path("sheet.RTF")).find("{\\rtf1"));
     ChooseSave(Path("v1.2/sheet"), 2);
-    sheet->SendMessage(WM_COMMAND, ID_DATASHEET_SAVE_AS);
+    sheet->SendMessage(WM_COMMAND, ID_LIST_SAVE_AS);
     EXPECT_NE(std::string::npos, ReadFile(Path("v1.2/sheet.TXT")).find("Crystal data"));
 
     // Enough sites for several pages.

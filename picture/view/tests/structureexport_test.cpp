@@ -6,6 +6,7 @@
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
+#include "model/base/resourceids.h"
 #include "platform/core/file.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
@@ -69,7 +70,7 @@ TEST_F(StructureExport, ACifThroughTheConversionReadsBackWithTheSameCellAndSites
     const CString title = doc->GetTitle();
     doc->m_structure.biblio.creationMethod = "by hand";
     // A folder with a dot in its name does not keep the type's extension off the file name.
-    SaveAs(ID_FILE_SAVE_STRUCTURE, 1, Path("a.b/salt"));
+    SaveAs(ID_SAVE_STRUCTURE_AS, 1, Path("a.b/salt"));
     const std::string path = Path("a.b/salt.cif");
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(1, theConf.Files.SaveStructureFormat);
@@ -115,7 +116,7 @@ TEST_F(StructureExport, EachTypeWritesItsFormatAndANameWithAnExtensionKeepsIt)
         {8, "a.b/salt", "a.b/salt.cfg", 0, "salt"},  // the space-group file's name
     };
     for (const Case& c : cases) {
-        SaveAs(ID_FILE_SAVE_STRUCTURE, c.type, Path(c.typed));
+        SaveAs(ID_SAVE_STRUCTURE_AS, c.type, Path(c.typed));
         const std::vector<std::string> lines = Lines(Path(c.written));
         ASSERT_GT(lines.size(), c.line) << c.written;
         EXPECT_EQ(0u, lines[c.line].rfind(c.begins, 0)) << c.written << ": " << lines[c.line];

@@ -2,6 +2,7 @@
 // steps, the arrows that move selected labels, Esc, the mode commands and Rock'n'Roll.
 #include "viewfixture.h"
 
+#include "model/base/resourceids.h"
 #include "platform/os/system.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/progress.h"
@@ -99,7 +100,7 @@ TEST_F(KeysTest, TheSteppingKeysChangeThePictureByTheirSpeedsAndTakeTheirUndoSte
         EXPECT_NEAR(c.what == 4 ? c.change : 0.0f, d.shift[0], 1e-5f);
         EXPECT_NEAR(c.what == 5 ? c.change : 0.0f, d.shift[1], 1e-5f);
         EXPECT_NEAR(c.what == 6 ? std::max(30.0f + c.change, 25.0f) : 30.0f, d.cameraDistance, 1e-5f);
-        EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
+        EXPECT_EQ(1, TakePosted(ID_REDRAW_PICTURE));
     }
     EXPECT_TRUE(doc->IsModified());
     EXPECT_STREQ("Current viewing distance is: 25.000 cm", m_statusBar.GetPaneText(0));
@@ -130,7 +131,7 @@ TEST_F(KeysTest, EndAndHomeChangeTheEnlargementAndUndoTakesItBack)
     view->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
     EXPECT_FLOAT_EQ(0.5f, d.enlargement);
     EXPECT_EQ(0, doc->GetUndoCount());
-    TakePosted(ID_VIEW_REDRAW);
+    TakePosted(ID_REDRAW_PICTURE);
 }
 
 // With a label or text selected the arrows move it by pixels of the screen (96 per inch) and
@@ -332,7 +333,7 @@ TEST_F(KeysTest, TheAnimationRollsByTheElapsedTimeAndRocksWithinItsBorders)
     EXPECT_FLOAT_EQ(21.875f, angles[28]);
     EXPECT_FLOAT_EQ(18.75f, angles[29]);
     // No step's redraw has run yet: one waits, which draws the last step's angle.
-    EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
+    EXPECT_EQ(1, TakePosted(ID_REDRAW_PICTURE));
     // The picture stands turned by the angle rocked.
     CStructure reference;
     std::copy(start.begin(), start.end(), reference.displayData.orientation);
@@ -350,7 +351,7 @@ TEST_F(KeysTest, TheAnimationRollsByTheElapsedTimeAndRocksWithinItsBorders)
     view->StepRocknRoll();
     EXPECT_FLOAT_EQ(turned, view->m_rockingAngle);
     SetTickSource(previous);
-    TakePosted(ID_VIEW_REDRAW);
+    TakePosted(ID_REDRAW_PICTURE);
 }
 
 // A drawing broken off with Ctrl+Break stops the animation: the picture stays as it was left.

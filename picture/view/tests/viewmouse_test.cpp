@@ -4,6 +4,7 @@
 
 #include "editing/fillrangedlg.h"
 #include "model/base/programmessages.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cmdui.h"
 
@@ -251,7 +252,7 @@ TEST_F(MouseTest, TrackingChangesThePictureByTheMovesSpeedAndStopsAtItsLimits)
         EXPECT_EQ(nullptr, CWnd::GetCapture());
         EXPECT_EQ(0, view->m_tracking);
         // The second move comes before the first move's redraw has run: one redraw shows both.
-        EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
+        EXPECT_EQ(1, TakePosted(ID_REDRAW_PICTURE));
         EXPECT_EQ(steps + 1, doc->GetUndoCount());
         switch (c.mode) {
         case TrackingEnlargement:
@@ -299,7 +300,7 @@ TEST_F(MouseTest, TrackingTurnsAboutTheScreenAxesByTheMove)
         ExpectOrientation(expected, s.displayData.orientation, t.mode == TrackingRotateXY ? "x/y" : "z");
     }
     EXPECT_EQ(0, m_statusBar.GetPaneText(0).Find("Current angles of rotation are (deg):"));
-    TakePosted(ID_VIEW_REDRAW);
+    TakePosted(ID_REDRAW_PICTURE);
 }
 
 // Held at the press point, every move counts from there; the cursor is hidden meanwhile.
@@ -325,7 +326,7 @@ TEST_F(MouseTest, AHiddenCursorIsHeldAtThePressPoint)
         EXPECT_TRUE(IsCursorShown());
         EXPECT_NEAR(hide ? 0.65f : 0.6f, d.enlargement, 1e-6f) << hide;
     }
-    TakePosted(ID_VIEW_REDRAW);
+    TakePosted(ID_REDRAW_PICTURE);
 }
 
 TEST_F(MouseTest, TheZoomRectangleEnlargesItsPartToTheWindow)
@@ -345,7 +346,7 @@ TEST_F(MouseTest, TheZoomRectangleEnlargesItsPartToTheWindow)
     EXPECT_FLOAT_EQ(80 * 2 / 38.0f, d.shift[0]);
     EXPECT_FLOAT_EQ(60 * 2 / 38.0f, d.shift[1]);
     EXPECT_EQ(0, view->m_zoomRectangle);
-    EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
+    EXPECT_EQ(1, TakePosted(ID_REDRAW_PICTURE));
 
     // Capped at 5 and empty: each says so; the mode ends either way.
     struct Case {
@@ -389,7 +390,7 @@ TEST_F(MouseTest, TheZoomRectangleEnlargesItsPartToTheWindow)
     EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), messages[1].type);
     view->SendMessage(WM_COMMAND, ID_VIEW_ZOOM);
     EXPECT_EQ(0, view->m_zoomRectangle);
-    TakePosted(ID_VIEW_REDRAW);
+    TakePosted(ID_REDRAW_PICTURE);
 }
 
 TEST_F(MouseTest, InsertingBondsConnectsEachPairOfAtomsPicked)
@@ -494,13 +495,13 @@ TEST_F(MouseTest, TheContextMenuFollowsTheSelectionAndTheCell)
     EXPECT_STREQ("Fill &Unit Cell\tShift+Ctrl+U", menuAt(view->m_iconRects[3].CenterPoint()));
     TakePosted(0);
     HeadlessMenu().Clear();
-    HeadlessMenu().Choose({ID_VIEW_REDRAW});
+    HeadlessMenu().Choose({ID_REDRAW_PICTURE});
     CPoint icon = view->m_iconRects[1].CenterPoint();
     view->ClientToScreen(&icon);
     view->SendMessage(WM_CONTEXTMENU, WPARAM(view), MAKELPARAM(icon.x, icon.y));
     ASSERT_EQ(1u, HeadlessMenu().Menus().size());
     EXPECT_STREQ("F&ilter...", HeadlessMenu().Menus()[0].lines[0].text);
-    EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
+    EXPECT_EQ(1, TakePosted(ID_REDRAW_PICTURE));
 }
 
 TEST_F(MouseTest, TheCursorShowsTheModeOverThePicture)
@@ -593,7 +594,7 @@ TEST_F(MouseTest, TheSelectionCommandsSelectAllInvertAndGrowToWholeMolecules)
     m_app->m_pMainWnd = main;
     view->SendMessage(WM_COMMAND, ID_EDIT_CLEAR);
     m_app->m_pMainWnd = m_frame;
-    EXPECT_EQ(std::vector<UINT>{ID_EDIT_DELETE_SELECTED}, main->commands);
+    EXPECT_EQ(std::vector<UINT>{ID_DELETE_OBJECTS}, main->commands);
     main->DestroyWindow();
 }
 
@@ -613,7 +614,7 @@ TEST_F(MouseTest, PickingForTheViewingAxisAndTheTools)
     EXPECT_EQ(WM_SETVIEWDIRECTION, m_frame->received[0].message);
     EXPECT_EQ(7u, m_frame->received[0].wParam);
     EXPECT_EQ(0, view->m_defineAxis);
-    EXPECT_EQ(1, TakePosted(ID_VIEW_REDRAW));
+    EXPECT_EQ(1, TakePosted(ID_REDRAW_PICTURE));
 
     // The measure tool for angles: three atoms give a value.
     resources::InstallMeasureTables();

@@ -1,5 +1,6 @@
 #include "viewfixture.h"
 
+#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/ui/bitmaptable.h"
 #include "platform/ui/printinfo.h"
@@ -220,7 +221,7 @@ TEST_F(ViewTest, TheViewsCommandsChangeItsSwitchesAndAskForARedraw)
 {
     m_app->m_pMainWnd = m_frame;
     view->m_pictureDirty = 0;
-    view->SendMessage(WM_COMMAND, ID_VIEW_REDRAW);
+    view->SendMessage(WM_COMMAND, ID_REDRAW_PICTURE);
     EXPECT_EQ(0, view->m_pictureDirty);  // drawn again at once
     const int grid = view->m_options.gridShown;
     view->SendMessage(WM_COMMAND, ID_VIEW_GRID);
@@ -237,7 +238,7 @@ TEST_F(ViewTest, TheViewsCommandsChangeItsSwitchesAndAskForARedraw)
     MSG msg;
     int redraws = 0;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        redraws += msg.message == WM_COMMAND && msg.wParam == ID_VIEW_REDRAW;
+        redraws += msg.message == WM_COMMAND && msg.wParam == ID_REDRAW_PICTURE;
     EXPECT_EQ(2, redraws);
     // Without atoms to fit there is nothing to adjust.
     for (INT_PTR i = FirstRealAtom; i < doc->m_structure.atoms.atoms.GetSize(); ++i)
@@ -281,7 +282,7 @@ TEST_F(ViewTest, AdjustingTakesAnUndoStepAndTheParameterEditorStartsOnTheSelecte
     EXPECT_EQ(1, doc->m_currentParameter);
     int editors = 0;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        editors += msg.message == WM_COMMAND && msg.wParam == ID_EDIT_PARAMETERS;
+        editors += msg.message == WM_COMMAND && msg.wParam == ID_ATOMIC_PARAMETERS;
     EXPECT_EQ(2, editors);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/cmdui.h"
+#include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/wnd.h"
@@ -10,12 +11,10 @@
 namespace {
 
 constexpr UINT ID_START_SOLUTION = 33049;
-constexpr UINT ID_REFINE = 33076;
-constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_REFINE_STRUCTURE = 33076;
 constexpr UINT ID_SHOW_LABELS = 32801;
 constexpr UINT ID_MODE_ROTATE = 32850;  // ID_MODE_ROTATE .. ID_MODE_MEASURE choose one mode
 constexpr UINT ID_MODE_MEASURE = 32854;
-constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_NOBODY = 40000;  // no target handles it
 constexpr UINT WM_ADDATOMS = WM_USER + 0x14;
 
@@ -85,14 +84,14 @@ public:
 
 protected:
     void OnAbout() { commands.push_back(ID_APP_ABOUT); }
-    void OnRefine() { commands.push_back(ID_REFINE); }
+    void OnRefine() { commands.push_back(ID_REFINE_STRUCTURE); }
 
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(FrameBase, CWnd)
 ON_COMMAND(ID_APP_ABOUT, &FrameBase::OnAbout)
-ON_COMMAND(ID_REFINE, &FrameBase::OnRefine)
+ON_COMMAND(ID_REFINE_STRUCTURE, &FrameBase::OnRefine)
 END_MESSAGE_MAP()
 
 // The frame routes to its active view first, then asks itself; it updates a menu before it opens.
@@ -110,7 +109,7 @@ public:
 
 protected:
     // The derived class's own handler wins over the base class's.
-    void OnRefine() { commands.push_back(ID_REFINE + 1); }
+    void OnRefine() { commands.push_back(ID_REFINE_STRUCTURE + 1); }
     void OnInitMenuPopup(CMenu* popup, UINT, BOOL) { UpdateMenuCommands(popup, this, TRUE); }
     void OnEnterIdle(UINT, CWnd*) { ++idles; }
     LRESULT OnAddAtoms(WPARAM wParam, LPARAM lParam)
@@ -123,7 +122,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Frame, FrameBase)
-ON_COMMAND(ID_REFINE, &Frame::OnRefine)
+ON_COMMAND(ID_REFINE_STRUCTURE, &Frame::OnRefine)
 ON_WM_INITMENUPOPUP()
 ON_WM_ENTERIDLE()
 ON_MESSAGE(WM_ADDATOMS, &Frame::OnAddAtoms)
@@ -168,8 +167,8 @@ TEST_F(CommandRouteTest, APostedCommandReachesItsHandlerTwoTargetsDownTheRoute)
     EXPECT_EQ(1, frame.SendMessage(WM_COMMAND, ID_MODE_MEASURE));
     EXPECT_EQ(ID_MODE_MEASURE, document.mode);
     EXPECT_EQ(1, frame.SendMessage(WM_COMMAND, ID_APP_ABOUT)) << "the base class's map";
-    EXPECT_EQ(1, frame.SendMessage(WM_COMMAND, ID_REFINE));
-    EXPECT_EQ((std::vector<UINT>{ID_APP_ABOUT, ID_REFINE + 1}), frame.commands);
+    EXPECT_EQ(1, frame.SendMessage(WM_COMMAND, ID_REFINE_STRUCTURE));
+    EXPECT_EQ((std::vector<UINT>{ID_APP_ABOUT, ID_REFINE_STRUCTURE + 1}), frame.commands);
     EXPECT_EQ(0, frame.SendMessage(WM_COMMAND, ID_NOBODY));
     EXPECT_EQ(0, view.SendMessage(WM_COMMAND, ID_APP_ABOUT)) << "the view's route does not pass the frame";
 
@@ -187,7 +186,7 @@ TEST_F(CommandRouteTest, AMenuOpensWithTheStatesItsUpdateHandlersSet)
     modes.AppendMenu(MF_STRING, ID_MODE_ROTATE, "Rotate");
     modes.AppendMenu(MF_STRING, ID_MODE_MEASURE, "Measure");
     menu.AppendMenu(MF_STRING, ID_START_SOLUTION, "Start");
-    menu.AppendMenu(MF_STRING | MF_GRAYED, ID_REFINE, "Refine");
+    menu.AppendMenu(MF_STRING | MF_GRAYED, ID_REFINE_STRUCTURE, "Refine");
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, ID_EDIT_COPY, "Copy");
     menu.AppendMenu(MF_STRING, ID_SHOW_LABELS, "Labels");

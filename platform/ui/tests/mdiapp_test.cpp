@@ -1,5 +1,6 @@
 #include "docapp.h"
 
+#include "platform/ui/commandids.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/windowsmanagerdialog.h"
 
@@ -208,7 +209,6 @@ TEST_F(DocAppTest, DocumentWindowsAreTabsWithOneActiveChild)
 
 TEST_F(DocAppTest, TheWindowsDialogActivatesSavesAndClosesListedWindows)
 {
-    constexpr UINT ID_WINDOW_MANAGER = 2131;
     m_main->EnableWindowsDialog(ID_WINDOW_MANAGER, "&Windows...");
     Command(ID_FILE_NEW);
     Command(ID_FILE_NEW);

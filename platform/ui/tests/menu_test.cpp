@@ -1,4 +1,5 @@
 #include "platform/core/exceptions.h"
+#include "platform/ui/commandids.h"
 #include "platform/ui/contextmenu.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr UINT ID_COPY = 57634;
 constexpr UINT ID_DELETE = 57632;
 constexpr UINT ID_LABELS = 32801;
 constexpr UINT ID_BONDS = 32802;
@@ -20,7 +20,7 @@ protected:
     {
         HeadlessMenu().Clear();
         menu.CreatePopupMenu();
-        menu.AppendMenu(MF_STRING, ID_COPY, "&Copy");
+        menu.AppendMenu(MF_STRING, ID_EDIT_COPY, "&Copy");
         menu.AppendMenu(MF_SEPARATOR);
         show.CreatePopupMenu();
         show.AppendMenu(MF_STRING | MF_CHECKED, ID_LABELS, "Labels");
@@ -38,7 +38,7 @@ protected:
 TEST_F(MenuTest, ItemsByPositionAndByCommandInSubMenus)
 {
     EXPECT_EQ(4, menu.GetMenuItemCount());
-    EXPECT_EQ(ID_COPY, menu.GetMenuItemID(0));
+    EXPECT_EQ(ID_EDIT_COPY, menu.GetMenuItemID(0));
     EXPECT_EQ(0u, menu.GetMenuItemID(1));
     EXPECT_EQ(UINT(-1), menu.GetMenuItemID(2));
     EXPECT_EQ(UINT(-1), menu.GetMenuItemID(4));
@@ -67,7 +67,7 @@ TEST_F(MenuTest, ItemsByPositionAndByCommandInSubMenus)
     EXPECT_TRUE(menu.InsertMenu(0, MF_BYPOSITION, 32804, "First"));
     EXPECT_EQ(32804u, menu.GetMenuItemID(0));
     EXPECT_FALSE(menu.InsertMenu(999, MF_BYCOMMAND, 1, "x"));
-    EXPECT_TRUE(menu.DeleteMenu(ID_COPY, MF_BYCOMMAND));
+    EXPECT_TRUE(menu.DeleteMenu(ID_EDIT_COPY, MF_BYCOMMAND));
     EXPECT_EQ(4, menu.GetMenuItemCount());
 }
 
@@ -123,14 +123,14 @@ TEST_F(MenuTest, TrackingIsAnsweredFromTheScriptAndRecorded)
 {
     Owner owner;
     owner.Create("", "", WS_VISIBLE, CRect(), nullptr, 0);
-    HeadlessMenu().Choose({ID_BONDS, ID_DELETE, ID_COPY});
+    HeadlessMenu().Choose({ID_BONDS, ID_DELETE, ID_EDIT_COPY});
 
     EXPECT_EQ(BOOL(ID_BONDS), menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, 40, 60, &owner));
     EXPECT_EQ(1, owner.inits);
     EXPECT_TRUE(owner.commands.empty()) << "a returned command is not sent";
     EXPECT_EQ(TRUE, menu.TrackPopupMenu(TPM_LEFTALIGN, 0, 0, &owner));
     EXPECT_EQ((std::vector<UINT>{ID_DELETE}), owner.commands) << "enabled by the owner's update";
-    EXPECT_EQ(BOOL(ID_COPY), menu.TrackPopupMenu(TPM_NONOTIFY | TPM_RETURNCMD, 0, 0, &owner));
+    EXPECT_EQ(BOOL(ID_EDIT_COPY), menu.TrackPopupMenu(TPM_NONOTIFY | TPM_RETURNCMD, 0, 0, &owner));
     EXPECT_EQ(2, owner.inits);
     EXPECT_EQ(2, owner.idles) << "the owner learns that the open menu waits, unless told nothing";
     EXPECT_EQ(0, menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, &owner)) << "unscripted: dismissed";
@@ -202,7 +202,7 @@ TEST(ContextMenus, TheManagerShowsTheFirstPopupOfAResourceOrAnyPopupGiven)
 {
     constexpr UINT ContextMenuResource = 4001;
     InstallMenuResource(ContextMenuResource, {{0, MF_POPUP, 0, "With cell"},
-                                              {1, 0, ID_COPY, "&Copy"},
+                                              {1, 0, ID_EDIT_COPY, "&Copy"},
                                               {0, MF_POPUP, 0, "Without cell"},
                                               {1, 0, ID_BONDS, "&Bonds"}});
     Owner owner;

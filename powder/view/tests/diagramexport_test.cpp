@@ -5,6 +5,7 @@
 
 #include "powder/dialogs/diagramsettingssheet.h"
 
+#include "model/base/resourceids.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/gdi/tests/programoutput.h"
 #include "platform/ui/clipboard.h"
@@ -41,7 +42,7 @@ protected:
             TypeText(d, edt1, path.c_str());
             ClickButton(d, IDOK);
         });
-        view->SendMessage(WM_COMMAND, ID_DIAGRAM_SAVE_GRAPHICS);
+        view->SendMessage(WM_COMMAND, ID_FILE_SAVE_GRAPHICS);
     }
     static std::vector<BYTE> ReadFile(const std::string& path)
     {

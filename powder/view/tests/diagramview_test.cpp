@@ -5,6 +5,7 @@
 
 #include "powder/dialogs/powdersettingsdlg.h"
 
+#include "model/base/resourceids.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/menu.h"
@@ -224,13 +225,13 @@ TEST_F(DiagramViewTest, UpdateRecalculatesWithAnUndoStep)
     view->windowMin = 20;
     view->windowMax = 30;
     doc->SetModifiedFlag(FALSE);
-    Send(ID_DIAGRAM_UPDATE);
+    Send(ID_PANE_UPDATE);
     EXPECT_EQ(UndoDiagramUpdate, doc->LastUndoCode());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(1, frame->Count(WM_CALCRFACTOR));
     // Its own update keeps the window.
     EXPECT_FLOAT_EQ(20.0f, view->windowMin);
-    EXPECT_EQ(1, StateOf(ID_DIAGRAM_UPDATE).enabled);
+    EXPECT_EQ(1, StateOf(ID_PANE_UPDATE).enabled);
 }
 
 TEST_F(DiagramViewTest, ABandZoomsAndZoomOutAndPreviousZoomSwap)
@@ -410,24 +411,22 @@ TEST_F(DiagramViewTest, TheContextMenuOpensAtThePaneAndTheParametersGoToTheMainW
     for (const auto& line : menu.lines)
         ids.push_back(line.id);
     for (UINT id : {UINT(ID_EDIT_COPY), ID_DIAGRAM_ZOOM_OUT, ID_DIAGRAM_PREVIOUS_ZOOM, ID_DIAGRAM_MODE_TRACKING,
-                    ID_DIAGRAM_SCALE_NONE, ID_DIAGRAM_SETTINGS, ID_DIAGRAM_SAVE_GRAPHICS, ID_DIAGRAM_UPDATE})
+                    ID_DIAGRAM_SCALE_NONE, ID_DIAGRAM_SETTINGS, ID_FILE_SAVE_GRAPHICS, ID_PANE_UPDATE})
         EXPECT_NE(ids.end(), std::find(ids.begin(), ids.end(), id)) << id;
     HeadlessMenu().Clear();
 
     // Atomic parameters: the main window's own command, sent.
     frame->received.clear();
-    view->SendMessage(WM_COMMAND, ID_DIAGRAM_EDIT_PARAMETERS);
+    view->SendMessage(WM_COMMAND, ID_EDIT_ATOM_PARAMETERS);
     ASSERT_EQ(1, frame->Count(WM_COMMAND));
-    EXPECT_EQ(WPARAM(ID_MAIN_ATOMIC_PARAMETERS), frame->received[0].wParam);
-    for (UINT id : {UINT(ID_EDIT_COPY), ID_DIAGRAM_SETTINGS, ID_DIAGRAM_SAVE_GRAPHICS})
+    EXPECT_EQ(WPARAM(ID_ATOMIC_PARAMETERS), frame->received[0].wParam);
+    for (UINT id : {UINT(ID_EDIT_COPY), ID_DIAGRAM_SETTINGS, ID_FILE_SAVE_GRAPHICS})
         EXPECT_EQ(1, StateOf(id).enabled) << id;
 }
 
 }  // namespace
 
 namespace {
-
-constexpr UINT ID_POWDER_PATTERN_SETTINGS = 33054;
 
 TEST_F(DiagramViewTest, PowderSettingsFromThePaneOutdateThePatternAndItsPeakList)
 {
@@ -442,7 +441,7 @@ TEST_F(DiagramViewTest, PowderSettingsFromThePaneOutdateThePatternAndItsPeakList
         ClickButton(d, IDOK);
     });
     frame->received.clear();
-    Send(ID_POWDER_PATTERN_SETTINGS);
+    Send(ID_POWDER_SETTINGS);
     EXPECT_EQ(1, s.powder.profileType);
     EXPECT_EQ(1, theConf.PowderPattern.CurrentProfile);
     EXPECT_EQ(1, s.powder.peakList.GetSize());
@@ -458,7 +457,7 @@ TEST_F(DiagramViewTest, PowderSettingsFromThePaneOutdateThePatternAndItsPeakList
         TypeText(d, IDC_POWDER_WAVELENGTH, "0.7093187");
         ClickButton(d, IDOK);
     });
-    Send(ID_POWDER_PATTERN_SETTINGS);
+    Send(ID_POWDER_SETTINGS);
     EXPECT_FLOAT_EQ(0.7093187f, s.powder.lambda1);
     EXPECT_FLOAT_EQ(0.7093187f, theConf.PowderPattern.Lambda[0]);
     EXPECT_EQ(0, s.powder.peakList.GetSize());
@@ -466,7 +465,7 @@ TEST_F(DiagramViewTest, PowderSettingsFromThePaneOutdateThePatternAndItsPeakList
     // Not while an engine run of the structure goes on.
     s.diff42.jobState = 1;
     const size_t runs = HeadlessDialogs().Runs().size();
-    Send(ID_POWDER_PATTERN_SETTINGS);
+    Send(ID_POWDER_SETTINGS);
     EXPECT_EQ(runs, HeadlessDialogs().Runs().size());
     ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
     EXPECT_NE(-1, HeadlessPrompt().Messages()[0].text.Find("cannot be changed while a calculation is running"));

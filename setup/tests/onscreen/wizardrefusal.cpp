@@ -14,6 +14,7 @@
 #include "model/tests/rocksalt.h"
 #include "resources/programresources.h"
 
+#include "model/base/resourceids.h"
 #include "platform/os/system.h"
 #include "platform/ui/app.h"
 #include "platform/ui/userinput.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr UINT kStepTimer = 1;
 constexpr UINT kStepMilliseconds = 50;
 constexpr DWORD kShowLimit = 30000;
-constexpr UINT IDC_MOL_TOTAL = 1570;
 
 class CRefusalApp : public CWinApp {
 public:
