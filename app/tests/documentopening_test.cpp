@@ -348,9 +348,9 @@ TEST_F(Opening, OpenedStructuresComeWithTheirPictureBuilt)
 // apart: their tabs tell them apart, and saving one cannot overwrite another.
 TEST_F(Opening, FilesOfOneNameOpenAsDocumentsNamedApart)
 {
-    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "salt.cif", Path("salt.cif"));
+    fs::copy_file(TestData("salt.cif"), Path("salt.cif"));
     fs::copy_file(ImportFixture("salt.sif"), Path("salt.sif"));
-    fs::copy_file(fs::path(std::getenv("TESTDATA")) / "ethanol.xyz", Path("salt.xyz"));
+    fs::copy_file(TestData("ethanol.xyz"), Path("salt.xyz"));
     struct Case {
         const char* file;
         const char* title;

@@ -344,13 +344,13 @@ TEST_F(FitRunTest, AReferenceAddsOnlyPairsTheFitCanTellApart)
     const struct {
         const char* file;
         INT_PTR pairs;
-    } cases[] = {{"/rocksalt.cif", 3}, {"/halite.cif", 4}};
+    } cases[] = {{"rocksalt.cif", 3}, {"halite.cif", 4}};
     for (const auto& c : cases) {
         CPotParmsLJSheet sheet;
         sheet.m_pairs.Add(FitPair(11, 0, 17, 0, 3000, 20, 1));
         HeadlessDialogs().Add([&](CDialog& d) {
             ASSERT_TRUE(sheet.SetActivePage(&sheet.m_referencesPage));
-            EXPECT_EQ(1, sheet.m_referencesPage.AddReferenceFile(CString(std::getenv("TESTDATA")) + c.file));
+            EXPECT_EQ(1, sheet.m_referencesPage.AddReferenceFile(CString(TestData(c.file).c_str())));
             EXPECT_EQ(c.pairs, sheet.m_workPairs.GetSize()) << c.file;
             ClickButton(d, IDCANCEL);
         });
