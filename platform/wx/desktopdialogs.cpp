@@ -45,7 +45,9 @@ void ChooseUntilEnded(CDialog& dialog, const std::function<bool()>& choose)
                 break;
             }
             ClickButton(dialog, IDOK);
-        } catch (const CException&) {
+        } catch (const CInvalidArgException&) {
+            // The dialog refuses the choice's input: the control that would take it is missing,
+            // hidden or disabled in this use, so the dialog cannot take the choice.
             dialog.EndDialog(IDCANCEL);
         }
     }

@@ -17,5 +17,6 @@ bool RunDesktopDialog(CDialog& dialog);
 // Lets the user choose until the dialog has ended: choose shows the desktop's dialog and, when
 // the user accepted, enters the choice into the dialog and gives true, after which OK is
 // pressed; Cancel cancels. A choice the dialog's OK refuses was told to the user, who chooses
-// again.
+// again. A choice the dialog's controls refuse (CInvalidArgException: a control hidden or disabled)
+// cancels the dialog; any other exception goes on.
 void ChooseUntilEnded(CDialog& dialog, const std::function<bool()>& choose);
