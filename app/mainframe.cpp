@@ -164,9 +164,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndMenuBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS | CBRS_FLYBY))
         return -1;
     m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
-    if (!CreateToolBar(m_wndToolBar, AFX_IDW_TOOLBAR, 128, LoadText(IDS_TOOLBAR_STANDARD)))
+    if (!CreateToolBar(m_wndToolBar, AFX_IDW_TOOLBAR, IDR_MAINFRAME, LoadText(IDS_TOOLBAR_STANDARD)))
         return -1;
-    CreateToolBar(m_wndBuildBar, ID_TOOLBAR_BUILD, 132, "Build");
+    CreateToolBar(m_wndBuildBar, ID_TOOLBAR_BUILD, IDR_BUILD_TOOLBAR, "Build");
     CreateToolBar(m_wndPictureBar, ID_TOOLBAR_PICTURE, 137, "Picture display");
     CreateToolBar(m_wndTrackingBar, ID_TOOLBAR_TRACKING, 141, "Tracking");
     CreateToolBar(m_wndMeasureBar, ID_TOOLBAR_MEASURE, 227, "Measure");

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDR_PELORINTYPE = 130;
 constexpr UINT IDS_OLD_SETTINGS_TAKEN_OVER = 1157;
 constexpr UINT IDS_CONTEXT_EDIT = 2306;

@@ -3,6 +3,7 @@
 #include "analysis/findsymmetry/symmetryoutput.h"
 
 #include "model/base/conf.h"
+#include "model/base/resourceids.h"
 #include "model/filehelpers.h"
 #include "model/structure.h"
 
@@ -102,8 +103,10 @@ BOOL CFindSymmetrySheet::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
     // Back, Next and Finish show together, in the program's own words.
-    static const std::pair<int, UINT> texts[] = {
-        {ID_WIZBACK, 859}, {ID_WIZNEXT, 860}, {IDCANCEL, 861}, {ID_WIZFINISH, 862}};
+    static const std::pair<int, UINT> texts[] = {{ID_WIZBACK, IDS_WIZARD_BACK},
+                                                 {ID_WIZNEXT, IDS_WIZARD_NEXT},
+                                                 {IDCANCEL, IDS_WIZARD_CANCEL},
+                                                 {ID_WIZFINISH, IDS_WIZARD_FINISH}};
     for (const auto& [id, text] : texts) {
         CString caption;
         if (CWnd* button = GetDlgItem(id); button && caption.LoadString(text))

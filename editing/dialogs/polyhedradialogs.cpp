@@ -47,7 +47,7 @@ IMPLEMENT_DYNAMIC(CAddPolyhedraDlg, CDialog)
 BEGIN_MESSAGE_MAP(CAddPolyhedraDlg, CDialog)
 ON_BN_CLICKED(IDC_POLY_APPLY, &CAddPolyhedraDlg::OnApply)
 ON_BN_CLICKED(IDC_POLY_GENERIC, &CAddPolyhedraDlg::OnGeneric)
-ON_BN_CLICKED(1011, &CAddPolyhedraDlg::OnFixed)
+ON_BN_CLICKED(IDC_POLY_FIXED, &CAddPolyhedraDlg::OnFixed)
 ON_BN_CLICKED(IDC_POLY_DESIGN, &CAddPolyhedraDlg::OnDesign)
 END_MESSAGE_MAP()
 

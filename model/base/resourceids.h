@@ -42,6 +42,10 @@ constexpr UINT ID_REFINE_STRUCTURE = 33076;  // the main frame's: refinement dia
 constexpr UINT ID_STOP_STRUCTURE_SOLUTION = 33088;
 constexpr UINT ID_START_STRUCTURE_SOLUTION = 33089;
 
+// The main frame's menu, icon and standard toolbar; the Build toolbar.
+constexpr UINT IDR_MAINFRAME = 128;
+constexpr UINT IDR_BUILD_TOOLBAR = 132;
+
 // Dialogs and controls.
 constexpr UINT IDD_REFINE = 283;
 constexpr UINT IDC_MOL_IDENTIFIER = 1538;

@@ -39,7 +39,7 @@ TEST_F(PolyhedraDialogTest, TheWayToBuildIsChosen)
     CPolyhedraChooseDlg choose;
     HeadlessDialogs().Add(IDD_POLYHEDRA_CHOOSE, [](CDialog& d) {
         EXPECT_EQ(BST_CHECKED, d.IsDlgButtonChecked(IDC_CHOOSE_CENTRAL));
-        ClickButton(d, 1011);
+        ClickButton(d, IDC_POLY_FIXED);
         ClickButton(d, IDOK);
     });
     ASSERT_EQ(IDOK, choose.DoModal());
@@ -57,7 +57,7 @@ TEST_F(PolyhedraDialogTest, AddDialogRemembersItsSelectionsAndKeepsItsLimits)
         EXPECT_EQ(2, List(d, IDC_POLY_CENTRAL).GetSelCount());
         EXPECT_EQ(2, List(d, IDC_POLY_LIGAND).GetSelCount());
         EXPECT_FALSE(Enabled(d, IDC_POLY_RMIN));
-        ClickButton(d, 1011);
+        ClickButton(d, IDC_POLY_FIXED);
         EXPECT_TRUE(Enabled(d, IDC_POLY_RMAX));
         ChooseItem(d, IDC_POLY_CENTRAL, 0);
         ChooseItem(d, IDC_POLY_LIGAND, 1);
