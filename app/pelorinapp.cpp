@@ -36,11 +36,8 @@
 namespace {
 
 constexpr UINT IDR_PELORINTYPE = 130;
-constexpr UINT IDS_OLD_SETTINGS_TAKEN_OVER = 1157;
 constexpr UINT IDS_CONTEXT_EDIT = 2306;
-constexpr UINT ID_FILE_NEW_MOLECULE = 33122;
 constexpr UINT ID_FILE_SAVE_ALL = 32773;
-constexpr UINT ID_WINDOW_CLOSE_ALL = 32834;
 constexpr UINT MaxRecentFiles = 8;
 // Versions below this one had no auto-save; their users get it switched on.
 constexpr UINT FirstVersionWithAutoSave = 375;

@@ -60,9 +60,6 @@ namespace {
 
 constexpr UINT ID_START_REFINEMENT = 33091;
 constexpr UINT ID_INSERT_DIFFRACTION_DATA = 33060;
-constexpr UINT ID_SAVE_DIFFRACTION_DATA = 33061;
-constexpr UINT ID_STICK_PATTERN = 33071;
-constexpr UINT ID_PROFILE_PATTERN = 33072;
 
 }  // namespace
 

@@ -242,7 +242,8 @@ void CFindSymmetryTrafoDlg::DoDataExchange(CDataExchange* pDX)
     for (int i = 0; i < 3; ++i)
         DDX_Text(pDX, int(IDC_FINDSYMMETRY_ORIGIN_X) + i, m_originShift[i]);
     for (int i = 0; i < 9; ++i)
-        DDX_Text(pDX, i < 6 ? int(IDC_FINDSYMMETRY_TRAFO_FIRST) + i : 1024 + i - 6, m_trafo[i]);
+        DDX_Text(pDX, i < 6 ? int(IDC_FINDSYMMETRY_TRAFO_FIRST) + i : int(IDC_FINDSYMMETRY_TRAFO_ROW3) + i - 6,
+                 m_trafo[i]);
 }
 
 BOOL CFindSymmetryTrafoDlg::OnInitDialog()

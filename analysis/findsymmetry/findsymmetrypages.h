@@ -25,7 +25,8 @@ constexpr UINT IDC_FINDSYMMETRY_CENTRES = 1139;
 constexpr UINT IDC_FINDSYMMETRY_ELEMENTS = 1138;
 constexpr UINT IDC_FINDSYMMETRY_SPACEGROUP = 1369;
 constexpr UINT IDC_FINDSYMMETRY_ORIGIN_X = 1021;  // 1022, 1023 y and z
-constexpr UINT IDC_FINDSYMMETRY_TRAFO_FIRST = 1015;  // rows 1 and 2 from here; row 3 from 1024
+constexpr UINT IDC_FINDSYMMETRY_TRAFO_FIRST = 1015;  // rows 1 and 2 from here
+constexpr UINT IDC_FINDSYMMETRY_TRAFO_ROW3 = 1024;
 
 // Messages of the failing steps, with the step's number.
 constexpr UINT IDS_FINDSYMMETRY_SEARCH_FAILED = 902;

@@ -115,7 +115,7 @@ TEST_F(DiagramEndToEnd, TheExampleOpensItsDiagramWithTheEnginesRFactor)
         ChooseItem(*page, IDC_DIAGRAM_OBSERVED, 2);
         ClickButton(d, IDOK);
     });
-    Frame()->SendMessage(WM_COMMAND, 33055);
+    Frame()->SendMessage(WM_COMMAND, ID_DIAGRAM_SETTINGS);
     EXPECT_EQ(2, s.powder.iObsStyle);
     EXPECT_TRUE(doc->IsModified());
     {
@@ -134,7 +134,7 @@ TEST_F(DiagramEndToEnd, TheExampleOpensItsDiagramWithTheEnginesRFactor)
         ClickButton(d, IDC_POWDER_NEUTRON);
         ClickButton(d, IDOK);
     });
-    Frame()->SendMessage(WM_COMMAND, 33054);
+    Frame()->SendMessage(WM_COMMAND, ID_POWDER_SETTINGS);
     EXPECT_EQ(11, s.powder.radiationCode);
     EXPECT_EQ(11, theConf.PowderPattern.RadiationType);
     EXPECT_EQ(11, s.diff42.radiationCode);

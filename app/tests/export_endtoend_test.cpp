@@ -6,6 +6,7 @@
 
 #include "jobs/enginerun.h"
 #include "model/base/elements.h"
+#include "model/base/resourceids.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/os/process.h"
 #include "platform/os/system.h"
@@ -169,7 +170,7 @@ TEST_F(ExportEndToEnd, SaveDiffractionDataWritesThePeaksTheScriptRead)
     ASSERT_GT(peaks.GetSize(), 40);
     theConf.Files.SaveDiffFormat = 1;
     AnswerSaveDialog(1, Path("peaks"));
-    Frame()->SendMessage(WM_COMMAND, 33061);
+    Frame()->SendMessage(WM_COMMAND, ID_SAVE_DIFFRACTION_DATA);
     std::ifstream in(Path("peaks.dif"));
     INT_PTR count = 0;
     for (std::string line; std::getline(in, line); ++count) {

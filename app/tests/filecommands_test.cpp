@@ -4,6 +4,7 @@
 #include "document/files/filenewmoldlg.h"
 #include "document/files/openfilter.h"
 #include "document/tests/rocksalt.h"
+#include "model/base/resourceids.h"
 #include "model/filehelpers.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
@@ -90,10 +91,10 @@ TEST_F(AppTest, CloseAllAsksForModifiedDocumentsAndStopsOnCancel)
         Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
     ActiveDoc()->SetModifiedFlag();
     HeadlessPrompt().Answer({IDCANCEL});
-    Frame()->SendMessage(WM_COMMAND, 32834, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
     EXPECT_EQ(2, m_app->GetOpenDocumentCount());
     HeadlessPrompt().Answer({IDNO});
-    Frame()->SendMessage(WM_COMMAND, 32834, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
     EXPECT_EQ(0, m_app->GetOpenDocumentCount());
     EXPECT_EQ(2u, HeadlessPrompt().Messages().size());
 }
@@ -104,7 +105,7 @@ TEST_F(AppTest, NewMoleculeAndNewStructureSetTheKindOfNewDocument)
     ASSERT_TRUE(Start());
     // A new molecule asks what to start from; "<none>" is the empty structure.
     HeadlessDialogs().Add(IDD_FILE_NEW_MOLECULE, [](CDialog& d) { ClickButton(d, IDOK); });
-    Frame()->SendMessage(WM_COMMAND, 33122, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW_MOLECULE, 0);
     EXPECT_EQ(1, theConf.Application.FileNewType);
     ASSERT_EQ(1u, HeadlessDialogs().Runs().size());
     EXPECT_STREQ("New Molecule", HeadlessDialogs().Runs()[0].caption);

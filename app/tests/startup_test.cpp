@@ -3,6 +3,7 @@
 #include "appfixture.h"
 
 #include "app/oldversion.h"
+#include "model/base/resourceids.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/stringtable.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 CString TakeOverMessage(const char* version, const std::string& ini)
 {
-    return FormatMessageText(1157, version, ini.c_str(), "HKEY_CURRENT_USER\\Software\\Ostrand\\Pelorin");
+    return FormatMessageText(IDS_OLD_SETTINGS_TAKEN_OVER, version, ini.c_str(),
+                             "HKEY_CURRENT_USER\\Software\\Ostrand\\Pelorin");
 }
 
 }  // namespace

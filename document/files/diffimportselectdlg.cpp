@@ -1,6 +1,7 @@
 #include "document/files/diffimportselectdlg.h"
 
 #include "document/files/diffimportsheet.h"
+#include "model/base/resourceids.h"
 #include "powder/peakassignment.h"
 #include "resources/resourceareas.h"
 
@@ -20,15 +21,12 @@ constexpr const char* Section = "Import Diffraction Data Dialog";
 
 constexpr UINT IDS_ZERO_POINT_SHIFTED = 987;
 constexpr UINT IDS_ZERO_POINT_KEPT = 988;
-constexpr UINT IDS_PEAKS_INVALID = 1138;
 constexpr UINT IDS_PEAKS_WRONG = 1139;
 constexpr UINT IDS_PEAKS_READ = 1141;
-constexpr UINT IDS_PEAKS_INVALID_COUNT = 1142;
 constexpr UINT IDS_WRONG_COUNT = 1143;
 constexpr UINT IDS_SHIFT_NOTE = 1145;
 constexpr UINT IDS_NO_SHIFT_NOTE = 1146;
 constexpr UINT IDS_REFLECTIONS_INVALID = 1149;
-constexpr UINT IDS_REFLECTIONS_READ = 1150;
 constexpr UINT IDS_REFLECTIONS_WRONG = 1151;
 constexpr UINT IDS_REFLECTIONS_INVALID_COUNT = 1152;
 

@@ -1,6 +1,7 @@
 #include "document/files/diffimportsettingsdlg.h"
 
 #include "document/files/diffimportsheet.h"
+#include "model/base/resourceids.h"
 #include "powder/anodes.h"
 #include "powder/diffractiondata.h"
 #include "powder/peakassignment.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr const char* Section = "Import Diffraction Data Dialog";
-constexpr UINT IDS_DIFF_EQUIVALENTS_FOUND = 1111;
-constexpr UINT IDS_DIFF_NO_EQUIVALENTS = 1112;
 constexpr double DefaultWavelength = 1.540598;
 
 constexpr const char* Units[] = {"Angstroem", "nm", "kV"};

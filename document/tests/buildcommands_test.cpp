@@ -230,7 +230,7 @@ TEST_F(BuildCommandTest, OnePolyhedronIsBuiltOnTheChosenCentreOrOnANewDummySite)
                 AtomAt(0, 0.5f, 0.5f), AtomAt(1, 0.5f, 0.5f)});
         const size_t hints = m_view.hints.size();
         HeadlessDialogs().Add(IDD_POLYHEDRA_CHOOSE, [](CDialog& d) {
-            ClickButton(d, 1011);
+            ClickButton(d, IDC_CHOOSE_ONE_POLYHEDRON);
             ClickButton(d, IDOK);
         });
         HeadlessDialogs().Add(IDD_BUILD_POLYHEDRON, [&](CDialog& d) {

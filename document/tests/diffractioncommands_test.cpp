@@ -5,6 +5,7 @@
 #include "rocksaltdocument.h"
 
 #include "document/files/diffimportsheet.h"
+#include "model/base/resourceids.h"
 #include "powder/diffexportoptions.h"
 #include "powder/dialogs/powdersettingsdlg.h"
 
@@ -169,7 +170,7 @@ TEST_F(DiffractionCommands, BlocksWrittenAtTheirMeanAreToldFiveAtMost)
 
 TEST_F(DiffractionCommands, SaveDiffractionDataPassesTheTypesFormatAndAppendsItsExtension)
 {
-    EXPECT_FALSE(Update(33061).enabled);
+    EXPECT_FALSE(Update(ID_SAVE_DIFFRACTION_DATA).enabled);
     CRefl r;
     r.h = 2;
     r.k = 0;
@@ -177,7 +178,7 @@ TEST_F(DiffractionCommands, SaveDiffractionDataPassesTheTypesFormatAndAppendsIts
     r.fObs = 3.0;
     Pattern().calcReflections.Add(r);
     AddObservedPeaks({{31.75f, 1000.0f}});
-    EXPECT_TRUE(Update(33061).enabled);
+    EXPECT_TRUE(Update(ID_SAVE_DIFFRACTION_DATA).enabled);
 
     // ShelX HKLF 4: the squared amplitudes of the reflections, the name given the type's extension.
     CString proposed;
@@ -209,8 +210,8 @@ TEST_F(DiffractionCommands, StickThenProfileBringsThePreviousProfileTypeBack)
     AddAssignedPeak(20.0f, 100.0f, 20.0f, 80.0f);
     p.InitProfileGrid();
     ASSERT_GT(p.profilePoints.GetSize(), 0);
-    EXPECT_EQ(1, Update(33072).checked);
-    EXPECT_EQ(0, Update(33071).checked);
+    EXPECT_EQ(1, Update(ID_PROFILE_PATTERN).checked);
+    EXPECT_EQ(0, Update(ID_STICK_PATTERN).checked);
 
     m_doc->OnStickPattern();
     EXPECT_EQ(0, p.profileType);
@@ -219,8 +220,8 @@ TEST_F(DiffractionCommands, StickThenProfileBringsThePreviousProfileTypeBack)
     EXPECT_EQ(0, theConf.PowderPattern.CurrentProfile);
     EXPECT_EQ(0, p.profilePoints.GetSize());
     EXPECT_EQ(130, m_doc->LastUndoCode());
-    EXPECT_EQ(1, Update(33071).checked);
-    EXPECT_EQ(0, Update(33072).checked);
+    EXPECT_EQ(1, Update(ID_STICK_PATTERN).checked);
+    EXPECT_EQ(0, Update(ID_PROFILE_PATTERN).checked);
 
     m_doc->OnProfilePattern();
     EXPECT_EQ(3, p.profileType);

@@ -280,7 +280,7 @@ protected:
 TEST_F(SolutionCommandTest, StartSolutionResumesOrStartsAnew)
 {
     using Posts = std::vector<std::pair<UINT, WPARAM>>;
-    const Posts wizard{{WM_COMMAND, 33049}};
+    const Posts wizard{{WM_COMMAND, ID_SOLVE_WITH_WIZARD}};
     const Posts resume{{WM_RESUMEJOB, WPARAM(-1)}};
     for (const auto& [state, valid, answer, asked, expected] :
          {std::tuple{0, 1, 0, false, wizard}, std::tuple{2, 1, int(IDYES), true, resume},
@@ -314,7 +314,7 @@ TEST_F(SolutionCommandTest, TheSolutionCommandsFollowTheJobState)
     Command(ID_START_STRUCTURE_SOLUTION);
     EXPECT_TRUE(Posted().empty());
     Command(ID_STOP_STRUCTURE_SOLUTION);
-    EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, 33049}}), Posted());
+    EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, ID_SOLVE_WITH_WIZARD}}), Posted());
 
     S().diff42.jobState = 0;
     EXPECT_EQ(CString("&Start Solution...\tF7"), Update(ID_SOLVE_STRUCTURE).text);
@@ -322,7 +322,7 @@ TEST_F(SolutionCommandTest, TheSolutionCommandsFollowTheJobState)
     EXPECT_FALSE(Update(ID_STOP_STRUCTURE_SOLUTION).enabled);
     EXPECT_TRUE(Update(ID_REFINE).enabled);
     Command(ID_REFINE);
-    EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, 33076}}), Posted());
+    EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, ID_REFINE_STRUCTURE}}), Posted());
 }
 
 // The command takes its undo step before the search, so Undo brings the structure in P 1 back; a

@@ -13,7 +13,8 @@ struct SymmetryCode;
 constexpr UINT IDD_FILL_BOX = 411;
 constexpr UINT IDD_FILL_SPHERE = 412;
 constexpr UINT IDD_CHOOSE_CENTER = 413;
-constexpr int IDC_BOX_CRYSTAL = 1105;  // then 1011 reference and 1015 view coordinates
+constexpr int IDC_BOX_CRYSTAL = 1105;  // then IDC_BOX_REFERENCE and 1015 view coordinates
+constexpr int IDC_BOX_REFERENCE = 1011;
 constexpr int IDC_CENTER_SITES = 1099;
 constexpr int IDC_CENTER_CODE = 1100;
 constexpr int IDC_CENTER_SELECT = 1101;

@@ -20,7 +20,8 @@ class CListBox;
 class CStructure;
 
 constexpr UINT IDD_POLYHEDRA_CHOOSE = 253;
-constexpr int IDC_CHOOSE_CENTRAL = 1325;  // then 1011, one polyhedron
+constexpr int IDC_CHOOSE_CENTRAL = 1325;  // then IDC_CHOOSE_ONE_POLYHEDRON
+constexpr int IDC_CHOOSE_ONE_POLYHEDRON = 1011;
 constexpr UINT IDD_ADD_POLYHEDRA = 182;
 constexpr int IDC_POLY_CENTRAL_LABEL = 1397;
 constexpr int IDC_POLY_CENTRAL = 1087;  // the build dialog's candidates too

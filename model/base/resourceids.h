@@ -25,10 +25,16 @@ constexpr UINT ID_PANE_UPDATE = 32997;
 constexpr UINT ID_SAVE_STRUCTURE_AS = 33077;
 constexpr UINT ID_FILE_SAVE_GRAPHICS = 33079;
 constexpr UINT ID_HELP_MANUAL_QUICKSTART = 33123;
+constexpr UINT ID_WINDOW_CLOSE_ALL = 32834;
+constexpr UINT ID_FILE_NEW_MOLECULE = 33122;
+constexpr UINT ID_VIEW_PROGRESSPANE = 33067;  // the progress pane's command and pane id
 
 // The powder commands of the document and its diagram pane.
 constexpr UINT ID_POWDER_SETTINGS = 33054;
 constexpr UINT ID_DIAGRAM_SETTINGS = 33055;
+constexpr UINT ID_SAVE_DIFFRACTION_DATA = 33061;
+constexpr UINT ID_STICK_PATTERN = 33071;
+constexpr UINT ID_PROFILE_PATTERN = 33072;
 
 // Structure solution: the document's commands, and the main frame's that they post.
 constexpr UINT ID_SOLVE_WITH_WIZARD = 33049;  // the main frame's: run the wizard and start
@@ -59,6 +65,14 @@ constexpr UINT IDC_MOL_TOTAL = 1570;
 constexpr UINT IDS_CONVERSION_FAILED = 109;
 constexpr UINT IDS_NO_STRUCTURES = 110;
 constexpr UINT IDS_PAGE_OF = 446;
+constexpr UINT IDS_OLD_SETTINGS_TAKEN_OVER = 1157;
+
+// Strings of importing diffraction data.
+constexpr UINT IDS_DIFF_EQUIVALENTS_FOUND = 1111;
+constexpr UINT IDS_DIFF_NO_EQUIVALENTS = 1112;
+constexpr UINT IDS_PEAKS_INVALID = 1138;
+constexpr UINT IDS_PEAKS_INVALID_COUNT = 1142;
+constexpr UINT IDS_REFLECTIONS_READ = 1150;
 
 // Strings of the building operations' progress and results.
 constexpr UINT IDS_NOTHING_TO_ADD = 116;  // the Add Atoms dialog's: no atom, operation or code given

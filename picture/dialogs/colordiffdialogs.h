@@ -18,7 +18,9 @@ constexpr UINT IDC_COLOR_DIFF_LIST = 1138;
 constexpr UINT IDC_COLOR_DIFF_COLOR = 1142;
 constexpr UINT IDC_COLOR_DIFF_RANGE = 1091;  // edits 1091..1096: x, y, z minimum, then maximum
 constexpr UINT IDC_COLOR_DIFF_RANGE_SPIN = 1112;  // spins 1112..1117
-constexpr UINT IDC_AUTO_FORMAT_DESTINATION = 1357;
+constexpr UINT IDC_AUTO_FORMAT_DESTINATION = 1357;  // the first of its radio buttons
+constexpr UINT IDC_AUTO_FORMAT_GREY = 1012;
+constexpr UINT IDC_AUTO_FORMAT_BLACK_AND_WHITE = 1013;
 constexpr UINT IDC_AUTO_FORMAT_ATOM_TYPES = 1354;
 
 // The list kinds.

@@ -57,8 +57,9 @@ TEST_F(DiffExportOptionsDlgTest, TheUserChoosesInTheEnabledGroups)
     // the experimental data.
     CDiffExportOptionsDlg both(0, -1, -1, 0xF);
     HeadlessDialogs().Add([](CDialog& d) {
-        EXPECT_EQ(1612, d.GetCheckedRadioButton(1609, 1612));
-        ClickButton(d, 1609);
+        EXPECT_EQ(IDC_EXPORT_DATA_CALCULATED,
+                  d.GetCheckedRadioButton(IDC_EXPORT_DATA_EXPERIMENTAL, IDC_EXPORT_DATA_CALCULATED));
+        ClickButton(d, IDC_EXPORT_DATA_EXPERIMENTAL);
         ClickButton(d, IDOK);
     });
     ASSERT_EQ(IDOK, both.DoModal());
@@ -71,8 +72,8 @@ TEST_F(DiffExportOptionsDlgTest, TheUserChoosesInTheEnabledGroups)
     // An open origin: the user picks the peak list; the fixed groups cannot be changed.
     CDiffExportOptionsDlg open(-1, -1, -1, ExportHasCalculated | ExportHasAbsolute);
     HeadlessDialogs().Add([](CDialog& d) {
-        EXPECT_THROW(ClickButton(d, 1609), CInvalidArgException);
-        ClickButton(d, 1611);
+        EXPECT_THROW(ClickButton(d, IDC_EXPORT_DATA_EXPERIMENTAL), CInvalidArgException);
+        ClickButton(d, IDC_EXPORT_ORIGIN_PEAKS);
         ClickButton(d, IDOK);
     });
     ASSERT_EQ(IDOK, open.DoModal());

@@ -299,9 +299,9 @@ TEST_F(FindSymmetry, TheWizardWalksItsPagesAndShowsTheSymmetryElementsFound)
         CString text;
         sheet.m_trafoPage.GetDlgItemText(IDC_FINDSYMMETRY_SPACEGROUP, text);
         EXPECT_EQ(CString("Fm-3m (no. 225)"), text);
-        sheet.m_trafoPage.GetDlgItemText(1026, text);
+        sheet.m_trafoPage.GetDlgItemText(IDC_FINDSYMMETRY_TRAFO_ROW3 + 2, text);
         EXPECT_EQ(0.0f, float(std::atof(text)));
-        sheet.m_trafoPage.GetDlgItemText(1025, text);
+        sheet.m_trafoPage.GetDlgItemText(IDC_FINDSYMMETRY_TRAFO_ROW3 + 1, text);
         EXPECT_EQ(-1.0f, float(std::atof(text)));
         // Back twice and the tolerances from the slider's high end.
         ClickButton(sheet, ID_WIZBACK);

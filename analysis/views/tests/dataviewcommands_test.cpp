@@ -183,9 +183,9 @@ TEST_F(DataViewCommands, EditorsStartOnTheFocusedRow)
         UINT posted;
         int CPelorinDoc::*remembered;
     };
-    const Case cases[] = {{0, ID_EDIT_ATOM_PARAMETERS, 32779, &CPelorinDoc::m_currentParameter},
-                          {3, ID_LIST_EDIT_ATOM_TYPES, 32780, &CPelorinDoc::m_currentAtomType},
-                          {4, ID_LIST_EDIT_BOND_TYPES, 32781, &CPelorinDoc::m_currentBondType}};
+    const Case cases[] = {{0, ID_EDIT_ATOM_PARAMETERS, ID_ATOMIC_PARAMETERS, &CPelorinDoc::m_currentParameter},
+                          {3, ID_LIST_EDIT_ATOM_TYPES, ID_EDIT_ATOM_TYPES, &CPelorinDoc::m_currentAtomType},
+                          {4, ID_LIST_EDIT_BOND_TYPES, ID_EDIT_BOND_TYPES, &CPelorinDoc::m_currentBondType}};
     CDataView* view = OpenList(0);
     ASSERT_NE(nullptr, view);
     for (const Case& c : cases) {

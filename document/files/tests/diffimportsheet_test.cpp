@@ -6,6 +6,7 @@
 #include "editing/symmetrydlg.h"
 #include "dialogtest.h"
 
+#include "model/base/resourceids.h"
 #include "powder/peakassignment.h"
 
 #include "platform/gdi/fontmap.h"
@@ -220,7 +221,7 @@ TEST_F(DiffImportWizard, TheSettingsPagePresetsTheFactorsConvertsEnergiesAndChec
         s.m_settings.m_wavelengths.GetLBText(10, line);
         EXPECT_EQ(CString("0.7093187 \xC5 = Mo-Ka1"), line);
         // Peaks have no equivalents to merge.
-        EXPECT_EQ(TextOf(page, IDC_DIFF_MERGE_GROUP), FormatMessageText(1112));
+        EXPECT_EQ(TextOf(page, IDC_DIFF_MERGE_GROUP), FormatMessageText(IDS_DIFF_NO_EQUIVALENTS));
         EXPECT_FALSE(page.GetDlgItem(IDC_DIFF_MERGE)->IsWindowEnabled());
 
         ClickButton(page, IDC_DIFF_XRAY_SYNCHROTRON);
@@ -299,7 +300,7 @@ TEST_F(DiffImportWizard, ReflectionsOfACubicCellShowTheirEquivalentsAndAreListed
         ClickButton(s, ID_WIZNEXT);
         CWnd& settings = Page(s);
         ASSERT_EQ(&s.m_settings, &settings);
-        EXPECT_EQ(TextOf(settings, IDC_DIFF_MERGE_GROUP), FormatMessageText(1111));
+        EXPECT_EQ(TextOf(settings, IDC_DIFF_MERGE_GROUP), FormatMessageText(IDS_DIFF_EQUIVALENTS_FOUND));
         EXPECT_TRUE(settings.GetDlgItem(IDC_DIFF_MERGE)->IsWindowEnabled());
         ClickButton(s, ID_WIZNEXT);
         CWnd& select = Page(s);
@@ -308,7 +309,7 @@ TEST_F(DiffImportWizard, ReflectionsOfACubicCellShowTheirEquivalentsAndAreListed
         EXPECT_EQ("2", list->GetItemText(1, 0));
         EXPECT_EQ("100", list->GetItemText(0, 5));
         EXPECT_EQ("16", list->GetItemText(3, 5));
-        EXPECT_EQ(FormatMessageText(1150, 4, path.c_str()), TextOf(select, IDC_DIFF_SELECT_SUMMARY));
+        EXPECT_EQ(FormatMessageText(IDS_REFLECTIONS_READ, 4, path.c_str()), TextOf(select, IDC_DIFF_SELECT_SUMMARY));
         EXPECT_EQ(0u, s.m_select.m_noteIcon.GetIcon());
         // Reflections have no zero point to correct: Finish straight away.
         EXPECT_FALSE(select.GetDlgItem(IDC_DIFF_ZERO_POINT)->IsWindowEnabled());
@@ -349,8 +350,8 @@ TEST_F(DiffImportWizard, InvalidPeaksAreCountedAndTheZeroPointShiftMovesEveryPea
             }
         }
         EXPECT_GE(coloured, 4);
-        EXPECT_EQ(FormatMessageText(1138, 5, 1), TextOf(page, IDC_DIFF_SELECT_SUMMARY));
-        EXPECT_EQ(FormatMessageText(1142, 1), TextOf(page, IDC_DIFF_INVALID_NOTE));
+        EXPECT_EQ(FormatMessageText(IDS_PEAKS_INVALID, 5, 1), TextOf(page, IDC_DIFF_SELECT_SUMMARY));
+        EXPECT_EQ(FormatMessageText(IDS_PEAKS_INVALID_COUNT, 1), TextOf(page, IDC_DIFF_INVALID_NOTE));
         // The exclamation icon beside the summary.
         EXPECT_EQ(resources::IDB_NOTE_EXCLAMATION, s.m_select.m_noteIcon.GetIcon());
         CDC* dc = s.m_select.m_noteIcon.GetDC();

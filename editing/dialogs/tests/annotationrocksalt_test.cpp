@@ -228,7 +228,7 @@ TEST_F(AnnotationRockSaltTest, AutoFormatStyleFourTurnsEveryDesignGrey)
     S().ResetAtomDesignsToTypes();
     ASSERT_FALSE(allGrey());
     HeadlessDialogs().Add(IDD_AUTO_FORMAT, [](CDialog& d) {
-        ClickButton(d, 1012);  // "Gray-scaled objects on white background"
+        ClickButton(d, IDC_AUTO_FORMAT_GREY);
         ClickButton(d, IDOK);
     });
     m_doc->OnCmdMsg(ID_AUTO_FORMAT, CN_COMMAND, nullptr, nullptr);

@@ -156,7 +156,7 @@ TEST_F(FillDialogTest, BoxAndSphereAreCentredOnTheCodesAtom)
         box.m_structure = &s;
         HeadlessDialogs().Add(IDD_FILL_BOX, [&](CDialog& d) {
             EXPECT_EQ(CString("1555011"), Text(d, IDC_CENTER_CODE));
-            ClickButton(d, c.coordType == 0 ? IDC_BOX_CRYSTAL : 1011);
+            ClickButton(d, c.coordType == 0 ? IDC_BOX_CRYSTAL : IDC_BOX_REFERENCE);
             TypeText(d, IDC_BOX_EXTENT, "1");
             TypeText(d, IDC_BOX_EXTENT + 1, "2");
             TypeText(d, IDC_BOX_EXTENT + 2, "3");

@@ -3,6 +3,7 @@
 #include "jobs/progress/progressdockwnd.h"
 
 #include "model/base/programmessages.h"
+#include "model/base/resourceids.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 #include "platform/gdi/dc.h"
@@ -60,8 +61,8 @@ protected:
     }
     void CreatePane()
     {
-        ASSERT_TRUE(m_pane.Create("Structure Solution Progress", m_frame, CRect(0, 0, 320, 320), TRUE, 33067,
-                                  WS_CHILD | WS_VISIBLE | CBRS_RIGHT));
+        ASSERT_TRUE(m_pane.Create("Structure Solution Progress", m_frame, CRect(0, 0, 320, 320), TRUE,
+                                  ID_VIEW_PROGRESSPANE, WS_CHILD | WS_VISIBLE | CBRS_RIGHT));
         m_pane.DockToFrameWindow(CBRS_ALIGN_RIGHT);
         m_frame->RecalcLayout();
         m_pane.MoveWindow(0, 0, 320, 640);

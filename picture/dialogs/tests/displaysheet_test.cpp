@@ -303,8 +303,8 @@ TEST_F(DisplaySheetTest, AutoFormatKeepsItsChoiceAsIndexAndBitMask)
     dialog.LoadSettings();
     EXPECT_EQ(4, dialog.m_destination);
     HeadlessDialogs().Add(IDD_AUTO_FORMAT, [&](CDialog& d) {
-        EXPECT_EQ(BST_CHECKED, dynamic_cast<CButton*>(d.GetDlgItem(1012))->GetCheck());
-        ClickButton(d, 1013);  // "Pure black-and-white ..." is the sixth choice
+        EXPECT_EQ(BST_CHECKED, dynamic_cast<CButton*>(d.GetDlgItem(IDC_AUTO_FORMAT_GREY))->GetCheck());
+        ClickButton(d, IDC_AUTO_FORMAT_BLACK_AND_WHITE);  // the sixth choice
         ClickButton(d, IDC_AUTO_FORMAT_ATOM_TYPES);
         ClickButton(d, IDC_AUTO_FORMAT_ATOM_TYPES + 1);
         ClickButton(d, IDOK);

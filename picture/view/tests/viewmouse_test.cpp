@@ -450,7 +450,10 @@ TEST_F(MouseTest, ADoubleClickOpensTheEditorOfWhatLiesUnderIt)
         view->m_iconRects[3].CenterPoint(),
         empty,
     };
-    const DoubleClickCase cases[] = {{"atom", 32914}, {"legend", 32811}, {"hidden icon", 32949}, {"empty", 32812}};
+    const DoubleClickCase cases[] = {{"atom", ID_EDIT_ATOM_DESIGNS},
+                                     {"legend", ID_LEGEND},
+                                     {"hidden icon", ID_VIEW_SHOW_ALL},
+                                     {"empty", ID_REPRESENTATION}};
     for (size_t i = 0; i < std::size(cases); ++i) {
         SendMouseMessage(view, WM_LBUTTONDBLCLK, MK_LBUTTON, points[i]);
         EXPECT_EQ(1, TakePosted(cases[i].command)) << cases[i].where;
@@ -458,7 +461,7 @@ TEST_F(MouseTest, ADoubleClickOpensTheEditorOfWhatLiesUnderIt)
     // In a tracking mode nothing opens.
     theConf.Tracking.LastMode = TrackingShift;
     SendMouseMessage(view, WM_LBUTTONDBLCLK, MK_LBUTTON, points[3]);
-    EXPECT_EQ(0, TakePosted(32812));
+    EXPECT_EQ(0, TakePosted(ID_REPRESENTATION));
 }
 
 TEST_F(MouseTest, TheContextMenuFollowsTheSelectionAndTheCell)
