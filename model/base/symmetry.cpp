@@ -160,7 +160,7 @@ int CSymmetry::SetSpaceGroup()
             for (int k = 0; k < 12; ++k)
                 w.matrix[k] = FloatAt(b, at + 12 + 4 * k);
         }
-    } else if (code != 0 || operatorCount < 1 || latticeType != -1) {
+    } else if (code != 0 || operatorCount < 1 || latticeType != -1 || !HasSoundOperators()) {
         SetIdentityState();
     } else if (centringCount < 1) {
         // Code 0 with operators from the stream and no lattice of a code before: a group no code
@@ -172,6 +172,18 @@ int CSymmetry::SetSpaceGroup()
         SetCentringType(latticeType);
     RebuildIntegerRotations();
     return 1;
+}
+
+bool CSymmetry::HasSoundOperators() const
+{
+    // No cell of a crystal needs a matrix entry or translation anywhere near this.
+    constexpr float Largest = 1000.0f;
+    const int count = std::min(operatorCount, int(MaxOperators));
+    for (int i = 0; i < count; ++i)
+        for (float value : operators[i])
+            if (!std::isfinite(value) || std::fabs(value) > Largest)
+                return false;
+    return true;
 }
 
 void CSymmetry::RebuildIntegerRotations()

@@ -97,5 +97,7 @@ public:
 
 private:
     void SetIdentityState();
+    // Every operator a stream gave is made of finite values of a size a cell can have.
+    bool HasSoundOperators() const;
     void RebuildIntegerRotations();
 };

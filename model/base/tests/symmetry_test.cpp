@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -107,6 +108,32 @@ TEST(SymmetryTest, UnknownCodeLeavesIdentityAndKeepsSymbolsAndPositions)
     EXPECT_EQ(s.number, 14);
     EXPECT_EQ(s.wyckoffCount, 5);
     EXPECT_EQ(s.uniqueAxis, 2);
+}
+
+TEST(SymmetryTest, CodeZeroKeepsOnlySoundOperatorsOfAStream)
+{
+    struct Case {
+        const char* name;
+        float value;  // the second operator's first entry
+        int operators;  // what SetSpaceGroup leaves
+    };
+    const Case cases[] = {
+        {"an inversion", -1.0f, 2},
+        {"not a number", std::nanf(""), 1},
+        {"infinite", HUGE_VALF, 1},
+        {"beyond any cell", 1.0e9f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSymmetry s = Group(0);
+        const float inversion[12] = {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0};
+        std::memcpy(s.operators[1], inversion, sizeof inversion);
+        s.operators[1][0] = c.value;
+        s.operatorCount = 2;
+        EXPECT_EQ(s.SetSpaceGroup(), 1);
+        EXPECT_EQ(s.operatorCount, c.operators);
+        EXPECT_EQ(s.integerCount, c.operators);
+    }
 }
 
 TEST(SymmetryTest, CodeZeroReportsUnknownCentring)
