@@ -82,9 +82,10 @@ void CReportRichEdit::ActivatePane()
         frame->SetActiveView(pane);
 }
 
-void CReportRichEdit::OnLButtonDown(UINT, CPoint)
+void CReportRichEdit::OnLButtonDown(UINT nFlags, CPoint point)
 {
     ActivatePane();
+    CRichEditCtrl::OnLButtonDown(nFlags, point);
 }
 
 void CReportRichEdit::OnRButtonDown(UINT, CPoint)
@@ -164,6 +165,8 @@ void CDataSheetView::OnInitialUpdate()
             m_bDirty = 1;
         m_nKind = kind;
     }
+    // Lines end only where the paragraphs do; a table wider than the pane scrolls.
+    m_RichEdit.SetTargetDevice(nullptr, 1);
     if (CWinApp* app = AfxGetApp())
         m_nResultsContent = int(app->GetProfileInt("ResultsReport", "Content", m_nResultsContent));
     CView::OnInitialUpdate();

@@ -123,6 +123,9 @@ RichLine RichTextLayout::Lay(const RichText& text, LONG start, int width, CDC& m
     // The last place after a space or tab where the line may break.
     LONG breakAt = -1;
     size_t breakPieces = 0;
+    // The right end of the ink so far, and where it was at the break.
+    int right = 0;
+    int breakRight = 0;
     const auto add = [&](LONG from, LONG length, int w) {
         const std::uint32_t format = text.FormatIndexAt(from);
         // Words of one format that follow each other are drawn as one piece.
@@ -146,6 +149,7 @@ RichLine RichTextLayout::Lay(const RichText& text, LONG start, int width, CDC& m
             x = tab && tab->decimal ? std::max(x, DecimalStart(text, i, stop, measure)) : stop;
             breakAt = ++i;
             breakPieces = line.pieces.size();
+            breakRight = right;
             continue;
         }
         // A word: characters of one format, with the spaces after it.
@@ -162,6 +166,7 @@ RichLine RichTextLayout::Lay(const RichText& text, LONG start, int width, CDC& m
             if (breakAt > start) {
                 line.pieces.resize(breakPieces);
                 line.end = breakAt;
+                right = breakRight;
             } else {
                 line.end = i;
             }
@@ -180,14 +185,17 @@ RichLine RichTextLayout::Lay(const RichText& text, LONG start, int width, CDC& m
                 }
             }
             add(i, fits, 0);
+            right = x + Width(text, i, fits, measure);
             line.end = i + fits;
             break;
         }
+        right = x + ink;
         add(i, k - i, k > j ? Width(text, i, k - i, measure) : ink);
         i = k;
         if (k > j) {
             breakAt = k;
             breakPieces = line.pieces.size();
+            breakRight = right;
         }
     }
 
@@ -203,5 +211,6 @@ RichLine RichTextLayout::Lay(const RichText& text, LONG start, int width, CDC& m
         include(text.FormatIndexAt(start));
     line.ascent = ascent;
     line.height = ascent + descent;
+    line.width = right;
     return line;
 }

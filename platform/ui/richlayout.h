@@ -26,6 +26,7 @@ struct RichLine {
     LONG end = 0;  // the first character of the next line
     int height = 0;
     int ascent = 0;  // from the line's top to its baseline
+    int width = 0;  // from the left edge to the end of its ink (trailing spaces and tabs left out)
     std::vector<RichPiece> pieces;
 };
 

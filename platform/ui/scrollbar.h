@@ -28,6 +28,10 @@ constexpr UINT SB_BOTTOM = 7;
 constexpr UINT SB_RIGHT = 7;
 constexpr UINT SB_ENDSCROLL = 8;
 
+// A window's own scroll bars.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+
 // The controls that scroll (sliders and spin buttons derive from it): what the scroll handlers
 // are given as the control, to be compared with it or asked for its id; null for a message that
 // came from no such control.

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -424,4 +426,139 @@ TEST(RichEdit, PaintsItsTextOnAWhitePage)
     StreamIn(edit, "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Crystal data\\par Z}");
     edit.SendMessage(WM_PAINT);
     EXPECT_GT(DarkPixels(edit), 40) << "the text is drawn";
+}
+
+namespace {
+
+// A table of atomic coordinates as a data sheet writes it: rows of a label and four numbers at
+// tab stops an inch apart, about five inches wide.
+std::string CoordinateTable(int rows)
+{
+    std::string rtf = "{\\rtf1{\\fonttbl{\\f0\\fmodern Courier New;}}\\f0\\fs20 ";
+    for (int i = 1; i <= rows; ++i)
+        rtf += "\\pard\\tx1440\\tx2880\\tx4320\\tx5760 C" + std::to_string(i) +
+               "\\tab 0.12345(6)\\tab 0.23456(7)\\tab 0.34567(8)\\tab 0.0123(4)\\par ";
+    return rtf + "}";
+}
+
+// A control of 200 x 100 pixels with both scroll bars, and its pane.
+struct ScrollingEdit {
+    CWnd parent;
+    CRichEditCtrl edit;
+    ScrollingEdit()
+    {
+        EXPECT_TRUE(parent.Create("", "Pane", WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+        EXPECT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
+                                CRect(0, 0, 200, 100), &parent, 1));
+    }
+};
+
+}  // namespace
+
+TEST(RichEdit, WrapsAtTheWindowOrKeepsEachParagraphOnOneLine)
+{
+    struct Case {
+        long lineWidth;
+        bool oneLinePerRow;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.lineWidth);
+        ScrollingEdit window;
+        CRichEditCtrl& edit = window.edit;
+        edit.SetTargetDevice(nullptr, c.lineWidth);
+        StreamIn(edit, CoordinateTable(12));
+        EXPECT_EQ(c.oneLinePerRow, edit.GetLineCount() == 12) << edit.GetLineCount();
+        EXPECT_LE(12, edit.GetLineCount());
+        // Twelve rows are more than the window shows; only unwrapped rows are wider than it.
+        EXPECT_GT(edit.GetScrollLimit(SB_VERT), 0);
+        EXPECT_EQ(c.oneLinePerRow, edit.GetScrollLimit(SB_HORZ) > 100) << edit.GetScrollLimit(SB_HORZ);
+    }
+}
+
+TEST(RichEdit, ScrollsByItsBarsTheKeysAndTheWheel)
+{
+    ScrollingEdit window;
+    CRichEditCtrl& edit = window.edit;
+    edit.SetTargetDevice(nullptr, 1);
+    StreamIn(edit, CoordinateTable(40));
+    const int across = edit.GetScrollLimit(SB_HORZ), down = edit.GetScrollLimit(SB_VERT);
+    ASSERT_GT(across, 100);
+    ASSERT_GT(down, 200);
+    // The bars are 17 pixels thick: the view is 183 x 83, its arrows 17 long.
+    const CPoint downArrow(191, 75), rightArrow(175, 91), belowThumb(191, 60), thumbAcross(22, 91);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int horizontal, vertical;
+    };
+    const auto key = [&](WPARAM k) { return [&edit, k] { edit.SendMessage(WM_KEYDOWN, k); }; };
+    const auto press = [&](CPoint p) {
+        return [&edit, p] {
+            SendMouseMessage(&edit, WM_LBUTTONDOWN, MK_LBUTTON, p);
+            SendMouseMessage(&edit, WM_LBUTTONUP, 0, p);
+        };
+    };
+    const std::vector<Step> steps = {
+        {"down arrow key", key(VK_DOWN), 0, 16},
+        {"right arrow key", key(VK_RIGHT), 16, 16},
+        {"End", key(VK_END), 16, down},
+        {"a line beyond the end", key(VK_DOWN), 16, down},
+        {"Home", key(VK_HOME), 16, 0},
+        {"Page Down", key(VK_NEXT), 16, 83 - 16},
+        {"left arrow key", key(VK_LEFT), 0, 83 - 16},
+        {"the wheel towards the user",
+         [&] { edit.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(-WHEEL_DELTA))), 0); }, 0,
+         83 - 16 + WHEEL_SCROLL_LINES * 16},
+        {"Home again", key(VK_HOME), 0, 0},
+        {"the bar's down arrow", press(downArrow), 0, 16},
+        {"the track below the thumb", press(belowThumb), 0, 16 + 83 - 16},
+        {"the right arrow", press(rightArrow), 16, 83},
+        {"the left arrow", press(CPoint(8, 91)), 0, 83},
+        {"the thumb dragged to the right end",
+         [&] {
+             SendMouseMessage(&edit, WM_LBUTTONDOWN, MK_LBUTTON, thumbAcross);
+             SendMouseMessage(&edit, WM_MOUSEMOVE, MK_LBUTTON, CPoint(183, 91));
+             SendMouseMessage(&edit, WM_LBUTTONUP, 0, CPoint(183, 91));
+             SendMouseMessage(&edit, WM_MOUSEMOVE, 0, thumbAcross);
+         },
+         across, 83},
+        {"a press on the text", press(CPoint(50, 40)), across, 83},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(step.horizontal, edit.GetScrollPos(SB_HORZ)) << step.what;
+        EXPECT_EQ(step.vertical, edit.GetScrollPos(SB_VERT)) << step.what;
+    }
+}
+
+TEST(RichEdit, PaintsTheRowsInSightAndItsBars)
+{
+    ScrollingEdit window;
+    CRichEditCtrl& edit = window.edit;
+    edit.SetTargetDevice(nullptr, 1);
+    StreamIn(edit, CoordinateTable(40));
+    const auto paint = [&] {
+        edit.SendMessage(WM_PAINT);
+        CDC* dc = edit.GetDC();
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                pixels.push_back(dc->GetPixel(x, y));
+        edit.ReleaseDC(dc);
+        return pixels;
+    };
+    const std::vector<COLORREF> top = paint();
+    const auto at = [](const std::vector<COLORREF>& pixels, int x, int y) { return pixels[size_t(y * 200 + x)]; };
+    // Both bars and the corner between them are drawn, not left white.
+    for (const CPoint p : {CPoint(191, 40), CPoint(100, 91), CPoint(191, 91)})
+        EXPECT_NE(RGB(255, 255, 255), at(top, p.x, p.y)) << p.x << "," << p.y;
+    edit.SendMessage(WM_KEYDOWN, VK_END);
+    edit.SendMessage(WM_HSCROLL, SB_RIGHT);
+    const std::vector<COLORREF> corner = paint();
+    EXPECT_NE(top, corner) << "the far rows and columns are drawn in place of the first";
+    int dark = 0;
+    for (int y = 0; y < 83; ++y)
+        for (int x = 0; x < 183; ++x)
+            dark += GetRValue(at(corner, x, y)) < 128;
+    EXPECT_GT(dark, 40) << "the last column of the last rows is in sight";
 }
