@@ -343,6 +343,16 @@ std::vector<float> SitePlaces(const CArray<CParm>& sites)
     return places;
 }
 
+// Whether sites of the structure belong to molecules: a space group found for their atoms would
+// take them over as single atoms, and the molecules the run solved would be gone.
+bool HoldsMolecules(const CStructure& s)
+{
+    for (INT_PTR i = 0; i < s.parms.sites.GetSize(); ++i)
+        if (s.parms.sites[i].rigidBodyIndex >= 0)
+            return true;
+    return false;
+}
+
 // The wizard's settings into the structure. A composition that changed the sites (placed atoms
 // taken off, say) leaves a picture and an R-factor of sites the structure no longer has: the
 // picture is built anew and the R-factor forgotten until the pattern is calculated for the new
@@ -833,8 +843,9 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
     doc->RunAutoBuild();
     doc->UpdateAllViews(nullptr, 0);
     // The job may ask for a higher space group once the run is complete; the search belongs to the
-    // launch's undo step.
-    const bool transformed = complete && job.findSpaceGroup && doc->FindSpaceGroup();
+    // launch's undo step. A structure solved with molecules keeps them: the next run moves and
+    // refines them as the rigid bodies they were solved as.
+    const bool transformed = complete && job.findSpaceGroup && !HoldsMolecules(s) && doc->FindSpaceGroup();
     closeGroup();
     job.LoadRestartText(protocolStem + ".rst", seed);
     doc->UpdateAllViews(nullptr, HINT_JOB_STATE);

@@ -11,6 +11,7 @@
 #include "jobs/files/jobscript.h"
 #include "jobs/progress/progressgraph.h"
 #include "model/base/elements.h"
+#include "model/base/profilefields.h"
 #include "model/base/programmessages.h"
 #include "setup/diff42wizsheet.h"
 #include "setup/potparmsljsheet.h"
@@ -571,41 +572,71 @@ TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
 // solution of the salt example in P 1: the known structure with every site of its cell a site of
 // its own, as such a solution gives it. The programs find P 1 21/c 1, the engine scores the
 // candidate against the example's peaks, and the structure goes back into its group with its five
-// sites.
-TEST_F(EngineJobs, TheSearchAfterASolutionInP1FindsTheSaltsSpaceGroup)
+// sites. The same sites solved as one molecule stay that molecule in P 1: taken into the group,
+// they would come back as single atoms, which the next run would move apart.
+TEST_F(EngineJobs, TheSearchAfterASolutionInP1FindsTheSaltsSpaceGroupUnlessItsSitesAreAMolecule)
 {
-    CPelorinDoc* doc = OpenKnownSalt();
-    ASSERT_NE(doc, nullptr);
-    CStructure& s = doc->m_structure;
-    ASSERT_EQ(s.symmetry.number, 14);
-    ASSERT_EQ(s.parms.sites.GetSize(), 5);
-    CArray<CParm> sites;
-    for (INT_PTR i = 0; i < s.atomSites.sites.GetSize(); ++i) {
-        const CAtomSite& site = s.atomSites.sites[i];
-        CParm parm = s.parms.sites[site.parmIndex];
-        std::snprintf(parm.label, sizeof parm.label, "X%d", int(i) + 1);
-        std::copy_n(site.xyz, 3, parm.xyz);
-        sites.Add(parm);
+    for (const bool molecule : {false, true}) {
+        SCOPED_TRACE(molecule);
+        CPelorinDoc* doc = OpenKnownSalt();
+        ASSERT_NE(doc, nullptr);
+        CStructure& s = doc->m_structure;
+        ASSERT_EQ(s.symmetry.number, 14);
+        ASSERT_EQ(s.parms.sites.GetSize(), 5);
+        CArray<CParm> sites;
+        CStringArray moleculeText;
+        moleculeText.Add("salt");
+        for (INT_PTR i = 0; i < s.atomSites.sites.GetSize(); ++i) {
+            const CAtomSite& site = s.atomSites.sites[i];
+            CParm parm = s.parms.sites[site.parmIndex];
+            std::snprintf(parm.label, sizeof parm.label, "X%d", int(i) + 1);
+            std::copy_n(site.xyz, 3, parm.xyz);
+            parm.rigidBodyIndex = SHORT(molecule ? 0 : -1);
+            sites.Add(parm);
+            float cartesian[3];
+            s.cell.VezavodCoordinates(site.xyz, cartesian, 1);
+            CString line;
+            line.Format("%s 0.0 %f %f %f", ProfileSymbol(parm.element).GetString(), cartesian[0], cartesian[1],
+                        cartesian[2]);
+            moleculeText.Add(line);
+        }
+        const float cell[6] = {s.cell.a, s.cell.b, s.cell.c, s.cell.alpha, s.cell.beta, s.cell.gamma};
+        ASSERT_TRUE(s.DefineStructure("P 1", cell, sites));
+        s.UpdateFromParameters();
+        ASSERT_EQ(s.parms.sites.GetSize(), 16);
+        s.diff42.findSpaceGroup = 1;
+        s.diff42.energyOnly = 1;  // the configuration alone comes back
+
+        CMainFrame* frame = Frame();
+        const fs::path folder = m_temp.Path() / (molecule ? "solved-molecule" : "solved");
+        const int index = AddFinishedRun(doc, folder, "known");
+        ASSERT_GE(index, 0);
+        std::ofstream text(folder / "endknown_mol1.pmo");
+        for (INT_PTR i = 0; molecule && i < moleculeText.GetSize(); ++i)
+            text << moleculeText[i].GetString() << "\n";
+        text.close();
+        if (!molecule)
+            fs::remove(folder / "endknown_mol1.pmo");
+        ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
+
+        const std::string status = frame->m_wndStatusBar.GetPaneText(0).GetString();
+        if (molecule) {
+            EXPECT_EQ(s.symmetry.code, 100);
+            ASSERT_EQ(s.parms.sites.GetSize(), 16);
+            EXPECT_EQ(s.parms.sites[15].rigidBodyIndex, 0);
+            ASSERT_EQ(s.diff42.rigidBodies.GetSize(), 1);
+            EXPECT_EQ(s.diff42.rigidBodies[0].atoms.GetSize(), 16);
+            EXPECT_EQ(0u, status.find("Structure solution calculation finished. (Best) seed value:")) << status;
+        } else {
+            EXPECT_EQ(s.symmetry.code, 1400);
+            EXPECT_EQ(s.symmetry.hermannMauguin, "P 1 21/c 1");
+            EXPECT_EQ(s.parms.sites.GetSize(), 5);
+            EXPECT_EQ(s.atomSites.sites.GetSize(), 16);
+            EXPECT_EQ(0u, status.find("Structure solution calculation finished, transformed to P 1 21/c 1.")) << status;
+        }
+        frame->m_runList.RemoveProcess(index);
+        doc->OnCloseDocument();
     }
-    const float cell[6] = {s.cell.a, s.cell.b, s.cell.c, s.cell.alpha, s.cell.beta, s.cell.gamma};
-    ASSERT_TRUE(s.DefineStructure("P 1", cell, sites));
-    s.UpdateFromParameters();
-    ASSERT_EQ(s.parms.sites.GetSize(), 16);
-    s.diff42.findSpaceGroup = 1;
-    s.diff42.energyOnly = 1;  // the configuration alone comes back
-
-    CMainFrame* frame = Frame();
-    const int index = AddFinishedRun(doc, m_temp.Path() / "solved", "known");
-    ASSERT_GE(index, 0);
-    ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
-
-    EXPECT_EQ(s.symmetry.code, 1400);
-    EXPECT_EQ(s.symmetry.hermannMauguin, "P 1 21/c 1");
-    EXPECT_EQ(s.parms.sites.GetSize(), 5);
-    EXPECT_EQ(s.atomSites.sites.GetSize(), 16);
-    const std::string status = frame->m_wndStatusBar.GetPaneText(0).GetString();
-    EXPECT_EQ(0u, status.find("Structure solution calculation finished, transformed to P 1 21/c 1.")) << status;
-    frame->m_runList.RemoveProcess(index);
 }
 
 }  // namespace
