@@ -84,6 +84,18 @@ void AddDummyScattering(const CDiff42& job, CStringArray& lines)
     lines.Add(line);
 }
 
+// Where an atom of a placed body stands: its anchor atom at the body's position, the others around
+// it as the molecule has them; without a position the anchor atom stands at the cell's origin.
+void PlaceBodyAtom(const CCell& cell, const CDiff42Rigid& body, const tagDIFF42RIGIDATOM& atom, float* xyz)
+{
+    const tagDIFF42RIGIDATOM& anchor = body.atoms[std::min<INT_PTR>(body.anchorAtom, body.atoms.GetSize() - 1)];
+    const bool positioned = std::none_of(body.position, body.position + 3, [](float v) { return v == Unset; });
+    const float cartesian[3] = {atom.x - anchor.x, atom.y - anchor.y, atom.z - anchor.z};
+    cell.VezavodCoordinates(cartesian, xyz, 0);
+    for (int k = 0; positioned && k < 3; ++k)
+        xyz[k] += body.position[k];
+}
+
 }  // namespace
 
 int WriteJobScript(const CStructure& structure, const char* jobName, CStringArray& lines, int kind)
@@ -303,10 +315,8 @@ int AddRigidBodyParms(CStructure& structure)
             CString label;
             structure.parms.MakeUniqueLabel(ProfileSymbol(atom.element).GetString(), label, 1);
             std::strncpy(p.label, label.GetString(), sizeof p.label - 1);
-            if (body.anchorAtom >= 0) {
-                const float cartesian[3] = {atom.x, atom.y, atom.z};
-                structure.cell.VezavodCoordinates(cartesian, p.xyz, 0);
-            }
+            if (body.anchorAtom >= 0)
+                PlaceBodyAtom(structure.cell, body, atom, p.xyz);
             structure.parms.sites.Add(p);
             ++added;
         }

@@ -243,4 +243,19 @@ TEST(AddRigidBodyParmsTest, PlacedBodiesGoThroughTheCell)
     EXPECT_EQ(sites[3].rigidBodyIndex, 1);
     EXPECT_NEAR(sites[3].xyz[0], 1.0f, 1e-5f);
     EXPECT_NEAR(sites[3].xyz[2], 0.0f, 1e-5f);
+
+    // A body at a position, as a solution leaves it: its anchor atom there, the other atom half a
+    // cell edge (3.615 A along a) beyond it.
+    CDiff42Rigid solved = Body("solved", 1, {RigidAtom(8, 3.615f, 1, 1), RigidAtom(6, 0, 1, 1)});
+    solved.anchorAtom = 1;
+    const float position[3] = {0.25f, 0.5f, 0.125f};
+    std::copy_n(position, 3, solved.position);
+    s.diff42.rigidBodies.RemoveAll();
+    s.diff42.rigidBodies.Add(solved);
+    s.parms.RemoveAll();
+    EXPECT_EQ(AddRigidBodyParms(s), 2);
+    const float expected[2][3] = {{0.75f, 0.5f, 0.125f}, {0.25f, 0.5f, 0.125f}};
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(sites[i].xyz[k], expected[i][k], 1e-5f) << i << " " << k;
 }

@@ -189,5 +189,10 @@ TEST(ReadJobScriptTest, PlacedAtomsAndRigidBodies)
     EXPECT_EQ(o.occupancy, 1.0f);
     EXPECT_EQ(s.parms.sites[1].rigidBodyIndex, 0);
     EXPECT_EQ(s.parms.sites[1].occupancy, 3.0f);
-    EXPECT_NEAR(s.parms.sites[5].xyz[0], 0.192f, 1e-5f);
+    // The placed water's second atom, its anchor, stands where the script puts it, the oxygen
+    // 0.96 A (0.192 of the cell edge) from it.
+    const float anchor[3] = {0.5f, 0.5f, 0.5f};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(s.parms.sites[5].xyz[k], anchor[k], 1e-5f);
+    EXPECT_NEAR(s.parms.sites[4].xyz[0], 0.308f, 1e-5f);
 }
