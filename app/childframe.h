@@ -7,8 +7,8 @@
 
 #include "app/splitterwndplrn.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/mdiframe.h"
+#include "resources/resourceids.h"
 
 class CCmdUI;
 struct CRuntimeClass;

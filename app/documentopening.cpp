@@ -12,13 +12,13 @@
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
-#include "model/base/resourceids.h"
 #include "platform/os/system.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
+#include "resources/resourceids.h"
 
 namespace {
 

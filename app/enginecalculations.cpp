@@ -13,11 +13,11 @@
 #include "powder/peakassignment.h"
 #include "powder/reflectionlist.h"
 
-#include "model/base/resourceids.h"
 #include "platform/core/file.h"
 #include "platform/os/system.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
+#include "resources/resourceids.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -21,7 +21,6 @@
 #include "setup/potparmsljsheet.h"
 #include "setup/refinedlg.h"
 
-#include "model/base/resourceids.h"
 #include "platform/core/file.h"
 #include "platform/os/filefind.h"
 #include "platform/os/replacefile.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/cmdui.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
+#include "resources/resourceids.h"
 
 #include <cstring>
 #include <memory>

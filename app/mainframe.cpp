@@ -5,7 +5,7 @@
 
 #include "document/documentcommand.h"
 #include "document/pelorindoc.h"
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 #include "powder/view/diffview.h"
 #include "model/base/programmessages.h"
 #include "model/base/conf.h"

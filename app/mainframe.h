@@ -7,7 +7,7 @@
 #include "jobs/progress/progressdockwnd.h"
 #include "jobs/jobfolders.h"
 #include "jobs/progress/runlist.h"
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/menubar.h"

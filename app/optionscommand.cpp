@@ -5,9 +5,9 @@
 #include "pelorinapp.h"
 
 #include "model/base/conf.h"
-#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/propertysheet.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 

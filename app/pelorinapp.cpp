@@ -7,7 +7,7 @@
 #include "document/files/openfilter.h"
 #include "document/pelorindoc.h"
 #include "document/pelorinview.h"
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 #include "picture/view/vistrelview.h"
 #include "model/base/conf.h"
 #include "model/filehelpers.h"

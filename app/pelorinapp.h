@@ -10,10 +10,10 @@
 #include "document/files/filesearchdlg.h"
 #include "splashwnd.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/cursor.h"
+#include "resources/resourceids.h"
 
 class CCommandLineInfo;
 class CDocument;

@@ -22,7 +22,6 @@
 #include "powder/diffractiondata.h"
 #include "resources/programresources.h"
 
-#include "model/base/resourceids.h"
 #include "platform/core/file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/commondialog.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/propertysheet.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "pelorindoc.h"
 
 #include "model/base/conf.h"
-#include "model/base/resourceids.h"
 #include "model/resources.h"
 #include "platform/ui/progress.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,8 +2,8 @@
 // toolbar and the picture's context menus.
 #pragma once
 
-#include "model/base/resourceids.h"
 #include "platform/core/types.h"
+#include "resources/resourceids.h"
 
 // Fills and additions.
 constexpr UINT ID_BUILD_FILL_SUPER_CELL = 32791;

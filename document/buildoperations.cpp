@@ -6,8 +6,8 @@
 
 #include "editing/dialogs/celledgesdlg.h"
 #include "editing/dialogs/filldialogs.h"
-#include "model/base/resourceids.h"
 #include "platform/ui/cursor.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,9 +4,9 @@
 
 #include "structurepicturewriter.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/view.h"
+#include "resources/resourceids.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "editing/fillrangedlg.h"
 #include "model/base/conf.h"
 #include "model/base/programmessages.h"
-#include "model/base/resourceids.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/progress.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <memory>

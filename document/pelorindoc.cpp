@@ -6,7 +6,6 @@
 
 #include "model/base/conf.h"
 #include "model/base/programmessages.h"
-#include "model/base/resourceids.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/os/system.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/view.h"
+#include "resources/resourceids.h"
 #include "vezavod/convert.h"
 
 #include <cstring>

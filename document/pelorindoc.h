@@ -7,10 +7,10 @@
 #pragma once
 
 #include "documentorigin.h"
-#include "model/base/resourceids.h"
 #include "model/structure.h"
 #include "platform/os/ownerlock.h"
 #include "platform/ui/document.h"
+#include "resources/resourceids.h"
 
 #include <deque>
 #include <functional>

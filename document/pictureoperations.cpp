@@ -6,8 +6,8 @@
 #include "model/base/conf.h"
 #include "model/base/matrix.h"
 #include "model/base/programmessages.h"
-#include "model/base/resourceids.h"
 #include "platform/ui/stringtable.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include "analysis/dist.h"
 #include "editing/dialogs/polyhedradialogs.h"
 #include "model/base/conf.h"
-#include "model/base/resourceids.h"
 #include "platform/ui/stringtable.h"
+#include "resources/resourceids.h"
 
 #include <vector>
 

@@ -10,12 +10,12 @@
 #include "editing/dialogs/autobuilddlg.h"
 #include "model/base/conf.h"
 #include "model/base/programmessages.h"
-#include "model/base/resourceids.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/propertysheet.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/thread.h"
+#include "resources/resourceids.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the structure) and the values it shares with its callers.
 #pragma once
 
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 
 constexpr int IDS_REFLECTIONS_PROGRESS = 959;
 constexpr int IDS_REFLECTIONS_DONE = 960;

@@ -4,8 +4,8 @@
 
 #include "model/base/valuetext.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/listctrl.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 

@@ -5,12 +5,12 @@
 #include "editing/dialogs/autobuilddlg.h"
 #include "model/base/conf.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <filesystem>

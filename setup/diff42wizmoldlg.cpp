@@ -6,9 +6,9 @@
 #include "setup/moleculefile.h"
 #include "setup/typednumber.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/spinbutton.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -11,9 +11,9 @@
 #include "powder/peakassignment.h"
 #include "powder/reflectionlist.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/ddx.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,10 +14,10 @@
 #include "model/atomtypes.h"
 #include "model/bondtypes.h"
 
-#include "model/base/resourceids.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/ui/button.h"
 #include "platform/ui/propertysheet.h"
+#include "resources/resourceids.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // The wizard's welcome page: what the structure holds now; it may be switched off for good.
 #include "setup/diff42wizsheet.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ddx.h"
+#include "resources/resourceids.h"
 
 namespace {
 

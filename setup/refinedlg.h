@@ -9,9 +9,9 @@
 #include "model/bondtypes.h"
 #include "model/structure.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/scrollbar.h"
+#include "resources/resourceids.h"
 
 constexpr int IDC_REFINE_BALANCE = 1171;
 constexpr int IDC_REFINE_BALANCE_TEXT = 1511;

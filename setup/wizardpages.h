@@ -9,11 +9,11 @@
 #include "powder/peaks.h"
 #include "resources/resourceareas.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/propertypage.h"
 #include "platform/ui/slider.h"
+#include "resources/resourceids.h"
 
 // Page templates, in the wizard's order.
 constexpr UINT IDD_WIZ_WELCOME = 335;

@@ -7,9 +7,9 @@
 #include "model/base/programmessages.h"
 #include "model/structure.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/metrics.h"
+#include "resources/resourceids.h"
 
 IMPLEMENT_DYNAMIC(CObjectInfoDlg, CDialog)
 

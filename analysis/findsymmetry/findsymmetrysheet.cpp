@@ -3,9 +3,9 @@
 #include "analysis/findsymmetry/symmetryoutput.h"
 
 #include "model/base/conf.h"
-#include "model/base/resourceids.h"
 #include "model/filehelpers.h"
 #include "model/structure.h"
+#include "resources/resourceids.h"
 
 #include "platform/os/process.h"
 #include "platform/os/system.h"

@@ -10,12 +10,12 @@
 #include "model/filehelpers.h"
 #include "model/structure.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/progress.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,11 +4,11 @@
 // shown and something relevant changed, and copies, saves (RTF or plain text) and prints.
 #pragma once
 
-#include "model/base/resourceids.h"
 #include "platform/core/array.h"
 #include "platform/core/cstring.h"
 #include "platform/ui/richedit.h"
 #include "platform/ui/view.h"
+#include "resources/resourceids.h"
 
 class CPelorinDoc;
 class CStructure;

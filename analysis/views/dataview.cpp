@@ -7,7 +7,6 @@
 #include "model/objectinfo.h"
 #include "model/structure.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/commandids.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/syscolor.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <cstring>

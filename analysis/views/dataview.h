@@ -11,9 +11,9 @@
 #include "analysis/views/listoutput.h"
 #include "analysis/views/panecommon.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/imagelist.h"
 #include "platform/ui/listview.h"
+#include "resources/resourceids.h"
 
 #include <vector>
 

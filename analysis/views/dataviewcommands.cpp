@@ -12,13 +12,13 @@
 #include "model/filehelpers.h"
 #include "model/structure.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/printinfo.h"
 #include "platform/ui/stringtable.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <span>

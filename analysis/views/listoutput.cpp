@@ -5,11 +5,11 @@
 #include "document/files/savedialogs.h"
 #include "model/filehelpers.h"
 
-#include "model/base/resourceids.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/printinfo.h"
 #include "platform/ui/wnd.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // printed pages (title, page numbers, headers in bold, the rows or only the selected ones).
 #pragma once
 
-#include "model/base/resourceids.h"
 #include "platform/core/cstring.h"
+#include "resources/resourceids.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,5 @@
 #include "panecommon.h"
 
-#include "model/base/resourceids.h"
 #include "platform/os/globalmemory.h"
 #include "platform/ui/app.h"
 #include "platform/ui/clipboard.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/view.h"
+#include "resources/resourceids.h"
 
 #include <cstring>
 

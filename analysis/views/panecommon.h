@@ -3,9 +3,9 @@
 // and the atomic-parameter editor they open through the main window.
 #pragma once
 
-#include "model/base/resourceids.h"
 #include "platform/core/cstring.h"
 #include "platform/core/rect.h"
+#include "resources/resourceids.h"
 
 class CView;
 class CWnd;

@@ -9,10 +9,10 @@
 #include "powder/view/diffview.h"
 
 #include "model/base/programmessages.h"
-#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 
 #include <cmath>
 #include <fstream>

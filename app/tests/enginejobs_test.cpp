@@ -17,9 +17,9 @@
 #include "setup/potparmsljsheet.h"
 #include "setup/refinedlg.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/propertysheet.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,12 +6,12 @@
 
 #include "jobs/enginerun.h"
 #include "model/base/elements.h"
-#include "model/base/resourceids.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/os/process.h"
 #include "platform/os/system.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 #include "vezavod/convert.h"
 
 #include <algorithm>

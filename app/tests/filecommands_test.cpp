@@ -4,10 +4,10 @@
 #include "document/files/filenewmoldlg.h"
 #include "document/files/openfilter.h"
 #include "document/tests/rocksalt.h"
-#include "model/base/resourceids.h"
 #include "model/filehelpers.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 
 #include <fnmatch.h>
 

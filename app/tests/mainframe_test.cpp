@@ -3,11 +3,11 @@
 #include "appfixture.h"
 
 #include "model/base/programmessages.h"
-#include "model/base/resourceids.h"
 #include "platform/os/system.h"
 #include "platform/ui/accel.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/stringtable.h"
+#include "resources/resourceids.h"
 
 #include <set>
 

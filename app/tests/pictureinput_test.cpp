@@ -5,9 +5,9 @@
 #include "app/childframe.h"
 
 #include "document/tests/rocksalt.h"
-#include "model/base/resourceids.h"
 #include "picture/view/vistrelview.h"
 #include "platform/os/system.h"
+#include "resources/resourceids.h"
 
 using namespace apptest;
 

@@ -3,9 +3,9 @@
 #include "appfixture.h"
 
 #include "app/oldversion.h"
-#include "model/base/resourceids.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/stringtable.h"
+#include "resources/resourceids.h"
 
 using namespace apptest;
 

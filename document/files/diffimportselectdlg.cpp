@@ -1,9 +1,9 @@
 #include "document/files/diffimportselectdlg.h"
 
 #include "document/files/diffimportsheet.h"
-#include "model/base/resourceids.h"
 #include "powder/peakassignment.h"
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 #include "platform/ui/app.h"
 #include "platform/ui/customdraw.h"

@@ -1,10 +1,10 @@
 #include "document/files/diffimportsettingsdlg.h"
 
 #include "document/files/diffimportsheet.h"
-#include "model/base/resourceids.h"
 #include "powder/anodes.h"
 #include "powder/diffractiondata.h"
 #include "powder/peakassignment.h"
+#include "resources/resourceids.h"
 
 #include "platform/ui/app.h"
 #include "platform/ui/ddx.h"

@@ -1,8 +1,8 @@
 #include "document/files/diffimportsheet.h"
 
 #include "model/base/cell.h"
-#include "model/base/resourceids.h"
 #include "model/base/symmetry.h"
+#include "resources/resourceids.h"
 
 namespace {
 

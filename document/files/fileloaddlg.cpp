@@ -8,7 +8,6 @@
 
 #include "model/filehelpers.h"
 
-#include "model/base/resourceids.h"
 #include "platform/core/exceptions.h"
 #include "platform/gdi/printerdc.h"
 #include "platform/os/globalmemory.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/printdialog.h"
 #include "platform/ui/progress.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "document/files/filepropatomsdlg.h"
 
-#include "model/base/resourceids.h"
 #include "model/structure.h"
+#include "resources/resourceids.h"
 
 IMPLEMENT_DYNAMIC(CFilePropAtomsDlg, CFilePropCountPage)
 

@@ -6,13 +6,13 @@
 #include "document/files/filesearchwhatdlg.h"
 #include "model/base/conf.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
 #include "platform/ui/thread.h"
+#include "resources/resourceids.h"
 
 #include <initializer_list>
 #include <vector>

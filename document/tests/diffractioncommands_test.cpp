@@ -5,7 +5,7 @@
 #include "rocksaltdocument.h"
 
 #include "document/files/diffimportsheet.h"
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 #include "powder/diffexportoptions.h"
 #include "powder/dialogs/powdersettingsdlg.h"
 

@@ -7,7 +7,7 @@
 #include "analysis/findsymmetry/findsymmetrysheet.h"
 #include "analysis/findsymmetry/tests/standinprograms.h"
 #include "editing/dialogs/autobuilddlg.h"
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/userinput.h"

@@ -6,8 +6,8 @@
 // centre of the selected atoms, and whether an atom is created there too.
 #pragma once
 
-#include "model/base/resourceids.h"
 #include "platform/ui/dialog.h"
+#include "resources/resourceids.h"
 
 #include <vector>
 

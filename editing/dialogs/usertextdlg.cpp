@@ -7,10 +7,10 @@
 #include "model/usertexts.h"
 #include "picture/dialogs/designfields.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/ddx.h"
+#include "resources/resourceids.h"
 
 #include <cstring>
 

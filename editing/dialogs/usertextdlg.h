@@ -8,9 +8,9 @@
 #include "app/controls/colorcombobox.h"
 #include "model/biblio.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/listctrl.h"
+#include "resources/resourceids.h"
 
 #include <functional>
 #include <span>

@@ -8,8 +8,8 @@
 #include "app/controls/colorcombobox.h"
 #include "picture/overlay.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/dialog.h"
+#include "resources/resourceids.h"
 
 #include <functional>
 

@@ -9,7 +9,6 @@
 #include "model/displaygeometry.h"
 #include "model/structure.h"
 
-#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/bitmaptable.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/syscolor.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,6 @@
 
 #include "model/objectinfo.h"
 
-#include "model/base/resourceids.h"
 #include "platform/core/lists.h"
 #include "platform/core/rect.h"
 #include "platform/gdi/bitmap.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/rubberband.h"
 #include "platform/ui/view.h"
+#include "resources/resourceids.h"
 
 #include <array>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "model/base/programmessages.h"
 #include "model/structure.h"
 
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 #include "platform/ui/app.h"
 #include "platform/ui/contextmenu.h"
 #include "platform/ui/frame.h"

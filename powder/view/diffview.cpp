@@ -10,7 +10,6 @@
 #include "patternjob.h"
 #include "powder/powder.h"
 
-#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/cmdui.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/menu.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 

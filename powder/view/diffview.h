@@ -6,11 +6,11 @@
 // with the mouse, lets the strip's boundary be dragged, and copies, saves and prints the diagram.
 #pragma once
 
-#include "model/base/resourceids.h"
 #include "platform/core/rect.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/ui/rubberband.h"
 #include "platform/ui/view.h"
+#include "resources/resourceids.h"
 
 #include <memory>
 

@@ -7,7 +7,6 @@
 #include "model/base/conf.h"
 #include "model/filehelpers.h"
 
-#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/os/replacefile.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progress.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "model/tests/rocksalt.h"
 
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 #include "platform/ui/commondialog.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/userinput.h"

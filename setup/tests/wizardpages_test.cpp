@@ -9,7 +9,6 @@
 #include "editing/symmetrydlg.h"
 #include "model/tests/rocksalt.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/bitmaptable.h"
 #include "platform/ui/commondialog.h"
 #include "platform/ui/filedialog.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/msgqueue.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 
 #include <filesystem>
 #include <fstream>

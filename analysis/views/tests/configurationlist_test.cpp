@@ -4,9 +4,9 @@
 #include "listpanefixture.h"
 
 #include "jobs/files/jobresults.h"
-#include "model/base/resourceids.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/ui/syscolor.h"
+#include "resources/resourceids.h"
 #include "setup/cfgcommentdlg.h"
 
 namespace panetest {

@@ -1,7 +1,7 @@
 // The list pane's commands: copy, select all and invert, Save List As in its three layouts,
 // selecting the atoms and bonds of sites and types, the editors, deleting sites, printing.
 #include "listpanefixture.h"
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 
 #include <cmath>
 #include <cstring>

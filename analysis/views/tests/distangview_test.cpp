@@ -3,9 +3,9 @@
 #include "panefixture.h"
 
 #include "analysis/views/distangdlg.h"
-#include "model/base/resourceids.h"
 #include "model/base/valuetext.h"
 #include "platform/ui/menu.h"
+#include "resources/resourceids.h"
 
 #include <cmath>
 #include <map>

@@ -2,7 +2,7 @@
 // the save dialog's names, a file that cannot be written, and printed pages; and the data sheet
 // saved and printed.
 #include "panefixture.h"
-#include "model/base/resourceids.h"
+#include "resources/resourceids.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,8 +6,8 @@
 #include "editing/symmetrydlg.h"
 #include "dialogtest.h"
 
-#include "model/base/resourceids.h"
 #include "powder/peakassignment.h"
+#include "resources/resourceids.h"
 
 #include "platform/gdi/fontmap.h"
 #include "platform/gdi/recordingdc.h"

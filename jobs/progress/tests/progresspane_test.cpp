@@ -3,7 +3,6 @@
 #include "jobs/progress/progressdockwnd.h"
 
 #include "model/base/programmessages.h"
-#include "model/base/resourceids.h"
 #include "platform/core/tests/scopedenv.h"
 #include "platform/core/tests/tempfolder.h"
 #include "platform/gdi/dc.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/msgqueue.h"
 #include "resources/programresources.h"
+#include "resources/resourceids.h"
 
 #include <gtest/gtest.h>
 

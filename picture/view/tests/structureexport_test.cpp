@@ -6,10 +6,10 @@
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
-#include "model/base/resourceids.h"
 #include "platform/core/file.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 
 #include <cmath>
 #include <filesystem>

@@ -2,10 +2,10 @@
 // steps, the arrows that move selected labels, Esc, the mode commands and Rock'n'Roll.
 #include "viewfixture.h"
 
-#include "model/base/resourceids.h"
 #include "platform/os/system.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/progress.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 
 #include "editing/fillrangedlg.h"
 #include "model/base/programmessages.h"
-#include "model/base/resourceids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cmdui.h"
+#include "resources/resourceids.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "viewfixture.h"
 
-#include "model/base/resourceids.h"
 #include "platform/gdi/memdc.h"
 #include "platform/ui/bitmaptable.h"
 #include "platform/ui/printinfo.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <tuple>

@@ -5,7 +5,6 @@
 
 #include "powder/dialogs/diagramsettingssheet.h"
 
-#include "model/base/resourceids.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/gdi/tests/programoutput.h"
 #include "platform/ui/clipboard.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/printdialog.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 
 #include <cstdlib>
 #include <filesystem>

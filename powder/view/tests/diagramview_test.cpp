@@ -5,11 +5,11 @@
 
 #include "powder/dialogs/powdersettingsdlg.h"
 
-#include "model/base/resourceids.h"
 #include "platform/ui/cmdui.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 

@@ -14,11 +14,11 @@
 #include "model/tests/rocksalt.h"
 #include "resources/programresources.h"
 
-#include "model/base/resourceids.h"
 #include "platform/os/system.h"
 #include "platform/ui/app.h"
 #include "platform/ui/userinput.h"
 #include "platform/wx/onscreen.h"
+#include "resources/resourceids.h"
 
 #include <cstdio>
 #include <filesystem>
