@@ -2,6 +2,7 @@
 // the molecule generator, the note on a site made for a polyhedron, and the prompts of the
 // context menus' building and destroying commands.
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 namespace resources {
 
@@ -15,7 +16,7 @@ const StringResource Strings[] = {
     {318, "Filling fixed spheres. %d (of %d) central atoms checked. %d atoms created."},
     {322, "Building molecules. %d (of %d) atoms checked. %d molecules, %d atoms created."},
     {657, "Created by \"Build Polyhedron\""},
-    {32785, "Delete selected objects of the active structure\nDelete"},
+    {ID_DELETE_OBJECTS, "Delete selected objects of the active structure\nDelete"},
     {32863, "Add polyhedra around selected atom(s)\nAdd polyhedra"},
     {32917, "Edit selected bond label(s)"},
     {32918, "Edit selected atom label(s)"},
@@ -27,7 +28,7 @@ const StringResource Strings[] = {
     {32931, "Destroy selected atom label(s)\nDestroy atom labels"},
     {32932, "Destroy selected bond label(s)\nDestroy bond labels"},
     {32933, "Destroy selected text\nDestroy text"},
-    {32940, "Switches the molecule cage off\nDisable molecule cage"},
+    {ID_BUILD_MOLECULE_CAGE_OFF, "Switches the molecule cage off\nDisable molecule cage"},
 };
 
 }  // namespace

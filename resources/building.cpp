@@ -4,6 +4,7 @@
 // their messages. Radio groups run from a button with WS_GROUP to the next control with it; each
 // field's label comes just before it.
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
@@ -20,7 +21,7 @@ namespace resources {
 namespace {
 
 const StringResource strings[] = {
-    {116,
+    {IDS_NOTHING_TO_ADD,
      "At least one atom from the parameter list,\rone symmetry operation or Bravais translation\ror at least one atom "
      "code must be\rspecified for this operation!"},
     {297, "Created by \"Insert Atom\""},

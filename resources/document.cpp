@@ -1,5 +1,7 @@
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
+#include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
 
@@ -111,18 +113,18 @@ const StringResource Strings[] = {
     {288, "Center && Adjust"},
     {295, "Zoom"},
     {298, "Destroy non-bonded atoms"},
-    {307, "Filling unit cell. %d (of %d) atoms checked. %d atoms created."},
-    {311, "Connecting atoms. %d (of %d) atoms checked. %d bonds created."},
-    {312, "Success. %d bonds created."},
-    {313, "Adding all atoms from parameter list..."},
+    {IDS_FILLING_UNIT_CELL, "Filling unit cell. %d (of %d) atoms checked. %d atoms created."},
+    {IDS_CONNECTING, "Connecting atoms. %d (of %d) atoms checked. %d bonds created."},
+    {IDS_SUCCESS_BONDS, "Success. %d bonds created."},
+    {IDS_ADDING_ALL_ATOMS, "Adding all atoms from parameter list..."},
     {317, "Filling area. %d (of %d) atoms checked. %d atoms created."},
-    {321, "Filling coordination spheres. %d (of %d) atoms checked. %d atoms created."},
-    {323, "Success. %d molecules, %d atoms created."},
-    {324, "Completing fragments. %d (of %d) atoms checked. %d molecules, %d atoms created."},
-    {325, "Structure is probably polymeric. %d molecules, %d atoms created."},
-    {326, "User break in molecular generator. %d molecules, %d atoms generated."},
-    {327, "Adding polyhedra. %d (of %d) central atoms checked. %d polyhedra created."},
-    {328, "Success. %d polyhedra created."},
+    {IDS_FILLING_COORDINATION, "Filling coordination spheres. %d (of %d) atoms checked. %d atoms created."},
+    {IDS_SUCCESS_MOLECULES, "Success. %d molecules, %d atoms created."},
+    {IDS_COMPLETING_FRAGMENTS, "Completing fragments. %d (of %d) atoms checked. %d molecules, %d atoms created."},
+    {IDS_POLYMERIC, "Structure is probably polymeric. %d molecules, %d atoms created."},
+    {IDS_MOLECULES_BREAK, "User break in molecular generator. %d molecules, %d atoms generated."},
+    {IDS_ADDING_POLYHEDRA, "Adding polyhedra. %d (of %d) central atoms checked. %d polyhedra created."},
+    {IDS_SUCCESS_POLYHEDRA, "Success. %d polyhedra created."},
     {343, "Current angles of rotation are (deg): x: %5.3f, y: %5.3f, z: %5.3f"},
     {345, "Current enlargement factor is: %6.4f cm/\xc5"},
     {346, "Current viewing distance is: %5.3f cm"},
@@ -196,7 +198,7 @@ const StringResource Strings[] = {
 const MenuItemResource EditPopup[] = {
     {0, MF_POPUP, 0, "Edit"},
     {1, 0, 57635, "Cu&t"},
-    {1, 0, 57634, "&Copy"},
+    {1, 0, ID_EDIT_COPY, "&Copy"},
     {1, 0, 57637, "&Paste"},
 };
 

@@ -2,6 +2,7 @@
 // filters and titles, and the dialogs around loading (format choice, the list of structures of a
 // file and its format, new molecule) and the document's properties.
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
@@ -16,8 +17,8 @@ namespace resources {
 namespace {
 
 const StringResource strings[] = {
-    {109, "Cannot read data from file %1.\rAn error occurred during conversion!"},
-    {110, "File %1 contains no structures!"},
+    {IDS_CONVERSION_FAILED, "Cannot read data from file %1.\rAn error occurred during conversion!"},
+    {IDS_NO_STRUCTURES, "File %1 contains no structures!"},
     {347, "Properties"},
     {348, "Atomic parameters"},
     {349, "Symmetry records"},
@@ -36,7 +37,7 @@ const StringResource strings[] = {
     {362, "Count"},
     {379, "Wyck."},
     {382, "Z"},
-    {446, "Page %d of %d"},
+    {IDS_PAGE_OF, "Page %d of %d"},
     {448,
      "Text with separators (*.CSV)|*.CSV|Text with tabs (*.TXT)|*.TXT|Formatted text with spaces "
      "(*.PRN)|*.PRN||"},
@@ -44,7 +45,7 @@ const StringResource strings[] = {
     {455, "Distances"},
     {456, "Angles"},
     {457, "Torsion angles"},
-    {471, "Atom type"},
+    {IDS_INFO_ATOM_TYPE, "Atom type"},
     {498, "Title"},
     {499, "Author(s)"},
     {500, "Name (common)"},

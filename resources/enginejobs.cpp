@@ -9,6 +9,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/static.h"
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 namespace resources {
 
@@ -38,7 +39,7 @@ const StringResource Strings[] = {
 
 // The settings of a local optimisation of the current structure.
 const DialogTemplate Refine = {
-    283,
+    IDD_REFINE,
     "Refine structure",
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
     0,

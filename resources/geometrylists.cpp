@@ -2,9 +2,11 @@
 // (220), the data sheet and results report with the data-sheet settings (222), their texts and
 // the context menus of the list panes (216, one pop-up per pane kind).
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/commandids.h"
 #include "platform/ui/dialogtemplate.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/listbox.h"
@@ -41,7 +43,7 @@ const StringResource Strings[] = {
     {32982, "Use nanometer units for distances\nNanometers"},
     {32983, "Do not display any symmetry code for atom #2 (and atom #3)\nNo Code"},
     {32984, "Choose the categories of the data sheet\nData Sheet Settings"},
-    {32985, "Saves the list or the data sheet as a file\nSave As"},
+    {ID_LIST_SAVE_AS, "Saves the list or the data sheet as a file\nSave As"},
     {32988, "Add selected distance(s) or angle(s) to list of reported geometric parameters\nAdd"},
     {33073, "Shows the results report as plain text\nPlain Text"},
     {33074, "Shows the results report formatted\nFormatted"},
@@ -138,7 +140,7 @@ void AppendListEntries(std::vector<MenuItemResource>& items, std::initializer_li
 void AppendEditing(std::vector<MenuItemResource>& items)
 {
     items.push_back({1, 0, 57635, "Cu&t"});
-    items.push_back({1, 0, 57634, "&Copy"});
+    items.push_back({1, 0, ID_EDIT_COPY, "&Copy"});
     items.push_back({1, 0, 57637, "&Paste"});
     items.push_back({1, MF_SEPARATOR, 0, nullptr});
 }
@@ -147,8 +149,8 @@ void AppendSaveAndPrint(std::vector<MenuItemResource>& items)
 {
     items.push_back({1, 0, 32950, "List &Format..."});
     items.push_back({1, MF_SEPARATOR, 0, nullptr});
-    items.push_back({1, 0, 32985, "&Save List As..."});
-    items.push_back({1, 0, 57607, "&Print List..."});
+    items.push_back({1, 0, ID_LIST_SAVE_AS, "&Save List As..."});
+    items.push_back({1, 0, ID_FILE_PRINT, "&Print List..."});
 }
 
 // Menu 216: pop-ups 0 to 9 of the list kinds, 10 the distance and angle list, 11 the data
@@ -163,7 +165,7 @@ std::vector<MenuItemResource> ListPaneMenus()
     };
     const Kind kinds[] = {
         {"Parm list",
-         {{32959, "&Edit..."}, {33012, "&Delete Atom(s)"}, {32958, "Select &Atom(s)"}},
+         {{ID_EDIT_ATOM_PARAMETERS, "&Edit..."}, {33012, "&Delete Atom(s)"}, {32958, "Select &Atom(s)"}},
          {32824, 32825, 32963, 32964, 32969}},
         {"Atom list",
          {{32952, "Select &All"}, {32914, "&Edit Atom(s)..."}, {32929, "&Destroy Atom(s)"}},
@@ -188,12 +190,12 @@ std::vector<MenuItemResource> ListPaneMenus()
     }
     m.push_back({0, MF_POPUP, 0, "Reflection parameters"});
     AppendEditing(m);
-    m.push_back({1, 0, 33054, "&Settings..."});
+    m.push_back({1, 0, ID_POWDER_SETTINGS, "&Settings..."});
     m.push_back({1, 0, 33056, "Save &Reflection Parameters..."});
     AppendSaveAndPrint(m);
     m.push_back({0, MF_POPUP, 0, "Step-Scan data"});
     AppendEditing(m);
-    m.push_back({1, 0, 33054, "&Settings..."});
+    m.push_back({1, 0, ID_POWDER_SETTINGS, "&Settings..."});
     m.push_back({1, 0, 33057, "Save Scan &Data..."});
     AppendSaveAndPrint(m);
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
@@ -201,7 +203,7 @@ std::vector<MenuItemResource> ListPaneMenus()
     m.push_back({1, 0, 33019, "&Reflection Parameters"});
     m.push_back({0, MF_POPUP, 0, "Peak list"});
     AppendEditing(m);
-    m.push_back({1, 0, 33054, "&Settings..."});
+    m.push_back({1, 0, ID_POWDER_SETTINGS, "&Settings..."});
     m.push_back({1, 0, 33114, "Save &Peaks..."});
     AppendSaveAndPrint(m);
     m.push_back({0, MF_POPUP, 0, "Configuration list"});
@@ -212,10 +214,10 @@ std::vector<MenuItemResource> ListPaneMenus()
     m.push_back({1, 0, 33107, "&Add Configuration"});
     m.push_back({1, 0, 33108, "De&lete Configuration"});
     AppendSaveAndPrint(m);
-    m.push_back({1, 0, 32997, "&Update"});
+    m.push_back({1, 0, ID_PANE_UPDATE, "&Update"});
 
     m.push_back({0, MF_POPUP, 0, "Distances and angles"});
-    m.push_back({1, 0, 57634, "&Copy"});
+    m.push_back({1, 0, ID_EDIT_COPY, "&Copy"});
     m.push_back({1, 0, 32988, "&Add"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
     m.push_back({1, 0, 32972, "&Settings..."});
@@ -231,28 +233,28 @@ std::vector<MenuItemResource> ListPaneMenus()
     m.push_back({2, 0, 32978, "Symmetry &Matrix"});
     m.push_back({2, 0, 32979, "&Atom Code"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
-    m.push_back({1, 0, 32985, "Sa&ve List As..."});
-    m.push_back({1, 0, 57607, "&Print List..."});
+    m.push_back({1, 0, ID_LIST_SAVE_AS, "Sa&ve List As..."});
+    m.push_back({1, 0, ID_FILE_PRINT, "&Print List..."});
     AppendListEntries(m, {32956, 32824, 32825, 32963, 32964, 32969}, false, true);
-    m.push_back({1, 0, 32997, "&Update"});
+    m.push_back({1, 0, ID_PANE_UPDATE, "&Update"});
 
     m.push_back({0, MF_POPUP, 0, "Data sheet"});
-    m.push_back({1, 0, 57634, "&Copy"});
+    m.push_back({1, 0, ID_EDIT_COPY, "&Copy"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
     m.push_back({1, 0, 32984, "&Settings..."});
-    m.push_back({1, 0, 32985, "Sa&ve Data As..."});
-    m.push_back({1, 0, 57607, "&Print Data..."});
+    m.push_back({1, 0, ID_LIST_SAVE_AS, "Sa&ve Data As..."});
+    m.push_back({1, 0, ID_FILE_PRINT, "&Print Data..."});
     AppendListEntries(m, {32956, 32824, 32825, 32963, 32964, 32969}, true, false);
-    m.push_back({1, 0, 32997, "&Update"});
+    m.push_back({1, 0, ID_PANE_UPDATE, "&Update"});
 
     m.push_back({0, MF_POPUP, 0, "Diffraction diagram"});
-    m.push_back({1, 0, 33054, "&Settings..."});
+    m.push_back({1, 0, ID_POWDER_SETTINGS, "&Settings..."});
     m.push_back({1, MF_POPUP, 0, "&Type"});
-    m.push_back({2, 0, 33071, "&Stick Pattern"});
-    m.push_back({2, 0, 33072, "&Profile Pattern"});
+    m.push_back({2, 0, ID_STICK_PATTERN, "&Stick Pattern"});
+    m.push_back({2, 0, ID_PROFILE_PATTERN, "&Profile Pattern"});
 
     m.push_back({0, MF_POPUP, 0, "Results Report"});
-    m.push_back({1, 0, 57634, "&Copy"});
+    m.push_back({1, 0, ID_EDIT_COPY, "&Copy"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
     m.push_back({1, MF_POPUP, 0, "C&ontent"});
     m.push_back({2, 0, 33101, "&Current Configuration Only"});
@@ -264,10 +266,10 @@ std::vector<MenuItemResource> ListPaneMenus()
     m.push_back({2, 0, 33083, "&Small"});
     m.push_back({2, 0, 33084, "&Normal"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
-    m.push_back({1, 0, 32985, "Sa&ve Data As..."});
-    m.push_back({1, 0, 57607, "&Print Data..."});
+    m.push_back({1, 0, ID_LIST_SAVE_AS, "Sa&ve Data As..."});
+    m.push_back({1, 0, ID_FILE_PRINT, "&Print Data..."});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
-    m.push_back({1, 0, 32997, "&Update"});
+    m.push_back({1, 0, ID_PANE_UPDATE, "&Update"});
     return m;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/static.h"
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 namespace resources {
 
@@ -26,7 +27,7 @@ const StringResource Strings[] = {
     {474, "Atom code (no., symmetry)"},
     {475, "Atom symbol(s)"},
     {476, "Atom code 1 (no., symmetry)"},
-    {477, "Atom code 2 (no., symmetry)"},
+    {IDS_INFO_ATOM_CODE_2, "Atom code 2 (no., symmetry)"},
     {478, "Bond length"},
     {479, "Atom label no."},
     {480, "Label text"},

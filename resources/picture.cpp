@@ -9,6 +9,7 @@
 #include "platform/ui/dialogtemplate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/static.h"
+#include "resources/resourceids.h"
 
 #include <string_view>
 
@@ -17,7 +18,7 @@ namespace resources {
 namespace {
 
 const StringResource strings[] = {
-    {145,
+    {IDS_POINT_SIZE_IGNORED,
      "The point size given in the Choose Font dialog box will be ignored!\nInstead, the font will be scaled "
      "automatically from the size\ngiven in Centimeters in the Text Size field."},
     {168, "Structure picture will be saved as %s in file %s."},

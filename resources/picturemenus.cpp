@@ -3,6 +3,7 @@
 
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
+#include "resources/resourceids.h"
 
 #include <iterator>
 #include <span>
@@ -14,9 +15,14 @@ namespace {
 
 // On the status icons: the building restrictions.
 const MenuItemResource RestrictionsPopup[] = {
-    {0, MF_POPUP, 0, "Restrictions"}, {1, 0, 32786, "F&ilter..."},        {1, 0, 32787, "&Disable Filter"},
-    {1, MF_SEPARATOR, 0, nullptr},    {1, 0, 32938, "Molecule Ca&ge..."}, {1, 0, 32940, "Disable &Molecule Cage"},
-    {1, MF_SEPARATOR, 0, nullptr},    {1, 0, 32901, "&Redraw"},
+    {0, MF_POPUP, 0, "Restrictions"},
+    {1, 0, 32786, "F&ilter..."},
+    {1, 0, ID_BUILD_FILTER_OFF, "&Disable Filter"},
+    {1, MF_SEPARATOR, 0, nullptr},
+    {1, 0, 32938, "Molecule Ca&ge..."},
+    {1, 0, ID_BUILD_MOLECULE_CAGE_OFF, "Disable &Molecule Cage"},
+    {1, MF_SEPARATOR, 0, nullptr},
+    {1, 0, ID_REDRAW_PICTURE, "&Redraw"},
 };
 
 // Nothing selected: building the picture, with a cell and without.
@@ -73,11 +79,20 @@ const MenuItemResource SelectionWithoutCell[] = {
     {1, MF_SEPARATOR, 0, nullptr},
 };
 const MenuItemResource SelectionDestroyAndStyle[] = {
-    {1, MF_POPUP, 0, "&Destroy"},    {2, 0, 32929, "&Atom(s)"},       {2, 0, 32930, "&Bond(s)"},
-    {2, 0, 32931, "Atom &Label(s)"}, {2, 0, 32932, "Bond La&bel(s)"}, {2, 0, 32933, "&Text"},
-    {2, MF_SEPARATOR, 0, nullptr},   {2, 0, 32852, "&Molecules"},     {2, 0, 32928, "&Fragment"},
-    {2, 0, 32926, "&Polyhedra"},     {1, 0, 32785, "De&lete"},        {1, MF_SEPARATOR, 0, nullptr},
-    {1, 0, 32923, "&Copy Style"},    {1, 0, 32924, "&Paste Style"},
+    {1, MF_POPUP, 0, "&Destroy"},
+    {2, 0, 32929, "&Atom(s)"},
+    {2, 0, 32930, "&Bond(s)"},
+    {2, 0, 32931, "Atom &Label(s)"},
+    {2, 0, 32932, "Bond La&bel(s)"},
+    {2, 0, 32933, "&Text"},
+    {2, MF_SEPARATOR, 0, nullptr},
+    {2, 0, 32852, "&Molecules"},
+    {2, 0, 32928, "&Fragment"},
+    {2, 0, 32926, "&Polyhedra"},
+    {1, 0, ID_DELETE_OBJECTS, "De&lete"},
+    {1, MF_SEPARATOR, 0, nullptr},
+    {1, 0, 32923, "&Copy Style"},
+    {1, 0, 32924, "&Paste Style"},
 };
 
 // The pop-up's head, then the shared parts around its own.
@@ -93,7 +108,7 @@ std::vector<MenuItemResource> SelectionPopup(std::span<const MenuItemResource> o
 // On the coordinate system: its settings and the picture's orientation.
 const MenuItemResource CoordSystemPopup[] = {
     {0, MF_POPUP, 0, "Coordinate System"},
-    {1, 0, 32810, "Coordinate Syste&m..."},
+    {1, 0, ID_COORDINATE_SYSTEM, "Coordinate Syste&m..."},
     {1, MF_SEPARATOR, 0, nullptr},
     {1, 0, 32814, "&Orientation..."},
     {1, 0, 32903, "Reset Or&ientation\tCtrl+F9"},
@@ -104,8 +119,8 @@ const MenuItemResource CoordSystemPopup[] = {
 // On the legend: its settings and the atom types it lists.
 const MenuItemResource LegendPopup[] = {
     {0, MF_POPUP, 0, "Legend"},
-    {1, 0, 32811, "Legen&d..."},
-    {1, 0, 32780, "Edit Atom &Types..."},
+    {1, 0, ID_LEGEND, "Legen&d..."},
+    {1, 0, ID_EDIT_ATOM_TYPES, "Edit Atom &Types..."},
 };
 
 }  // namespace

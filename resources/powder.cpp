@@ -10,6 +10,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/static.h"
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 namespace resources {
 
@@ -17,10 +18,10 @@ namespace {
 
 const StringResource Strings[] = {
     {745, "Cannot open diffraction data file %1 !"},
-    {859, "< Back"},
-    {860, "Next >"},
-    {861, "Cancel"},
-    {862, "Finish"},
+    {IDS_WIZARD_BACK, "< Back"},
+    {IDS_WIZARD_NEXT, "Next >"},
+    {IDS_WIZARD_CANCEL, "Cancel"},
+    {IDS_WIZARD_FINISH, "Finish"},
     {987, "Zero-point has been shifted by %g [deg]."},
     {988, "Zero-point has not been modified."},
     {1105, "An error occurred when trying to load diffraction data (and determine format) from the file %1!"},
@@ -34,8 +35,8 @@ const StringResource Strings[] = {
     {1109,
      "You have selected the following format for the file %1. You have the choice to choose a different format, if "
      "that does not match your expectation."},
-    {1111, "Symmetry equivalent reflections and/or Friedel pairs found."},
-    {1112, "No symmetry equivalent reflections or Friedel pairs found."},
+    {IDS_DIFF_EQUIVALENTS_FOUND, "Symmetry equivalent reflections and/or Friedel pairs found."},
+    {IDS_DIFF_NO_EQUIVALENTS, "No symmetry equivalent reflections or Friedel pairs found."},
     {746, "Cannot read diffraction data from file %1 !\n(Probably because of a syntax error.)"},
     {958,
      "The hkl input file %1\ncontains redundant and/or symmetry-equivalent hkl data, which will be treated "
@@ -50,10 +51,10 @@ const StringResource Strings[] = {
     {1137,
      "At least one d-spacing could not be converted to 2theta when reading from\nfile \"%1\".\n(Most probable "
      "reason: A wrong wavelength.)\nThe corresponding peaks or reflections have been skipped."},
-    {1138, "%1!d! peaks read. Note: %2!d! peak(s) is/are invalid!"},
+    {IDS_PEAKS_INVALID, "%1!d! peaks read. Note: %2!d! peak(s) is/are invalid!"},
     {1139, "%1!d! peaks read. Note: %2!d! peak(s) have wrong 2theta or d-spacing! (Wrong wavelength?)"},
     {1141, "%1!d! peaks read from file \"%2\":"},
-    {1142, "[%1!d! invalid peak(s)]"},
+    {IDS_PEAKS_INVALID_COUNT, "[%1!d! invalid peak(s)]"},
     {1143, "[%1!d! invalid 2theta/d-spacings]"},
     {1145, "[2theta shift: %g deg.]"},
     {1146, "[no zero point shift]"},
@@ -62,7 +63,7 @@ const StringResource Strings[] = {
      "At least one peak or reflection encountered with zero intensity when reading from\nfile \"%1\".\nThe "
      "corresponding peaks or reflections have been skipped."},
     {1149, "%1!d! reflections read. Note: %2!d! reflection(s) is/are invalid (wrong d-spacing or h,k,l)!"},
-    {1150, "%1!d! reflections read from file \"%2\":"},
+    {IDS_REFLECTIONS_READ, "%1!d! reflections read from file \"%2\":"},
     {1151, "%1!d! reflections read. Note: %2!d! reflection(s) have wrong 2theta or d-spacing! (Wrong wavelength?)"},
     {1152, "[%1!d! invalid reflection(s)]"},
 };

@@ -3,6 +3,7 @@
 // settings (311) and the dummy atoms' scattering coefficients (314).
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/commandids.h"
 #include "platform/ui/dialogtemplate.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/menu.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/static.h"
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 namespace resources {
 
@@ -19,15 +21,15 @@ const StringResource Strings[] = {
     {165,
      "Cannot copy contents of the structure window,\rbecause the Windows Clipboard is still in use by another "
      "application.\rTry again later..."},
-    {337, "Success."},
-    {341, "Writing structure picture to Windows Metafile file..."},
-    {342, "An error occurred while writing structure picture to Windows Metafile file."},
+    {IDS_SUCCESS, "Success."},
+    {IDS_WRITING_METAFILE, "Writing structure picture to Windows Metafile file..."},
+    {IDS_METAFILE_FAILED, "An error occurred while writing structure picture to Windows Metafile file."},
     {675, "Diffraction diagram successfully copied to clipboard (bitmap, metafile)"},
     {676, "An error occured when copying the diffraction diagram to the clipboard"},
     {695, "Calculating the powder pattern..."},
     {734, "Diffraction Diagram Settings"},
-    {961, "Calculation of powder pattern has been cancelled."},
-    {32997, "Update contents of active view\nUpdate"},
+    {IDS_PATTERN_CANCELLED, "Calculation of powder pattern has been cancelled."},
+    {ID_PANE_UPDATE, "Update contents of active view\nUpdate"},
     {33022, "Display entire 2Theta range of diffraction diagram\nZoom Out"},
     {33023, "Restore previous zoom\nPrevious Zoom"},
     {33024, "Scales intensities to the maximum of all calculated/observed intensities\nAbsolute Maximum"},
@@ -37,20 +39,20 @@ const StringResource Strings[] = {
     {33026, "Keeps the previous intensity scaling\nNo Scaling"},
     {33027, "Switches to zooming mode\nZooming"},
     {33028, "Switches to tracking mode (shifting or resizing 2Theta window)\nTracking"},
-    {33071, "Display peaks as sticks in the diffraction diagram rather than profile\nStick Pattern"},
-    {33072, "Display profile pattern rather than peak sticks only\nProfile Pattern"},
+    {ID_STICK_PATTERN, "Display peaks as sticks in the diffraction diagram rather than profile\nStick Pattern"},
+    {ID_PROFILE_PATTERN, "Display profile pattern rather than peak sticks only\nProfile Pattern"},
 };
 
 const MenuItemResource DiagramPopup[] = {
     {0, MF_POPUP, 0, "Diffraction Diagram"},
-    {1, 0, 57634, "&Copy"},
+    {1, 0, ID_EDIT_COPY, "&Copy"},
     {1, MF_SEPARATOR, 0, nullptr},
     {1, 0, 33022, "Zoom &Out"},
     {1, 0, 33023, "&Previous Zoom"},
     {1, MF_SEPARATOR, 0, nullptr},
     {1, MF_POPUP, 0, "&Type"},
-    {2, 0, 33071, "&Stick Pattern"},
-    {2, 0, 33072, "&Profile Pattern"},
+    {2, 0, ID_STICK_PATTERN, "&Stick Pattern"},
+    {2, 0, ID_PROFILE_PATTERN, "&Profile Pattern"},
     {1, MF_POPUP, 0, "&Mode"},
     {2, 0, 33027, "&Zooming"},
     {2, 0, 33028, "&Tracking"},
@@ -59,13 +61,13 @@ const MenuItemResource DiagramPopup[] = {
     {2, 0, 33025, "To &Relative Maximum"},
     {2, 0, 33026, "(&No Scaling)"},
     {1, MF_SEPARATOR, 0, nullptr},
-    {1, 0, 33054, "Powder Pattern &Settings..."},
-    {1, 0, 33055, "&Diagram Settings..."},
+    {1, 0, ID_POWDER_SETTINGS, "Powder Pattern &Settings..."},
+    {1, 0, ID_DIAGRAM_SETTINGS, "&Diagram Settings..."},
     {1, MF_SEPARATOR, 0, nullptr},
-    {1, 0, 33061, "Save Diffraction &Data As..."},
-    {1, 0, 33079, "Save &Graphics As..."},
+    {1, 0, ID_SAVE_DIFFRACTION_DATA, "Save Diffraction &Data As..."},
+    {1, 0, ID_FILE_SAVE_GRAPHICS, "Save &Graphics As..."},
     {1, MF_SEPARATOR, 0, nullptr},
-    {1, 0, 32997, "&Update"},
+    {1, 0, ID_PANE_UPDATE, "&Update"},
 };
 
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;

@@ -1,6 +1,7 @@
 // The resource ids that more than one part of the program names: commands one part handles and
 // another posts or routes, strings several handlers show, dialogs and controls the tests drive.
-// Each id has one name here; an id that one file alone names stays beside that file's code.
+// Each id has one name here, by which the tables of resources/ define it too; an id that one file
+// of code alone names stays beside that file's code.
 #pragma once
 
 #include "platform/core/types.h"

@@ -4,6 +4,7 @@
 #include "shelltoolbars.h"
 
 #include "pixelart.h"
+#include "resources/resourceids.h"
 
 #include <string_view>
 #include <utility>
@@ -1328,8 +1329,8 @@ static_assert(PixelArtFits(Pictures179, PictureWidth, PictureHeight));
 
 void InstallShellToolBarPictures()
 {
-    for (const auto& [id, rows] : {std::pair<UINT, PixelRows>{128, Pictures128},
-                                   {132, Pictures132},
+    for (const auto& [id, rows] : {std::pair<UINT, PixelRows>{IDR_MAINFRAME, Pictures128},
+                                   {IDR_BUILD_TOOLBAR, Pictures132},
                                    {137, Pictures137},
                                    {141, Pictures141},
                                    {227, Pictures227},

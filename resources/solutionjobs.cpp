@@ -6,22 +6,23 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/static.h"
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 namespace resources {
 
 namespace {
 
 const StringResource Strings[] = {
-    {736, "Cannot create Pelorin Kernel Script File %1 !"},
-    {737, "Cannot create potential parameters file %1 for Pelorin Kernel !"},
-    {738, "Cannot create peak list file %1 for Pelorin Kernel !"},
-    {787, "Cannot create space-group information file %1 for Pelorin Kernel !"},
-    {800, "Cannot create file %1 with structural parameters for Pelorin Kernel !"},
-    {832, "Cannot create hkl-F list file %1 for Pelorin Kernel !"},
+    {IDS_SCRIPT_FILE, "Cannot create Pelorin Kernel Script File %1 !"},
+    {IDS_POTENTIAL_FILE, "Cannot create potential parameters file %1 for Pelorin Kernel !"},
+    {IDS_PEAK_FILE, "Cannot create peak list file %1 for Pelorin Kernel !"},
+    {IDS_SPACEGROUP_FILE, "Cannot create space-group information file %1 for Pelorin Kernel !"},
+    {IDS_CONFIGURATION_FILE, "Cannot create file %1 with structural parameters for Pelorin Kernel !"},
+    {IDS_REFLECTION_FILE, "Cannot create hkl-F list file %1 for Pelorin Kernel !"},
     {875, "Cannot execute Pelorin Kernel (SOLVCORE.EXE) to run Cost Function Calculation\n%1"},
     {876, "Cannot open Results Report file %1 !"},
     {877, "Error in Results Report %1:\n\n%2"},
-    {898,
+    {IDS_RESULT_NOT_LISTED,
      "Please note:\nThe resulting configuration will not be added to the configuration list, since neither "
      "diffraction data nor potential parameters have been defined.\nTo define potential parameters, use the \"Start "
      "Solution\" command from the Structure menu."},

@@ -4,6 +4,7 @@
 // groups run from a button with WS_GROUP to the next control with it; each field's label comes
 // just before it.
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 #include "resources/wizardpictures.h"
 
 #include "platform/ui/button.h"
@@ -21,7 +22,7 @@ namespace resources {
 namespace {
 
 const StringResource Strings[] = {
-    {705, "Pelorin Kernel Input (*.INP)|*.INP|All files (*.*)|*.*||"},
+    {IDS_SCRIPT_FILTER, "Pelorin Kernel Input (*.INP)|*.INP|All files (*.*)|*.*||"},
     {709,
      "The target INP file %1 does already exist in the specified directory. Choose YES to overwrite this and all "
      "other files in that directory. If you choose NO, you should select another target directory using the "
@@ -29,7 +30,7 @@ const StringResource Strings[] = {
     {710,
      "The target directory %1 already exists and contains one or more files. Choose YES to overwrite these files. If "
      "you choose NO, you should select another target directory using the \"Change\" button on the current page."},
-    {801, "Save Script File As"},
+    {IDS_SAVE_SCRIPT_AS, "Save Script File As"},
     {806, "Load Molecule From File"},
     {807,
      "Vistrel, Pelorin (*.vsf,*.pld,*.pmo)|*.vsf;*.pld;*.pmo|Cambridge CSD-FDAT (*.dat,*.fdat,*.csd)|*.dat;*.fdat;"
@@ -144,17 +145,17 @@ DialogTemplate MoleculesPage()
     std::vector<DialogItem> items = {
         Title("Define molecules."),
         {"STATIC", IDC_STATIC, "&Identifier:", Label, 7, 26, 40, 8},
-        {"COMBOBOX", 1538, "", SortedDropDown, 50, 24, 110, 100},
-        {"BUTTON", 1540, "&From File...", Button, 166, 23, 60, 14},
+        {"COMBOBOX", IDC_MOL_IDENTIFIER, "", SortedDropDown, 50, 24, 110, 100},
+        {"BUTTON", IDC_MOL_FROM_FILE, "&From File...", Button, 166, 23, 60, 14},
         {"STATIC", IDC_STATIC, "C&ount:", Label, 7, 44, 40, 8},
         {"EDIT", 1015, "", Field, 50, 42, 30, 14},
         {"msctls_updown32", 1112, "", Spin, 80, 42, 22, 14},
-        {"STATIC", 1570, "", Label, 106, 45, 207, 8},
+        {"STATIC", IDC_MOL_TOTAL, "", Label, 106, 45, 207, 8},
         {"BUTTON", 1325, "&Add molecule(s)", Button, 232, 23, 81, 14},
         {"SysListView32", 1138, "", SingleList, 7, 62, 219, 92},
-        {"BUTTON", 1568, "Mor&e", Button, 232, 62, 81, 14},
-        {"BUTTON", 1569, "&Less", Button, 232, 80, 81, 14},
-        {"BUTTON", 1564, "&Place molecule(s)...", Button, 232, 98, 81, 14},
+        {"BUTTON", IDC_MOL_MORE, "Mor&e", Button, 232, 62, 81, 14},
+        {"BUTTON", IDC_MOL_LESS, "&Less", Button, 232, 80, 81, 14},
+        {"BUTTON", IDC_MOL_PLACE, "&Place molecule(s)...", Button, 232, 98, 81, 14},
         {"BUTTON", 1223, "&Delete molecule", Button, 232, 116, 81, 14},
     };
     AddContents(items);
