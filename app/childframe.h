@@ -14,28 +14,6 @@ class CCmdUI;
 struct CRuntimeClass;
 class CView;
 
-// The pane commands of a document window.
-constexpr UINT ID_PANE_NEXT = 33042;
-constexpr UINT ID_PANE_PREVIOUS = 33043;
-constexpr UINT ID_DIFFRACTION_DIAGRAM = 33044;
-constexpr UINT ID_STRUCTURE_PICTURE = 33045;
-constexpr UINT ID_ARRANGE_PANES = 33046;
-constexpr UINT ID_MAXIMIZE_PANE = 33047;
-// The data pane's commands: the lists, the data sheet, the results report, the distances and
-// angles; and the configuration list.
-constexpr UINT ID_LIST_ATOMIC_PARAMETERS = 32956;
-constexpr UINT ID_LIST_CREATED_ATOMS = 32824;
-constexpr UINT ID_LIST_BONDS = 32825;
-constexpr UINT ID_LIST_ATOM_TYPES = 32963;
-constexpr UINT ID_LIST_BOND_TYPES = 32964;
-constexpr UINT ID_LIST_POLYHEDRA = 32969;
-constexpr UINT ID_LIST_REFLECTIONS = 33103;
-constexpr UINT ID_LIST_PEAKS = 33064;
-constexpr UINT ID_DATA_SHEET = 33105;
-constexpr UINT ID_RESULTS_REPORT = 33032;
-constexpr UINT ID_DISTANCES_AND_ANGLES = 32826;
-constexpr UINT ID_CONFIGURATION_LIST = 33070;
-
 constexpr UINT IDS_REARRANGE_PANES = 1161;
 
 // The data pane's kinds beside the list kinds, as the setting "ListView"/"Type" holds them.

@@ -167,9 +167,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!CreateToolBar(m_wndToolBar, AFX_IDW_TOOLBAR, IDR_MAINFRAME, LoadText(IDS_TOOLBAR_STANDARD)))
         return -1;
     CreateToolBar(m_wndBuildBar, ID_TOOLBAR_BUILD, IDR_BUILD_TOOLBAR, "Build");
-    CreateToolBar(m_wndPictureBar, ID_TOOLBAR_PICTURE, 137, "Picture display");
-    CreateToolBar(m_wndTrackingBar, ID_TOOLBAR_TRACKING, 141, "Tracking");
-    CreateToolBar(m_wndMeasureBar, ID_TOOLBAR_MEASURE, 227, "Measure");
+    CreateToolBar(m_wndPictureBar, ID_TOOLBAR_PICTURE, IDR_PICTURE_TOOLBAR, "Picture display");
+    CreateToolBar(m_wndTrackingBar, ID_TOOLBAR_TRACKING, IDR_TRACKING_TOOLBAR, "Tracking");
+    CreateToolBar(m_wndMeasureBar, ID_TOOLBAR_MEASURE, IDR_MEASURE_TOOLBAR, "Measure");
     InitUserToolbars(nullptr, ID_VIEW_USER_TOOLBAR1, ID_VIEW_USER_TOOLBAR10);
     if (!m_wndStatusBar.Create(this) ||
         !m_wndStatusBar.SetIndicators(Indicators, int(sizeof Indicators / sizeof Indicators[0])))

@@ -35,13 +35,6 @@ constexpr UINT ID_TOOLBAR_PICTURE = 59643;
 constexpr UINT ID_TOOLBAR_TRACKING = 59644;
 constexpr UINT ID_TOOLBAR_MEASURE = 59645;
 constexpr UINT ID_VIEW_CUSTOMIZE = 2126;
-constexpr UINT ID_POTENTIAL_PARAMETERS = 33065;
-constexpr UINT ID_SHOW_PROGRESS = 33068;
-constexpr UINT ID_INDICATOR_PARMS = 32945;
-constexpr UINT ID_INDICATOR_ATOMS = 32946;
-constexpr UINT ID_INDICATOR_BONDS = 32947;
-constexpr UINT ID_INDICATOR_POLYHEDRA = 32948;
-constexpr UINT ID_INDICATOR_RFACTOR = 33109;
 // The progress controls in the first status pane.
 constexpr UINT IDC_PROGRESS_BAR = 1;
 constexpr UINT IDC_PROGRESS_TEXT = 2;
@@ -50,8 +43,6 @@ constexpr UINT IDC_PROGRESS_TEXT = 2;
 // clicked shows its help (Shift+F1), help for the active window (F1), the default topic; and the
 // help context numbers of a command, a frame's resource and a dialog control.
 constexpr UINT ID_HELP_FINDER = 57667;
-constexpr UINT ID_CONTEXT_HELP = 57669;
-constexpr UINT ID_HELP = 57670;
 constexpr UINT ID_DEFAULT_HELP = 57671;
 constexpr DWORD HID_BASE_COMMAND = 0x10000;
 constexpr DWORD HID_BASE_RESOURCE = 0x20000;

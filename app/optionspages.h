@@ -5,7 +5,6 @@
 
 #include "platform/ui/propertypage.h"
 
-constexpr UINT ID_TOOLS_OPTIONS = 32910;
 constexpr UINT IDS_OPTIONS = 112;
 constexpr UINT IDD_OPTIONS_DESKTOP = 237;
 constexpr UINT IDD_OPTIONS_TRACKING = 154;

@@ -35,9 +35,7 @@
 
 namespace {
 
-constexpr UINT IDR_PELORINTYPE = 130;
 constexpr UINT IDS_CONTEXT_EDIT = 2306;
-constexpr UINT ID_FILE_SAVE_ALL = 32773;
 constexpr UINT MaxRecentFiles = 8;
 // Versions below this one had no auto-save; their users get it switched on.
 constexpr UINT FirstVersionWithAutoSave = 375;

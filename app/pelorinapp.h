@@ -28,14 +28,6 @@ constexpr int TrackingCursorModes = 5;
 // The Help menu's manuals and web pages.
 constexpr UINT ID_HELP_MANUAL_SCRIPTING = 33120;
 constexpr UINT ID_HELP_MANUAL_FORMATS = 33121;
-constexpr UINT ID_HELP_MANUAL_TUTORIAL = 33125;
-constexpr UINT ID_HELP_NEWS = 32998;
-constexpr UINT ID_HELP_SUPPORT = 32999;
-constexpr UINT ID_HELP_UPDATE_PAGE = 33115;
-constexpr UINT ID_HELP_KNOWN_BUGS = 33116;
-constexpr UINT ID_HELP_USING = 57668;
-constexpr UINT ID_HELP_INDEX = 57666;
-constexpr UINT ID_HELP_SEARCH = 33124;
 // The product's pages on the maker's web site.
 constexpr const char* PelorinNewsPage = "https://pelorin.example.org/news";
 constexpr const char* PelorinUpdatePage = "https://pelorin.example.org/update";
@@ -44,7 +36,6 @@ constexpr const char* PelorinSupportPage = "https://pelorin.example.org/support"
 // The online update: the product's home page, and the update program in the program's folder
 // with the new copy it may leave there. The version file's address is the setting
 // "Upwell"/"VersionFile".
-constexpr UINT ID_HELP_ONLINE_UPDATE = 33118;
 constexpr const char* PelorinHomePage = "https://pelorin.example.org/";
 constexpr const char* UpdateProgram = "Upwell";
 constexpr const char* NewUpdateProgram = "Upwell_new";

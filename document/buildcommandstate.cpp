@@ -1,9 +1,8 @@
 // When the commands of the Build menu, the Build toolbar and the picture's context menus can run.
 #include "pelorindoc.h"
 
-#include "buildcommandids.h"
-
 #include "platform/ui/cmdui.h"
+#include "resources/resourceids.h"
 
 BOOL CPelorinDoc::IsBuildCommandEnabled(UINT id) const
 {

@@ -3,7 +3,6 @@
 // builds nothing: the picture only repaints its notes on the restrictions in force.
 #include "pelorindoc.h"
 
-#include "buildcommandids.h"
 #include "documentcommand.h"
 
 #include "editing/dialogs/conndlg.h"
@@ -11,6 +10,7 @@
 #include "editing/dialogs/filterdlg.h"
 #include "model/base/conf.h"
 #include "platform/ui/app.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 #include <functional>

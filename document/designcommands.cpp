@@ -3,7 +3,6 @@
 // the cell edges, and copying one object's style onto others.
 #include "pelorindoc.h"
 
-#include "buildcommandids.h"
 #include "documentcommand.h"
 
 #include "editing/dialogs/celledgesdlg.h"
@@ -13,6 +12,7 @@
 #include "picture/dialogs/editatomsheet.h"
 #include "picture/dialogs/editbondsheet.h"
 #include "picture/dialogs/polyhedronsheet.h"
+#include "resources/resourceids.h"
 
 #include "platform/ui/cmdui.h"
 

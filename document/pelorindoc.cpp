@@ -1,7 +1,6 @@
 #include "pelorindoc.h"
 
 #include "backup.h"
-#include "buildcommandids.h"
 #include "document/files/documenthead.h"
 
 #include "model/base/conf.h"
@@ -55,13 +54,6 @@ void CPelorinDoc::ShowStatus(UINT formatId, const CString& path)
     text.Format(format, path.GetString());
     ShowStatusText(text);
 }
-
-namespace {
-
-constexpr UINT ID_START_REFINEMENT = 33091;
-constexpr UINT ID_INSERT_DIFFRACTION_DATA = 33060;
-
-}  // namespace
 
 IMPLEMENT_DYNCREATE(CPelorinDoc, CDocument)
 

@@ -30,56 +30,8 @@ struct DocumentCommand;
 struct FillSpheresRequest;
 class CView;
 
-constexpr UINT ID_FILE_LOAD_STRUCTURE = 32936;
-// The picture's commands.
-constexpr UINT ID_ORIENTATION = 32814;
-constexpr UINT ID_ROTATE_STRUCTURE = 32816;
-constexpr UINT ID_SHIFT_STRUCTURE = 32817;
-constexpr UINT ID_CENTER_OF_ROTATION = 32865;
-constexpr UINT ID_PICTURE_WIRE_MODEL = 32872;
-constexpr UINT ID_PICTURE_BALL_AND_STICK = 32874;
-constexpr UINT ID_PICTURE_SPACE_FILLING = 32875;
-constexpr UINT ID_PICTURE_PERSPECTIVE = 32876;
-constexpr UINT ID_PICTURE_DEPTH_CUEING = 32877;
-constexpr UINT ID_PICTURE_LIGHTING = 32878;
-constexpr UINT ID_PICTURE_STEREO = 32880;
-constexpr UINT ID_PICTURE_ELLIPSOIDS = 32886;
-constexpr UINT ID_PICTURE_RENDERING = 32892;
-constexpr UINT ID_RESET_ORIENTATION = 32903;
-constexpr UINT ID_CENTER_OF_ROTATION_NOW = 32993;
-constexpr UINT ID_PICTURE_AXES = 33035;
-constexpr UINT ID_AUTO_FORMAT = 32832;
-// The structure's data.
-constexpr UINT ID_FILE_PROPERTIES = 32775;
-constexpr UINT ID_BIBLIOGRAPHIC_DATA = 32776;
-constexpr UINT ID_EDIT_CELL = 32777;
-constexpr UINT ID_EDIT_SPACE_GROUP = 32778;
-constexpr UINT ID_INSERT_ATOM = 32934;
-constexpr UINT ID_VIEW_UPDATE_ALL = 33033;
-constexpr UINT ID_ATOM_TYPES = 33036;
-constexpr UINT ID_TRANSFORM_TO_P1 = 33106;
-// Types and designs.
-constexpr UINT ID_EDIT_ATOM_DESIGNS = 32914;
-constexpr UINT ID_EDIT_BOND_DESIGNS = 32915;
-constexpr UINT ID_EDIT_POLYHEDRON_DESIGNS = 32925;
-constexpr UINT ID_COPY_STYLE = 32923;
-constexpr UINT ID_PASTE_STYLE = 32924;
-constexpr UINT ID_ATOM_DESIGNS = 33038;
-constexpr UINT ID_BOND_DESIGNS = 33039;
-constexpr UINT ID_POLYHEDRON_DESIGNS = 33040;
+// The polyhedra's command beside the designs, which no menu of the program carries.
 constexpr UINT ID_POLYHEDRA = 32808;
-constexpr UINT ID_CELL_EDGES_DESIGN = 33111;
-// Labels and texts.
-constexpr UINT ID_ATOM_LABELS = 32804;
-constexpr UINT ID_BOND_LABELS = 32805;
-constexpr UINT ID_TEXT = 32806;
-constexpr UINT ID_ADD_LABELS = 32858;
-constexpr UINT ID_ADD_TEXT = 32860;
-constexpr UINT ID_EDIT_BOND_LABELS = 32917;
-constexpr UINT ID_EDIT_ATOM_LABELS = 32918;
-constexpr UINT ID_ADD_ATOM_LABELS = 32920;
-constexpr UINT ID_ADD_BOND_LABELS = 32921;
-constexpr UINT ID_EDIT_TEXT = 32922;
 
 // A new unique file in the temporary folder with the prefix; empty when none can be made.
 CString NewTemporaryFile(const char* prefix);

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "platform/ui/view.h"
-
-constexpr UINT IDR_POPUP_EDIT = 119;
+#include "resources/resourceids.h"
 
 class CPelorinView : public CView {
     DECLARE_DYNCREATE(CPelorinView)

@@ -12,7 +12,7 @@ namespace {
 const StringResource Strings[] = {
     // The document template: window title, document name, name for New, filter, extension, file
     // type id and name.
-    {130, "\nPelorin\nPelorin\nPelorin Files (*.pld)\n.pld\nPelorin.Document\nPelorin.Document"},
+    {IDR_PELORINTYPE, "\nPelorin\nPelorin\nPelorin Files (*.pld)\n.pld\nPelorin.Document\nPelorin.Document"},
     // The undo and redo items and the names of the undo steps; the building steps' progress and
     // results; the view-state texts; the guards of the document's commands.
     {191, "&Undo\tCtrl+Z"},
@@ -211,7 +211,7 @@ std::span<const StringResource> DocumentStrings()
 
 void InstallDocumentTables()
 {
-    InstallMenuResource(119, EditPopup);
+    InstallMenuResource(IDR_POPUP_EDIT, EditPopup);
 }
 
 }  // namespace resources

@@ -32,25 +32,25 @@ const StringResource Strings[] = {
     {606, "Calculating distances. %d (of %d) atoms checked. %d distances found."},
     {607, "%d distances calculated. Formatting output..."},
     {608, "%d distances and/or angles calculated."},
-    {32972, "Settings for the distance and angle list\nSettings"},
-    {32975, "Calculate and display standard uncertainties, if enabled\nStandard Uncertainties"},
-    {32976, "Collect identical distances and display coordination number\nCoordination Number"},
-    {32977, "Repeat symbol of first atom in each line\nRepeat First Symbol"},
-    {32978, "Display symmetry matrix for atom #2 (and atom #3)\nSymmetry Matrix"},
-    {32979, "Display atom code for atom #2 (and atom #3)\nAtom Code"},
-    {32980, "Use Angstroem units for distances\nAngstroems"},
-    {32981, "Use picometers for distances\nPicometers"},
-    {32982, "Use nanometer units for distances\nNanometers"},
-    {32983, "Do not display any symmetry code for atom #2 (and atom #3)\nNo Code"},
-    {32984, "Choose the categories of the data sheet\nData Sheet Settings"},
+    {ID_DISTANG_SETTINGS, "Settings for the distance and angle list\nSettings"},
+    {ID_DISTANG_ESD, "Calculate and display standard uncertainties, if enabled\nStandard Uncertainties"},
+    {ID_DISTANG_COORDINATION, "Collect identical distances and display coordination number\nCoordination Number"},
+    {ID_DISTANG_REPEAT_SYMBOL, "Repeat symbol of first atom in each line\nRepeat First Symbol"},
+    {ID_DISTANG_CODE_MATRIX, "Display symmetry matrix for atom #2 (and atom #3)\nSymmetry Matrix"},
+    {ID_DISTANG_CODE_ATOM, "Display atom code for atom #2 (and atom #3)\nAtom Code"},
+    {ID_DISTANG_UNIT_ANGSTROEM, "Use Angstroem units for distances\nAngstroems"},
+    {ID_DISTANG_UNIT_PICOMETRE, "Use picometers for distances\nPicometers"},
+    {ID_DISTANG_UNIT_NANOMETRE, "Use nanometer units for distances\nNanometers"},
+    {ID_DISTANG_CODE_NONE, "Do not display any symmetry code for atom #2 (and atom #3)\nNo Code"},
+    {ID_DATASHEET_SETTINGS, "Choose the categories of the data sheet\nData Sheet Settings"},
     {ID_LIST_SAVE_AS, "Saves the list or the data sheet as a file\nSave As"},
-    {32988, "Add selected distance(s) or angle(s) to list of reported geometric parameters\nAdd"},
-    {33073, "Shows the results report as plain text\nPlain Text"},
-    {33074, "Shows the results report formatted\nFormatted"},
-    {33083, "Shows the results report in a small font\nSmall"},
-    {33084, "Shows the results report in a normal font\nNormal"},
-    {33101, "Reports the results of the current configuration only\nCurrent Configuration Only"},
-    {33102, "Reports the results of all configurations\nAll Configurations"},
+    {ID_DISTANG_ADD, "Add selected distance(s) or angle(s) to list of reported geometric parameters\nAdd"},
+    {ID_RESULTS_PLAIN, "Shows the results report as plain text\nPlain Text"},
+    {ID_RESULTS_FORMATTED, "Shows the results report formatted\nFormatted"},
+    {ID_RESULTS_SMALL, "Shows the results report in a small font\nSmall"},
+    {ID_RESULTS_NORMAL, "Shows the results report in a normal font\nNormal"},
+    {ID_RESULTS_CURRENT, "Reports the results of the current configuration only\nCurrent Configuration Only"},
+    {ID_RESULTS_ALL, "Reports the results of all configurations\nAll Configurations"},
 };
 
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -122,8 +122,12 @@ void AppendListEntries(std::vector<MenuItemResource>& items, std::initializer_li
                        bool dataSheet)
 {
     static const std::pair<UINT, const char*> Names[] = {
-        {32956, "Atomic Parameters"}, {32824, "Created Atoms"}, {32825, "Bonds"},
-        {32963, "Atom Types"},        {32964, "Bond Types"},    {32969, "Polyhedra"},
+        {ID_LIST_ATOMIC_PARAMETERS, "Atomic Parameters"},
+        {ID_LIST_CREATED_ATOMS, "Created Atoms"},
+        {ID_LIST_BONDS, "Bonds"},
+        {ID_LIST_ATOM_TYPES, "Atom Types"},
+        {ID_LIST_BOND_TYPES, "Bond Types"},
+        {ID_LIST_POLYHEDRA, "Polyhedra"},
     };
     items.push_back({1, MF_SEPARATOR, 0, nullptr});
     items.push_back({1, MF_POPUP, 0, "List"});
@@ -132,9 +136,9 @@ void AppendListEntries(std::vector<MenuItemResource>& items, std::initializer_li
             if (command == id)
                 items.push_back({2, 0, id, name});
     if (distances)
-        items.push_back({1, 0, 32826, "Distances and Angles"});
+        items.push_back({1, 0, ID_DISTANCES_AND_ANGLES, "Distances and Angles"});
     if (dataSheet)
-        items.push_back({1, 0, 33105, "Data Sheet"});
+        items.push_back({1, 0, ID_DATA_SHEET, "Data Sheet"});
 }
 
 void AppendEditing(std::vector<MenuItemResource>& items)
@@ -147,7 +151,7 @@ void AppendEditing(std::vector<MenuItemResource>& items)
 
 void AppendSaveAndPrint(std::vector<MenuItemResource>& items)
 {
-    items.push_back({1, 0, 32950, "List &Format..."});
+    items.push_back({1, 0, ID_LIST_FORMAT, "List &Format..."});
     items.push_back({1, MF_SEPARATOR, 0, nullptr});
     items.push_back({1, 0, ID_LIST_SAVE_AS, "&Save List As..."});
     items.push_back({1, 0, ID_FILE_PRINT, "&Print List..."});
@@ -165,19 +169,29 @@ std::vector<MenuItemResource> ListPaneMenus()
     };
     const Kind kinds[] = {
         {"Parm list",
-         {{ID_EDIT_ATOM_PARAMETERS, "&Edit..."}, {33012, "&Delete Atom(s)"}, {32958, "Select &Atom(s)"}},
-         {32824, 32825, 32963, 32964, 32969}},
+         {{ID_EDIT_ATOM_PARAMETERS, "&Edit..."},
+          {ID_LIST_DELETE_SITES, "&Delete Atom(s)"},
+          {ID_LIST_SELECT_SITE_ATOMS, "Select &Atom(s)"}},
+         {ID_LIST_CREATED_ATOMS, ID_LIST_BONDS, ID_LIST_ATOM_TYPES, ID_LIST_BOND_TYPES, ID_LIST_POLYHEDRA}},
         {"Atom list",
-         {{32952, "Select &All"}, {32914, "&Edit Atom(s)..."}, {32929, "&Destroy Atom(s)"}},
-         {32956, 32825, 32963, 32964, 32969}},
+         {{32952, "Select &All"}, {ID_EDIT_ATOM_DESIGNS, "&Edit Atom(s)..."}, {ID_DESTROY_ATOMS, "&Destroy Atom(s)"}},
+         {ID_LIST_ATOMIC_PARAMETERS, ID_LIST_BONDS, ID_LIST_ATOM_TYPES, ID_LIST_BOND_TYPES, ID_LIST_POLYHEDRA}},
         {"Bond list",
-         {{32960, "Select &All"}, {32915, "&Edit Bond(s)..."}, {32930, "&Destroy Bond(s)"}},
-         {32956, 32824, 32963, 32964, 32969}},
-        {"Atom type list", {{32965, "&Edit..."}, {32966, "Select &Atom(s)"}}, {32956, 32824, 32825, 32964, 32969}},
-        {"Bond type list", {{32967, "&Edit..."}, {32968, "Select &Bond(s)"}}, {32956, 32824, 32825, 32963, 32969}},
+         {{ID_LIST_SELECT_ALL_BONDS, "Select &All"},
+          {ID_EDIT_BOND_DESIGNS, "&Edit Bond(s)..."},
+          {ID_DESTROY_BONDS, "&Destroy Bond(s)"}},
+         {ID_LIST_ATOMIC_PARAMETERS, ID_LIST_CREATED_ATOMS, ID_LIST_ATOM_TYPES, ID_LIST_BOND_TYPES, ID_LIST_POLYHEDRA}},
+        {"Atom type list",
+         {{ID_LIST_EDIT_ATOM_TYPES, "&Edit..."}, {ID_LIST_SELECT_TYPE_ATOMS, "Select &Atom(s)"}},
+         {ID_LIST_ATOMIC_PARAMETERS, ID_LIST_CREATED_ATOMS, ID_LIST_BONDS, ID_LIST_BOND_TYPES, ID_LIST_POLYHEDRA}},
+        {"Bond type list",
+         {{ID_LIST_EDIT_BOND_TYPES, "&Edit..."}, {ID_LIST_SELECT_TYPE_BONDS, "Select &Bond(s)"}},
+         {ID_LIST_ATOMIC_PARAMETERS, ID_LIST_CREATED_ATOMS, ID_LIST_BONDS, ID_LIST_ATOM_TYPES, ID_LIST_POLYHEDRA}},
         {"Polyhedron list",
-         {{32971, "Select &All"}, {32925, "&Edit Polyhedra..."}, {32926, "&Destroy Polyhedra"}},
-         {32956, 32824, 32825, 32963, 32964}},
+         {{ID_LIST_SELECT_ALL_POLYHEDRA, "Select &All"},
+          {ID_EDIT_POLYHEDRON_DESIGNS, "&Edit Polyhedra..."},
+          {ID_DESTROY_POLYHEDRA, "&Destroy Polyhedra"}},
+         {ID_LIST_ATOMIC_PARAMETERS, ID_LIST_CREATED_ATOMS, ID_LIST_BONDS, ID_LIST_ATOM_TYPES, ID_LIST_BOND_TYPES}},
     };
     for (const Kind& kind : kinds) {
         m.push_back({0, MF_POPUP, 0, kind.caption});
@@ -191,12 +205,12 @@ std::vector<MenuItemResource> ListPaneMenus()
     m.push_back({0, MF_POPUP, 0, "Reflection parameters"});
     AppendEditing(m);
     m.push_back({1, 0, ID_POWDER_SETTINGS, "&Settings..."});
-    m.push_back({1, 0, 33056, "Save &Reflection Parameters..."});
+    m.push_back({1, 0, ID_LIST_SAVE_REFLECTIONS, "Save &Reflection Parameters..."});
     AppendSaveAndPrint(m);
     m.push_back({0, MF_POPUP, 0, "Step-Scan data"});
     AppendEditing(m);
     m.push_back({1, 0, ID_POWDER_SETTINGS, "&Settings..."});
-    m.push_back({1, 0, 33057, "Save Scan &Data..."});
+    m.push_back({1, 0, ID_LIST_SAVE_SCAN_DATA, "Save Scan &Data..."});
     AppendSaveAndPrint(m);
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
     m.push_back({1, 0, 33020, "Diffraction &Diagram"});
@@ -204,47 +218,53 @@ std::vector<MenuItemResource> ListPaneMenus()
     m.push_back({0, MF_POPUP, 0, "Peak list"});
     AppendEditing(m);
     m.push_back({1, 0, ID_POWDER_SETTINGS, "&Settings..."});
-    m.push_back({1, 0, 33114, "Save &Peaks..."});
+    m.push_back({1, 0, ID_LIST_SAVE_PEAKS, "Save &Peaks..."});
     AppendSaveAndPrint(m);
     m.push_back({0, MF_POPUP, 0, "Configuration list"});
     AppendEditing(m);
-    m.push_back({1, 0, 33110, "Edit &Comment..."});
-    m.push_back({1, 0, 33100, "A&uto Selection"});
-    m.push_back({1, 0, 33082, "Se&lect Configuration"});
-    m.push_back({1, 0, 33107, "&Add Configuration"});
-    m.push_back({1, 0, 33108, "De&lete Configuration"});
+    m.push_back({1, 0, ID_CFG_EDIT_COMMENT, "Edit &Comment..."});
+    m.push_back({1, 0, ID_CFG_AUTO_SELECTION, "A&uto Selection"});
+    m.push_back({1, 0, ID_CFG_SELECT, "Se&lect Configuration"});
+    m.push_back({1, 0, ID_CFG_ADD, "&Add Configuration"});
+    m.push_back({1, 0, ID_CFG_DELETE, "De&lete Configuration"});
     AppendSaveAndPrint(m);
     m.push_back({1, 0, ID_PANE_UPDATE, "&Update"});
 
     m.push_back({0, MF_POPUP, 0, "Distances and angles"});
     m.push_back({1, 0, ID_EDIT_COPY, "&Copy"});
-    m.push_back({1, 0, 32988, "&Add"});
+    m.push_back({1, 0, ID_DISTANG_ADD, "&Add"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
-    m.push_back({1, 0, 32972, "&Settings..."});
-    m.push_back({1, 0, 32975, "Standard &Uncertainties"});
-    m.push_back({1, 0, 32976, "Coordination &Number"});
-    m.push_back({1, 0, 32977, "&Repeat First Symbol"});
+    m.push_back({1, 0, ID_DISTANG_SETTINGS, "&Settings..."});
+    m.push_back({1, 0, ID_DISTANG_ESD, "Standard &Uncertainties"});
+    m.push_back({1, 0, ID_DISTANG_COORDINATION, "Coordination &Number"});
+    m.push_back({1, 0, ID_DISTANG_REPEAT_SYMBOL, "&Repeat First Symbol"});
     m.push_back({1, MF_POPUP, 0, "U&nit"});
-    m.push_back({2, 0, 32980, "&Angstroems"});
-    m.push_back({2, 0, 32981, "&Picometers"});
-    m.push_back({2, 0, 32982, "&Nanometers"});
+    m.push_back({2, 0, ID_DISTANG_UNIT_ANGSTROEM, "&Angstroems"});
+    m.push_back({2, 0, ID_DISTANG_UNIT_PICOMETRE, "&Picometers"});
+    m.push_back({2, 0, ID_DISTANG_UNIT_NANOMETRE, "&Nanometers"});
     m.push_back({1, MF_POPUP, 0, "S&ymmetry Code"});
-    m.push_back({2, 0, 32983, "&No Code"});
-    m.push_back({2, 0, 32978, "Symmetry &Matrix"});
-    m.push_back({2, 0, 32979, "&Atom Code"});
+    m.push_back({2, 0, ID_DISTANG_CODE_NONE, "&No Code"});
+    m.push_back({2, 0, ID_DISTANG_CODE_MATRIX, "Symmetry &Matrix"});
+    m.push_back({2, 0, ID_DISTANG_CODE_ATOM, "&Atom Code"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
     m.push_back({1, 0, ID_LIST_SAVE_AS, "Sa&ve List As..."});
     m.push_back({1, 0, ID_FILE_PRINT, "&Print List..."});
-    AppendListEntries(m, {32956, 32824, 32825, 32963, 32964, 32969}, false, true);
+    AppendListEntries(m,
+                      {ID_LIST_ATOMIC_PARAMETERS, ID_LIST_CREATED_ATOMS, ID_LIST_BONDS, ID_LIST_ATOM_TYPES,
+                       ID_LIST_BOND_TYPES, ID_LIST_POLYHEDRA},
+                      false, true);
     m.push_back({1, 0, ID_PANE_UPDATE, "&Update"});
 
     m.push_back({0, MF_POPUP, 0, "Data sheet"});
     m.push_back({1, 0, ID_EDIT_COPY, "&Copy"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
-    m.push_back({1, 0, 32984, "&Settings..."});
+    m.push_back({1, 0, ID_DATASHEET_SETTINGS, "&Settings..."});
     m.push_back({1, 0, ID_LIST_SAVE_AS, "Sa&ve Data As..."});
     m.push_back({1, 0, ID_FILE_PRINT, "&Print Data..."});
-    AppendListEntries(m, {32956, 32824, 32825, 32963, 32964, 32969}, true, false);
+    AppendListEntries(m,
+                      {ID_LIST_ATOMIC_PARAMETERS, ID_LIST_CREATED_ATOMS, ID_LIST_BONDS, ID_LIST_ATOM_TYPES,
+                       ID_LIST_BOND_TYPES, ID_LIST_POLYHEDRA},
+                      true, false);
     m.push_back({1, 0, ID_PANE_UPDATE, "&Update"});
 
     m.push_back({0, MF_POPUP, 0, "Diffraction diagram"});
@@ -257,14 +277,14 @@ std::vector<MenuItemResource> ListPaneMenus()
     m.push_back({1, 0, ID_EDIT_COPY, "&Copy"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
     m.push_back({1, MF_POPUP, 0, "C&ontent"});
-    m.push_back({2, 0, 33101, "&Current Configuration Only"});
-    m.push_back({2, 0, 33102, "&All Configurations"});
+    m.push_back({2, 0, ID_RESULTS_CURRENT, "&Current Configuration Only"});
+    m.push_back({2, 0, ID_RESULTS_ALL, "&All Configurations"});
     m.push_back({1, MF_POPUP, 0, "&Format"});
-    m.push_back({2, 0, 33073, "&Plain Text"});
-    m.push_back({2, 0, 33074, "&Formatted"});
+    m.push_back({2, 0, ID_RESULTS_PLAIN, "&Plain Text"});
+    m.push_back({2, 0, ID_RESULTS_FORMATTED, "&Formatted"});
     m.push_back({1, MF_POPUP, 0, "Font &Size"});
-    m.push_back({2, 0, 33083, "&Small"});
-    m.push_back({2, 0, 33084, "&Normal"});
+    m.push_back({2, 0, ID_RESULTS_SMALL, "&Small"});
+    m.push_back({2, 0, ID_RESULTS_NORMAL, "&Normal"});
     m.push_back({1, MF_SEPARATOR, 0, nullptr});
     m.push_back({1, 0, ID_LIST_SAVE_AS, "Sa&ve Data As..."});
     m.push_back({1, 0, ID_FILE_PRINT, "&Print Data..."});
@@ -289,7 +309,7 @@ void InstallGeometryListTables()
 {
     for (const DialogTemplate& dialog : Dialogs)
         InstallDialogTemplate(dialog);
-    InstallMenuResource(216, ListPaneMenus());
+    InstallMenuResource(IDR_LIST_PANE_MENUS, ListPaneMenus());
 }
 
 }  // namespace resources

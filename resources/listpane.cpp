@@ -3,6 +3,7 @@
 // the current configuration is deleted and its commands' prompts.
 #include "resources/pixelart.h"
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
@@ -40,12 +41,13 @@ const StringResource Strings[] = {
     {27017, "Step-Scan Data List"},
     {27018, "Peak list"},
     {27019, "List of Configurations"},
-    {32950, "Choose the columns, the sorting and the look of the list\nList Format"},
-    {33082, "Overwrite current structure parameters with selected configuration\nSelect Configuration"},
-    {33100, "Automatically select configuration that is marked in the configuration list\nAuto Selection"},
-    {33107, "Copies structural parameters of current structure to configuration list\nAdd Configuration"},
-    {33108, "Removes the selected configuration(s) from the list\nDelete Configuration"},
-    {33110, "Edit comment for selected configuration\nEdit Comment"},
+    {ID_LIST_FORMAT, "Choose the columns, the sorting and the look of the list\nList Format"},
+    {ID_CFG_SELECT, "Overwrite current structure parameters with selected configuration\nSelect Configuration"},
+    {ID_CFG_AUTO_SELECTION,
+     "Automatically select configuration that is marked in the configuration list\nAuto Selection"},
+    {ID_CFG_ADD, "Copies structural parameters of current structure to configuration list\nAdd Configuration"},
+    {ID_CFG_DELETE, "Removes the selected configuration(s) from the list\nDelete Configuration"},
+    {ID_CFG_EDIT_COMMENT, "Edit comment for selected configuration\nEdit Comment"},
 };
 
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;

@@ -30,15 +30,16 @@ const StringResource Strings[] = {
     {734, "Diffraction Diagram Settings"},
     {IDS_PATTERN_CANCELLED, "Calculation of powder pattern has been cancelled."},
     {ID_PANE_UPDATE, "Update contents of active view\nUpdate"},
-    {33022, "Display entire 2Theta range of diffraction diagram\nZoom Out"},
-    {33023, "Restore previous zoom\nPrevious Zoom"},
-    {33024, "Scales intensities to the maximum of all calculated/observed intensities\nAbsolute Maximum"},
-    {33025,
+    {ID_DIAGRAM_ZOOM_OUT, "Display entire 2Theta range of diffraction diagram\nZoom Out"},
+    {ID_DIAGRAM_PREVIOUS_ZOOM, "Restore previous zoom\nPrevious Zoom"},
+    {ID_DIAGRAM_SCALE_ABSOLUTE,
+     "Scales intensities to the maximum of all calculated/observed intensities\nAbsolute Maximum"},
+    {ID_DIAGRAM_SCALE_RELATIVE,
      "Scales intensities to the maximum of the calculated/observed intensities within the current 2Theta "
      "window\nRelative Maximum"},
-    {33026, "Keeps the previous intensity scaling\nNo Scaling"},
-    {33027, "Switches to zooming mode\nZooming"},
-    {33028, "Switches to tracking mode (shifting or resizing 2Theta window)\nTracking"},
+    {ID_DIAGRAM_SCALE_NONE, "Keeps the previous intensity scaling\nNo Scaling"},
+    {ID_DIAGRAM_MODE_ZOOMING, "Switches to zooming mode\nZooming"},
+    {ID_DIAGRAM_MODE_TRACKING, "Switches to tracking mode (shifting or resizing 2Theta window)\nTracking"},
     {ID_STICK_PATTERN, "Display peaks as sticks in the diffraction diagram rather than profile\nStick Pattern"},
     {ID_PROFILE_PATTERN, "Display profile pattern rather than peak sticks only\nProfile Pattern"},
 };
@@ -47,19 +48,19 @@ const MenuItemResource DiagramPopup[] = {
     {0, MF_POPUP, 0, "Diffraction Diagram"},
     {1, 0, ID_EDIT_COPY, "&Copy"},
     {1, MF_SEPARATOR, 0, nullptr},
-    {1, 0, 33022, "Zoom &Out"},
-    {1, 0, 33023, "&Previous Zoom"},
+    {1, 0, ID_DIAGRAM_ZOOM_OUT, "Zoom &Out"},
+    {1, 0, ID_DIAGRAM_PREVIOUS_ZOOM, "&Previous Zoom"},
     {1, MF_SEPARATOR, 0, nullptr},
     {1, MF_POPUP, 0, "&Type"},
     {2, 0, ID_STICK_PATTERN, "&Stick Pattern"},
     {2, 0, ID_PROFILE_PATTERN, "&Profile Pattern"},
     {1, MF_POPUP, 0, "&Mode"},
-    {2, 0, 33027, "&Zooming"},
-    {2, 0, 33028, "&Tracking"},
+    {2, 0, ID_DIAGRAM_MODE_ZOOMING, "&Zooming"},
+    {2, 0, ID_DIAGRAM_MODE_TRACKING, "&Tracking"},
     {1, MF_POPUP, 0, "&Intensity Scaling"},
-    {2, 0, 33024, "To &Absolute Maximum"},
-    {2, 0, 33025, "To &Relative Maximum"},
-    {2, 0, 33026, "(&No Scaling)"},
+    {2, 0, ID_DIAGRAM_SCALE_ABSOLUTE, "To &Absolute Maximum"},
+    {2, 0, ID_DIAGRAM_SCALE_RELATIVE, "To &Relative Maximum"},
+    {2, 0, ID_DIAGRAM_SCALE_NONE, "(&No Scaling)"},
     {1, MF_SEPARATOR, 0, nullptr},
     {1, 0, ID_POWDER_SETTINGS, "Powder Pattern &Settings..."},
     {1, 0, ID_DIAGRAM_SETTINGS, "&Diagram Settings..."},
@@ -254,7 +255,7 @@ void InstallPowderDiagramTables()
     InstallDialogTemplate(StylesPage);
     InstallDialogTemplate(PowderSettings);
     InstallDialogTemplate(DummyScattering);
-    InstallMenuResource(243, DiagramPopup);
+    InstallMenuResource(IDR_POPUP_DIAGRAM, DiagramPopup);
 }
 
 }  // namespace resources

@@ -1331,9 +1331,9 @@ void InstallShellToolBarPictures()
 {
     for (const auto& [id, rows] : {std::pair<UINT, PixelRows>{IDR_MAINFRAME, Pictures128},
                                    {IDR_BUILD_TOOLBAR, Pictures132},
-                                   {137, Pictures137},
-                                   {141, Pictures141},
-                                   {227, Pictures227},
+                                   {IDR_PICTURE_TOOLBAR, Pictures137},
+                                   {IDR_TRACKING_TOOLBAR, Pictures141},
+                                   {IDR_MEASURE_TOOLBAR, Pictures227},
                                    {179, Pictures179}})
         InstallPixelArt(id, PictureWidth, PictureHeight, rows, RGB(192, 192, 192));
 }

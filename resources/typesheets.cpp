@@ -3,6 +3,7 @@
 // dialog; and the two edits started from the picture, changing the atom type of selected atoms and
 // the length of a selected bond, with the prompts of their commands.
 #include "resources/resourceareas.h"
+#include "resources/resourceids.h"
 
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
@@ -38,9 +39,9 @@ const StringResource Strings[] = {
     {697,
      "This will reset the effective radii of all atom types to the\rdefault effective radii defined in the registry "
      "file.\rContinue?"},
-    {33080, "Change element and/or oxidation number of selected atom(s)\nChange Atom Type"},
-    {33081, "Change length of the selected bond\nChange Bond Length"},
-    {33113, "Makes the selected bonds rotatable, or fixed again\nRotatable Bond"},
+    {ID_CHANGE_ATOM_TYPE, "Change element and/or oxidation number of selected atom(s)\nChange Atom Type"},
+    {ID_CHANGE_BOND_LENGTH, "Change length of the selected bond\nChange Bond Length"},
+    {ID_ROTATABLE_BOND, "Makes the selected bonds rotatable, or fixed again\nRotatable Bond"},
 };
 
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;

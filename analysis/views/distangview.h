@@ -31,19 +31,6 @@ public:
     float angleEsd = -999.0f;
 };
 
-// Commands of the list.
-constexpr UINT ID_DISTANG_SETTINGS = 32972;
-constexpr UINT ID_DISTANG_ESD = 32975;
-constexpr UINT ID_DISTANG_COORDINATION = 32976;
-constexpr UINT ID_DISTANG_REPEAT_SYMBOL = 32977;
-constexpr UINT ID_DISTANG_CODE_MATRIX = 32978;
-constexpr UINT ID_DISTANG_CODE_ATOM = 32979;
-constexpr UINT ID_DISTANG_UNIT_ANGSTROEM = 32980;
-constexpr UINT ID_DISTANG_UNIT_PICOMETRE = 32981;
-constexpr UINT ID_DISTANG_UNIT_NANOMETRE = 32982;
-constexpr UINT ID_DISTANG_CODE_NONE = 32983;
-constexpr UINT ID_DISTANG_ADD = 32988;
-
 // Undo action codes of Add.
 constexpr int UNDO_ADD_LISTED_DISTANCES = 113;
 constexpr int UNDO_ADD_LISTED_ANGLES = 114;

@@ -10,9 +10,6 @@
 class CView;
 class CWnd;
 
-// The menu of the list panes, one pop-up per pane kind.
-constexpr unsigned IDR_LIST_PANE_MENUS = 216;
-
 // A pane whose width became 0 while it was its frame's active view makes the structure view
 // active instead.
 void ReleaseActivationWhenCollapsed(CView& pane, CView* structureView, int width);

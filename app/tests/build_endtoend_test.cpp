@@ -4,7 +4,7 @@
 // dialogs' Apply buttons fill through the main window, and OK after Apply fills no second time.
 #include "appfixture.h"
 
-#include "document/buildcommandids.h"
+#include "resources/resourceids.h"
 #include "document/tests/rocksalt.h"
 #include "editing/dialogs/conndlg.h"
 #include "editing/dialogs/filldialogs.h"

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/propertysheet.h"
 #include "platform/ui/userinput.h"
+#include "resources/resourceids.h"
 
 using namespace apptest;
 

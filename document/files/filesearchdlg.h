@@ -17,7 +17,6 @@
 class CWinThread;
 
 constexpr UINT IDD_FILE_SEARCH = 235;
-constexpr UINT ID_FILE_SEARCH = 32771;
 constexpr UINT IDC_SEARCH_PATH = 1338;
 constexpr UINT IDC_SEARCH_BROWSE = 1327;
 constexpr UINT IDC_SEARCH_SUBDIRS = 1329;

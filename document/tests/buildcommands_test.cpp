@@ -5,7 +5,7 @@
 // buttons' states.
 #include "rocksaltdocument.h"
 
-#include "document/buildcommandids.h"
+#include "resources/resourceids.h"
 #include "editing/dialogs/addatomsdlg.h"
 #include "editing/dialogs/celledgesdlg.h"
 #include "editing/dialogs/conndlg.h"

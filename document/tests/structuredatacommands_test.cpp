@@ -4,7 +4,7 @@
 // and enabling.
 #include "editingcommandfixture.h"
 
-#include "document/buildcommandids.h"
+#include "resources/resourceids.h"
 
 #include "document/files/filepropsheet.h"
 #include "editing/dialogs/addatomsdlg.h"

@@ -40,43 +40,13 @@ constexpr UINT IDB_STATUS_INCOMPLETE = 212;
 constexpr UINT IDB_STATUS_HIDDEN = 213;
 
 // The commands the view handles or sends.
-constexpr UINT ID_VIEW_PAGEVIEW = 32820;
-constexpr UINT ID_VIEW_CENTER_ADJUST = 32868;
-constexpr UINT ID_VIEW_GRID = 32888;
-constexpr UINT ID_VIEW_OPEN_FACES = 32889;
-constexpr UINT ID_VIEW_ADJUST = 32944;
 constexpr UINT ID_VIEW_SHOW_ALL = 32949;
-constexpr UINT ID_FILE_SAVE_MOLECULES = 33078;
 // The commands that open the picture's dialogs, the mode commands and the selection commands.
-constexpr UINT ID_BUILD_FILL_AREA = 32796;
-constexpr UINT ID_VIEW_ADJUST_SETTINGS = 32813;
-constexpr UINT ID_VIEW_GRID_SETTINGS = 32819;
-constexpr UINT ID_VIEW_ROCKNROLL_SETTINGS = 32833;
-constexpr UINT ID_VIEW_DIRECTION = 32864;
-constexpr UINT ID_VIEW_ZOOM = 32871;
-constexpr UINT ID_TRACKING_ROTATE_XY = 32894;
-constexpr UINT ID_VIEW_ROCKNROLL = 32902;
-constexpr UINT ID_TRACKING_ROTATE_Z = 32905;
-constexpr UINT ID_TRACKING_SHIFT = 32906;
-constexpr UINT ID_TRACKING_ENLARGEMENT = 32907;
-constexpr UINT ID_TRACKING_DISTANCE = 32908;
-constexpr UINT ID_TRACKING_NONE = 32909;
-constexpr UINT ID_BUILD_INSERT_BONDS = 32913;
-constexpr UINT ID_VIEW_HIDE = 32937;
 constexpr UINT ID_EDIT_SELECT_MOLECULES = 32996;
-// The tools: object information, and measuring distances, angles and torsion angles.
-constexpr UINT ID_TOOL_OBJECT_INFO = 32828;
-constexpr UINT ID_TOOL_MEASURE_DISTANCES = 32829;
-constexpr UINT ID_TOOL_MEASURE_ANGLES = 32830;
-constexpr UINT ID_TOOL_MEASURE_TORSIONS = 32831;
 // Posted to the view: the measure tool adds the selected atoms' value; the object-information
 // tool shows the selected object.
 constexpr UINT ID_ADD_MEASURED_VALUE = 32987;
 constexpr UINT ID_SHOW_OBJECT_INFO = 32989;
-// The structure edits that start from the picture.
-constexpr UINT ID_CHANGE_ATOM_TYPE = 33080;
-constexpr UINT ID_CHANGE_BOND_LENGTH = 33081;
-constexpr UINT ID_ROTATABLE_BOND = 33113;
 
 // The limits the mouse and the keys keep: the enlargement (cm/Å) and the camera distance (cm).
 constexpr float MaxEnlargement = 5.0f;
@@ -106,15 +76,6 @@ constexpr UINT IDC_DEFINE_AXIS = 244;
 constexpr UINT IDC_INSERT_BOND = 245;
 constexpr UINT IDC_MEASURE_DISTANCES = 226;  // 227 angles, 228 torsions
 constexpr UINT IDC_OBJECT_INFO = 229;
-
-// The context menus of the picture: the building restrictions (on the status icons), nothing
-// selected, objects selected, the coordinate system, the legend. The menus for nothing or objects
-// selected hold a pop-up for a structure with a cell, then one for a structure without.
-constexpr UINT IDR_POPUP_RESTRICTIONS = 211;
-constexpr UINT IDR_POPUP_PICTURE = 238;
-constexpr UINT IDR_POPUP_SELECTION = 995;
-constexpr UINT IDR_POPUP_COORDSYSTEM = 996;
-constexpr UINT IDR_POPUP_LEGEND = 997;
 
 // How a paint reaches the window.
 enum class PaintRoad { PageView, Straight, BufferedGdi, RenderedBuffered };

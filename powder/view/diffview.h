@@ -21,16 +21,7 @@ class CStructure;
 class CPowder;
 class CPatternJob;
 
-// The pane's commands.
-constexpr UINT ID_DIAGRAM_ZOOM_OUT = 33022;
-constexpr UINT ID_DIAGRAM_PREVIOUS_ZOOM = 33023;
-constexpr UINT ID_DIAGRAM_SCALE_ABSOLUTE = 33024;
-constexpr UINT ID_DIAGRAM_SCALE_RELATIVE = 33025;
-constexpr UINT ID_DIAGRAM_SCALE_NONE = 33026;
-constexpr UINT ID_DIAGRAM_MODE_ZOOMING = 33027;
-constexpr UINT ID_DIAGRAM_MODE_TRACKING = 33028;
-// The pane's context menu and cursors.
-constexpr UINT IDR_POPUP_DIAGRAM = 243;
+// The pane's cursors.
 constexpr UINT IDC_DIAGRAM_TRACK = 246;
 constexpr UINT IDC_DIAGRAM_TRACKING = 247;
 constexpr UINT IDC_DIAGRAM_SPLIT = 30981;
