@@ -58,8 +58,13 @@ int CPowder::FormatPeakLines(CStringArray& lines) const
         const CPeak& p = peakList[i];
         if (p.twoThetaObs == Undefined || p.intensityObs == Undefined || p.twoThetaCalc == Undefined)
             continue;
-        const float end = p.twoThetaObs < 0 ? std::fabs(p.twoThetaObs) : p.twoThetaCalc;
-        line.Format("%8.3f %8.3f %10.2f", p.twoThetaCalc, end, p.intensityObs);
+        // The ends rounded outward to the digits written: the engine tells reflections apart
+        // more finely than they show, and gives a single position to the nearest of them, which
+        // may be an absent one beside the peak's own; a range holds every reflection the peak
+        // stands for. An end on a written digit but for the float's own rounding stays there.
+        const float end = p.twoThetaObs < 0 ? -p.twoThetaObs : p.twoThetaCalc;
+        line.Format("%8.3f %8.3f %10.2f", std::floor(double(p.twoThetaCalc) * 1000 + 0.01) / 1000,
+                    std::ceil(double(end) * 1000 - 0.01) / 1000, p.intensityObs);
         lines.Add(line);
         ++count;
     }

@@ -20,6 +20,11 @@ float PeakKey(const CPeak& p)
     return p.twoThetaCalc == -999.0f ? p.twoThetaObs : p.twoThetaCalc;
 }
 
+bool IsBlock(const CPeak& p)
+{
+    return p.twoThetaCalc != -999.0f && p.twoThetaObs >= -180.0f && p.twoThetaObs < 0.0f;
+}
+
 void ScaleCalculated(CArray<CPeak>& peaks, float factor)
 {
     for (INT_PTR i = 0; i < peaks.GetSize(); ++i)
@@ -106,11 +111,19 @@ int AssignPeaks(const CArray<CPeakObs>& observed, const CArray<CPeak>& calculate
         }
         out.Add(row);
     }
-    for (INT_PTR c = 0; c < calculated.GetSize(); ++c)
-        if (takenBy[c] < 0) {
-            out.Add(calculated[c]);
-            largestCalc = std::max(largestCalc, calculated[c].intensityCalc);
+    for (INT_PTR c = 0; c < calculated.GetSize(); ++c) {
+        if (takenBy[c] >= 0) {
+            // An observed peak at a block of calculated reflections is measured over the block.
+            if (IsBlock(calculated[c]))
+                out[takenBy[c]].twoThetaObs = calculated[c].twoThetaObs;
+            continue;
         }
+        CPeak free = calculated[c];
+        if (IsBlock(free))
+            free.twoThetaObs = -999.0f;
+        out.Add(free);
+        largestCalc = std::max(largestCalc, calculated[c].intensityCalc);
+    }
     std::stable_sort(out.GetData(), out.GetData() + out.GetSize(),
                      [](const CPeak& a, const CPeak& b) { return ComparePeaksByPosition(a, b) < 0; });
     if (scale && largestCalc > 1e-6f && largestObs > 0)

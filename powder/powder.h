@@ -67,7 +67,7 @@ public:
     int WriteDiffractionData(int origin, int calculated, int relative, int format, CStringArray& lines,
                              const char* title, const CCell* cell, CStringArray& notes) const;
     // The engine's observed peaks (".dif"): start, end and intensity of every complete peak of
-    // peakList. Returns the line count.
+    // peakList, the ends rounded outward to the three decimals written. Returns the line count.
     int FormatPeakLines(CStringArray& lines) const;
     // The engine's observed reflections (".hkl"): h, k, l and |F|, or the intensity for data of
     // format 'J', of every data reflection with a value. Returns the line count.

@@ -27,6 +27,8 @@ constexpr double RoundingSpacing = 1e-12;
 constexpr INT_PTR PeaksGrowBy = 32;
 constexpr int ProgressEvery = 100;
 constexpr float SamePeak = 0.001f;
+// Reflections further apart than this (degrees 2Theta) lie at distinct positions.
+constexpr double DistinctPosition = 1e-6;
 const float ProbePoint[3] = {0.12345f, 0.17543f, 0.21345f};
 // Families whose representatives one thread looks for at a time, and per thread.
 constexpr size_t FamiliesPerBlock = 4096;
@@ -761,13 +763,21 @@ int BuildReflectionList(const float* window, const float* cell, int spaceGroupCo
     CArray<CPeak> merged;
     merged.SetSize(0, PeaksGrowBy);
     float last = 0;
+    double first = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         if (strengths[i] == -999.0)
             continue;
         const float position = float(list[i].twoTheta);
         if (merged.GetSize() > 0 && std::fabs(position - last) < SamePeak) {
-            merged[merged.GetUpperBound()].intensityCalc += float(strengths[i]);
+            // A chain of reflections at distinct positions (not equivalent ones, which differ by
+            // rounding) is a block from its first to its last one: the engine, which tells them
+            // apart, takes an observed peak there as their sum.
+            CPeak& peak = merged[merged.GetUpperBound()];
+            peak.intensityCalc += float(strengths[i]);
+            if (list[i].twoTheta - first > DistinctPosition)
+                peak.twoThetaObs = -position;
         } else {
+            first = list[i].twoTheta;
             CPeak peak;
             peak.twoThetaCalc = position;
             peak.intensityCalc = float(strengths[i]);

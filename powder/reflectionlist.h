@@ -83,7 +83,8 @@ void SortReflections(CArray<CRefl>& list, int (*compare)(const CRefl&, const CRe
 void SortReflectionIndices(LargeVector<ReflectionIndex>& list);
 
 // Appends the distinct peak positions (intensities -999) the cell and space group allow inside
-// the window. Returns the entry count of peaks, -8 after a user break, ReflectionLimitExceeded
+// the window; a position that stands for reflections less than 0.001 degrees apart at distinct
+// positions is a block from the first to the last of them (twoThetaObs the negated upper end). Returns the entry count of peaks, -8 after a user break, ReflectionLimitExceeded
 // (nothing appended) for a window of too many reflections. A large cell begins the progress
 // display, which the caller ends.
 int BuildReflectionList(const float* window, const float* cell, int spaceGroupCode, float wavelength,

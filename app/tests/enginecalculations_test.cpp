@@ -1,12 +1,17 @@
 // The short engine runs of the main frame with the engine built beside the tests: the salt
-// example's known structure against the peaks computed from it, its cost function as a ranked
+// example's known structure against the peaks computed from it, a perovskite against the pattern
+// the program calculated and exported for it, its cost function as a ranked
 // result, the engine's version line; and, with stand-in engines written here, a missing engine,
 // an engine error and Ctrl+Break while an engine hangs.
 #include "appfixture.h"
 
+#include "document/files/diffimportsheet.h"
 #include "jobs/enginerun.h"
 #include "model/base/programmessages.h"
+#include "model/powderpattern.h"
+#include "platform/core/tests/testdata.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/userinput.h"
 
 #include <cerrno>
 #include <csignal>
@@ -85,6 +90,42 @@ TEST_F(EngineCalculations, TheKnownStructureMatchesItsPeaksAndAMovedAtomDoesNot)
     const fs::path base = m_temp.Path() / "tmp" / ("pelorin-" + std::to_string(geteuid()));
     EXPECT_TRUE(IsPrivateFolder(base.c_str()));
     EXPECT_TRUE(fs::exists(base / "plkcc" / "known.pro"));
+}
+
+// An orthorhombic perovskite (P b n m), opened from its CIF, whose calculated pattern is exported
+// and imported again with the import's defaults, as peaks or as reflections: its own R-factor
+// against it is 0. Pseudo-cubic cells put reflections within a thousandth of a degree of each
+// other (2 0 0 beside 1 1 2) and absent ones beside allowed ones (4 0 3 beside 2 2 5); the peak of
+// such a place holds them all, where the engine, given one of them, set the others against
+// nothing (R 18 %).
+TEST_F(EngineCalculations, APerovskiteScoresNothingAgainstItsOwnExportedPattern)
+{
+    const std::string cif = (m_temp.Path() / "perovskite.cif").string();
+    fs::copy_file(TestData("perovskite.cif"), cif);
+    for (const BOOL peakList : {TRUE, FALSE}) {
+        auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(cif.c_str()));
+        ASSERT_NE(doc, nullptr);
+        CStructure& s = doc->m_structure;
+        ASSERT_EQ(s.parms.sites.GetSize(), 4);
+        ASSERT_EQ(RecalculatePowderPattern(s), 1);
+        const std::string exported = (m_temp.Path() / "own.dif").string();
+        ASSERT_TRUE(doc->ExportDiffractionData(peakList, '@', exported.c_str()));
+        // The format, the radiation and the selection pages as they open.
+        HeadlessDialogs().Add([](CDialog& d) {
+            for (int page = 0; page < 3; ++page)
+                ClickButton(d, ID_WIZNEXT);
+            ClickButton(d, ID_WIZFINISH);
+        });
+        ASSERT_TRUE(doc->ImportDiffractionData(exported.c_str(), '@'));
+        ASSERT_GT(s.powder.observedPeaks.GetSize(), 100);
+
+        // The diagram asked the engine for the R-factor the pane shows.
+        EXPECT_GE(s.powder.rFactor, 0.0f) << peakList;
+        EXPECT_LT(s.powder.rFactor, 0.05f) << peakList;
+        doc->OnCloseDocument();
+    }
+    // The import's note on the zero point, once for each import, and nothing else.
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>(2, "Zero-point has not been modified."));
 }
 
 TEST_F(EngineCalculations, TheCostFunctionAddsARankedResultWithItsReport)

@@ -282,7 +282,9 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     ASSERT_EQ(job.results.GetSize(), results);
     const CDiff42ResultsInfo& continued = job.results[results - 1];
     EXPECT_EQ(continued.seed, 3);
-    EXPECT_EQ(job.shownConfiguration, continued.runNumber);
+    // The structure is the lowest-cost result of all, which the three seeds' solutions of nearly
+    // equal cost make any one of them.
+    EXPECT_EQ(job.shownConfiguration, job.results[job.FindLowestCostResult(0, int(results) - 1)].runNumber);
     int seedThree = 0;
     for (INT_PTR i = 0; i < job.results.GetSize(); ++i)
         seedThree += job.results[i].seed == 3 ? 1 : 0;

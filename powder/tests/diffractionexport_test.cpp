@@ -154,9 +154,14 @@ TEST(EngineData, PeakAndReflectionFiles)
     p.peakList.Add(ExportedPeak(25.5f, 25.5f, 1000, -999));
     p.peakList.Add(ExportedPeak(-10.2f, 10.0f, 250.5f, -999));
     p.peakList.Add(ExportedPeak(30.0f, -999, 40, -999));  // no position: left out
+    // Ends between the digits written are rounded outward, so that the engine takes every
+    // reflection within: a position, and a block whose ends would round to one.
+    p.peakList.Add(ExportedPeak(32.3f, 32.3118f, 100, -999));
+    p.peakList.Add(ExportedPeak(-32.3124f, 32.3118f, 100, -999));
     CStringArray lines;
-    EXPECT_EQ(p.FormatPeakLines(lines), 2);
-    EXPECT_EQ(Lines(lines), (Strings{"  25.500   25.500    1000.00", "  10.000   10.200     250.50"}));
+    EXPECT_EQ(p.FormatPeakLines(lines), 4);
+    EXPECT_EQ(Lines(lines), (Strings{"  25.500   25.500    1000.00", "  10.000   10.200     250.50",
+                                     "  32.311   32.312     100.00", "  32.311   32.313     100.00"}));
 
     CRefl a = ExportedReflection(1, 0, 0, 2);
     a.iObs = 512.3, a.fObs = 22.6;

@@ -26,6 +26,14 @@ CPeak Calculated(float twoTheta, float intensity)
     return p;
 }
 
+// A position standing for reflections from twoTheta to upper.
+CPeak CalculatedBlock(float twoTheta, float upper, float intensity)
+{
+    CPeak p = Calculated(twoTheta, intensity);
+    p.twoThetaObs = -upper;
+    return p;
+}
+
 struct Row {
     float obs, calc;
 };
@@ -56,6 +64,12 @@ TEST(AssignPeaksTest, PairsByNearestWithinToleranceAndLetsTheCloserObservedPeakW
         // Exactly the tolerance apart still pairs, just beyond does not.
         {{Observed(21.0f, 10)}, {Calculated(20.5f, 5)}, 1, {{21.0f, 20.5f}}},
         {{Observed(21.0f, 10)}, {Calculated(20.4f, 5)}, 0, {{-999.0f, 20.4f}, {21.0f, -999.0f}}},
+        // A peak at a block of reflections is measured over the block; an unclaimed block stays a
+        // position.
+        {{Observed(32.312f, 10)},
+         {CalculatedBlock(32.3118f, 32.3124f, 5), CalculatedBlock(40.0f, 40.0008f, 5)},
+         1,
+         {{-32.3124f, 32.3118f}, {-999.0f, 40.0f}}},
     };
     for (const Case& c : cases) {
         CArray<CPeakObs> observed;

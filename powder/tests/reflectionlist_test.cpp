@@ -278,7 +278,7 @@ TEST(BuildReflectionListTest, SpaceGroupAbsencesRemovePeaks)
     }
 }
 
-TEST(BuildReflectionListTest, ChainOfClosePositionsFormsOnePeakAtItsFirstMember)
+TEST(BuildReflectionListTest, ChainOfClosePositionsFormsOneBlockFromItsFirstMember)
 {
     // d(001) = 10.0018, d(010) = 10.0009, d(100) = 10: neighbours 0.0008 degrees apart.
     const float window[2] = {8, 12};
@@ -287,6 +287,8 @@ TEST(BuildReflectionListTest, ChainOfClosePositionsFormsOnePeakAtItsFirstMember)
     peaks.Add(CPeak());  // entries already there stay
     ASSERT_EQ(BuildReflectionList(window, cell, 0, CuKa1, peaks), 2);
     EXPECT_NEAR(peaks[1].twoThetaCalc, TwoThetaFromD(10.0018, CuKa1), 1e-4);
+    // The peak is a block up to the last reflection of the chain.
+    EXPECT_NEAR(-peaks[1].twoThetaObs, TwoThetaFromD(10.0, CuKa1), 1e-4);
 }
 
 TEST(CalcGeometryTest, ConvertsAmplitudesAndIntensitiesInEveryLorentzPolarisationMode)
