@@ -553,14 +553,16 @@ void transfer_space_group(IO& io)
     io.integer(reserved_int);
 }
 
-// The atoms: current, saved and best, and the same for the cell's atoms.
+// The atoms: current, saved and best, and the same for the cell's atoms. The room is read back as
+// it was written: a move that added atoms and was undone leaves cell atoms and changed atoms that
+// name atoms beyond the count, within that room.
 template <typename IO>
 void transfer_atom_lists(IO& io)
 {
     int capacity = atom_capacity;
     transfer_count(io, atom_count, no_limit);
-    io.integer(capacity);
-    ensure_atom_room(atom_count + 1);
+    transfer_count(io, capacity, no_limit);
+    ensure_atom_room(std::max(atom_count + 1, capacity));
     transfer_atoms(io, atoms, atom_count, atom_count);
     int kept = atom_count;
     transfer_count(io, kept, no_limit);
@@ -573,7 +575,7 @@ void transfer_atom_lists(IO& io)
         io.sized(cell_atom_parent, cell_atom_count);
     }
     for (int c = 0; c < cell_atom_count; ++c) {
-        io.index(cell_atom_parent[c], atom_count);
+        io.index(cell_atom_parent[c], atom_capacity);
         transfer_atom(io, cell_atoms[c], cell_atom_count, true);
     }
     kept = static_cast<int>(cell_atoms_saved.size());
@@ -614,7 +616,7 @@ void transfer_work_lists(IO& io)
     for (int n = 0; n < molecule_atom_count; ++n)
         io.index(molecule_atoms[n], atom_count);
     for (int n = 0; n < changed_atom_count; ++n)
-        io.index(changed_atoms[n], atom_count);
+        io.index(changed_atoms[n], atom_capacity);
     for (int n = 0; n < changed_cell_atom_count; ++n)
         io.index(changed_cell_atoms[n], cell_atom_count);
     for (int a = 0; a < atom_count; ++a)

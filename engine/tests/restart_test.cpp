@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "annealing.h"
+#include "cost.h"
 #include "diffraction.h"
 #include "jobstate.h"
 #include "model.h"
@@ -469,7 +470,8 @@ void write_damaged(std::FILE* file, int kind, T& value, T damaged)
 
 // A damaged value that indexes a table, a parameter beyond the script's range or a seed that cannot
 // be negated stops the run with the file's name; a damaged start of the reflection range reads as
-// the first reflection.
+// the first reflection. A move that added atoms and was undone leaves the cell's and the change
+// list's entries naming atoms beyond the count, within the atoms' room: such a point goes on.
 TEST_F(RestartTest, DamagedTableIndexesStopTheRun)
 {
     const struct {
@@ -487,6 +489,18 @@ TEST_F(RestartTest, DamagedTableIndexesStopTheRun)
         {"temperature factor", [](std::FILE* f, int kind) { write_damaged(f, kind, tempfact, 1e300); }, true},
         {"seed", [](std::FILE* f, int kind) { write_damaged(f, kind, seed, std::numeric_limits<int>::min()); }, true},
         {"first reflection", [](std::FILE* f, int kind) { write_damaged(f, kind, first_reflection, -7); }, false},
+        {"cell atom of an atom an undone move took away",
+         [](std::FILE* f, int kind) { write_damaged(f, kind, cell_atom_parent[0], atom_count); }, false},
+        {"cell atom beyond the atoms' room",
+         [](std::FILE* f, int kind) { write_damaged(f, kind, cell_atom_parent[0], atom_capacity); }, true},
+        {"changed atom an undone move took away",
+         [](std::FILE* f, int kind) {
+             const int kept = changed_atom_count;
+             changed_atom_count = 1;
+             write_damaged(f, kind, changed_atoms[0], atom_count);
+             changed_atom_count = kept;
+         },
+         false},
     };
     for (const auto& c : cases) {
         restart_writer = c.writer;
