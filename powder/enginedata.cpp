@@ -178,8 +178,14 @@ int CPowder::TakeResultData(const CArray<CRefl>& entries, int reflectionMode)
         dataReflections.Copy(entries);
         return int(n);
     }
-    peakList.SetSize(n);
-    observedPeaks.SetSize(n);
+    // The engine's comparison groups the reflections, peaks that touch as one and reflections no
+    // peak stands for as peaks of their own: the measured peaks and the list the run was given
+    // stay as they were read and assigned, and only the comparison is the run's.
+    const bool measured = observedPeaks.GetSize() > 0;
+    if (!measured) {
+        peakList.SetSize(n);
+        observedPeaks.SetSize(n);
+    }
     assignedPeaks.SetSize(n);
     for (INT_PTR i = 0; i < n; ++i) {
         const CRefl& e = entries[i];
@@ -191,8 +197,10 @@ int CPowder::TakeResultData(const CArray<CRefl>& entries, int reflectionMode)
         peak.twoThetaCalc = b;
         peak.intensityObs = float(e.iObs);
         peak.intensityCalc = float(e.iCalc);
-        peakList[i] = peak;
         assignedPeaks[i] = peak;
+        if (measured)
+            continue;
+        peakList[i] = peak;
         observedPeaks[i].twoTheta = single ? a : (a + b) / 2.0f;
         observedPeaks[i].intensity = float(e.iObs);
     }

@@ -81,8 +81,8 @@ public:
     // give four numbers.
     int ReadEngineReflections(const CStringArray& comparison, int reflectionMode, const CCell* cell, float wavelength,
                               const CStringArray& profile);
-    // A stored run's entries as the data reflections (mode 1) or as peak list, observed and
-    // assigned peaks (mode 0). Returns the entries taken.
+    // A stored run's entries as the data reflections (mode 1) or as assigned peaks (mode 0), and
+    // as peak list and observed peaks too when the pattern holds none. Returns the entries taken.
     int TakeResultData(const CArray<CRefl>& entries, int reflectionMode);
 
     // Record 368 (wholeObject FALSE: tag, length and version on store, the version on load),

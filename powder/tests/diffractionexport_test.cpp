@@ -265,6 +265,27 @@ TEST(EngineData, TakesResultEntriesAsPeaksOrReflections)
     }
     EXPECT_EQ(p.TakeResultData(entries, 1), 2);
     EXPECT_DOUBLE_EQ(p.dataReflections[1].twoThetaObs, 20.3);
+
+    // Measured peaks stay as they were read, and the list the run was given as it was: the
+    // engine's groups (two peaks in one block, a reflection no peak stands for) are its comparison
+    // alone, so that the peaks counted do not change from run to run.
+    CPowder measured;
+    for (const float position : {15.0f, 20.1f, 20.2f}) {
+        CPeakObs peak;
+        peak.twoTheta = position, peak.intensity = 10;
+        measured.observedPeaks.Add(peak);
+        measured.peakList.Add(ExportedPeak(position, position, 10, -999));
+    }
+    CRefl unobserved;
+    unobserved.twoThetaObs = unobserved.twoThetaCalc = 25.0, unobserved.iObs = 0, unobserved.iCalc = 5;
+    entries.Add(unobserved);
+    EXPECT_EQ(measured.TakeResultData(entries, 0), 3);
+    ASSERT_EQ(measured.observedPeaks.GetSize(), 3);
+    EXPECT_FLOAT_EQ(measured.observedPeaks[1].twoTheta, 20.1f);
+    ASSERT_EQ(measured.peakList.GetSize(), 3);
+    EXPECT_FLOAT_EQ(measured.peakList[2].twoThetaObs, 20.2f);
+    ASSERT_EQ(measured.assignedPeaks.GetSize(), 3);
+    EXPECT_FLOAT_EQ(measured.assignedPeaks[1].twoThetaObs, -20.3f);
 }
 
 struct ButtonExpectation {

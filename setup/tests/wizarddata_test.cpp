@@ -309,6 +309,69 @@ TEST_F(WizardDataTest, LeavingAsksForDummyScatteringOnceAndChecksThePeaksAgainst
     });
 }
 
+// The peaks the wizard counts are the same each time it runs on the structure a run left, and no
+// more than were read: the summary's experimental peaks and the peaks the deviation check
+// evaluated. A run's comparison, which groups the reflections (touching peaks as one block, a
+// reflection no peak stands for as a peak of its own), once replaced the measured peaks (146
+// read, then 145, then 144; 79 read, then 76, then 84).
+TEST_F(WizardDataTest, ThePeaksCountedStayTheSameFromRunToRun)
+{
+    CStructure s;
+    ReadSaltExample(s);
+    // A cell three hundredths too long: every peak a little off, so that the check speaks.
+    s.cell.a *= 1.03f;
+    s.cell.ComputeMetrics();
+    const INT_PTR read = s.powder.observedPeaks.GetSize();
+    std::vector<int> evaluated;
+    for (int run = 0; run < 3; ++run) {
+        CDiff42WizSheet sheet;
+        OnDiffractionPage(s, sheet, [&](CDiff42WizSheet& d, CDiff42WizDiffDlg& page) {
+            CString summary, expected;
+            d.GetSummaryText(summary, 0);
+            expected.Format("Diffraction data: %d exp. peak(s);", int(read));
+            EXPECT_GE(summary.Find(expected), 0) << summary.GetString();
+            if (!Checked(page, IDC_DIFF_CHECK_CORRELATION))
+                ClickButton(page, IDC_DIFF_CHECK_CORRELATION);
+            HeadlessPrompt().Clear();
+            HeadlessPrompt().Answer({IDYES});
+            ClickButton(d, ID_WIZNEXT);
+            ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+            const CString text = HeadlessPrompt().Messages()[0].text;
+            int count = 0;
+            ASSERT_EQ(1, std::sscanf(text.GetString() + std::max(text.Find('('), 0), "(%d peaks evaluated", &count))
+                << text.GetString();
+            evaluated.push_back(count);
+            ClickButton(d, IDCANCEL);
+        });
+        // The structure keeps the assignment, as a finished wizard leaves it, and takes a run's
+        // comparison: the first two peaks as one block, and a reflection no peak stands for.
+        sheet.ApplyToStructure(s);
+        const CArray<CPeak>& given = s.powder.peakList;
+        ASSERT_GT(given.GetSize(), 2);
+        CArray<CRefl> comparison;
+        CRefl block;
+        block.twoThetaObs = given[1].twoThetaCalc, block.twoThetaCalc = given[0].twoThetaCalc;
+        block.iObs = block.iCalc = 100;
+        comparison.Add(block);
+        for (INT_PTR i = 2; i < given.GetSize(); ++i) {
+            CRefl entry;
+            entry.twoThetaObs = entry.twoThetaCalc = given[i].twoThetaCalc;
+            entry.iObs = given[i].intensityObs > 0 ? given[i].intensityObs : 0;
+            entry.iCalc = 10;
+            comparison.Add(entry);
+        }
+        CRefl unobserved;
+        unobserved.twoThetaObs = unobserved.twoThetaCalc = 59.5, unobserved.iObs = 0, unobserved.iCalc = 5;
+        comparison.Add(unobserved);
+        s.powder.TakeResultData(comparison, 0);
+    }
+    ASSERT_EQ(3u, evaluated.size());
+    EXPECT_GT(evaluated[0], 0);
+    EXPECT_LE(evaluated[0], read);
+    EXPECT_EQ(evaluated[0], evaluated[1]);
+    EXPECT_EQ(evaluated[0], evaluated[2]);
+}
+
 TEST_F(WizardDataTest, ThePotentialStatusListsThePairsWithoutParameters)
 {
     CDiff42AtomTypePair sodiumChloride = Pair(11, 1, 17, -1);
