@@ -60,6 +60,21 @@ void PeaksFromReflections(const CArray<CRefl>& reflections, CArray<CPeak>& peaks
     }
 }
 
+void CalculatedPeaksOf(const CArray<CPeak>& assignment, CArray<CPeak>& calculated)
+{
+    for (INT_PTR i = 0; i < assignment.GetSize(); ++i) {
+        const CPeak& row = assignment[i];
+        if (row.twoThetaCalc == -999.0f)
+            continue;
+        CPeak peak;
+        peak.twoThetaCalc = row.twoThetaCalc;
+        peak.intensityCalc = row.intensityCalc;
+        if (IsBlock(row))
+            peak.twoThetaObs = row.twoThetaObs;
+        calculated.Add(peak);
+    }
+}
+
 int ComparePeaksByPosition(const CPeak& a, const CPeak& b)
 {
     const float ka = PeakKey(a), kb = PeakKey(b);

@@ -15,6 +15,9 @@ class CRefl;
 // observed one when that is above 0. Returns the rows holding both positions.
 int AssignPeaks(const CArray<CPeakObs>& observed, const CArray<CPeak>& calculated, float tolerance, CArray<CPeak>& out,
                 BOOL scale);
+// Appends the calculated peaks an assignment was made from: each row with a calculated position,
+// without its observed side; a 2Theta block keeps its range.
+void CalculatedPeaksOf(const CArray<CPeak>& assignment, CArray<CPeak>& calculated);
 // Appends the reflections to peaks as peaks: reflections less than 0.001 degrees apart are summed
 // into one peak at the first one's position, reflections without a position are left out.
 void PeaksFromReflections(const CArray<CRefl>& reflections, CArray<CPeak>& peaks);

@@ -161,8 +161,10 @@ void CDiff42WizSheet::InitFromStructure(CStructure& structure)
     diffraction.m_observedPeaks.SetSize(0, PeakGrowSize);
     if (pattern.observedPeaks.GetSize() > 0) {
         diffraction.m_observedPeaks.Copy(pattern.observedPeaks);
+        // The peaks calculated from the cell, not the assignment's rows: observed peaks assigned
+        // to those again would find their own earlier rows beside them.
         diffraction.m_calcPeaks.SetSize(0, PeakGrowSize);
-        diffraction.m_calcPeaks.Copy(pattern.peakList);
+        CalculatedPeaksOf(pattern.peakList, diffraction.m_calcPeaks);
         diffraction.m_assignedPeaks.SetSize(0, PeakGrowSize);
         diffraction.m_assignedPeaks.Copy(pattern.peakList);
     }

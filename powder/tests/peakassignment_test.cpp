@@ -88,6 +88,30 @@ TEST(AssignPeaksTest, PairsByNearestWithinToleranceAndLetsTheCloserObservedPeakW
     }
 }
 
+// The calculated side of an assignment assigns the observed peaks as the calculated peaks did.
+TEST(AssignPeaksTest, TheCalculatedPeaksOfAnAssignmentGiveItAgain)
+{
+    CArray<CPeakObs> observed;
+    for (const float position : {20.1f, 20.3f, 32.312f, 45.0f})
+        observed.Add(Observed(position, 10));
+    CArray<CPeak> calculated, first, again, second;
+    calculated.Add(Calculated(20.0f, 5));
+    calculated.Add(CalculatedBlock(32.3118f, 32.3124f, 5));
+    calculated.Add(Calculated(50.0f, 5));
+    const int pairs = AssignPeaks(observed, calculated, 0.5f, first, FALSE);
+    CalculatedPeaksOf(first, again);
+    ASSERT_EQ(again.GetSize(), 3);
+    EXPECT_EQ(again[1].twoThetaObs, -32.3124f);
+    EXPECT_EQ(again[0].twoThetaObs, -999.0f);
+    EXPECT_EQ(AssignPeaks(observed, again, 0.5f, second, FALSE), pairs);
+    const std::vector<Row> rows = Rows(first), rowsAgain = Rows(second);
+    ASSERT_EQ(rows.size(), rowsAgain.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].obs, rowsAgain[i].obs) << i;
+        EXPECT_EQ(rows[i].calc, rowsAgain[i].calc) << i;
+    }
+}
+
 TEST(AssignPeaksTest, ScalesCalculatedIntensitiesToTheLargestObservedOne)
 {
     CArray<CPeakObs> observed;

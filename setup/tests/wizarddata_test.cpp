@@ -313,7 +313,8 @@ TEST_F(WizardDataTest, LeavingAsksForDummyScatteringOnceAndChecksThePeaksAgainst
 // more than were read: the summary's experimental peaks and the peaks the deviation check
 // evaluated. A run's comparison, which groups the reflections (touching peaks as one block, a
 // reflection no peak stands for as a peak of its own), once replaced the measured peaks (146
-// read, then 145, then 144; 79 read, then 76, then 84).
+// read, then 145, then 144; 79 read, then 76, then 84); and the calculated peaks assigned to were
+// the last assignment's rows, whose observed peaks came back beside the new ones.
 TEST_F(WizardDataTest, ThePeaksCountedStayTheSameFromRunToRun)
 {
     CStructure s;
@@ -323,6 +324,7 @@ TEST_F(WizardDataTest, ThePeaksCountedStayTheSameFromRunToRun)
     s.cell.ComputeMetrics();
     const INT_PTR read = s.powder.observedPeaks.GetSize();
     std::vector<int> evaluated;
+    std::vector<INT_PTR> rows;  // of the assignment
     for (int run = 0; run < 3; ++run) {
         CDiff42WizSheet sheet;
         OnDiffractionPage(s, sheet, [&](CDiff42WizSheet& d, CDiff42WizDiffDlg& page) {
@@ -341,6 +343,7 @@ TEST_F(WizardDataTest, ThePeaksCountedStayTheSameFromRunToRun)
             ASSERT_EQ(1, std::sscanf(text.GetString() + std::max(text.Find('('), 0), "(%d peaks evaluated", &count))
                 << text.GetString();
             evaluated.push_back(count);
+            rows.push_back(page.m_assignedPeaks.GetSize());
             ClickButton(d, IDCANCEL);
         });
         // The structure keeps the assignment, as a finished wizard leaves it, and takes a run's
@@ -370,6 +373,9 @@ TEST_F(WizardDataTest, ThePeaksCountedStayTheSameFromRunToRun)
     EXPECT_LE(evaluated[0], read);
     EXPECT_EQ(evaluated[0], evaluated[1]);
     EXPECT_EQ(evaluated[0], evaluated[2]);
+    // Nor does the assignment gather the earlier one's rows.
+    EXPECT_EQ(rows[0], rows[1]);
+    EXPECT_EQ(rows[0], rows[2]);
 }
 
 TEST_F(WizardDataTest, ThePotentialStatusListsThePairsWithoutParameters)
