@@ -115,7 +115,7 @@ bool HasFiniteOrder(const IntMatrix& w)
 
 }  // namespace
 
-bool FormsGroup(const std::vector<Operation>& operations)
+bool FormsGroup(const std::vector<Operation>& operations, double tolerance)
 {
     std::map<IntMatrix, std::vector<Vector>> byRotation;
     const auto contains = [&](const IntMatrix& rotation, const Vector& translation) {
@@ -127,7 +127,7 @@ bool FormsGroup(const std::vector<Operation>& operations)
             for (int i = 0; i < 3; ++i)
                 d[i] = t[i] - translation[i];
             const Vector r = Reduced(d);
-            if (std::fabs(r[0]) < 1e-3 && std::fabs(r[1]) < 1e-3 && std::fabs(r[2]) < 1e-3)
+            if (std::fabs(r[0]) < tolerance && std::fabs(r[1]) < tolerance && std::fabs(r[2]) < tolerance)
                 return true;
         }
         return false;

@@ -24,8 +24,8 @@ int DirectionCode(const std::array<int, 3>& direction);
 bool IsPureTranslation(const Operation& op);
 // Whether the operations make a space group: each rotation of determinant 1 or -1 and finite order,
 // each operation once, the identity among them, and every product one of them modulo whole cells (translations within
-// 0.001).
-bool FormsGroup(const std::vector<Operation>& operations);
+// the tolerance, in fractions of a cell edge).
+bool FormsGroup(const std::vector<Operation>& operations, double tolerance = 1e-3);
 bool IsInversion(const Operation& op);
 
 }  // namespace symmetryprograms

@@ -124,12 +124,16 @@ int SpaceGroupOfOperations(const RgsCommands& commands)
             basis[i][j] = lattice[i][j];
     // The operations come idealised from the search: spglib matches them best at a small
     // tolerance, and a large one can make it find no group at all. The tolerance grows tenfold up
-    // to the one given until a group is found.
+    // to the one given until a group is found. spglib is asked only at a tolerance at which the
+    // operations still make a group: below it, it can fail on them.
+    const double longest = std::max({commands.cell[0], commands.cell[1], commands.cell[2]});
     std::vector<double> tolerances;
     for (int power = -3; std::pow(10.0, power) < commands.tolerance; ++power)
         tolerances.push_back(std::pow(10.0, power));
     tolerances.push_back(commands.tolerance);
     for (const double tolerance : tolerances) {
+        if (!FormsGroup(commands.operations, tolerance / (3 * longest)))
+            continue;
         const SpglibSpacegroupType type = spg_get_spacegroup_type_from_symmetry(
             reinterpret_cast<int(*)[3][3]>(rotations.data()), reinterpret_cast<double(*)[3]>(translations.data()),
             int(count), basis, tolerance);

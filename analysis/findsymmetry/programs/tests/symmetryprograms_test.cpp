@@ -165,6 +165,7 @@ TEST_F(SymmetryPrograms, TheFilesAreWhatTheReadersTake)
         std::string commands;
         const char* output;  // the file the reader takes
         int result;  // of the reader; 0 when the file must be missing
+        const char* group = "P-1 (no. 2)";  // the assignment's, when read
     };
     const std::string trafoTail = "OPEN 8 OTM.OUT\nEAE * 8\nOTM,\nEAE * 6\nCLSE 8\nPUT TRAFO.OUT\nDLG\nEND\n";
     const std::string cubic = "Z 5.0 5.0 5.0 90 90 90\nATOM A1 1 0 0 0\n";
@@ -174,6 +175,13 @@ TEST_F(SymmetryPrograms, TheFilesAreWhatTheReadersTake)
          "CELL 5.64 5.64 5.64 90 90 90\nTOLS 0.5\nSYMM 1 0 0 0 1 0 0 0 1 0 0 0\nSYMM -1 0 0 0 -1 0 0 0 -1 0 0 0\n" +
              request,
          "rgs.out", 1},
+        // A translation two ten-thousandths off a group, within the group's tolerance but not the
+        // finest the assignment tries first.
+        {"operations a little off a group", RGS_PROGRAM,
+         "CELL 7.23 8.06 9.34 90 104.5 90\nTOLS 0.5\nSYMM 1 0 0 0 1 0 0 0 1 0 0 0.0002\n"
+         "SYMM -1 0 0 0 -1 0 0 0 1 0 0.5 0.5\n" +
+             request,
+         "rgs.out", 1, "P21 (no. 4)"},
         {"no operations", RGS_PROGRAM, "CELL 5 5 5 90 90 90\n" + request, "rgs.out", -5},
         {"operations of no group", RGS_PROGRAM, "CELL 5 5 5 90 90 90\nSYMM 0 1 0 1 0 0 0 0 1 0.1 0 0\n" + request,
          "rgs.out", -5},
@@ -230,7 +238,7 @@ TEST_F(SymmetryPrograms, TheFilesAreWhatTheReadersTake)
             CString found;
             EXPECT_EQ(c.result, ReadAssignedSpaceGroup(lines, found));
             if (c.result == 1)
-                EXPECT_EQ(CString("P-1 (no. 2)"), found);
+                EXPECT_EQ(CString(c.group), found);
         } else {
             float shift[3], elements[9], matrix[16];
             ASSERT_EQ(1, ReadCellTransformation(lines, shift, elements, matrix));
