@@ -59,9 +59,10 @@ inline void ImportAndExport(int format, const char* folderName, const uint8_t* d
         const int written = CVezavoder::CanWrite(format) ? format : FormatKPlot;
         CVezavoder exporter(FormatContainer, written, container.c_str(), output.c_str());
         const int exported = exporter.ExportFile();
-        // XYZ has no form for a structure without atoms, nor SHELX for one without cell and atoms:
+        // XYZ has no form for a structure without atoms, nor SHELX for one without cell and atoms,
+        // nor KPlot, which names a group by its symbol alone, for one whose group no code names:
         // such structures are left out, and an export left with none says so.
-        const bool leftOut = (written == FormatXyz || written == FormatShelx) &&
+        const bool leftOut = (written == FormatXyz || written == FormatShelx || written == FormatKPlot) &&
                              (exported == ConvertNoStructure || (exported > 0 && exported < imported));
         if (exported != imported && !leftOut)
             __builtin_trap();
