@@ -519,19 +519,20 @@ void CDiff42ProgressGraph::DrawButtons(CDC* dc)
         buttonRect.right = box.right;
         return box.right;
     };
-    const bool collapse = !m_diagram2Rect.IsRectEmpty();
+    const int first = m_diagram2Rect.IsRectEmpty() ? HIT_EXPAND : HIT_COLLAPSE;
+    const bool enabled1 = IsButtonEnabled(first);
     const bool hot1 = m_hotButton == HIT_EXPAND || m_hotButton == HIT_COLLAPSE;
-    int x = button(row.left + m4, collapse ? HIT_COLLAPSE : HIT_EXPAND, m_roomForTwo, hot1, showFirst,
-                   collapse ? "Collapse" : "Expand", wc, m_roomForTwo ? m_textColor : m_disabledTextColor,
-                   hot1 && m_roomForTwo, m_button1Rect);
-    const bool resume = m_state == RUN_STOPPED;
+    int x = button(row.left + m4, first, enabled1, hot1, showFirst, first == HIT_COLLAPSE ? "Collapse" : "Expand", wc,
+                   enabled1 ? m_textColor : m_disabledTextColor, hot1 && enabled1, m_button1Rect);
+    const int second = m_state == RUN_STOPPED ? HIT_RESUME : HIT_STOP;
+    const bool enabled2 = IsButtonEnabled(second);
     const bool hot2 = m_hotButton == HIT_STOP || m_hotButton == HIT_RESUME;
-    x = button(x + 3 * m4, resume ? HIT_RESUME : HIT_STOP, true, hot2, showStop, resume ? "Resume" : "Stop", wm,
-               m_textColor, hot2, m_button2Rect);
-    const bool removable = m_state != RUN_RUNNING;
+    x = button(x + 3 * m4, second, enabled2, hot2, showStop, second == HIT_RESUME ? "Resume" : "Stop", wm,
+               enabled2 ? m_textColor : m_disabledTextColor, hot2 && enabled2, m_button2Rect);
+    const bool enabled3 = IsButtonEnabled(HIT_REMOVE);
     const bool hot3 = m_hotButton == HIT_REMOVE;
-    button(x + 3 * m4, HIT_REMOVE, removable, hot3, showRemove, "Remove", wr,
-           removable ? m_textColor : m_disabledTextColor, hot3 && removable, m_button3Rect);
+    button(x + 3 * m4, HIT_REMOVE, enabled3, hot3, showRemove, "Remove", wr,
+           enabled3 ? m_textColor : m_disabledTextColor, hot3 && enabled3, m_button3Rect);
     dc->SelectObject(before);
 }
 
@@ -546,6 +547,25 @@ int CDiff42ProgressGraph::HitTest(const CPoint& point) const
     if (!m_closeButtonRect.IsRectEmpty() && m_closeButtonRect.PtInRect(point))
         return HIT_CLOSE;
     return HIT_NONE;
+}
+
+bool CDiff42ProgressGraph::IsButtonEnabled(int hit) const
+{
+    switch (hit) {
+    case HIT_EXPAND:
+        return m_roomForTwo;
+    case HIT_COLLAPSE:
+        return true;
+    case HIT_STOP:
+        return m_state == RUN_RUNNING;
+    case HIT_RESUME:
+        return m_state == RUN_STOPPED;
+    case HIT_REMOVE:
+    case HIT_CLOSE:
+        return m_state != RUN_RUNNING;
+    default:
+        return false;
+    }
 }
 
 bool CDiff42ProgressGraph::SetHotButton(int code, CRect& changedRect)

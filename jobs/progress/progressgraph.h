@@ -50,6 +50,10 @@ public:
     // Paints the laid-out entry; FALSE when it has no layout.
     bool Draw(CDC* dc);
     int HitTest(const CPoint& point) const;
+    // Whether the button of the hit code acts now: Stop only while the run runs, Resume only
+    // when it was stopped, Remove and the close button once it no longer runs; a button that
+    // does not act is drawn grey.
+    bool IsButtonEnabled(int hit) const;
     // Makes the button of the hit code the hot one (or none); whether that changed, with the old
     // and new buttons' rectangles joined in changedRect.
     bool SetHotButton(int code, CRect& changedRect);

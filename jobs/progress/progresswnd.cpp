@@ -195,31 +195,12 @@ void CProgressWnd::OnPaint()
     ReleaseDC(dc);
 }
 
-bool CProgressWnd::IsEnabled(const CDiff42ProgressGraph& graph, int hit)
-{
-    switch (hit) {
-    case HIT_EXPAND:
-        return graph.m_roomForTwo;
-    case HIT_COLLAPSE:
-        return true;
-    case HIT_STOP:
-        return graph.m_state == RUN_RUNNING;
-    case HIT_RESUME:
-        return graph.m_state == RUN_STOPPED;
-    case HIT_REMOVE:
-    case HIT_CLOSE:
-        return graph.m_state != RUN_RUNNING;
-    default:
-        return false;
-    }
-}
-
 void CProgressWnd::OnLButtonDown(UINT flags, CPoint point)
 {
     for (size_t i = 0; i < m_graphs.size(); ++i) {
         CDiff42ProgressGraph& graph = m_graphs[i];
         const int hit = graph.HitTest(point);
-        if (!IsEnabled(graph, hit))
+        if (!graph.IsButtonEnabled(hit))
             continue;
         CWnd* main = AfxGetMainWnd();
         switch (hit) {
@@ -322,8 +303,9 @@ void CProgressWnd::OnDestroy()
 
 bool CProgressWnd::OverEnabledButton(const CPoint& point) const
 {
-    return std::any_of(m_graphs.begin(), m_graphs.end(),
-                       [&point](const CDiff42ProgressGraph& graph) { return IsEnabled(graph, graph.HitTest(point)); });
+    return std::any_of(m_graphs.begin(), m_graphs.end(), [&point](const CDiff42ProgressGraph& graph) {
+        return graph.IsButtonEnabled(graph.HitTest(point));
+    });
 }
 
 LRESULT CProgressWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

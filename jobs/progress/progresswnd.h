@@ -48,8 +48,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Whether the entry's button of the hit code acts now.
-    static bool IsEnabled(const CDiff42ProgressGraph& graph, int hit);
     bool OverEnabledButton(const CPoint& point) const;
     bool HasMouseState() const;
 

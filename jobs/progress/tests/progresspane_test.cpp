@@ -360,6 +360,55 @@ TEST_F(ProgressPaneTest, ButtonsStopResumeRemoveAndSwitchTheDiagrams)
     EXPECT_TRUE(Drain().empty());
 }
 
+TEST_F(ProgressPaneTest, EachStateOffersOnlyTheButtonsThatActOnIt)
+{
+    const COLORREF light = RGB(192, 192, 192);
+    const COLORREF white = RGB(255, 255, 255);
+    const struct {
+        int state;
+        int second;  // the middle button's hit code
+        UINT posted;  // what pressing it asks for, 0 nothing
+        bool removable;
+    } cases[] = {
+        {RUN_RUNNING, HIT_STOP, WM_STOPJOB, false},
+        {RUN_FINISH_REQUESTED, HIT_STOP, 0, true},
+        {RUN_STOPPED, HIT_RESUME, WM_RESUMEJOB, true},
+        {RUN_ENDED, HIT_STOP, 0, true},
+        {RUN_FAILED, HIT_STOP, 0, true},
+        {RUN_WARNED, HIT_STOP, 0, true},
+    };
+    m_pane.SelectDocument(&m_first);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        Run(&m_first, 1, c.state, 10, c.state == RUN_ENDED ? 100.0f : 50.0f);
+        List().UpdateWindow();
+        const CDiff42ProgressGraph& entry = Graphs()[0];
+        const CRect& button = entry.m_button2Rect;
+        ASSERT_FALSE(button.IsRectEmpty());
+        const int h = entry.m_buttonRowRect.Height();
+        const CRect symbol(button.left, button.top, button.left + h, button.bottom);
+        const CRect label(button.left + h, button.top, button.right, button.bottom);
+        EXPECT_EQ(c.second, entry.HitTest(button.CenterPoint()));
+        // Light symbol and white label only where the button acts; grey otherwise.
+        const bool acts = c.posted != 0;
+        EXPECT_EQ(acts, CountPixels(symbol, light) > 0);
+        EXPECT_EQ(acts, CountPixels(label, white) > 0);
+        EXPECT_EQ(c.removable, CountPixels(entry.m_button3Rect, white) > 0);
+
+        List().SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(button.CenterPoint().x, button.CenterPoint().y));
+        const std::vector<MSG> posted = Drain();
+        ASSERT_EQ(acts ? 1u : 0u, posted.size());
+        if (acts)
+            EXPECT_EQ(c.posted, posted[0].message);
+        const CPoint remove = Graphs()[0].m_button3Rect.CenterPoint();
+        List().SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(remove.x, remove.y));
+        EXPECT_EQ(c.removable, Graphs().empty());
+        if (!c.removable)
+            m_pane.RemoveDocument(&m_first);
+        m_pane.SelectDocument(&m_first);
+    }
+}
+
 TEST_F(ProgressPaneTest, ACollapsedEntryShowsItsCloseButtonUnderTheMouse)
 {
     m_pane.SelectDocument(&m_first);
