@@ -1,12 +1,15 @@
 #include "previewframe.h"
 
+#include "accel.h"
 #include "cmdui.h"
 #include "document.h"
 #include "placement.h"
+#include "thread.h"
 #include "view.h"
 #include "platform/gdi/printerdc.h"
 
 #include <algorithm>
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CPreviewFrame, CFrameWnd)
 ON_COMMAND(AFX_ID_PREVIEW_NEXT, &CPreviewFrame::OnNextPage)
@@ -52,6 +55,7 @@ CPreviewFrame* CPreviewFrame::Open(CView* view)
     if (!frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW, rectDefault, nullptr))
         return nullptr;
     view->m_pPreview = frame;
+    frame->TakeMainWindowKeys();
     frame->m_bar.Create(frame);
     frame->RecalcLayout();
     view->OnBeginPrinting(frame->m_dc.get(), &frame->m_info);
@@ -61,6 +65,19 @@ CPreviewFrame* CPreviewFrame::Open(CView* view)
     CentreWindowOver(*frame);
     frame->ShowWindow(SW_SHOW);
     return frame;
+}
+
+void CPreviewFrame::TakeMainWindowKeys()
+{
+    const auto* main = dynamic_cast<const CFrameWnd*>(AfxGetMainWnd());
+    if (!main || !main->m_hAccelTable)
+        return;
+    std::vector<ACCEL> keys;
+    for (const ACCEL& entry : main->m_hAccelTable->entries)
+        if (entry.cmd == AFX_ID_PREVIEW_NEXT || entry.cmd == AFX_ID_PREVIEW_PREV || entry.cmd == AFX_ID_PREVIEW_CLOSE)
+            keys.push_back(entry);
+    DestroyAcceleratorTable(m_hAccelTable);
+    m_hAccelTable = CreateAcceleratorTable(keys.data(), int(keys.size()));
 }
 
 CBitmap* CPreviewFrame::GetPageImage(UINT page)

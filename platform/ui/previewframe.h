@@ -2,8 +2,10 @@
 // at a time below a bar of Next Page (58114), Prev Page (58115) and Close (58112). Each page is
 // drawn by the view's printing protocol (OnPrepareDC, then OnPrint) into a bitmap at the screen's
 // resolution, on the paper of the default print destination, when it is first shown; the frame
-// paints it scaled into its client area. The view's OnBeginPrinting runs when the preview opens
-// and OnEndPrinting when it closes; the preview closes with its view.
+// paints it scaled into its client area. The keys that the main window's accelerators give the
+// three commands (Page Down, Page Up and Esc) work in the preview as well. The view's
+// OnBeginPrinting runs when the preview opens and OnEndPrinting when it closes; the preview closes
+// with its view.
 #pragma once
 
 #include "frame.h"
@@ -40,6 +42,9 @@ protected:
 
 private:
     explicit CPreviewFrame(CView* view) : m_view(view) {}
+    // The main window's accelerators of the preview's commands, as the preview's own: the preview
+    // is a window of its own, which the main window's keys do not reach.
+    void TakeMainWindowKeys();
     // Shows the page when the view has it.
     void ShowPage(UINT page);
 

@@ -427,6 +427,33 @@ TEST_F(ViewTest, ThePreviewShowsThePagesAsTheyArePrinted)
     EXPECT_EQ((std::vector<std::string>{"begin", "page 1", "page 2", "page 3", "end"}), view->m_steps);
 }
 
+TEST_F(ViewTest, ThePreviewTakesTheKeysTheMainWindowGivesItsCommands)
+{
+    // The main window's keys: Page Down, Page Up and Esc for the preview, Ctrl+N for a new document.
+    InstallAcceleratorResource(140, {{FVIRTKEY, WORD(VK_NEXT), WORD(AFX_ID_PREVIEW_NEXT)},
+                                     {FVIRTKEY, WORD(VK_PRIOR), WORD(AFX_ID_PREVIEW_PREV)},
+                                     {FVIRTKEY, WORD(VK_ESCAPE), WORD(AFX_ID_PREVIEW_CLOSE)},
+                                     {FVIRTKEY, WORD('N'), WORD(ID_FILE_NEW)}});
+    ASSERT_TRUE(m_main->LoadAccelTable(140));
+    Command(ID_FILE_NEW);
+    CPagesView* view = PagesView();
+    ASSERT_NE(nullptr, view);
+    CPreviewFrame* preview = CPreviewFrame::Open(view);
+    ASSERT_NE(nullptr, preview);
+
+    PressKey(*preview, VK_NEXT);
+    PressKey(*preview, VK_NEXT);
+    EXPECT_EQ(3u, preview->GetCurrentPage());
+    PressKey(*preview, VK_PRIOR);
+    EXPECT_EQ(2u, preview->GetCurrentPage());
+    // The main window's other keys do nothing in the preview.
+    const CDocument* document = ActiveDoc();
+    PressKey(*preview, 'N');
+    EXPECT_EQ(document, ActiveDoc());
+    PressKey(*preview, VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(preview));
+}
+
 TEST_F(ViewTest, APreviewClosesWithItsViewAndAViewOfUnknownLengthShowsOnePage)
 {
     Command(ID_FILE_NEW);
