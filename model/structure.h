@@ -521,6 +521,7 @@ public:
     BOOL ComputeBondSearchExtent();
     // range: translations xmin, ymin, zmin, xmax, ymax, zmax. Returns the edges created.
     int AddCellEdges(const int* range, const CBondDesign& design);
+    // Both return the polyhedra built, one per centre with at least three ligands.
     int AddPolyhedraAroundAtoms(int count, const int* atomIndices, const float* window, float tolerance, int replace);
     int AddPolyhedraAroundTypes(int count, const int* types, const float* window, float tolerance, int replace);
     // Returns the ligands found; a polyhedron is built from three on.

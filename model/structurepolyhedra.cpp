@@ -173,7 +173,10 @@ int CStructure::AddPolyhedraAround(const std::vector<int>& centres, const float*
             continue;
         if ((atom.flags & AtomPolyhedronCentre) && !replace)
             continue;
-        if (AddPolyhedronAroundAtom(centres[size_t(i)], window, tolerance, index) > 0)
+        // A centre with fewer than three ligands gets no polyhedron and is not counted.
+        const INT_PTR before = polyhedra.polyhedra.GetSize();
+        AddPolyhedronAroundAtom(centres[size_t(i)], window, tolerance, index);
+        if (polyhedra.polyhedra.GetSize() > before)
             ++count;
     }
     RecalculateAtomPositions();

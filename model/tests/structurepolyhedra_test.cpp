@@ -257,6 +257,21 @@ TEST_F(PolyhedraAroundTest, OctahedraAroundTheSodiumsWithoutTouchingBuiltOnes)
     EXPECT_EQ(s.AddPolyhedraAroundTypes(1, none, nullptr, 1.0f, 0), 0);
 }
 
+// A centre with fewer than three ligands gets no polyhedron, and none is counted as built.
+TEST(PolyhedraAroundFewLigands, ACentreWithTwoLigandsIsNoPolyhedronBuilt)
+{
+    CStructure s;
+    PrepareStructure(s, 100, 10.0f, 10.0f, 10.0f, 90.0f,
+                     {BuildSite(11, 1.0f, 0.0f, 0.0f, 0.0f), BuildSite(17, -1.0f, 0.25f, 0.0f, 0.0f),
+                      BuildSite(17, -1.0f, 0.0f, 0.25f, 0.0f)});
+    OnlyBond(s, 0, 1, 2.0f, 3.0f);
+    const int centre = PlaceAtom(s, MakeCode(0));
+    const int types[1] = {0};
+    EXPECT_EQ(s.AddPolyhedraAroundTypes(1, types, nullptr, 1.0f, 0), 0);
+    EXPECT_EQ(s.AddPolyhedraAroundAtoms(1, &centre, nullptr, 1.0f, 1), 0);
+    EXPECT_EQ(s.polyhedra.polyhedra.GetSize(), 0);
+}
+
 TEST_F(PolyhedraAroundTest, AWindowAndLigandTypesChooseTheLigands)
 {
     const float window[2] = {3.5f, 4.1f};
