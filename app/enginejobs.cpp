@@ -867,8 +867,9 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
     }
     SetMessageText(status);
     if (loopEnded) {
+        // The entry of the run whose result the structure took, which may be another run's.
         if (best >= 0 && m_wndProgressPane.GetSafeHwnd())
-            m_wndProgressPane.MoveGraphToEnd(doc, job.results[best].seed, row.m_local);
+            m_wndProgressPane.MoveGraphToEnd(doc, job.results[best].seed, job.results[best].kind == 1 ? 1 : 0);
         if (m_runList.GetSafeHwnd())
             m_runList.ShowWindow(SW_HIDE);
     }

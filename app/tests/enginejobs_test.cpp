@@ -73,7 +73,7 @@ protected:
         cfg.close();
         fs::copy_file(fs::path(PELORIN_SOURCE_DIR) / "engine/tests/data/golden/job.pro",
                       folder / (std::string(jobName) + ".pro"));
-        if (doc->SaveUndoStep(145) != 1)
+        if (doc->SaveUndoStep(145) < 1)
             return -1;
         CDiff42ProcessInfo row;
         row.m_document = doc;
@@ -568,6 +568,44 @@ TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
         EXPECT_STREQ("Ready", frame->m_wndStatusBar.GetPaneText(0));
         other->OnCloseDocument();
     }
+}
+
+// A refinement from the wizard (a local run over one seed) that ends no lower in cost than the
+// solution before it leaves the structure at the solution's result, and the pane puts that
+// result's run last, where it shows open, rather than the refinement or any other entry.
+TEST_F(EngineJobs, ThePaneShowsTheRunWhoseResultTheStructureTakes)
+{
+    const fs::path document = m_temp.Path() / "salt.pld";
+    rocksalt::WriteDocument(document.string());
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(document.c_str()));
+    ASSERT_NE(doc, nullptr);
+    CDiff42& job = doc->m_structure.diff42;
+    job.energyOnly = 1;  // the configuration alone comes back
+    job.findSpaceGroup = 0;
+    CMainFrame* frame = Frame();
+    CProgressDockWnd& pane = frame->m_wndProgressPane;
+    // The solution's last seed, then the refinement's: the protocol of both gives seed 5 and the
+    // same cost.
+    for (const int local : {0, 1}) {
+        SCOPED_TRACE(local);
+        const fs::path folder = m_temp.Path() / ("run" + std::to_string(local));
+        const int index = AddFinishedRun(doc, folder, "salt");
+        ASSERT_GE(index, 0);
+        fs::rename(folder / "endsalt.cfg", folder / "endsalt5.cfg");
+        fs::rename(folder / "salt.pro", folder / "salt5.pro");
+        CDiff42ProcessInfo& row = frame->m_runList.GetRow(index);
+        row.m_local = local;
+        row.m_seed = 5;
+        row.m_loopCount = 5;
+        pane.StartGraph(doc, 5, local, RUN_RUNNING);
+        ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 5), 0) << testing::PrintToString(MessageTexts());
+        frame->m_runList.RemoveProcess(index);
+    }
+    ASSERT_EQ(job.results.GetSize(), 2);
+    EXPECT_EQ(job.shownConfiguration, job.results[0].runNumber);
+    ASSERT_EQ(pane.m_list.m_graphs.size(), 2u);
+    EXPECT_EQ(pane.m_list.m_graphs.back().m_local, 0);
+    EXPECT_EQ(pane.m_list.m_graphs.back().m_seed, 5);
 }
 
 // The same search with the symmetry programs and the engine built beside the tests, after a
