@@ -9,6 +9,7 @@
 #include "platform/gdi/printerdc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(CPreviewFrame, CFrameWnd)
@@ -28,6 +29,71 @@ constexpr int ScreenDotsPerInch = 96;
 // The grey around the page and the margin it leaves.
 constexpr COLORREF Surround = RGB(128, 128, 128);
 constexpr int Margin = 8;
+
+// Where each of count parts of a length begins, count not above the length (so that no part is
+// empty); the last entry is the length.
+std::vector<int> Parts(int length, int count)
+{
+    std::vector<int> starts(size_t(count) + 1);
+    for (int i = 0; i <= count; ++i)
+        starts[size_t(i)] = int(static_cast<long long>(i) * length / count);
+    return starts;
+}
+
+// The page shrunk to width x height, neither larger than the page's: each pixel the average of
+// the page's pixels under it, so that a line thinner than the step between two shown rows or
+// columns turns grey instead of falling between them. Words 0x00RRGGBB, top row first.
+std::vector<std::uint32_t> ShrinkPage(const BitmapData& page, int width, int height)
+{
+    const std::vector<int> columns = Parts(page.width, width);
+    const std::vector<int> rows = Parts(page.height, height);
+    std::vector<std::uint32_t> shrunk(size_t(width) * size_t(height));
+    std::vector<std::uint32_t> line(size_t(page.width));
+    std::vector<std::uint32_t> sums(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int row = rows[size_t(y)]; row < rows[size_t(y) + 1]; ++row) {
+            page.ReadRow(row, 0, page.width, line.data());
+            for (int x = 0; x < width; ++x)
+                for (int column = columns[size_t(x)]; column < columns[size_t(x) + 1]; ++column)
+                    for (int c = 0; c < 3; ++c)
+                        sums[size_t(x) * 3 + size_t(c)] += (line[size_t(column)] >> (8 * c)) & 0xFFu;
+        }
+        for (int x = 0; x < width; ++x) {
+            const auto area =
+                std::uint32_t((rows[size_t(y) + 1] - rows[size_t(y)]) * (columns[size_t(x) + 1] - columns[size_t(x)]));
+            std::uint32_t pixel = 0;
+            for (int c = 0; c < 3; ++c)
+                pixel |= (sums[size_t(x) * 3 + size_t(c)] / area) << (8 * c);
+            shrunk[size_t(y) * size_t(width) + size_t(x)] = pixel;
+        }
+    }
+    return shrunk;
+}
+
+// The page drawn into the target rectangle: shrunk by averaging, enlarged pixel for pixel.
+void PaintPage(CDC* dc, CBitmap* page, const CRect& target)
+{
+    const BitmapData* pixels = BitmapOf(HBITMAP(*page));
+    if (pixels && target.Width() < pixels->width && target.Height() < pixels->height) {
+        const std::vector<std::uint32_t> shrunk = ShrinkPage(*pixels, target.Width(), target.Height());
+        BITMAPINFO info{};
+        info.bmiHeader.biWidth = target.Width();
+        info.bmiHeader.biHeight = -target.Height();
+        info.bmiHeader.biBitCount = 32;
+        dc->StretchDIBits(target.left, target.top, target.Width(), target.Height(), 0, 0, target.Width(),
+                          target.Height(), shrunk.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        return;
+    }
+    BITMAP size{};
+    page->GetBitmap(&size);
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    CBitmap* before = memory.SelectObject(page);
+    dc->StretchBlt(target.left, target.top, target.Width(), target.Height(), &memory, 0, 0, size.bmWidth, size.bmHeight,
+                   SRCCOPY);
+    memory.SelectObject(before);
+}
 
 }  // namespace
 
@@ -165,12 +231,9 @@ void CPreviewFrame::OnPaint()
                                       double(client.Height() - 2 * Margin) / size.bmHeight);
         const int width = std::max(1, int(size.bmWidth * scale));
         const int height = std::max(1, int(size.bmHeight * scale));
-        CDC memory;
-        memory.CreateCompatibleDC(dc);
-        CBitmap* before = memory.SelectObject(page);
-        dc->StretchBlt(client.left + (client.Width() - width) / 2, client.top + (client.Height() - height) / 2, width,
-                       height, &memory, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
-        memory.SelectObject(before);
+        PaintPage(dc, page,
+                  CRect(CPoint(client.left + (client.Width() - width) / 2, client.top + (client.Height() - height) / 2),
+                        CSize(width, height)));
     }
     ReleaseDC(dc);
 }

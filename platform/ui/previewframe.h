@@ -2,7 +2,8 @@
 // at a time below a bar of Next Page (58114), Prev Page (58115) and Close (58112). Each page is
 // drawn by the view's printing protocol (OnPrepareDC, then OnPrint) into a bitmap at the screen's
 // resolution, on the paper of the default print destination, when it is first shown; the frame
-// paints it scaled into its client area. The keys that the main window's accelerators give the
+// paints it scaled into its client area, shrunk by averaging so that thin lines and small letters
+// keep every stroke. The keys that the main window's accelerators give the
 // three commands (Page Down, Page Up and Esc) work in the preview as well. The view's
 // OnBeginPrinting runs when the preview opens and OnEndPrinting when it closes; the preview closes
 // with its view.

@@ -35,6 +35,8 @@ class CPagesView : public CView {
 public:
     std::vector<std::string> m_steps;
     CRect m_drawRect;
+    // Rows of the page, in dots, that get a rule one dot thin across it.
+    std::vector<int> m_rules;
     void OnDraw(CDC*) override {}
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
     {
@@ -62,6 +64,12 @@ public:
         CFont* before = pDC->SelectObject(&font);
         pDC->TextOut(pInfo->m_rectDraw.left + 1440, pInfo->m_rectDraw.top - 1440, text);
         pDC->SelectObject(before);
+        for (const int row : m_rules) {
+            CPoint ends[2] = {{0, row}, {pDC->GetDeviceCaps(HORZRES), row}};
+            pDC->DPtoLP(ends, 2);
+            pDC->MoveTo(ends[0]);
+            pDC->LineTo(ends[1]);
+        }
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { m_steps.push_back("end"); }
     DECLARE_MESSAGE_MAP()
@@ -101,6 +109,17 @@ protected:
             return nullptr;
         frame->InitialUpdateFrame(context.m_pCurrentDoc, TRUE);
         return static_cast<CPagesView*>(frame->GetActiveView());
+    }
+
+    // The preview painted anew through the platform's window contexts instead of the recording
+    // ones: the context to read it from (to be released) and its client rectangle.
+    CDC* PaintedPreview(CPreviewFrame& preview, CRect& client)
+    {
+        SetWindowDCFactory(m_previous);
+        preview.Invalidate(TRUE);
+        preview.UpdateWindow();
+        preview.GetClientRect(&client);
+        return preview.GetDC();
     }
 
     // A new document's pages printed into the file through the dialog; null when the view
@@ -411,12 +430,8 @@ TEST_F(ViewTest, ThePreviewShowsThePagesAsTheyArePrinted)
     EXPECT_TRUE(bar->GetDlgItem(AFX_ID_PREVIEW_PREV)->IsWindowEnabled());
 
     // The frame shows the page, white on grey, below the bar.
-    SetWindowDCFactory(m_previous);
-    preview->Invalidate(TRUE);
-    preview->UpdateWindow();
-    CDC* shown = preview->GetDC();
     CRect client;
-    preview->GetClientRect(&client);
+    CDC* shown = PaintedPreview(*preview, client);
     EXPECT_EQ(RGB(128, 128, 128), shown->GetPixel(client.left + 2, client.bottom - 2));
     EXPECT_EQ(RGB(255, 255, 255), shown->GetPixel(client.CenterPoint().x, client.bottom - 20));
     preview->ReleaseDC(shown);
@@ -452,6 +467,40 @@ TEST_F(ViewTest, ThePreviewTakesTheKeysTheMainWindowGivesItsCommands)
     EXPECT_EQ(document, ActiveDoc());
     PressKey(*preview, VK_ESCAPE);
     EXPECT_FALSE(IsWindow(preview));
+}
+
+// A page shown smaller than it is keeps its thin lines: each line of the shown page takes in all
+// the rows of the page it covers, so none falls between two of them.
+TEST_F(ViewTest, APageShownSmallerKeepsEveryThinLine)
+{
+    Command(ID_FILE_NEW);
+    CPagesView* view = PagesView();
+    ASSERT_NE(nullptr, view);
+    for (int row = 300; row < 1100; row += 40)
+        view->m_rules.push_back(row);
+    CPreviewFrame* preview = CPreviewFrame::Open(view);
+    ASSERT_NE(nullptr, preview);
+    preview->MoveWindow(0, 0, 500, 600);
+    CRect client;
+    CDC* shown = PaintedPreview(*preview, client);
+    ASSERT_LT(client.Height(), 1123);
+    // Down the middle of the page, away from its text, from its first white below the bar to its
+    // last: one dark stretch for each rule.
+    const int x = client.CenterPoint().x;
+    int top = client.top + CPreviewBar::Height, bottom = client.bottom - 1;
+    while (top < bottom && shown->GetPixel(x, top) != RGB(255, 255, 255))
+        ++top;
+    while (bottom > top && shown->GetPixel(x, bottom) != RGB(255, 255, 255))
+        --bottom;
+    int rules = 0;
+    bool dark = false;
+    for (int y = top; y <= bottom; ++y) {
+        const bool now = GetRValue(shown->GetPixel(x, y)) < 192;
+        rules += now && !dark;
+        dark = now;
+    }
+    preview->ReleaseDC(shown);
+    EXPECT_EQ(int(view->m_rules.size()), rules);
 }
 
 TEST_F(ViewTest, APreviewClosesWithItsViewAndAViewOfUnknownLengthShowsOnePage)
