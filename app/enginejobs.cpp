@@ -628,6 +628,8 @@ int CMainFrame::RefineStructure(CPelorinDoc& doc)
     row.m_firstResult = 0;
     RegisterRun(existing, row);
     job.jobState = CDiff42::LocalRunning;
+    // The refined configuration names the one the structure holds as the one it started from.
+    job.startConfiguration = job.shownConfiguration;
     doc.UpdateAllViews(nullptr, HINT_JOB_STATE);
     MarkRunsActive();
     return 1;

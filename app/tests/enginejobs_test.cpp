@@ -8,6 +8,7 @@
 #include "analysis/findsymmetry/tests/standinprograms.h"
 #include "document/tests/rocksalt.h"
 #include "jobs/enginerun.h"
+#include "jobs/files/jobresults.h"
 #include "jobs/files/jobscript.h"
 #include "jobs/progress/progressgraph.h"
 #include "model/base/elements.h"
@@ -33,6 +34,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Lines of a stand-in engine: the job's name from its script, and the end of the run's one
+// progress line.
+constexpr const char* StandInJobName = "j=$(basename \"$1\" .inp)\n";
+constexpr const char* StandInProgressLine =
+    "echo 'seed = 1  stepnumber = 10   R-factor =  12.5 %  Cost Function = 2.0  100% finished' > end$j.dat\n";
 
 struct KnownAtom {
     int element;
@@ -84,6 +91,16 @@ protected:
         row.m_state = RUN_ENDED;
         row.m_exitCode = 0;
         return Frame()->m_runList.AddProcess(row);
+    }
+    // A stand-in engine, the shell script's lines, that the runs copy into their job folders from
+    // now on.
+    void UseStandInEngine(const std::string& script)
+    {
+        const fs::path engine = m_temp.Path() / "engine";
+        fs::create_directories(engine);
+        std::ofstream(engine / EngineProgramName) << "#!/bin/sh\n" << script;
+        fs::permissions(engine / EngineProgramName, fs::perms::owner_all);
+        Frame()->m_engineFolder = (engine.string() + "/").c_str();
     }
     // The wizard's next run, through its own members: no automatic settings, the seeds, Finish.
     void ScriptWizard(int seedFrom, int seedTo, int inputFilesOnly = 0)
@@ -303,6 +320,7 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     s.parms.sites[chlorine].xyz[0] += 0.02f;
     job.useSpaceGroup = 0;
     const std::vector<float> solved = Positions(s);
+    const SHORT refinedFrom = job.shownConfiguration;
     const int undoCount = doc->GetUndoCount();
     HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDOK); });
     frame->SendMessage(WM_COMMAND, ID_REFINE_STRUCTURE);
@@ -316,6 +334,7 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     const CDiff42ResultsInfo* refined = job.FindShownResult();
     ASSERT_NE(refined, nullptr);
     EXPECT_EQ(refined->kind, 1);
+    EXPECT_EQ(refined->startRun, refinedFrom);
     EXPECT_NE(Positions(s), solved);
     EXPECT_LT(WorstDistance(s, KnownSalt()), 0.05f);
     CString rFactor;
@@ -514,16 +533,8 @@ TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
     findsymmetrytest::WriteStandInPrograms(programs, (source / "analysis/findsymmetry/tests/data").string(),
                                            "touch '" + marker.string() + "'\n");
     const fs::path protocol = source / "engine/tests/data/golden/job.pro";
-    const fs::path engine = m_temp.Path() / "engine";
-    fs::create_directories(engine);
-    std::ofstream(engine / EngineProgramName)
-        << "#!/bin/sh\nj=$(basename \"$1\" .inp)\n"
-           "echo 'seed = 1  stepnumber = 10   R-factor =  12.5 %  Cost Function = 2.0  100% finished' > end$j.dat\n"
-           "cp '"
-        << protocol.string() << "' $j.pro\n";
-    fs::permissions(engine / EngineProgramName, fs::perms::owner_all);
+    UseStandInEngine(std::string(StandInJobName) + StandInProgressLine + "cp '" + protocol.string() + "' $j.pro\n");
     CMainFrame* frame = Frame();
-    frame->m_engineFolder = (engine.string() + "/").c_str();
 
     for (const LONG search : {0, 1}) {
         SCOPED_TRACE(search);
@@ -606,6 +617,50 @@ TEST_F(EngineJobs, ThePaneShowsTheRunWhoseResultTheStructureTakes)
     ASSERT_EQ(pane.m_list.m_graphs.size(), 2u);
     EXPECT_EQ(pane.m_list.m_graphs.back().m_local, 0);
     EXPECT_EQ(pane.m_list.m_graphs.back().m_seed, 5);
+}
+
+// A refinement's configuration names as the one it started from ("P-ID" in the list) the
+// configuration the structure held when it started: one chosen in the list, then the refinement's
+// own, never the configuration that the chosen one had started from. The stand-in engine ends on
+// the configuration it was given.
+TEST_F(EngineJobs, ARefinementStartsFromTheConfigurationTheStructureHolds)
+{
+    const fs::path document = m_temp.Path() / "salt.pld";
+    rocksalt::WriteDocument(document.string());
+    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(document.c_str()));
+    ASSERT_NE(doc, nullptr);
+    CStructure& s = doc->m_structure;
+    CDiff42& job = s.diff42;
+    job.energyOnly = 1;  // the configuration alone comes back
+    job.findSpaceGroup = 0;
+    CMainFrame* frame = Frame();
+    // Two solutions from the composition: configurations 1 and 2, both started from none (0).
+    for (const char* run : {"first", "second"}) {
+        const int index = AddFinishedRun(doc, m_temp.Path() / run, "salt");
+        ASSERT_GE(index, 0);
+        ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
+        frame->m_runList.RemoveProcess(index);
+    }
+    ASSERT_EQ(job.results.GetSize(), 2);
+    ApplyResult(s, 0);
+
+    const fs::path protocol = fs::path(PELORIN_SOURCE_DIR) / "engine/tests/data/golden/job.pro";
+    UseStandInEngine(std::string(StandInJobName) + StandInProgressLine + "cp $j.cfg end$j.cfg\ncp '" +
+                     protocol.string() + "' $j.pro\n");
+    // The second refinement starts from the first one's configuration, 3.
+    for (const int from : {1, 3}) {
+        SCOPED_TRACE(from);
+        ASSERT_EQ(job.shownConfiguration, from);
+        HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDOK); });
+        frame->SendMessage(WM_COMMAND, ID_REFINE_STRUCTURE);
+        ASSERT_EQ(job.jobState, CDiff42::LocalRunning) << testing::PrintToString(MessageTexts());
+        ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+        EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << testing::PrintToString(MessageTexts());
+        const CDiff42ResultsInfo* refined = job.FindShownResult();
+        ASSERT_NE(refined, nullptr);
+        EXPECT_EQ(refined->kind, 1);
+        EXPECT_EQ(refined->startRun, from);
+    }
 }
 
 // The same search with the symmetry programs and the engine built beside the tests, after a

@@ -8,9 +8,9 @@
 // is reported, and the files PELORIN_SHOW_OPEN_AFTER names (separated by ':') are opened one after
 // the other, as the recent-file list opens them. Ten times a second it reports on standard
 // output, whenever they change, what the checks wait for: each run's state and cause, the active
-// document's configurations with the seed and kind of the one shown and their R-factors, its
-// sites' positions, the status bar's message and R-factor, and each seed's row in the
-// configuration list with where the desktop shows it.
+// document's configurations with the seed, kind and id of the one shown and their R-factors, ids
+// and the ids they started from, its sites' positions, the status bar's message and R-factor, and
+// each seed's row in the configuration list with where the desktop shows it.
 #include "analysis/views/dataview.h"
 #include "app/mainframe.h"
 #include "app/pelorinapp.h"
@@ -124,10 +124,11 @@ CString Report(CMainFrame& main)
         return text;
     CDiff42& job = doc->m_structure.diff42;
     const CDiff42ResultsInfo* shown = job.FindShownResult();
-    text.AppendFormat("configurations %d shown seed %d\n", int(job.results.GetSize()), shown ? int(shown->seed) : -1);
+    text.AppendFormat("configurations %d shown seed %d id %d\n", int(job.results.GetSize()),
+                      shown ? int(shown->seed) : -1, int(job.shownConfiguration));
     for (INT_PTR k = 0; k < job.results.GetSize(); ++k)
-        text.AppendFormat("result %d seed %d R-factor %.1f %%\n", int(k), int(job.results[k].seed),
-                          double(job.results[k].rFactor));
+        text.AppendFormat("result %d seed %d R-factor %.1f %% id %d from %d\n", int(k), int(job.results[k].seed),
+                          double(job.results[k].rFactor), int(job.results[k].runNumber), int(job.results[k].startRun));
     if (shown)
         text.AppendFormat("shown %s\n", shown->kind == 1 ? "refinement" : "solution");
     text += "sites";
