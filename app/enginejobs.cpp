@@ -303,7 +303,9 @@ bool ProtocolSays(const CDiff42ResultsInfo& result, const char* text)
 
 // A run continued from its restart file completes the run that was stopped: the stopped run's
 // entry (the newest one of the same seed and kind that the user finished) gives way to the
-// continued one, which keeps its comment. The continued entry's index.
+// continued one, which keeps its comment and the configuration it started from (the structure
+// took another result in the meantime when the stopped run ended a seed loop). The continued
+// entry's index.
 int ReplaceStoppedResult(CDiff42& job, int k)
 {
     const CDiff42ResultsInfo& continued = job.results[k];
@@ -317,6 +319,7 @@ int ReplaceStoppedResult(CDiff42& job, int k)
             return k;
         if (job.results[k].comment.IsEmpty())
             job.results[k].comment = stopped.comment;
+        job.results[k].startRun = stopped.startRun;
         job.results.RemoveAt(j);
         return k - 1;
     }

@@ -267,7 +267,9 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     EXPECT_EQ(graphs.back().m_seed, job.results[best].seed);
 
     // A new solution of one seed, seed 3 to 3, stopped after its first progress line. It runs in a
-    // folder of its own: the first run's end and restart files stay.
+    // folder of its own: the first run's end and restart files stay. It starts from the
+    // configuration the structure took.
+    const SHORT secondStart = job.shownConfiguration;
     ScriptWizard(3, 3);
     frame->SendMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
     ASSERT_EQ(frame->m_runList.GetCount(), 1);
@@ -295,10 +297,12 @@ TEST_F(EngineJobs, SolvedOverTwoSeedsStoppedResumedAndRefined)
     EXPECT_TRUE(fs::exists(second / "salt.rst"));
     ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
     EXPECT_EQ(job.jobState, CDiff42::GlobalEnded);
-    // The stopped seed and its continuation are one result, the continued one.
+    // The stopped seed and its continuation are one result, the continued one, which started where
+    // the stopped one did.
     ASSERT_EQ(job.results.GetSize(), results);
     const CDiff42ResultsInfo& continued = job.results[results - 1];
     EXPECT_EQ(continued.seed, 3);
+    EXPECT_EQ(continued.startRun, secondStart);
     // The structure is the lowest-cost result of all, which the three seeds' solutions of nearly
     // equal cost make any one of them.
     EXPECT_EQ(job.shownConfiguration, job.results[job.FindLowestCostResult(0, int(results) - 1)].runNumber);
