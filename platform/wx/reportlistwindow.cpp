@@ -58,6 +58,27 @@ ReportListWindow::ReportListWindow(wxWindow* parent, CListCtrl* list, const wxPo
         RunRefusable(
             [&] { m_list->ClickColumn(event.GetColumn(), CPoint(event.GetPoint().x, LIST_HEADER_HEIGHT / 2)); });
     });
+    // The headings are drawn at the rows' sideways position, but the toolkit repaints them as a
+    // scroll is asked for, before the rows move: the position they were drawn at is kept, and an
+    // idle moment draws them again once the rows stand elsewhere (OnInternalIdle).
+    if (wxWindow* headings = Headings())
+        headings->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            m_headingsAt = GetViewStart().x;
+            event.Skip();
+        });
+    // Shift turns the wheel sideways, as the desktop's own lists do, by as many steps a notch as the
+    // wheel turned sideways moves; the rows pass their wheel on to the list.
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+        if (!event.ShiftDown() || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() <= 0) {
+            event.Skip();
+            return;
+        }
+        m_sidewaysTurn += event.GetWheelRotation();
+        const int notches = m_sidewaysTurn / event.GetWheelDelta();
+        m_sidewaysTurn -= notches * event.GetWheelDelta();
+        if (notches != 0)
+            Scroll(std::max(GetViewStart().x - notches * event.GetColumnsPerAction(), 0), -1);
+    });
     Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
         event.Skip();
         const int column = event.GetColumn();
@@ -73,6 +94,22 @@ ReportListWindow::~ReportListWindow()
 {
     for (const wxEventTypeTag<wxListEvent>& type : SelectionEvents)
         Unbind(type, &ReportListWindow::OnSelectionEvent, this);
+}
+
+wxWindow* ReportListWindow::Headings() const
+{
+    for (wxWindow* child : GetChildren())
+        if (child != GetTargetWindow())
+            return child;
+    return nullptr;
+}
+
+void ReportListWindow::OnInternalIdle()
+{
+    wxListCtrl::OnInternalIdle();
+    wxWindow* headings = Headings();
+    if (headings && m_headingsAt != GetViewStart().x)
+        headings->Refresh();
 }
 
 void ReportListWindow::OnSelectionEvent(wxListEvent& event)
@@ -105,9 +142,18 @@ void ReportListWindow::Mirror(CListCtrl& list)
     m_applying = false;
 }
 
+int ReportListWindow::SidewaysStart(bool sameHeadings, int start, int columnsWidth, int shownWidth, int unit)
+{
+    if (!sameHeadings || unit <= 0)
+        return 0;
+    const int beyond = std::max(columnsWidth - shownWidth, 0);
+    return std::clamp(start, 0, (beyond + unit - 1) / unit);
+}
+
 void ReportListWindow::ApplyColumns(CListCtrl& list)
 {
     std::string signature;
+    std::string headingsSignature;
     std::vector<LVCOLUMN> columns;
     std::vector<CString> headings;
     for (int c = 0;; ++c) {
@@ -118,13 +164,16 @@ void ReportListWindow::ApplyColumns(CListCtrl& list)
         column.cchTextMax = int(sizeof heading);
         if (!list.GetColumn(c, &column))
             break;
+        headingsSignature += std::string(heading) + '\t' + std::to_string(column.fmt) + '\n';
         signature += std::string(heading) + '\t' + std::to_string(column.fmt) + '\t' + std::to_string(column.cx) + '\n';
         columns.push_back(column);
         headings.emplace_back(heading);
     }
     if (signature == m_columns)
         return;
+    const bool sameHeadings = headingsSignature == m_headings;
     m_columns = signature;
+    m_headings = headingsSignature;
     DeleteAllColumns();
     for (size_t c = 0; c < columns.size(); ++c) {
         const int format = columns[c].fmt & 0x3;
@@ -135,6 +184,17 @@ void ReportListWindow::ApplyColumns(CListCtrl& list)
                      columns[c].cx);
     }
     m_shown.clear();
+    // The position sideways comes back within the new columns, or to the first of another list's,
+    // as the tree's list, emptied of its columns, did; the toolkit keeps it as far as it can.
+    int columnsWidth = 0;
+    for (int c = 0; c < GetColumnCount(); ++c)
+        columnsWidth += GetColumnWidth(c);
+    int unit = 0;
+    GetScrollPixelsPerUnit(&unit, nullptr);
+    const int start = GetViewStart().x;
+    const int wanted = SidewaysStart(sameHeadings, start, columnsWidth, GetTargetWindow()->GetClientSize().x, unit);
+    if (wanted != start)
+        Scroll(wanted, -1);
 }
 
 void ReportListWindow::ApplyShownRows(CListCtrl& list)

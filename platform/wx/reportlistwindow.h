@@ -3,7 +3,8 @@
 // columns, item count, selection and focus are taken on every sync; what the user does goes to
 // the tree as its own clicks (NM_CLICK, NM_DBLCLK, LVN_COLUMNCLICK), Enter (NM_RETURN), context
 // menus (WM_CONTEXTMENU to the list's owner) and selection changes (LVN_ITEMCHANGED); a press
-// activates the list's view; a column the user widens is widened in the tree.
+// activates the list's view; a column the user widens is widened in the tree. The headings keep
+// the rows' sideways position, however the rows moved.
 #pragma once
 
 #include "platform/ui/listctrl.h"
@@ -21,11 +22,21 @@ public:
 
     // Takes the list's columns, count, shown texts, selection and focus.
     void Mirror(CListCtrl& list);
+    // The sideways position, in steps of unit pixels, that a list scrolled to start takes when its
+    // columns change: other headings make another list, which starts at its first column; new
+    // widths keep the position, but no further than where the columns' end (columnsWidth pixels)
+    // comes in sight in the shownWidth.
+    static int SidewaysStart(bool sameHeadings, int start, int columnsWidth, int shownWidth, int unit);
+
+    // Repaints the headings when the rows have moved sideways since they were drawn.
+    void OnInternalIdle() override;
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
 
 private:
+    // The headings' window above the rows; none for a list without headings.
+    wxWindow* Headings() const;
     void ApplyColumns(CListCtrl& list);
     void ApplyShownRows(CListCtrl& list);
     void ApplySelection(CListCtrl& list);
@@ -41,6 +52,9 @@ private:
 
     CListCtrl* m_list;
     std::string m_columns;  // the columns as last applied
+    std::string m_headings;  // their headings and alignments
+    int m_headingsAt = 0;  // the sideways position the headings were last drawn at
+    int m_sidewaysTurn = 0;  // the part of a notch that Shift and the wheel turned
     std::string m_shown;  // the texts of the rows last shown
     std::set<long> m_selected;  // as last applied or taken
     long m_focused = -1;
