@@ -7,6 +7,7 @@
 #include "settingsymbols.h"
 #include "vezavoder.h"
 
+#include "model/base/valuetext.h"
 #include "orvix/orvix_record.h"
 
 #include <algorithm>
@@ -19,6 +20,17 @@
 #include <vector>
 
 namespace {
+
+// The fewest decimals each kind of number is written with; its s.u. may ask for more, and a
+// number without one gets as many as read back as itself.
+constexpr int LengthDecimals = 4;  // cell edges
+constexpr int CellAngleDecimals = 3;
+constexpr int VolumeDecimals = 1;
+constexpr int CoordinateDecimals = 4;
+constexpr int OccupancyDecimals = 2;
+constexpr int DisplacementDecimals = 3;
+constexpr int DistanceDecimals = 2;
+constexpr int AngleDecimals = 1;
 
 // Whether a value reads back as itself without quotes: one word (the blanks that align numbers
 // before it) that begins with nothing CIF gives a meaning to and is no reserved word, or the marks
@@ -203,9 +215,9 @@ int CVezavoder::WriteCif()
                                "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
     for (int k = 0; k < 6; ++k)
         if (m_cell[k] != Unset)
-            line(cellNames[k], FormatValueSu(m_cell[k], m_cell[6 + k], k < 3 ? 4 : 3));
+            line(cellNames[k], FormatValueSu(m_cell[k], m_cell[6 + k], k < 3 ? LengthDecimals : CellAngleDecimals));
     if (m_crystalData.volume != Unset)
-        line("_cell_volume", FormatValueSu(m_crystalData.volume, m_crystalData.volumeEsd, 1));
+        line("_cell_volume", FormatValueSu(m_crystalData.volume, m_crystalData.volumeEsd, VolumeDecimals));
     if (m_crystalData.Z > 0)
         line("_cell_formula_units_Z", std::to_string(m_crystalData.Z));
     if (m_crystalData.measuredDensity != Unset)
@@ -307,8 +319,10 @@ int CVezavoder::WriteCif()
             const tagPARM& parm = m_aParms[i];
             const bool letter = std::isalpha(static_cast<unsigned char>(parm.wyckoff)) || parm.wyckoff == '@';
             out += siteLabel(LONG(i)) + " " + FormatTypeSymbol(parm.element, parm.charge) + " " +
-                   FormatValueSu(parm.x, parm.sx, 4) + " " + FormatValueSu(parm.y, parm.sy, 4) + " " +
-                   FormatValueSu(parm.z, parm.sz, 4) + " " + FormatValueSu(parm.occupancy, parm.occupancyEsd, 3) + " " +
+                   FormatValueSu(parm.x, parm.sx, CoordinateDecimals) + " " +
+                   FormatValueSu(parm.y, parm.sy, CoordinateDecimals) + " " +
+                   FormatValueSu(parm.z, parm.sz, CoordinateDecimals) + " " +
+                   FormatValueSu(parm.occupancy, parm.occupancyEsd, OccupancyDecimals) + " " +
                    (parm.multiplicity == 0 || parm.multiplicity > 192 ? std::string("?")
                                                                       : std::to_string(parm.multiplicity)) +
                    " " + (letter ? std::string(1, parm.wyckoff) : std::string("?")) + " " +
@@ -317,7 +331,7 @@ int CVezavoder::WriteCif()
                     : parm.flags == 2 ? "dum"
                                       : "d") +
                    " " + (parm.displacementKind <= 5 ? kinds[parm.displacementKind] : "?") + " " +
-                   FormatValueSu(parm.isotropic, parm.isotropicEsd, 5) + "\n";
+                   FormatValueSu(parm.isotropic, parm.isotropicEsd, DisplacementDecimals) + "\n";
         }
         out += "\n";
     }
@@ -334,7 +348,7 @@ int CVezavoder::WriteCif()
                 continue;
             rows += siteLabel(therm.parm);
             for (int k = 0; k < 6; ++k)
-                rows += " " + FormatValueSu(therm.values[k], therm.esds[k], 5);
+                rows += " " + FormatValueSu(therm.values[k], therm.esds[k], DisplacementDecimals);
             rows += "\n";
         }
         if (rows.empty())
@@ -362,7 +376,7 @@ int CVezavoder::WriteCif()
             if ((d.bond != 0) != (kind[0] == 'b'))
                 continue;
             rows += codeText(d.codes[0], true) + " " + codeText(d.codes[1], true) + " " + codeText(d.codes[0], false) +
-                    " " + codeText(d.codes[1], false) + " " + FormatValueSu(d.distance, d.esd, 4) + " " +
+                    " " + codeText(d.codes[1], false) + " " + FormatValueSu(d.distance, d.esd, DistanceDecimals) + " " +
                     (d.publish ? "yes" : "no") + "\n";
         }
         if (rows.empty())
@@ -391,13 +405,13 @@ int CVezavoder::WriteCif()
         "\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
         "_geom_angle_site_symmetry_1\n_geom_angle_site_symmetry_2\n_geom_angle_site_symmetry_3\n"
         "_geom_angle\n_geom_angle_publ_flag\n",
-        [](const tagGEOMANGLE& a) { return FormatValueSu(a.angle, a.esd, 2) + " "; });
+        [](const tagGEOMANGLE& a) { return FormatValueSu(a.angle, a.esd, AngleDecimals) + " "; });
     geometryLoop(m_aTorsions,
                  "\nloop_\n_geom_torsion_atom_site_label_1\n_geom_torsion_atom_site_label_2\n"
                  "_geom_torsion_atom_site_label_3\n_geom_torsion_atom_site_label_4\n_geom_torsion_site_symmetry_1\n"
                  "_geom_torsion_site_symmetry_2\n_geom_torsion_site_symmetry_3\n_geom_torsion_site_symmetry_4\n"
                  "_geom_torsion\n_geom_torsion_publ_flag\n",
-                 [](const tagGEOMTORSION& t) { return FormatValueSu(t.angle, t.esd, 2) + " "; });
+                 [](const tagGEOMTORSION& t) { return FormatValueSu(t.angle, t.esd, AngleDecimals) + " "; });
     geometryLoop(
         m_aHBonds,
         "\nloop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\n_geom_hbond_atom_site_label_A\n"
@@ -407,7 +421,8 @@ int CVezavoder::WriteCif()
         [](const tagGEOMHBOND& h) {
             std::string text;
             for (int k = 0; k < 4; ++k)
-                text += FormatValueSu(h.values[2 * k], h.values[2 * k + 1], k < 3 ? 4 : 2) + " ";
+                text +=
+                    FormatValueSu(h.values[2 * k], h.values[2 * k + 1], k < 3 ? DistanceDecimals : AngleDecimals) + " ";
             return text;
         });
     m_fileOut.WriteString(out.c_str());

@@ -109,28 +109,6 @@ int ParseValueSu(const char* text, float* value, float* su)
     return 1;
 }
 
-std::string FormatValueSu(float value, float su, int decimals)
-{
-    if (value == -999.0f)
-        return "?";
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%*.*f", decimals + 3, decimals, double(value));
-    std::string text(buffer);
-    if (su < 0)
-        return text;
-    const double scaled = std::floor(Pow10(decimals) * double(su) + 0.5);
-    if (!(scaled > 0) || scaled > 1e18)
-        return text;
-    unsigned long long n = static_cast<unsigned long long>(scaled);
-    if (decimals > 1) {
-        while (text.size() > 2 && text.back() == '0' && n % 10 == 0 && text[text.size() - 2] != '.') {
-            text.pop_back();
-            n /= 10;
-        }
-    }
-    return text + "(" + std::to_string(n) + ")";
-}
-
 std::vector<char> WordBuffer(const CString& line)
 {
     return std::vector<char>(size_t(line.GetLength()) + 1);

@@ -1,6 +1,6 @@
-// Small routines the text formats share: powers of ten, a number with its standard uncertainty
-// in parenthesis notation, white space, the 4 x 4 matrices between fractional and Cartesian
-// coordinates, and the date texts of the text formats.
+// Small routines the text formats share: powers of ten, reading a number with its standard
+// uncertainty in parenthesis notation (model/base/valuetext.h writes one), white space, the 4 x 4
+// matrices between fractional and Cartesian coordinates, and the date texts of the text formats.
 #pragma once
 
 #include "structureblocks.h"
@@ -16,11 +16,6 @@ double Pow10(int n);
 // Reads "1.2345(12)": 1 with the value and its s.u. (-999 when no s.u. follows); 0, both left as
 // they were, when the text does not start with a number. The s.u. digits are a 32-bit number.
 int ParseValueSu(const char* text, float* value, float* su);
-
-// The value right-aligned in decimals + 3 characters with decimals places, then "(n)" with the
-// s.u. in units of the last place when that is above 0; trailing zeros are taken off the value
-// and the s.u. in pairs (never past the first decimal). -999 gives "?".
-std::string FormatValueSu(float value, float su, int decimals);
 
 // A buffer for a word scanned from the line, whatever its length: the line's length and a zero.
 std::vector<char> WordBuffer(const CString& line);

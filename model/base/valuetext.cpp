@@ -1,6 +1,9 @@
 #include "valuetext.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,6 +47,59 @@ CString& FormatValueEsd(CString& out, int decimals, float value, float esd)
         out += "(" + digits + ")";
     }
     return out;
+}
+
+namespace {
+
+constexpr int MostDecimals = 6;
+
+// The decimals at which the s.u. reads 1 to 19 units of the last place; 0 for an s.u. of 20 and
+// more, MostDecimals for one below a unit there.
+int DecimalsOfSu(float su)
+{
+    int decimals = 0;
+    while (decimals < MostDecimals && std::floor(double(su) * PowerOfTen(decimals + 1) + 0.5) <= 19)
+        ++decimals;
+    return decimals;
+}
+
+// The decimals of the shortest fixed-point text that reads back as the value, within least and
+// MostDecimals: the nearest text at that many decimals reads back too.
+int DecimalsToReadBack(float value, int least)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (error != std::errc())
+        return std::max(least, MostDecimals);
+    const char* point = std::find(text, end, '.');
+    const int decimals = point == end ? 0 : int(end - point - 1);
+    return std::clamp(decimals, least, std::max(least, MostDecimals));
+}
+
+}  // namespace
+
+std::string FormatValueSu(float value, float su, int minDecimals)
+{
+    if (value == -999.0f)
+        return "?";
+    const bool withSu = su > 0;
+    const int decimals = withSu ? std::max(minDecimals, DecimalsOfSu(su)) : DecimalsToReadBack(value, minDecimals);
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%*.*f", decimals + 3, decimals, double(value));
+    std::string text(buffer);
+    if (!withSu)
+        return text;
+    const double scaled = std::floor(PowerOfTen(decimals) * double(su) + 0.5);
+    // Below the last place an s.u. would read "(0)", as if the value were exact.
+    if (!(scaled > 0) || scaled > 1e18)
+        return text;
+    unsigned long long units = static_cast<unsigned long long>(scaled);
+    if (decimals > 1)
+        while (text.size() > 2 && text.back() == '0' && units % 10 == 0 && text[text.size() - 2] != '.') {
+            text.pop_back();
+            units /= 10;
+        }
+    return text + "(" + std::to_string(units) + ")";
 }
 
 BOOL ParseValueEsd(const CString& text, float& value, float& esd)

@@ -5,11 +5,21 @@
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
+#include <string>
+
 double PowerOfTen(int n);
 
 // "%*.*f" of the value with width decimals + 2, then the uncertainty in units of the last
 // decimal in parentheses when it is at least one such unit; "?" for an undefined value (-999).
 CString& FormatValueEsd(CString& out, int decimals, float value, float esd);
+// The value as a crystallographer writes it for others to read: with an s.u., as many decimals
+// as show the s.u. as 1 to 19 units of the last place ("1.36(3)", "0.221998(5)"); without one
+// (an s.u. of -999 or 0), the fewest decimals that read back as the same number. Never fewer
+// than minDecimals nor, beyond them, more than 6; an s.u. below half a unit of the sixth place is
+// left out. Right-aligned in decimals + 3 characters; trailing zeros of the value and the s.u.
+// are taken off in pairs (never past the first decimal), so that 0.25(3) at four decimals reads
+// "0.250(3)". -999 gives "?".
+std::string FormatValueSu(float value, float su, int minDecimals);
 // Reads "1.234(5)" as 1.234 and 0.005; without parentheses the uncertainty is -999. FALSE,
 // outputs untouched, when the text does not start with a number.
 BOOL ParseValueEsd(const CString& text, float& value, float& esd);

@@ -113,6 +113,47 @@ TEST(ValueTextTest, FormatValueEsd)
     }
 }
 
+TEST(ValueTextTest, FormatValueSu)
+{
+    const struct {
+        float value, su;
+        int minDecimals;
+        const char* text;
+    } cases[] = {
+        {5.43f, 0.01f, 4, " 5.43(1)"},
+        {5.4307f, 0.0002f, 4, " 5.4307(2)"},
+        {12.5f, -999, 4, "12.5000"},
+        {0.5f, 0, 4, " 0.5000"},
+        {90, -999, 3, "90.000"},
+        {-999, 0.1f, 4, "?"},
+        {5.0f, 1.0f, 4, " 5.0(10)"},
+        {0.12345f, 0.00012f, 5, " 0.12345(12)"},
+        {1.5f, 0.5f, 1, " 1.5(5)"},
+        {10.25f, 0.1f, 2, "10.25(10)"},
+        {10.2f, 0.1f, 2, "10.2(1)"},
+        // The s.u. decides the decimals beyond the least: 1 to 19 units of the last place.
+        {0.221998f, 0.000005f, 4, " 0.221998(5)"},
+        {0.661077f, 0.000005f, 4, " 0.661077(5)"},
+        {0.5f, 0.0002f, 4, " 0.5000(2)"},
+        {1.361f, 0.0319f, 2, " 1.36(3)"},
+        {109.86f, 2.29f, 1, "109.9(23)"},
+        {2.4567f, 0.0019f, 2, " 2.4567(19)"},
+        {2.4567f, 0.00196f, 2, " 2.457(2)"},
+        {1234.4f, 25, 0, "1234(25)"},
+        {0.01234f, 0.0000012f, 3, " 0.012340(1)"},
+        {0.3f, 0.0000004f, 4, " 0.300000"},
+        // Without an s.u., the fewest decimals that read back, up to six.
+        {0.221998f, -999, 4, " 0.221998"},
+        {0.12345f, -999, 4, " 0.12345"},
+        {1.0f / 3, -999, 4, " 0.333333"},
+        {-0.999999f, -999, 4, "-0.999999"},
+        {2.5f, -999, 2, " 2.50"},
+        {1e7f, -999, 1, "10000000.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatValueSu(c.value, c.su, c.minDecimals), c.text) << c.value << " " << c.su;
+}
+
 TEST(ValueTextTest, ParseValueEsd)
 {
     float value = 1, esd = 1;

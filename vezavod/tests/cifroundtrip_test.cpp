@@ -78,6 +78,77 @@ TEST(CifRoundTrip, CifContainerCifContainerGivesEqualStructures)
     }
 }
 
+// The fixture's one structure as imported (a.vsf), and as read back (b.vsf) from the CIF it is
+// written as (b.cif).
+void WriteAndReadBack(int format, const char* fixture, std::unique_ptr<CVezavoder>& imported,
+                      std::unique_ptr<CVezavoder>& readBack)
+{
+    ASSERT_EQ(Convert(format, FormatContainer, Fixture(fixture), "a.vsf"), 1);
+    ASSERT_EQ(Convert(FormatContainer, FormatCif, "a.vsf", "b.cif"), 1);
+    ASSERT_EQ(Convert(FormatCif, FormatContainer, "b.cif", "b.vsf"), 1) << ReadFile("b.cif");
+    auto a = Structures("a.vsf");
+    auto b = Structures("b.vsf");
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    imported = std::move(a[0]);
+    readBack = std::move(b[0]);
+}
+
+// Each number of the file comes back with the value and s.u. it had, whatever the decimals its
+// s.u. calls for: coordinates with s.u.s in the sixth decimal, U, occupancies, the cell and the
+// geometry.
+TEST(CifRoundTrip, ValuesAndUncertaintiesSurvive)
+{
+    TempFolder temp;
+    std::unique_ptr<CVezavoder> a, b;
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadBack(FormatCif, "precise.cif", a, b));
+    const CVezavoder& before = *a;
+    const CVezavoder& after = *b;
+    const std::string written = ReadFile("b.cif");
+    ASSERT_EQ(before.m_aParms.GetSize(), 3);
+    EXPECT_EQ(before.m_aParms[0].x, 0.221998f);
+    EXPECT_EQ(before.m_aParms[0].sx, 0.000005f);
+
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(before.m_cell[k], after.m_cell[k]) << "cell " << k << "\n" << written;
+    EXPECT_EQ(before.m_crystalData.volume, after.m_crystalData.volume) << written;
+    EXPECT_EQ(before.m_crystalData.volumeEsd, after.m_crystalData.volumeEsd) << written;
+    const struct {
+        const char* name;
+        float tagPARM::*value;
+        float tagPARM::*su;
+    } siteFields[] = {{"x", &tagPARM::x, &tagPARM::sx},
+                      {"y", &tagPARM::y, &tagPARM::sy},
+                      {"z", &tagPARM::z, &tagPARM::sz},
+                      {"occupancy", &tagPARM::occupancy, &tagPARM::occupancyEsd},
+                      {"U", &tagPARM::isotropic, &tagPARM::isotropicEsd}};
+    ASSERT_EQ(after.m_aParms.GetSize(), before.m_aParms.GetSize()) << written;
+    for (INT_PTR i = 0; i < before.m_aParms.GetSize(); ++i)
+        for (const auto& field : siteFields) {
+            const tagPARM& p = before.m_aParms[i];
+            const tagPARM& q = after.m_aParms[i];
+            EXPECT_EQ(p.*field.value, q.*field.value) << p.label << " " << field.name << "\n" << written;
+            EXPECT_EQ(p.*field.su, q.*field.su) << p.label << " s.u. of " << field.name << "\n" << written;
+        }
+    ASSERT_EQ(after.m_aTherms.GetSize(), before.m_aTherms.GetSize()) << written;
+    for (INT_PTR i = 0; i < before.m_aTherms.GetSize(); ++i)
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(before.m_aTherms[i].values[k], after.m_aTherms[i].values[k]) << i << " U " << k << "\n"
+                                                                                   << written;
+            EXPECT_EQ(before.m_aTherms[i].esds[k], after.m_aTherms[i].esds[k]) << i << " s.u. " << k << "\n" << written;
+        }
+    ASSERT_EQ(after.m_aDistances.GetSize(), before.m_aDistances.GetSize()) << written;
+    for (INT_PTR i = 0; i < before.m_aDistances.GetSize(); ++i) {
+        EXPECT_EQ(before.m_aDistances[i].distance, after.m_aDistances[i].distance) << i << "\n" << written;
+        EXPECT_EQ(before.m_aDistances[i].esd, after.m_aDistances[i].esd) << i << "\n" << written;
+    }
+    ASSERT_EQ(after.m_aAngles.GetSize(), before.m_aAngles.GetSize()) << written;
+    for (INT_PTR i = 0; i < before.m_aAngles.GetSize(); ++i) {
+        EXPECT_EQ(before.m_aAngles[i].angle, after.m_aAngles[i].angle) << i << "\n" << written;
+        EXPECT_EQ(before.m_aAngles[i].esd, after.m_aAngles[i].esd) << i << "\n" << written;
+    }
+}
+
 TEST(CifRoundTrip, EngineResultFileImports)
 {
     TempFolder temp;

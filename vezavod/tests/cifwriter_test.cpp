@@ -96,11 +96,11 @@ TEST(CifWriter, StructureIsWrittenByteForByte)
                   "_atom_site_fract_z\n_atom_site_occupancy\n_atom_site_symmetry_multiplicity\n"
                   "_atom_site_Wyckoff_symbol\n_atom_site_attached_hydrogens\n_atom_site_calc_flag\n"
                   "_atom_site_thermal_displace_type\n_atom_site_u_iso_or_equiv\n"
-                  "Fe1 Fe+3  0.5000(2)  0.0000  0.2500  1.000 4 e ? d Bani  0.012(1)\n"
+                  "Fe1 Fe+3  0.5000(2)  0.0000  0.2500  1.00 4 e ? d Bani  0.012(1)\n"
                   "O2 O  0.1000  0.2000  0.3000 ? ? ? 1 calc ? ?\n\n"
                   "\nloop_\n_atom_site_aniso_label\n_atom_site_aniso_B_11\n_atom_site_aniso_B_22\n"
                   "_atom_site_aniso_B_33\n_atom_site_aniso_B_12\n_atom_site_aniso_B_13\n_atom_site_aniso_B_23\n"
-                  "Fe1  1.50000  1.50000  1.50000  0.00000  0.00000  0.00000\n"
+                  "Fe1  1.500  1.500  1.500  0.000  0.000  0.000\n"
                   "\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_site_symmetry_1\n"
                   "_geom_bond_site_symmetry_2\n_geom_bond_distance\n_geom_bond_publ_flag\n"
                   "Fe1 O2 . 4_566  1.90(1) yes\n");
@@ -176,10 +176,46 @@ TEST(CifWriter, GeometryLoops)
     v.m_aHBonds.Add(tagGEOMHBOND{{Code(0, 0), Code(1, 0), Code(0, 1)}, {1, 0.1f, 2, Unset, 3, 0.03f, 170, 1}, 0, 0});
     const std::string text = WrittenCif(v);
     EXPECT_NE(text.find("_geom_angle_publ_flag\nC1 H1 C1 . . 2_655 109.5(1) yes\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("_geom_torsion_publ_flag\nC1 H1 C1 H1 . . 2 2 180.00 no\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("_geom_hbond_publ_flag\nC1 H1 C1 . . 2  1.0(1)  2.0000  3.00(3) 170.0(10) no\n"),
+    EXPECT_NE(text.find("_geom_torsion_publ_flag\nC1 H1 C1 H1 . . 2 2 180.0 no\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("_geom_hbond_publ_flag\nC1 H1 C1 . . 2  1.0(1)  2.00  3.00(3) 170.0(10) no\n"),
               std::string::npos)
         << text;
+}
+
+// A geometry value is written with the decimals its s.u. calls for (1 to 19 units of the last
+// place, at least two decimals for a distance and one for an angle); one without an s.u. with
+// those that read back as itself.
+TEST(CifWriter, GeometryValuesAsTheirUncertaintiesCallFor)
+{
+    const struct {
+        float distance, distanceEsd;
+        const char* distanceText;
+        float angle, angleEsd;
+        const char* angleText;
+    } cases[] = {
+        {1.361f, 0.0319f, " 1.36(3)", 109.86f, 2.29f, "109.9(23)"},
+        {2.41234f, 0.00012f, " 2.41234(12)", 81.2341f, 0.0017f, "81.2341(17)"},
+        {1.9f, 0.01f, " 1.90(1)", 120, 0.5f, "120.0(5)"},
+        {2.5f, Unset, " 2.50", 90, Unset, "90.0"},
+        {1.234567f, Unset, " 1.234567", 104.5f, 0.0f, "104.5"},
+        {3.3f, 0.3f, " 3.3(3)", 170, 1.2f, "170.0(12)"},
+    };
+    for (const auto& c : cases) {
+        CVezavoder v(FormatContainer, FormatCif, "", "");
+        v.m_strCreationMethod = "m";
+        v.m_aParms.Add(Site(6, "C1", 0, 0, 0));
+        v.m_aParms.Add(Site(8, "O1", 0.1f, 0, 0));
+        v.m_nOperators = 1;
+        v.m_aDistances.Add(tagGEOMDIST{{Code(0, 0), Code(1, 0)}, c.distance, c.distanceEsd, 1, 1});
+        v.m_aAngles.Add(tagGEOMANGLE{{Code(0, 0), Code(1, 0), Code(0, 0, 0, 1)}, c.angle, c.angleEsd, 1, 0});
+        const std::string text = WrittenCif(v);
+        EXPECT_NE(text.find("_geom_bond_publ_flag\nC1 O1 . . " + std::string(c.distanceText) + " yes\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("_geom_angle_publ_flag\nC1 O1 C1 . . 1_655 " + std::string(c.angleText) + " yes\n"),
+                  std::string::npos)
+            << text;
+    }
 }
 
 TEST(CifWriter, CodesOfSeveralWordsOrOfCifsOwnSignsAreQuoted)

@@ -82,22 +82,6 @@ TEST(NumericText, ValueReadsAsTheCLibraryReadsIt)
     }
 }
 
-TEST(NumericText, FormatsValueWithUncertainty)
-{
-    const struct {
-        float value, su;
-        int decimals;
-        const char* text;
-    } cases[] = {{5.43f, 0.01f, 4, " 5.43(1)"}, {5.4307f, 0.0002f, 4, " 5.4307(2)"},
-                 {12.5f, -999, 4, "12.5000"},   {0.5f, 0, 4, " 0.5000"},
-                 {90, -999, 3, "90.000"},       {-999, 0.1f, 4, "?"},
-                 {5.0f, 1.0f, 4, " 5.0(10)"},   {0.12345f, 0.00012f, 5, " 0.12345(12)"},
-                 {1.5f, 0.5f, 1, " 1.5(5)"},    {10.25f, 0.1f, 2, "10.25(10)"},
-                 {10.2f, 0.1f, 2, "10.2(1)"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatValueSu(c.value, c.su, c.decimals), c.text) << c.value << " " << c.su;
-}
-
 TEST(NumericText, StripsEveryWhiteSpace)
 {
     CString text = " x, \t-y +1/2,\r\n z\v\f";
