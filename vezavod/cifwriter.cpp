@@ -1,6 +1,7 @@
 #include "centrings.h"
 #include "ciftext.h"
 #include "convertstrings.h"
+#include "displacementtensor.h"
 #include "elementtable.h"
 #include "numerictext.h"
 #include "operatortext.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,69 @@ std::string Item(const char* name, const char* separator, const std::string& val
     while (lines.size() > 1 && lines.ends_with("\n\n"))
         lines.pop_back();
     return std::string(name) + "\n;\n" + lines + ";\n";
+}
+
+// A one-line value of a loop row as CIF reads it back whole: bare where it can be, else quoted;
+// "." for none.
+std::string LoopValue(const std::string& value)
+{
+    if (value.empty())
+        return ".";
+    if (BareWord(value))
+        return value;
+    return value.find('\'') == std::string::npos ? "'" + value + "'" : "\"" + value + "\"";
+}
+
+// The text of a fixed field, up to its first zero byte.
+template <size_t N>
+std::string FieldText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// One label per site, as the loops that name sites need: the site's label without blanks (a
+// label too long for the site record is kept whole beside it), or its element and number when it
+// has none; a label that an earlier site already has (readers compare labels without case) is
+// followed by "_2", "_3", ..., the first such name that no site has.
+std::vector<std::string> SiteLabels(const CArray<tagPARM>& parms, const CArray<tagTEXTCHUNK>& longLabels)
+{
+    std::vector<std::string> labels(size_t(parms.GetSize()));
+    for (INT_PTR i = 0; i < longLabels.GetSize(); ++i)
+        if (longLabels[i].parm >= 0 && longLabels[i].parm < parms.GetSize())
+            labels[size_t(longLabels[i].parm)] = longLabels[i].text.GetString();
+    for (INT_PTR i = 0; i < parms.GetSize(); ++i) {
+        const tagPARM& parm = parms[i];
+        std::string& label = labels[size_t(i)];
+        label = RemoveBlanks(label.empty() ? FieldText(parm.label).c_str() : label.c_str());
+        if (label.empty()) {
+            char symbol[3];
+            label = std::string(ElementSymbolOf(symbol, parm.element)) + std::to_string(i + 1);
+        }
+    }
+    std::set<std::string> given;
+    for (const std::string& label : labels)
+        given.insert(Upper(label));
+    std::set<std::string> taken;
+    std::map<std::string, int> nextNumber;
+    for (std::string& label : labels) {
+        if (taken.insert(Upper(label)).second)
+            continue;
+        int& n = nextNumber.try_emplace(Upper(label), 2).first->second;
+        std::string renamed;
+        do
+            renamed = label + "_" + std::to_string(n++);
+        while (given.count(Upper(renamed)) || taken.count(Upper(renamed)));
+        taken.insert(Upper(renamed));
+        label = renamed;
+    }
+    return labels;
 }
 
 // A text field of the encoded text.
@@ -289,35 +355,39 @@ int CVezavoder::WriteCif()
         out += "\n";
     }
 
-    // A label too long for the site record is kept whole beside it.
-    std::vector<std::string> longLabels(size_t(m_aParms.GetSize()));
-    for (INT_PTR i = 0; i < m_aLongLabels.GetSize(); ++i)
-        if (m_aLongLabels[i].parm >= 0 && m_aLongLabels[i].parm < m_aParms.GetSize())
-            longLabels[size_t(m_aLongLabels[i].parm)] = m_aLongLabels[i].text.GetString();
-    const auto siteLabel = [this, &longLabels](LONG index) {
-        if (index < 0 || index >= m_aParms.GetSize())
-            return std::string("?");
-        const tagPARM& parm = m_aParms[index];
-        const std::string whole = longLabels[size_t(index)].empty()
-                                      ? std::string(parm.label, strnlen(parm.label, sizeof parm.label))
-                                      : longLabels[size_t(index)];
-        std::string label = RemoveBlanks(whole.c_str());
-        if (label.empty()) {
-            char symbol[3];
-            label = std::string(ElementSymbolOf(symbol, parm.element)) + std::to_string(index + 1);
-        }
-        return label;
+    const std::vector<std::string> labels = SiteLabels(m_aParms, m_aLongLabels);
+    const auto siteLabel = [&labels](LONG index) {
+        return index >= 0 && size_t(index) < labels.size() ? labels[size_t(index)] : std::string("?");
     };
+    // The first disorder record of each site, where the structure has any.
+    std::vector<const tagDISORDER*> disorders(size_t(m_aParms.GetSize()));
+    for (INT_PTR i = 0; i < m_aDisorders.GetSize(); ++i) {
+        const tagDISORDER& disorder = m_aDisorders[i];
+        if (disorder.parm >= 0 && disorder.parm < m_aParms.GetSize() && !disorders[size_t(disorder.parm)])
+            disorders[size_t(disorder.parm)] = &disorder;
+    }
+    const bool disordered = std::any_of(disorders.begin(), disorders.end(), [](const auto* d) { return d; });
+    // A Uani site without its U(eq) gets it from its tensor, so that U_iso_or_equiv says it.
+    std::vector<float> equivalentU(size_t(m_aParms.GetSize()), Unset);
+    for (INT_PTR i = 0; i < m_aTherms.GetSize(); ++i) {
+        const tagTHERM& therm = m_aTherms[i];
+        if (therm.parm >= 0 && therm.parm < m_aParms.GetSize() && m_aParms[therm.parm].displacementKind == 1 &&
+            std::none_of(std::begin(therm.values), std::end(therm.values), [](float u) { return u == Unset; }))
+            equivalentU[size_t(therm.parm)] = EquivalentU(therm.values, m_cell);
+    }
     if (!m_aParms.IsEmpty()) {
         out +=
             "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
             "_atom_site_fract_z\n_atom_site_occupancy\n_atom_site_symmetry_multiplicity\n"
             "_atom_site_Wyckoff_symbol\n_atom_site_attached_hydrogens\n_atom_site_calc_flag\n"
             "_atom_site_thermal_displace_type\n_atom_site_u_iso_or_equiv\n";
+        if (disordered)
+            out += "_atom_site_disorder_assembly\n_atom_site_disorder_group\n";
         const char* kinds[] = {"?", "Uani", "Bani", "?", "Uiso", "Biso"};
         for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
             const tagPARM& parm = m_aParms[i];
             const bool letter = std::isalpha(static_cast<unsigned char>(parm.wyckoff)) || parm.wyckoff == '@';
+            const bool equivalent = parm.isotropic == Unset;
             out += siteLabel(LONG(i)) + " " + FormatTypeSymbol(parm.element, parm.charge) + " " +
                    FormatValueSu(parm.x, parm.sx, CoordinateDecimals) + " " +
                    FormatValueSu(parm.y, parm.sy, CoordinateDecimals) + " " +
@@ -331,7 +401,14 @@ int CVezavoder::WriteCif()
                     : parm.flags == 2 ? "dum"
                                       : "d") +
                    " " + (parm.displacementKind <= 5 ? kinds[parm.displacementKind] : "?") + " " +
-                   FormatValueSu(parm.isotropic, parm.isotropicEsd, DisplacementDecimals) + "\n";
+                   FormatValueSu(equivalent ? equivalentU[size_t(i)] : parm.isotropic,
+                                 equivalent ? Unset : parm.isotropicEsd, DisplacementDecimals);
+            if (disordered) {
+                const tagDISORDER* disorder = disorders[size_t(i)];
+                out += " " + LoopValue(disorder ? FieldText(disorder->assembly) : "") + " " +
+                       LoopValue(disorder ? FieldText(disorder->group) : "");
+            }
+            out += "\n";
         }
         out += "\n";
     }

@@ -96,3 +96,20 @@ void TransformTensorEsds(const TensorBasis& basis, const float (&in)[6], float (
 {
     TensorTransform(basis).ApplyToEsds(in, out);
 }
+
+float EquivalentU(const float* u, const float* cell)
+{
+    const double rad = 3.14159265358979 / 180;
+    const double a = cell[0], b = cell[1], c = cell[2];
+    const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
+    const double v2 = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
+    if (!(a > 0 && b > 0 && c > 0 && v2 > 0))
+        return -999.0f;
+    const double v = a * b * c * std::sqrt(v2);
+    const double as = b * c * std::sin(cell[3] * rad) / v, bs = a * c * std::sin(cell[4] * rad) / v,
+                 cs = a * b * std::sin(cell[5] * rad) / v;
+    const double trace = u[0] * as * as * a * a + u[1] * bs * bs * b * b + u[2] * cs * cs * c * c +
+                         2 * u[3] * as * bs * a * b * cg + 2 * u[4] * as * cs * a * c * cb +
+                         2 * u[5] * bs * cs * b * c * ca;
+    return float(trace / 3);
+}

@@ -32,3 +32,7 @@ public:
 private:
     double m_coefficients[6][6];  // of value k in element e at [k][e]
 };
+
+// U(eq), a third of the trace of the tensor U (U11, U22, U33, U12, U13, U23 along the reciprocal
+// axes) in an orthonormal frame, for a cell a, b, c, alpha, beta, gamma; -999 without a real cell.
+float EquivalentU(const float* u, const float* cell);

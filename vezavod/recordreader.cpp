@@ -240,6 +240,8 @@ int CVezavoder::ReadRecord(CArchive& ar, LONG tag, LONG length)
         return ReadArray(ar, length, ConnRecordSize, m_aConns);
     case 295:
         return ReadTextChunk(ar, length, m_aLongLabels);
+    case 296:
+        return ReadArray(ar, length, DisorderRecordSize, m_aDisorders);
     case 298:
         return ReadArray(ar, length, ConnRecordSize, m_aContactLinks);
     case 299:

@@ -1,3 +1,4 @@
+#include "displacementtensor.h"
 #include "elementtable.h"
 #include "linereader.h"
 #include "operatortext.h"
@@ -6,6 +7,7 @@
 #include "symmetryoperations.h"
 #include "vezavoder.h"
 
+#include "model/base/checkednumber.h"
 #include "orvix/orvix_record.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ constexpr int FreeVariables = 8;
 constexpr int MaxSymmOperators = 48;
 constexpr float BToU = 0.0126651472504f;  // 1 / (8 pi^2)
 
-enum class Instruction { Title, Cell, Zerr, Latt, Symm, Sfac, Fvar, End, Skipped, Atom, None };
+enum class Instruction { Title, Cell, Zerr, Latt, Symm, Sfac, Fvar, Part, End, Skipped, Atom, None };
 
 // The instructions that are read or skipped, in the order of comparison; everything else that
 // begins with a letter is an atom.
@@ -35,8 +37,8 @@ constexpr const char* SkippedInstructions[] = {
     "    ", "UNIT", "AXIS", "ABSC", "FACE", "HKLF", "MERG", "OMIT", "EEES", "TANG", "PHIX", "L.S.", "AFLS", "BOND",
     "LIST", "FMAP", "GRID", "PLAN", "WGHT", "ILSF", "ANIS", "AFIX", "BLOC", "UNDO", "DFIX", "ACTA", "BASF", "BIND",
     "BUMP", "CGLS", "CHIV", "CONF", "CONN", "DAMP", "DEFS", "DELU", "DISP", "EADP", "EQIV", "EXTI", "EXYZ", "FEND",
-    "FLAT", "FRAG", "FREE", "HFIX", "ISOR", "LAUE", "MOLE", "MORE", "MOVE", "MPLA", "PART", "REM",  "RESI", "RTAB",
-    "SADI", "SAME", "SHEL", "SIMU", "SIZE", "SLIM", "SPEC", "SUMP", "SWAT", "TEMP", "TIME", "WPDB"};
+    "FLAT", "FRAG", "FREE", "HFIX", "ISOR", "LAUE", "MOLE", "MORE", "MOVE", "MPLA", "REM",  "RESI", "RTAB", "SADI",
+    "SAME", "SHEL", "SIMU", "SIZE", "SLIM", "SPEC", "SUMP", "SWAT", "TEMP", "TIME", "WPDB"};
 
 bool Matches(const std::string& line, const char* name)
 {
@@ -49,7 +51,7 @@ Instruction Classify(const std::string& line)
     static constexpr std::pair<const char*, Instruction> Read[] = {
         {"TITL", Instruction::Title}, {"CELL", Instruction::Cell}, {"ZERR", Instruction::Zerr},
         {"LATT", Instruction::Latt},  {"SYMM", Instruction::Symm}, {"SFAC", Instruction::Sfac},
-        {"FVAR", Instruction::Fvar},  {"END", Instruction::End}};
+        {"FVAR", Instruction::Fvar},  {"PART", Instruction::Part}, {"END", Instruction::End}};
     if (line.empty())
         return Instruction::None;
     const bool blank = line[0] == ' ' || line[0] == '\t';
@@ -135,25 +137,6 @@ bool ReadAtom(const std::string& line, const std::vector<int>& factors, const fl
 constexpr float RidingLow = -5.0f, RidingHigh = -0.5f;
 constexpr int Hydrogen = 1;
 
-// A third of the trace of the displacement tensor U (U11, U22, U33, U12, U13, U23 on the
-// reciprocal axes) in an orthonormal frame; Unset without a real cell.
-float EquivalentU(const float* u, const float* cell)
-{
-    const double rad = 3.14159265358979 / 180;
-    const double a = cell[0], b = cell[1], c = cell[2];
-    const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
-    const double v2 = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
-    if (!(a > 0 && b > 0 && c > 0 && v2 > 0))
-        return Unset;
-    const double v = a * b * c * std::sqrt(v2);
-    const double as = b * c * std::sin(cell[3] * rad) / v, bs = a * c * std::sin(cell[4] * rad) / v,
-                 cs = a * b * std::sin(cell[5] * rad) / v;
-    const double trace = u[0] * as * as * a * a + u[1] * bs * bs * b * b + u[2] * cs * cs * c * c +
-                         2 * u[3] * as * bs * a * b * cg + 2 * u[4] * as * cs * a * c * cb +
-                         2 * u[5] * bs * cs * b * c * ca;
-    return float(trace / 3);
-}
-
 const float Identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
 // Each operator once more through the inversion at the origin.
@@ -195,6 +178,7 @@ int CVezavoder::ReadShelx()
     };
     std::string line, next;
     bool ended = false;
+    int part = 0;  // the disorder group of the atoms that follow, 0 for none
     while (!ended && nextLine(line)) {
         if (!line.empty() && line.back() == '=') {
             line[line.find('=')] = ' ';
@@ -249,6 +233,11 @@ int CVezavoder::ReadShelx()
             std::sscanf(argument, "%f %f %f %f %f %f %f %f", &fv[0], &fv[1], &fv[2], &fv[3], &fv[4], &fv[5], &fv[6],
                         &fv[7]);
             break;
+        case Instruction::Part:
+            // A group that does not fit the disorder record's field is none.
+            if (!ReadIntegerWithin(argument, part, -999999, 999999))
+                part = 0;
+            break;
         case Instruction::End:
             ended = true;
             break;
@@ -265,6 +254,12 @@ int CVezavoder::ReadShelx()
             if (anisotropic) {
                 therm.parm = LONG(m_aParms.GetSize());
                 m_aTherms.Add(therm);
+            }
+            if (part != 0) {
+                tagDISORDER disorder{};
+                disorder.parm = LONG(m_aParms.GetSize());
+                std::snprintf(disorder.group, sizeof disorder.group, "%d", part);
+                m_aDisorders.Add(disorder);
             }
             m_aParms.Add(parm);
             break;

@@ -10,7 +10,10 @@
 #include "platform/core/tests/filesizelimit.h"
 #include "platform/core/tests/scopedenv.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,6 +81,40 @@ TEST_F(ExportStructureTest, TheConversionLeavesTheDocumentAsItWasAndNoTemporaryF
     EXPECT_EQ(title, m_doc->GetTitle());
     EXPECT_STREQ("by hand", m_doc->m_structure.biblio.creationMethod);
     EXPECT_TRUE(TemporariesEmpty());
+}
+
+// The structure's CIF keeps what a crystallographer keeps it for: each coordinate with the
+// decimals its s.u. calls for, a label of its own for every site, a Uani site's U(eq) and the
+// disorder groups.
+TEST_F(ExportStructureTest, TheCifKeepsUncertaintiesLabelsAndDisorderGroups)
+{
+    CParms& parms = m_doc->m_structure.parms;
+    ASSERT_EQ(parms.sites.GetSize(), 2);
+    std::strcpy(parms.sites[1].label, "Na1");
+    parms.sites[1].esd[0] = 0.000005f;
+    std::strcpy(parms.sites[1].disorderGroup, "2");
+    parms.sites[0].displacementKind = 1;
+    parms.sites[0].isoDisplacement = -999.0f;
+    CTherm therm;
+    therm.siteIndex = 0;
+    const float u[6] = {0.0123f, 0.0123f, 0.0123f, 0, 0, 0};
+    std::copy(std::begin(u), std::end(u), therm.values);
+    std::fill(std::begin(therm.esds), std::end(therm.esds), -999.0f);
+    parms.therms.Add(therm);
+    ASSERT_TRUE(m_doc->ExportStructure(FormatCif, Path("salt.cif").c_str(), FALSE));
+    const std::vector<std::string> cif = Lines(Path("salt.cif"));
+    const auto row = [&cif](const std::string& start) {
+        const auto found =
+            std::find_if(cif.begin(), cif.end(), [&start](const std::string& line) { return line.starts_with(start); });
+        return found == cif.end() ? std::string() : *found;
+    };
+    const std::string sodium = row("Na1 ");
+    const std::string chlorine = row("Na1_2 ");
+    EXPECT_TRUE(sodium.starts_with("Na1 Na+1  0.0000  0.0000  0.0000 ")) << sodium;
+    EXPECT_TRUE(sodium.ends_with(" Uani  0.0123 . .")) << sodium;
+    EXPECT_TRUE(chlorine.starts_with("Na1_2 Cl-1  0.500000(5)  0.5000  0.5000 ")) << chlorine;
+    EXPECT_TRUE(chlorine.ends_with(" . 2")) << chlorine;
+    EXPECT_EQ("Na1  0.0123  0.0123  0.0123  0.000  0.000  0.000", row("Na1  "));
 }
 
 TEST_F(ExportStructureTest, TheConfigurationNamesTheSpaceGroupFileWrittenBesideIt)

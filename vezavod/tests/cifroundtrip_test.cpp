@@ -1,4 +1,5 @@
 #include "vezavod/container.h"
+#include "vezavod/displacementtensor.h"
 #include "vezavod/convert.h"
 #include "vezavod/vezavoder.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +72,15 @@ TEST(CifRoundTrip, CifContainerCifContainerGivesEqualStructures)
         EXPECT_NEAR(a[0]->m_crystalData.density, b[0]->m_crystalData.density, 1e-4f * b[0]->m_crystalData.density);
         a[0]->m_crystalData.formulaWeight = b[0]->m_crystalData.formulaWeight;
         a[0]->m_crystalData.density = b[0]->m_crystalData.density;
+        // A Uani site without its U(eq) is written with the one its tensor gives.
+        for (INT_PTR i = 0; i < a[0]->m_aParms.GetSize() && i < b[0]->m_aParms.GetSize(); ++i) {
+            tagPARM& site = a[0]->m_aParms[i];
+            const tagTHERM* therm = ThermOf(*a[0], i);
+            if (site.displacementKind != 1 || site.isotropic != Unset || !therm)
+                continue;
+            EXPECT_NEAR(b[0]->m_aParms[i].isotropic, EquivalentU(therm->values, a[0]->m_cell), 5e-6f) << name;
+            site.isotropic = b[0]->m_aParms[i].isotropic;
+        }
         ExpectSameStructure(*a[0], *b[0], Compare::AfterRecord);
         ASSERT_EQ(Convert(FormatContainer, FormatCif, "b.vsf", "c.cif"), 1) << name;
         ASSERT_EQ(Convert(FormatCif, FormatContainer, "c.cif", "c.vsf"), 1) << name;
@@ -146,6 +157,49 @@ TEST(CifRoundTrip, ValuesAndUncertaintiesSurvive)
     for (INT_PTR i = 0; i < before.m_aAngles.GetSize(); ++i) {
         EXPECT_EQ(before.m_aAngles[i].angle, after.m_aAngles[i].angle) << i << "\n" << written;
         EXPECT_EQ(before.m_aAngles[i].esd, after.m_aAngles[i].esd) << i << "\n" << written;
+    }
+}
+
+// A SHELX file repeats an atom's name in each part of a disorder: the CIF names every site once,
+// in the aniso loop too, gives a Uani site its U(eq), and keeps the parts as disorder groups.
+TEST(CifRoundTrip, DisorderedShelxSitesKeepTheirOwnValues)
+{
+    TempFolder temp;
+    std::unique_ptr<CVezavoder> a, b;
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadBack(FormatShelx, "disordered.res", a, b));
+    const CVezavoder& res = *a;
+    const CVezavoder& cif = *b;
+    const std::string written = ReadFile("b.cif");
+    const struct {
+        const char* label;  // as the CIF names the site
+        bool anisotropic;
+        const char* group;  // "" outside the disorder
+    } sites[] = {{"CL1", true, ""},   {"O1", true, "1"},    {"O2", true, "1"},
+                 {"O1_2", true, "2"}, {"O2_2", false, "2"}, {"N1", false, ""}};
+    ASSERT_EQ(res.m_aParms.GetSize(), INT_PTR(std::size(sites)));
+    ASSERT_EQ(cif.m_aParms.GetSize(), INT_PTR(std::size(sites))) << written;
+    for (INT_PTR i = 0; i < cif.m_aParms.GetSize(); ++i) {
+        const auto& site = sites[i];
+        const tagPARM& parm = cif.m_aParms[i];
+        EXPECT_STREQ(parm.label, site.label) << written;
+        EXPECT_EQ(parm.x, res.m_aParms[i].x) << site.label;
+        const tagTHERM* before = ThermOf(res, i);
+        const tagTHERM* after = ThermOf(cif, i);
+        ASSERT_EQ(before != nullptr, site.anisotropic) << site.label;
+        ASSERT_EQ(after != nullptr, site.anisotropic) << site.label << "\n" << written;
+        if (site.anisotropic) {
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(after->values[k], before->values[k]) << site.label << " U " << k << "\n" << written;
+            EXPECT_NEAR(parm.isotropic, EquivalentU(before->values, res.m_cell), 1e-5f) << site.label << "\n"
+                                                                                        << written;
+        } else {
+            EXPECT_EQ(parm.isotropic, res.m_aParms[i].isotropic) << site.label;
+        }
+        std::string group;
+        for (INT_PTR d = 0; d < cif.m_aDisorders.GetSize(); ++d)
+            if (cif.m_aDisorders[d].parm == LONG(i))
+                group = cif.m_aDisorders[d].group;
+        EXPECT_EQ(group, site.group) << site.label << "\n" << written;
     }
 }
 

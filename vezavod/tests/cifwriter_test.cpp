@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 using namespace convertfiles;
@@ -216,6 +217,72 @@ TEST(CifWriter, GeometryValuesAsTheirUncertaintiesCallFor)
                   std::string::npos)
             << text;
     }
+}
+
+// Every site has a label of its own, in the sites' loop and in every loop that names sites: a
+// repeated label (labels compare without case) takes the first free number after it.
+TEST(CifWriter, RepeatedLabelsBecomeUnique)
+{
+    CVezavoder v(FormatContainer, FormatCif, "", "");
+    v.m_strCreationMethod = "m";
+    v.m_cell[0] = v.m_cell[1] = v.m_cell[2] = 10;
+    v.m_cell[3] = v.m_cell[4] = v.m_cell[5] = 90;
+    const struct {
+        const char* label;
+        const char* written;
+        float u11;
+        const char* u11Text;
+    } sites[] = {{"O1", "O1", 0.011f, "0.011"},     {"O1", "O1_3", 0.012f, "0.012"}, {"o1", "o1_4", 0.013f, "0.013"},
+                 {"O1_2", "O1_2", 0.014f, "0.014"}, {"", "O5", 0.015f, "0.015"},     {"O 1", "O1_5", 0.016f, "0.016"}};
+    for (const auto& site : sites) {
+        tagPARM parm = Site(8, site.label, 0.1f, 0.2f, 0.3f);
+        parm.displacementKind = 1;
+        v.m_aTherms.Add(tagTHERM{
+            LONG(v.m_aParms.GetSize()), {site.u11, 0.01f, 0.01f, 0, 0, 0}, {Unset, Unset, Unset, Unset, Unset, Unset}});
+        v.m_aParms.Add(parm);
+    }
+    v.m_aDistances.Add(tagGEOMDIST{{Code(0, 0), Code(1, 0)}, 1.5f, Unset, 0, 1});
+    v.m_aDistances.Add(tagGEOMDIST{{Code(2, 0), Code(5, 0)}, 1.6f, Unset, 0, 1});
+    const std::string text = WrittenCif(v);
+    const size_t sitesLoop = text.find("_atom_site_u_iso_or_equiv\n");
+    const size_t anisoLoop = text.find("_atom_site_aniso_U_23\n");
+    ASSERT_NE(sitesLoop, std::string::npos) << text;
+    ASSERT_NE(anisoLoop, std::string::npos) << text;
+    for (const auto& site : sites) {
+        EXPECT_NE(text.find(std::string("\n") + site.written + " O  0.1000  0.2000  0.3000", sitesLoop),
+                  std::string::npos)
+            << site.written << "\n"
+            << text;
+        EXPECT_NE(
+            text.find(std::string("\n") + site.written + "  " + site.u11Text + "  0.010  0.010  0.000  0.000  0.000\n",
+                      anisoLoop),
+            std::string::npos)
+            << site.written << "\n"
+            << text;
+    }
+    EXPECT_NE(text.find("_geom_bond_publ_flag\nO1 O1_3 . .  1.50 no\no1_4 O1_5 . .  1.60 no\n"), std::string::npos)
+        << text;
+}
+
+// Disorder groups are written where the structure has them, "." for a site outside them; a
+// structure without any has no such columns.
+TEST(CifWriter, DisorderGroups)
+{
+    CVezavoder v(FormatContainer, FormatCif, "", "");
+    v.m_strCreationMethod = "m";
+    v.m_aParms.Add(Site(17, "Cl1", 0, 0, 0));
+    EXPECT_EQ(WrittenCif(v).find("_atom_site_disorder"), std::string::npos);
+    v.m_aParms.Add(Site(8, "O1", 0.1f, 0, 0));
+    v.m_aParms.Add(Site(8, "O1", 0.2f, 0, 0));
+    v.m_aDisorders.Add(tagDISORDER{1, "A", "1"});
+    v.m_aDisorders.Add(tagDISORDER{2, "", "-2"});
+    const std::string text = WrittenCif(v);
+    EXPECT_NE(text.find("_atom_site_u_iso_or_equiv\n_atom_site_disorder_assembly\n_atom_site_disorder_group\n"
+                        "Cl1 Cl  0.0000  0.0000  0.0000 ? ? ? ? d ? ? . .\n"
+                        "O1 O  0.1000  0.0000  0.0000 ? ? ? ? d ? ? A 1\n"
+                        "O1_2 O  0.2000  0.0000  0.0000 ? ? ? ? d ? ? . -2\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(CifWriter, CodesOfSeveralWordsOrOfCifsOwnSignsAreQuoted)

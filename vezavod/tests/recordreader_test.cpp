@@ -86,7 +86,7 @@ TEST(VezavodRecordReader, WriterOutputReadsBackEqual)
     original.m_nSpaceGroupCode = -1;
     ExpectSameStructure(original, back, Compare::AfterRecord);
     ExpectSameArray(original.m_listPolyhedra, back.m_listPolyhedra, "polyhedra");
-    EXPECT_TRUE(back.m_aDisorders.IsEmpty()) << "296 is passed over";
+    ExpectSameArray(original.m_aDisorders, back.m_aDisorders, "disorders");
     EXPECT_TRUE(back.m_strJournalName.IsEmpty()) << "521 is passed over";
     EXPECT_EQ(back.m_aSiteTexts[0].tag, -1);
     EXPECT_EQ(back.m_aLongLabels[0].parm, 1);
@@ -149,9 +149,8 @@ TEST(VezavodRecordReader, VersionOtherThanOneIsRefused)
     std::set<int> versioned;
     for (size_t at : RecordOffsets(full)) {
         const int tag = Int32At(full, at);
-        const bool hasVersion = (tag >= 256 && tag <= 257) ||
-                                (tag >= 288 && tag <= 355 && tag != 290 && tag != 295 && tag != 296) || tag == 514 ||
-                                tag == 518;
+        const bool hasVersion = (tag >= 256 && tag <= 257) || (tag >= 288 && tag <= 355 && tag != 290 && tag != 295) ||
+                                tag == 514 || tag == 518;
         if (!hasVersion)
             continue;
         versioned.insert(tag);
@@ -163,7 +162,7 @@ TEST(VezavodRecordReader, VersionOtherThanOneIsRefused)
             EXPECT_EQ(std::string(v.m_strTitle), "Rock salt") << "what was read stays";
         }
     }
-    EXPECT_EQ(versioned.size(), 26u);
+    EXPECT_EQ(versioned.size(), 27u);
 }
 
 TEST(VezavodRecordReader, PayloadsBeyondTheirMembersAreRefused)
