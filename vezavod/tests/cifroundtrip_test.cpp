@@ -82,6 +82,7 @@ TEST(CifRoundTrip, CifContainerCifContainerGivesEqualStructures)
             site.isotropic = b[0]->m_aParms[i].isotropic;
         }
         ExpectSameStructure(*a[0], *b[0], Compare::AfterRecord);
+        ExpectSameArray(a[0]->m_aDisorders, b[0]->m_aDisorders, "disorders");
         ASSERT_EQ(Convert(FormatContainer, FormatCif, "b.vsf", "c.cif"), 1) << name;
         ASSERT_EQ(Convert(FormatCif, FormatContainer, "c.cif", "c.vsf"), 1) << name;
         ASSERT_EQ(Convert(FormatContainer, FormatCif, "c.vsf", "d.cif"), 1) << name;
