@@ -214,13 +214,6 @@ int LookupDataName(const std::string& name)
     return found == indices.end() ? -1 : found->second;
 }
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 struct FileOperator {
     float matrix[12];
     int id;
@@ -394,7 +387,7 @@ void CifBlockReader::ReserveRows(const CifLexer& lexer, const std::vector<int>& 
 
 LONG CifBlockReader::SiteOfLabel(const std::string& label) const
 {
-    const auto found = m_siteOfLabel.find(Upper(label));
+    const auto found = m_siteOfLabel.find(UpperCase(label));
     return found == m_siteOfLabel.end() ? -1 : found->second;
 }
 
@@ -409,7 +402,7 @@ void CifBlockReader::SetLabel(const std::string& value)
         chunk.parm = LONG(m_site);
         m_v.m_aLongLabels.Add(chunk);
     }
-    m_siteOfLabel.emplace(Upper(value), LONG(m_site));
+    m_siteOfLabel.emplace(UpperCase(value), LONG(m_site));
     int element, hydrogens;
     float charge;
     if (ParseElementSymbol(value.c_str(), &element, &charge, &hydrogens)) {
@@ -424,7 +417,7 @@ void CifBlockReader::SetLabel(const std::string& value)
 void CifBlockReader::SetTypeSymbol(const std::string& value)
 {
     tagPARM& parm = *Site();
-    const auto type = m_typeOfSymbol.find(Upper(value));
+    const auto type = m_typeOfSymbol.find(UpperCase(value));
     if (type != m_typeOfSymbol.end()) {
         parm.element = BYTE(m_v.m_aAtomTypes[type->second].Element);
         parm.charge = m_v.m_aAtomTypes[type->second].Charge;
@@ -699,7 +692,7 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         type.Charge = charge;
         m_type = v.m_aAtomTypes.Add(type);
         m_typeSymbols.push_back(value);
-        m_typeOfSymbol.emplace(Upper(value), m_type);
+        m_typeOfSymbol.emplace(UpperCase(value), m_type);
         break;
     }
     case N("_atom_type_oxidation_number"):

@@ -101,13 +101,6 @@ std::string FieldText(const char (&field)[N])
     return std::string(field, strnlen(field, N));
 }
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // One label per site, as the loops that name sites need: the site's label without blanks (a
 // label too long for the site record is kept whole beside it), or its element and number when it
 // has none; a label that an earlier site already has (readers compare labels without case) is
@@ -129,18 +122,18 @@ std::vector<std::string> SiteLabels(const CArray<tagPARM>& parms, const CArray<t
     }
     std::set<std::string> given;
     for (const std::string& label : labels)
-        given.insert(Upper(label));
+        given.insert(UpperCase(label));
     std::set<std::string> taken;
     std::map<std::string, int> nextNumber;
     for (std::string& label : labels) {
-        if (taken.insert(Upper(label)).second)
+        if (taken.insert(UpperCase(label)).second)
             continue;
-        int& n = nextNumber.try_emplace(Upper(label), 2).first->second;
+        int& n = nextNumber.try_emplace(UpperCase(label), 2).first->second;
         std::string renamed;
         do
             renamed = label + "_" + std::to_string(n++);
-        while (given.count(Upper(renamed)) || taken.count(Upper(renamed)));
-        taken.insert(Upper(renamed));
+        while (given.count(UpperCase(renamed)) || taken.count(UpperCase(renamed)));
+        taken.insert(UpperCase(renamed));
         label = renamed;
     }
     return labels;

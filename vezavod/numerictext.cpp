@@ -114,6 +114,13 @@ std::vector<char> WordBuffer(const CString& line)
     return std::vector<char>(size_t(line.GetLength()) + 1);
 }
 
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 const char* StripWhiteSpace(CString& text)
 {
     std::string kept;

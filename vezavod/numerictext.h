@@ -20,6 +20,9 @@ int ParseValueSu(const char* text, float* value, float* su);
 // A buffer for a word scanned from the line, whatever its length: the line's length and a zero.
 std::vector<char> WordBuffer(const CString& line);
 
+// The text in capitals, as names that compare without case are compared.
+std::string UpperCase(std::string text);
+
 // Removes every white-space character in place; returns the text.
 const char* StripWhiteSpace(CString& text);
 

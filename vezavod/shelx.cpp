@@ -1,6 +1,7 @@
 #include "displacementtensor.h"
 #include "elementtable.h"
 #include "linereader.h"
+#include "numerictext.h"
 #include "operatortext.h"
 #include "searchreport.h"
 #include "shelxsymmetry.h"
@@ -276,13 +277,6 @@ int CVezavoder::ReadShelx()
 
 namespace {
 
-std::string UpperName(std::string text)
-{
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // An atom name SHELX reads as one: at most four characters, a letter first, and no instruction's
 // name.
 bool LegalAtomName(const std::string& name)
@@ -341,14 +335,14 @@ std::vector<std::string> ShelxAtomNames(const CArray<tagPARM>& parms)
             name.insert(0, element);
         name = name.substr(0, 4);
         long& n = nextNumber.try_emplace(element, 1).first->second;
-        while (!LegalAtomName(name) || taken.count(UpperName(name))) {
+        while (!LegalAtomName(name) || taken.count(UpperCase(name))) {
             name = NumberedName(element, n++);
             if (name.empty()) {
                 name = NumberedName(element, 1);
                 break;
             }
         }
-        taken.insert(UpperName(name));
+        taken.insert(UpperCase(name));
         names[size_t(i)] = name;
     }
     return names;
