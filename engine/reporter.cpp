@@ -16,6 +16,9 @@ bool protocol_lost = false;
 // Set once a message could not be written to the message log, where the program looks for it: the
 // exit status then tells of the failure instead.
 bool message_lost = false;
+// Set once a message stopped the run, so that a caller that knows nothing of the message log (a
+// script, a shell) sees the failure too.
+bool stopped_on_error = false;
 
 std::tm local_clock()
 {
@@ -107,6 +110,7 @@ bool write_message(Severity severity, const std::string& message)
     if (!failure.empty())
         std::fprintf(stderr, "%s%s\n\n%s", heading.c_str(), message.c_str(), failure.c_str());
     message_lost = message_lost || !log_written;
+    stopped_on_error = stopped_on_error || stops;
     return stops || !log_written;
 }
 
@@ -226,7 +230,13 @@ void end_process()
     std::exit(engine_exit_status());
 }
 
+void clear_exit_status()
+{
+    message_lost = false;
+    stopped_on_error = false;
+}
+
 int engine_exit_status()
 {
-    return message_lost ? EXIT_FAILURE : EXIT_SUCCESS;
+    return message_lost || stopped_on_error ? EXIT_FAILURE : EXIT_SUCCESS;
 }

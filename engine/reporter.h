@@ -28,14 +28,16 @@ void finish_run();
 // Stops the run when a write to the protocol failed.
 void check_protocol();
 
-// Closes the protocol without trailer and ends the process; the caller learns of failures from
-// the message log, so the exit code is 0, unless a message could not be written to that log (a
-// disk too full even for it): then it is EXIT_FAILURE. A harness that runs the engine many times
-// in one process sets process_end to a function that unwinds to it instead.
+// Closes the protocol without trailer and ends the process. The exit code is EXIT_FAILURE after an
+// error stopped the run (the message log says why) or when a message could not be written to that
+// log (a disk too full even for it); 0 otherwise, also after a stop or finish request. A harness
+// that runs the engine many times in one process sets process_end to a function that unwinds to it
+// instead.
 [[noreturn]] void end_process();
 extern void (*process_end)();
-// The exit status end_process gives.
+// The exit status end_process gives, and its start for a run of the engine.
 int engine_exit_status();
+void clear_exit_status();
 
 // Name of the protocol the next open_protocol creates.
 std::string protocol_name();

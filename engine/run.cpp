@@ -155,8 +155,9 @@ int solvcore_main(int argc, char** argv)
     folder_lock lock;
     if (!lock.acquire()) {
         std::fputs("Another kernel is running in this folder. Kernel calculation stopped.\n", stderr);
-        return 0;
+        return EXIT_FAILURE;
     }
+    clear_exit_status();
     try {
         // Before the job name, so that an error about a missing script names "%s.pro".
         seed = -12;

@@ -23,7 +23,7 @@ protected:
 
     void expect_stop(const std::function<void()>& action, const std::string& message)
     {
-        EXPECT_EXIT(action(), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(action(), ::testing::ExitedWithCode(EXIT_FAILURE), "");
         EXPECT_NE(take_messages().find(message), std::string::npos) << message;
     }
 
@@ -230,7 +230,7 @@ TEST_F(ConfigurationTest, ScriptCommands)
 {
     EXPECT_EXIT(run_job("set(cell,5,6,7,90,100,90)\nspacegroup(p21c)\nplaceatom(C,0,  4e,0.1,0.2,0.3,0)\n"
                         "placeatom(O,0,?,-1,-1,-1,20)\nnewatoms(Du,9,2)\nsavecfg(out)\nnewbond(1,2,5)\n"),
-                ::testing::ExitedWithCode(0), "");
+                ::testing::ExitedWithCode(EXIT_FAILURE), "");
     std::string messages = take_messages();
     EXPECT_NE(messages.find("pos. fix 20 not in valid range {0...15}!"), std::string::npos);
     EXPECT_NE(messages.find("charge 9.000000e+00 not in valid range"), std::string::npos);
@@ -241,7 +241,7 @@ TEST_F(ConfigurationTest, ScriptCommands)
     EXPECT_NE(saved.find("\n   o    0.0"), std::string::npos);
     EXPECT_NE(saved.find("\n  du    8.0"), std::string::npos);
     EXPECT_EXIT(run_job("set(cell,5,6,7,90,100,90)\nspacegroup(p21c)\nplaceatom(C,0,3x,0.1,0.2,0.3,0)\n"),
-                ::testing::ExitedWithCode(0), "");
+                ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Position   3x not found in space group P 1 21/c 1. (Non-standard "
                                    "setting ?)"),
               std::string::npos);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 class CostTest : public EngineTest {
@@ -72,7 +73,7 @@ TEST_F(CostTest, PrintCostNeedsAPatternWhileTheRFactorCounts)
 {
     set_parameter({"set", "cell", "6", "6", "6", "90", "90", "90"});
     cfweight = 1;
-    EXPECT_EXIT(print_cost(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(print_cost(), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: No experimental powder diffraction pattern loaded !\n"),
               std::string::npos);
 }

@@ -25,7 +25,7 @@ class EnergiesTest : public EngineTest {
 protected:
     void expect_stop(const std::function<void()>& action, const std::string& message)
     {
-        EXPECT_EXIT(action(), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(action(), ::testing::ExitedWithCode(EXIT_FAILURE), "");
         EXPECT_NE(take_messages().find(message), std::string::npos) << message;
     }
 

@@ -29,8 +29,8 @@ using engine_test::stars;
 
 bool test_running = false;
 
-// An error the test did not expect ends the process with code 0, as the engine does; that must
-// not pass for a successful run of the remaining tests.
+// An error the test did not expect ends the process, as the engine does; that must not pass for a
+// successful run of the remaining tests, also where the engine ends with code 0 (a stop request).
 void fail_unexpected_exit()
 {
     if (test_running && !::testing::internal::InDeathTestChild()) {

@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -25,7 +26,8 @@ TEST_F(ExperimentTest, PeakListInBothFormsAndItsSaving)
 TEST_F(ExperimentTest, PeakListWithoutPositiveIntensityIsIllegal)
 {
     write_file("zero.dif", "14.75 0\n20.92 -3\n");
-    EXPECT_EXIT(run_job(std::string(cubic_oxygen) + "loadpdiffexp(zero.dif)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_job(std::string(cubic_oxygen) + "loadpdiffexp(zero.dif)\n"),
+                ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Illegal file format in dif-File.\n"), std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 #include "parameters.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -50,7 +51,7 @@ protected:
 
     void expect_stop(const std::function<void()>& action, const std::string& message)
     {
-        EXPECT_EXIT(action(), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(action(), ::testing::ExitedWithCode(EXIT_FAILURE), "");
         EXPECT_NE(take_messages().find(message), std::string::npos) << message;
     }
 };

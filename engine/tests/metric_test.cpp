@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -172,6 +173,6 @@ TEST_F(MetricTest, PointsNearAreThoseWithATranslationLeftOnEveryAxis)
 TEST_F(MetricTest, UnknownSettingIsFatal)
 {
     crystal_system_code = 16;
-    EXPECT_EXIT(d_spacing(1, 0, 0, 5, 5, 5, 1, 1, 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(d_spacing(1, 0, 0, 5, 5, 5, 1, 1, 1), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Illegal setting: 16\n\nPlease contact:"), std::string::npos);
 }

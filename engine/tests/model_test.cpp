@@ -4,6 +4,8 @@
 #include "parameters.h"
 #include "reporter.h"
 
+#include <cstdlib>
+
 using ModelTest = EngineTest;
 
 TEST_F(ModelTest, FirstAllocationMakesRoomForFiftyAtoms)
@@ -88,7 +90,7 @@ TEST_F(ModelTest, AnEleventhAtomTypeStopsTheRun)
 {
     for (int element = 1; element <= 10; ++element)
         EXPECT_EQ(register_atom_type(element, 0, 1), element - 1);
-    EXPECT_EXIT(register_atom_type(11, 0, 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(register_atom_type(11, 0, 1), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_EQ(take_messages(), "\n!!! ERROR: Too many atom types ! (max. 10)\n\n\nKernel calculation stopped.\n");
 }
 

@@ -7,6 +7,7 @@
 #include "run.h"
 
 #include <cmath>
+#include <cstdlib>
 
 class MoleculeTest : public EngineTest {
 protected:
@@ -110,13 +111,13 @@ TEST_F(MoleculeTest, RandomCopiesKeepTheirShape)
 
 TEST_F(MoleculeTest, BrokenMoleculesStopTheRun)
 {
-    EXPECT_EXIT(run_lines("placerigid(mol,4,0.5,0.5,0.5,0,0)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_lines("placerigid(mol,4,0.5,0.5,0.5,0,0)\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Number of central atom of the molecule is too large !"),
               std::string::npos);
     write_file("bad.pmo", "Bad\nC 0 0 0 0\nC 0 1 0 0\n1 3 1.0\n");
-    EXPECT_EXIT(run_lines("placerigid(bad,1,0.5,0.5,0.5,0,0)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_lines("placerigid(bad,1,0.5,0.5,0.5,0,0)\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Illegal atom number in bond line"), std::string::npos);
-    EXPECT_EXIT(run_lines("newrigid(none,1)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_lines("newrigid(none,1)\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: File 'none' not found.\n"), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -52,7 +53,7 @@ TEST_F(OutputFileTest, FailedWriteStopsTheRunAndKeepsThePreviousFiles)
             limit_file_size(restart_size / 4);
             run_job(solution_job);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Could not write file 'inter.rst'.\n"), std::string::npos);
     std::map<std::string, std::string> after = folder_files();
     EXPECT_EQ(after["inter.rst"], previous["inter.rst"]);
@@ -127,7 +128,7 @@ TEST_F(OutputFileTest, UnsyncedReportOverAFolderFailsAndLeavesTheFolder)
             report.commit();
             std::exit(4);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Could not write file 'inter.cfg'.\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory("inter.cfg"));
     EXPECT_FALSE(std::filesystem::exists("inter.cfg.tmp"));
@@ -156,7 +157,7 @@ TEST_F(OutputFileTest, FailedBackgroundCommitStopsTheRunAtTheNextRestartPoint)
             next.open();
             std::exit(5);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Could not write file 'inter.rst'.\n"), std::string::npos);
     EXPECT_EQ(read_file("inter.dat"), "report\n");
     EXPECT_TRUE(std::filesystem::is_directory("inter.rst"));

@@ -7,6 +7,7 @@
 #include "run.h"
 #include "textinput.h"
 
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 
@@ -225,7 +226,7 @@ TEST_F(TwoThetaTest, WavelengthDeletesTheExperimentalData)
 
 TEST_F(ParametersTest, TwoThetaMinWithoutDataStopsTheRun)
 {
-    EXPECT_EXIT(set_values({"2thetamin", "5"}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(set_values({"2thetamin", "5"}), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_EQ(take_messages(),
               "\n!!! ERROR: Set 2thetamin after loading the experimental diffraction pattern !\n\n"
               "Kernel calculation stopped.\n");
@@ -233,13 +234,13 @@ TEST_F(ParametersTest, TwoThetaMinWithoutDataStopsTheRun)
 
 TEST_F(ParametersTest, IllegalRadiationStopsTheRun)
 {
-    EXPECT_EXIT(set_values({"radiation", "5"}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(set_values({"radiation", "5"}), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_EQ(take_messages(), "\n!!! ERROR: Illegal radiation type number: 5\n\nKernel calculation stopped.\n");
 }
 
 TEST_F(ParametersTest, GeometryIsAFatalError)
 {
-    EXPECT_EXIT(set_values({"geometry", "1"}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(set_values({"geometry", "1"}), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_EQ(take_messages(), std::string("\n!!! ERROR: Change of geometry currently not supported.\n\n") +
                                    "Please contact:\n\n" + contact_text + "\nKernel calculation stopped.\n");
 }

@@ -6,6 +6,7 @@
 #include "parameters.h"
 #include "potentials.h"
 
+#include <cstdlib>
 #include <functional>
 
 class PotentialsTest : public EngineTest {
@@ -21,7 +22,7 @@ protected:
 
     void expect_stop(const std::function<void()>& action, const std::string& message)
     {
-        EXPECT_EXIT(action(), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(action(), ::testing::ExitedWithCode(EXIT_FAILURE), "");
         EXPECT_NE(take_messages().find(message), std::string::npos) << message;
     }
 

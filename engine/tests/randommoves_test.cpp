@@ -1033,7 +1033,7 @@ TEST_F(RandomMovesTest, AnnealingWithNothingToMoveStopsTheRun)
 {
     write_file("pot.pdt", "<repulsion>\no 0.00 o 0.00 2.50\n");
     EXPECT_EXIT(run_job("set(cell,5,5,5,90,90,90)\nplaceatom(O,0,1a,0.1,0.2,0.3,15)\nset(cfweight,0)\noptimize\n"),
-                ::testing::ExitedWithCode(0), "");
+                ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("No optimization possible.\nNothing may be moved."), std::string::npos);
 }
 

@@ -70,7 +70,7 @@ TEST_F(ReadersTest, HugeBondAtomNumberIsOutOfRange)
                "   c    0.0    1a     0.10000    0.20000    0.30000 1.00000   0   1\n"
                "   c    0.0    1a     0.20000    0.20000    0.30000 1.00000   0   1\n"
                "   88888888888888888     2   0  0  0  1.0\n");
-    EXPECT_EXIT(run_lines("loadcfg(b)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_lines("loadcfg(b)\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Illegal atom number in bond line"), std::string::npos);
 }
 
@@ -158,7 +158,8 @@ TEST_F(ReadersTest, LongChainIsWalkedWithoutRecursion)
 TEST_F(ReadersTest, ImplausibleMoleculeCoordinateStopsTheRun)
 {
     write_file("far.pmo", "Far\nC 0.0 0.0 0.0 0.0\nC 0.0 1.5 -3e11 0.0\n1 2 1.0\n");
-    EXPECT_EXIT(run_lines("set(cell,10,10,10,90,90,90)\nnewrigid(far,1)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_lines("set(cell,10,10,10,90,90,90)\nnewrigid(far,1)\n"), ::testing::ExitedWithCode(EXIT_FAILURE),
+                "");
     EXPECT_NE(take_messages().find("!!! ERROR: Illegal coordinate -3e+11 in molecule file 'far' !"), std::string::npos);
 }
 

@@ -145,7 +145,7 @@ TEST_F(RefinementTest, StopRequestEndsTheEngineAtTheNextReport)
 
 TEST_F(RefinementTest, NothingToMoveStopsTheRun)
 {
-    EXPECT_EXIT(run_job(displaced + "fixatom(1,2)\nrefine\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_job(displaced + "fixatom(1,2)\nrefine\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("No optimization possible.\nNothing may be moved."), std::string::npos);
 }
 

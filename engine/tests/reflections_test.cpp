@@ -189,6 +189,6 @@ TEST_F(ReflectionsTest, CellWithoutTheGroupsMetricIsFatal)
     set_parameter({"", "2thetamax", "20"});
     load_space_group("pm3m");
     crystal_system_code = 11;
-    EXPECT_EXIT(build_reflection_list(1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(build_reflection_list(1), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("Space group setting does not match unit cell parameters !"), std::string::npos);
 }

@@ -44,7 +44,7 @@ TEST_F(ReporterTest, MessagesOfAnyLengthAreKeptWhole)
 
 TEST_F(ReporterTest, ErrorStopsWithoutTrailer)
 {
-    EXPECT_EXIT(stop("Illegal radiation type number: %d", 5), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(stop("Illegal radiation type number: %d", 5), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     const std::string message = "\n!!! ERROR: Illegal radiation type number: 5\n\nKernel calculation stopped.\n";
     EXPECT_EQ(read_file("job.pro"), expected_header() + message);
     EXPECT_EQ(read_file("job.err"), message);
@@ -52,7 +52,7 @@ TEST_F(ReporterTest, ErrorStopsWithoutTrailer)
 
 TEST_F(ReporterTest, FatalErrorAsksToContactTheMaker)
 {
-    EXPECT_EXIT(stop_fatal("Change of geometry currently not supported."), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(stop_fatal("Change of geometry currently not supported."), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     const std::string message = std::string("\n!!! ERROR: Change of geometry currently not supported.\n\n") +
                                 "Please contact:\n\n" + contact_text + "\n" + "Kernel calculation stopped.\n";
     EXPECT_EQ(read_file("job.err"), message);
@@ -62,7 +62,7 @@ TEST_F(ReporterTest, FatalErrorAsksToContactTheMaker)
 TEST_F(ReporterTest, UncreatableProtocolGoesToStandardErrorAndStops)
 {
     std::filesystem::create_directory("job.pro");  // a folder in the way of the file
-    EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(warn("Unknown command: %s", "foo"), ::testing::ExitedWithCode(EXIT_FAILURE),
                 "Unknown command: foo.*Could not open file 'job.pro' for writing");
     EXPECT_EQ(read_file("job.err"), "\n!!! Warning: Unknown command: foo\n\nKernel calculation stopped.\n");
 }
@@ -70,7 +70,7 @@ TEST_F(ReporterTest, UncreatableProtocolGoesToStandardErrorAndStops)
 TEST_F(ReporterTest, OpenProtocolFailureReportsOnceAndStops)
 {
     std::filesystem::create_directory("job.pro");
-    EXPECT_EXIT(open_protocol(), ::testing::ExitedWithCode(0), "Could not open file 'job.pro' for writing");
+    EXPECT_EXIT(open_protocol(), ::testing::ExitedWithCode(EXIT_FAILURE), "Could not open file 'job.pro' for writing");
     EXPECT_EQ(read_file("job.err"),
               "\n!!! ERROR: Could not open file 'job.pro' for writing.\n\n\nKernel calculation stopped.\n");
 }
@@ -104,7 +104,7 @@ TEST_F(ReporterTest, UnwritableProtocolStopsTheRun)
                 open_protocol();
                 c.write();
             },
-            ::testing::ExitedWithCode(0), "Could not write file 'job.pro'")
+            ::testing::ExitedWithCode(EXIT_FAILURE), "Could not write file 'job.pro'")
             << c.what;
         EXPECT_EQ(take_messages(), "\n!!! ERROR: Could not write file 'job.pro'.\n\n\nKernel calculation stopped.\n")
             << c.what;

@@ -210,7 +210,7 @@ TEST_F(RestartTest, MoleculeRunsKeepTheShareOfTheirMoveLimits)
             run_job("restart(job.rst)\n");
             std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'job.rst' is damaged (line "), std::string::npos);
 }
 
@@ -352,7 +352,7 @@ TEST_F(RestartTest, PointWrittenAgainHoldsTheValuesOfItsMoment)
 
 TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
 {
-    EXPECT_EXIT(run_job("restart(absent)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_job("restart(absent)\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("File 'absent' not found.\n"), std::string::npos);
 
     run_job(solution_job);
@@ -360,7 +360,7 @@ TEST_F(RestartTest, MissingFileOrOtherVersionStopsTheRun)
     ASSERT_EQ(text.substr(0, 10), "1\n8\n \n385\n");
     text.replace(6, 3, "384");
     write_file("old.rst", text);
-    EXPECT_EXIT(run_job("restart(old)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_job("restart(old)\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(
         take_messages().find("Restart file version (1.8  Build 384) does not match kernel version (1.8  Build 385) !"),
         std::string::npos);
@@ -372,7 +372,7 @@ TEST_F(RestartTest, CountBeyondTheEndOfTheFileReadsAsNoEntries)
     // A damaged count far larger than the file must not make the reader allocate for it; the
     // rest of the file is missing, which the next read shows.
     write_file("huge.rst", "1\n8\n \n385\njob\n1\n250000000\n0\n");
-    EXPECT_EXIT(run_job("restart(huge)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_job("restart(huge)\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Restart file 'huge' is incomplete: it ends after line 8 !"),
               std::string::npos);
 }
@@ -426,7 +426,7 @@ TEST_F(RestartTest, JobNameLeavingTheFolderStopsTheRun)
     ASSERT_EQ(text.substr(0, 14), "1\n8\n \n385\njob\n");
     text.replace(10, 3, "../job");
     write_file("outside.rst", text);
-    EXPECT_EXIT(run_job("restart(outside.rst)\n"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_job("restart(outside.rst)\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Could not open file '../job.pro' for writing.\n"), std::string::npos);
     EXPECT_FALSE(exists("../job.err"));
 }
@@ -449,7 +449,7 @@ TEST_F(RestartTest, EmptyOrCutFileStopsTheRunSayingSo)
     for (const auto& c : cases) {
         write_file("cut.rst", c.text);
         take_messages();
-        EXPECT_EXIT(run_job("restart(cut.rst)\n"), ::testing::ExitedWithCode(0), "") << c.text.size();
+        EXPECT_EXIT(run_job("restart(cut.rst)\n"), ::testing::ExitedWithCode(EXIT_FAILURE), "") << c.text.size();
         EXPECT_NE(take_messages().find(std::string("!!! ERROR: ") + c.message), std::string::npos) << c.text.size();
     }
 }
@@ -513,7 +513,7 @@ TEST_F(RestartTest, DamagedTableIndexesStopTheRun)
                 run_job("restart(job.rst)\n");
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(0), "")
+            ::testing::ExitedWithCode(c.stops ? EXIT_FAILURE : 0), "")
             << c.what;
         EXPECT_EQ(take_messages().find("!!! ERROR: Restart file 'job.rst' is damaged (line ") != std::string::npos,
                   c.stops)

@@ -8,6 +8,7 @@
 #include "results.h"
 #include "run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -91,7 +92,7 @@ TEST_F(ResultsTest, UnwritableComparisonStopsTheRun)
 {
     make_peak_list();
     std::filesystem::create_directory("peaks.dff");
-    EXPECT_EXIT(save_pdifference("peaks"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(save_pdifference("peaks"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Could not open file 'peaks.dff' for writing.\n"), std::string::npos);
 }
 

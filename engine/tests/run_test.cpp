@@ -47,7 +47,7 @@ TEST_F(RunTest, EmptyScriptWritesNoProtocol)
 
 TEST_F(RunTest, MissingScriptIsAnError)
 {
-    EXPECT_EXIT(run_engine({"absent"}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_engine({"absent"}), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     const std::string message = "\n!!! ERROR: File 'absent' not found.\n\n\nKernel calculation stopped.\n";
     EXPECT_EQ(read_file("absent.err"), message);
     EXPECT_EQ(read_file("absent.pro"), expected_header() + message);
@@ -237,14 +237,19 @@ TEST_F(RunTest, LongLinesContinueAsLinesOfTheirOwn)
     EXPECT_EQ(lines[4], "d");
 }
 
-TEST_F(RunTest, ProgramEndsWithCodeZeroAlsoAfterAnError)
+// A run that an error stopped fails for whatever started it, a shell too; a warning does not.
+TEST_F(RunTest, ProgramEndsWithAFailureStatusAfterAnError)
 {
     struct {
         const char* script;
         const char* log;
+        int status;
     } cases[] = {
-        {"# c\n", ""},
-        {"set(radiation,5)\n", "\n!!! ERROR: Illegal radiation type number: 5\n\nKernel calculation stopped.\n"},
+        {"# c\n", "", 0},
+        {"nocmd\n", "\n!!! Warning: Unknown command: nocmd\n\n", 0},
+        {"set(radiation,5)\n", "\n!!! ERROR: Illegal radiation type number: 5\n\nKernel calculation stopped.\n",
+         EXIT_FAILURE},
+        {"loadcfg(absent)\n", "\n!!! ERROR: File 'absent' not found.\n\n\nKernel calculation stopped.\n", EXIT_FAILURE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -257,7 +262,7 @@ TEST_F(RunTest, ProgramEndsWithCodeZeroAlsoAfterAnError)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
         EXPECT_EQ(take_messages(), c.log);
     }
 }
@@ -331,7 +336,7 @@ TEST_F(RunTest, OneEngineRunsInAFolderAtATime)
 
     engine_process second({"job"}, "second.txt");
     const int status = second.wait_for_end();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_FAILURE) << status;
     EXPECT_EQ(read_file("second.txt"), "Another kernel is running in this folder. Kernel calculation stopped.\n");
     EXPECT_FALSE(exists("job.pro"));
     EXPECT_FALSE(exists("job.err"));
@@ -355,12 +360,13 @@ TEST_F(RunTest, NamesFromTheScriptStayInTheJobFolder)
     const struct {
         std::string script;
         std::string message;
+        int exit_code;
     } cases[] = {
-        {"set(cell,5,5,5,90,90,90)\nsavecfg(../x)\n", "!!! Warning: Could not open file '../x.cfg' for writing.\n"},
+        {"set(cell,5,5,5,90,90,90)\nsavecfg(../x)\n", "!!! Warning: Could not open file '../x.cfg' for writing.\n", 0},
         {"set(cell,5,5,5,90,90,90)\nsavecfg(" + outside + ")\n",
-         "!!! Warning: Could not open file '" + outside + ".cfg' for writing.\n"},
-        {"spacegroup(../p1)\n", "!!! ERROR: File '../p1' not found.\n"},
-        {"spacegroup(sub/../../p1)\n", "!!! ERROR: File 'sub/../../p1' not found.\n"},
+         "!!! Warning: Could not open file '" + outside + ".cfg' for writing.\n", 0},
+        {"spacegroup(../p1)\n", "!!! ERROR: File '../p1' not found.\n", EXIT_FAILURE},
+        {"spacegroup(sub/../../p1)\n", "!!! ERROR: File 'sub/../../p1' not found.\n", EXIT_FAILURE},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(
@@ -368,7 +374,7 @@ TEST_F(RunTest, NamesFromTheScriptStayInTheJobFolder)
                 run_job(c.script);
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(0), "")
+            ::testing::ExitedWithCode(c.exit_code), "")
             << c.script;
         EXPECT_NE(take_messages().find(c.message), std::string::npos) << c.script;
     }
@@ -391,7 +397,7 @@ TEST_F(RunTest, APipeNamedAsADataFileIsNotRead)
                 run_job(script);
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(0), "")
+            ::testing::ExitedWithCode(EXIT_FAILURE), "")
             << script;
         EXPECT_NE(take_messages().find("!!! ERROR: File '"), std::string::npos) << script;
     }

@@ -47,7 +47,7 @@ TEST_F(SpaceGroupTest, ExpressionsBecomeRows)
 TEST_F(SpaceGroupTest, ThreeTermsAreFatal)
 {
     coordinate_row row;
-    EXPECT_EXIT(parse_coordinate_expression("0.33333+x-y", row, nullptr), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(parse_coordinate_expression("0.33333+x-y", row, nullptr), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: Error in interpretation of space group data.\n\nPlease contact:"),
               std::string::npos);
 }
@@ -175,16 +175,16 @@ TEST_F(SpaceGroupTest, BrokenFilesStopTheRun)
     };
     for (const broken_file_case& c : cases) {
         write_file("g.sdt", c.text);
-        EXPECT_EXIT(load_space_group("g"), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(load_space_group("g"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
         EXPECT_NE(take_messages().find(c.message), std::string::npos) << c.text;
     }
     write_file("g.sdt", "200 (P -1)\nCentering: (P)\nSymmetry Matrices:\n" + operators);
-    EXPECT_EXIT(load_space_group("g"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(load_space_group("g"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("Too many symmetry operators in space group."), std::string::npos);
     write_file("g.sdt", "200 (P -1)\nCentering: (P)\nSymmetry Matrices:\nx,y,z\nPositions:\n" + positions);
-    EXPECT_EXIT(load_space_group("g"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(load_space_group("g"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("Too many positions in space group."), std::string::npos);
-    EXPECT_EXIT(load_space_group("missing"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(load_space_group("missing"), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("File 'missing' not found."), std::string::npos);
 }
 
@@ -192,7 +192,7 @@ TEST_F(SpaceGroupTest, AtomsMustComeAfterTheSpaceGroup)
 {
     ensure_atom_room(1);
     atom_count = 1;
-    EXPECT_EXIT(load_space_group(data_file("p21c")), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(load_space_group(data_file("p21c")), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("Set space group before creating atoms !"), std::string::npos);
 }
 
@@ -245,6 +245,6 @@ TEST_F(BalancingTest, UnreachableTargetStopsOnlyAStrictCall)
     place_atom_on_position(atom, 0);
     EXPECT_EQ(atom_count, 1);
     EXPECT_EQ(take_messages(), "");
-    EXPECT_EXIT(place_atom_on_position(atom, 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(place_atom_on_position(atom, 1), ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("!!! ERROR: No suitable position found for  c( 0.0) ! (#2)\n"), std::string::npos);
 }

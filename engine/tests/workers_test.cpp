@@ -100,7 +100,7 @@ TEST_F(WorkersTest, WorkerEndingStopsTheRun)
             worker_pool pool(3, answer_with_process);
             answers_of(pool, {"a", "hold", "end", "b"});
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("A worker process of the optimization ended unexpectedly."), std::string::npos);
 }
 

@@ -54,8 +54,13 @@ int SignalOfExitCode(DWORD exitCode)
     return exitCode > 128 && exitCode < 128 + 65 ? int(exitCode - 128) : 0;
 }
 
-RunEnd JudgeRunEnd(const RunEndFacts& facts)
+RunEnd JudgeRunEnd(const RunEndFacts& given)
 {
+    // An engine that stopped on an error of its own exits with its failure status, and its log
+    // says why; it is judged by what the log says, as a run that ended.
+    RunEndFacts facts = given;
+    if (facts.errorLogged && facts.exitCode == EngineStoppedOnError)
+        facts.exitCode = 0;
     RunEnd end;
     end.sound = facts.exitCode == 0 && facts.missingEndFile.IsEmpty();
     const SHORT ended = facts.local ? CDiff42::LocalEnded : CDiff42::GlobalEnded;

@@ -2,7 +2,8 @@
 // that a signal ended); the job folder tells whether the run left its end files, an error in its
 // message log and a restart file. Only a run that exited with 0 and left its end files ended
 // soundly; any other is stopped (resumable from its restart file, whatever ended it) or failed,
-// with its cause.
+// with its cause. An engine that stopped on an error it logged is judged as one that exited
+// with 0: by its log.
 #pragma once
 
 #include "platform/core/cstring.h"
@@ -34,6 +35,10 @@ struct RunEnd {
     // Why an unsound run did not end; empty when the message log says why.
     CString cause;
 };
+
+// The exit code of an engine that stopped on an error, which its message log tells (it is also the
+// code of an engine that could not write that log).
+constexpr DWORD EngineStoppedOnError = 1;
 
 // The signal that ended a process with this exit code; 0 for a process that exited.
 int SignalOfExitCode(DWORD exitCode);

@@ -481,6 +481,16 @@ TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
          "file."},
         {"engine's own error at the start", "exit 0", false, false, true, "!!! ERROR: Illegal file format\n",
          RUN_FAILED, CDiff42::GlobalEnded, JOBEVENT_ERROR, nullptr, false},
+        // The engine exits with its failure status after an error of its own: the log says the same.
+        {"engine's own error on the way, failure status", "exit 1", false, false, true,
+         "\n!!! ERROR: A worker process of the optimization ended unexpectedly.\n\nKernel calculation stopped.\n",
+         RUN_STOPPED, CDiff42::GlobalStopped, JOBEVENT_STOPPED,
+         "A worker process of the optimization ended unexpectedly. The engine stopped at 54 % of seed 1. Seeds 2 to "
+         "3 were not run."},
+        {"engine's own error at the start, failure status", "exit 1", false, false, true,
+         "!!! ERROR: Illegal file format\n", RUN_FAILED, CDiff42::GlobalEnded, JOBEVENT_ERROR, nullptr, false},
+        {"failure status without a logged error", "exit 1", false, true, true, nullptr, RUN_STOPPED,
+         CDiff42::GlobalStopped, JOBEVENT_STOPPED, "The engine ended with exit status 1 at 54 % of seed 1."},
         {"sound end before its first line was read", "exit 0", false, true, true, nullptr, RUN_ENDED,
          CDiff42::GlobalEnded, JOBEVENT_ENDED, nullptr, false},
     };
