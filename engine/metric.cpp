@@ -35,14 +35,19 @@ void set_cell_matrix(double a, double b, double c, double alpha, double beta, do
     cell_matrix[2][2] = c * std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg) / sg;
 }
 
-bool set_cell_if_closed(const double cell[6])
+bool cell_angles_close(const double cell[6])
 {
     const double ca = std::cos(cell[3] * degrees_to_radians);
     const double cb = std::cos(cell[4] * degrees_to_radians);
     const double cg = std::cos(cell[5] * degrees_to_radians);
     // The squared volume of the unit cell of these angles; at most 0 when one angle is as large as
     // the other two together, or the three together reach 360 degrees.
-    if (!(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg > 1e-10)) {
+    return 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg > 1e-10;
+}
+
+bool set_cell_if_closed(const double cell[6])
+{
+    if (!cell_angles_close(cell)) {
         warn("The cell angles %.3f, %.3f and %.3f do not close a cell !\nThe previous cell is kept.", cell[3], cell[4],
              cell[5]);
         return false;

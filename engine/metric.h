@@ -11,6 +11,8 @@ constexpr double radians_to_degrees = 57.29577951308232;
 // Stores the six values and rebuilds the matrix from them.
 void set_cell(double a, double b, double c, double alpha, double beta, double gamma);
 void set_cell_matrix(double a, double b, double c, double alpha, double beta, double gamma);
+// Whether the three angles (degrees) of a, b, c, alpha, beta, gamma close a cell of some volume.
+bool cell_angles_close(const double cell[6]);
 // set_cell for cell values that came from outside: three angles that cannot close a cell are
 // refused with a warning, keeping the previous cell. True when the cell was set.
 bool set_cell_if_closed(const double cell[6]);

@@ -8,6 +8,7 @@
 #include "energies.h"
 #include "ewald.h"
 #include "jobfolder.h"
+#include "metric.h"
 #include "model.h"
 #include "moves.h"
 #include "outputfile.h"
@@ -49,9 +50,10 @@ std::string restart_name;
 std::vector<std::string> restart_lines;
 std::size_t next_line = 0;
 
-// The largest magnitude of a coordinate, and of a factor or shift of a coordinate row, that a
-// restart file holds; the script accepts no coordinate beyond it either.
-constexpr double largest_coordinate = 999999;
+// The largest magnitude of a coordinate, in cells, and of a factor or shift of a coordinate row,
+// that a restart file holds. The script brings the coordinates it is given into the cell; an
+// image's code counts 100000 per whole cell in 32 bits, and its shift is 16-bit.
+constexpr double largest_coordinate = 10000;
 constexpr double largest_row_value = 1000;
 
 // A file cut short, as a full disk or a kill leaves one, holds less than the engine state: it stops
@@ -152,6 +154,10 @@ public:
     {
         integer(v);
     }
+    template <typename Test>
+    void check(Test)
+    {
+    }
     void selector(double& v) { real(v); }
     void real(double& v) { text_ += fixed_line(v, 17, 28); }
     void real(double& v, double, double) { real(v); }
@@ -230,6 +236,13 @@ public:
     void index(N& v, int count)
     {
         integer(v, 0, count - 1);
+    }
+    // Values read before, which hold together only as the test says.
+    template <typename Test>
+    void check(Test test)
+    {
+        if (!test())
+            damaged();
     }
     // A coordinate row's term: a negative one selects x (-1), y (-2) or z (-3).
     void selector(double& v)
@@ -331,6 +344,31 @@ void transfer_rows(IO& io, coordinate_row rows[3])
     }
 }
 
+// The cell as a reset leaves it (all 0), or one the script accepts, with the matrix made from it: a
+// cell of no volume would give every coordinate worked out in it as undefined.
+bool cell_is_sound()
+{
+    const auto zero = [](double v) { return v == 0; };
+    if (std::all_of(cell_parameters, cell_parameters + 6, zero) &&
+        std::all_of(&cell_matrix[0][0], &cell_matrix[0][0] + 9, zero))
+        return true;
+    for (int i = 0; i < 6; ++i)
+        if (cell_parameters[i] < (i < 3 ? 1 : 10))
+            return false;
+    if (!cell_angles_close(cell_parameters))
+        return false;
+    double stored[3][3];
+    std::memcpy(stored, cell_matrix, sizeof stored);
+    set_cell_matrix(cell_parameters[0], cell_parameters[1], cell_parameters[2], cell_parameters[3], cell_parameters[4],
+                    cell_parameters[5]);
+    bool same = true;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            same = same && std::fabs(stored[i][j] - cell_matrix[i][j]) <= 1e-9;
+    std::memcpy(cell_matrix, stored, sizeof stored);
+    return same;
+}
+
 // Counts without a natural limit are only kept below this.
 constexpr int no_limit = 1 << 28;
 
@@ -338,12 +376,12 @@ constexpr int no_limit = 1 << 28;
 template <typename IO>
 void transfer_cell(IO& io)
 {
-    // The script's ranges, with 0 for a cell not set.
     for (auto& row : cell_matrix)
         for (double& v : row)
             io.real(v, -1000, 1000);
     for (int i = 0; i < 6; ++i)
         io.real(cell_parameters[i], 0, i < 3 ? 1000 : 180);
+    io.check(cell_is_sound);
     io.integer(coulomb_on);
     io.integer(repulsion_only);
 
@@ -603,11 +641,18 @@ void transfer_work_lists(IO& io)
     for (int a = 0; a < atom_count; ++a)
         for (int n = 0; n < 3; ++n)
             io.integer(reserved_int = 0);
+    // An atom on a special position has fewer images than the group has operators: the entries
+    // beyond its count are left from an earlier expansion, unused and possibly naming cell atoms
+    // that are gone.
     const int images = symmetry_operator_count * centring_count;
     for (int a = 0; a < atom_count; ++a) {
         for (int i = 0; i < images && i < max_images; ++i)
-            io.index(image_table[a][i], cell_atom_count);
+            io.integer(image_table[a][i]);
         io.integer(image_count[a], 0, std::min(images, max_images));
+        io.check([a] {
+            return std::all_of(image_table[a].begin(), image_table[a].begin() + image_count[a],
+                               [](int index) { return index >= 0 && index < cell_atom_count; });
+        });
     }
     int molecule_list_count = molecule_atom_count;
     io.integer(molecule_list_count);

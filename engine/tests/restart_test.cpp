@@ -123,6 +123,50 @@ TEST_F(RestartTest, ContinuedRunEndsLikeTheUninterruptedRun)
     replica_rounds = rounds;
 }
 
+// Every kind of run resumes from the restart points it writes, the one of a finish request and the
+// one of its last report, and ends as the uninterrupted run: solutions and refinements, of atoms
+// placed on special positions or not, and of molecules.
+TEST_F(RestartTest, EveryRestartPointOfARunResumes)
+{
+    write_file("chain.pmo", engine_test::chain_molecule);
+    const std::string group = "set(cell,7.23,8.06,9.34,90,104.5,90)\nset(z,2)\nspacegroup(p21c)\n";
+    const std::string tin = "placeatom(Sn,0,2a,0,0,0,0)\n";
+    const std::string chlorine = "placeatom(Cl,0,4e,0.2295,0.3262,0.1297,0)\n";
+    const std::string pattern = "loadpdiffexp(known.dif)\nset(cfweight,1)\nset(writestep,100)\n";
+    const std::string solve = "set(find_tinit_automatically,1)\nset(maxnumsteps,600)\noptimize\n";
+    const struct {
+        const char* what;
+        std::string script;
+    } jobs[] = {
+        {"solution of atoms placed at random", solution_job},
+        {"solution, tin placed on a special position", group + tin + "newatoms(Cl,0,2)\n" + pattern + solve},
+        {"solution, chlorine placed, tin at random", group + chlorine + "newatoms(Sn,0,1)\n" + pattern + solve},
+        {"refinement, tin on a special position", group + tin + chlorine + pattern + "refine\n"},
+        {"refinement, tin placed last", group + chlorine + tin + pattern + "refine\n"},
+        {"solution of molecules", chain_job("set(tinit,0.5)\nset(writestep,500)\nset(maxnumsteps,2500)\n")},
+    };
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.what);
+        ASSERT_EQ(run_job(job.script), 0);
+        ASSERT_EQ(take_messages(), "");
+        const std::string whole_cfg = read_file("endjob.cfg");
+        std::filesystem::copy_file("inter.rst", "last.rst", std::filesystem::copy_options::overwrite_existing);
+
+        restart_writer = write_and_request_finish;
+        run_job(job.script);
+        restart_writer = write_restart;
+        ASSERT_TRUE(exists("job.rst"));
+        for (const char* point : {"job.rst", "last.rst"}) {
+            SCOPED_TRACE(point);
+            std::filesystem::remove("endjob.cfg");
+            EXPECT_EQ(run_job("restart(" + std::string(point) + ")\n"), 0);
+            EXPECT_EQ(take_messages(), "");
+            EXPECT_EQ(read_file("endjob.cfg"), whole_cfg);
+        }
+        std::filesystem::remove("job.rst");
+    }
+}
+
 // Interrupted after the first cycle ended, the run goes on with the lowest end it had kept: its
 // later cycles and its end are those of the uninterrupted run.
 TEST_F(RestartTest, ContinuedRunKeepsTheLowestEndOfItsCycles)
@@ -501,6 +545,23 @@ TEST_F(RestartTest, DamagedTableIndexesStopTheRun)
              changed_atom_count = kept;
          },
          false},
+        // Tin, on a twofold position of the fourfold group, has two images: its table's other
+        // entries are not used.
+        {"unused image entry of an atom on a special position",
+         [](std::FILE* f, int kind) {
+             EXPECT_EQ(image_count[0], 2);
+             write_damaged(f, kind, image_table[0][3], cell_atom_count + 100);
+         },
+         false},
+        {"image beyond the cell's atoms",
+         [](std::FILE* f, int kind) { write_damaged(f, kind, image_table[0][1], cell_atom_count); }, true},
+        {"cell length 0", [](std::FILE* f, int kind) { write_damaged(f, kind, cell_parameters[1], 0.0); }, true},
+        {"cell angles that close no cell",
+         [](std::FILE* f, int kind) { write_damaged(f, kind, cell_parameters[4], 179.0); }, true},
+        {"cell matrix of another cell", [](std::FILE* f, int kind) { write_damaged(f, kind, cell_matrix[0][0], 7.5); },
+         true},
+        {"coordinate beyond the cells an image's code counts",
+         [](std::FILE* f, int kind) { write_damaged(f, kind, atoms[1].x, 30000.25); }, true},
     };
     for (const auto& c : cases) {
         restart_writer = c.writer;
