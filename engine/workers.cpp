@@ -2,6 +2,7 @@
 
 #include "reporter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -50,13 +51,23 @@ bool send_message(int socket, const std::string& message)
            send_all(socket, message.data(), message.size());
 }
 
+// Room is made as the bytes come, so that a damaged length ends in a lost worker rather than in a
+// demand for more memory than there is.
 bool receive_message(int socket, std::string& message)
 {
     std::uint64_t size = 0;
     if (!receive_all(socket, reinterpret_cast<char*>(&size), sizeof size))
         return false;
-    message.resize(size);
-    return receive_all(socket, message.data(), size);
+    constexpr std::uint64_t piece = 1 << 20;
+    message.clear();
+    while (message.size() < size) {
+        const std::size_t at = message.size();
+        const auto count = static_cast<std::size_t>(std::min(piece, size - at));
+        message.resize(at + count);
+        if (!receive_all(socket, message.data() + at, count))
+            return false;
+    }
+    return true;
 }
 
 // A worker that fails ends at once: the pool sees its socket close and stops the run. What it
@@ -197,10 +208,15 @@ std::pair<int, std::string> worker_pool::next_answer()
     }
 }
 
+void task_bytes::incomplete()
+{
+    stop_fatal("A worker process of the optimization sent an incomplete answer.\n");
+}
+
 void task_bytes::take(void* to, std::size_t size)
 {
-    if (bytes_.size() - read_ < size)
-        stop_fatal("A worker process of the optimization sent an incomplete answer.\n");
+    if (left() < size)
+        incomplete();
     if (size == 0)
         return;
     std::memcpy(to, bytes_.data() + read_, size);

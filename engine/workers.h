@@ -70,11 +70,14 @@ public:
     {
         take(&value, sizeof value);
     }
+    // A length the bytes cannot hold is an incomplete answer, found before any room is made for it.
     template <class T>
     void get(std::vector<T>& values)
     {
         std::size_t size = 0;
         get(size);
+        if (size > left() / sizeof(T))
+            incomplete();
         values.resize(size);
         take(values.data(), size * sizeof(T));
     }
@@ -82,6 +85,8 @@ public:
 
 private:
     void take(void* to, std::size_t size);
+    std::size_t left() const { return bytes_.size() - read_; }
+    [[noreturn]] static void incomplete();
 
     std::string bytes_;
     std::size_t read_ = 0;

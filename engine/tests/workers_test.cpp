@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
 #include <sched.h>
 #include <string>
 #include <unistd.h>
@@ -102,6 +103,33 @@ TEST_F(WorkersTest, WorkerEndingStopsTheRun)
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_NE(take_messages().find("A worker process of the optimization ended unexpectedly."), std::string::npos);
+}
+
+// A list in an answer whose length is more than the answer's bytes hold stops the run as an
+// incomplete answer, before any room is made for it: whatever the length, also one whose bytes
+// would wrap around the size of memory.
+TEST_F(WorkersTest, ListLongerThanTheAnswerStopsTheRun)
+{
+    const std::size_t lengths[] = {3, std::numeric_limits<std::size_t>::max() / sizeof(int) + 3,
+                                   std::numeric_limits<std::size_t>::max()};
+    for (const std::size_t length : lengths) {
+        task_bytes answer;
+        answer.put(length);
+        answer.put(7);
+        answer.put(8);
+        EXPECT_EXIT(
+            {
+                task_bytes read(answer.bytes());
+                std::vector<int> list;
+                read.get(list);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(EXIT_FAILURE), "")
+            << length;
+        EXPECT_NE(take_messages().find("!!! ERROR: A worker process of the optimization sent an incomplete answer."),
+                  std::string::npos)
+            << length;
+    }
 }
 
 // A run confined to two processors (as by taskset) starts two workers for the ladders' levels, not
