@@ -31,6 +31,7 @@
 #include "platform/ui/stringtable.h"
 #include "resources/resourceids.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <tuple>
@@ -149,19 +150,17 @@ void DeleteJobFiles(const CString& folder, const CString& jobName)
     }
 }
 
-// Empties (or makes) the job folder and copies the engine into it; FALSE after the message.
-// Below the private base the folder is the job's alone; elsewhere only the job's files go.
-BOOL PrepareJobFolder(const CString& folder, const CString& jobName, const CString& engine, bool copyEngine)
+CString UpToLastDot(const CString& name)
 {
-    CString error;
-    const CString base = GetJobBaseFolder(error);
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? name : name.Left(dot);
+}
+
+// Makes the job folder where it is missing and copies the engine into it; FALSE after the message.
+BOOL ProvideJobFolder(const CString& folder, const CString& engine, bool copyEngine)
+{
     const CString path = folder.Left(folder.GetLength() - 1);
-    if (IsFolder(path)) {
-        if (!base.IsEmpty() && folder.Find(base) == 0)
-            DeleteFilesInFolder(folder);
-        else
-            DeleteJobFiles(folder, jobName);
-    } else if (!CreateDirectory(path) || !IsPrivateFolder(path)) {
+    if (!IsFolder(path) && (!CreateDirectory(path) || !IsPrivateFolder(path))) {
         ReportFile(IDS_CANNOT_MAKE_FOLDER, folder);
         return FALSE;
     }
@@ -170,6 +169,42 @@ BOOL PrepareJobFolder(const CString& folder, const CString& jobName, const CStri
         return FALSE;
     }
     return TRUE;
+}
+
+// Empties (or makes) the job folder and copies the engine into it; FALSE after the message.
+// Below the private base the folder is the job's alone; elsewhere only the job's files go.
+BOOL PrepareJobFolder(const CString& folder, const CString& jobName, const CString& engine, bool copyEngine)
+{
+    CString error;
+    const CString base = GetJobBaseFolder(error);
+    if (IsFolder(folder.Left(folder.GetLength() - 1))) {
+        if (!base.IsEmpty() && folder.Find(base) == 0)
+            DeleteFilesInFolder(folder);
+        else
+            DeleteJobFiles(folder, jobName);
+    }
+    return ProvideJobFolder(folder, engine, copyEngine);
+}
+
+// The folder of a stopped run readied for its resume: what the run had finished stays (the end
+// files and protocols of its earlier seeds); the files of the seed that stopped (seedNumber, empty
+// for a run without seeds), the run's progress files, its message log and requests, and the input
+// files the resume writes anew go. FALSE after the message.
+BOOL PrepareResumeFolder(const CString& folder, const CString& jobName, const CString& seedNumber,
+                         const CString& engine)
+{
+    const CString stopped[] = {
+        "end" + jobName + seedNumber, jobName + seedNumber, jobName, "inter", "plfinish", "plstop"};
+    CFileFind find;
+    for (BOOL more = find.FindFile(folder + "*"); more;) {
+        more = find.FindNextFile();
+        const CString name = find.GetFileName();
+        if (!find.IsDirectory() &&
+            (std::find(std::begin(stopped), std::end(stopped), UpToLastDot(name)) != std::end(stopped) ||
+             name.Right(4).CompareNoCase(".pmo") == 0))
+            DeleteFile(find.GetFilePath());
+    }
+    return ProvideJobFolder(folder, engine, true);
 }
 
 // ".pdt" and ".sdt", as solve, refine and resume write them.
@@ -237,12 +272,6 @@ CString RestartName(const CString& text)
         start = end + 1;
     }
     return CString();
-}
-
-CString UpToLastDot(const CString& name)
-{
-    const int dot = name.ReverseFind('.');
-    return dot < 0 ? name : name.Left(dot);
 }
 
 CString RunTitle(const CString& jobName, int local)
@@ -663,7 +692,8 @@ LRESULT CMainFrame::OnResumeJob(WPARAM wParam, LPARAM lParam)
     }
     // The name comes from a file the engine wrote; it names files of the job folder only.
     const CString jobName = MakeEngineName(UpToLastDot(restartName), MaxJobNameLength, "job");
-    if (!m_runList.IsValidIndex(index)) {
+    const bool newRow = !m_runList.IsValidIndex(index);
+    if (newRow) {
         ShowRunListWhenWanted();
         int jobNumber = 0;
         const CString folder = TakeJobFolder("plk", jobNumber);
@@ -678,7 +708,13 @@ LRESULT CMainFrame::OnResumeJob(WPARAM wParam, LPARAM lParam)
     row.m_jobName = jobName;
     const CString folder = row.m_folder;
     const CString stem = folder + jobName;
-    if (!PrepareJobFolder(folder, jobName, GetEngineProgram(), true))
+    // A folder taken for a new row may hold an earlier program's run; the row's own holds the run
+    // that stopped.
+    CString seedNumber;
+    if (row.m_loopCount > 0)
+        seedNumber.Format("%d", row.m_seed);
+    if (newRow ? !PrepareJobFolder(folder, jobName, GetEngineProgram(), true)
+               : !PrepareResumeFolder(folder, jobName, seedNumber, GetEngineProgram()))
         return -1;
     const int undoSteps = doc->GetUndoCount();
     doc->SaveUndoStep(UndoStartStructureSolution);

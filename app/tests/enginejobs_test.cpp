@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -495,6 +496,49 @@ TEST_F(EngineJobs, AKilledRunSaysWhyKeepsNothingAndResumes)
     EXPECT_EQ(job.jobState, CDiff42::GlobalEnded);
     EXPECT_EQ(job.results.GetSize(), results + 1);
     EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << testing::PrintToString(MessageTexts());
+}
+
+// A run over three seeds stopped in its second resumes in its own folder: the first seed's end
+// files and protocol stay; what the second seed, the run's progress and its log left goes, so that
+// nothing of the stopped seed is taken for the resumed one's.
+TEST_F(EngineJobs, ResumeKeepsTheFilesOfTheSeedsTheRunFinished)
+{
+    CPelorinDoc* doc = OpenSalt();
+    ASSERT_NE(doc, nullptr);
+    CMainFrame* frame = Frame();
+    CDiff42& job = doc->m_structure.diff42;
+    const fs::path folder = m_temp.Path() / "stopped";
+    const int index = AddFinishedRun(doc, folder, "salt1");
+    ASSERT_GE(index, 0);
+    CDiff42ProcessInfo& row = frame->m_runList.GetRow(index);
+    row.m_jobName = "salt";
+    row.m_seed = 2;
+    row.m_loopCount = 3;
+    row.m_state = RUN_STOPPED;
+    const std::vector<std::string> kept = {"endsalt1.cfg", "endsalt1.dat", "salt1.pro", "endsalt10.cfg"};
+    const std::vector<std::string> gone = {"endsalt2.cfg", "endsalt2.dat", "salt2.pro", "salt.err",
+                                           "inter.dat",    "inter.cfg",    "plfinish",  "salt.pmo"};
+    for (const std::vector<std::string>* names : {&kept, &gone})
+        for (const std::string& name : *names)
+            if (!fs::exists(folder / name))
+                std::ofstream(folder / name) << name << "\n";
+    job.restartText = "1\n8\n \n385\nsalt\n1\n";
+    job.restartRunNumber = 2;
+    job.jobState = CDiff42::GlobalStopped;
+    // The stand-in lists the folder as the resumed engine finds it.
+    UseStandInEngine("ls > listing.txt\n");
+    ASSERT_EQ(frame->SendMessage(WM_RESUMEJOB, WPARAM(index), 0), 1) << testing::PrintToString(MessageTexts());
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+    std::ifstream listing(folder / "listing.txt");
+    std::set<std::string> found;
+    for (std::string name; std::getline(listing, name);)
+        found.insert(name);
+    for (const std::string& name : kept)
+        EXPECT_EQ(found.count(name), 1u) << name << " was removed";
+    for (const std::string& name : gone)
+        EXPECT_EQ(found.count(name), 0u) << name << " was kept";
+    for (const char* name : {"salt.inp", "salt.rst", EngineProgramName})
+        EXPECT_EQ(found.count(name), 1u) << name << " was not written";
 }
 
 TEST_F(EngineJobs, AnEngineThatCannotStartLeavesNoRun)
