@@ -298,10 +298,14 @@ void new_atoms(int element, double charge, int number, int position, double x, d
         record.type_index = static_cast<short>(type);
         clear_bond_slots(atom);
 
+        // A position drawn at random takes no more atoms than the type still lacks: one of higher
+        // multiplicity would put more of them into the cell than the composition holds, which no
+        // later placement or move could take back.
+        const long long missing = wanted - atoms_placed(type);
         int chosen = -1;
         for (int draw = 0; draw < 9999 && chosen < 0; ++draw) {
             int w = position >= 0 ? position : static_cast<int>(random_unit() * wyckoff_count);
-            bool taken = false;
+            bool taken = position < 0 && wyckoff_positions[w].multiplicity > missing;
             if (wyckoff_positions[w].free_mask == 0)
                 for (int j = 0; j < atom_count && !taken; ++j)
                     taken = atoms[j].wyckoff_index == w;

@@ -31,6 +31,30 @@ protected:
         "p21c\n1401 (P 1 21/c 1)\n  5.0000   6.0000   7.0000  90.000 100.000  90.000   1.30\n";
 };
 
+// Atoms put on positions drawn at random make up the composition: eight tungsten atoms per cell of a
+// face-centred cubic group take its eightfold position or both fourfold ones, never one of the
+// positions with 96 or 192 images, whatever the seed; a composition no position fits is refused.
+TEST_F(ConfigurationTest, AtomsPlacedAtRandomKeepTheComposition)
+{
+    write_space_group(
+        "fm3m.sdt", "22501 (F m -3 m)", 'F', cubic_operators(),
+        {"192l 1 x, y, z", "96k ..m x, x, z", "8c -43m 0.25, 0.25, 0.25", "4b m-3m 0.5, 0.5, 0.5", "4a m-3m 0, 0, 0"});
+    for (int run = 1; run <= 20; ++run) {
+        reset_state();
+        seed = -(run + 11);
+        engine_test::set({"cell", "8", "8", "8", "90", "90", "90"});
+        engine_test::set({"z", "4"});
+        load_space_group("fm3m");
+        new_atoms(74, 0, 2, -1, -1, -1, -1, 0);
+        EXPECT_EQ(atoms_placed(0), 8) << "seed " << run;
+    }
+    // One atom per cell of a group whose positions take two or four stops the run.
+    reset_state();
+    engine_test::set({"cell", "5", "6", "7", "90", "100", "90"});
+    load_space_group("p21c");
+    expect_stop([] { new_atoms(8, 0, 1, -1, -1, -1, -1, 0); }, "!!! ERROR: No suitable Wyckoff position found for  o");
+}
+
 TEST_F(ConfigurationTest, EngineDialect)
 {
     write_file("a.cfg", std::string(head) +
@@ -228,7 +252,7 @@ TEST_F(ConfigurationTest, AtomsNeedACell)
 
 TEST_F(ConfigurationTest, ScriptCommands)
 {
-    EXPECT_EXIT(run_job("set(cell,5,6,7,90,100,90)\nspacegroup(p21c)\nplaceatom(C,0,  4e,0.1,0.2,0.3,0)\n"
+    EXPECT_EXIT(run_job("set(cell,5,6,7,90,100,90)\nset(z,2)\nspacegroup(p21c)\nplaceatom(C,0,  4e,0.1,0.2,0.3,0)\n"
                         "placeatom(O,0,?,-1,-1,-1,20)\nnewatoms(Du,9,2)\nsavecfg(out)\nnewbond(1,2,5)\n"),
                 ::testing::ExitedWithCode(EXIT_FAILURE), "");
     std::string messages = take_messages();
