@@ -45,7 +45,7 @@ CString& FormatSixDigits(CString& out, float value)
 }
 
 // A site coordinate as the data sheet writes it: fractions on special positions without an
-// uncertainty.
+// uncertainty, else with the decimals its uncertainty calls for.
 CString& FormatSiteCoordinate(CString& out, const CParm& site, int axis)
 {
     if (site.xyz[axis] == Undefined)
@@ -53,7 +53,7 @@ CString& FormatSiteCoordinate(CString& out, const CParm& site, int axis)
     else if (site.specialPosition && site.esd[axis] <= 0)
         FormatFraction(out, 5, site.xyz[axis]);
     else
-        FormatValueEsd(out, 5, site.xyz[axis], site.esd[axis]);
+        FormatMeasuredValue(out, 5, site.xyz[axis], site.esd[axis]);
     return out;
 }
 
@@ -176,7 +176,7 @@ CString& CParm::FormatDataSheetRow(CString& out, int columns) const
         for (int axis = 0; axis < 3; ++axis)
             column(FormatSiteCoordinate(text, *this, axis));
     if ((columns & 0x20) && (displacementKind == 4 || displacementKind == 5) && isoDisplacement != Undefined)
-        column(FormatValueEsd(text, 4, isoDisplacement, isoDisplacementEsd));
+        column(FormatMeasuredValue(text, 4, isoDisplacement, isoDisplacementEsd));
     return out;
 }
 
@@ -200,7 +200,7 @@ CString& CTherm::FormatDataSheetRow(CString& out) const
     for (int k = 0; k < 6; ++k) {
         if (k > 0)
             out += DataSheetTab;
-        out += FormatValueEsd(text, 5, values[k], esds[k]);
+        out += FormatMeasuredValue(text, 5, values[k], esds[k]);
     }
     return out;
 }

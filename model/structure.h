@@ -674,6 +674,8 @@ LONG OperationKey(const SymmetryCode& code);
 // A data-sheet footnote mark: "{\super ii}" when the operation is the second of keys; FALSE, text
 // empty, for the identity or an operation not listed.
 BOOL FormatSymmetryFootnote(CString& out, const SymmetryCode& code, const CArray<LONG>& keys);
+// The head of every data-sheet document: its fonts, and the body in Arial at 9 points.
+extern const char DataSheetRtfHead[];
 // Appends a stored text to rich text as it stands: backslashes and braces escaped, bytes above
 // 127 as \'hh, so that no text can break the document.
 void AppendRtfEscaped(CString& out, const char* text);

@@ -2,6 +2,7 @@
 // displacement parameters and reported geometry as rich-text fragments.
 #include "structure.h"
 
+#include "datasheettable.h"
 #include "formattedtext.h"
 
 #include "model/base/valuetext.h"
@@ -9,6 +10,11 @@
 #include "platform/ui/progress.h"
 
 #include <cstring>
+
+const char DataSheetRtfHead[] =
+    "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman\\fcharset2 Symbol;}"
+    "{\\f2\\fswiss Arial;}{\\f3\\fswiss Arial;}{\\f4\\froman\\fprq2\\fcharset2 Symbol;}}{\\colortbl\\red0\\green0"
+    "\\blue0;}\\deflang1033\\pard\\plain\\lang1031\\f2\\fs18 ";
 
 void AppendRtfEscaped(CString& out, const char* text)
 {
@@ -217,31 +223,34 @@ BOOL CStructure::AppendCoordinatesRtf(CString& text, int columnFlags, int progre
         columns |= 0x08;
     if (isoKind == 4 || isoKind == 5)
         columns |= 0x20;
-    static const char Prefix[] = "\\par\\pard\\tx1000\\tx2000\\tx3000\\tx4000\\tx5000\\tx6000\\tx7000\\tx8000";
-    text += Prefix;
-    text += "\\b Atom";
+    // Tab stops every 1000 twips, a column wider where its cells need it.
+    DataSheetTable table(std::vector<int>(8, 1000));
+    CString heading = "Atom";
     if (columns & 0x02)
-        text += "\\tab Ox.";
+        heading += "\\tab Ox.";
     if (columns & 0x04)
-        text += "\\tab Wyck.";
+        heading += "\\tab Wyck.";
     if (columns & 0x40)
-        text += "\\tab Symm.";
+        heading += "\\tab Symm.";
     if (columns & 0x08)
-        text += "\\tab Occ.";
-    text += "\\tab x\\tab y\\tab z";
+        heading += "\\tab Occ.";
+    heading += "\\tab x\\tab y\\tab z";
     if (isoKind == 5)
-        text += "\\tab B";
+        heading += "\\tab B";
     else if (isoKind == 4)
-        text += "\\tab U";
-    text += "\\b0\n";
+        heading += "\\tab U";
+    table.AddRow(heading, true);
+    BOOL complete = TRUE;
     for (INT_PTR i = 0; i < parms.sites.GetSize(); ++i) {
-        text += Prefix;
-        parms.sites[i].FormatDataSheetRow(text, columns);
-        text += "\n";
-        if (i % 5 == 0 && progressTotal >= 0 && !StepDataSheet(progressOffset + int(i), progressTotal))
-            return FALSE;
+        CString row;
+        table.AddRow(parms.sites[i].FormatDataSheetRow(row, columns));
+        if (i % 5 == 0 && progressTotal >= 0 && !StepDataSheet(progressOffset + int(i), progressTotal)) {
+            complete = FALSE;
+            break;
+        }
     }
-    return TRUE;
+    table.Write(text);
+    return complete;
 }
 
 BOOL CStructure::AppendDisplacementsRtf(CString& text, int progressOffset, int progressTotal) const
@@ -249,31 +258,32 @@ BOOL CStructure::AppendDisplacementsRtf(CString& text, int progressOffset, int p
     const int kind = parms.GetAnisotropicDisplacementKind();
     if (kind == 0)
         return TRUE;
-    static const char Prefix[] = "\\par\\pard\\tx1000\\tx2000\\tx3000\\tx4000\\tx5000\\tx6000\\tx7000";
-    text += Prefix;
+    DataSheetTable table(std::vector<int>(7, 1000));
+    CString heading = "Atom";
     if (kind == 3) {
-        text += "\\b Atom";
         for (const char* ij : {"11", "22", "33", "12", "13", "23"})
-            text.AppendFormat("\\tab{\\f4 b}{\\sub %s}", ij);
+            heading.AppendFormat("\\tab{\\f4 b}{\\sub %s}", ij);
     } else {
-        text += "\\b Atom";
         const char letter = kind == 2 ? 'B' : 'U';
         for (const char* ij : {"11", "22", "33", "12", "13", "23"})
-            text.AppendFormat("\\tab\\i %c\\i0 {\\sub %s}", letter, ij);
+            heading.AppendFormat("\\tab\\i %c\\i0 {\\sub %s}", letter, ij);
     }
-    text += "\\b0\n";
+    table.AddRow(heading, true);
+    BOOL complete = TRUE;
     for (INT_PTR i = 0; i < parms.therms.GetSize(); ++i) {
         const CTherm& therm = parms.therms[i];
-        text += Prefix;
+        CString row;
         if (therm.siteIndex >= 0 && therm.siteIndex < parms.sites.GetSize())
-            text += parms.sites[therm.siteIndex].label;
-        text += "\\tab ";
-        therm.FormatDataSheetRow(text);
-        text += "\n";
-        if (i % 5 == 0 && progressTotal >= 0 && !StepDataSheet(progressOffset + int(i), progressTotal))
-            return FALSE;
+            row += parms.sites[therm.siteIndex].label;
+        row += "\\tab ";
+        table.AddRow(therm.FormatDataSheetRow(row));
+        if (i % 5 == 0 && progressTotal >= 0 && !StepDataSheet(progressOffset + int(i), progressTotal)) {
+            complete = FALSE;
+            break;
+        }
     }
-    return TRUE;
+    table.Write(text);
+    return complete;
 }
 
 BOOL CStructure::AppendGeometryRtf(CString& text, int progressOffset, int progressTotal) const
@@ -344,18 +354,17 @@ BOOL CStructure::AppendGeometryRtf(CString& text, int progressOffset, int progre
             text += "\\par\n";
         earlier = true;
         const int rows = (n + 1) / 2;
-        for (int r = 0; r < rows; ++r) {
-            text += "\\par\\pard\\tx3000\\tx4000\\tx7000";
-            text += entry(r);
-            text += "\\tab ";
+        // A pair at the margin, its value at 3000 twips, the next pair at 4000 and its value at
+        // 7000, each further along where the texts before it need the room.
+        DataSheetTable table({3000, 1000, 3000});
+        for (int r = 0; r < rows && !broken; ++r) {
+            CString row = entry(r) + "\\tab ";
             if (r + rows < n)
-                text += entry(r + rows);
-            text += "\n";
-            if (r % 5 == 0 && progressTotal >= 0 && !StepDataSheet(progressOffset + done + 2 * r, progressTotal)) {
-                broken = true;
-                return;
-            }
+                row += entry(r + rows);
+            table.AddRow(row);
+            broken = r % 5 == 0 && progressTotal >= 0 && !StepDataSheet(progressOffset + done + 2 * r, progressTotal);
         }
+        table.Write(text);
         done += n;
     };
     group(int(geomInfos.distances.GetSize()), distance);

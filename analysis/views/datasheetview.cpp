@@ -22,11 +22,6 @@
 #include <cstring>
 #include <string>
 
-const char DataSheetRtfHead[] =
-    "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman\\fcharset2 Symbol;}"
-    "{\\f2\\fswiss Arial;}{\\f3\\fswiss Arial;}{\\f4\\froman\\fprq2\\fcharset2 Symbol;}}{\\colortbl\\red0\\green0"
-    "\\blue0;}\\deflang1033\\pard\\plain\\lang1031\\f2\\fs18 ";
-
 namespace {
 
 const char FormattedResultsHead[] =

@@ -31,9 +31,6 @@ constexpr UINT IDS_DATASHEET_INTERRUPTED = 601;
 constexpr int DATASHEET_POPUP = 11;
 constexpr int RESULTS_REPORT_POPUP = 13;
 
-// The head of every data-sheet document.
-extern const char DataSheetRtfHead[];
-
 // The pane's rich-edit control: a button pressed on it makes the pane its frame's active view,
 // and the context menu it is asked for is the pane's.
 class CReportRichEdit : public CRichEditCtrl {

@@ -51,17 +51,8 @@ CString& FormatValueEsd(CString& out, int decimals, float value, float esd)
 
 namespace {
 
+// Beyond six decimals a single-precision value has no digits left to show.
 constexpr int MostDecimals = 6;
-
-// The decimals at which the s.u. reads 1 to 19 units of the last place; 0 for an s.u. of 20 and
-// more, MostDecimals for one below a unit there.
-int DecimalsOfSu(float su)
-{
-    int decimals = 0;
-    while (decimals < MostDecimals && std::floor(double(su) * PowerOfTen(decimals + 1) + 0.5) <= 19)
-        ++decimals;
-    return decimals;
-}
 
 // The decimals of the shortest fixed-point text that reads back as the value, within least and
 // MostDecimals: the nearest text at that many decimals reads back too.
@@ -77,6 +68,19 @@ int DecimalsToReadBack(float value, int least)
 }
 
 }  // namespace
+
+int DecimalsOfSu(float su)
+{
+    int decimals = 0;
+    while (decimals < MostDecimals && std::floor(double(su) * PowerOfTen(decimals + 1) + 0.5) <= 19)
+        ++decimals;
+    return decimals;
+}
+
+CString& FormatMeasuredValue(CString& out, int decimals, float value, float esd)
+{
+    return FormatValueEsd(out, esd > 0 ? DecimalsOfSu(esd) : decimals, value, esd);
+}
 
 std::string FormatValueSu(float value, float su, int minDecimals)
 {

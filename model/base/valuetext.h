@@ -20,6 +20,12 @@ CString& FormatValueEsd(CString& out, int decimals, float value, float esd);
 // are taken off in pairs (never past the first decimal), so that 0.25(3) at four decimals reads
 // "0.250(3)". -999 gives "?".
 std::string FormatValueSu(float value, float su, int minDecimals);
+// The decimals at which an s.u. reads 1 to 19 units of the last place: 0 for an s.u. of 20 and
+// more, 6 for one below a unit of the sixth place.
+int DecimalsOfSu(float su);
+// A value with an s.u. shown on screen as FormatValueEsd writes it, at the decimals of DecimalsOfSu
+// ("0.221998(5)", "0.488(2)"); a value without one (an s.u. of 0 or less) at the given decimals.
+CString& FormatMeasuredValue(CString& out, int decimals, float value, float esd);
 // Reads "1.234(5)" as 1.234 and 0.005; without parentheses the uncertainty is -999. FALSE,
 // outputs untouched, when the text does not start with a number.
 BOOL ParseValueEsd(const CString& text, float& value, float& esd);

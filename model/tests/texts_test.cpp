@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -95,22 +96,45 @@ TEST(ValueTextTest, PowerOfTen)
     EXPECT_EQ(PowerOfTen(-3), 1.0 / 1000);
 }
 
+// A value and its uncertainty as a formatter writes them, with the decimals given.
+struct ValueEsdCase {
+    int decimals;
+    float value, esd;
+    const char* text;
+};
+
+void ExpectValueTexts(CString& (*format)(CString&, int, float, float), std::initializer_list<ValueEsdCase> cases)
+{
+    for (const ValueEsdCase& c : cases) {
+        CString text;
+        EXPECT_STREQ(format(text, c.decimals, c.value, c.esd), c.text) << c.text;
+    }
+}
+
 TEST(ValueTextTest, FormatValueEsd)
 {
-    struct Case {
-        int decimals;
-        float value, esd;
-        const char* text;
-    };
-    for (Case c :
-         {Case{3, 1.5f, 0.002f, "1.500(2)"}, Case{3, 1.5f, -999, "1.500"}, Case{3, -999, 0.1f, "?"},
-          Case{4, 2.25f, 0.001f, "2.250(1)"}, Case{4, 1.234f, 0.002f, "1.234(2)"}, Case{1, 12.5f, 0.1f, "12.5(1)"},
-          Case{0, 123, 4, "123(4)"}, Case{3, 1.5f, 0, "1.500"}, Case{2, 3.0f, 0.1f, "3.0(1)"},
-          // An uncertainty below the last digit shown is no "(0)": that would claim an exact value.
-          Case{3, 1.24f, 0.0002f, "1.240"}, Case{3, 1.24f, 0.0005f, "1.240(1)"}}) {
-        CString text;
-        EXPECT_STREQ(FormatValueEsd(text, c.decimals, c.value, c.esd), c.text) << c.text;
-    }
+    using Case = ValueEsdCase;
+    ExpectValueTexts(
+        FormatValueEsd,
+        {Case{3, 1.5f, 0.002f, "1.500(2)"}, Case{3, 1.5f, -999, "1.500"}, Case{3, -999, 0.1f, "?"},
+         Case{4, 2.25f, 0.001f, "2.250(1)"}, Case{4, 1.234f, 0.002f, "1.234(2)"}, Case{1, 12.5f, 0.1f, "12.5(1)"},
+         Case{0, 123, 4, "123(4)"}, Case{3, 1.5f, 0, "1.500"}, Case{2, 3.0f, 0.1f, "3.0(1)"},
+         // An uncertainty below the last digit shown is no "(0)": that would claim an exact value.
+         Case{3, 1.24f, 0.0002f, "1.240"}, Case{3, 1.24f, 0.0005f, "1.240(1)"}});
+}
+
+// The uncertainty decides the decimals: it reads as 1 to 19 units of the last one.
+TEST(ValueTextTest, MeasuredValueTakesTheDecimalsOfItsUncertainty)
+{
+    using Case = ValueEsdCase;
+    ExpectValueTexts(
+        FormatMeasuredValue,
+        {Case{5, 0.221998f, 0.000005f, "0.221998(5)"}, Case{5, -0.221998f, 0.000015f, "-0.221998(15)"},
+         Case{5, 0.12345f, 0.00012f, "0.12345(12)"}, Case{5, 0.12345f, 0.00019f, "0.12345(19)"},
+         Case{5, 0.12345f, 0.0002f, "0.1235(2)"}, Case{5, 0.12345f, 0.02f, "0.12(2)"},
+         Case{5, 0.12345f, 0.0001f, "0.12345(10)"}, Case{3, 1.361f, 0.0319f, "1.36(3)"},
+         Case{2, 109.86f, 2.29f, "110(2)"}, Case{1, 1234.0f, 45.0f, "1234(45)"}, Case{5, 0.5f, 0.0000001f, "0.500000"},
+         Case{5, 0.221998f, -999, "0.22200"}, Case{4, 0.0123f, 0, "0.0123"}, Case{4, -999, 0.001f, "?"}});
 }
 
 TEST(ValueTextTest, FormatValueSu)

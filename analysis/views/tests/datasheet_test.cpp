@@ -4,13 +4,20 @@
 
 #include "analysis/views/datasheetdlg.h"
 
+#include "platform/gdi/dc.h"
 #include "platform/os/globalmemory.h"
 #include "platform/ui/button.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/richlayout.h"
+#include "platform/ui/rtfreader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
 
 namespace panetest {
 namespace {
@@ -233,6 +240,110 @@ TEST_F(DataSheetTest, AnisotropicHeaderByDisplacementKind)
                   Section(3))
             << c.kind;
     }
+}
+
+// Where the pane's control puts the cells of a section: per paragraph, the left edge in twips of
+// each cell that holds text, by the cell's place in its row.
+std::vector<std::map<int, int>> CellEdges(const CString& section)
+{
+    RichText text;
+    ReadRtf(std::string(DataSheetRtfHead) + section.GetString() + "}", text, std::numeric_limits<LONG>::max());
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SetMapMode(MM_TWIPS);
+    RichTextLayout layout;
+    std::vector<std::map<int, int>> rows;
+    for (const RichParagraph& paragraph : text.Paragraphs()) {
+        const RichLine& line = layout.LineAt(text, paragraph.start, std::numeric_limits<int>::max(), measure);
+        std::map<int, int> edges;
+        for (const RichPiece& piece : line.pieces) {
+            const auto begin = text.Text().begin() + paragraph.start;
+            const int cell = int(std::count(begin, text.Text().begin() + piece.start, '\t'));
+            edges.emplace(cell, piece.x);
+        }
+        if (!edges.empty())
+            rows.push_back(edges);
+    }
+    return rows;
+}
+
+// A value wider than the room up to the next tab stop would push the cells after it one stop
+// along, under the wrong heading: whatever the widths, each cell of a column starts where the
+// column's first row (its heading, where it has one) starts it.
+TEST_F(DataSheetTest, WideValuesStandUnderTheirHeadings)
+{
+    CStructure& s = doc->m_structure;
+    const float wide[3] = {-0.12345f, -0.23456f, -0.34567f};
+    const float fine[3] = {0.221998f, -0.661077f, 0.487536f};
+    for (int axis = 0; axis < 3; ++axis) {
+        s.parms.sites[0].xyz[axis] = wide[axis];
+        s.parms.sites[0].esd[axis] = 0.00012f + 0.00003f * float(axis);
+        s.parms.sites[1].xyz[axis] = fine[axis];
+        s.parms.sites[1].esd[axis] = axis == 0 ? 0.000005f : 0.000015f;
+    }
+    for (CParm& site : {std::ref(s.parms.sites[0]), std::ref(s.parms.sites[1])}) {
+        site.occupancy = 0.875f;
+        site.isoDisplacement = 0.0812f;
+        site.isoDisplacementEsd = 0.0019f;
+    }
+    std::strcpy(s.parms.sites[0].label, "Na12345");
+    CTherm therm;
+    therm.siteIndex = 1;
+    const float values[6] = {0.0123f, 0.0234f, 0.0345f, -0.00123f, -0.00234f, -0.00345f};
+    for (int k = 0; k < 6; ++k) {
+        therm.values[k] = values[k];
+        therm.esds[k] = 0.00012f;
+    }
+    s.parms.therms.Add(therm);
+    s.parms.therms.Add(therm);
+    s.parms.therms[1].siteIndex = 0;
+    // Two torsions over the long label with footnotes beside two over the short one.
+    for (int t = 0; t < 4; ++t) {
+        CGeomTorsion torsion;
+        for (int k = 0; k < 4; ++k) {
+            torsion.codes[k].parmIndex = t % 2;
+            torsion.codes[k].translation[0] = static_cast<signed char>(k == 1 ? 0 : k + t);
+        }
+        torsion.torsion = -178.9f;
+        torsion.esd = 1.2f;
+        s.geomInfos.torsions.Add(torsion);
+    }
+    const struct {
+        const char* what;
+        int section, columnFlags;
+        BYTE displacementKind;  // of both sites
+        size_t rows;
+    } cases[] = {
+        {"coordinates", 2, 3, 4, 3},
+        {"anisotropic displacements", 3, 0, 1, 3},
+        {"torsions", 4, 0, 1, 2},
+    };
+    for (const auto& c : cases) {
+        s.parms.sites[0].displacementKind = s.parms.sites[1].displacementKind = c.displacementKind;
+        const CString section = Section(c.section, c.columnFlags);
+        const std::vector<std::map<int, int>> rows = CellEdges(section);
+        ASSERT_GE(rows.size(), c.rows) << c.what << "\n" << section;
+        for (size_t r = 1; r < c.rows; ++r)
+            for (const auto& [cell, x] : rows[r]) {
+                ASSERT_TRUE(rows[0].count(cell)) << c.what << ": row " << r << " has more cells\n" << section;
+                EXPECT_EQ(rows[0].at(cell), x) << c.what << ": row " << r << ", cell " << cell << "\n" << section;
+            }
+    }
+}
+
+// A coordinate is shown with its uncertainty, at the decimals the uncertainty calls for.
+TEST_F(DataSheetTest, CoordinatesShowTheirUncertainties)
+{
+    CParm& site = doc->m_structure.parms.sites[1];
+    const float xyz[3] = {0.221998f, 0.661077f, 0.487536f};
+    const float esd[3] = {0.000005f, 0.00012f, 0.002f};
+    for (int axis = 0; axis < 3; ++axis) {
+        site.xyz[axis] = xyz[axis];
+        site.esd[axis] = esd[axis];
+    }
+    const CString text = Section(2);
+    for (const char* value : {"\\tab 0.221998(5)\\tab ", "\\tab 0.66108(12)\\tab ", "\\tab 0.488(2)\\tab "})
+        EXPECT_TRUE(Has(text, value)) << value << "\nin:\n" << text;
 }
 
 TEST_F(DataSheetTest, GeometryInTwoColumnsWithSharedFootnotesAndCodesFourPerLine)
