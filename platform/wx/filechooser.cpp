@@ -36,7 +36,24 @@ wxString EitherCase(const CString& pattern)
     return ToolkitText(matched);
 }
 
+// The file name of a path: what follows its last separator.
+CString NameOf(const CString& path)
+{
+    return path.Mid(path.ReverseFind('/') + 1);
+}
+
 }  // namespace
+
+void TakeChosenFile(CFileDialog& dialog, const CString& offered, const CString& chosen, int type)
+{
+    const bool typeChanged = type + 1 != int(dialog.m_ofn.nFilterIndex) && !dialog.GetFilters().empty();
+    const bool ownName = NameOf(chosen) != NameOf(offered);
+    if (typeChanged && ownName)
+        ChooseItem(dialog, cmb1, type);
+    TypeText(dialog, edt1, chosen);
+    if (typeChanged && !ownName)
+        ChooseItem(dialog, cmb1, type);
+}
 
 void ChooseFile(CFileDialog& dialog)
 {
@@ -67,15 +84,14 @@ void ChooseFile(CFileDialog& dialog)
             chooser.GetPaths(paths);
         else
             paths.Add(chooser.GetPath());
+        const CString offered = name;
         name.Empty();
         if (paths.size() == 1)
             name = TreeText(paths[0]);
         else  // each in quotes, as the dialog's name field takes several files
             for (const wxString& path : paths)
                 name += CString(name.IsEmpty() ? "\"" : " \"") + TreeText(path) + "\"";
-        TypeText(dialog, edt1, name);
-        if (chooser.GetFilterIndex() + 1 != int(dialog.m_ofn.nFilterIndex) && !dialog.GetFilters().empty())
-            ChooseItem(dialog, cmb1, chooser.GetFilterIndex());
+        TakeChosenFile(dialog, offered, name, chooser.GetFilterIndex());
         // OK applies the dialog's rules; when it refuses, the chooser starts from the name as it
         // then stands.
         dialog.GetDlgItemText(edt1, name);
