@@ -325,18 +325,18 @@ CString ParameterText(const CStructure& s, int slot, int index)
     case 7:
     case 8:
     case 9:
-        return FormatValueEsd(out, 5, p.xyz[slot - 7], p.esd[slot - 7]);
+        return FormatMeasuredValue(out, 5, p.xyz[slot - 7], p.esd[slot - 7]);
     case 10:
         return p.FormatOccupancy(out);
     case 11:
         if (p.isoDisplacement == Undefined)
             return out;
-        return FormatValueEsd(out, 4, p.isoDisplacement, p.isoDisplacementEsd);
+        return FormatMeasuredValue(out, 4, p.isoDisplacement, p.isoDisplacementEsd);
     default: {
         const CTherm* t = ThermOf(s, index);
         if (!t || t->values[slot - 12] == Undefined)
             return out;
-        return FormatValueEsd(out, 5, t->values[slot - 12], t->esds[slot - 12]);
+        return FormatMeasuredValue(out, 5, t->values[slot - 12], t->esds[slot - 12]);
     }
     }
 }

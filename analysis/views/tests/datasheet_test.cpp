@@ -1,5 +1,6 @@
 // The data sheet's rich text, section by section and whole, and the pane that shows it: its
 // rebuild rules, its settings, the results report's heads, saving and printing.
+#include "measuredsite.h"
 #include "panefixture.h"
 
 #include "analysis/views/datasheetdlg.h"
@@ -334,16 +335,10 @@ TEST_F(DataSheetTest, WideValuesStandUnderTheirHeadings)
 // A coordinate is shown with its uncertainty, at the decimals the uncertainty calls for.
 TEST_F(DataSheetTest, CoordinatesShowTheirUncertainties)
 {
-    CParm& site = doc->m_structure.parms.sites[1];
-    const float xyz[3] = {0.221998f, 0.661077f, 0.487536f};
-    const float esd[3] = {0.000005f, 0.00012f, 0.002f};
-    for (int axis = 0; axis < 3; ++axis) {
-        site.xyz[axis] = xyz[axis];
-        site.esd[axis] = esd[axis];
-    }
+    measuredsite::GiveCoordinates(doc->m_structure.parms.sites[1]);
     const CString text = Section(2);
-    for (const char* value : {"\\tab 0.221998(5)\\tab ", "\\tab 0.66108(12)\\tab ", "\\tab 0.488(2)\\tab "})
-        EXPECT_TRUE(Has(text, value)) << value << "\nin:\n" << text;
+    for (const char* value : measuredsite::Texts)
+        EXPECT_TRUE(Has(text, CString("\\tab ") + value + "\\tab ")) << value << "\nin:\n" << text;
 }
 
 TEST_F(DataSheetTest, GeometryInTwoColumnsWithSharedFootnotesAndCodesFourPerLine)

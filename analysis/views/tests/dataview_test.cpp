@@ -2,6 +2,7 @@
 // every kind, rows and their order, the selection exchanged with the picture, and updates that
 // wait for the pane to get a width.
 #include "listpanefixture.h"
+#include "measuredsite.h"
 
 #include "editing/polyhedra.h"
 
@@ -197,6 +198,19 @@ TEST_F(DataViewCells, SitesAtomsBondsAndTypesOfRockSalt)
     view->SwitchKind(4);
     EXPECT_EQ("-999.000", RowTexts(view, 0)[4]) << "bond-type distances are shown even when undefined";
     EXPECT_TRUE(RowTexts(view, 0)[3] == "yes" || RowTexts(view, 0)[3] == "no");
+}
+
+// A coordinate is shown with its uncertainty at the decimals the uncertainty calls for, as the
+// data sheet shows it.
+TEST_F(DataViewCells, CoordinatesShowTheirUncertainties)
+{
+    measuredsite::GiveCoordinates(doc->m_structure.parms.sites[1]);
+    CDataView* view = OpenList(0);
+    ASSERT_NE(nullptr, view);
+    const std::vector<std::string> cl = RowTexts(view, 1);
+    ASSERT_GE(cl.size(), 9u);
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_EQ(measuredsite::Texts[axis], cl[size_t(6 + axis)]);
 }
 
 TEST_F(DataViewCells, PowderDataAndConfigurationsCountFromOneAndLeaveUndefinedValuesEmpty)
