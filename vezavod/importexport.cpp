@@ -338,9 +338,15 @@ int CVezavoder::ExportFile()
         !m_fileOut.Open(inPlace ? m_strDest.GetString() : replacement->Path().c_str(),
                         CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | type))
         return ConvertWriteError;
-    // The journal file beside an FDAT file; the entries are written without it when it cannot be made.
-    if (m_nToFormat == FormatFdat)
-        m_fileAux.Open(FdatJournalPath(m_strDest), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    // The journal file beside an FDAT file is replaced the same way, before the entries that name
+    // it; the entries are written without it when it cannot be made.
+    std::optional<CReplacementFile> journal;
+    if (m_nToFormat == FormatFdat) {
+        journal.emplace(FdatJournalPath(m_strDest));
+        if (!journal->IsOpen() ||
+            !m_fileAux.Open(journal->Path().c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+            journal.reset();
+    }
     BeginProgress(1);
     const AtScopeEnd closeProgress([this] { EndProgress(); });
     const int result = ExportStructures(count);
@@ -348,7 +354,7 @@ int CVezavoder::ExportFile()
     // A break keeps the structures written before it.
     if (result < 0 && result != ConvertUserBreak)
         return result;
-    if (replacement && !replacement->Commit())
+    if ((journal && !journal->Commit()) || (replacement && !replacement->Commit()))
         return ConvertWriteError;
     return result;
 }

@@ -7,6 +7,8 @@
 #include "conversionrun.h"
 #include "vezavodfixture.h"
 
+#include "platform/core/tests/filesizelimit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -309,6 +311,45 @@ TEST(FdatExport, EntriesAreWrittenWhenTheJournalFileCannotBeMade)
     ASSERT_EQ(Convert(FormatContainer, FormatFdat, "a.vsf", "open.fdat"), 2);
     EXPECT_EQ(ReadFile("blocked.fdat"), ReadFile("open.fdat"));
     EXPECT_EQ(ReadFile("open.JNL").substr(0, 7), "ABCDEF\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The journal is replaced as the entries are: an export that fails on a full disk keeps the old
+// journal beside the old entries, whichever of the two files the disk fills up on.
+TEST(FdatExport, AFailedExportKeepsTheOldJournal)
+{
+    TempFolder temp;
+    std::filesystem::copy_file(Fixture("entries.fdat"), "entries.fdat", Overwrite);
+    std::filesystem::copy_file(Fixture("entries.JNL"), "entries.JNL", Overwrite);
+    ASSERT_EQ(Convert(FormatFdat, FormatContainer, "entries.fdat", "a.vsf"), 2);
+    ASSERT_EQ(Convert(FormatContainer, FormatFdat, "a.vsf", "new.fdat"), 2);
+    const std::string entries = ReadFile("new.fdat");
+    const std::string journal = ReadFile("new.JNL");
+    ASSERT_GT(journal.size(), 16u);
+    const std::string oldEntries = "#OLD\n";
+    const std::string oldJournal = "OLD\nname\nformula\nauthors\nJ,1,2\n";
+    // Room for neither file, for the smaller one only.
+    for (const size_t room : {size_t(16), std::min(entries.size(), journal.size())}) {
+        WriteFile("out.fdat", oldEntries);
+        WriteFile("out.JNL", oldJournal);
+        {
+            ScopedFileSizeLimit full(room);
+            EXPECT_EQ(Convert(FormatContainer, FormatFdat, "a.vsf", "out.fdat"), ConvertWriteError) << room;
+        }
+        EXPECT_EQ(ReadFile("out.fdat"), oldEntries) << room;
+        EXPECT_EQ(ReadFile("out.JNL"), oldJournal) << room;
+    }
+    ASSERT_EQ(Convert(FormatContainer, FormatFdat, "a.vsf", "out.fdat"), 2);
+    EXPECT_EQ(ReadFile("out.fdat"), entries);
+    EXPECT_EQ(ReadFile("out.JNL"), journal);
+    // No temporary is left beside them.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        files += entry.path().filename().string().starts_with("out.") ? 1 : 0;
+    EXPECT_EQ(files, 2u);
 }
 
 }  // namespace
