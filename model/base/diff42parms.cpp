@@ -324,7 +324,11 @@ int CDiff42Rigid::FormatMoleculeText(CStringArray& lines, const char* title) con
         const tagDIFF42RIGIDATOM& a = atoms[i];
         // The engine takes every charge it reads as the ion's: an unset one is no charge.
         const float charge = a.charge == Unset ? 0.0f : a.charge;
-        line.Format("%-2.2s %5.2f %7.5f %7.5f %7.5f", ProfileSymbol(a.element), charge, a.x, a.y, a.z);
+        // A lone pair or an R group has no symbol: a blank would leave the line no atom, and the
+        // whole file unreadable; it goes as the dummy atom, which the engine and the reader take.
+        const CString symbol = ProfileSymbol(a.element);
+        line.Format("%-2.2s %5.2f %7.5f %7.5f %7.5f", symbol.IsEmpty() ? "Du" : symbol.GetString(), charge, a.x, a.y,
+                    a.z);
         lines.Add(line);
     }
     for (INT_PTR i = 0; i < bonds.GetSize(); ++i) {

@@ -372,6 +372,32 @@ TEST(Diff42RigidMoleculeFileTest, WritesTitleAtomsAndBonds)
     EXPECT_EQ(back.position[0], -999.0f);
 }
 
+// Lone pairs and R groups come from the readers as codes past the element table (255 for a failed
+// lookup): each is written as the dummy atom, so the molecule reads back with all its atoms and bonds.
+TEST(Diff42RigidMoleculeFileTest, AtomsOfNoElementReadBackAsDummies)
+{
+    for (const int code : {110, 120, 255}) {
+        CDiff42Rigid body;
+        body.atoms.Add(Atom(8, 0, 0, 0, 0));
+        body.atoms.Add(Atom(code, 0.5f));
+        body.atoms.Add(Atom(6, 0, 1.4f, 0, 0));
+        body.bonds.Add(Bond(0, 1, -1.0f));
+        body.bonds.Add(Bond(0, 2, 1.0f));
+        CStringArray lines;
+        ASSERT_EQ(body.FormatMoleculeText(lines, "pair"), 1);
+        CDiff42Rigid back;
+        ASSERT_EQ(back.ReadMoleculeText(lines, "other", 1, -1, nullptr, 0, 0), 1) << code;
+        ASSERT_EQ(back.atoms.GetSize(), 3) << code;
+        EXPECT_EQ(back.atoms[0].element, 8) << code;
+        EXPECT_EQ(back.atoms[1].element, 0) << code;
+        EXPECT_FLOAT_EQ(back.atoms[1].x, 0.5f) << code;
+        EXPECT_EQ(back.atoms[2].element, 6) << code;
+        ASSERT_EQ(back.bonds.GetSize(), 2) << code;
+        EXPECT_EQ(back.bonds[0].atom2, 1) << code;
+        EXPECT_EQ(back.bonds[1].atom2, 2) << code;
+    }
+}
+
 TEST(Diff42RigidMoleculeFileTest, TitleLineCommentsAndFlags)
 {
     struct Case {
