@@ -1166,6 +1166,11 @@ void CifBlockReader::Finish()
         m_v.m_nSpaceGroupCode = SpaceGroupCodeFromNumber(m_v.m_strHmSymbol.GetString(), m_v.m_nSpaceGroupNumber);
     RemoveEntries(m_v.m_aDisorders, [](const tagDISORDER& d) { return !d.assembly[0] && !d.group[0]; });
     TieAnisoRecords();
+    // _atom_site_U_iso_or_equiv holds a U whether or not its type is given: the kind says so to
+    // the writers that convert it.
+    for (INT_PTR i = 0; i < m_v.m_aParms.GetSize(); ++i)
+        if (m_v.m_aParms[i].displacementKind == 0 && m_v.m_aParms[i].isotropic != Unset)
+            m_v.m_aParms[i].displacementKind = 4;
     DropUnmatchedGeometry();
 }
 

@@ -3,6 +3,9 @@
 // basis B.
 #pragma once
 
+constexpr double UToB = 78.95683960306314;  // 8 pi^2
+constexpr float BToU = 0.012665147250412552f;
+
 struct TensorBasis {
     double b[3][3];
 };

@@ -875,6 +875,16 @@ int CVezavoder::ReadPdb(int index)
         GetPromptService().MessageBox(text, "convert", MB_OK | MB_ICONWARNING);
     }
 
+    // An ANISOU record made its site a Uani site, whose isotropic value is a U: the B column
+    // becomes its U(eq).
+    for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
+        tagPARM& parm = m_aParms[i];
+        if (parm.displacementKind == 1)
+            for (float* value : {&parm.isotropic, &parm.isotropicEsd})
+                if (*value != Unset)
+                    *value *= BToU;
+    }
+
     // Occupancies that count electrons.
     const INT_PTR sites = m_aParms.GetSize();
     if (sites > 0 && sites / 2 < electronCounts)

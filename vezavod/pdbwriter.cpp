@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr double UToB = 78.95683960306314;  // 8 pi^2
-constexpr float BToU = 0.012665147250412552f;
 constexpr size_t RecordLength = 80;
 
 // A formatted record, filled with blanks to 80 columns, and its line end.
@@ -305,7 +303,8 @@ int CVezavoder::WritePdb()
         float point[4] = {atom.xyz[0], atom.xyz[1], atom.xyz[2], 1};
         TransformPoint(point, point, m);
         const double occupancy = parm.occupancy >= 0 && parm.occupancy < 1 ? double(parm.occupancy) : 1.0;
-        const double bFactor = parm.displacementKind == 4 ? UToB : 1.0;
+        // The column holds B: a U, isotropic or a Uani site's U(eq), is converted.
+        const double bFactor = parm.displacementKind == 1 || parm.displacementKind == 4 ? UToB : 1.0;
         const double b = (parm.isotropic == Unset ? 0.0 : double(parm.isotropic)) * bFactor;
         out += Record("HETATM%5s %-4s UNK  %4s    %s%s%s%s%s          %2s%2s", serial.c_str(), name.c_str(),
                       residue.c_str(), FixedField(point[0], 8, 3).c_str(), FixedField(point[1], 8, 3).c_str(),

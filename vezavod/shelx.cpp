@@ -28,7 +28,6 @@ namespace {
 constexpr int MaxScatteringFactors = 16;
 constexpr int FreeVariables = 8;
 constexpr int MaxSymmOperators = 48;
-constexpr float BToU = 0.0126651472504f;  // 1 / (8 pi^2)
 
 enum class Instruction { Title, Cell, Zerr, Latt, Symm, Sfac, Fvar, Part, End, Skipped, Atom, None };
 

@@ -150,10 +150,11 @@ TEST(PdbReader, EntriesWithTextsCellAndAtoms)
     EXPECT_FLOAT_EQ(fe.x, 0.5f);
     EXPECT_FLOAT_EQ(fe.y, 0.2f);
     EXPECT_NEAR(fe.z, 0.1f, 1e-5f);
-    EXPECT_FLOAT_EQ(fe.isotropic, 12.5f);
+    // An atom with ANISOU records is a Uani site: its B becomes the U(eq) the kind says it holds.
+    EXPECT_FLOAT_EQ(fe.isotropic, 12.5f * 0.012665147f);
     EXPECT_FLOAT_EQ(fe.sx, 0.001f);
     EXPECT_NEAR(fe.sz, 0.001f, 1e-6f);
-    EXPECT_FLOAT_EQ(fe.isotropicEsd, 0.3f);
+    EXPECT_FLOAT_EQ(fe.isotropicEsd, 0.3f * 0.012665147f);
     EXPECT_EQ(fe.displacementKind, 1);
     ASSERT_EQ(v.m_aTherms.GetSize(), 1);  // serial 99 names no site
     const float u[6] = {0.1f, 0.2f, 0.3f, 0, 0.01f, 0};
@@ -801,6 +802,46 @@ TEST(PdbRoundTrip, TriclinicTensorsComeBack)
         EXPECT_NEAR(back.m_aTherms[0].values[k], v.m_aTherms[0].values[k], 2e-4f) << k;
     EXPECT_NEAR(back.m_aParms[0].x, 0.1f, 1e-4f);
     EXPECT_NEAR(back.m_aParms[0].z, 0.3f, 1e-4f);
+}
+
+// The B column holds B whatever kind of U a site came with: a U of no stated type, a Uani site's
+// U(eq) and a Uiso are converted (B = 8 pi^2 U), their s.u.s too; read back, an atom with ANISOU
+// records and one without keep their B.
+TEST(PdbWriter, EveryUBecomesB)
+{
+    TempFolder temp;
+    WriteFile("sites.cif",
+              "data_hedenbergite\n_cell_length_a 9.845\n_cell_length_b 9.024\n_cell_length_c 5.245\n"
+              "_cell_angle_alpha 90\n_cell_angle_beta 104.7\n_cell_angle_gamma 90\n"
+              "_symmetry_space_group_name_H-M 'P 1'\n"
+              "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+              "_atom_site_fract_z\n_atom_site_adp_type\n_atom_site_U_iso_or_equiv\n"
+              "Fe1 Fe 0.1 0.2 0.3 ? 0.00861(12)\nCa1 Ca 0.2 0.3 0.4 Uani 0.00861(12)\n"
+              "O1 O 0.3 0.4 0.5 Uiso 0.00861(12)\n"
+              "loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n_atom_site_aniso_U_22\n"
+              "_atom_site_aniso_U_33\n_atom_site_aniso_U_12\n_atom_site_aniso_U_13\n_atom_site_aniso_U_23\n"
+              "Ca1 0.0086 0.0087 0.0085 0 0.001 0\n");
+    ASSERT_EQ(Convert(FormatCif, FormatContainer, "sites.cif", "a.vsf"), 1);
+    ASSERT_EQ(Convert(FormatContainer, FormatPdb, "a.vsf", "a.pdb"), 1);
+    ASSERT_EQ(Convert(FormatPdb, FormatContainer, "a.pdb", "b.vsf"), 1);
+    ASSERT_EQ(Convert(FormatContainer, FormatPdb, "b.vsf", "b.pdb"), 1);
+    for (const char* file : {"a.pdb", "b.pdb"}) {
+        const std::vector<std::string> lines = Lines(ReadFile(file));
+        for (const char* label : {"Fe1", "Ca1", "O1"}) {
+            const auto record = [&](const char* name) {
+                const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                    return line.starts_with(name) && line.substr(12, 4).find(label) != std::string::npos;
+                });
+                return found == lines.end() ? std::string() : *found;
+            };
+            const std::string atom = record("HETATM");
+            const std::string sigma = record("SIGATM");
+            ASSERT_EQ(atom.size(), 80u) << file << " " << label;
+            ASSERT_EQ(sigma.size(), 80u) << file << " " << label;
+            EXPECT_EQ(atom.substr(60, 6), "  0.68") << file << " " << atom;
+            EXPECT_EQ(sigma.substr(60, 6), "  0.01") << file << " " << sigma;
+        }
+    }
 }
 
 #ifdef PDB_EXAMPLES
