@@ -171,19 +171,22 @@ double OrMinusOne(float value)
     return value == Unset ? -1.0 : double(value);
 }
 
-// A fractional coordinate, -1 for none: a coordinate of -1 itself is written as the same place
-// one cell on, 0.
-double CoordinateOrMinusOne(float value)
-{
-    return value == -1.0f ? 0.0 : OrMinusOne(value);
-}
-
 // A value in a fixed field of a card.
 struct CardField {
     double value;
     int width;
     int decimals;
 };
+
+// A fractional coordinate in its field of 8 columns, -1 for none: a coordinate that the field would
+// show as -1 (-1 itself, or -0.999999) is written as the same place one cell on, near 0.
+CardField CoordinateField(float value)
+{
+    if (value == Unset)
+        return {-1.0, 8, 5};
+    const bool readsAsNone = std::strtod(FixedField(value, 8, 5).c_str(), nullptr) == -1.0;
+    return {readsAsNone ? double(value) + 1.0 : double(value), 8, 5};
+}
 
 // The fields one after the other, each fitted to its width so that the columns stay in place.
 void AppendCardFields(std::string& out, std::initializer_list<CardField> fields)
@@ -407,7 +410,8 @@ int CVezavoder::ReadCrystin(std::string_view text)
             break;
         }
         case 9:
-            m_strHmSymbol = TrimRightView(Columns(data, 0, 15));
+            // The whole card: a full symbol (P 21/n 21/m 21/a) is longer than 15 columns.
+            m_strHmSymbol = TrimView(data);
             ++i;
             break;
         case 12:
@@ -547,11 +551,11 @@ int CVezavoder::WriteCrystin(int index)
                      std::clamp(LabelNumber(p.label), 0, 999));
         out += FixedField(p.charge == Unset ? -9.0 : double(p.charge), 6, 3);
         AppendFormat(out, "%3d%c", p.multiplicity > 192 ? 0 : int(p.multiplicity), wyckoff);
-        AppendCardFields(out, {{CoordinateOrMinusOne(p.x), 8, 5},
+        AppendCardFields(out, {CoordinateField(p.x),
                                {OrMinusOne(p.sx), 8, 5},
-                               {CoordinateOrMinusOne(p.y), 8, 5},
+                               CoordinateField(p.y),
                                {OrMinusOne(p.sy), 8, 5},
-                               {CoordinateOrMinusOne(p.z), 8, 5},
+                               CoordinateField(p.z),
                                {OrMinusOne(p.sz), 8, 5}});
         out += "\n";
         const char kind = p.displacementKind == 4   ? 'U'

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -254,6 +255,64 @@ TEST(CrystinRoundTrip, ACoordinateOfMinusOneKeepsItsPlace)
     EXPECT_EQ(back.m_aParms[0].x, -0.25f);
     EXPECT_EQ(back.m_aParms[0].y, 0.0f);
     EXPECT_EQ(back.m_aParms[0].z, 0.5f);
+}
+
+// A coordinate just above -1 would be printed as -1, the mark of none: it too is written one cell
+// on, and every coordinate comes back within the field's last decimal.
+TEST(CrystinRoundTrip, CoordinatesNearMinusOneKeepTheirPlace)
+{
+    TempFolder temp;
+    CVezavoder v(FormatContainer, FormatCrystin, "", "");
+    const float coordinates[] = {-0.999999f, -0.999996f, -1.000004f, -0.99999f, 0.999999f};
+    for (const float c : coordinates) {
+        tagPARM parm = Site(8, "O1", c, 0.25f, c);
+        v.m_aParms.Add(parm);
+    }
+    CVezavoder back(FormatCrystin, FormatContainer, "", "");
+    ASSERT_EQ(back.ReadCrystin(WrittenCards(v, 0)), 1);
+    ASSERT_EQ(back.m_aParms.GetSize(), INT_PTR(std::size(coordinates)));
+    for (INT_PTR i = 0; i < back.m_aParms.GetSize(); ++i) {
+        const tagPARM& site = back.m_aParms[i];
+        ASSERT_NE(site.x, Unset) << coordinates[i];
+        ASSERT_NE(site.z, Unset) << coordinates[i];
+        // The same place, possibly one cell on.
+        const double shift = std::round(double(site.x) - double(coordinates[i]));
+        EXPECT_NEAR(site.x, coordinates[i] + shift, 6e-6) << coordinates[i];
+        EXPECT_NEAR(site.z, site.x, 1e-7) << coordinates[i];
+        EXPECT_EQ(site.flags, 0) << coordinates[i];
+    }
+}
+
+// The full symbols of common groups are longer than 15 columns: the group and every site come
+// back as they were written.
+TEST(CrystinRoundTrip, FullSymbolsKeepTheGroup)
+{
+    TempFolder temp;
+    for (const char* symbol : {"P 21/n 21/m 21/a", "P 21/b 21/c 21/a", "P 21/c"}) {
+        WriteFile("group.cif", std::string("data_g\n_cell_length_a 7.1\n_cell_length_b 5.2\n_cell_length_c 9.3\n"
+                                           "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                                           "_symmetry_space_group_name_H-M '") +
+                                   symbol +
+                                   "'\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                                   "_atom_site_fract_y\n_atom_site_fract_z\n"
+                                   "Fe1 Fe 0.1234 0.25 0.3456\nO1 O 0.4321 0.0612 0.7001\nO2 O 0.01 0.02 0.03\n");
+        ASSERT_EQ(Convert(FormatCif, FormatContainer, "group.cif", "a.vsf"), 1) << symbol;
+        ASSERT_EQ(Convert(FormatContainer, FormatCrystin, "a.vsf", "b.crystin"), 1) << symbol;
+        ASSERT_EQ(Convert(FormatCrystin, FormatContainer, "b.crystin", "c.vsf"), 1) << symbol;
+        const auto first = Structures("a.vsf");
+        const auto second = Structures("c.vsf");
+        const CVezavoder& a = *first[0];
+        const CVezavoder& c = *second[0];
+        ASSERT_GT(a.m_nSpaceGroupCode, 0) << symbol;
+        EXPECT_EQ(c.m_nSpaceGroupCode, a.m_nSpaceGroupCode) << symbol;
+        ASSERT_EQ(c.m_aParms.GetSize(), a.m_aParms.GetSize()) << symbol;
+        for (INT_PTR i = 0; i < a.m_aParms.GetSize(); ++i) {
+            EXPECT_EQ(c.m_aParms[i].element, a.m_aParms[i].element) << symbol << " " << i;
+            EXPECT_EQ(c.m_aParms[i].x, a.m_aParms[i].x) << symbol << " " << i;
+            EXPECT_EQ(c.m_aParms[i].y, a.m_aParms[i].y) << symbol << " " << i;
+            EXPECT_EQ(c.m_aParms[i].z, a.m_aParms[i].z) << symbol << " " << i;
+        }
+    }
 }
 
 TEST(CrystinRoundTrip, CardsThroughTheContainerComeBackTheSame)
