@@ -12,6 +12,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/os/replacefile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -90,6 +91,13 @@ bool OpenExistingForWriting(CStdioFile& file, const CString& path, UINT type, co
     return true;
 }
 
+// Neither a cell nor a placed site: nothing that a file of one structure shows as one.
+bool HoldsNoStructure(const CVezavoder& v)
+{
+    return v.m_cell[0] == Unset &&
+           std::none_of(v.m_aParms.GetData(), v.m_aParms.GetData() + v.m_aParms.GetSize(), HasPosition);
+}
+
 // Whether the path names something that exists but is neither a file nor a folder.
 bool IsDeviceOrPipe(const CString& path)
 {
@@ -116,7 +124,13 @@ int CVezavoder::ReadStructure(int index)
         return ConvertBadIndex;
     Reset();
     const int result = ReadSourceStructure(index);
-    return result >= 0 && !HoldsStructureNumbers() ? ConvertSyntaxError : result;
+    if (result < 0)
+        return result;
+    // A file of one structure that gives neither a cell nor a site holds none: a blank or foreign
+    // file read as such a format.
+    if (HoldsOneStructure(m_nFromFormat) && HoldsNoStructure(*this))
+        return ConvertNoStructure;
+    return HoldsStructureNumbers() ? result : ConvertSyntaxError;
 }
 
 int CVezavoder::ReadSourceStructure(int index)

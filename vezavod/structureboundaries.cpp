@@ -115,9 +115,15 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
     const bool byRecordName = format == FormatPdb;
     if (!byRecordName)
         atomRecords = nullptr;
-    CLineReader reader(file, 0, byRecordName ? PdbRecordName : CSearchReport::Piece);
+    // A source of one structure is looked through in pieces of a line, so that one without line
+    // ends (a file of zero bytes) is given up after its barren head rather than read to its end.
+    CLineReader reader(file, whole ? CSearchReport::Piece : 0,
+                       byRecordName ? PdbRecordName
+                       : whole      ? 0
+                                    : CSearchReport::Piece);
     std::string line;
     std::string_view head;
+    bool shown = false;
     while (byRecordName ? reader.NextHead(head) : reader.Next(line)) {
         const ULONGLONG position = reader.LinePosition();
         const bool marker = format == FormatMdlMol ? afterDollars
@@ -125,6 +131,7 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
                                 ? head.size() == PdbRecordName && std::memcmp(head.data(), "HEADER", PdbRecordName) == 0
                                 : IsMarker(format, line);
         if (marker) {
+            shown = true;
             if (whole)
                 break;
             if (const int stop = add(position))
@@ -140,8 +147,8 @@ int MarkedStarts(CFile& file, int format, CArray<LONG>& starts, const std::funct
             (head.substr(0, 4) == "ATOM" || head.substr(0, PdbRecordName) == "HETATM"))
             ++(*atomRecords)[atomRecords->GetSize() - 1];
     }
-    // An empty source shows no structure either.
-    if (whole && reader.Position() > 0)
+    // A source no line of which shows the structure (blank, zero-filled or other bytes) holds none.
+    if (whole && shown)
         if (const int stop = add(0))
             return stop;
     return int(starts.GetSize());

@@ -114,7 +114,8 @@ TEST(StructureBoundaries, MarkerLinesBeginStructures)
         {FormatXyz, "anything", {0}},
         {FormatShelx, "TITL a\nCELL 0.71 5 5 5 90 90 90\n", {0}},
         {FormatSybylMol2, "# made by hand\n@<TRIPOS>MOLECULE\n", {0}},
-        {FormatEngineMolecule, "no atom here\n", {0}},
+        {FormatEngineMolecule, "no atom here\n", {}},  // no line shows the structure
+        {FormatShelx, "\n\n\n", {}},
         {FormatZPicture, "", {32}},
     };
     for (const Boundaries& c : cases) {

@@ -85,7 +85,7 @@ TEST(ImportDriver, FailuresReturnTheirCodeAndLeaveNoWorkingCopy)
         {FormatCif, "missing.cif", "out.vsf", ConvertCannotOpen},
         {FormatCif, "empty.cif", "out.vsf", ConvertNoStructure},
         {FormatCif, "blocks.cif", "out.vsf", 1},
-        {FormatShelx, "mol.xyz", "out.vsf", 1},  // read as a file of instructions without atoms
+        {FormatShelx, "mol.xyz", "out.vsf", ConvertNoStructure},  // no line shows a cell or an atom
         {FormatShelx, "empty.mol", "out.vsf", ConvertNoStructure},
         {FormatXyz, "empty.mol", "out.vsf", ConvertNoStructure},
         {FormatSybylMol2, "empty.mol", "out.vsf", ConvertNoStructure},
@@ -217,6 +217,9 @@ TEST(ImportDriver, ALargeSourceIsReadInPieces)
     };
     WriteFile("junk", repeat("", "no structure here, 12.5 0.25 x y z\n"));
     WriteFile("big.cif", repeat("data_big\nloop_\n_atom_site_label\n_atom_site_fract_x\n", "C1 0.25\n"));
+    // Zero bytes without a line end, as a file whose blocks were never written reads.
+    WriteFile("zeros", "");
+    std::filesystem::resize_file("zeros", Size);
     WriteFile("out.vsf", "");
     const struct {
         int format;
@@ -238,6 +241,9 @@ TEST(ImportDriver, ALargeSourceIsReadInPieces)
         {FormatEngineMolecule, "junk", false, ConvertNoStructure, 16},
         {FormatShelx, "junk", true, ConvertUserBreak, 1},
         {FormatEngineMolecule, "junk", true, ConvertUserBreak, 1},
+        {FormatShelx, "zeros", false, ConvertNoStructure, 16},
+        {FormatSybylMol2, "zeros", false, ConvertNoStructure, 16},
+        {FormatKPlot, "zeros", false, ConvertNoStructure, 16},
     };
     for (const auto& c : cases) {
         CVezavoder v(c.format, FormatContainer, c.source, "out.vsf");
@@ -248,6 +254,38 @@ TEST(ImportDriver, ALargeSourceIsReadInPieces)
         EXPECT_LE(progress.positions.front(), 2 * Piece) << c.format << " " << c.source;
         EXPECT_LE(progress.positions.size(), c.mostPolls) << c.format << " " << c.source;
         EXPECT_LE(progress.positions.back(), CSearchReport::BarrenHead + 2 * Piece) << c.format << " " << c.source;
+    }
+}
+
+// A file of one structure that shows neither a cell nor an atom (blank, zero-filled, other bytes,
+// a head alone) is no structure: refused with the reason, and nothing is written.
+TEST(ImportDriver, FilesOfNoCellAndNoAtomAreNoStructure)
+{
+    TempFolder temp;
+    std::string noise(64 << 10, '\0');
+    unsigned state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 16);
+    }
+    WriteFile("blank", "\n\n\n");
+    WriteFile("zeros", std::string(64 << 10, '\0'));
+    WriteFile("noise", noise);
+    WriteFile("sfac.res", "TITL x\nSFAC C O\nEND\n");
+    WriteFile("head.mol2", "@<TRIPOS>MOLECULE\nnothing\n");
+    const struct {
+        int format;
+        const char* source;
+    } cases[] = {
+        {FormatShelx, "blank"},     {FormatShelx, "zeros"},         {FormatShelx, "noise"},
+        {FormatShelx, "sfac.res"},  {FormatSybylMol2, "blank"},     {FormatSybylMol2, "zeros"},
+        {FormatSybylMol2, "noise"}, {FormatSybylMol2, "head.mol2"}, {FormatKPlot, "blank"},
+        {FormatKPlot, "zeros"},     {FormatKPlot, "noise"},         {FormatEngineMolecule, "zeros"},
+    };
+    for (const auto& c : cases) {
+        WriteFile("out.vsf", "");
+        EXPECT_EQ(Import(c.format, c.source, "out.vsf"), ConvertNoStructure) << c.format << " " << c.source;
+        EXPECT_TRUE(temp.IsEmpty()) << c.format << " " << c.source;
     }
 }
 

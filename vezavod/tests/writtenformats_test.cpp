@@ -3,6 +3,7 @@
 // classified and imported again; no unset value is written as -999.
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
+#include "vezavod/vezavoder.h"
 
 #include "convertfiles.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -84,23 +86,23 @@ TEST(WrittenFormats, AreRecognisedAndReadBackWithEverySite)
 TEST(WrittenFormats, AStructureTheFormatCannotHoldIsRefused)
 {
     const struct {
-        const char* source;  // SHELX
+        bool cell;
         int format;
-    } cases[] = {
-        {"TITL empty\nCELL 0.71073 5.64 5.64 5.64 90 90 90\nLATT 1\nSFAC NA CL\nEND\n", FormatXyz},
-        {"TITL empty\nSFAC NA CL\nEND\n", FormatXyz},
-        {"TITL empty\nSFAC NA CL\nEND\n", FormatShelx},
-    };
+    } cases[] = {{true, FormatXyz}, {false, FormatXyz}, {false, FormatShelx}};
     for (const auto& c : cases) {
         TempFolder temp;
         HeadlessPrompt().Clear();
-        WriteFile("empty.ins", c.source);
-        WriteFile("imported.vsf", "");
-        ASSERT_EQ(convertentry::VezavodFile(FormatShelx, FormatContainer, "empty.ins", "imported.vsf"), 1) << c.source;
+        CVezavoder empty(FormatShelx, FormatContainer, "", "");
+        empty.m_strTitle = "empty";
+        if (c.cell) {
+            const float cell[6] = {5.64f, 5.64f, 5.64f, 90, 90, 90};
+            std::copy(cell, cell + 6, empty.m_cell);
+        }
+        WriteBytes("imported.vsf", Container({recordbytes::Store([&](CArchive& ar) { empty.WriteRecordStream(ar); })}));
         const std::string old = "kept\n";
         WriteFile("old", old);
         EXPECT_EQ(convertentry::VezavodFile(FormatContainer, c.format, "imported.vsf", "old"), ConvertNoStructure)
-            << c.source << c.format;
+            << c.cell << " " << c.format;
         EXPECT_EQ(ReadFile("old"), old);
         EXPECT_EQ(HeadlessPrompt().Messages().size(), 1u);
     }
