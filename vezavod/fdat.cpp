@@ -2,6 +2,7 @@
 
 #include "convert.h"
 #include "elementtable.h"
+#include "formatrecognition.h"
 #include "linereader.h"
 #include "numerictext.h"
 #include "symmetryoperations.h"
@@ -461,8 +462,14 @@ int CVezavoder::WriteFdat(int index)
     // The line of an entry without texts holds a blank: an empty line would be no record.
     if (text.empty())
         text = " ";
-    for (int line = 0; line < textLines; ++line)
-        out += text.substr(std::min(text.size(), size_t(line) * RecordWidth), RecordWidth) + "\n";
+    for (int line = 0; line < textLines; ++line) {
+        std::string piece = text.substr(std::min(text.size(), size_t(line) * RecordWidth), RecordWidth);
+        // A line of '#' and a capital or digit is the head of the next entry to a reader, which
+        // would cut this one there: its '#' goes as a blank.
+        if (IsFdatMarker(piece))
+            piece[0] = ' ';
+        out += piece + "\n";
+    }
 
     for (int o = 0; o < k; ++o) {
         for (int r = 0; r < 3; ++r) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -350,6 +351,35 @@ TEST(FdatExport, AFailedExportKeepsTheOldJournal)
     for (const auto& entry : std::filesystem::directory_iterator("."))
         files += entry.path().filename().string().starts_with("out.") ? 1 : 0;
     EXPECT_EQ(files, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A text line that begins with '#' and a capital or a digit would be the next entry's head to a
+// reader: the entry comes back whole, one entry with its site, the '#' as a blank.
+TEST(FdatRoundTrip, TextLinesThatLookLikeAnEntryHeadStayInTheirEntry)
+{
+    TempFolder temp;
+    for (const std::string& remark : {std::string("#1 melts at 1357 K"), std::string(80, 'a') + "#Bond not read"}) {
+        CVezavoder v(FormatContainer, FormatFdat, "", "");
+        std::strcpy(v.m_szRefCode, "ABC");
+        const float cell[6] = {3.615f, 3.615f, 3.615f, 90, 90, 90};
+        std::copy(cell, cell + 6, v.m_cell);
+        v.m_strPublComment = remark.c_str();
+        v.m_aParms.Add(Site(29, "Cu1", 0.125f, 0.25f, 0.375f));
+        WriteBytes("entry.vsf", Container({recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); })}));
+        ASSERT_EQ(Convert(FormatContainer, FormatFdat, "entry.vsf", "entry.fdat"), 1) << remark;
+        ASSERT_EQ(Convert(FormatFdat, FormatContainer, "entry.fdat", "back.vsf"), 1) << remark;
+        const auto back = Structures("back.vsf");
+        ASSERT_EQ(back[0]->m_aParms.GetSize(), 1) << remark;
+        EXPECT_EQ(back[0]->m_aParms[0].element, 29) << remark;
+        EXPECT_FLOAT_EQ(back[0]->m_aParms[0].z, 0.375f) << remark;
+        std::string expected = remark;
+        expected[expected.find('#')] = ' ';
+        EXPECT_EQ(std::string(back[0]->m_strPublComment), expected);
+    }
 }
 
 }  // namespace
