@@ -1,7 +1,8 @@
 // A structure file opened as the program opens it (converted into a container, opened by a
 // document and built) and saved from the document in a format that carries symmetry reads back
 // as the crystal the conversion read: the same cell, and the same atoms of a whole cell, each site
-// expanded with the symmetry read, with their elements and positions up to an origin shift. Half
+// expanded with the symmetry read, with their elements and positions up to an origin shift, and
+// each site's occupancy and displacement where the format keeps them (writtenvalues.h). Half
 // of the formats that describe any group (CIF, SHELX, PDB, CRYSTIN), chosen by the input's length,
 // are taken each run. Inputs whose values the
 // formats do not hold to their written digits (long or odd cells, far positions), whose operators
@@ -9,15 +10,11 @@
 // formats' digits tell apart are passed over.
 #include "document/pelorindoc.h"
 #include "fuzz/vezavod/importedinput.h"
+#include "fuzz/vezavod/writtenvalues.h"
 #include "model/filehelpers.h"
-#include "vezavod/container.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
-#include "vezavod/tests/cellatoms.h"
-
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -29,65 +26,6 @@ namespace {
 std::string Path(const char* name)
 {
     return importedinput::WorkFolder("exportreadback_fuzz") + "/" + name;
-}
-
-// The first structure of a container, null when there is none.
-std::unique_ptr<CVezavoder> FirstStructure(const std::string& container)
-{
-    CArray<LONG> starts;
-    CFile file;
-    if (!file.Open(container.c_str(), CFile::modeRead | CFile::typeBinary))
-        return nullptr;
-    const int count = ReadContainerStarts(file, starts);
-    file.Close();
-    if (count < 1)
-        return nullptr;
-    auto v = std::make_unique<CVezavoder>(FormatContainer, FormatCif, container.c_str(), "");
-    if (!v->m_fileIn.Open(container.c_str(), CFile::modeRead | CFile::typeBinary))
-        return nullptr;
-    v->m_aStructureOffsets.Copy(starts);
-    v->Reset();
-    return v->ReadStructureRecord(0) == 1 ? std::move(v) : nullptr;
-}
-
-// Cells, positions and cell sizes that every format writes to its digits.
-bool Plain(const CVezavoder& v)
-{
-    for (int k = 0; k < 3; ++k)
-        if (!(v.m_cell[k] >= 2 && v.m_cell[k] <= 60 && v.m_cell[k + 3] >= 60 && v.m_cell[k + 3] <= 120))
-            return false;
-    int placed = 0;
-    for (INT_PTR i = 0; i < v.m_aParms.GetSize(); ++i) {
-        const tagPARM& p = v.m_aParms[i];
-        if (!HasPosition(p))
-            continue;
-        ++placed;
-        for (const float x : {p.x, p.y, p.z})
-            if (!(std::fabs(x) <= 2))
-                return false;
-    }
-    const SymmetryOperations operations = cellatoms::OperationsOf(v);
-    return placed > 0 && operations.Valid() && operations.IsGroup() && placed * operations.Operations().size() <= 400;
-}
-
-// Each element code of no element as one: readers give a symbol they do not know 255 or 0.
-std::vector<cellatoms::CellAtom> AtomsOf(const CVezavoder& v, double tolerance)
-{
-    std::vector<cellatoms::CellAtom> atoms = cellatoms::CellAtoms(v, tolerance);
-    for (cellatoms::CellAtom& atom : atoms)
-        atom.element = atom.element == 255 ? 0 : atom.element;
-    return atoms;
-}
-
-// Whether two atoms of one element lie within the tolerance of each other: the formats' digits
-// would not tell them apart (atoms of two elements that share a site are told apart).
-bool Crowded(const std::vector<cellatoms::CellAtom>& atoms, double tolerance)
-{
-    for (size_t i = 0; i < atoms.size(); ++i)
-        for (size_t j = i + 1; j < atoms.size(); ++j)
-            if (atoms[i].element == atoms[j].element && cellatoms::SamePoint(atoms[i].xyz, atoms[j].xyz, tolerance))
-                return true;
-    return false;
 }
 
 void Check(bool holds, const std::string& what, int writer)
@@ -102,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string container = Path("source.vsf");
     if (importedinput::Import(importedinput::WorkFolder("exportreadback_fuzz"), data, size, container) == 0)
         return 0;
-    const std::unique_ptr<CVezavoder> read = FirstStructure(container);
-    if (!read || !Plain(*read))
+    const std::unique_ptr<CVezavoder> read = writtenvalues::FirstStructure(container);
+    if (!read || !writtenvalues::Plain(*read))
         return 0;
     const std::string record = Path("source.vsr");
     importedinput::Empty(record);
@@ -113,16 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!doc.OnOpenDocument(record.c_str()))
         return 0;
     doc.BuildOpenedStructure();
-    const std::vector<cellatoms::CellAtom> expected = AtomsOf(*read, 1e-4);
-    if (Crowded(expected, 2e-3))
-        return 0;
 
-    static const struct {
-        int format;
-        double tolerance;
-    } writers[] = {{FormatCif, 2e-4}, {FormatShelx, 2e-4}, {FormatPdb, 2e-3}, {FormatCrystin, 2e-4}};
+    static const int writers[] = {FormatCif, FormatShelx, FormatPdb, FormatCrystin};
     for (size_t w = size % 2; w < std::size(writers); w += 2) {
-        const int writer = writers[w].format;
+        const int writer = writers[w];
         const std::string written = Path("written");
         importedinput::Empty(written);
         if (!doc.ExportStructure(writer, written.c_str(), FALSE))
@@ -131,13 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         importedinput::Empty(back);
         Check(convertentry::VezavodFile(writer, FormatContainer, written.c_str(), back.c_str()) >= 1,
               "the written file does not read back", writer);
-        const std::unique_ptr<CVezavoder> again = FirstStructure(back);
+        const std::unique_ptr<CVezavoder> again = writtenvalues::FirstStructure(back);
         Check(again != nullptr, "the written file holds no structure", writer);
-        for (int k = 0; k < 6; ++k)
-            Check(std::fabs(again->m_cell[k] - read->m_cell[k]) <= 1e-3f * std::max(1.0f, read->m_cell[k]),
-                  "the cell differs", writer);
-        const std::string differences =
-            cellatoms::Differences(expected, AtomsOf(*again, writers[w].tolerance), writers[w].tolerance);
+        const std::string differences = writtenvalues::Differences(*read, *again, *writtenvalues::PrecisionOf(writer));
         Check(differences.empty(), differences, writer);
     }
     return 0;

@@ -1,8 +1,11 @@
 // One run of a database-export reader on any bytes: the bytes imported as the format into a
 // container, which must end in a structure count or a defined error code, and every structure
-// read written again as CRYSTIN and FDAT, which must write them all.
+// read written again as CRYSTIN and FDAT, which must write them all and read back the first one
+// with the values each keeps (writtenvalues.h).
 #pragma once
 
+#include "fuzz/vezavod/importedinput.h"
+#include "fuzz/vezavod/writtenvalues.h"
 #include "vezavod/convert.h"
 #include "vezavod/fdat.h"
 #include "vezavod/vezavoder.h"
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -45,12 +49,27 @@ inline int ImportAndWriteAgain(const uint8_t* data, size_t size, int format, con
     if (imported < 0 && imported != ConvertSyntaxError && imported != ConvertNoStructure &&
         imported != ConvertCannotOpen && imported != ConvertReadError && imported != ConvertWriteError)
         __builtin_trap();
-    if (imported > 0)
-        for (int to : {int(FormatCrystin), int(FormatFdat)}) {
-            CVezavoder exporter(FormatContainer, to, container.c_str(), (folder + "/output.dat").c_str());
-            if (exporter.ExportFile() != imported)
-                __builtin_trap();
-        }
+    if (imported <= 0)
+        return 0;
+    std::unique_ptr<CVezavoder> read = writtenvalues::FirstStructure(container);
+    if (read && !writtenvalues::Plain(*read))
+        read.reset();
+    for (int to : {int(FormatCrystin), int(FormatFdat)}) {
+        const std::string output = folder + "/output.dat";
+        CVezavoder exporter(FormatContainer, to, container.c_str(), output.c_str());
+        if (exporter.ExportFile() != imported)
+            __builtin_trap();
+        if (!read)
+            continue;
+        const std::string back = folder + "/back.vsf";
+        WriteBytes(back, nullptr, 0);
+        CVezavoder again(to, FormatContainer, output.c_str(), back.c_str());
+        importedinput::Check(again.ImportFile() >= 1, "the written file does not read back", name, to);
+        const std::unique_ptr<CVezavoder> written = writtenvalues::FirstStructure(back);
+        importedinput::Check(written != nullptr, "the written file holds no structure", name, to);
+        const std::string differences = writtenvalues::Differences(*read, *written, *writtenvalues::PrecisionOf(to));
+        importedinput::Check(differences.empty(), differences, name, to);
+    }
     return 0;
 }
 

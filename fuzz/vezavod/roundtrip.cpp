@@ -1,10 +1,13 @@
 // The conversion library end to end: a file it recognises is imported into a container, the
 // container exported through every writer, and each file written recognised and imported again.
 // What the library writes it must recognise as the format it wrote and read back with every site
-// (a structure of no site writes no file that could tell its format). A third of the writers, chosen
+// (a structure of no site writes no file that could tell its format), and a structure whose values
+// every format holds to its digits with its cell, group, elements, positions, occupancies and
+// displacements as far as the format keeps them (writtenvalues.h). A third of the writers, chosen
 // by the input's length, are taken each run, so that a run stays short. The input is imported once
 // more at the end: no conversion may carry state to the next, so the container must be the same.
 #include "fuzz/vezavod/importedinput.h"
+#include "fuzz/vezavod/writtenvalues.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
 
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -43,7 +47,7 @@ std::string Content(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Check(bool holds, const char* what, int writer)
+void Check(bool holds, const std::string& what, int writer)
 {
     importedinput::Check(holds, what, Target, writer);
 }
@@ -59,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int sites = SiteCount(imported);
     if (sites < 1)
         return 0;
+    // Values are compared where the structure holds values that every format keeps to its digits.
+    std::unique_ptr<CVezavoder> read = writtenvalues::FirstStructure(imported);
+    if (read && !writtenvalues::Plain(*read))
+        read.reset();
 
     static const int writers[] = {FormatCrystin,
                                   FormatFdat,
@@ -89,6 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               "the written file does not read back", writer);
         if (writer == FormatXyz)
             Check(SiteCount(again) == sites, "the sites read back differ in number", writer);
+        const writtenvalues::Precision* precision = writtenvalues::PrecisionOf(writer);
+        if (read && precision) {
+            const std::unique_ptr<CVezavoder> back = writtenvalues::FirstStructure(again);
+            Check(back != nullptr, "the written file holds no structure", writer);
+            const std::string differences = writtenvalues::Differences(*read, *back, *precision);
+            Check(differences.empty(), differences, writer);
+        }
     }
     const std::string first = Content(imported);
     importedinput::Empty(imported);
