@@ -10,6 +10,7 @@
 #include "fuzz/vezavod/writtenvalues.h"
 #include "vezavod/convert.h"
 #include "vezavod/entrypoints.h"
+#include "vezavod/structureboundaries.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<CVezavoder> read = writtenvalues::FirstStructure(imported);
     if (read && !writtenvalues::Plain(*read))
         read.reset();
+    const int structures = convertentry::GetStructureCount(imported.c_str());
 
     static const int writers[] = {FormatCrystin,
                                   FormatFdat,
@@ -97,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               "the written file does not read back", writer);
         if (writer == FormatXyz)
             Check(SiteCount(again) == sites, "the sites read back differ in number", writer);
+        // A file of a format of one structure reads back as one whatever was written into it.
         const writtenvalues::Precision* precision = writtenvalues::PrecisionOf(writer);
-        if (read && precision) {
+        if (read && precision && (structures == 1 || !HoldsOneStructure(writer))) {
             const std::unique_ptr<CVezavoder> back = writtenvalues::FirstStructure(again);
             Check(back != nullptr, "the written file holds no structure", writer);
             const std::string differences = writtenvalues::Differences(*read, *back, *precision);

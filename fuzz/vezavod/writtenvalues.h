@@ -141,9 +141,12 @@ inline double IsotropicU(const tagPARM& p, bool bColumn)
 // when nothing does.
 inline std::string Differences(const CVezavoder& read, const CVezavoder& back, const Precision& precision)
 {
-    for (int k = 0; k < 6; ++k)
-        if (!(std::fabs(back.m_cell[k] - read.m_cell[k]) <= precision.cell * std::max(1.0f, read.m_cell[k])))
+    // A writer may round a value to the decimals its s.u. calls for.
+    for (int k = 0; k < 6; ++k) {
+        const double su = read.m_cell[6 + k] > 0 ? double(read.m_cell[6 + k]) : 0.0;
+        if (!(std::fabs(back.m_cell[k] - read.m_cell[k]) <= precision.cell * std::max(1.0f, read.m_cell[k]) + su))
             return "the cell differs";
+    }
     std::string differences =
         cellatoms::Differences(AtomsOf(read, 1e-4), AtomsOf(back, precision.position), precision.position);
     if (!differences.empty())
