@@ -8,6 +8,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/stringtable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -175,6 +176,12 @@ int CSymmetryDlg::InterpretSymbol()
 {
     CString text;
     GetDlgItemText(IDC_SYMMETRY_SYMBOL, text);
+    m_code = CodeOfText(text, m_uniqueAxis);
+    return m_code > 0;
+}
+
+int CSymmetryDlg::CodeOfText(CString text, int uniqueAxis)
+{
     text.Trim();
     const int bracket = text.Find('(');
     int number = 0;
@@ -184,17 +191,16 @@ int CSymmetryDlg::InterpretSymbol()
         number = std::atoi(text.Mid(bracket + 1));
     if (number > LastNumber) {
         // Only a code the library knows is a space group.
-        m_code = GroupText(number).IsEmpty() ? 0 : number;
-    } else if (bracket < 0 && number >= 1) {
+        return GroupText(number).IsEmpty() ? 0 : number;
+    }
+    if (bracket < 0 && number >= 1) {
         // A number up to 230 is the group's number in the International Tables, in its usual setting.
         const int code = CSymmetry::DefaultCodeForNumber(number);
-        m_code = GroupText(code).IsEmpty() ? 0 : code;
-    } else {
-        CString symbol = bracket > 0 ? text.Left(bracket) : text;
-        symbol.Trim();
-        m_code = OrvixCodeFromSymbol(symbol, m_uniqueAxis);
+        return GroupText(code).IsEmpty() ? 0 : code;
     }
-    return m_code > 0;
+    CString symbol = bracket > 0 ? text.Left(bracket) : text;
+    symbol.Trim();
+    return std::max(0, OrvixCodeFromSymbol(symbol, uniqueAxis));
 }
 
 CString CSymmetryDlg::DescriptionText(int code)

@@ -44,6 +44,9 @@ public:
     int FillTree();
     // Sets the code from the typed text; non-zero when the library knows the group.
     int InterpretSymbol();
+    // The code of a text as the symbol field takes it (unique axis 0 none, 1 a, 2 b, 3 c, for a
+    // short monoclinic symbol); 0 for a group the library does not know.
+    static int CodeOfText(CString text, int uniqueAxis);
     // The description of the current code in its field.
     void ShowDescription();
     // The description of a code: symbols, crystal system, centring, operators and Wyckoff

@@ -72,7 +72,6 @@ constexpr DWORD Button = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD DefaultButton = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON;
 constexpr DWORD Label = WS_VISIBLE | SS_LEFT;
 constexpr DWORD Field = WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL;
-constexpr DWORD ReadOnlyField = Field | ES_READONLY;
 constexpr DWORD TextBox = WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | ES_MULTILINE | ES_READONLY;
 constexpr DWORD Check = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX;
 constexpr DWORD Radio = WS_VISIBLE | BS_AUTORADIOBUTTON;
@@ -135,7 +134,7 @@ DialogTemplate CellPage()
                  {"STATIC", IDC_STATIC, "&gamma:", Label, 160, 70, 60, 8},
                  {"EDIT", 1450, "", Field, 224, 68, 60, 12},
                  {"STATIC", IDC_STATIC, "&Space-group:", Label, 7, 104, 56, 8},
-                 {"EDIT", 1369, "", ReadOnlyField, 68, 102, 160, 12},
+                 {"EDIT", 1369, "", Field, 68, 102, 160, 12},
                  {"BUTTON", 1531, "Cha&nge...", Button, 236, 101, 60, 14},
                  {"BUTTON", 1639, "(Re-)&determine space group after optimization", Check, 7, 124, 250, 10}});
 }

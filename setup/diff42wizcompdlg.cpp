@@ -10,6 +10,7 @@
 
 #include "platform/ui/ddx.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/stringtable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@ namespace {
 constexpr float UnsetValue = -999.0f;
 constexpr float CellTolerance = 1e-4f;
 constexpr int CellFieldLength = 31;
+constexpr UINT IDS_INVALID_SPACE_GROUP = 586;  // "%1:\nInvalid space group!"
 
 // An empty field is -999; any other text a number within 0..limit.
 void ExchangeCellValue(CDataExchange* pDX, int id, float& value, float limit)
@@ -46,18 +48,60 @@ void ExchangeCellValue(CDataExchange* pDX, int id, float& value, float limit)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDiff42WizCompDlg, CPropertyPage)
+ON_EN_KILLFOCUS(IDC_CELL_SPACEGROUP, &CDiff42WizCompDlg::OnSpaceGroupKillFocus)
+ON_BN_CLICKED(IDC_CELL_CHANGE, &CDiff42WizCompDlg::OnChangeSpaceGroup)
 // The six cell fields, each taken as it loses the focus.
 {WM_COMMAND, UINT(EN_KILLFOCUS), IDC_WIZ_CELL_A, IDC_WIZ_CELL_A + 5,
  &msgmap::CommandRange<ThisClass, &CDiff42WizCompDlg::OnCellKillFocus>},
-    ON_BN_CLICKED(IDC_CELL_CHANGE, &CDiff42WizCompDlg::OnChangeSpaceGroup) END_MESSAGE_MAP()
+    END_MESSAGE_MAP()
 
         void CDiff42WizCompDlg::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
     for (int i = 0; i < 6; ++i)
         ExchangeCellValue(pDX, int(IDC_WIZ_CELL_A) + i, m_cell[i], i < 3 ? 999.0f : 180.0f);
-    DDX_Text(pDX, IDC_CELL_SPACEGROUP, m_spaceGroupText);
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, IDC_CELL_SPACEGROUP, m_spaceGroupText);
+    } else if (!TakeTypedSpaceGroup(TRUE)) {
+        pDX->PrepareEditCtrl(IDC_CELL_SPACEGROUP);
+        pDX->Fail();
+    }
     DDX_Check(pDX, IDC_CELL_FIND_SPACEGROUP, m_findSpaceGroup);
+}
+
+CString CDiff42WizCompDlg::SpaceGroupText(int code)
+{
+    CSymmetry symmetry;
+    symmetry.SetCode(code);
+    CString text;
+    text.Format("%s (%d)", symmetry.hermannMauguin.GetString(), symmetry.number);
+    return text;
+}
+
+BOOL CDiff42WizCompDlg::TakeTypedSpaceGroup(BOOL report)
+{
+    CString typed;
+    GetDlgItemText(IDC_CELL_SPACEGROUP, typed);
+    typed.Trim();
+    CString shown = m_spaceGroupText;
+    if (typed == shown.Trim())
+        return TRUE;
+    const int code = CSymmetryDlg::CodeOfText(typed, CSymmetry::GuessUniqueAxis(m_cell[3], m_cell[4], m_cell[5]));
+    if (code <= 0) {
+        if (report)
+            AfxMessageBox(FormatMessageText(IDS_INVALID_SPACE_GROUP, typed.GetString()), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    Sheet().m_spaceGroupCode = code;
+    m_spaceGroupText = SpaceGroupText(code);
+    SetDlgItemText(IDC_CELL_SPACEGROUP, m_spaceGroupText);
+    return TRUE;
+}
+
+void CDiff42WizCompDlg::OnSpaceGroupKillFocus()
+{
+    // A text that names no group stays as typed; leaving the page says why it is refused.
+    TakeTypedSpaceGroup(FALSE);
 }
 
 BOOL CDiff42WizCompDlg::OnInitDialog()
@@ -93,6 +137,7 @@ void CDiff42WizCompDlg::OnChangeSpaceGroup()
 {
     CDiff42WizSheet& sheet = Sheet();
     CSymmetryDlg dialog(this);
+    TakeTypedSpaceGroup(FALSE);
     dialog.m_code = sheet.m_spaceGroupCode;
     dialog.m_symbol = m_spaceGroupText;
     dialog.m_sort = theConf.EditParms.SortHMSymbols;
@@ -101,7 +146,7 @@ void CDiff42WizCompDlg::OnChangeSpaceGroup()
     if (dialog.DoModal() != IDOK)
         return;
     sheet.m_spaceGroupCode = dialog.m_code;
-    m_spaceGroupText = dialog.m_symbol;
+    m_spaceGroupText = SpaceGroupText(dialog.m_code);
     SetDlgItemText(IDC_CELL_SPACEGROUP, m_spaceGroupText);
     sheet.SetDefID(ID_WIZNEXT);
 }
@@ -109,6 +154,11 @@ void CDiff42WizCompDlg::OnChangeSpaceGroup()
 BOOL CDiff42WizCompDlg::OnKillActive()
 {
     CDiff42WizSheet& sheet = Sheet();
+    // The typed group is the one the placed atoms move into.
+    if (!TakeTypedSpaceGroup(TRUE)) {
+        GotoDlgCtrl(GetDlgItem(IDC_CELL_SPACEGROUP));
+        return FALSE;
+    }
     sheet.m_generalMultiplicity = 1;
     OrvixRecord record;
     if (sheet.m_spaceGroupCode > 100 && record.Fill(sheet.m_spaceGroupCode) &&

@@ -137,9 +137,10 @@ int CDiff42WizSheet::SetupWizardButtons()
 
 void CDiff42WizSheet::OnSaveAndQuit()
 {
-    // The page's fields are taken as they stand; no page's leave check runs.
-    if (CPropertyPage* page = GetActivePage())
-        page->UpdateData(TRUE);
+    // The page's fields are taken as they stand; no page's leave check runs. A field the exchange
+    // refuses, with its message, keeps the wizard, so that nothing typed is lost unsaid.
+    if (CPropertyPage* page = GetActivePage(); page && !page->UpdateData(TRUE))
+        return;
     EndDialog(IDC_SAVE_AND_QUIT);
 }
 

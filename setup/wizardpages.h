@@ -168,12 +168,19 @@ public:
     int m_findSpaceGroup = 1;
     int m_spaceGroupAtEntry = 0;
 
+    // The field's text of a code: its symbol and, in brackets, its number.
+    static CString SpaceGroupText(int code);
+    // Takes a typed symbol, number or code as the sheet's group and shows the group's own text;
+    // FALSE, with a message when report is set, for a text that names no group.
+    BOOL TakeTypedSpaceGroup(BOOL report);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     void OnCellKillFocus(UINT id);
+    void OnSpaceGroupKillFocus();
     void OnChangeSpaceGroup();
     DECLARE_MESSAGE_MAP()
 };

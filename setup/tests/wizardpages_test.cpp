@@ -95,36 +95,45 @@ TEST_F(WizardPagesTest, CellPageFieldsButtonsAndLeaving)
         ClickButton(d, IDCANCEL);
     });
 
-    // Leaving: a change below 1e-4 is none; a new group gives its general multiplicity.
+    // Leaving: a change below 1e-4 is none; a new group, chosen in the dialog or typed into the
+    // field as a symbol or a number, gives its general multiplicity and shows with its number.
     CStructure full;
     EmptyCubicCell(full);
     struct Case {
         const char* a;
-        const char* group;  // null: kept
+        const char* chosen;  // null: the dialog is not used
+        const char* typed;  // null: the field is not typed into
         int changed;
         int code;
         int multiplicity;
+        const char* shown;
     };
     const Case cases[] = {
-        {"5.64005", nullptr, 0, P1, 1},
-        {"5.641", nullptr, 1, P1, 1},
-        {"5.64", "P 1 21/c 1", 1, 1400, 4},
-        {"5.64", "F m -3 m", 1, Fm3m, 192},
+        {"5.64005", nullptr, nullptr, 0, P1, 1, "P 1 (1)"},
+        {"5.641", nullptr, nullptr, 1, P1, 1, "P 1 (1)"},
+        {"5.64", "P 1 21/c 1", nullptr, 1, 1400, 4, "P 1 21/c 1 (14)"},
+        {"5.64", "P 1 21/n 1", nullptr, 1, 1401, 4, "P 1 21/n 1 (14)"},
+        {"5.64", "F m -3 m", nullptr, 1, Fm3m, 192, "F 4/m -3 2/m (225)"},
+        {"5.64", nullptr, "P 1 21/n 1", 1, 1401, 4, "P 1 21/n 1 (14)"},
+        {"5.64", nullptr, " 225 ", 1, Fm3m, 192, "F 4/m -3 2/m (225)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.a);
+        SCOPED_TRACE(std::string(c.a) + " " + (c.chosen ? c.chosen : c.typed ? c.typed : ""));
         CDiff42WizSheet next;
         next.InitFromStructure(full);
-        if (c.group)
-            ChooseSpaceGroup(c.group);
+        if (c.chosen)
+            ChooseSpaceGroup(c.chosen);
         Run(next, [&](CDiff42WizSheet& d) {
             CWnd& page = next.m_cellPage;
             EXPECT_TRUE(Enabled(d, ID_WIZNEXT));
             TypeText(page, IDC_WIZ_CELL_A, c.a);
-            if (c.group) {
+            if (c.chosen)
                 ClickButton(page, IDC_CELL_CHANGE);
-                EXPECT_STREQ(TextOf(page, IDC_CELL_SPACEGROUP), CSymmetryDlg::GroupText(c.code));
+            if (c.typed) {
+                TypeText(page, IDC_CELL_SPACEGROUP, c.typed);
+                FocusControl(page, IDC_WIZ_CELL_A);
             }
+            EXPECT_STREQ(TextOf(page, IDC_CELL_SPACEGROUP), c.shown);
             ClickButton(d, ID_WIZNEXT);
             EXPECT_EQ(d.GetActivePage(), &next.m_moleculePage);
             ClickButton(d, IDCANCEL);
@@ -133,6 +142,33 @@ TEST_F(WizardPagesTest, CellPageFieldsButtonsAndLeaving)
         EXPECT_EQ(next.m_spaceGroupCode, c.code);
         EXPECT_EQ(next.m_generalMultiplicity, c.multiplicity);
     }
+
+    // A typed text that names no group keeps the page, says so and leaves the group as it was;
+    // typed again right, it is taken.
+    CDiff42WizSheet unknown;
+    unknown.InitFromStructure(full);
+    Run(unknown, [&](CDiff42WizSheet& d) {
+        CWnd& page = unknown.m_cellPage;
+        TypeText(page, IDC_CELL_SPACEGROUP, "P 9 9");
+        FocusControl(page, IDC_WIZ_CELL_A);
+        EXPECT_STREQ(TextOf(page, IDC_CELL_SPACEGROUP), "P 9 9");
+        HeadlessPrompt().Clear();
+        ClickButton(d, ID_WIZNEXT);
+        EXPECT_EQ(d.GetActivePage(), &page);
+        ClickButton(d, IDC_SAVE_AND_QUIT);
+        EXPECT_EQ(d.GetActivePage(), &page);
+        ASSERT_EQ(HeadlessPrompt().Messages().size(), 2u);
+        for (const auto& message : HeadlessPrompt().Messages())
+            EXPECT_STREQ(message.text, "P 9 9:\nInvalid space group!");
+        EXPECT_EQ(unknown.m_spaceGroupCode, P1);
+        TypeText(page, IDC_CELL_SPACEGROUP, "P 1 21/n 1");
+        ClickButton(d, ID_WIZNEXT);
+        EXPECT_EQ(d.GetActivePage(), &unknown.m_moleculePage);
+        ClickButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(unknown.GetModalResult(), IDCANCEL);
+    EXPECT_EQ(unknown.m_spaceGroupCode, 1401);
+    HeadlessPrompt().Clear();
 
     // A value out of range keeps the page with the framework's message.
     CDiff42WizSheet refused;
