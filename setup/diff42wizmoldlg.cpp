@@ -218,6 +218,8 @@ void CDiff42WizMolDlg::OnAdd()
 
     m_currentMolecule.Reset();
     SetDlgItemInt(IDC_WIZ_COUNT, 0);
+    // Setting the field is no typing: the text beside it follows the new count here.
+    OnCountChanged();
     m_identifiers.SetCurSel(-1);
     m_identifiers.SetWindowText("");
     GotoDlgCtrl(&m_identifiers);

@@ -98,6 +98,9 @@ TEST_F(WizardMoleculesTest, TemplatesCountsAndRows)
         EXPECT_STREQ(TextOf(page, IDC_WIZ_COUNT), "2");
         EXPECT_TRUE(Enabled(page, IDC_WIZ_ADD));
         ClickButton(page, IDC_WIZ_ADD);
+        // The count field starts again at 0, and the text beside it with it.
+        EXPECT_STREQ(TextOf(page, IDC_WIZ_COUNT), "0");
+        EXPECT_STREQ(TextOf(page, IDC_MOL_TOTAL), "per asymmetric unit; x 4 = 0 per cell");
         ASSERT_EQ(page.m_list.GetItemCount(), 1);
         EXPECT_STREQ(page.m_list.GetItemText(0, 0), "benzene");
         EXPECT_STREQ(page.m_list.GetItemText(0, 1), "2 (v)");
