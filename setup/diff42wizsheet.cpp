@@ -229,7 +229,10 @@ void CDiff42WizSheet::InitFromStructure(CStructure& structure)
     if (job.extraParams)
         m_extraParams = std::make_unique<CDiff42ExtraParams>(*job.extraParams);
 
-    m_previousJob = job.jobState == CDiff42::GlobalEnded ? 1 : job.jobState == CDiff42::LocalEnded ? 2 : 0;
+    // A run that ended leaves the same state as a job only set up, but leaves its results: a job
+    // that ran is no job set up before, so that a second pass takes the same way as the first.
+    const bool ran = job.results.GetSize() > 0;
+    m_previousJob = ran ? 0 : job.jobState == CDiff42::GlobalEnded ? 1 : job.jobState == CDiff42::LocalEnded ? 2 : 0;
     const int automatic = int(AfxGetApp()->GetProfileInt(KernelSection, "Automatic Settings", -1));
     m_automaticPage.m_automatic = automatic == 0 || automatic == 1 ? automatic : m_previousJob == 0;
 

@@ -156,7 +156,7 @@ public:
     double m_tempFactor = 1.3;
     double m_tInit = 0.5;
     std::unique_ptr<CDiff42ExtraParams> m_extraParams;
-    int m_previousJob = 0;  // 1 a global job set up and never run, 2 such a local job
+    int m_previousJob = 0;  // 1 a global job set up and never run (no results), 2 such a local job
     CStringArray m_autoMessages;
     // Why the automatic settings chose their method, for the summary: a MethodReason... code.
     int m_methodReason = MethodReasonNone;

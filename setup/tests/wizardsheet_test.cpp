@@ -103,22 +103,26 @@ TEST_F(WizardSheetTest, AutomaticChoiceFromTheSettingAndThePreviousJob)
     struct Case {
         int setting;  // -2: never written
         int jobState;
+        int results;  // what the runs so far left
         int previous;
         int automatic;
     };
+    // A job whose run ended holds its results: the wizard opened again on it takes the same way.
     const Case cases[] = {
-        {-2, CDiff42::NoRun, 0, 1},         {-2, CDiff42::GlobalEnded, 1, 0}, {-2, CDiff42::LocalEnded, 2, 0},
-        {-1, CDiff42::GlobalStopped, 0, 1}, {1, CDiff42::GlobalEnded, 1, 1},  {0, CDiff42::NoRun, 0, 0},
+        {-2, CDiff42::NoRun, 0, 0, 1},       {-2, CDiff42::GlobalEnded, 0, 1, 0}, {-2, CDiff42::LocalEnded, 0, 2, 0},
+        {-2, CDiff42::GlobalEnded, 1, 0, 1}, {-2, CDiff42::LocalEnded, 2, 0, 1},  {-1, CDiff42::GlobalStopped, 0, 0, 1},
+        {1, CDiff42::GlobalEnded, 0, 1, 1},  {0, CDiff42::NoRun, 0, 0, 0},        {0, CDiff42::GlobalEnded, 1, 0, 0},
     };
     for (const Case& c : cases) {
         if (c.setting != -2)
             m_app.WriteProfileInt("Pelorin-Kernel", "Automatic Settings", c.setting);
         CStructure s;
         s.diff42.jobState = SHORT(c.jobState);
+        s.diff42.results.SetSize(c.results);
         CDiff42WizSheet sheet;
         sheet.InitFromStructure(s);
-        EXPECT_EQ(sheet.m_previousJob, c.previous) << c.setting << " " << c.jobState;
-        EXPECT_EQ(sheet.m_automaticPage.m_automatic, c.automatic) << c.setting << " " << c.jobState;
+        EXPECT_EQ(sheet.m_previousJob, c.previous) << c.setting << " " << c.jobState << " " << c.results;
+        EXPECT_EQ(sheet.m_automaticPage.m_automatic, c.automatic) << c.setting << " " << c.jobState << " " << c.results;
     }
 }
 
