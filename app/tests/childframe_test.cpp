@@ -395,6 +395,50 @@ TEST_F(ChildFrameTest, TheSizesAreWrittenAfterADragOnDeactivationAndOnClosing)
 
 // Arrange Panes: another order asks first and makes the window anew, with the unsaved document's
 // path, title, origin and modified flag; the same order only shows or hides the right column.
+TEST_F(ChildFrameTest, NewWindowShowsTheDocumentInASecondWindowOfItsOwn)
+{
+    const auto offered = [this] {
+        documenttest::RecordedCmdUI state;
+        state.m_nID = ID_WINDOW_NEW;
+        state.DoUpdate(Frame(), TRUE);
+        return state.enabled;
+    };
+    EXPECT_FALSE(offered());
+    CChildFrame* first = Open();
+    ASSERT_NE(nullptr, first);
+    auto* doc = dynamic_cast<CPelorinDoc*>(first->GetActiveDocument());
+    ASSERT_NE(nullptr, doc);
+    EXPECT_TRUE(offered());
+
+    Frame()->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+    CChildFrame* second = Window();
+    ASSERT_NE(nullptr, second);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(2u, Frame()->GetMDITabs().size());
+    EXPECT_EQ(1, m_app->GetOpenDocumentCount());
+    EXPECT_EQ(doc, second->GetActiveDocument());
+    // The new window has every pane of its own, on the same document.
+    auto* picture = dynamic_cast<CVistrelView*>(second->GetPicturePane());
+    ASSERT_NE(nullptr, picture);
+    EXPECT_NE(first->GetPicturePane(), picture);
+    EXPECT_EQ(doc, picture->GetDocument());
+    EXPECT_NE(nullptr, dynamic_cast<CDiffView*>(second->GetDiagramPane()));
+    EXPECT_FALSE(Client(picture).IsRectEmpty());
+    CString title;
+    second->GetWindowText(title);
+    EXPECT_STREQ(doc->GetTitle() + ":2", title);
+
+    // Closing one of the two asks nothing, even with the document changed; the other stays.
+    doc->SetModifiedFlag(TRUE);
+    HeadlessPrompt().Clear();
+    Close(second);
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+    EXPECT_EQ(first, Window());
+    EXPECT_EQ(1, m_app->GetOpenDocumentCount());
+    first->GetWindowText(title);
+    EXPECT_STREQ(doc->GetTitle(), title);
+}
+
 TEST_F(ChildFrameTest, ArrangePanesMakesTheWindowAnewKeepingTheDocument)
 {
     theConf.Application.PaneArrange = 1;

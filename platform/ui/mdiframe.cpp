@@ -5,6 +5,8 @@
 #include "commandids.h"
 #include "doctemplate.h"
 #include "document.h"
+#include "messagebox.h"
+#include "stringtable.h"
 #include "view.h"
 #include "windowsmanagerdialog.h"
 
@@ -12,6 +14,11 @@
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+ON_COMMAND(ID_WINDOW_NEW, &CMDIFrameWnd::OnWindowNew)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMDIFrameWnd::OnUpdateWindowNew)
+END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
 ON_WM_MDIACTIVATE()
@@ -164,6 +171,26 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     if (m_active && m_active->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMDIFrameWnd::OnWindowNew()
+{
+    CMDIChildWnd* active = MDIGetActive();
+    CDocument* document = active ? active->GetActiveDocument() : nullptr;
+    CDocTemplate* docTemplate = document ? document->GetDocTemplate() : nullptr;
+    if (!docTemplate)
+        return;
+    CFrameWnd* frame = docTemplate->CreateNewFrame(document, active);
+    if (!frame) {
+        AfxMessageBox(FrameworkString(AFX_IDP_COMMAND_FAILURE));
+        return;
+    }
+    docTemplate->InitialUpdateFrame(frame, document);
+}
+
+void CMDIFrameWnd::OnUpdateWindowNew(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_active != nullptr && m_active->GetActiveDocument() != nullptr);
 }
 
 void CMDIFrameWnd::AddChild(CMDIChildWnd* child)

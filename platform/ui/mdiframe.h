@@ -56,6 +56,11 @@ public:
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    // Window > New Window: another frame of the active document's template on that document,
+    // made active; offered while a child is active.
+    void OnWindowNew();
+    void OnUpdateWindowNew(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 
 private:
     CWnd m_wndMDIClient;

@@ -69,6 +69,7 @@ const std::map<UINT, std::string> frameworkStrings = {
     {AFX_IDP_FILE_ACCESS_DENIED, "%1\nAccess to the file was denied."},
     {AFX_IDP_FILE_DISK_FULL, "Destination disk is full."},
     {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
+    {AFX_IDP_COMMAND_FAILURE, "Command failed."},
 };
 
 }  // namespace

@@ -34,6 +34,32 @@ public:
 
 IMPLEMENT_DYNCREATE(CFailingChildFrame, CMDIChildWnd)
 
+// Whether the frame offers the command, as its menu item would show it.
+class CEnableProbe : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_enabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    BOOL m_enabled = FALSE;
+};
+
+bool Offered(CFrameWnd& frame, UINT id)
+{
+    CEnableProbe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(&frame, TRUE);
+    return probe.m_enabled;
+}
+
+CString TitleOf(CWnd* window)
+{
+    CString title;
+    window->GetWindowText(title);
+    return title;
+}
+
 }  // namespace
 
 TEST_F(DocAppTest, ADocumentThatCannotBeMadeLeavesNoWindowBehind)
@@ -205,6 +231,47 @@ TEST_F(DocAppTest, DocumentWindowsAreTabsWithOneActiveChild)
     first->SendMessage(WM_CLOSE);
     EXPECT_EQ(tabs[1], m_main->MDIGetActive());
     EXPECT_EQ(2, m_app->GetOpenDocumentCount());
+}
+
+TEST_F(DocAppTest, NewWindowShowsTheActiveDocumentInAnotherWindow)
+{
+    EXPECT_FALSE(Offered(*m_main, ID_WINDOW_NEW));
+    Command(ID_FILE_NEW);
+    Command(ID_FILE_NEW);
+    CTestChildFrame* first = ActiveChild();
+    CTestDoc* doc = ActiveDoc();
+    ASSERT_NE(nullptr, doc);
+    EXPECT_TRUE(Offered(*m_main, ID_WINDOW_NEW));
+
+    Command(ID_WINDOW_NEW);
+    const std::vector<CMDIChildWnd*> tabs = m_main->GetMDITabs();
+    ASSERT_EQ(3u, tabs.size());
+    CMDIChildWnd* second = tabs[2];
+    EXPECT_EQ(second, m_main->MDIGetActive());
+    EXPECT_EQ(doc, second->GetActiveDocument());
+    ASSERT_NE(nullptr, second->GetActiveView());
+    EXPECT_NE(first->GetActiveView(), second->GetActiveView());
+    EXPECT_EQ(2, m_app->GetOpenDocumentCount());
+    EXPECT_STREQ("TestDoc2:1", TitleOf(first));
+    EXPECT_STREQ("TestDoc2:2", TitleOf(second));
+    // The new window's commands reach the same document.
+    Command(ID_EDIT_MARK);
+    EXPECT_STREQ("new*", doc->m_text);
+
+    // Closed again, the document stays with its first window, which loses its number.
+    second->SendMessage(WM_CLOSE);
+    EXPECT_EQ(2u, m_main->GetMDITabs().size());
+    EXPECT_STREQ("TestDoc2", TitleOf(first));
+    EXPECT_TRUE(HeadlessPrompt().Messages().empty());
+
+    // Without a document window there is nothing to show again.
+    HeadlessPrompt().Answer({IDNO});
+    first->SendMessage(WM_CLOSE);
+    m_main->GetMDITabs()[0]->SendMessage(WM_CLOSE);
+    ASSERT_EQ(nullptr, m_main->MDIGetActive());
+    EXPECT_FALSE(Offered(*m_main, ID_WINDOW_NEW));
+    Command(ID_WINDOW_NEW);
+    EXPECT_TRUE(m_main->GetMDITabs().empty());
 }
 
 TEST_F(DocAppTest, TheWindowsDialogActivatesSavesAndClosesListedWindows)
