@@ -61,8 +61,9 @@ endfunction()
 # pelorin_add_onscreen_check(<name> <script> <arguments...>)
 # A check on a virtual screen of 1600 x 1000 (label onscreen): xvfb-run runs the folder's
 # tests/onscreen/<script> with the arguments and then the check's work folder, <name>.work in the
-# build tree, which also holds the private profile store. The check's own waits end it long before
-# ctest's time limit, which only stops a check that hangs: their limits grow with the load
+# build tree, which also holds the private profile store. The check's own waits end it before
+# ctest's time limit (which the check reads from PELORIN_CHECK_LIMIT), which only stops a check
+# that hangs: their limits grow with the load
 # (platform/wx/tests/onscreen/limit.sh) and with PELORIN_ONSCREEN_TIMEOUT, a factor read from the
 # environment when the tree is configured (for ctest's limit) and when the checks run.
 if(DEFINED ENV{PELORIN_ONSCREEN_TIMEOUT} AND "$ENV{PELORIN_ONSCREEN_TIMEOUT}" MATCHES "^[1-9][0-9]?[0-9]?$")
@@ -97,5 +98,6 @@ function(pelorin_add_onscreen_check name script)
   # their suppressions itself, so that ctest run by hand in the sanitized tree passes as well.
   set_tests_properties(${name} PROPERTIES LABELS onscreen TIMEOUT ${PELORIN_ONSCREEN_LIMIT} PROCESSORS 2
                        RESOURCE_GROUPS screens:1 COST 1000
-                       ENVIRONMENT "PELORIN_PROFILE=${work}/profile.ini;${PELORIN_LSAN_OPTIONS}")
+                       ENVIRONMENT
+                       "PELORIN_PROFILE=${work}/profile.ini;PELORIN_CHECK_LIMIT=${PELORIN_ONSCREEN_LIMIT};${PELORIN_LSAN_OPTIONS}")
 endfunction()

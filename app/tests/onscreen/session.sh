@@ -10,13 +10,24 @@
 pid=
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true' EXIT
 
+# Ends the check with the reason, the screen as it stood (failed.png) and the program's recent output.
 fail() {
   import -window root failed.png 2>/dev/null || true
   echo "${check_name:-onscreen check}: $*" >&2
-  echo "--- program output" >&2
-  cat out.txt >&2 2>/dev/null || true
-  cat err.txt >&2 2>/dev/null || true
+  echo "--- the screen: $PWD/failed.png; the program's last output" >&2
+  tail -n 60 out.txt >&2 2>/dev/null || true
+  echo "--- its last error output" >&2
+  tail -n 40 err.txt >&2 2>/dev/null || true
   exit 1
+}
+
+# The names of the windows shown now, on one line: what a wait for a window saw last.
+shown_names() {
+  local id names=
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    names+="'$(xdotool getwindowname "$id" 2>/dev/null || true)' "
+  done
+  echo "${names:-none}"
 }
 
 # Names the step the check has reached on its error output, which ctest shows when the check fails
@@ -43,7 +54,9 @@ named() {
 # goes while it runs (the splash screen): it is tried again.
 ending=
 window() {
-  local id deadline=$((SECONDS + $(limit "${2:-60}")))
+  local id seconds
+  seconds=$(limit "${2:-60}")
+  local deadline=$((SECONDS + seconds))
   step "waiting for the window '$1'"
   while [ "$SECONDS" -lt "$deadline" ]; do
     id=$(named "$1" | head -1)
@@ -54,7 +67,7 @@ window() {
     fi
     sleep 0.1
   done
-  fail "no window '$1'"
+  fail "no window '$1' within $seconds s; shown were: $(shown_names)"
 }
 
 # Whether a window whose name matches is shown now. A search fails when some window goes while it

@@ -3,16 +3,26 @@
 # session.sh: waiting for its reports on out.txt, photographing the progress pane and resuming a
 # run that broke off. The check keeps the main frame's id in `frame`.
 
-# Waits (ten minutes at most) until the program's report has a line matching the pattern.
+# Waits until the program's report has a line matching the pattern:
+#   reported <pattern> [<seconds of an idle machine, 600 unless given> [<pattern of an earlier line>]]
+# With the earlier line given, only what the program reported from that line on counts. The wait is
+# measured in time, not in tries, which a loaded machine makes last many times longer; when it runs
+# out it says what it waited for and what the program reported last.
 reported() {
-  local attempt
-  step "waiting for the report '$1'"
-  for attempt in $(seq 6000); do
-    grep -Eq "$1" out.txt && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended"
+  local seconds deadline
+  seconds=$(limit "${2:-600}")
+  deadline=$((SECONDS + seconds))
+  step "waiting for the report '$1'${3:+ after '$3'} (at most $seconds s)"
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if [ -n "${3:-}" ]; then
+      sed -n "/$3/,\$p" out.txt | grep -Eq "$1" && return 0
+    else
+      grep -Eq "$1" out.txt && return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for the report '$1'"
     sleep 0.1
   done
-  fail "the program never reported '$1'"
+  fail "the program never reported '$1'${3:+ after '$3'} within $seconds s; its last line: '$(tail -n 1 out.txt)'"
 }
 
 # Photographs the screen as <name>.png and the frame's right third, where the progress pane is, as
