@@ -1,12 +1,18 @@
 // The program of the wizard's on-screen refusal check: shows the structure-solution wizard on
 // rock salt through the on-screen backend, types a = 0 on the cell page and presses Next, which
-// must keep the page with a message; then a = 5.64 again and Next to the molecules page, where a
-// count of 2 is typed and what it means per asymmetric unit and per cell shows beside it. It tells
-// the check on standard output, and waits for the file "taken-<name>" before it goes on:
+// must keep the page with a message; then a = 5.64 again and a space group typed into its field,
+// which the page takes and shows with its number; then the group's number typed there and Next to
+// the molecules page, where a count of 2 is typed and what it means per asymmetric unit and per
+// cell shows beside it, and a molecule is added under a typed name. It tells the check on standard
+// output, and waits for the file "taken-<name>" before it goes on:
 //   "cell <x> <y> <width> <height>"       the cell page with a = 0 stands there on the screen
 //   "kept <index>"                        after Next the wizard shows the page of that index
+//   "group <x> <y> <width> <height>"      the cell page with the typed group stands there
+//   "group-text <text>"                   what the group's field says
 //   "molecules <x> <y> <width> <height>"  the molecules page with the count stands there
 //   "total-text <text>"                   what that text says
+//   "added <x> <y> <width> <height>"      the molecules page after Add molecule(s) stands there
+//   "added-text <count> <text>"           what the count field and the text beside it say
 //   "finished cancelled"                  the wizard was cancelled and the program ends
 //   "stuck <step>"                        a page did not show in time
 #include "setup/diff42wizsheet.h"
@@ -115,18 +121,39 @@ private:
             std::printf("kept %d\n", sheet.GetActiveIndex());
             std::fflush(stdout);
             TypeText(sheet.m_cellPage, IDC_WIZ_CELL_A, "5.64");
+            // The group typed into its field is taken as the field loses the keyboard.
+            TypeText(sheet.m_cellPage, IDC_CELL_SPACEGROUP, "P 1 21/n 1");
+            FocusControl(sheet.m_cellPage, IDC_WIZ_CELL_A);
+            m_started = GetTickCount();
+            ++m_stage;
+            break;
+        case 3:  // shown with its number
+            if (!TellPlace("group", sheet))
+                break;
+            {
+                CString text;
+                sheet.m_cellPage.GetDlgItemText(IDC_CELL_SPACEGROUP, text);
+                std::printf("group-text %s\n", text.GetString());
+                std::fflush(stdout);
+            }
+            ++m_stage;
+            break;
+        case 4:  // rock salt's group again by its number, and on
+            if (!Taken("group"))
+                break;
+            TypeText(sheet.m_cellPage, IDC_CELL_SPACEGROUP, "225");
             ClickButton(sheet, ID_WIZNEXT);
             m_started = GetTickCount();
             ++m_stage;
             break;
-        case 3:  // the count typed on the molecules page, shown with its meaning beside it
+        case 5:  // the count typed on the molecules page, shown with its meaning beside it
             if (page != &sheet.m_moleculePage)
                 break;
             page->GetDlgItem(IDC_WIZ_COUNT)->EnableWindow(TRUE);
             TypeText(*page, IDC_WIZ_COUNT, "2");
             ++m_stage;
             break;
-        case 4:
+        case 6:
             if (!TellPlace("molecules", sheet))
                 break;
             {
@@ -137,8 +164,29 @@ private:
             }
             ++m_stage;
             break;
-        case 5:
+        case 7:  // a molecule added under a typed name, with the count of 2
             if (!Taken("molecules"))
+                break;
+            TypeText(*page, IDC_MOL_IDENTIFIER, "ring");
+            ClickButton(*page, IDC_WIZ_ADD);
+            m_started = GetTickCount();
+            ++m_stage;
+            break;
+        case 8:
+            if (!TellPlace("added", sheet))
+                break;
+            {
+                CString count;
+                CString text;
+                page->GetDlgItemText(IDC_WIZ_COUNT, count);
+                page->GetDlgItemText(IDC_MOL_TOTAL, text);
+                std::printf("added-text %s %s\n", count.GetString(), text.GetString());
+                std::fflush(stdout);
+            }
+            ++m_stage;
+            break;
+        case 9:
+            if (!Taken("added"))
                 break;
             m_clock.KillTimer(kStepTimer);
             ClickButton(sheet, IDCANCEL);
@@ -147,7 +195,7 @@ private:
             PostQuitMessage(0);
             return;
         }
-        if (m_stage != 2 && m_stage != 5 && GetTickCount() - m_started > kShowLimit) {
+        if (m_stage != 2 && m_stage != 4 && m_stage != 7 && m_stage != 9 && GetTickCount() - m_started > kShowLimit) {
             std::printf("stuck %d\n", m_stage);
             std::fflush(stdout);
             PostQuitMessage(1);

@@ -12,6 +12,13 @@
 //                                            it was applied to has that space-group code and
 //                                            number of sites
 //   "stuck <index>"                          Next did not lead on from that page
+// Then, as after the run that Start began has ended, the wizard opens a second time on the same
+// structure and the program goes on with Next to the automatic settings' page, where it tells:
+//   "second <x> <y> <width> <height> <automatic> <manual>"  the page stands there, its box ticked
+//                                            or not (1, 0) and the way through the manual pages
+//                                            chosen or not; it goes on at "taken-second"
+//   "second-next <index>"                    Next led to the page of that index; the wizard is
+//                                            cancelled and the program ends
 #include "setup/diff42wizsheet.h"
 
 #include "model/tests/rocksalt.h"
@@ -52,17 +59,7 @@ public:
         m_structure.UpdateFromParameters();
         TakeRockSaltPeaks();
         m_structure.diff42.zValue = 4;
-        m_sheet = std::make_unique<CDiff42WizSheet>();
-        m_sheet->InitFromStructure(m_structure);
-        m_sheet->m_jobName = "rocksalt";
-        m_sheet->SetWizardMode();
-        if (!m_sheet->Create(nullptr))
-            return FALSE;
-        CRect placed;
-        m_sheet->GetWindowRect(&placed);
-        m_sheet->MoveWindow(100, 60, placed.Width(), placed.Height());
-        m_started = GetTickCount();
-        return TRUE;
+        return OpenWizard();
     }
 
     BOOL PreTranslateMessage(MSG* pMsg) override
@@ -75,6 +72,22 @@ public:
     }
 
 private:
+    // The wizard on the structure, shown at the same place each time.
+    bool OpenWizard()
+    {
+        m_sheet = std::make_unique<CDiff42WizSheet>();
+        m_sheet->InitFromStructure(m_structure);
+        m_sheet->m_jobName = "rocksalt";
+        m_sheet->SetWizardMode();
+        if (!m_sheet->Create(nullptr))
+            return false;
+        CRect placed;
+        m_sheet->GetWindowRect(&placed);
+        m_sheet->MoveWindow(100, 60, placed.Width(), placed.Height());
+        m_started = GetTickCount();
+        return true;
+    }
+
     // The document's data are rock salt's own peaks up to 90 degrees, so that the diffraction
     // page uses them and its check of the peaks against the cell finds them in place.
     void TakeRockSaltPeaks()
@@ -99,6 +112,10 @@ private:
     void Step()
     {
         CDiff42WizSheet& sheet = *m_sheet;
+        if (m_second) {
+            StepSecond();
+            return;
+        }
         if (sheet.GetModalResult() != -1) {
             Finish();
             return;
@@ -153,13 +170,69 @@ private:
 
     void Finish()
     {
-        m_clock.KillTimer(kStepTimer);
         const int result = m_sheet->GetModalResult();
         if (result == ID_WIZFINISH)
             m_sheet->ApplyToStructure(m_structure);
         std::printf("finished %d %d %d\n", result, m_structure.symmetry.code, int(m_structure.parms.sites.GetSize()));
         std::fflush(stdout);
+        // The toolkit ends its loop with its last window: the second wizard stands first.
+        const std::unique_ptr<CDiff42WizSheet> first = std::move(m_sheet);
+        const bool again = result == ID_WIZFINISH && OpenSecondPass();
+        first->DestroyWindow();
+        if (!again) {
+            m_clock.KillTimer(kStepTimer);
+            PostQuitMessage(0);
+        }
+    }
+
+    // The run has ended as the run list leaves a job: its state, and its result among the job's.
+    bool OpenSecondPass()
+    {
+        m_structure.diff42.jobState = CDiff42::GlobalEnded;
+        m_structure.diff42.results.SetSize(1);
+        m_second = OpenWizard();
+        return m_second;
+    }
+
+    // Next up to the automatic settings' page, told once it shows; Next once more when the check
+    // has photographed it.
+    void StepSecond()
+    {
+        CDiff42WizSheet& sheet = *m_sheet;
+        CPropertyPage* page = sheet.GetActivePage();
+        if (GetTickCount() - m_started > kShowLimit) {
+            std::printf("stuck second %d\n", sheet.GetActiveIndex());
+            std::fflush(stdout);
+            m_clock.KillTimer(kStepTimer);
+            PostQuitMessage(1);
+            return;
+        }
+        if (page != &sheet.m_automaticPage) {
+            m_started = GetTickCount();
+            ClickButton(sheet, ID_WIZNEXT);
+            return;
+        }
+        if (!m_secondTold) {
+            RECT room;
+            int x = 0, y = 0;
+            if (!ShownRectOf(page, room) || !ShownRectOf(&sheet, room) || !ScreenOriginOf(&sheet, x, y))
+                return;
+            std::printf("second %d %d %d %d %d %d\n", x, y, int(room.right - room.left), int(room.bottom - room.top),
+                        page->IsDlgButtonChecked(IDC_AUTO_AUTOMATIC) == BST_CHECKED ? 1 : 0,
+                        page->IsDlgButtonChecked(IDC_AUTO_MANUAL) == BST_CHECKED ? 1 : 0);
+            std::fflush(stdout);
+            m_secondTold = true;
+            return;
+        }
+        m_started = GetTickCount();
+        if (!std::filesystem::exists("taken-second"))
+            return;
+        ClickButton(sheet, ID_WIZNEXT);
+        std::printf("second-next %d\n", sheet.GetActiveIndex());
+        std::fflush(stdout);
+        ClickButton(sheet, IDCANCEL);
         m_sheet->DestroyWindow();
+        m_clock.KillTimer(kStepTimer);
         PostQuitMessage(0);
     }
 
@@ -169,6 +242,8 @@ private:
     int m_reported = -1;
     int m_pressed = -1;  // the page whose Next was pressed
     DWORD m_started = 0;
+    bool m_second = false;  // the wizard's second pass
+    bool m_secondTold = false;
 };
 
 }  // namespace
