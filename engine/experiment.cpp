@@ -264,6 +264,9 @@ void load_pdiff_exp(const std::string& file)
 
     int group = 0, start = 0, single_count = 0;
     double deviation_sum = 0;
+    // Some peak stands on its reflection: a pattern of one peak at the first reflection is data
+    // like any other, where peaks that all lie below the first reflection are not.
+    bool on_reflection = false;
     for (std::size_t n = 0; n < peaks.size(); ++n) {
         const peak& p = peaks[n];
         const bool single = columns == 2 || std::fabs(p.theta1 - p.theta2) < 1e-8;
@@ -273,6 +276,9 @@ void load_pdiff_exp(const std::string& file)
             ++single_count;
             deviation_sum += 2 * std::fabs(reflections[m].theta - p.theta1);
         }
+        on_reflection = on_reflection || w > 0 ||
+                        (single ? 2 * std::fabs(reflections[m].theta - p.theta1) <= max_average_peak_dev
+                                : reflections[m].theta <= p.theta2 + 1e-8);
         last_reflection = std::max(last_reflection, w);
         theta_max = std::max(theta_max, p.theta2);
         reflections[m].theta_peak = p.theta1;
@@ -301,7 +307,7 @@ void load_pdiff_exp(const std::string& file)
     }
     note_reflection_changes();
 
-    if (last_reflection == 0)
+    if (last_reflection == 0 && !on_reflection)
         stop("No reflections in valid 2theta-range. Did you enter the correct wavelength ?");
     has_exp_pattern = 1;
     if (check_peak_positions && single_count > 0 && deviation_sum / single_count > max_average_peak_dev)

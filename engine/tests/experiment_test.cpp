@@ -23,6 +23,39 @@ TEST_F(ExperimentTest, PeakListInBothFormsAndItsSaving)
     EXPECT_FALSE(exists("job.err"));
 }
 
+// The (100) reflection, at 2theta 14.7523, is the cubic cell's first.
+TEST_F(ExperimentTest, APatternOfOnePeakAtTheFirstReflectionIsData)
+{
+    struct {
+        const char* name;
+        const char* peaks;
+        const char* saved;  // nullptr: the run stops
+    } cases[] = {
+        {"one peak on it", "14.75 500\n", "     14.752    1000.0\n"},
+        {"one range over it", "14.751 14.754 500\n", "     14.752    1000.0\n"},
+        {"one peak beyond it", "20.92 500\n", "     20.921    1000.0\n"},
+        {"all peaks below it", "10.0 500\n11.0 300\n", nullptr},
+        {"one range below it", "14.70 14.75 500\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("one.dif", c.peaks);
+        const std::string script = std::string(cubic_oxygen) + "loadpdiffexp(one.dif)\nsavepdiffexp(out)\n";
+        if (c.saved) {
+            run_job(script);
+            EXPECT_EQ(read_file("out.dif"), c.saved);
+            EXPECT_FALSE(exists("job.err"));
+        } else {
+            EXPECT_EXIT(run_job(script), ::testing::ExitedWithCode(EXIT_FAILURE), "");
+            EXPECT_NE(take_messages().find(
+                          "!!! ERROR: No reflections in valid 2theta-range. Did you enter the correct wavelength ?"),
+                      std::string::npos);
+        }
+        std::remove("out.dif");
+        std::remove("job.err");
+    }
+}
+
 TEST_F(ExperimentTest, PeakListWithoutPositiveIntensityIsIllegal)
 {
     write_file("zero.dif", "14.75 0\n20.92 -3\n");
