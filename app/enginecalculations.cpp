@@ -6,6 +6,7 @@
 
 #include "document/pelorindoc.h"
 #include "jobs/enginerun.h"
+#include "jobs/files/enginecell.h"
 #include "jobs/files/jobscript.h"
 #include "jobs/jobnames.h"
 #include "model/base/conf.h"
@@ -159,7 +160,7 @@ void WriteObservedData(const CStructure& s, const CString& folder, const CString
         s.powder.FormatReflectionLines(lines);
         WriteLines(lines, folder, job, ".hkl", IDS_REFLECTION_FILE);
     } else {
-        s.powder.FormatPeakLines(lines);
+        FormatEnginePeakLines(s, lines);
         WriteLines(lines, folder, job, ".dif", IDS_PEAK_FILE);
     }
 }

@@ -11,6 +11,7 @@
 #include "document/pelorindoc.h"
 #include "jobs/enginerun.h"
 #include "jobs/files/jobresults.h"
+#include "jobs/files/enginecell.h"
 #include "jobs/files/jobscript.h"
 #include "jobs/jobnames.h"
 #include "model/base/conf.h"
@@ -232,7 +233,7 @@ BOOL WriteObservedData(const CStructure& s, const CString& stem)
         s.powder.FormatReflectionLines(lines);
         return WriteJobLines(lines, stem + ".hkl", IDS_REFLECTION_FILE);
     }
-    s.powder.FormatPeakLines(lines);
+    FormatEnginePeakLines(s, lines);
     return WriteJobLines(lines, stem + ".dif", IDS_PEAK_FILE);
 }
 

@@ -12,6 +12,7 @@
 #include "setup/diff42wizsheet.h"
 
 #include "document/files/diffimportsheet.h"
+#include "jobs/files/enginecell.h"
 #include "jobs/files/jobscript.h"
 #include "jobs/files/jobscriptreader.h"
 #include "jobs/jobnames.h"
@@ -218,7 +219,7 @@ int main(int argc, char** argv)
             return Fail("a molecule file cannot be written");
     }
     lines.RemoveAll();
-    s.powder.FormatPeakLines(lines);
+    FormatEnginePeakLines(s, lines);
     if (lines.GetSize() == 0 || !WriteLines(folder / (name + ".dif"), lines))
         return Fail("no observed peaks to write");
     std::printf("%s %d peaks\n", (folder / (name + ".inp")).c_str(), int(lines.GetSize()));

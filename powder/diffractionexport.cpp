@@ -37,11 +37,6 @@ double ReflectionIntensity(const CRefl& r, int calculated, int relative)
     return relative ? r.iObsRel : r.iObs;
 }
 
-bool IsBlock(const CPeak& peak)
-{
-    return peak.twoThetaObs >= -180.0f && peak.twoThetaObs < 0.0f;
-}
-
 // d of a 2Theta position with the pattern's wavelength, in single precision; false outside
 // 0.1 to 179.9 degrees.
 bool PeakDSpacing(float twoTheta, float wavelength, float& d)
@@ -101,7 +96,7 @@ int CPowder::WriteDiffractionData(int origin, int calculated, int relative, int 
             if (!IsSet(p.twoThetaCalc) || !IsSet(p.intensityCalc))
                 continue;
             float position = p.twoThetaCalc;
-            if (IsBlock(p)) {
+            if (p.IsBlock()) {
                 const float upper = -p.twoThetaObs;
                 position = (p.twoThetaCalc + upper) / 2.0f;
                 CString note;

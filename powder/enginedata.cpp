@@ -48,9 +48,54 @@ const CPeak* FindListedPeak(const CArray<CPeak>& list, float lower, float upper,
     return nullptr;
 }
 
+// The measured peaks of the list (not blocks) whose calculated position lies in the range, as
+// FormatPeakLines widened and rounded it; first the first of them.
+int MeasuredPeaksWithin(const CArray<CPeak>& list, float lower, float upper, const CPeak*& first)
+{
+    int count = 0;
+    first = nullptr;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        const CPeak& p = list[i];
+        if (p.twoThetaObs == Undefined || p.IsBlock() || p.twoThetaCalc < lower - SamePosition / 2 ||
+            p.twoThetaCalc > upper + SamePosition / 2)
+            continue;
+        if (count++ == 0)
+            first = &p;
+    }
+    return count;
+}
+
+// The ends of the reflections a calculated position stands for: the position of the list nearest
+// to it, within half the distance that parts positions, with its block's upper end; the position
+// alone when the list has none there.
+void ReflectionsAt(const CArray<CPeak>* positions, float position, float& lower, float& upper)
+{
+    lower = upper = position;
+    if (!positions || positions->GetSize() == 0)
+        return;
+    const CPeak* first = positions->GetData();
+    const CPeak* last = first + positions->GetSize();
+    const CPeak* next =
+        std::lower_bound(first, last, position, [](const CPeak& p, float t) { return p.twoThetaCalc < t; });
+    const CPeak* nearest = nullptr;
+    float nearestDistance = SamePosition / 2;
+    for (const CPeak* candidate : {next == first ? nullptr : next - 1, next == last ? nullptr : next}) {
+        if (!candidate)
+            continue;
+        const float end = candidate->IsBlock() ? -candidate->twoThetaObs : candidate->twoThetaCalc;
+        const float distance = std::max({0.0f, candidate->twoThetaCalc - position, position - end});
+        if (distance <= nearestDistance && !(nearest && distance == nearestDistance))
+            nearest = candidate, nearestDistance = distance;
+    }
+    if (!nearest)
+        return;
+    lower = nearest->twoThetaCalc;
+    upper = nearest->IsBlock() ? -nearest->twoThetaObs : nearest->twoThetaCalc;
+}
+
 }  // namespace
 
-int CPowder::FormatPeakLines(CStringArray& lines) const
+int CPowder::FormatPeakLines(CStringArray& lines, const CArray<CPeak>* positions) const
 {
     CString line;
     int count = 0;
@@ -58,13 +103,17 @@ int CPowder::FormatPeakLines(CStringArray& lines) const
         const CPeak& p = peakList[i];
         if (p.twoThetaObs == Undefined || p.intensityObs == Undefined || p.twoThetaCalc == Undefined)
             continue;
+        // A measured peak at a calculated position stands for every reflection of it, which
+        // the positions of the engine's own cell tell; a block stands for its range.
+        float lower = p.twoThetaCalc, upper = -p.twoThetaObs;
+        if (!p.IsBlock())
+            ReflectionsAt(positions, p.twoThetaCalc, lower, upper);
         // The ends rounded outward to the digits written: the engine tells reflections apart
         // more finely than they show, and gives a single position to the nearest of them, which
         // may be an absent one beside the peak's own; a range holds every reflection the peak
         // stands for. An end on a written digit but for the float's own rounding stays there.
-        const float end = p.twoThetaObs < 0 ? -p.twoThetaObs : p.twoThetaCalc;
-        line.Format("%8.3f %8.3f %10.2f", std::floor(double(p.twoThetaCalc) * 1000 + 0.01) / 1000,
-                    std::ceil(double(end) * 1000 - 0.01) / 1000, p.intensityObs);
+        line.Format("%8.3f %8.3f %10.2f", std::floor(double(lower) * 1000 + 0.01) / 1000,
+                    std::ceil(double(upper) * 1000 - 0.01) / 1000, p.intensityObs);
         lines.Add(line);
         ++count;
     }
@@ -131,8 +180,14 @@ int CPowder::ReadEngineReflections(const CStringArray& comparison, int reflectio
             if (std::sscanf(comparison[i].GetString(), "%f %f %f %f", &lower, &upper, &calc, &obs) != 4)
                 return -1;
             ++count;
-            const bool block = std::fabs(upper - lower) >= 0.00001f;
+            bool block = std::fabs(upper - lower) >= 0.00001f;
             const CPeak* listed = FindListedPeak(peakList, lower, upper, block);
+            // A measured peak was written over the reflections its position stands for: the
+            // range of one such peak keeps its measured position, of several it is their block.
+            if (!listed && block) {
+                const int measured = MeasuredPeaksWithin(peakList, lower, upper, listed);
+                block = measured > 1;
+            }
             if (!listed)
                 continue;
             CPeak peak;

@@ -20,9 +20,9 @@ float PeakKey(const CPeak& p)
     return p.twoThetaCalc == -999.0f ? p.twoThetaObs : p.twoThetaCalc;
 }
 
-bool IsBlock(const CPeak& p)
+bool IsCalculatedBlock(const CPeak& p)
 {
-    return p.twoThetaCalc != -999.0f && p.twoThetaObs >= -180.0f && p.twoThetaObs < 0.0f;
+    return p.twoThetaCalc != -999.0f && p.IsBlock();
 }
 
 void ScaleCalculated(CArray<CPeak>& peaks, float factor)
@@ -69,7 +69,7 @@ void CalculatedPeaksOf(const CArray<CPeak>& assignment, CArray<CPeak>& calculate
         CPeak peak;
         peak.twoThetaCalc = row.twoThetaCalc;
         peak.intensityCalc = row.intensityCalc;
-        if (IsBlock(row))
+        if (IsCalculatedBlock(row))
             peak.twoThetaObs = row.twoThetaObs;
         calculated.Add(peak);
     }
@@ -127,14 +127,12 @@ int AssignPeaks(const CArray<CPeakObs>& observed, const CArray<CPeak>& calculate
         out.Add(row);
     }
     for (INT_PTR c = 0; c < calculated.GetSize(); ++c) {
-        if (takenBy[c] >= 0) {
-            // An observed peak at a block of calculated reflections is measured over the block.
-            if (IsBlock(calculated[c]))
-                out[takenBy[c]].twoThetaObs = calculated[c].twoThetaObs;
+        // An observed peak keeps its measured position, also at a block of reflections: the
+        // engine's peak file widens it to the block (CPowder::FormatPeakLines).
+        if (takenBy[c] >= 0)
             continue;
-        }
         CPeak free = calculated[c];
-        if (IsBlock(free))
+        if (IsCalculatedBlock(free))
             free.twoThetaObs = -999.0f;
         out.Add(free);
         largestCalc = std::max(largestCalc, calculated[c].intensityCalc);

@@ -10,9 +10,9 @@ class CRefl;
 
 // Fills out with one row per observed peak (with the nearest calculated peak within the
 // tolerance that no closer observed peak claims) and one per unclaimed calculated peak, sorted
-// by position; an observed peak given to a calculated 2Theta block takes the block's range, and an
-// unclaimed block stays a position. With scale, calculated intensities are scaled to the largest
-// observed one when that is above 0. Returns the rows holding both positions.
+// by position; an observed peak keeps its measured position, also when given to a calculated
+// 2Theta block, and an unclaimed block stays a position. With scale, calculated intensities are
+// scaled to the largest observed one when that is above 0. Returns the rows holding both positions.
 int AssignPeaks(const CArray<CPeakObs>& observed, const CArray<CPeak>& calculated, float tolerance, CArray<CPeak>& out,
                 BOOL scale);
 // Appends the calculated peaks an assignment was made from: each row with a calculated position,

@@ -31,6 +31,9 @@ public:
     // intensityObs.
     void Serialize(CArchive& ar) override;
 
+    // A 2Theta block: twoThetaObs in [-180, 0).
+    bool IsBlock() const { return twoThetaObs >= -180.0f && twoThetaObs < 0.0f; }
+
     // In a peak list a negative value is the negated upper end of a 2Theta block.
     float twoThetaObs = -999.0f;
     float intensityObs = -999.0f;

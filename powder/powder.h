@@ -67,8 +67,10 @@ public:
     int WriteDiffractionData(int origin, int calculated, int relative, int format, CStringArray& lines,
                              const char* title, const CCell* cell, CStringArray& notes) const;
     // The engine's observed peaks (".dif"): start, end and intensity of every complete peak of
-    // peakList, the ends rounded outward to the three decimals written. Returns the line count.
-    int FormatPeakLines(CStringArray& lines) const;
+    // peakList, the ends rounded outward to the three decimals written. A peak at a position is
+    // written over the reflections the nearest of positions (the cell the engine is given, as
+    // BuildReflectionList makes them) stands for, a block over its range. Returns the line count.
+    int FormatPeakLines(CStringArray& lines, const CArray<CPeak>* positions = nullptr) const;
     // The engine's observed reflections (".hkl"): h, k, l and |F|, or the intensity for data of
     // format 'J', of every data reflection with a value. Returns the line count.
     int FormatReflectionLines(CStringArray& lines) const;

@@ -41,10 +41,14 @@ double ShapeValue(int profileType, double eta, double x)
 }
 
 // The peak's position and intensity on the observed (0) or calculated curve; false when it has
-// none there.
+// none there. A 2Theta block's intensity stands at its middle on both curves, as its export
+// writes it.
 bool PeakOfCurve(const CPeak& peak, int which, double& position, double& intensity)
 {
-    position = which == 0 ? peak.twoThetaObs : peak.twoThetaCalc;
+    const bool block = peak.twoThetaCalc != -999.0f && peak.IsBlock();
+    position = block        ? (double(peak.twoThetaCalc) - peak.twoThetaObs) / 2
+               : which == 0 ? peak.twoThetaObs
+                            : peak.twoThetaCalc;
     intensity = which == 0 ? peak.intensityObs : peak.intensityCalc;
     return position != -999.0 && intensity != -999.0;
 }

@@ -1,5 +1,6 @@
 #include "jobscript.h"
 
+#include "enginecell.h"
 #include "jobs/jobnames.h"
 #include "model/base/profilefields.h"
 #include "model/structure.h"
@@ -126,9 +127,7 @@ int WriteJobScript(const CStructure& structure, const char* jobName, CStringArra
         line.Format("loadcfg(%s.cfg)", jobName);
         add(line);
     } else {
-        const CCell& c = structure.cell;
-        line.Format("set(cell,%6.4f,%6.4f,%6.4f,%5.3f,%5.3f,%5.3f)", c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
-        add(line);
+        add("set(cell," + FormatEngineCell(structure.cell, ',') + ")");
         if (job.useSpaceGroup > 0) {
             line.Format("spacegroup(%s)", jobName);
             add(line);
@@ -253,9 +252,8 @@ int WriteJobConfig(const CStructure& structure, const char* name, CStringArray& 
     else
         line = "100 (P 1)";
     lines.Add(line);
-    const CCell& c = structure.cell;
     const float tempFactor = structure.diff42.tempFactor >= 0 ? structure.diff42.tempFactor : 1.3f;
-    line.Format("%8.4f %8.4f %8.4f %6.2f %6.2f %6.2f %6.2f", c.a, c.b, c.c, c.alpha, c.beta, c.gamma, tempFactor);
+    line.Format("%s %6.2f", FormatEngineCell(structure.cell, ' ').GetString(), tempFactor);
     lines.Add(line);
 
     bool partial = false;

@@ -163,6 +163,17 @@ TEST(EngineData, PeakAndReflectionFiles)
     EXPECT_EQ(Lines(lines), (Strings{"  25.500   25.500    1000.00", "  10.000   10.200     250.50",
                                      "  32.311   32.312     100.00", "  32.311   32.313     100.00"}));
 
+    // The reflections a measured peak stands for come from the positions of the engine's cell;
+    // a block the user made stands for its own range.
+    CArray<CPeak> positions;
+    positions.Add(ExportedPeak(-999, 10.0f, -999, -999));
+    positions.Add(ExportedPeak(-25.5006f, 25.4998f, -999, -999));
+    positions.Add(ExportedPeak(-999, 32.3118f, -999, -999));
+    lines.RemoveAll();
+    EXPECT_EQ(p.FormatPeakLines(lines, &positions), 4);
+    EXPECT_EQ(Lines(lines), (Strings{"  25.499   25.501    1000.00", "  10.000   10.200     250.50",
+                                     "  32.311   32.312     100.00", "  32.311   32.313     100.00"}));
+
     CRefl a = ExportedReflection(1, 0, 0, 2);
     a.iObs = 512.3, a.fObs = 22.6;
     CRefl b = ExportedReflection(1, 1, 0, 2);
@@ -218,6 +229,27 @@ TEST(EngineData, ReadsPeakComparisonAndProfile)
     EXPECT_EQ(p.ReadEngineReflections(bad, 0, nullptr, 1.54f, CStringArray()), -1);
     EXPECT_EQ(p.assignedPeaks.GetSize(), 2);
     EXPECT_EQ(p.profilePoints.GetSize(), 2);
+}
+
+// A measured peak at a position, written over the reflections it stands for, comes back as a
+// range: it keeps its measured position; a range over several measured peaks is their block.
+TEST(EngineData, AMeasuredPeakWrittenOverItsReflectionsKeepsItsPosition)
+{
+    CPowder p;
+    p.peakList.Add(ExportedPeak(32.312f, 32.3118f, 100, -999));
+    p.peakList.Add(ExportedPeak(40.101f, 40.1002f, 50, -999));
+    p.peakList.Add(ExportedPeak(40.104f, 40.1031f, 60, -999));
+    CStringArray comparison;
+    Fill(comparison,
+         {"  2theta(min)   2theta(max)     I(calc)   I(exp)", "     32.311         32.313        98.0      100.0",
+          "     40.100         40.104       111.0      110.0"});
+    EXPECT_EQ(p.ReadEngineReflections(comparison, 0, nullptr, 1.54f, CStringArray()), 2);
+    ASSERT_EQ(p.assignedPeaks.GetSize(), 2);
+    EXPECT_FLOAT_EQ(p.assignedPeaks[0].twoThetaObs, 32.312f);
+    EXPECT_FLOAT_EQ(p.assignedPeaks[0].twoThetaCalc, 32.311f);
+    EXPECT_FLOAT_EQ(p.assignedPeaks[0].intensityObs, 100.0f);
+    EXPECT_FLOAT_EQ(p.assignedPeaks[1].twoThetaObs, -40.104f);
+    EXPECT_FLOAT_EQ(p.assignedPeaks[1].intensityObs, 110.0f);
 }
 
 TEST(EngineData, ReadsReflectionComparisonSkippingShortLines)

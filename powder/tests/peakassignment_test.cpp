@@ -64,12 +64,12 @@ TEST(AssignPeaksTest, PairsByNearestWithinToleranceAndLetsTheCloserObservedPeakW
         // Exactly the tolerance apart still pairs, just beyond does not.
         {{Observed(21.0f, 10)}, {Calculated(20.5f, 5)}, 1, {{21.0f, 20.5f}}},
         {{Observed(21.0f, 10)}, {Calculated(20.4f, 5)}, 0, {{-999.0f, 20.4f}, {21.0f, -999.0f}}},
-        // A peak at a block of reflections is measured over the block; an unclaimed block stays a
-        // position.
+        // A peak at a block of reflections keeps its measured position (the diagram and the
+        // exports show it there); an unclaimed block stays a position.
         {{Observed(32.312f, 10)},
          {CalculatedBlock(32.3118f, 32.3124f, 5), CalculatedBlock(40.0f, 40.0008f, 5)},
          1,
-         {{-32.3124f, 32.3118f}, {-999.0f, 40.0f}}},
+         {{32.312f, 32.3118f}, {-999.0f, 40.0f}}},
     };
     for (const Case& c : cases) {
         CArray<CPeakObs> observed;
@@ -101,7 +101,7 @@ TEST(AssignPeaksTest, TheCalculatedPeaksOfAnAssignmentGiveItAgain)
     const int pairs = AssignPeaks(observed, calculated, 0.5f, first, FALSE);
     CalculatedPeaksOf(first, again);
     ASSERT_EQ(again.GetSize(), 3);
-    EXPECT_EQ(again[1].twoThetaObs, -32.3124f);
+    EXPECT_EQ(again[1].twoThetaCalc, 32.3118f);
     EXPECT_EQ(again[0].twoThetaObs, -999.0f);
     EXPECT_EQ(AssignPeaks(observed, again, 0.5f, second, FALSE), pairs);
     const std::vector<Row> rows = Rows(first), rowsAgain = Rows(second);

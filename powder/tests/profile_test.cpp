@@ -49,6 +49,30 @@ TEST(ProfileTest, EveryShapeAddsExactlyThePeakIntensity)
     }
 }
 
+// A 2Theta block (a run's group of touching peaks, or one the user made) stands at its middle on
+// both curves, its whole intensity drawn.
+TEST(ProfileTest, ABlockIsDrawnAtItsMiddle)
+{
+    CPowder p;
+    SetUpGrid(p, 1);
+    CPeak block = CalculatedPeak(20.0f, 300);
+    block.twoThetaObs = -20.5f;
+    block.intensityObs = 500;
+    p.assignedPeaks.Add(block);
+    for (const int which : {0, 1}) {
+        p.CalcProfilePattern(which);
+        EXPECT_NEAR(CurveAboveBackground(p, which == 0), which == 0 ? 500 : 300, 0.5) << which;
+        INT_PTR top = 0;
+        for (INT_PTR i = 0; i < p.profilePoints.GetSize(); ++i) {
+            const CIntens& point = p.profilePoints[i];
+            if ((which == 0 ? point.iObs : point.iCalc) >
+                (which == 0 ? p.profilePoints[top].iObs : p.profilePoints[top].iCalc))
+                top = i;
+        }
+        EXPECT_NEAR(p.profilePoints[top].twoTheta, 20.25f, 0.006f) << which;
+    }
+}
+
 // Peaks read from a damaged file may lie anywhere: one far off the grid adds nothing and leaves
 // the others as they are.
 TEST(ProfileTest, PeaksFarOffTheGridAddNothing)

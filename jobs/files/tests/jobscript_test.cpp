@@ -191,14 +191,14 @@ TEST(WriteJobConfigTest, NamedAndUnnamedConfigurations)
     s.symmetry.SetCode(1401);
     CStringArray lines;
     EXPECT_EQ(WriteJobConfig(s, "p21c", lines, TRUE), 2);
-    EXPECT_EQ(Texts(lines), (Strings{"p21c", "1401 (p21c)", "  7.2300   8.0600   9.3400  90.00 104.50  90.00   1.30",
+    EXPECT_EQ(Texts(lines), (Strings{"p21c", "1401 (p21c)", "  7.2300   8.0600   9.3400  90.000 104.500  90.000   1.30",
                                      "  Sn    0.0    2d     0.50000    0.00000    0.50000 0.50000   1   0",
                                      "  Cl   -1.0    4e     0.28696    0.33728    0.37581 1.00000   0   2",
                                      "    1     2  -1  0  1   1.0", "    1     2  -1  0  1  -1.0"}));
     lines.RemoveAll();
     s.diff42.tempFactor = 2.5f;
     EXPECT_EQ(WriteJobConfig(s, "p21c", lines, FALSE), 1);
-    EXPECT_EQ(lines[2], "  7.2300   8.0600   9.3400  90.00 104.50  90.00   2.50");
+    EXPECT_EQ(lines[2], "  7.2300   8.0600   9.3400  90.000 104.500  90.000   2.50");
 
     // Without a name: one line per created site atom, wrapped into the cell.
     s.AddAllAtoms();
