@@ -148,6 +148,27 @@ int AssignPeaks(const CArray<CPeakObs>& observed, const CArray<CPeak>& calculate
     return pairs;
 }
 
+LeftOutPeaks CountLeftOutPeaks(const CArray<CPeak>& assignment, const CArray<CPeak>& calculated, float tolerance,
+                               const float range[2])
+{
+    LeftOutPeaks left;
+    for (INT_PTR i = 0; i < assignment.GetSize(); ++i) {
+        const float p = assignment[i].twoThetaObs;
+        if (p < 0 || assignment[i].twoThetaCalc != -999.0f)
+            continue;
+        // An unset end (-999) bounds nothing.
+        if ((range[0] >= 0 && p < range[0]) || (range[1] >= 0 && p > range[1])) {
+            ++left.outside;
+            continue;
+        }
+        bool near = false;
+        for (INT_PTR c = 0; c < calculated.GetSize() && !near; ++c)
+            near = std::fabs(calculated[c].twoThetaCalc - p) <= tolerance;
+        ++(near ? left.taken : left.unmatched);
+    }
+    return left;
+}
+
 int CPowder::BuildPeakAssignment()
 {
     if (peakList.GetSize() > 0) {

@@ -15,6 +15,16 @@ class CRefl;
 // scaled to the largest observed one when that is above 0. Returns the rows holding both positions.
 int AssignPeaks(const CArray<CPeakObs>& observed, const CArray<CPeak>& calculated, float tolerance, CArray<CPeak>& out,
                 BOOL scale);
+// The observed peaks of an assignment (AssignPeaks) left without a calculated peak, which the
+// engine is not given, by reason.
+struct LeftOutPeaks {
+    int outside = 0;  // outside the 2Theta range the calculated peaks were worked out in
+    int unmatched = 0;  // no calculated peak within the tolerance
+    int taken = 0;  // the calculated peaks within the tolerance went to closer observed peaks
+    int Count() const { return outside + unmatched + taken; }
+};
+LeftOutPeaks CountLeftOutPeaks(const CArray<CPeak>& assignment, const CArray<CPeak>& calculated, float tolerance,
+                               const float range[2]);
 // Appends the calculated peaks an assignment was made from: each row with a calculated position,
 // without its observed side; a 2Theta block keeps its range.
 void CalculatedPeaksOf(const CArray<CPeak>& assignment, CArray<CPeak>& calculated);

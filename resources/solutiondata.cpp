@@ -99,6 +99,11 @@ const StringResource Strings[] = {
     {990,
      "Error!\nCould not calculate peak positions!\n(Probably caused by missing or incorrect cell parameters and/or "
      "space group.)"},
+    {4871, "%d of %d experimental peaks are not used for the structure solution:\n"},
+    {4872, "\n- %d peak(s) outside the 2theta range (%g .. %g deg.)"},
+    {4873, "\n- %d peak(s) without a calculated peak within %g deg. in 2theta"},
+    {4874, "\n- %d peak(s) whose calculated peak is assigned to a closer experimental peak"},
+    {4875, "\n\nContinue (yes/no)?"},
 };
 
 constexpr DWORD PageStyle = WS_CHILD | WS_CAPTION | DS_SETFONT;

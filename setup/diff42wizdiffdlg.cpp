@@ -359,6 +359,31 @@ void CDiff42WizDiffDlg::AssignObservedPeaks()
     AssignPeaks(m_observedPeaks, m_calcPeaks, theConf.PowderPattern.AssignEpsilon, m_assignedPeaks, TRUE);
 }
 
+BOOL CDiff42WizDiffDlg::ConfirmLeftOutPeaks()
+{
+    const float tolerance = theConf.PowderPattern.AssignEpsilon;
+    const LeftOutPeaks left = CountLeftOutPeaks(m_assignedPeaks, m_calcPeaks, tolerance, m_patternRange);
+    if (left.Count() == 0)
+        return TRUE;
+    CString text, line;
+    text.Format(StringOf(IDS_DIFF_PEAKS_LEFT_OUT), left.Count(), int(m_observedPeaks.GetSize()));
+    if (left.outside > 0) {
+        line.Format(StringOf(IDS_DIFF_PEAKS_OUTSIDE), left.outside, double(m_patternRange[0]),
+                    double(m_patternRange[1]));
+        text += line;
+    }
+    if (left.unmatched > 0) {
+        line.Format(StringOf(IDS_DIFF_PEAKS_UNMATCHED), left.unmatched, double(tolerance));
+        text += line;
+    }
+    if (left.taken > 0) {
+        line.Format(StringOf(IDS_DIFF_PEAKS_TAKEN), left.taken);
+        text += line;
+    }
+    text += StringOf(IDS_DIFF_PEAKS_CONTINUE);
+    return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void CDiff42WizDiffDlg::OnEditPeaks()
 {
     CDiff42WizSheet& sheet = Sheet();
@@ -458,6 +483,14 @@ LRESULT CDiff42WizDiffDlg::OnWizardNext()
             }
         }
         sheet.m_cellChanged = 0;
+    }
+    // The engine is given the observed peaks with a calculated peak of their own; the user learns
+    // of the others and why.
+    if (peaksUsed && m_calcPeaks.GetSize() > 0) {
+        if (m_assignedPeaks.GetSize() == 0)
+            AssignObservedPeaks();
+        if (!ConfirmLeftOutPeaks())
+            return -1;
     }
     return CPropertyPage::OnWizardNext();
 }

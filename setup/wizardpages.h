@@ -114,6 +114,11 @@ constexpr UINT IDS_DIFF_DUMMY_NEEDED = 911;
 constexpr UINT IDS_DIFF_PEAKS_BROKEN_OFF = 965;
 constexpr UINT IDS_DIFF_STRONG_DEVIATION = 981;
 constexpr UINT IDS_DIFF_NO_PEAK_POSITIONS = 990;
+constexpr UINT IDS_DIFF_PEAKS_LEFT_OUT = 4871;
+constexpr UINT IDS_DIFF_PEAKS_OUTSIDE = 4872;
+constexpr UINT IDS_DIFF_PEAKS_UNMATCHED = 4873;
+constexpr UINT IDS_DIFF_PEAKS_TAKEN = 4874;
+constexpr UINT IDS_DIFF_PEAKS_CONTINUE = 4875;
 
 class CDiff42WizSheet;
 
@@ -300,6 +305,9 @@ private:
     // The calculated peaks and the assignment emptied when the range or wavelength moved.
     void ForgetPeaksIfMoved(const float* range, double wavelength);
     void AssignObservedPeaks();
+    // The observed peaks the assignment leaves out of the run, with their reasons; FALSE when the
+    // user stays on the page to change them.
+    BOOL ConfirmLeftOutPeaks();
 };
 
 // Step 5: automatic or manual settings.

@@ -272,3 +272,27 @@ TEST(ComparePeaksByPositionTest, CalculatedPositionFirstElseObserved)
 }
 
 }  // namespace
+
+// Observed peaks without a calculated peak, which the engine is not given, each with its reason.
+TEST(LeftOutPeaksTest, OutsideTheRangeWithoutACalculatedPeakOrBeatenByACloserPeak)
+{
+    CArray<CPeakObs> observed;
+    // 4.0 below the range; 7.0 with no calculated peak within 0.5; 20.3 beaten by 20.1 to 20.0;
+    // 95.0 above the range.
+    for (const float position : {4.0f, 7.0f, 20.1f, 20.3f, 32.312f, 95.0f})
+        observed.Add(Observed(position, 10));
+    CArray<CPeak> calculated, assignment;
+    calculated.Add(Calculated(20.0f, 5));
+    calculated.Add(CalculatedBlock(32.3118f, 32.3124f, 5));
+    calculated.Add(Calculated(50.0f, 5));
+    ASSERT_EQ(AssignPeaks(observed, calculated, 0.5f, assignment, FALSE), 2);
+    const float range[2] = {5, 90};
+    const LeftOutPeaks left = CountLeftOutPeaks(assignment, calculated, 0.5f, range);
+    EXPECT_EQ(left.outside, 2);
+    EXPECT_EQ(left.unmatched, 1);
+    EXPECT_EQ(left.taken, 1);
+    EXPECT_EQ(left.Count(), 4);
+    // An unset end bounds nothing.
+    const float open[2] = {-999.0f, -999.0f};
+    EXPECT_EQ(CountLeftOutPeaks(assignment, calculated, 0.5f, open).unmatched, 3);
+}

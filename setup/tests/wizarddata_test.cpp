@@ -335,13 +335,17 @@ TEST_F(WizardDataTest, ThePeaksCountedStayTheSameFromRunToRun)
             if (!Checked(page, IDC_DIFF_CHECK_CORRELATION))
                 ClickButton(page, IDC_DIFF_CHECK_CORRELATION);
             HeadlessPrompt().Clear();
-            HeadlessPrompt().Answer({IDYES});
+            HeadlessPrompt().Answer({IDYES, IDYES});
             ClickButton(d, ID_WIZNEXT);
-            ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+            // The deviation, then the peaks left out: every peak read is evaluated or named.
+            ASSERT_EQ(2u, HeadlessPrompt().Messages().size());
             const CString text = HeadlessPrompt().Messages()[0].text;
             int count = 0;
             ASSERT_EQ(1, std::sscanf(text.GetString() + std::max(text.Find('('), 0), "(%d peaks evaluated", &count))
                 << text.GetString();
+            CString leftOut;
+            leftOut.Format("%d of %d experimental peaks are not used", int(read) - count, int(read));
+            EXPECT_EQ(0, HeadlessPrompt().Messages()[1].text.Find(leftOut)) << HeadlessPrompt().Messages()[1].text;
             evaluated.push_back(count);
             rows.push_back(page.m_assignedPeaks.GetSize());
             ClickButton(d, IDCANCEL);
@@ -376,6 +380,45 @@ TEST_F(WizardDataTest, ThePeaksCountedStayTheSameFromRunToRun)
     // Nor does the assignment gather the earlier one's rows.
     EXPECT_EQ(rows[0], rows[1]);
     EXPECT_EQ(rows[0], rows[2]);
+}
+
+// The engine is given only the peaks that have a calculated peak of their own: Next names the
+// others with their reasons, and No keeps the page.
+TEST_F(WizardDataTest, NextNamesThePeaksLeftOutAndWhy)
+{
+    CStructure s;
+    ReadSaltExample(s);
+    CArray<CPeakObs>& observed = s.powder.observedPeaks;
+    const INT_PTR read = observed.GetSize();
+    ASSERT_GT(read, 2);
+    CPeakObs below = observed[0], beside = observed[0];
+    below.twoTheta = 2.0f;
+    beside.twoTheta += 0.05f;
+    observed.Add(below);
+    observed.Add(beside);
+    s.powder.twoThetaMin = 4.0f;
+    CDiff42WizSheet sheet;
+    OnDiffractionPage(s, sheet, [&](CDiff42WizSheet& d, CDiff42WizDiffDlg& page) {
+        page.m_checkCorrelation = 0;
+        page.CheckDlgButton(IDC_DIFF_CHECK_CORRELATION, BST_UNCHECKED);
+        HeadlessPrompt().Clear();
+        HeadlessPrompt().Answer({IDNO, IDYES});
+        ClickButton(d, ID_WIZNEXT);
+        ASSERT_EQ(1u, HeadlessPrompt().Messages().size());
+        CString expected;
+        expected.Format(
+            "2 of %d experimental peaks are not used for the structure solution:\n\n"
+            "- 1 peak(s) outside the 2theta range (4 .. %g deg.)\n"
+            "- 1 peak(s) whose calculated peak is assigned to a closer experimental peak\n\n"
+            "Continue (yes/no)?",
+            int(read) + 2, double(page.m_patternRange[1]));
+        EXPECT_EQ(expected, HeadlessPrompt().Messages()[0].text);
+        EXPECT_EQ(&page, d.GetActivePage());
+        ClickButton(d, ID_WIZNEXT);
+        EXPECT_EQ(2u, HeadlessPrompt().Messages().size());
+        EXPECT_EQ(&sheet.m_automaticPage, d.GetActivePage());
+        ClickButton(d, IDCANCEL);
+    });
 }
 
 TEST_F(WizardDataTest, ThePotentialStatusListsThePairsWithoutParameters)
