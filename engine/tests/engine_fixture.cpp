@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,10 +55,16 @@ void EngineTest::SetUp()
     for (char& c : name)
         if (c == '/')
             c = '_';
-    std::filesystem::path folder = previous_folder_ / "work" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    // Under the temporary folder, one folder per process: a run by hand leaves nothing where it
+    // ran, and two runs at once do not share one.
+    folder_ = work_folder() / name;
+    // A death test's child started afresh works inside its parent's folder of the test, which the
+    // parent removes.
+    if (in_death_test_child())
+        folder_ /= "child";
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
     protocol_clock = fixed_clock;
     build_date = "Oct 11 2018";
     build_time = "07:47:18";
@@ -70,6 +79,27 @@ void EngineTest::TearDown()
     test_running = false;
     finish_run();
     std::filesystem::current_path(previous_folder_);
+    // A failed test's folder stays for its job.err and files; the process's folder goes with its
+    // last test.
+    if (!HasFailure()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        std::filesystem::remove(work_folder(), ignored);
+    }
+}
+
+bool EngineTest::in_death_test_child()
+{
+    // Its test may ask for the style that starts the child afresh only after the fixture is set up.
+    return !GTEST_FLAG_GET(internal_run_death_test).empty() || ::testing::internal::InDeathTestChild();
+}
+
+std::filesystem::path EngineTest::work_folder()
+{
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("solvcore-tests-" + std::to_string(in_death_test_child() ? getppid() : getpid()));
+    return folder;
 }
 
 void EngineTest::write_file(const std::string& name, const std::string& text)

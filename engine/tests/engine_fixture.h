@@ -36,7 +36,13 @@ protected:
     static std::vector<std::string> cubic_operators();
 
 private:
+    // The folder the process's tests run in, below the temporary folder: a death test's child
+    // started afresh takes its parent's.
+    static std::filesystem::path work_folder();
+    static bool in_death_test_child();
+
     std::filesystem::path previous_folder_;
+    std::filesystem::path folder_;
 };
 
 // Starts each test with "known.dif", the pattern of tin chloride in P2_1/c (two atoms, one on a
