@@ -13,11 +13,16 @@
 //   "total-text <text>"                   what that text says
 //   "added <x> <y> <width> <height>"      the molecules page after Add molecule(s) stands there
 //   "added-text <count> <text>"           what the count field and the text beside it say
+//   "diffraction <x> <y> <width> <height>" the diffraction page, with a peak measured at each
+//                                         reflection and two more that cannot be used, stands there
+//   "left <index> <page>"                 after Next and its message the wizard shows the page of
+//                                         that index, the diffraction page's being page
 //   "finished cancelled"                  the wizard was cancelled and the program ends
 //   "stuck <step>"                        a page did not show in time
 #include "setup/diff42wizsheet.h"
 
 #include "model/tests/rocksalt.h"
+#include "powder/reflectionlist.h"
 #include "resources/programresources.h"
 
 #include "platform/os/system.h"
@@ -51,7 +56,7 @@ public:
         m_clock.SetTimer(kStepTimer, kStepMilliseconds);
         DefineRockSalt(m_structure);
         m_structure.UpdateFromParameters();
-        m_structure.diff42.energyOnly = 1;
+        MeasurePeaks(m_structure.powder);
         m_sheet = std::make_unique<CDiff42WizSheet>();
         m_sheet->InitFromStructure(m_structure);
         m_sheet->m_jobName = "rocksalt";
@@ -80,6 +85,28 @@ public:
     }
 
 private:
+    // A peak measured at each of the salt's reflections from 5 to 90 degrees, one below the range
+    // and one beside the first, which the first peak beats to its reflection.
+    void MeasurePeaks(CPowder& pattern)
+    {
+        const float window[2] = {5, 90};
+        const CCell& c = m_structure.cell;
+        const float cell[6] = {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
+        CArray<CPeak> positions;
+        BuildReflectionList(window, cell, m_structure.symmetry.code, pattern.lambda1, positions);
+        pattern.twoThetaMin = window[0], pattern.twoThetaMax = window[1];
+        CPeakObs peak;
+        peak.intensity = 100;
+        for (INT_PTR i = 0; i < positions.GetSize(); ++i) {
+            peak.twoTheta = positions[i].twoThetaCalc;
+            pattern.observedPeaks.Add(peak);
+        }
+        for (const float beside : {3.0f, positions.GetSize() > 0 ? positions[0].twoThetaCalc + 0.05f : 3.0f}) {
+            peak.twoTheta = beside;
+            pattern.observedPeaks.Add(peak);
+        }
+    }
+
     static void Tell(const char* line)
     {
         std::printf("%s\n", line);
@@ -185,9 +212,24 @@ private:
             }
             ++m_stage;
             break;
-        case 9:
+        case 9:  // on to the diffraction page
             if (!Taken("added"))
                 break;
+            sheet.SetActivePage(&sheet.m_diffractionPage);
+            m_started = GetTickCount();
+            ++m_stage;
+            break;
+        case 10:
+            if (page != &sheet.m_diffractionPage || !TellPlace("diffraction", sheet))
+                break;
+            ++m_stage;
+            break;
+        case 11:  // Next names the peaks left out, in a message the check answers with Yes
+            if (!Taken("diffraction"))
+                break;
+            ClickButton(sheet, ID_WIZNEXT);
+            std::printf("left %d %d\n", sheet.GetActiveIndex(), sheet.GetPageIndex(&sheet.m_diffractionPage));
+            std::fflush(stdout);
             m_clock.KillTimer(kStepTimer);
             ClickButton(sheet, IDCANCEL);
             sheet.DestroyWindow();
@@ -195,7 +237,8 @@ private:
             PostQuitMessage(0);
             return;
         }
-        if (m_stage != 2 && m_stage != 4 && m_stage != 7 && m_stage != 9 && GetTickCount() - m_started > kShowLimit) {
+        if (m_stage != 2 && m_stage != 4 && m_stage != 7 && m_stage != 9 && m_stage != 11 &&
+            GetTickCount() - m_started > kShowLimit) {
             std::printf("stuck %d\n", m_stage);
             std::fflush(stdout);
             PostQuitMessage(1);
