@@ -7,12 +7,11 @@
 #include "document/pelorindoc.h"
 #include "jobs/enginerun.h"
 #include "jobs/files/enginecell.h"
+#include "jobs/files/jobinputfiles.h"
 #include "jobs/files/jobscript.h"
 #include "jobs/jobnames.h"
 #include "model/base/conf.h"
 #include "model/filehelpers.h"
-#include "powder/peakassignment.h"
-#include "powder/reflectionlist.h"
 
 #include "platform/core/file.h"
 #include "platform/os/system.h"
@@ -50,38 +49,18 @@ bool HasStructure(const CStructure& s)
     return s.cellValid && s.cell.IsComplete() && s.parms.sites.GetSize() > 0;
 }
 
-// The reflection positions of the structure's cell and group, with the observed peaks assigned
-// to them, become the peak list the engine is given. 0, or the negative result after the
-// message of the table for it.
+// The engine's peak list (BuildEnginePeakList); 0, or the negative result after the message of
+// the table for it.
 int PreparePeakList(CStructure& s, const UINT messages[3])
 {
-    CPowder& pattern = s.powder;
-    const float window[2] = {pattern.twoThetaMin, pattern.twoThetaMax};
-    const float cell[6] = {s.cell.a, s.cell.b, s.cell.c, s.cell.alpha, s.cell.beta, s.cell.gamma};
-    CArray<CPeak> positions;
-    // A window the pattern has not set yet holds no reflection.
-    const bool windowSet = window[0] >= 0 && window[1] > window[0] && window[1] < 180 && pattern.lambda1 > 0;
-    const int found = windowSet ? BuildReflectionList(window, cell, s.symmetry.code, pattern.lambda1, positions) : 0;
-    CurrentProgress().EndProgress(0);
-    if (found == -8) {
+    const int built = BuildEnginePeakList(s);
+    if (built == PeakListBroken)
         AfxMessageBox(messages[0], MB_ICONINFORMATION);
-        return -8;
-    }
-    if (found <= 0) {
+    else if (built == PeakListNoReflections)
         AfxMessageBox(messages[1], MB_ICONINFORMATION);
-        return -7;
-    }
-    if (s.diff42.dataKind != 0) {
-        pattern.peakList.Copy(positions);
-        return 0;
-    }
-    CArray<CPeak> assigned;
-    if (AssignPeaks(pattern.observedPeaks, positions, theConf.PowderPattern.AssignEpsilon, assigned, FALSE) <= 0) {
+    else if (built == PeakListNoneAssigned)
         AfxMessageBox(messages[2], MB_ICONINFORMATION);
-        return -6;
-    }
-    pattern.peakList.Copy(assigned);
-    return 0;
+    return built;
 }
 
 void ReadLines(const CString& path, CStringArray& lines, BOOL& opened)

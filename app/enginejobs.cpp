@@ -10,9 +10,11 @@
 #include "document/backup.h"
 #include "document/pelorindoc.h"
 #include "jobs/enginerun.h"
+#include "jobs/files/jobinputfiles.h"
 #include "jobs/files/jobresults.h"
 #include "jobs/files/enginecell.h"
 #include "jobs/files/jobscript.h"
+#include "jobs/files/refinementjob.h"
 #include "jobs/jobnames.h"
 #include "model/base/conf.h"
 #include "model/base/programmessages.h"
@@ -42,7 +44,6 @@ namespace {
 
 constexpr UINT IDS_RUN_FAILED = 778;
 constexpr UINT IDS_UNSPECIFIED_ERROR = 780;
-constexpr UINT IDS_MOLECULE_FILE = 790;
 constexpr UINT IDS_CANNOT_MAKE_FOLDER = 1162;
 constexpr UINT IDS_CANNOT_START_ENGINE = 1163;
 constexpr UINT IDS_CANNOT_COPY_ENGINE = 1164;
@@ -88,12 +89,17 @@ BOOL WriteJobFile(const CString& path, const CString& text, UINT message)
     return FALSE;
 }
 
+// A job file that could not be written shows its message with its path; FALSE.
+BOOL ReportFailure(const JobFileFailure& failure)
+{
+    ReportFile(failure.message, failure.path);
+    return FALSE;
+}
+
 BOOL WriteJobLines(const CStringArray& lines, const CString& path, UINT message)
 {
-    CString text;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        text += lines[i] + "\n";
-    return WriteJobFile(path, text, message);
+    JobFileFailure failure;
+    return WriteJobTextFile(path, lines, message, failure) || ReportFailure(failure);
 }
 
 // Lines of a file the engine wrote; FALSE when it cannot be opened or holds no line.
@@ -208,55 +214,22 @@ BOOL PrepareResumeFolder(const CString& folder, const CString& jobName, const CS
     return ProvideJobFolder(folder, engine, true);
 }
 
-// ".pdt" and ".sdt", as solve, refine and resume write them.
 BOOL WritePotentialAndSymmetry(const CStructure& s, const CString& stem)
 {
-    const CDiff42& job = s.diff42;
-    CStringArray lines;
-    if ((job.potentialKind == 0 || job.potentialKind == 1) && job.FormatPotentialFile(lines) > 0 &&
-        !WriteJobLines(lines, stem + ".pdt", IDS_POTENTIAL_FILE))
-        return FALSE;
-    if (job.useSpaceGroup <= 0)
-        return TRUE;
-    CStringList report;
-    s.symmetry.GetSymmetryReport(report);
-    lines.RemoveAll();
-    for (POSITION p = report.GetHeadPosition(); p;)
-        lines.Add(report.GetNext(p));
-    return WriteJobLines(lines, stem + ".sdt", IDS_SPACEGROUP_FILE);
+    JobFileFailure failure;
+    return ::WritePotentialAndSymmetry(s, stem, failure) || ReportFailure(failure);
 }
 
 BOOL WriteObservedData(const CStructure& s, const CString& stem)
 {
-    CStringArray lines;
-    if (s.diff42.dataKind == 1) {
-        s.powder.FormatReflectionLines(lines);
-        return WriteJobLines(lines, stem + ".hkl", IDS_REFLECTION_FILE);
-    }
-    FormatEnginePeakLines(s, lines);
-    return WriteJobLines(lines, stem + ".dif", IDS_PEAK_FILE);
+    JobFileFailure failure;
+    return ::WriteObservedData(s, stem, failure) || ReportFailure(failure);
 }
 
-// The rigid bodies' molecule files; their texts kept for a resume.
 BOOL WriteMoleculeFiles(CStructure& s, const CString& folder)
 {
-    CDiff42& job = s.diff42;
-    CStringArray names;
-    GetMoleculeFileNames(job.rigidBodies, names);
-    job.moleculeFiles.SetSize(job.rigidBodies.GetSize());
-    for (INT_PTR i = 0; i < job.rigidBodies.GetSize(); ++i) {
-        CStringArray lines;
-        CString name = names[i];
-        name.Delete(name.GetLength() - 4, 4);
-        job.rigidBodies[i].FormatMoleculeText(lines, name);
-        CString text;
-        for (INT_PTR k = 0; k < lines.GetSize(); ++k)
-            text += lines[k] + "\n";
-        job.moleculeFiles[i] = text;
-        if (!WriteJobFile(folder + names[i], text, IDS_MOLECULE_FILE))
-            return FALSE;
-    }
-    return TRUE;
+    JobFileFailure failure;
+    return ::WriteMoleculeFiles(s, folder, failure) || ReportFailure(failure);
 }
 
 // The restart text's fifth non-empty line: the name of the restart file the engine wrote.
@@ -622,18 +595,21 @@ int CMainFrame::RefineStructure(CPelorinDoc& doc)
         m_jobFolders.Give(taken);
         return 0;
     }
+    // A structure the engine cannot refine from its own positions is refused before anything is
+    // written or started.
+    const int prepared = PrepareRefinementData(s);
+    const CString refusal = prepared == PeakListBroken ? CString() : GetRefinementRefusal(s);
+    if (prepared == PeakListBroken || !refusal.IsEmpty()) {
+        m_jobFolders.Give(taken);
+        if (!refusal.IsEmpty())
+            AfxMessageBox(refusal, MB_ICONEXCLAMATION);
+        return -1;
+    }
     const bool run = dialog.m_inputFilesOnly == 0;
     // The refined structure replaces the one shown: the run is one undo step, as a solution is.
     const int undoSteps = doc.GetUndoCount();
     if (run)
         doc.SaveUndoStep(UndoStartStructureSolution);
-    job.cfWeight = float(std::atof(dialog.m_costBalanceText.GetString()));
-    job.writeStep = dialog.m_writeStep;
-    job.wizardValue1 = dialog.m_convergenceSteps;
-    job.wizardValue2 = dialog.m_convergenceLimit;
-    // Sites named by their positions need the group the positions belong to, also for a structure
-    // that no wizard has set up.
-    job.useSpaceGroup = SHORT(s.symmetry.code > 100 ? 1 : 0);
     dialog.ApplyAutoBuild(s);
     app->WriteProfileInt(EngineSection, "RunType", run ? 1 : 0);
     if (run)
@@ -642,20 +618,34 @@ int CMainFrame::RefineStructure(CPelorinDoc& doc)
     const CString script = dialog.m_scriptPath;
     const int slash = script.ReverseFind('/');
     const CString folder = script.Left(slash + 1);
-    const CString stem = folder + jobName;
-    CStringArray lines;
-    WriteJobScript(s, jobName, lines, JobScriptRefinementOnce);
-    CStringArray configuration;
-    WriteJobConfig(s, jobName, configuration, FALSE);
-    if (slash < 0 || !PrepareJobFolder(folder, jobName, GetEngineProgram(), run) ||
-        !WriteJobLines(lines, stem + ".inp", IDS_SCRIPT_FILE) || !WriteObservedData(s, stem) ||
-        !WriteJobLines(configuration, stem + ".cfg", IDS_CONFIGURATION_FILE) || !WritePotentialAndSymmetry(s, stem))
+    RefinementChoices choices;
+    choices.costWeight = float(std::atof(dialog.m_costBalanceText.GetString()));
+    choices.writeStep = dialog.m_writeStep;
+    choices.convergenceSteps = dialog.m_convergenceSteps;
+    choices.convergenceLimit = dialog.m_convergenceLimit;
+    CString reason;
+    JobFileFailure failure;
+    if (slash < 0 || !PrepareJobFolder(folder, jobName, GetEngineProgram(), run))
         return CloseLaunchGroup(doc, undoSteps);
+    switch (WriteRefinementJob(s, choices, folder, jobName, reason, failure)) {
+    case RefinementRefused:
+        AfxMessageBox(reason, MB_ICONEXCLAMATION);
+        return CloseLaunchGroup(doc, undoSteps);
+    case RefinementFileFailed:
+        ReportFailure(failure);
+        return CloseLaunchGroup(doc, undoSteps);
+    default:
+        break;
+    }
     if (!run)
         return 0;
 
-    // One run, without the job's seeds: the engine ends on the configuration of the job's name.
+    // One run, without the job's seeds: the engine ends on the configuration of the job's name,
+    // which holds the atoms the run started from.
     CDiff42ProcessInfo row = MakeRow(doc, folder, jobName, jobNumber, 1);
+    CStringArray start;
+    WriteJobConfig(s, jobName, start, FALSE);
+    row.m_startElements = GetConfigurationElements(start);
     if (!StartEngine(row, script.Mid(slash + 1)))
         return CloseLaunchGroup(doc, undoSteps);
     row.m_firstResult = 0;
@@ -845,6 +835,16 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
     CString failed;
     if (!ReadConfigurationFiles(job, base, cfg, dff, epr, &failed)) {
         ReportUnreadResult(*doc, row, "\"" + failed + "\" is missing or empty.");
+        closeGroup();
+        return -1;
+    }
+    if (!row.m_startElements.empty() && GetConfigurationElements(cfg) != row.m_startElements) {
+        CString why;
+        why.Format(
+            "\"%s.cfg\" does not hold the %d atoms the run started from (it holds %d): it is cut short "
+            "or damaged.",
+            base.GetString(), int(row.m_startElements.size()), int(GetConfigurationElements(cfg).size()));
+        ReportUnreadResult(*doc, row, why);
         closeGroup();
         return -1;
     }

@@ -10,6 +10,7 @@
 #include "jobs/enginerun.h"
 #include "jobs/files/jobresults.h"
 #include "jobs/files/jobscript.h"
+#include "jobs/files/tests/jobfixture.h"
 #include "jobs/progress/progressgraph.h"
 #include "model/base/elements.h"
 #include "model/base/profilefields.h"
@@ -26,6 +27,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -92,6 +95,26 @@ protected:
         row.m_state = RUN_ENDED;
         row.m_exitCode = 0;
         return Frame()->m_runList.AddProcess(row);
+    }
+    // The rock salt document, its job weighing the configuration alone (the configuration alone
+    // comes back from a run), with a finished solution taken in for each run named.
+    CPelorinDoc* OpenSolvedRockSalt(const char* name, std::initializer_list<const char*> runs)
+    {
+        const fs::path document = m_temp.Path() / (std::string(name) + ".pld");
+        rocksalt::WriteDocument(document.string());
+        auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(document.c_str()));
+        if (!doc)
+            return nullptr;
+        CDiff42& job = doc->m_structure.diff42;
+        job.energyOnly = 1;
+        job.findSpaceGroup = 0;
+        for (const char* run : runs) {
+            const int index = AddFinishedRun(doc, m_temp.Path() / name / run, "salt");
+            if (index < 0 || Frame()->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0) < 0)
+                return nullptr;
+            Frame()->m_runList.RemoveProcess(index);
+        }
+        return doc;
     }
     // A stand-in engine, the shell script's lines, that the runs copy into their job folders from
     // now on.
@@ -673,22 +696,12 @@ TEST_F(EngineJobs, ThePaneShowsTheRunWhoseResultTheStructureTakes)
 // the configuration it was given.
 TEST_F(EngineJobs, ARefinementStartsFromTheConfigurationTheStructureHolds)
 {
-    const fs::path document = m_temp.Path() / "salt.pld";
-    rocksalt::WriteDocument(document.string());
-    auto* doc = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(document.c_str()));
-    ASSERT_NE(doc, nullptr);
+    // Two solutions from the composition: configurations 1 and 2, both started from none (0).
+    CPelorinDoc* doc = OpenSolvedRockSalt("salt", {"first", "second"});
+    ASSERT_NE(doc, nullptr) << testing::PrintToString(MessageTexts());
     CStructure& s = doc->m_structure;
     CDiff42& job = s.diff42;
-    job.energyOnly = 1;  // the configuration alone comes back
-    job.findSpaceGroup = 0;
     CMainFrame* frame = Frame();
-    // Two solutions from the composition: configurations 1 and 2, both started from none (0).
-    for (const char* run : {"first", "second"}) {
-        const int index = AddFinishedRun(doc, m_temp.Path() / run, "salt");
-        ASSERT_GE(index, 0);
-        ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
-        frame->m_runList.RemoveProcess(index);
-    }
     ASSERT_EQ(job.results.GetSize(), 2);
     ApplyResult(s, 0);
 
@@ -708,6 +721,95 @@ TEST_F(EngineJobs, ARefinementStartsFromTheConfigurationTheStructureHolds)
         ASSERT_NE(refined, nullptr);
         EXPECT_EQ(refined->kind, 1);
         EXPECT_EQ(refined->startRun, from);
+    }
+}
+
+// Refine on a structure the engine cannot start from its own positions says why when the dialog's
+// Start is pressed, before anything starts: no run, no undo step, the structure untouched.
+TEST_F(EngineJobs, RefineRefusesAStructureItCannotStartFromItsOwnPositions)
+{
+    struct Case {
+        const char* name;
+        bool known;  // the known structure, else the example's composition without positions
+        std::function<void(CStructure&)> change;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"composition only", false, [](CStructure&) {}, "has no position"},
+        {"mixed site", true, [](CStructure& s) { jobtest::AddMixedSite(s, 1); }, "share one position"},
+        {"no data", true,
+         [](CStructure& s) {
+             s.powder.peakList.RemoveAll();
+             s.powder.observedPeaks.RemoveAll();
+         },
+         "no diffraction data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPelorinDoc* doc = c.known ? OpenKnownSalt() : OpenSalt();
+        ASSERT_NE(doc, nullptr);
+        CStructure& s = doc->m_structure;
+        c.change(s);
+        const std::vector<float> before = Positions(s);
+        const int undoSteps = doc->GetUndoCount();
+        const size_t messages = HeadlessPrompt().Messages().size();
+        HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDOK); });
+        Frame()->SendMessage(WM_COMMAND, ID_REFINE_STRUCTURE);
+        ASSERT_EQ(HeadlessPrompt().Messages().size(), messages + 1);
+        EXPECT_NE(MessageTexts().back().find(c.reason), std::string::npos) << MessageTexts().back();
+        EXPECT_EQ(Frame()->m_runList.GetCount(), 0);
+        EXPECT_EQ(Frame()->m_pollTimer, 0u);
+        EXPECT_EQ(doc->GetUndoCount(), undoSteps);
+        EXPECT_EQ(Positions(s), before);
+        doc->OnCloseDocument();
+    }
+}
+
+// A refinement's end configuration that is damaged (cut short after its cell line, or an atom
+// line that does not read) is no result: the document keeps its sites and results and says why,
+// and one Undo takes back the refinement's step alone, the solution before it staying.
+TEST_F(EngineJobs, ARefinementsDamagedEndIsNoResultAndUndoKeepsTheSolution)
+{
+    const fs::path protocol = fs::path(PELORIN_SOURCE_DIR) / "engine/tests/data/golden/job.pro";
+    const std::pair<const char*, const char*> damages[] = {
+        {"cut short", "head -3 $j.cfg > end$j.cfg\n"},
+        {"does not fit", "head -3 $j.cfg > end$j.cfg\necho 'Na 1.0 1a x y z' >> end$j.cfg\n"},
+    };
+    int number = 0;
+    for (const auto& [why, damage] : damages) {
+        SCOPED_TRACE(why);
+        CPelorinDoc* doc = OpenSolvedRockSalt(("salt" + std::to_string(++number)).c_str(), {"solved"});
+        ASSERT_NE(doc, nullptr) << testing::PrintToString(MessageTexts());
+        CStructure& s = doc->m_structure;
+        CDiff42& job = s.diff42;
+        CMainFrame* frame = Frame();
+        ASSERT_EQ(job.results.GetSize(), 1);
+        const std::vector<float> solved = Positions(s);
+        ASSERT_FALSE(solved.empty());
+        const int undoSteps = doc->GetUndoCount();
+
+        UseStandInEngine(std::string(StandInJobName) + StandInProgressLine + damage + "cp '" + protocol.string() +
+                         "' $j.pro\n");
+        HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDOK); });
+        const size_t messages = HeadlessPrompt().Messages().size();
+        frame->SendMessage(WM_COMMAND, ID_REFINE_STRUCTURE);
+        ASSERT_EQ(job.jobState, CDiff42::LocalRunning) << testing::PrintToString(MessageTexts());
+        ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+        EXPECT_EQ(HeadlessPrompt().Messages().size(), messages + 1);
+        const std::string said = MessageTexts().size() > messages ? MessageTexts().back() : "";
+        EXPECT_NE(said.find("could not be taken into the document"), std::string::npos) << said;
+        EXPECT_EQ(job.results.GetSize(), 1);
+        EXPECT_EQ(Positions(s), solved);
+        EXPECT_FALSE(doc->IsUndoGroupOpen());
+
+        // The refinement's step goes; the solution stays until the next Undo.
+        frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        EXPECT_EQ(job.results.GetSize(), 1);
+        EXPECT_EQ(Positions(s), solved);
+        EXPECT_EQ(doc->GetUndoCount(), undoSteps);
+        frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        EXPECT_EQ(job.results.GetSize(), 0);
+        doc->OnCloseDocument();
     }
 }
 

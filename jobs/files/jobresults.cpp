@@ -372,3 +372,15 @@ CString NameAfterResult(CStructure& s)
     s.title = name;
     return name;
 }
+
+std::vector<int> GetConfigurationElements(const CStringArray& configuration)
+{
+    const ConfigurationLines lines(configuration);
+    std::vector<int> elements;
+    for (INT_PTR i = 0; i < lines.atoms.GetSize(); ++i) {
+        ConfigurationAtom atom;
+        elements.push_back(ReadConfigurationAtom(lines.atoms[i], atom) ? ElementSymbolToNumber(atom.symbol) : -1);
+    }
+    std::sort(elements.begin(), elements.end());
+    return elements;
+}

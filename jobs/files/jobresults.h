@@ -5,6 +5,8 @@
 #include "platform/core/array.h"
 #include "platform/core/cstring.h"
 
+#include <vector>
+
 class CStructure;
 
 // Result modes.
@@ -27,3 +29,6 @@ int ApplyResult(CStructure& structure, int index);
 // "formula_cfg-run_seed-seed_symbol" without blanks from the shown result, which becomes the
 // structure's title; the title unchanged without a shown result.
 CString NameAfterResult(CStructure& structure);
+// The element numbers of the configuration's atom lines, in ascending order; a line that does
+// not read counts as element -1.
+std::vector<int> GetConfigurationElements(const CStringArray& configuration);

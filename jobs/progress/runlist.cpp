@@ -93,6 +93,7 @@ CDiff42ProcessInfo& CDiff42ProcessInfo::operator=(const CDiff42ProcessInfo& othe
     m_cause = other.m_cause;
     m_seedStart = other.m_seedStart;
     m_steps.Copy(other.m_steps);
+    m_startElements = other.m_startElements;
     return *this;
 }
 

@@ -90,6 +90,9 @@ public:
     std::shared_ptr<CObject> m_seedStart;
     CArray<tagDIFF42STEPINFO> m_steps;
     std::vector<CDiff42ProcessSeedInfo> m_endedSeeds;
+    // The elements of the atoms a refinement started from, in ascending order: its end
+    // configuration holds the same ones, or it was cut short. Empty for a run not checked so.
+    std::vector<int> m_startElements;
 };
 
 // The viewer "Structure Solution Progress Viewer" and its controls.

@@ -66,6 +66,18 @@ inline tagDIFF42RIGIDATOM RigidAtom(int element, float x, float y, float z)
     return a;
 }
 
+// A second element (rubidium) on the position of site index, each with half of it, as a
+// structure from a file with a mixed site holds them.
+inline void AddMixedSite(CStructure& s, INT_PTR index)
+{
+    CParm rubidium = s.parms.sites[index];
+    std::strncpy(rubidium.label, "Rb1", sizeof rubidium.label);
+    rubidium.element = 37;
+    rubidium.occupancy = s.parms.sites[index].occupancy = 0.5f;
+    s.parms.sites.Add(rubidium);
+    s.UpdateFromParameters();
+}
+
 using Strings = std::vector<std::string>;
 
 inline void WriteFile(const char* path, const char* text)
