@@ -813,6 +813,49 @@ TEST_F(EngineJobs, ARefinementsDamagedEndIsNoResultAndUndoKeepsTheSolution)
     }
 }
 
+// F7 on a refinement the user stopped asks, as for a stopped solution, whether to resume it; Yes
+// resumes it in its own folder.
+TEST_F(EngineJobs, F7OnAStoppedRefinementOffersResume)
+{
+    CPelorinDoc* doc = OpenSolvedRockSalt("salt", {"solved"});
+    ASSERT_NE(doc, nullptr) << testing::PrintToString(MessageTexts());
+    CDiff42& job = doc->m_structure.diff42;
+    CMainFrame* frame = Frame();
+    const fs::path protocol = fs::path(PELORIN_SOURCE_DIR) / "engine/tests/data/golden/job.pro";
+    // A refinement that reports progress and ends on the finish request with its configuration,
+    // protocol and restart file.
+    UseStandInEngine(std::string(StandInJobName) +
+                     "echo 'seed = 1  stepnumber = 10   R-factor =  50.0 %  Cost Function = 2.0  10% finished' > "
+                     "inter.dat\n"
+                     "while [ ! -e plfinish ]; do sleep 0.05; done\n"
+                     "cp $j.cfg end$j.cfg\ncp '" +
+                     protocol.string() + "' $j.pro\nprintf 'r\\n1\\n2\\n3\\n'$j'.rst\\n' > $j.rst\n");
+    HeadlessDialogs().Add(IDD_REFINE, [](CDialog& d) { d.EndDialog(IDOK); });
+    frame->SendMessage(WM_COMMAND, ID_REFINE_STRUCTURE);
+    ASSERT_EQ(job.jobState, CDiff42::LocalRunning) << testing::PrintToString(MessageTexts());
+    ASSERT_TRUE(DriveUntil([&] { return frame->m_runList.GetRow(0).m_steps.GetSize() > 0 || RunsEnded(); }));
+    ASSERT_EQ(frame->m_runList.RequestFinish(0), 1);
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+    ASSERT_EQ(job.jobState, CDiff42::LocalStopped) << testing::PrintToString(MessageTexts());
+
+    const size_t messages = HeadlessPrompt().Messages().size();
+    HeadlessPrompt().Answer({IDYES});
+    // The keys through the program's own message pump, which translates accelerators.
+    ::PostMessage(frame, WM_KEYDOWN, VK_F7, 0);
+    ::PostMessage(frame, WM_KEYUP, VK_F7, 0);
+    MSG msg;
+    for (int i = 0; i < 20 && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
+        m_app->PumpMessage();
+    ASSERT_TRUE(DriveUntil([&] { return job.jobState != CDiff42::LocalStopped; }, 30))
+        << testing::PrintToString(MessageTexts());
+    ASSERT_EQ(HeadlessPrompt().Messages().size(), messages + 1);
+    EXPECT_EQ(MessageTexts().back().find("Resume previously interrupted optimization?"), 0u) << MessageTexts().back();
+    EXPECT_EQ(job.jobState, CDiff42::LocalRunning);
+    EXPECT_EQ(frame->m_runList.GetCount(), 1);
+    frame->m_runList.RequestFinish(0);
+    ASSERT_TRUE(DriveUntil([&] { return RunsEnded(); }));
+}
+
 // The same search with the symmetry programs and the engine built beside the tests, after a
 // solution of the salt example in P 1: the known structure with every site of its cell a site of
 // its own, as such a solution gives it. The programs find P 1 21/c 1, the engine scores the

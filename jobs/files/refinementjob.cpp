@@ -141,14 +141,18 @@ CString GetRefinementRefusal(const CStructure& s)
         return "The space group " + s.symmetry.hermannMauguin +
                " is given by its operators only. The engine places sites on the Wyckoff positions of a numbered "
                "group: transform the structure to a standard setting to refine it.";
+    // What the structure itself lacks comes first: it stays whatever data are imported.
+    if (const CString site = SiteRefusal(s); !site.IsEmpty())
+        return site;
+    if (const CString mixed = MixedSiteRefusal(s); !mixed.IsEmpty())
+        return mixed;
     if (job.energyOnly == 0 && ObservedLineCount(s) == 0)
         return s.powder.observedPeaks.GetSize() > 0 && DataKindOf(s) == 0
                    ? CString(
                          "No peak of the pattern lies at a reflection of the cell and space group: there is "
                          "nothing to refine against.")
                    : CString("The structure has no diffraction data to refine against. Import a pattern first.");
-    const CString site = SiteRefusal(s);
-    return site.IsEmpty() ? MixedSiteRefusal(s) : site;
+    return CString();
 }
 
 int WriteRefinementJob(CStructure& s, const RefinementChoices& choices, const CString& folder, const CString& jobName,
