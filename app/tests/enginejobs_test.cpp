@@ -728,25 +728,32 @@ TEST_F(EngineJobs, ARefinementStartsFromTheConfigurationTheStructureHolds)
 // Start is pressed, before anything starts: no run, no undo step, the structure untouched.
 TEST_F(EngineJobs, RefineRefusesAStructureItCannotStartFromItsOwnPositions)
 {
+    enum class Opened { Composition, Known, CentredTriclinic };
     struct Case {
         const char* name;
-        bool known;  // the known structure, else the example's composition without positions
+        Opened opened;  // the example's composition without positions, the known structure, a CIF in A -1
         std::function<void(CStructure&)> change;
         const char* reason;
     };
     const Case cases[] = {
-        {"composition only", false, [](CStructure&) {}, "has no position"},
-        {"mixed site", true, [](CStructure& s) { jobtest::AddMixedSite(s, 1); }, "share one position"},
-        {"no data", true,
+        {"composition only", Opened::Composition, [](CStructure&) {}, "has no position"},
+        {"mixed site", Opened::Known, [](CStructure& s) { jobtest::AddMixedSite(s, 1); }, "share one position"},
+        {"no data", Opened::Known,
          [](CStructure& s) {
              s.powder.peakList.RemoveAll();
              s.powder.observedPeaks.RemoveAll();
          },
          "no diffraction data"},
+        {"centred triclinic", Opened::CentredTriclinic, [](CStructure& s) { ASSERT_EQ(s.symmetry.code, 0); },
+         "given by its operators only"},
     };
+    const fs::path triclinic = fs::path(PELORIN_SOURCE_DIR) / "vezavod/tests/data/acentred.cif";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CPelorinDoc* doc = c.known ? OpenKnownSalt() : OpenSalt();
+        CPelorinDoc* doc = c.opened == Opened::Known ? OpenKnownSalt()
+                           : c.opened == Opened::Composition
+                               ? OpenSalt()
+                               : dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(triclinic.c_str()));
         ASSERT_NE(doc, nullptr);
         CStructure& s = doc->m_structure;
         c.change(s);
