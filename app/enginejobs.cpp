@@ -775,12 +775,20 @@ void CMainFrame::ShowRunRFactor(CStructure& s, const CDiff42ProcessInfo& row)
 {
     const INT_PTR n = row.m_steps.GetSize();
     s.powder.rFactor = n > 0 ? row.m_steps[n - 1].rFactor : -999.0f;
+    if (row.m_document != GetActivePelorinDoc())
+        return;
     CString text;
     if (s.powder.rFactor >= 0)
         text.Format(Text(IDS_RFACTOR), double(s.powder.rFactor));
     else
         text = Text(IDS_NO_RFACTOR);
     m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_RFACTOR), text);
+}
+
+void CMainFrame::ShowRunMessage(const CDiff42ProcessInfo& row, const CString& text)
+{
+    if (row.m_document == GetActivePelorinDoc())
+        SetMessageText(text);
 }
 
 LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
@@ -814,7 +822,7 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
         RestoreSeedStart(*doc, row);
         if (row.m_state == RUN_STOPPED) {
             job.LoadRestartText(row.m_folder + "inter.rst", row.m_seed);
-            SetMessageText(row.m_cause);
+            ShowRunMessage(row, row.m_cause);
         } else {
             CString cause;
             CStringArray log;
@@ -907,7 +915,7 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
     } else {
         status = FormatMessageText(IDS_RUN_FINISHED, shownSeed.GetString(), r.GetString(), c.GetString());
     }
-    SetMessageText(status);
+    ShowRunMessage(row, status);
     if (loopEnded) {
         // The entry of the run whose result the structure took, which may be another run's.
         if (best >= 0 && m_wndProgressPane.GetSafeHwnd())

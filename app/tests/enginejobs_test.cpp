@@ -627,6 +627,8 @@ TEST_F(EngineJobs, ACompleteRunLooksForAHigherSpaceGroupWhenTheJobAsks)
 
         const int index = AddFinishedRun(doc, m_temp.Path() / ("run" + std::to_string(search)), "salt");
         ASSERT_GE(index, 0);
+        // The run's messages show while its document is the active one.
+        doc->GetStructureView()->GetParentFrame()->ActivateFrame();
         ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
 
         // The transformed structure's cost is asked for; without data or potentials the engine's
@@ -980,3 +982,58 @@ TEST_F(EngineJobs, PotentialParametersGiveTheJobItsPairsAsAnUndoableChange)
     Frame()->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
     EXPECT_EQ(0, doc->m_structure.diff42.typePairs.GetSize());
 }
+
+// The status bar shows the active document's figures: a run of another document takes its
+// results into that document without writing its R-factor or its seed's message over the active
+// one's; the same results, with the run's document active, show there.
+TEST_F(EngineJobs, TheStatusBarShowsTheActiveDocumentsRunOnly)
+{
+    CMainFrame* frame = Frame();
+    const auto open = [&](const char* name) {
+        const fs::path document = m_temp.Path() / name;
+        rocksalt::WriteDocument(document.string());
+        return dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(document.c_str()));
+    };
+    CPelorinDoc* watched = open("watched.pld");
+    CPelorinDoc* running = open("running.pld");
+    ASSERT_NE(watched, nullptr);
+    ASSERT_NE(running, nullptr);
+    CDiff42& job = running->m_structure.diff42;
+    job.energyOnly = 1;  // the configuration alone comes back
+    job.findSpaceGroup = 0;
+    const auto rFactorPane = [&] {
+        return frame->m_wndStatusBar.GetPaneText(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_RFACTOR));
+    };
+    const auto messagePane = [&] { return frame->m_wndStatusBar.GetPaneText(0); };
+    for (CPelorinDoc* active : {watched, running}) {
+        SCOPED_TRACE(active == watched ? "another document active" : "the run's document active");
+        active->GetStructureView()->GetParentFrame()->ActivateFrame();
+        ASSERT_EQ(frame->GetActivePelorinDoc(), active);
+        running->m_structure.powder.rFactor = -999.0f;
+        m_app->OnIdle(0);
+        ASSERT_STREQ("No R-factor", rFactorPane());
+        frame->SetMessageText("Ready");
+        const fs::path folder = m_temp.Path() / (active == watched ? "other" : "own");
+        const int index = AddFinishedRun(running, folder, "running");
+        ASSERT_GE(index, 0);
+        fs::copy_file(folder / "endrunning.cfg", folder / "inter.cfg");
+        CDiff42ProcessInfo& row = frame->m_runList.GetRow(index);
+        row.m_firstResult = 1;
+        tagDIFF42STEPINFO step;
+        step.rFactor = 12.5f;
+        row.m_steps.Add(step);
+        const CString shown = active == watched ? CString("No R-factor") : CString("R-factor=12.5%");
+
+        ASSERT_GE(frame->SendMessage(WM_LOADINTERMEDIATERESULT, WPARAM(index), 0), 0);
+        EXPECT_STREQ(shown, rFactorPane());
+        ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
+        EXPECT_STREQ(shown, rFactorPane());
+        EXPECT_FLOAT_EQ(running->m_structure.powder.rFactor, 12.5f);
+        if (active == watched)
+            EXPECT_LT(messagePane().Find("Structure solution calculation"), 0) << messagePane().GetString();
+        else
+            EXPECT_EQ(messagePane().Find("Structure solution calculation finished"), 0) << messagePane().GetString();
+        frame->m_runList.RemoveProcess(index);
+    }
+}
+
