@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -200,6 +201,39 @@ TEST_F(EngineCalculations, ACandidateIsComparedWithTheDocumentsCalculatedPeaks)
     EXPECT_EQ(lines[0], "loadcfg(known.cfg)");
     EXPECT_EQ(lines[2], "loadfhklexp(known.hkl,0)");
     EXPECT_EQ(lines[4], "calccost");
+}
+
+// A structure with bonds (a CIF's bond loop) whose sites the wizard took off their places: the
+// configuration the engine scores holds no atom and so none of the bonds, and the R-factor of
+// nothing placed comes back (100 %) without an engine error; so does the R-factor of the other
+// sites when a bond's site is left without a place.
+TEST_F(EngineCalculations, BondsOfSitesWithoutAPlaceStayOutOfTheShortRuns)
+{
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "no site placed" : "the first site not placed");
+        HeadlessPrompt().Clear();
+        CPelorinDoc* doc = OpenKnownSalt();
+        ASSERT_NE(doc, nullptr);
+        CStructure& s = doc->m_structure;
+        ASSERT_GE(s.parms.sites.GetSize(), 3);
+        for (const auto& [first, second] : {std::pair{0, 1}, {1, 2}}) {
+            CConn conn;
+            conn.first.parmIndex = first;
+            conn.second.parmIndex = second;
+            s.conns.conns.Add(conn);
+        }
+        for (INT_PTR i = 0; i < (all ? s.parms.sites.GetSize() : 1); ++i)
+            for (float& v : s.parms.sites[i].xyz)
+                v = -999.0f;
+        s.powder.rFactor = -999.0f;
+        EXPECT_EQ(Send(WM_CALCRFACTOR, 0, reinterpret_cast<LPARAM>(doc)), 1) << testing::PrintToString(MessageTexts());
+        EXPECT_TRUE(MessageTexts().empty()) << testing::PrintToString(MessageTexts());
+        if (all)
+            EXPECT_FLOAT_EQ(s.powder.rFactor, 100.0f);
+        else
+            EXPECT_GT(s.powder.rFactor, 0.0f);
+        doc->OnCloseDocument();
+    }
 }
 
 TEST_F(EngineCalculations, EachMissingInputHasItsResultAndMessage)

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -262,7 +264,12 @@ int WriteJobConfig(const CStructure& structure, const char* name, CStringArray& 
         partial = partial || (occupancy >= 0 && occupancy < 0.999f);
         return occupancy;
     };
+    // The number of each site's atom line for the bond lines, 0 for a site without one: a site
+    // without a position writes no line, and a bond line naming it, or counting it, would join
+    // other atoms or none (which the engine refuses).
+    std::vector<int> atomLine(size_t(parms.sites.GetSize()), 0);
     if (named) {
+        int written = 0;
         for (INT_PTR i = 0; i < parms.sites.GetSize(); ++i) {
             const CParm& p = parms.sites[i];
             if (p.xyz[0] == Unset || p.xyz[1] == Unset || p.xyz[2] == Unset)
@@ -271,8 +278,11 @@ int WriteJobConfig(const CStructure& structure, const char* name, CStringArray& 
                         WrittenCharge(p.charge), int(p.multiplicity), p.wyckoffLetter, p.xyz[0], p.xyz[1], p.xyz[2],
                         occupancyOf(p), FixFlags(p), int(p.rigidBodyIndex) + 1);
             lines.Add(line);
+            atomLine[size_t(i)] = ++written;
         }
     } else {
+        // The created atoms' lines are numbered as the sites they stand for.
+        std::iota(atomLine.begin(), atomLine.end(), 1);
         for (INT_PTR i = 0; i < structure.atoms.atoms.GetSize(); ++i) {
             const CAtom& atom = structure.atoms.atoms[i];
             float fractional[3];
@@ -287,11 +297,16 @@ int WriteJobConfig(const CStructure& structure, const char* name, CStringArray& 
         }
     }
     const CArray<CConn>& conns = structure.conns.conns;
+    const auto lineOf = [&](const SymmetryCode& code) {
+        return code.parmIndex >= 0 && code.parmIndex < parms.sites.GetSize() ? atomLine[size_t(code.parmIndex)] : 0;
+    };
     for (INT_PTR i = 0; i < conns.GetSize(); ++i) {
         const CConn& conn = conns[i];
-        line.Format("%5d %5d %3d %2d %2d %5.1f", int(conn.first.parmIndex + 1), int(conn.second.parmIndex + 1),
-                    int(conn.second.translation[0]), int(conn.second.translation[1]), int(conn.second.translation[2]),
-                    conn.IsRotatable() ? 1.0 : -1.0);
+        const int first = lineOf(conn.first), second = lineOf(conn.second);
+        if (first == 0 || second == 0)
+            continue;
+        line.Format("%5d %5d %3d %2d %2d %5.1f", first, second, int(conn.second.translation[0]),
+                    int(conn.second.translation[1]), int(conn.second.translation[2]), conn.IsRotatable() ? 1.0 : -1.0);
         lines.Add(line);
     }
     return partial ? 2 : 1;

@@ -1,7 +1,10 @@
 #include "jobs/files/jobscript.h"
 #include "jobs/files/tests/jobfixture.h"
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace jobtest;
 
@@ -220,6 +223,49 @@ TEST(WriteJobConfigTest, NamedAndUnnamedConfigurations)
             EXPECT_GE(v, 0.0f);
             EXPECT_LT(v, 1.0f);
         }
+    }
+}
+
+// A bond line names the atom lines of its two sites: sites without a position write no line, so
+// the lines after them count fewer, and a bond to such a site, or to no site, is left out (the
+// engine refuses a bond line naming an atom it was not given).
+TEST(WriteJobConfigTest, BondLinesNameTheAtomLinesWritten)
+{
+    struct Case {
+        const char* what;
+        std::vector<bool> placed;  // of four sites
+        Strings bonds;
+    };
+    const Case cases[] = {
+        {"every site placed",
+         {true, true, true, true},
+         {"    1     2   0  0  0  -1.0", "    3     4   0  0  0  -1.0", "    2     4   0  0  0  -1.0"}},
+        {"the first site without a position",
+         {false, true, true, true},
+         {"    2     3   0  0  0  -1.0", "    1     3   0  0  0  -1.0"}},
+        {"no site placed", {false, false, false, false}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStructure s;
+        const auto site = [&](size_t i) {
+            // Apart, so that no two placed sites fall together.
+            const float x = 0.1f + 0.2f * float(i);
+            return c.placed[i] ? Entry(6, 0, x, 0.2f, 0.3f) : Entry(6, 0, -999, -999, -999, 1);
+        };
+        Define(s, {site(0), site(1), site(2), site(3)}, "P 1");
+        for (const auto& [first, second] : {std::pair{0, 1}, {2, 3}, {1, 3}, {3, 7}}) {
+            CConn conn;
+            conn.first.parmIndex = first;
+            conn.second.parmIndex = second;
+            s.conns.conns.Add(conn);
+        }
+        CStringArray lines;
+        WriteJobConfig(s, "p1", lines, FALSE);
+        const Strings texts = Texts(lines);
+        const size_t atoms = size_t(std::count(c.placed.begin(), c.placed.end(), true));
+        ASSERT_EQ(texts.size(), 3 + atoms + c.bonds.size());
+        EXPECT_EQ(Strings(texts.begin() + 3 + std::ptrdiff_t(atoms), texts.end()), c.bonds);
     }
 }
 
