@@ -4,6 +4,7 @@
 #include "replacefile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +162,44 @@ bool ReplaceProfileContent(const std::string& path, const std::string& content, 
         g_beforeReplace(file.Path());
     return file.Commit() && stat(target.c_str(), &written) == 0;
 }
+
+// The lock that makes a write's re-read, change and replace one step against other programs
+// writing the same profile: an exclusive advisory lock on "<profile>.lock" beside the file, held
+// while the object lives. Without it two copies of the program each replace the file with their
+// own reading of it, and the one that replaces it last loses the other's value. A lock file that
+// cannot be had leaves the write as unguarded as before, never refused.
+class ProfileWriteLock {
+public:
+    explicit ProfileWriteLock(const std::string& path)
+    {
+        const std::string target = ThroughLinks(path);
+        const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, ignored);
+        m_fd = open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0)
+            return;
+        int result;
+        do
+            result = flock(m_fd, LOCK_EX);
+        while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~ProfileWriteLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    ProfileWriteLock(const ProfileWriteLock&) = delete;
+    ProfileWriteLock& operator=(const ProfileWriteLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
 
 }  // namespace
 
@@ -452,6 +491,7 @@ BOOL CProfileStore::Store(const char* section, const char* name, Value value)
             value.name.find('=') != std::string::npos || sectionName.find(']') != std::string::npos)
             return FALSE;
     }
+    const ProfileWriteLock lock(m_path);
     Refresh();
     if (!m_readable)
         return Refused();
@@ -506,6 +546,7 @@ BOOL CProfileStore::DeleteValue(const char* section, const char* name)
 {
     if (!section || !name)
         return FALSE;
+    const ProfileWriteLock lock(m_path);
     Refresh();
     if (!m_readable)
         return Refused();
@@ -526,6 +567,7 @@ BOOL CProfileStore::DeleteSection(const char* section)
 {
     if (!section)
         return FALSE;
+    const ProfileWriteLock lock(m_path);
     Refresh();
     if (!m_readable)
         return Refused();

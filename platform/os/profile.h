@@ -27,7 +27,9 @@
 // Texts and names holding a line break or NUL cannot be stored there and are refused.
 //
 // Like the rest of the user interface's services, the store is used from one thread and takes no
-// lock.
+// lock within the program. Between programs, each write (re-read, change, replace) holds an
+// exclusive advisory lock on "<file>.lock" beside the file, so that two copies of the program
+// writing at once keep each other's values.
 #pragma once
 
 #include "platform/core/cstring.h"

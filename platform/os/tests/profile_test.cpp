@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -288,6 +291,60 @@ TEST_F(ProfileStoreTest, AWriteKilledBeforeTheReplaceLeavesTheOldFileWhole)
     EXPECT_STREQ("old", text);
 }
 
+// Two programs writing the same profile at once, each its own values: every value of both is
+// there afterwards. Each writer starts once both are ready, so their writes overlap.
+TEST_F(ProfileStoreTest, TwoProgramsWritingAtOnceKeepEachOthersValues)
+{
+    ASSERT_TRUE(CProfileStore(m_path, CProfileStore::Typed).WriteText("S", "first", "kept"));
+    constexpr int ValuesEach = 60;
+    int ready[2], go[2];
+    ASSERT_EQ(0, pipe(ready));
+    ASSERT_EQ(0, pipe(go));
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_NE(-1, writers[w]);
+        if (writers[w] == 0) {
+            close(go[1]);
+            CProfileStore store(m_path, CProfileStore::Typed);
+            char byte = 0;
+            if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 0)
+                _exit(2);
+            for (int i = 0; i < ValuesEach; ++i)
+                if (!store.WriteNumber("S", ("w" + std::to_string(w) + "_" + std::to_string(i)).c_str(), DWORD(i)))
+                    _exit(1);
+            _exit(0);
+        }
+    }
+    char byte = 0;
+    for (int w = 0; w < 2; ++w)
+        ASSERT_EQ(1, read(ready[0], &byte, 1));
+    close(go[1]);  // both writers go
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(writer, waitpid(writer, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(0, WEXITSTATUS(status));
+    }
+    close(go[0]);
+    close(ready[0]);
+    close(ready[1]);
+
+    CProfileStore reader(m_path, CProfileStore::Typed);
+    int missing = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < ValuesEach; ++i) {
+            DWORD value = 0;
+            const bool read =
+                reader.ReadNumber("S", ("w" + std::to_string(w) + "_" + std::to_string(i)).c_str(), value);
+            missing += read && value == DWORD(i) ? 0 : 1;
+        }
+    EXPECT_EQ(0, missing) << "values of " << 2 * ValuesEach << " lost";
+    CString text;
+    EXPECT_TRUE(reader.ReadText("S", "first", text));
+    EXPECT_STREQ("kept", text);
+}
+
 TEST_F(ProfileStoreTest, AFailedWriteReportsFalseAndLeavesNoTemporaryFile)
 {
     // A folder where the file should be cannot be replaced, whatever the user's rights.
@@ -296,7 +353,12 @@ TEST_F(ProfileStoreTest, AFailedWriteReportsFalseAndLeavesNoTemporaryFile)
     EXPECT_FALSE(store.WriteNumber("S", "n", 2));
     DWORD number = 0;
     EXPECT_FALSE(store.ReadNumber("S", "n", number));
-    EXPECT_EQ(1, std::distance(fs::directory_iterator(fs::path(m_path).parent_path()), fs::directory_iterator()));
+    // The folder in the file's place and the writers' lock file, nothing else.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(m_path).parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"profile.ini", "profile.ini.lock"}), names);
 }
 
 TEST_F(ProfileStoreTest, AProfileThatCannotBeReadIsNeverReplaced)
