@@ -758,8 +758,10 @@ LRESULT CMainFrame::OnLoadIntermediateResult(WPARAM wParam, LPARAM lParam)
     CStringArray cfg, dff, epr;
     if (!ReadConfigurationFiles(s.diff42, row.m_folder + "inter", cfg, dff, epr))
         return -1;
-    if (!row.m_seedStart)
+    if (!row.m_seedStart) {
         row.m_seedStart = std::make_shared<CBackup>(UndoStartStructureSolution, &s, doc->IsModified());
+        doc->m_runSeedStart = row.m_seedStart;
+    }
     const LRESULT read =
         ReadJobResults(s, row.m_firstResult ? ResultsFull : ResultsCoordinates, cfg, dff, epr, row.m_folder + "inter");
     row.m_firstResult = 0;

@@ -268,7 +268,10 @@ void CPelorinDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         WriteDocumentHead(ar);
-        m_structure.StoreToArchive(ar);
+        if (const std::shared_ptr<CObject> start = m_runSeedStart.lock())
+            StoreCutOffRun(ar, dynamic_cast<CBackup&>(*start));
+        else
+            m_structure.StoreToArchive(ar);
         return;
     }
     const CString path = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
@@ -280,6 +283,18 @@ void CPelorinDoc::Serialize(CArchive& ar)
     m_structure.LoadFromArchive(ar);
     ShowStatus(IDS_INITIALIZING, shown);
     m_structure.UpdateFromParameters();
+}
+
+void CPelorinDoc::StoreCutOffRun(CArchive& ar, CBackup& seedStart)
+{
+    CStructure taken;
+    seedStart.Restore(&taken);
+    // The newest restart state stays, so that the reopened document resumes the run where it was.
+    const CDiff42& job = m_structure.diff42;
+    taken.diff42.restartText = job.restartText;
+    taken.diff42.restartRunNumber = job.restartRunNumber;
+    taken.diff42.jobState = job.jobState == CDiff42::LocalRunning ? CDiff42::LocalStopped : CDiff42::GlobalStopped;
+    taken.StoreToArchive(ar);
 }
 
 void CPelorinDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)

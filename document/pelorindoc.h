@@ -362,6 +362,10 @@ public:
     int m_currentAtomType = 0;
     int m_currentBondType = 0;
     CStructure m_structure;
+    // While a running seed's intermediate results stand in the structure: the structure as it was
+    // before them (a CBackup, which the run holds). A save writes that one, so that a file never
+    // holds one structure beside another one's figures, with its run as one stopped there.
+    std::weak_ptr<CObject> m_runSeedStart;
 
 protected:
     // Edit > Undo and Edit > Redo: back to the newest step of the list, whose place the present
@@ -466,6 +470,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Writes the structure as the seed's start holds it, with the run's newest restart state and
+    // the run as stopped: a seed's intermediate results are never saved.
+    void StoreCutOffRun(CArchive& ar, CBackup& seedStart);
     // The structure built from the rigid body or molecule the user chooses; FALSE when the user
     // cancelled, with built FALSE when the choice was none.
     BOOL BuildFromChosenMolecule(BOOL& built);

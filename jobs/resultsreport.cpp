@@ -336,6 +336,10 @@ int CDiff42::AppendResultsRtf(CString& text, int runFilter, BOOL formatted) cons
     }
     if (jobState == GlobalRunning || jobState == LocalRunning)
         text.AppendFormat("\\b \\i Calculation number %d in progress...\\i0 \\b0 \\par \n", int(results.GetSize() + 1));
+    // A run stopped on request or cut off (a document saved while its engine ran) says so, and
+    // how it goes on.
+    else if (jobState == GlobalStopped || jobState == LocalStopped)
+        text += "\\b \\i The run was stopped before it finished; Start Solution resumes it.\\i0 \\b0 \\par \n";
     return int(results.GetSize());
 }
 

@@ -1037,3 +1037,67 @@ TEST_F(EngineJobs, TheStatusBarShowsTheActiveDocumentsRunOnly)
     }
 }
 
+// A document saved while a seed's intermediate results stand in it (File > Exit during a run,
+// Ctrl+S, an auto-save) holds the structure its figures belong to, the one taken in before the
+// seed, with the run as stopped and the seed's newest restart state, so that reopened it shows
+// matching figures and resumes; the document on screen keeps showing the run.
+TEST_F(EngineJobs, ASaveDuringARunKeepsTheResultTakenInAndTheRunAsStopped)
+{
+    CPelorinDoc* doc = OpenKnownSalt();
+    ASSERT_NE(doc, nullptr);
+    CStructure& s = doc->m_structure;
+    s.diff42.energyOnly = 1;  // the configuration alone comes back
+    s.diff42.findSpaceGroup = 0;
+    s.powder.rFactor = s.diff42.rFactor = 7.5f;
+    const std::vector<float> before = Positions(s);
+    ASSERT_FALSE(before.empty());
+    const fs::path folder = m_temp.Path() / "running";
+    const int index = AddFinishedRun(doc, folder, "salt");
+    ASSERT_GE(index, 0);
+    // The seed's best state so far: the first site moved, and its restart point.
+    s.parms.sites[0].xyz[0] += 0.125f;
+    CStringArray lines;
+    ASSERT_GE(WriteJobConfig(s, "salt", lines, FALSE), 0);
+    s.parms.sites[0].xyz[0] -= 0.125f;
+    {
+        std::ofstream cfg(folder / "inter.cfg");
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            cfg << lines[i].GetString() << "\n";
+        std::ofstream(folder / "inter.rst") << "restart point of seed 2\n";
+    }
+    CMainFrame* frame = Frame();
+    CDiff42ProcessInfo& row = frame->m_runList.GetRow(index);
+    row.m_state = RUN_RUNNING;
+    row.m_exitCode = 259;
+    row.m_firstResult = 1;
+    tagDIFF42STEPINFO step;
+    step.rFactor = 40.0f;
+    row.m_steps.Add(step);
+    s.diff42.jobState = CDiff42::GlobalRunning;
+    ASSERT_GE(frame->SendMessage(WM_LOADINTERMEDIATERESULT, WPARAM(index), 2), 0);
+    ASSERT_NE(Positions(s), before) << "the intermediate result was not taken in";
+    ASSERT_FLOAT_EQ(s.powder.rFactor, 40.0f);
+
+    const fs::path saved = m_temp.Path() / "saved.pld";
+    ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
+    EXPECT_FLOAT_EQ(s.powder.rFactor, 40.0f) << "the document on screen left the run";
+    EXPECT_EQ(s.diff42.jobState, CDiff42::GlobalRunning);
+    auto* reopened = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(saved.c_str()));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, doc);
+    const CStructure& r = reopened->m_structure;
+    EXPECT_EQ(Positions(r), before);
+    EXPECT_FLOAT_EQ(r.powder.rFactor, 7.5f);
+    EXPECT_EQ(r.diff42.jobState, CDiff42::GlobalStopped);
+    EXPECT_STREQ(r.diff42.restartText, "restart point of seed 2\n");
+    EXPECT_EQ(r.diff42.restartRunNumber, 2);
+
+    // Once the seed's result is taken in, a save holds the structure as it stands.
+    ASSERT_GE(frame->SendMessage(WM_LOADRUNRESULT, WPARAM(index), 0), 0) << testing::PrintToString(MessageTexts());
+    const fs::path after = m_temp.Path() / "after.pld";
+    ASSERT_TRUE(doc->OnSaveDocument(after.c_str()));
+    auto* ended = dynamic_cast<CPelorinDoc*>(m_app->OpenDocumentFile(after.c_str()));
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(Positions(ended->m_structure), Positions(s));
+    EXPECT_FLOAT_EQ(ended->m_structure.powder.rFactor, s.diff42.rFactor);
+}

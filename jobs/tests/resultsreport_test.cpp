@@ -248,6 +248,15 @@ TEST(ResultsReport, TheJobListsItsResultsByFilterAndTheRunInProgress)
     job.AppendResultsRtf(text, 7, TRUE);
     EXPECT_EQ(std::string(text.GetString()), "\\b \\i Calculation number 3 in progress...\\i0 \\b0 \\par \n");
 
+    // A run stopped before its end, on request or by a save while it ran, says how it goes on.
+    for (const SHORT stopped : {CDiff42::GlobalStopped, CDiff42::LocalStopped}) {
+        text.Empty();
+        job.jobState = stopped;
+        job.AppendResultsRtf(text, 7, TRUE);
+        EXPECT_EQ(std::string(text.GetString()),
+                  "\\b \\i The run was stopped before it finished; Start Solution resumes it.\\i0 \\b0 \\par \n");
+    }
+
     text.Empty();
     job.jobState = CDiff42::GlobalEnded;
     job.AppendResultsRtf(text, -1, TRUE);
