@@ -377,6 +377,36 @@ void TakeWizardSettings(CPelorinDoc& doc, CDiff42WizSheet& sheet)
     s.powder.rFactor = -999.0f;
 }
 
+// While a run's results go into a document that is not the active one, the status bar's message
+// and R-factor panes keep what they show: the building and the views of that document report
+// there as they change, and the panes speak of the active document.
+class StatusPanesKept {
+public:
+    StatusPanesKept(CMFCStatusBar& bar, bool keep) : m_bar(bar), m_keep(keep)
+    {
+        if (!m_keep)
+            return;
+        m_message = m_bar.GetPaneText(0);
+        m_rFactor = m_bar.GetPaneText(RFactorPane());
+    }
+    ~StatusPanesKept()
+    {
+        if (!m_keep)
+            return;
+        m_bar.SetPaneText(0, m_message);
+        m_bar.SetPaneText(RFactorPane(), m_rFactor);
+    }
+    StatusPanesKept(const StatusPanesKept&) = delete;
+    StatusPanesKept& operator=(const StatusPanesKept&) = delete;
+
+private:
+    int RFactorPane() const { return m_bar.CommandToIndex(ID_INDICATOR_RFACTOR); }
+
+    CMFCStatusBar& m_bar;
+    bool m_keep;
+    CString m_message, m_rFactor;
+};
+
 }  // namespace
 
 BOOL CMainFrame::StartEngine(CDiff42ProcessInfo& row, const CString& script)
@@ -754,6 +784,7 @@ LRESULT CMainFrame::OnLoadIntermediateResult(WPARAM wParam, LPARAM lParam)
         return 0;
     CDiff42ProcessInfo& row = m_runList.GetRow(index);
     auto* doc = static_cast<CPelorinDoc*>(row.m_document);
+    const StatusPanesKept kept(m_wndStatusBar, doc != GetActivePelorinDoc());
     CStructure& s = doc->m_structure;
     CStringArray cfg, dff, epr;
     if (!ReadConfigurationFiles(s.diff42, row.m_folder + "inter", cfg, dff, epr))
@@ -777,20 +808,12 @@ void CMainFrame::ShowRunRFactor(CStructure& s, const CDiff42ProcessInfo& row)
 {
     const INT_PTR n = row.m_steps.GetSize();
     s.powder.rFactor = n > 0 ? row.m_steps[n - 1].rFactor : -999.0f;
-    if (row.m_document != GetActivePelorinDoc())
-        return;
     CString text;
     if (s.powder.rFactor >= 0)
         text.Format(Text(IDS_RFACTOR), double(s.powder.rFactor));
     else
         text = Text(IDS_NO_RFACTOR);
     m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_RFACTOR), text);
-}
-
-void CMainFrame::ShowRunMessage(const CDiff42ProcessInfo& row, const CString& text)
-{
-    if (row.m_document == GetActivePelorinDoc())
-        SetMessageText(text);
 }
 
 LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
@@ -801,6 +824,7 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
         return 0;
     CDiff42ProcessInfo& row = m_runList.GetRow(index);
     auto* doc = static_cast<CPelorinDoc*>(row.m_document);
+    const StatusPanesKept kept(m_wndStatusBar, doc != GetActivePelorinDoc());
     CStructure& s = doc->m_structure;
     CDiff42& job = s.diff42;
     const bool complete = row.m_loopCount == -1 || (row.m_loopCount >= 0 && row.m_loopCount == row.m_seed);
@@ -824,7 +848,7 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
         RestoreSeedStart(*doc, row);
         if (row.m_state == RUN_STOPPED) {
             job.LoadRestartText(row.m_folder + "inter.rst", row.m_seed);
-            ShowRunMessage(row, row.m_cause);
+            SetMessageText(row.m_cause);
         } else {
             CString cause;
             CStringArray log;
@@ -917,7 +941,7 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
     } else {
         status = FormatMessageText(IDS_RUN_FINISHED, shownSeed.GetString(), r.GetString(), c.GetString());
     }
-    ShowRunMessage(row, status);
+    SetMessageText(status);
     if (loopEnded) {
         // The entry of the run whose result the structure took, which may be another run's.
         if (best >= 0 && m_wndProgressPane.GetSafeHwnd())

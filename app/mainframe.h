@@ -251,10 +251,7 @@ private:
     // A launch that failed before its engine ran closes the undo group it opened; -1.
     int CloseLaunchGroup(CPelorinDoc& doc, int undoSteps);
     void PollJobs();
-    // The run's figures go to the status bar only while its document is the active one: another
-    // document's run must not write over what the active document shows.
     void ShowRunRFactor(CStructure& s, const CDiff42ProcessInfo& row);
-    void ShowRunMessage(const CDiff42ProcessInfo& row, const CString& text);
 
     CProgressService m_progress;
     CFont m_statusFont;

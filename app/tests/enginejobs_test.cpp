@@ -1030,7 +1030,7 @@ TEST_F(EngineJobs, TheStatusBarShowsTheActiveDocumentsRunOnly)
         EXPECT_STREQ(shown, rFactorPane());
         EXPECT_FLOAT_EQ(running->m_structure.powder.rFactor, 12.5f);
         if (active == watched)
-            EXPECT_LT(messagePane().Find("Structure solution calculation"), 0) << messagePane().GetString();
+            EXPECT_STREQ("Ready", messagePane());
         else
             EXPECT_EQ(messagePane().Find("Structure solution calculation finished"), 0) << messagePane().GetString();
         frame->m_runList.RemoveProcess(index);
