@@ -126,10 +126,12 @@ focus_frame() {
   fail "the frame gave no geometry"
 }
 
-# The number of the toolkit's menus open now: windows of the menu type named after the program.
+# The number of the toolkit's menus open now: windows of the menu type named after the program
+# (`menu_name`, which a check of another program file than pelorin sets to that file's name).
+menu_name=${menu_name:-'^pelorin$'}
 open_menus() {
   local id count=0
-  for id in $(xdotool search --onlyvisible --name '^pelorin$' 2>/dev/null); do
+  for id in $(xdotool search --onlyvisible --name "$menu_name" 2>/dev/null); do
     xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && count=$((count + 1))
   done
   echo "$count"

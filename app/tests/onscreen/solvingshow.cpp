@@ -6,11 +6,14 @@
 // the automatic settings, printing its summary. With PELORIN_SHOW_SAVE_AND_QUIT set the wizard
 // takes its automatic settings instead and ends with Save && Quit, starting no run, "wizard saved"
 // is reported, and the files PELORIN_SHOW_OPEN_AFTER names (separated by ':') are opened one after
-// the other, as the recent-file list opens them. Ten times a second it reports on standard
-// output, whenever they change, what the checks wait for: each run's state and cause, the active
-// document's configurations with the seed, kind and id of the one shown and their R-factors, ids
-// and the ids they started from, its sites' positions, the status bar's message and R-factor, and
-// each seed's row in the configuration list with where the desktop shows it.
+// the other, as the recent-file list opens them. The file PELORIN_SHOW_OPEN_WHILE_RUNNING names is
+// opened, and becomes the active document, once a run has reported progress ("opened while
+// running" is reported). With PELORIN_SHOW_NO_SOLUTION set, no solution starts. Ten times a
+// second it reports on standard output, whenever they change, what the checks wait for: each run's
+// state and cause, the active document's configurations with the seed, kind and id of the one
+// shown and their R-factors, ids and the ids they started from, its sites' positions, the status
+// bar's message and R-factor, and each seed's row in the configuration list with where the desktop
+// shows it.
 #include "analysis/views/dataview.h"
 #include "app/mainframe.h"
 #include "app/pelorinapp.h"
@@ -164,6 +167,7 @@ class Reporter : public CWnd {
 public:
     const WizardFinisher* finisher = nullptr;
     std::vector<std::string> toOpen;
+    std::string toOpenWhileRunning;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -178,7 +182,17 @@ protected:
             AfxGetApp()->OpenDocumentFile(path.c_str());
             opening = false;
         }
-        if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+        auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        if (main && !toOpenWhileRunning.empty() && !opening && HasProgress(*main)) {
+            const std::string path = toOpenWhileRunning;
+            toOpenWhileRunning.clear();
+            opening = true;
+            AfxGetApp()->OpenDocumentFile(path.c_str());
+            opening = false;
+            std::puts("opened while running");
+            std::fflush(stdout);
+        }
+        if (main) {
             const CString now = Report(*main);
             if (now != m_reported) {
                 std::fputs(now.GetString(), stdout);
@@ -190,6 +204,14 @@ protected:
     }
 
 private:
+    static bool HasProgress(CMainFrame& main)
+    {
+        for (int i = 0; i < main.m_runList.GetCount(); ++i)
+            if (main.m_runList.GetRow(i).IsWatched() && !main.m_runList.GetRow(i).m_steps.IsEmpty())
+                return true;
+        return false;
+    }
+
     CString m_reported;
     bool opening = false;
 };
@@ -207,9 +229,12 @@ public:
             for (std::string path; std::getline(list, path, ':');)
                 m_reporter.toOpen.push_back(path);
         }
+        if (const char* file = std::getenv("PELORIN_SHOW_OPEN_WHILE_RUNNING"))
+            m_reporter.toOpenWhileRunning = file;
         if (m_reporter.Create("", "", 0, CRect(0, 0, 1, 1), nullptr, 0))
             m_reporter.SetTimer(1, 100);
-        m_pMainWnd->PostMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
+        if (!std::getenv("PELORIN_SHOW_NO_SOLUTION"))
+            m_pMainWnd->PostMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
         return TRUE;
     }
     int ExitInstance() override
