@@ -19,7 +19,6 @@ constexpr UINT IDS_SPACE_GROUP_HEAD = 172;
 constexpr UINT IDS_SYMMETRY_MATRICES = 179;
 constexpr UINT IDS_POSITIONS = 180;
 constexpr UINT IDS_MONOCLINIC_SETTING = 189;
-constexpr UINT IDS_INVALID_SPACE_GROUP = 586;  // "%1:\nInvalid space group!"
 constexpr UINT IDS_NO_WYCKOFF_POSITIONS = 1064;
 constexpr int LastNumber = 230;  // a larger number is a code
 constexpr int LastCandidateNumber = 372;

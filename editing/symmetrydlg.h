@@ -19,6 +19,8 @@ constexpr UINT IDC_SYMMETRY_SYMBOL = 1260;
 constexpr UINT IDC_SYMMETRY_DESCRIPTION = 1276;
 constexpr UINT IDC_SYMMETRY_TREE = 1291;
 constexpr UINT IDC_SYMMETRY_SORT = 1292;
+// "%1:\nInvalid space group!", also said by the solution wizard's cell page for a typed group.
+constexpr UINT IDS_INVALID_SPACE_GROUP = 586;
 
 class CSymmetryDlg : public CDialog {
     DECLARE_DYNAMIC(CSymmetryDlg)

@@ -21,7 +21,6 @@ namespace {
 constexpr float UnsetValue = -999.0f;
 constexpr float CellTolerance = 1e-4f;
 constexpr int CellFieldLength = 31;
-constexpr UINT IDS_INVALID_SPACE_GROUP = 586;  // "%1:\nInvalid space group!"
 
 // An empty field is -999; any other text a number within 0..limit.
 void ExchangeCellValue(CDataExchange* pDX, int id, float& value, float limit)
