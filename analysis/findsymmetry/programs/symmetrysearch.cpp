@@ -68,6 +68,16 @@ bool LooseTranslation(const Structure& structure, const Matrix& lattice, const s
     return false;
 }
 
+// Whether spglib can reduce the lattice at the tolerance: its search from operations takes the
+// reduction for granted and reads a null cell where it fails (a long, skewed cell at a tolerance
+// near its plane spacing).
+bool ReducesAt(const double basis[3][3], double tolerance)
+{
+    double reduced[3][3];
+    std::copy(&basis[0][0], &basis[0][0] + 9, &reduced[0][0]);
+    return spg_delaunay_reduce(reduced, tolerance) != 0;
+}
+
 }  // namespace
 
 void DatasetDeleter::operator()(SpglibDataset* dataset) const
@@ -132,7 +142,7 @@ int SpaceGroupOfOperations(const RgsCommands& commands)
         tolerances.push_back(std::pow(10.0, power));
     tolerances.push_back(commands.tolerance);
     for (const double tolerance : tolerances) {
-        if (!FormsGroup(commands.operations, tolerance / (3 * longest)))
+        if (!FormsGroup(commands.operations, tolerance / (3 * longest)) || !ReducesAt(basis, tolerance))
             continue;
         const SpglibSpacegroupType type = spg_get_spacegroup_type_from_symmetry(
             reinterpret_cast<int(*)[3][3]>(rotations.data()), reinterpret_cast<double(*)[3]>(translations.data()),

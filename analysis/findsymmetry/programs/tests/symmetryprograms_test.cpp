@@ -182,6 +182,13 @@ TEST_F(SymmetryPrograms, TheFilesAreWhatTheReadersTake)
          "SYMM -1 0 0 0 -1 0 0 0 1 0 0.5 0.5\n" +
              request,
          "rgs.out", 1, "P21 (no. 4)"},
+        // The same in a long, skewed cell: at the only tolerance at which the operations make a
+        // group, spglib cannot reduce the lattice.
+        {"operations a little off a group in a cell too skewed to reduce", RGS_PROGRAM,
+         "CELL 7.23 800.6 9.34 90 104.5 25\nTOLS 0.5\nSYMM 1 0 0 0 1 0 0 0 1 0 0 0.0002\n"
+         "SYMM -1 0 0 0 -1 0 0 0 1 0 0.5 0.5\n" +
+             request,
+         "rgs.out", -5},
         {"no operations", RGS_PROGRAM, "CELL 5 5 5 90 90 90\n" + request, "rgs.out", -5},
         {"operations of no group", RGS_PROGRAM, "CELL 5 5 5 90 90 90\nSYMM 0 1 0 1 0 0 0 0 1 0.1 0 0\n" + request,
          "rgs.out", -5},
