@@ -5,6 +5,7 @@
 #include "formatrecognition.h"
 #include "linereader.h"
 #include "numerictext.h"
+#include "spacegroupresolution.h"
 #include "symmetryoperations.h"
 #include "textfields.h"
 #include "vezavoder.h"
@@ -217,6 +218,8 @@ int CVezavoder::ReadFdat(std::string_view text)
     const bool cellRecord = head.size() > 56 && head[56] == '1';
     const char format = head.size() > 58 ? head[58] : ' ';
     const int coordinateFormat = format == '2' ? 2 : format >= '1' && format <= '9' ? 1 : 0;
+    // A centrosymmetric group lists the operators of one half; the inversion makes the others.
+    const bool centrosymmetric = head.size() > 59 && head[59] == '1';
     if (FieldInteger(head, 78, 2, year))
         std::snprintf(m_szYear, JournalFieldSize, "%d", ExpandTwoDigitYear(year));
     if (operators > MaxFileOperators || radii > MaxRadiusEntries)
@@ -282,6 +285,8 @@ int CVezavoder::ReadFdat(std::string_view text)
             m_nOperators = done + 1;
         }
     }
+    if (centrosymmetric && CentrosymmetryOfOperators(m_aOperators, m_nOperators) != 1)
+        AddInvertedOperators(m_aOperators, m_nOperators, MaxOperators);
 
     if (radii > 0) {
         if (!records.Next(record))

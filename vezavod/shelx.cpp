@@ -4,6 +4,7 @@
 #include "numerictext.h"
 #include "operatortext.h"
 #include "searchreport.h"
+#include "spacegroupresolution.h"
 #include "shelxsymmetry.h"
 #include "symmetryoperations.h"
 #include "vezavoder.h"
@@ -138,20 +139,6 @@ constexpr float RidingLow = -5.0f, RidingHigh = -0.5f;
 constexpr int Hydrogen = 1;
 
 const float Identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-
-// Each operator once more through the inversion at the origin.
-void AddInvertedOperators(float (*operators)[12], int& count, int capacity)
-{
-    const int present = count;
-    for (int i = 0; i < present && count < capacity; ++i, ++count)
-        for (int k = 0; k < 12; ++k) {
-            const float value = operators[i][k];
-            if (k % 4 != 3)
-                operators[count][k] = value != 0 ? -value : 0.0f;
-            else
-                operators[count][k] = float(std::fmod(1000.0 - double(value), 1.0));
-        }
-}
 
 }  // namespace
 

@@ -212,6 +212,19 @@ int CentrosymmetryOfOperators(const float (*operators)[12], int count)
     return 0;
 }
 
+void AddInvertedOperators(float (*operators)[12], int& count, int capacity)
+{
+    const int present = count;
+    for (int i = 0; i < present && count < capacity; ++i, ++count)
+        for (int k = 0; k < 12; ++k) {
+            const float value = operators[i][k];
+            if (k % 4 != 3)
+                operators[count][k] = value != 0 ? -value : 0.0f;
+            else
+                operators[count][k] = float(std::fmod(1000.0 - double(value), 1.0));
+        }
+}
+
 int CVezavoder::ResolveSpaceGroup()
 {
     if (m_szRefCode[0] == 0 && !m_strTitle.IsEmpty())

@@ -13,3 +13,6 @@ int UniqueAxisOfCell(const float* cell);
 int OriginChoiceOfSymbol(const CString& symbol);
 // -1 for fewer than two operators; 1 when one is the inversion through the origin, else 0.
 int CentrosymmetryOfOperators(const float (*operators)[12], int count);
+// Appends each of the count operators once more through the inversion at the origin, as far as
+// the capacity allows; count becomes the new number.
+void AddInvertedOperators(float (*operators)[12], int& count, int capacity);

@@ -3,6 +3,8 @@
 #include "vezavod/symmetryoperations.h"
 #include "vezavod/vezavoder.h"
 
+#include "orvix/orvix_record.h"
+
 #include "convertfiles.h"
 #include "conversionrun.h"
 #include "vezavodfixture.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 using namespace convertfiles;
@@ -255,6 +258,42 @@ TEST(FdatWriter, GroupNoCodeNamesIsListedWholeOrNotWritten)
     ASSERT_EQ(back.ReadFdat(ReadFile("out.fdat")), 1);
     ASSERT_EQ(back.m_nOperators, 4);
     EXPECT_TRUE(SymmetryOperations(back.m_aOperators, back.m_nOperators, back.m_aCentrings, 0) == written);
+}
+
+// Every setting of every group comes back as the same crystal: a centrosymmetric entry lists half
+// of the operators beside its digit, and a short symbol such as P21/n names more than one setting,
+// so the operators read must be completed by the inversion to tell which.
+TEST(FdatRoundTrip, EverySettingKeepsItsOperations)
+{
+    TempFolder temp;
+    int settings = 0;
+    for (int number = 1; number <= 230; ++number)
+        for (int setting = 0; setting < 30; ++setting) {
+            const int code = 100 * number + setting;
+            OrvixRecord record;
+            if (!record.Fill(code) || record.Code() != code)
+                continue;
+            ++settings;
+            CVezavoder v(FormatContainer, FormatFdat, "", "out.fdat");
+            const float cell[6] = {5.1f, 6.2f, 7.3f, 90, 90, 90};
+            std::copy(std::begin(cell), std::end(cell), v.m_cell);
+            v.m_nSpaceGroupCode = code;
+            v.m_aParms.Add(Site(6, "C1", 0.1f, 0.2f, 0.3f));
+            ASSERT_TRUE(v.m_fileOut.Open("out.fdat", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+            ASSERT_EQ(v.WriteFdat(0), 1) << code;
+            v.m_fileOut.Close();
+            CVezavoder back(FormatFdat, FormatContainer, "out.fdat", "");
+            ASSERT_EQ(back.ReadFdat(ReadFile("out.fdat")), 1) << code;
+            back.ResolveSpaceGroup();
+            OrvixRecord read;
+            const SymmetryOperations operations =
+                back.m_nSpaceGroupCode > 0 && read.Fill(back.m_nSpaceGroupCode)
+                    ? SymmetryOperations(read)
+                    : SymmetryOperations(back.m_aOperators, back.m_nOperators, back.m_aCentrings, back.m_nCentrings);
+            EXPECT_TRUE(operations == SymmetryOperations(record))
+                << code << " " << record.ShortSymbol() << " read back as " << back.m_nSpaceGroupCode;
+        }
+    EXPECT_GT(settings, 500);
 }
 
 TEST(FdatRoundTrip, EntriesAndJournalThroughTheContainer)
