@@ -29,14 +29,21 @@ struct Precision {
     bool bColumn;  // the isotropic value reads back as a B of no stated kind
 };
 
+// The loosest position tolerance of the formats: two atoms written this far apart may read back
+// anywhere within it of each other.
+constexpr double CoarsestPosition = 2e-3;
+
 // The CIF's tolerances hold for four decimals of a coordinate and three of an occupancy, and
 // for more; labels are not compared, as writers may make them unique or cut them short.
 inline const Precision* PrecisionOf(int format)
 {
     static const Precision table[] = {
-        {FormatCif, 1e-3, 2e-4, 6e-4, 6e-6, false}, {FormatShelx, 1e-3, 2e-4, -1, 6e-6, false},
-        {FormatPdb, 1e-3, 2e-3, 6e-3, 7e-5, true},  {FormatCrystin, 1e-3, 2e-4, 6e-5, 6e-5, false},
-        {FormatFdat, 1e-3, 2e-4, -1, -1, false},    {FormatKPlot, 1e-3, 2e-4, -1, -1, false},
+        {FormatCif, 1e-3, 2e-4, 6e-4, 6e-6, false},
+        {FormatShelx, 1e-3, 2e-4, -1, 6e-6, false},
+        {FormatPdb, 1e-3, CoarsestPosition, 6e-3, 7e-5, true},
+        {FormatCrystin, 1e-3, 2e-4, 6e-5, 6e-5, false},
+        {FormatFdat, 1e-3, 2e-4, -1, -1, false},
+        {FormatKPlot, 1e-3, 2e-4, -1, -1, false},
     };
     for (const Precision& p : table)
         if (p.format == format)
@@ -89,7 +96,8 @@ inline bool Crowded(const std::vector<cellatoms::CellAtom>& atoms, double tolera
 }
 
 // Cells, positions and cell sizes that every format writes to its digits, with operators that
-// make a group and atoms that the formats' digits tell apart.
+// make a group and atoms that the formats' digits tell apart: each written atom may move by the
+// tolerance, so two atoms more than three tolerances apart still read back further apart than one.
 inline bool Plain(const CVezavoder& v)
 {
     for (int k = 0; k < 3; ++k)
@@ -107,7 +115,7 @@ inline bool Plain(const CVezavoder& v)
     }
     const SymmetryOperations operations = cellatoms::OperationsOf(v);
     return placed > 0 && operations.Valid() && operations.IsGroup() && placed * operations.Operations().size() <= 400 &&
-           !Crowded(AtomsOf(v, 1e-4), 2e-3);
+           !Crowded(AtomsOf(v, 1e-4), 3 * CoarsestPosition);
 }
 
 inline std::vector<const tagPARM*> PlacedSites(const CVezavoder& v)
