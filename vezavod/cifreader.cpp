@@ -2,6 +2,7 @@
 #include "ciftext.h"
 #include "convert.h"
 #include "convertstrings.h"
+#include "displacementtensor.h"
 #include "numerictext.h"
 #include "operatortext.h"
 #include "removeentries.h"
@@ -29,7 +30,7 @@
 namespace {
 
 // The data names the reader knows, in the order of their handling numbers.
-constexpr std::array<std::string_view, 131> CifDataNames = {"_audit_creation_date",
+constexpr std::array<std::string_view, 132> CifDataNames = {"_audit_creation_date",
                                                             "_audit_update_record",
                                                             "_database_code_icsd",
                                                             "_database_code_csd",
@@ -159,7 +160,8 @@ constexpr std::array<std::string_view, 131> CifDataNames = {"_audit_creation_dat
                                                             "_space_group_crystal_system",
                                                             "_space_group_IT_number",
                                                             "_space_group_name_H-M_alt",
-                                                            "_space_group_name_Hall"};
+                                                            "_space_group_name_Hall",
+                                                            "_atom_site_B_iso_or_equiv"};
 
 constexpr char Lower(char c)
 {
@@ -250,6 +252,7 @@ private:
     void CompleteCell();
     void FindCentring();
     void TieAnisoRecords();
+    void SetIsotropicKinds();
     void DropUnmatchedGeometry();
 
     CVezavoder& m_v;
@@ -282,6 +285,11 @@ private:
     int m_currentId = 0;
     int m_crystalSystem = -1;
     BYTE m_anisoKind = 0;
+    // The values of the B column by site, which Finish sets as the sites' kinds ask.
+    struct IsotropicB {
+        float value, su;
+    };
+    std::unordered_map<INT_PTR, IsotropicB> m_isotropicB;
     bool m_macromolecularSites = false;
 };
 
@@ -772,6 +780,13 @@ void CifBlockReader::Process(int name, std::string& value, bool inLoop, int colu
         if (site)
             ParseValueSu(value.c_str(), &site->isotropic, &site->isotropicEsd);
         break;
+    case N("_atom_site_B_iso_or_equiv"):
+        if (site) {
+            IsotropicB b{Unset, Unset};
+            if (ParseValueSu(value.c_str(), &b.value, &b.su))
+                m_isotropicB[m_site] = b;
+        }
+        break;
     case N("_atom_site_disorder_assembly"):
     case N("_atom_site_disorder_group"):
         if (m_site >= 0 && value != ".") {
@@ -1166,12 +1181,39 @@ void CifBlockReader::Finish()
         m_v.m_nSpaceGroupCode = SpaceGroupCodeFromNumber(m_v.m_strHmSymbol.GetString(), m_v.m_nSpaceGroupNumber);
     RemoveEntries(m_v.m_aDisorders, [](const tagDISORDER& d) { return !d.assembly[0] && !d.group[0]; });
     TieAnisoRecords();
-    // _atom_site_U_iso_or_equiv holds a U whether or not its type is given: the kind says so to
-    // the writers that convert it.
-    for (INT_PTR i = 0; i < m_v.m_aParms.GetSize(); ++i)
-        if (m_v.m_aParms[i].displacementKind == 0 && m_v.m_aParms[i].isotropic != Unset)
-            m_v.m_aParms[i].displacementKind = 4;
+    SetIsotropicKinds();
     DropUnmatchedGeometry();
+}
+
+void CifBlockReader::SetIsotropicKinds()
+{
+    // _atom_site_U_iso_or_equiv holds a U and _atom_site_B_iso_or_equiv a B whatever the type
+    // column says: a site keeps the value of its kind, converted where the file gives the other,
+    // and a site of no kind takes the kind of its value, so that the writers convert it.
+    for (INT_PTR i = 0; i < m_v.m_aParms.GetSize(); ++i) {
+        tagPARM& parm = m_v.m_aParms[i];
+        const auto found = m_isotropicB.find(i);
+        const IsotropicB* b = found == m_isotropicB.end() ? nullptr : &found->second;
+        const auto scale = [&parm](double factor) {
+            parm.isotropic = float(parm.isotropic * factor);
+            if (parm.isotropicEsd > 0)
+                parm.isotropicEsd = float(parm.isotropicEsd * factor);
+        };
+        if (parm.displacementKind == 0 && parm.isotropic == Unset && b)
+            parm.displacementKind = 5;
+        else if (parm.displacementKind == 0 && parm.isotropic != Unset)
+            parm.displacementKind = 4;
+        if (HasBValues(parm) && b) {
+            parm.isotropic = b->value;
+            parm.isotropicEsd = b->su;
+        } else if (HasBValues(parm) && parm.isotropic != Unset) {
+            scale(UToB);
+        } else if (!HasBValues(parm) && parm.isotropic == Unset && b) {
+            parm.isotropic = b->value;
+            parm.isotropicEsd = b->su;
+            scale(double(BToU));
+        }
+    }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ constexpr int VolumeDecimals = 1;
 constexpr int CoordinateDecimals = 4;
 constexpr int OccupancyDecimals = 2;
 constexpr int DisplacementDecimals = 3;
+constexpr int BDisplacementDecimals = 1;  // a B is 8 pi^2 times its U
 constexpr int DistanceDecimals = 2;
 constexpr int AngleDecimals = 1;
 
@@ -360,27 +361,51 @@ int CVezavoder::WriteCif()
             disorders[size_t(disorder.parm)] = &disorder;
     }
     const bool disordered = std::any_of(disorders.begin(), disorders.end(), [](const auto* d) { return d; });
-    // A Uani site without its U(eq) gets it from its tensor, so that U_iso_or_equiv says it.
-    std::vector<float> equivalentU(size_t(m_aParms.GetSize()), Unset);
+    // An anisotropic site without its equivalent value gets it from its tensor (a U(eq) from U
+    // values, a B(eq) from B values), so that the iso_or_equiv column says it.
+    std::vector<float> equivalent(size_t(m_aParms.GetSize()), Unset);
     for (INT_PTR i = 0; i < m_aTherms.GetSize(); ++i) {
         const tagTHERM& therm = m_aTherms[i];
-        if (therm.parm >= 0 && therm.parm < m_aParms.GetSize() && m_aParms[therm.parm].displacementKind == 1 &&
+        if (therm.parm < 0 || therm.parm >= m_aParms.GetSize())
+            continue;
+        const BYTE kind = m_aParms[therm.parm].displacementKind;
+        if ((kind == 1 || kind == 2) &&
             std::none_of(std::begin(therm.values), std::end(therm.values), [](float u) { return u == Unset; }))
-            equivalentU[size_t(therm.parm)] = EquivalentU(therm.values, m_cell);
+            equivalent[size_t(therm.parm)] = EquivalentU(therm.values, m_cell);
     }
+    // Every reader takes _atom_site_U_iso_or_equiv for a U: where a site has B values, its B stands
+    // in a column of its own and its U beside it, and a U site gives its B too. A reader takes the
+    // column it knows; ours the one of the site's kind.
+    const bool bColumn = std::any_of(m_aParms.GetData(), m_aParms.GetData() + m_aParms.GetSize(), HasBValues);
     if (!m_aParms.IsEmpty()) {
         out +=
             "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
             "_atom_site_fract_z\n_atom_site_occupancy\n_atom_site_symmetry_multiplicity\n"
             "_atom_site_Wyckoff_symbol\n_atom_site_attached_hydrogens\n_atom_site_calc_flag\n"
             "_atom_site_thermal_displace_type\n_atom_site_u_iso_or_equiv\n";
+        if (bColumn)
+            out += "_atom_site_B_iso_or_equiv\n";
         if (disordered)
             out += "_atom_site_disorder_assembly\n_atom_site_disorder_group\n";
         const char* kinds[] = {"?", "Uani", "Bani", "?", "Uiso", "Biso"};
         for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
             const tagPARM& parm = m_aParms[i];
             const bool letter = std::isalpha(static_cast<unsigned char>(parm.wyckoff)) || parm.wyckoff == '@';
-            const bool equivalent = parm.isotropic == Unset;
+            const bool derived = parm.isotropic == Unset;
+            const float value = derived ? equivalent[size_t(i)] : parm.isotropic;
+            const float su = derived ? Unset : parm.isotropicEsd;
+            const auto scaled = [](float number, double factor) {
+                return number == Unset ? Unset : float(number * factor);
+            };
+            const bool b = HasBValues(parm);
+            std::string isotropic = b ? FormatValueSu(scaled(value, BToU), scaled(su, BToU), DisplacementDecimals)
+                                      : FormatValueSu(value, su, DisplacementDecimals);
+            if (bColumn) {
+                const bool u = parm.displacementKind == 1 || parm.displacementKind == 4;
+                isotropic += " " + (b   ? FormatValueSu(value, su, BDisplacementDecimals)
+                                    : u ? FormatValueSu(scaled(value, UToB), scaled(su, UToB), BDisplacementDecimals)
+                                        : std::string("?"));
+            }
             out += siteLabel(LONG(i)) + " " + FormatTypeSymbol(parm.element, parm.charge) + " " +
                    FormatValueSu(parm.x, parm.sx, CoordinateDecimals) + " " +
                    FormatValueSu(parm.y, parm.sy, CoordinateDecimals) + " " +
@@ -393,9 +418,7 @@ int CVezavoder::WriteCif()
                    (parm.flags == 1   ? "calc"
                     : parm.flags == 2 ? "dum"
                                       : "d") +
-                   " " + (parm.displacementKind <= 5 ? kinds[parm.displacementKind] : "?") + " " +
-                   FormatValueSu(equivalent ? equivalentU[size_t(i)] : parm.isotropic,
-                                 equivalent ? Unset : parm.isotropicEsd, DisplacementDecimals);
+                   " " + (parm.displacementKind <= 5 ? kinds[parm.displacementKind] : "?") + " " + isotropic;
             if (disordered) {
                 const tagDISORDER* disorder = disorders[size_t(i)];
                 out += " " + LoopValue(disorder ? FieldText(disorder->assembly) : "") + " " +

@@ -103,6 +103,11 @@ bool HasPosition(const tagPARM& parm)
     return parm.x != Unset && parm.y != Unset && parm.z != Unset;
 }
 
+bool HasBValues(const tagPARM& parm)
+{
+    return parm.displacementKind == 2 || parm.displacementKind == 5;
+}
+
 void TransferRecord(CArchive& ar, tagTHERM& therm)
 {
     EachThermField(therm, [&ar](auto& v) { TransferField(ar, v); });

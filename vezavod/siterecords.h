@@ -40,6 +40,8 @@ void StoreRecord(const tagPARM& parm, BYTE* out);
 void InitParm(tagPARM& parm);
 // True when x, y and z are all set.
 bool HasPosition(const tagPARM& parm);
+// True for the kinds whose values are B, 8 pi^2 times the U (Bani, Biso).
+bool HasBValues(const tagPARM& parm);
 
 // Displacement of one site, record 289, 52 bytes: U11, U22, U33, U12, U13, U23 (or B or beta by
 // the site's kind) and their uncertainties.

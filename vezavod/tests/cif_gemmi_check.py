@@ -1,5 +1,5 @@
 """Every CIF the conversion library writes reads in an independent CIF reader with the cell,
-space group, sites and atoms per cell of the file it came from.
+space group, sites, their isotropic displacements and atoms per cell of the file it came from.
 
 Usage: cif_gemmi_check.py <libconvert.so> <work folder> <source.cif>...
 Each source is imported into a container and exported back to CIF through the library; the
@@ -76,6 +76,10 @@ def compare(source, written):
                 continue
             if not same_number(s.fract[k], t.fract[k], 1e-4):
                 problems.append(f"{s.label}: coordinate {k} {s.fract[k]} != {t.fract[k]}")
+        # The reader takes a U from the U column and a B from the B column, each within the
+        # three decimals a U is written with at least.
+        if s.u_iso > 0 and not same_number(s.u_iso, t.u_iso, 5e-4 + 1e-6):
+            problems.append(f"{s.label}: U(iso) {s.u_iso} != {t.u_iso}")
     problems += compare_cells(cif_atoms(source, 5e-4, b.name)[1], cif_atoms(written, 5e-4)[1], 2e-4)
     return problems
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -179,6 +180,41 @@ TEST(CifReader, CellWithUncertaintiesIsCompletedByCrystalSystem)
     }
     CifInput cubic("data_s\n_symmetry_cell_setting cubic\n_cell_length_a 5.43(1)\n");
     EXPECT_FLOAT_EQ(cubic.Block(0).m_cell[8], 0.01f);
+}
+
+// _atom_site_U_iso_or_equiv holds a U and _atom_site_B_iso_or_equiv a B, whatever the type
+// column says: a site holds the value of its kind (B for Biso and Bani), converted where the
+// file gives the other, and a site of no type the kind of its value.
+TEST(CifReader, IsotropicColumnsHoldTheirOwnKind)
+{
+    const struct {
+        const char* columns;
+        const char* row;
+        BYTE kind;
+        float isotropic, su;
+    } cases[] = {
+        {"_atom_site_B_iso_or_equiv", "1.25(10)", 5, 1.25f, 0.1f},
+        {"_atom_site_adp_type\n_atom_site_B_iso_or_equiv", "Biso 1.25(10)", 5, 1.25f, 0.1f},
+        {"_atom_site_adp_type\n_atom_site_B_iso_or_equiv", "Uiso 0.78957", 4, 0.01f, Unset},
+        {"_atom_site_adp_type\n_atom_site_U_iso_or_equiv", "Biso 0.0100(5)", 5, 0.789568f, 0.0394784f},
+        {"_atom_site_U_iso_or_equiv", "0.0100(5)", 4, 0.01f, 0.0005f},
+        {"_atom_site_adp_type\n_atom_site_U_iso_or_equiv\n_atom_site_B_iso_or_equiv", "Bani 0.0158 1.25", 2, 1.25f,
+         Unset},
+        {"_atom_site_adp_type\n_atom_site_U_iso_or_equiv\n_atom_site_B_iso_or_equiv", "Uiso 0.0158 1.25", 4, 0.0158f,
+         Unset},
+        {"_atom_site_thermal_displace_type\n_atom_site_U_iso_or_equiv\n_atom_site_B_iso_or_equiv", "Biso ? 1.25", 5,
+         1.25f, Unset},
+        {"_atom_site_B_iso_or_equiv\n_atom_site_U_iso_or_equiv", "? ?", 0, Unset, Unset},
+    };
+    for (const auto& c : cases) {
+        CifInput input(std::string("data_b\nloop_\n_atom_site_label\n") + c.columns + "\nNa1 " + c.row + "\n");
+        CVezavoder& v = input.Block(0);
+        ASSERT_EQ(v.m_aParms.GetSize(), 1) << c.row;
+        const tagPARM& site = v.m_aParms[0];
+        EXPECT_EQ(site.displacementKind, c.kind) << c.columns << " " << c.row;
+        EXPECT_NEAR(site.isotropic, c.isotropic, 1e-5f * std::fabs(c.isotropic)) << c.columns << " " << c.row;
+        EXPECT_NEAR(site.isotropicEsd, c.su, 1e-5f * std::fabs(c.su)) << c.columns << " " << c.row;
+    }
 }
 
 TEST(CifReader, DatesJournalAndTexts)

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -53,7 +55,7 @@ TEST(CifRoundTrip, RefinementFileImportsCompletely)
 TEST(CifRoundTrip, CifContainerCifContainerGivesEqualStructures)
 {
     TempFolder temp;
-    for (const char* name : {"centred.cif", "refined.cif", "longlabels.cif"}) {
+    for (const char* name : {"centred.cif", "refined.cif", "longlabels.cif", "bvalues.cif"}) {
         ASSERT_EQ(Convert(FormatCif, FormatContainer, Fixture(name), "a.vsf"), 1) << name;
         ASSERT_EQ(Convert(FormatContainer, FormatCif, "a.vsf", "b.cif"), 1) << name;
         ASSERT_EQ(Convert(FormatCif, FormatContainer, "b.cif", "b.vsf"), 1) << name << "\n" << ReadFile("b.cif");
@@ -201,6 +203,78 @@ TEST(CifRoundTrip, DisorderedShelxSitesKeepTheirOwnValues)
             if (cif.m_aDisorders[d].parm == LONG(i))
                 group = cif.m_aDisorders[d].group;
         EXPECT_EQ(group, site.group) << site.label << "\n" << written;
+    }
+}
+
+// Each kind of displacement comes back as it was, value and s.u.; and a reader that knows the
+// U column alone (the type column and the B column under names it does not know) takes a U from
+// it for every site.
+TEST(CifRoundTrip, DisplacementKindsKeepTheirValues)
+{
+    TempFolder temp;
+    const struct {
+        const char* label;
+        BYTE kind;
+        float isotropic, su;
+        bool tensor;
+    } sites[] = {{"U1", 4, 0.0123f, 0.0004f, false}, {"B1", 5, 1.23f, 0.04f, false}, {"B2", 5, 0.68f, Unset, false},
+                 {"U2", 1, 0.015f, 0.001f, true},    {"B3", 2, 1.5f, 0.1f, true},    {"B4", 2, Unset, Unset, true}};
+    CVezavoder v(FormatCif, FormatContainer, "", "");
+    v.Reset();
+    const float cell[6] = {5.1f, 6.2f, 7.3f, 90, 100, 90};
+    std::copy(std::begin(cell), std::end(cell), v.m_cell);
+    v.m_nSpaceGroupCode = 0;
+    for (const auto& site : sites) {
+        tagPARM parm = Site(11, site.label, 0.1f * float(v.m_aParms.GetSize()), 0.2f, 0.3f);
+        parm.displacementKind = site.kind;
+        parm.isotropic = site.isotropic;
+        parm.isotropicEsd = site.su;
+        const tagTHERM u{LONG(v.m_aParms.GetSize()),
+                         {0.012f, 0.014f, 0.016f, 0.001f, 0.002f, 0.003f},
+                         {0.001f, 0.001f, 0.001f, Unset, Unset, Unset}};
+        const tagTHERM b{LONG(v.m_aParms.GetSize()),
+                         {0.95f, 1.1f, 1.25f, 0.08f, 0.16f, 0.24f},
+                         {0.08f, 0.08f, 0.08f, Unset, Unset, Unset}};
+        if (site.tensor)
+            v.m_aTherms.Add(site.kind == 2 ? b : u);
+        v.m_aParms.Add(parm);
+    }
+    WriteBytes("a.vsf", Container({recordbytes::Store([&](CArchive& ar) { v.WriteRecordStream(ar); })}));
+    ASSERT_EQ(Convert(FormatContainer, FormatCif, "a.vsf", "b.cif"), 1);
+    const std::string written = ReadFile("b.cif");
+    ASSERT_EQ(Convert(FormatCif, FormatContainer, "b.cif", "b.vsf"), 1) << written;
+    std::string uOnly = written;
+    for (const char* name : {"_atom_site_B_iso_or_equiv", "_atom_site_thermal_displace_type"})
+        uOnly.replace(uOnly.find(name), std::strlen(name), std::string(name) + "_unknown");
+    WriteFile("u.cif", uOnly);
+    ASSERT_EQ(Convert(FormatCif, FormatContainer, "u.cif", "u.vsf"), 1) << uOnly;
+    auto back = Structures("b.vsf");
+    auto uBack = Structures("u.vsf");
+    ASSERT_EQ(back[0]->m_aParms.GetSize(), INT_PTR(std::size(sites))) << written;
+    ASSERT_EQ(uBack[0]->m_aParms.GetSize(), INT_PTR(std::size(sites))) << written;
+    for (INT_PTR i = 0; i < INT_PTR(std::size(sites)); ++i) {
+        const auto& site = sites[i];
+        const tagPARM& parm = back[0]->m_aParms[i];
+        const tagTHERM* before = ThermOf(v, i);
+        EXPECT_EQ(parm.displacementKind, site.kind) << site.label << "\n" << written;
+        // A tensor without its equivalent value is written with the one it gives.
+        const float expected = site.isotropic != Unset ? site.isotropic : EquivalentU(before->values, v.m_cell);
+        EXPECT_NEAR(parm.isotropic, expected, 5e-7f * expected) << site.label << "\n" << written;
+        EXPECT_EQ(parm.isotropicEsd, site.su) << site.label << "\n" << written;
+        const tagTHERM* after = ThermOf(*back[0], i);
+        ASSERT_EQ(after != nullptr, site.tensor) << site.label;
+        for (int k = 0; site.tensor && k < 6; ++k) {
+            EXPECT_EQ(after->values[k], before->values[k]) << site.label << " " << k << "\n" << written;
+            EXPECT_EQ(after->esds[k], before->esds[k]) << site.label << " " << k << "\n" << written;
+        }
+        // That reader may still tell a Bani site by its tensor's names, and keep its B. A U is
+        // written to the decimals its s.u. calls for.
+        const tagPARM& w = uBack[0]->m_aParms[i];
+        const float scale = HasBValues(parm) ? BToU : 1.0f;
+        EXPECT_NEAR(HasBValues(w) ? w.isotropic * BToU : w.isotropic, expected * scale,
+                    site.su != Unset ? site.su * scale / 2 : 1e-6f)
+            << site.label << "\n"
+            << uOnly;
     }
 }
 
