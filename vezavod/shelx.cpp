@@ -334,6 +334,34 @@ std::vector<std::string> ShelxAtomNames(const CArray<tagPARM>& parms)
     return names;
 }
 
+// Each site's PART: its disorder group where that is a number, as SHELX numbers its parts (a
+// negative one for a disorder about a special position), and a number of its own above those for
+// each group of another name (a CIF may name its groups with letters); 0 outside a disorder.
+std::vector<int> ShelxParts(const CArray<tagPARM>& parms, const CArray<tagDISORDER>& disorders)
+{
+    std::vector<std::string> groups(size_t(parms.GetSize()));
+    for (INT_PTR i = 0; i < disorders.GetSize(); ++i) {
+        const tagDISORDER& disorder = disorders[i];
+        if (disorder.parm >= 0 && disorder.parm < parms.GetSize() && groups[size_t(disorder.parm)].empty())
+            groups[size_t(disorder.parm)].assign(disorder.group, strnlen(disorder.group, sizeof disorder.group));
+    }
+    std::vector<int> parts(groups.size(), 0);
+    std::vector<size_t> named;
+    int highest = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].empty())
+            continue;
+        if (ReadIntegerWithin(groups[i].c_str(), parts[i], -999999, 999999))
+            highest = std::max(highest, parts[i]);
+        else
+            named.push_back(i);
+    }
+    std::map<std::string, int> numbers;
+    for (size_t i : named)
+        parts[i] = numbers.try_emplace(groups[i], highest + int(numbers.size()) + 1).first->second;
+    return parts;
+}
+
 // "%6.4f" and friends into a string.
 std::string Formatted(const char* format, double value)
 {
@@ -431,11 +459,17 @@ int CVezavoder::WriteShelx()
     }
 
     const std::vector<std::string> names = ShelxAtomNames(m_aParms);
+    const std::vector<int> parts = ShelxParts(m_aParms, m_aDisorders);
+    int part = 0;
     const int general = known && record.WyckoffCount() > 0 ? record.WyckoffMultiplicity(0) : 0;
     for (INT_PTR i = 0; i < m_aParms.GetSize(); ++i) {
         const tagPARM& parm = m_aParms[i];
         if (!HasPosition(parm))
             continue;
+        if (parts[size_t(i)] != part) {
+            part = parts[size_t(i)];
+            out += "PART " + std::to_string(part) + "\n";
+        }
         const long number =
             typed ? long(parm.atomType) + 1
                   : long(std::find(elements.begin(), elements.end(), parm.element) - elements.begin()) + 1;
@@ -488,6 +522,8 @@ int CVezavoder::WriteShelx()
         }
         out += "\n";
     }
+    if (part != 0)
+        out += "PART 0\n";
     out += "END\n";
     m_fileOut.WriteString(out.c_str());
     return 1;

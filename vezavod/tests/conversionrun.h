@@ -63,6 +63,16 @@ inline float IsotropicU(const tagPARM& parm)
     return parm.displacementKind == 4 ? parm.isotropic : Unset;
 }
 
+// The disorder group of site index, empty when it has none.
+inline std::string DisorderGroup(const CVezavoder& v, INT_PTR index)
+{
+    for (INT_PTR d = 0; d < v.m_aDisorders.GetSize(); ++d)
+        if (v.m_aDisorders[d].parm == LONG(index))
+            return std::string(v.m_aDisorders[d].group,
+                               strnlen(v.m_aDisorders[d].group, sizeof v.m_aDisorders[d].group));
+    return "";
+}
+
 // The first displacement entry of site index, null when there is none.
 inline const tagTHERM* ThermOf(const CVezavoder& v, INT_PTR index)
 {
@@ -73,8 +83,9 @@ inline const tagTHERM* ThermOf(const CVezavoder& v, INT_PTR index)
 }
 
 // Cell, cell s.u.s, space group and the placed sites (element, label as far as the shorter
-// one goes, position, occupancy and U) of two structures agree within the written digits (an
-// occupation factor of four decimals on a sixfold special position gives 0.0003).
+// one goes, position, occupancy, U and disorder group) of two structures agree within the
+// written digits (an occupation factor of four decimals on a sixfold special position gives
+// 0.0003).
 inline void ExpectSameSites(const CVezavoder& a, const CVezavoder& b, const std::string& name)
 {
     for (int i = 0; i < 12; ++i)
@@ -98,6 +109,7 @@ inline void ExpectSameSites(const CVezavoder& a, const CVezavoder& b, const std:
         EXPECT_NEAR(p.occupancy == Unset ? 1.0f : p.occupancy, q.occupancy == Unset ? 1.0f : q.occupancy, 5e-4f)
             << site;
         EXPECT_NEAR(IsotropicU(p), IsotropicU(q), 1e-5f) << site;
+        EXPECT_EQ(DisorderGroup(a, placed[j]), DisorderGroup(b, INT_PTR(j))) << site;
         const tagTHERM* u = ThermOf(a, placed[j]);
         const tagTHERM* w = ThermOf(b, INT_PTR(j));
         ASSERT_EQ(u != nullptr && p.displacementKind == 1, w != nullptr && q.displacementKind == 1) << site;

@@ -288,6 +288,40 @@ TEST(ShelxWriter, LatticeSignTypesAndGroupsWithoutCode)
               "Si2  1 0.70000 0.80000 0.90000 0.2500\nEND\n");
 }
 
+// The disorder groups are written as SHELX's parts around their atoms: a number as it is (a
+// negative one for a disorder about a special position), a group named otherwise with a number
+// above those, and PART 0 after the last part.
+TEST(ShelxWriter, DisorderGroupsAreParts)
+{
+    TempFolder temp;
+    auto v = Empty();
+    const struct {
+        const char* label;
+        const char* group;
+    } sites[] = {{"C1", ""},  {"C2", "1"}, {"C3", "1"}, {"C4", "2"}, {"C5", "-1"},
+                 {"C6", "A"}, {"C7", "B"}, {"C8", "A"}, {"C9", ""},  {"C10", "3"}};
+    for (const auto& site : sites) {
+        if (site.group[0]) {
+            tagDISORDER disorder{};
+            disorder.parm = LONG(v->m_aParms.GetSize());
+            std::strcpy(disorder.group, site.group);
+            v->m_aDisorders.Add(disorder);
+        }
+        v->m_aParms.Add(Site(6, site.label, 0.1f, 0.2f, 0.3f));
+    }
+    EXPECT_EQ(Written(*v),
+              "TITL \nLATT -1\nSFAC C\n"
+              "C1   1 0.10000 0.20000 0.30000\n"
+              "PART 1\nC2   1 0.10000 0.20000 0.30000\nC3   1 0.10000 0.20000 0.30000\n"
+              "PART 2\nC4   1 0.10000 0.20000 0.30000\n"
+              "PART -1\nC5   1 0.10000 0.20000 0.30000\n"
+              "PART 4\nC6   1 0.10000 0.20000 0.30000\n"
+              "PART 5\nC7   1 0.10000 0.20000 0.30000\n"
+              "PART 4\nC8   1 0.10000 0.20000 0.30000\n"
+              "PART 0\nC9   1 0.10000 0.20000 0.30000\n"
+              "PART 3\nC10  1 0.10000 0.20000 0.30000\nPART 0\nEND\n");
+}
+
 TEST(ShelxRoundTrip, ShelxContainerShelxAndCifShelxCif)
 {
     TempFolder temp;
