@@ -41,6 +41,7 @@ constexpr Entry Strings[] = {
     {18, "Cannot convert %1.\rIt is a macromolecular CIF (mmCIF), a format that is not read!"},
     {19, "Cannot convert %1.\rNot enough memory!"},
     {20, "Cannot convert %1.\rInternal error of the conversion library!"},
+    {21, "The SHELX file\r%s\rholds one structure: only the first of the %d structures is written."},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
 #include "platform/os/replacefile.h"
+#include "platform/ui/messagebox.h"
 
 #include <algorithm>
 #include <climits>
@@ -339,6 +340,11 @@ int CVezavoder::ExportFile()
         if (count <= 0)
             return ConvertReadError;
     }
+    // A SHELX file holds one structure, and its readers stop at the END of the first: of several,
+    // the first is written, and the export says so.
+    const int structures = count;
+    if (m_nToFormat == FormatShelx)
+        count = 1;
     const UINT type = m_nToFormat == FormatOldBinary ? CFile::typeBinary : CFile::typeText;
     if (SameFile(m_strSource, m_strDest))
         return ConvertWriteError;
@@ -370,6 +376,11 @@ int CVezavoder::ExportFile()
         return result;
     if ((journal && !journal->Commit()) || (replacement && !replacement->Commit()))
         return ConvertWriteError;
+    if (result > 0 && structures > count) {
+        CString text;
+        text.Format(ConvertString(21), m_strDest.GetString(), structures);
+        GetPromptService().MessageBox(text, "convert", MB_OK | MB_ICONWARNING);
+    }
     return result;
 }
 

@@ -7,11 +7,14 @@
 
 #include "convertfiles.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -323,6 +326,36 @@ TEST(ExportDriver, WritesEveryStructureOfAContainerOrRecord)
     RecordingProgress cancel(2);
     EXPECT_EQ(Export(FormatXyz, "three.vsf", "out.xyz", &cancel), ConvertUserBreak);
     EXPECT_EQ(ReadFile("out.xyz"), block + block);
+}
+
+// Three structures exported: a SHELX file, whose readers stop at the END of the first, gets the
+// first and the export says so; the formats that hold several, and XYZ, which writes one block
+// after the other, get all three without a word.
+TEST(ExportDriver, ASingleStructureFormatGetsTheFirstAndSaysSo)
+{
+    const Bytes record = OneSiteRecord();
+    WriteBytes("three.vsf", Container({record, record, record}));
+    const struct {
+        int format;
+        const char* structureLine;  // what begins each structure in the file
+        int written;
+    } cases[] = {{FormatShelx, "TITL", 1}, {FormatCif, "data_", 3}, {FormatXyz, "1", 3}, {FormatPdb, "HEADER", 3}};
+    for (const auto& c : cases) {
+        HeadlessPrompt().Clear();
+        EXPECT_EQ(Export(c.format, "three.vsf", "out"), c.written) << c.format;
+        int blocks = 0;
+        std::istringstream lines(ReadFile("out"));
+        for (std::string line; std::getline(lines, line);)
+            blocks += line.starts_with(c.structureLine) && (c.format != FormatXyz || line == "1") ? 1 : 0;
+        EXPECT_EQ(blocks, c.written) << c.format << "\n" << ReadFile("out");
+        if (c.written == 3) {
+            EXPECT_TRUE(HeadlessPrompt().Messages().empty()) << c.format;
+        } else {
+            ASSERT_EQ(HeadlessPrompt().Messages().size(), 1u) << c.format;
+            EXPECT_EQ(std::string(HeadlessPrompt().Messages()[0].text),
+                      "The SHELX file\rout\rholds one structure: only the first of the 3 structures is written.");
+        }
+    }
 }
 
 TEST(ExportDriver, RefusesWithoutWritingAnEmptyFile)
