@@ -198,11 +198,7 @@ TEST(CifRoundTrip, DisorderedShelxSitesKeepTheirOwnValues)
         } else {
             EXPECT_EQ(parm.isotropic, res.m_aParms[i].isotropic) << site.label;
         }
-        std::string group;
-        for (INT_PTR d = 0; d < cif.m_aDisorders.GetSize(); ++d)
-            if (cif.m_aDisorders[d].parm == LONG(i))
-                group = cif.m_aDisorders[d].group;
-        EXPECT_EQ(group, site.group) << site.label << "\n" << written;
+        EXPECT_EQ(DisorderGroup(cif, i), site.group) << site.label << "\n" << written;
     }
 }
 
