@@ -91,6 +91,11 @@ int CVezavoder::ReadKplot()
         if (SplitKplotTokens(line, tokens) < 2)
             continue;
         const CString& key = tokens[0];
+        // A file holds one structure: the first dialogue's, whose end is not followed into the next
+        // dialogue's title, cell and atoms.
+        if (key.CompareNoCase("DLG") == 0 && tokens.GetSize() >= 3 && tokens[1] == "/" &&
+            tokens[2].CompareNoCase("END") == 0)
+            break;
         if (key.CompareNoCase("T") == 0) {
             m_strTitle = tokens[1];
         } else if (key.CompareNoCase("Z") == 0) {

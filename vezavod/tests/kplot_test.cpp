@@ -92,6 +92,9 @@ TEST(Kplot, LineRules)
         {"ATOM (-5) 'C' '1' 0 0 0\n", -22, "", "", 0},
         {"ATOM (1) 'C' '1' 0 0 0\nATOM (3) 'C' '2' 0 0 x\nATOM\nDLG / END\n", 1, "", "", 1},
         {"", 1, "", "", 0},
+        // Only the first of two dialogues: another's title and atoms never join its cell.
+        {"NDLG\nATOM (3) 'C' '1' 0 0 0\n DLG / END\n NDLG\n T Second\n HMS 'P 21/c'\nATOM (3) 'O' '1' 0 0 0\n", 1, "",
+         "", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadText(v, c.text, &CVezavoder::ReadKplot), c.result) << c.text;
