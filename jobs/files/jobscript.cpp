@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -97,6 +96,90 @@ void PlaceBodyAtom(const CCell& cell, const CDiff42Rigid& body, const tagDIFF42R
     cell.VezavodCoordinates(cartesian, xyz, 0);
     for (int k = 0; positioned && k < 3; ++k)
         xyz[k] += body.position[k];
+}
+
+// The atom lines of a configuration as its bond lines find them: by the site each stands for, with
+// its number and the position written.
+class AtomLines {
+public:
+    struct Line {
+        int number;
+        double xyz[3];
+    };
+
+    explicit AtomLines(INT_PTR sites) : m_ofSite(size_t(sites)) {}
+
+    void Add(INT_PTR site, double x, double y, double z) { m_ofSite[size_t(site)].push_back({++m_count, {x, y, z}}); }
+    // The site's lines in the order written; none for an index outside the parameter list.
+    const std::vector<Line>& OfSite(LONG site) const
+    {
+        static const std::vector<Line> none;
+        return site >= 0 && size_t(site) < m_ofSite.size() ? m_ofSite[size_t(site)] : none;
+    }
+
+private:
+    std::vector<std::vector<Line>> m_ofSite;
+    int m_count = 0;
+};
+
+// A bond between sites, as the engine places the atoms of the space group itself: the lines of the
+// two sites and the rule's lattice translations. A site written without a line (no position), or no
+// site at all, leaves the bond out: a bond line naming or counting it would join other atoms or
+// none, which the engine refuses.
+bool SiteBondLine(const AtomLines& atomLines, const CConn& conn, int& first, int& second, int* translation)
+{
+    const auto lineOf = [&](LONG site) {
+        const std::vector<AtomLines::Line>& lines = atomLines.OfSite(site);
+        return lines.empty() ? 0 : lines.front().number;
+    };
+    first = lineOf(conn.first.parmIndex);
+    second = lineOf(conn.second.parmIndex);
+    std::copy_n(conn.second.translation, 3, translation);
+    return first != 0 && second != 0;
+}
+
+// The line of the atom at code's place, the atoms of the cell having been written wrapped into
+// it, and the whole cells between that line's position and code's place; 0 when no line
+// stands there (a site without a position, its atom deleted, or an image the cell was not filled
+// with).
+int CellAtomLine(const CStructure& structure, const AtomLines& atomLines, const SymmetryCode& code, double* cells)
+{
+    float place[3];
+    if (!structure.GetFractionalPosition(code, place))
+        return 0;
+    // Finer than the five decimals written, coarser than a float's rounding of a place.
+    constexpr double Tolerance = 1e-4;
+    for (const AtomLines::Line& line : atomLines.OfSite(code.parmIndex)) {
+        bool same = true;
+        for (int k = 0; k < 3 && same; ++k) {
+            cells[k] = std::round(double(place[k]) - line.xyz[k]);
+            same = std::fabs(double(place[k]) - line.xyz[k] - cells[k]) < Tolerance;
+        }
+        if (same)
+            return line.number;
+    }
+    return 0;
+}
+
+// A bond between atoms of the cell: the lines of the atoms standing at the rule's two places (its
+// sites under its symmetry codes), and the translation that takes the second line's atom to the
+// place beside the first line's atom the rule joins.
+bool CellBondLine(const CStructure& structure, const AtomLines& atomLines, const CConn& conn, int& first, int& second,
+                  int* translation)
+{
+    double firstCells[3], secondCells[3];
+    first = CellAtomLine(structure, atomLines, conn.first, firstCells);
+    second = CellAtomLine(structure, atomLines, conn.second, secondCells);
+    if (first == 0 || second == 0)
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const double cells = secondCells[k] - firstCells[k];
+        // As far as a rule's translations reach.
+        if (!(std::fabs(cells) <= 127))
+            return false;
+        translation[k] = int(cells);
+    }
+    return true;
 }
 
 }  // namespace
@@ -264,12 +347,8 @@ int WriteJobConfig(const CStructure& structure, const char* name, CStringArray& 
         partial = partial || (occupancy >= 0 && occupancy < 0.999f);
         return occupancy;
     };
-    // The number of each site's atom line for the bond lines, 0 for a site without one: a site
-    // without a position writes no line, and a bond line naming it, or counting it, would join
-    // other atoms or none (which the engine refuses).
-    std::vector<int> atomLine(size_t(parms.sites.GetSize()), 0);
+    AtomLines atomLines(parms.sites.GetSize());
     if (named) {
-        int written = 0;
         for (INT_PTR i = 0; i < parms.sites.GetSize(); ++i) {
             const CParm& p = parms.sites[i];
             if (p.xyz[0] == Unset || p.xyz[1] == Unset || p.xyz[2] == Unset)
@@ -278,11 +357,9 @@ int WriteJobConfig(const CStructure& structure, const char* name, CStringArray& 
                         WrittenCharge(p.charge), int(p.multiplicity), p.wyckoffLetter, p.xyz[0], p.xyz[1], p.xyz[2],
                         occupancyOf(p), FixFlags(p), int(p.rigidBodyIndex) + 1);
             lines.Add(line);
-            atomLine[size_t(i)] = ++written;
+            atomLines.Add(i, p.xyz[0], p.xyz[1], p.xyz[2]);
         }
     } else {
-        // The created atoms' lines are numbered as the sites they stand for.
-        std::iota(atomLine.begin(), atomLine.end(), 1);
         for (INT_PTR i = 0; i < structure.atoms.atoms.GetSize(); ++i) {
             const CAtom& atom = structure.atoms.atoms[i];
             float fractional[3];
@@ -290,23 +367,22 @@ int WriteJobConfig(const CStructure& structure, const char* name, CStringArray& 
                 atom.code.parmIndex >= parms.sites.GetSize() || !structure.GetFractionalPosition(atom.code, fractional))
                 continue;
             const CParm& p = parms.sites[atom.code.parmIndex];
+            const double wrapped[3] = {Wrapped(fractional[0]), Wrapped(fractional[1]), Wrapped(fractional[2])};
             line.Format("%4s %6.1f %4d%c  %10.5f %10.5f %10.5f %7.5f %3d", ProfileSymbol(p.element).GetString(),
-                        WrittenCharge(p.charge), 1, 'a', Wrapped(fractional[0]), Wrapped(fractional[1]),
-                        Wrapped(fractional[2]), occupancyOf(p), 0);
+                        WrittenCharge(p.charge), 1, 'a', wrapped[0], wrapped[1], wrapped[2], occupancyOf(p), 0);
             lines.Add(line);
+            atomLines.Add(atom.code.parmIndex, wrapped[0], wrapped[1], wrapped[2]);
         }
     }
     const CArray<CConn>& conns = structure.conns.conns;
-    const auto lineOf = [&](const SymmetryCode& code) {
-        return code.parmIndex >= 0 && code.parmIndex < parms.sites.GetSize() ? atomLine[size_t(code.parmIndex)] : 0;
-    };
     for (INT_PTR i = 0; i < conns.GetSize(); ++i) {
         const CConn& conn = conns[i];
-        const int first = lineOf(conn.first), second = lineOf(conn.second);
-        if (first == 0 || second == 0)
+        int first, second, translation[3];
+        if (!(named ? SiteBondLine(atomLines, conn, first, second, translation)
+                    : CellBondLine(structure, atomLines, conn, first, second, translation)))
             continue;
-        line.Format("%5d %5d %3d %2d %2d %5.1f", first, second, int(conn.second.translation[0]),
-                    int(conn.second.translation[1]), int(conn.second.translation[2]), conn.IsRotatable() ? 1.0 : -1.0);
+        line.Format("%5d %5d %3d %2d %2d %5.1f", first, second, translation[0], translation[1], translation[2],
+                    conn.IsRotatable() ? 1.0 : -1.0);
         lines.Add(line);
     }
     return partial ? 2 : 1;

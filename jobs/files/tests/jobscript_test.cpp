@@ -2,6 +2,7 @@
 #include "jobs/files/tests/jobfixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -226,46 +227,116 @@ TEST(WriteJobConfigTest, NamedAndUnnamedConfigurations)
     }
 }
 
-// A bond line names the atom lines of its two sites: sites without a position write no line, so
-// the lines after them count fewer, and a bond to such a site, or to no site, is left out (the
-// engine refuses a bond line naming an atom it was not given).
+// A bond line names the atom lines of its two atoms, and a bond to an atom written without a line,
+// or to no site, is left out (the engine refuses a bond line naming an atom it was not given). With
+// a name the lines are the sites with a position, so sites without one make the lines after them
+// count fewer; without a name they are the atoms of the filled cell, several a site outside P 1,
+// each wrapped into the cell, and the translation is the one between the two lines' atoms.
 TEST(WriteJobConfigTest, BondLinesNameTheAtomLinesWritten)
 {
+    struct Rule {
+        LONG first, second;
+        int op;
+        signed char translation[3];
+    };
+    const std::vector<Rule> betweenSites = {
+        {0, 1, 0, {}}, {2, 3, 0, {}}, {1, 3, 0, {}}, {3, 7, 0, {}}, {0, 2, 0, {-1, 0, 1}}};
+    std::vector<Rule> withImage = betweenSites;
+    withImage.push_back({1, 2, 1, {}});
     struct Case {
         const char* what;
+        const char* name;  // none: the atoms of the filled cell
+        const char* group;
         std::vector<bool> placed;  // of four sites
+        int deleted;  // the site whose atoms are deleted, -1 for none
+        const std::vector<Rule>& rules;
         Strings bonds;
     };
     const Case cases[] = {
-        {"every site placed",
+        {"named, every site placed",
+         "p1",
+         "P 1",
          {true, true, true, true},
-         {"    1     2   0  0  0  -1.0", "    3     4   0  0  0  -1.0", "    2     4   0  0  0  -1.0"}},
-        {"the first site without a position",
+         -1,
+         betweenSites,
+         {"    1     2   0  0  0  -1.0", "    3     4   0  0  0  -1.0", "    2     4   0  0  0  -1.0",
+          "    1     3  -1  0  1  -1.0"}},
+        {"named, the first site without a position",
+         "p1",
+         "P 1",
          {false, true, true, true},
+         -1,
+         betweenSites,
          {"    2     3   0  0  0  -1.0", "    1     3   0  0  0  -1.0"}},
-        {"no site placed", {false, false, false, false}, {}},
+        {"named, no site placed", "p1", "P 1", {false, false, false, false}, -1, betweenSites, {}},
+        {"unnamed in P 1, every site placed",
+         nullptr,
+         "P 1",
+         {true, true, true, true},
+         -1,
+         betweenSites,
+         {"    1     2   0  0  0  -1.0", "    3     4   0  0  0  -1.0", "    2     4   0  0  0  -1.0",
+          "    1     3  -1  0  1  -1.0"}},
+        {"unnamed in P 1, the first site without a position",
+         nullptr,
+         "P 1",
+         {false, true, true, true},
+         -1,
+         betweenSites,
+         {"    2     3   0  0  0  -1.0", "    1     3   0  0  0  -1.0"}},
+        {"unnamed in P 1, the second site's atom deleted",
+         nullptr,
+         "P 1",
+         {true, true, true, true},
+         1,
+         betweenSites,
+         {"    2     3   0  0  0  -1.0", "    1     2  -1  0  1  -1.0"}},
+        {"unnamed in P 1, no site placed", nullptr, "P 1", {false, false, false, false}, -1, betweenSites, {}},
+        // Four atoms a site, by operator; the second site's atoms start at line 5. The image of the
+        // third site under the second operator, (-x, y+1/2, -z+1/2), stands a cell below its line.
+        {"unnamed in P 1 21/c 1, every site placed",
+         nullptr,
+         "P 1 21/c 1",
+         {true, true, true, true},
+         -1,
+         withImage,
+         {"    1     5   0  0  0  -1.0", "    9    13   0  0  0  -1.0", "    5    13   0  0  0  -1.0",
+          "    1     9  -1  0  1  -1.0", "    5    10  -1  0  0  -1.0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CStructure s;
         const auto site = [&](size_t i) {
-            // Apart, so that no two placed sites fall together.
+            // Apart and off the cell's faces, so that no two atoms fall together.
             const float x = 0.1f + 0.2f * float(i);
             return c.placed[i] ? Entry(6, 0, x, 0.2f, 0.3f) : Entry(6, 0, -999, -999, -999, 1);
         };
-        Define(s, {site(0), site(1), site(2), site(3)}, "P 1");
-        for (const auto& [first, second] : {std::pair{0, 1}, {2, 3}, {1, 3}, {3, 7}}) {
+        Define(s, {site(0), site(1), site(2), site(3)}, c.group);
+        for (const Rule& rule : c.rules) {
             CConn conn;
-            conn.first.parmIndex = first;
-            conn.second.parmIndex = second;
+            conn.first.parmIndex = rule.first;
+            conn.second.parmIndex = rule.second;
+            conn.second.SetOperation(rule.op, 0);
+            std::copy_n(rule.translation, 3, conn.second.translation);
             s.conns.conns.Add(conn);
         }
+        if (!c.name) {
+            const float e = s.build.fillEpsilon;
+            const float cell[6] = {-e, -e, -e, 1 + e, 1 + e, 1 + e};
+            s.FillStructure(1, cell, 1);
+            for (INT_PTR i = 0; i < s.atoms.atoms.GetSize(); ++i)
+                if (s.atoms.atoms[i].kind == AtomKindSite && s.atoms.atoms[i].code.parmIndex == c.deleted)
+                    s.DestroyAtom(int(i));
+        }
         CStringArray lines;
-        WriteJobConfig(s, "p1", lines, FALSE);
+        WriteJobConfig(s, c.name, lines, FALSE);
         const Strings texts = Texts(lines);
-        const size_t atoms = size_t(std::count(c.placed.begin(), c.placed.end(), true));
-        ASSERT_EQ(texts.size(), 3 + atoms + c.bonds.size());
-        EXPECT_EQ(Strings(texts.begin() + 3 + std::ptrdiff_t(atoms), texts.end()), c.bonds);
+        const auto bonds = std::find_if(texts.begin() + 3, texts.end(), [](const std::string& t) {
+            return std::isdigit(static_cast<unsigned char>(t[t.find_first_not_of(' ')]));
+        });
+        const auto placed = std::count(c.placed.begin(), c.placed.end(), true) - (c.deleted >= 0);
+        EXPECT_EQ(bonds - texts.begin() - 3, placed * (std::string(c.group) == "P 1" ? 1 : 4));
+        EXPECT_EQ(Strings(bonds, texts.end()), c.bonds);
     }
 }
 
