@@ -70,6 +70,30 @@ window() {
   fail "no window '$1' within $seconds s; shown were: $(shown_names)"
 }
 
+# Waits until the command succeeds, trying it every tenth of a second (every `await_every` seconds
+# when that is set), for at most the limit of the seconds an idle machine needs:
+#   await <seconds> <what is waited for> <command> [<argument>...]
+# The wait is measured in time, not in tries, which a loaded machine makes last many times longer.
+# It names what it waits for; the program's end (`pid`) meanwhile fails the check at once, saying
+# so; when the time runs out it says so and returns 1, for the caller's own message. The command
+# runs in the check's own shell, so that it can keep what it found in the check's variables.
+await() {
+  local await_seconds await_until await_what=$2
+  await_seconds=$(limit "$1")
+  shift 2
+  await_until=$((SECONDS + await_seconds))
+  step "waiting for $await_what (at most $await_seconds s)"
+  while [ "$SECONDS" -lt "$await_until" ]; do
+    "$@" && return 0
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $await_what"
+    sleep "${await_every:-0.1}"
+  done
+  # The last try can come after a slow command took the time.
+  "$@" && return 0
+  step "gave up waiting for $await_what after $await_seconds s"
+  return 1
+}
+
 # Whether a window whose name matches is shown now. A search fails when some window goes while it
 # runs: a failed search is tried again.
 shown() {
