@@ -198,6 +198,15 @@ int ReadTextLines(CStringArray& lines, CStdioFile& file)
     return int(lines.GetSize());
 }
 
+BOOL ReadTextFileLines(CStringArray& lines, const char* path)
+{
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText))
+        return FALSE;
+    ReadTextLines(lines, file);
+    return TRUE;
+}
+
 int WriteTextLines(const CStringArray& lines, CStdioFile& file)
 {
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {

@@ -54,6 +54,8 @@ int SplitDelimitedText(const char* text, CStringArray& fields, char separator, B
 int SplitMultiString(CStringList& list, const char* buffer, int length);
 
 int ReadTextLines(CStringArray& lines, CStdioFile& file);
+// Appends the lines of the text file at the path; FALSE when it cannot be opened.
+BOOL ReadTextFileLines(CStringArray& lines, const char* path);
 int WriteTextLines(const CStringArray& lines, CStdioFile& file);
 // Writes folder + name + extension; on failure shows the string-table message errorId with "%1"
 // filled with the path and returns -1.

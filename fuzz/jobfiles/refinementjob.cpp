@@ -9,8 +9,8 @@
 #include "jobs/files/jobscriptreader.h"
 #include "jobs/files/refinementjob.h"
 
+#include "model/filehelpers.h"
 #include "model/structure.h"
-#include "platform/core/file.h"
 
 #include <cmath>
 #include <cstddef>
@@ -30,16 +30,6 @@ void WriteLines(const std::string& path, const CStringArray& lines)
     std::ofstream file(path, std::ios::binary);
     for (INT_PTR i = 0; i < lines.GetSize(); ++i)
         file << lines[i].GetString() << '\n';
-}
-
-void ReadLines(const std::string& path, CStringArray& lines)
-{
-    CStdioFile file;
-    if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeText))
-        return;
-    CString line;
-    while (file.ReadString(line))
-        lines.Add(line);
 }
 
 [[noreturn]] void Fail(const char* what, const CString& detail)
@@ -73,10 +63,10 @@ void Check(CStructure& s)
         Fail("a file could not be written", failure.path);
 
     CStringArray script, configuration, data, spaceGroup, none;
-    ReadLines(Folder + "job.inp", script);
-    ReadLines(Folder + "job.cfg", configuration);
-    ReadLines(Folder + "job.dif", data);
-    ReadLines(Folder + "job.sdt", spaceGroup);
+    ReadTextFileLines(script, (Folder + "job.inp").c_str());
+    ReadTextFileLines(configuration, (Folder + "job.cfg").c_str());
+    ReadTextFileLines(data, (Folder + "job.dif").c_str());
+    ReadTextFileLines(spaceGroup, (Folder + "job.sdt").c_str());
     for (INT_PTR i = 0; i < script.GetSize(); ++i)
         if (script[i].Find("placeatom(") == 0 && script[i].Find('?') >= 0)
             Fail("a site placed at random", script[i]);

@@ -3,6 +3,7 @@
 #include "configurationlines.h"
 
 #include "model/base/elements.h"
+#include "model/filehelpers.h"
 #include "model/structure.h"
 #include "orvix/orvix.h"
 
@@ -79,24 +80,13 @@ CString MoleculeFile(const char* base, int number)
     return path;
 }
 
-bool ReadLines(const CString& path, CStringArray& lines)
-{
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText))
-        return false;
-    CString line;
-    while (file.ReadString(line))
-        lines.Add(line);
-    return true;
-}
-
 // Rigid body j from its molecule file: anchored on its first atom, which stands at the position
 // of the first entry of body j, the other atoms relative to it.
 void ReadResultBody(CStructure& s, int j, const char* base, const CArray<CDiff42Rigid>& previous)
 {
     CDiff42Rigid& body = s.diff42.rigidBodies[j];
     CStringArray lines;
-    if (!ReadLines(MoleculeFile(base, j + 1), lines) || lines.GetSize() == 0)
+    if (!ReadTextFileLines(lines, MoleculeFile(base, j + 1)) || lines.GetSize() == 0)
         return;
     // The first line is always the name: a separate first line keeps ReadMoleculeText from
     // taking an atom-like name for data.

@@ -6,9 +6,8 @@
 #include "model/base/arguments.h"
 #include "model/base/checkednumber.h"
 #include "model/base/elements.h"
+#include "model/filehelpers.h"
 #include "model/structure.h"
-
-#include "platform/core/file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -264,12 +263,7 @@ int ReadRigidBody(CStructure& s, bool placed, const CStringArray& args, const CS
     if (name.ReverseFind('.') >= 0)
         name = name.Left(name.ReverseFind('.'));
     CStringArray lines;
-    CStdioFile file;
-    if (file.Open(CString(folder ? folder : "") + fileName, CFile::modeRead | CFile::typeText)) {
-        CString line;
-        while (file.ReadString(line))
-            lines.Add(line);
-    }
+    ReadTextFileLines(lines, CString(folder ? folder : "") + fileName);
     CDiff42Rigid body;
     if (placed) {
         // The anchor atom's number from 1 is checked before it becomes an index.

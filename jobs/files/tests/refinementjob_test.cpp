@@ -7,8 +7,8 @@
 #include "jobs/files/jobscriptreader.h"
 #include "jobs/files/refinementjob.h"
 #include "jobs/files/tests/jobfixture.h"
+#include "model/filehelpers.h"
 
-#include "platform/core/file.h"
 #include "platform/os/process.h"
 
 #include <cmath>
@@ -22,25 +22,14 @@ namespace {
 
 const std::string Example = std::string(PELORIN_SOURCE_DIR) + "/examples/salt/";
 
-void ReadLines(const std::string& path, CStringArray& lines)
-{
-    lines.RemoveAll();
-    CStdioFile file;
-    if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeText))
-        return;
-    CString line;
-    while (file.ReadString(line))
-        lines.Add(line);
-}
-
 // The known salt structure (Sn, K, Cl and two O in P 1 21/c 1) with the peaks the engine
 // calculated from it, not yet listed for the engine (a refinement assigns them first).
 void DefineKnownSalt(CStructure& s)
 {
     CStringArray configuration, data, spaceGroup, none, script;
-    ReadLines(Example + "salt.cfg", configuration);
-    ReadLines(Example + "salt.dif", data);
-    ReadLines(Example + "p21c.sdt", spaceGroup);
+    ReadTextFileLines(configuration, (Example + "salt.cfg").c_str());
+    ReadTextFileLines(data, (Example + "salt.dif").c_str());
+    ReadTextFileLines(spaceGroup, (Example + "p21c.sdt").c_str());
     Fill(script, {"loadcfg(salt.cfg)", "loadpdiffexp(salt.dif)", "set(optspeed,10)"});
     ASSERT_EQ(ReadJobScript(s, script, configuration, data, none, spaceGroup, Example.c_str()), 0);
     ASSERT_EQ(s.parms.sites.GetSize(), 5);
@@ -158,8 +147,8 @@ TEST(RefinementJobTest, EveryKindOfStructureRefinesFromItsOwnPositionsOrIsRefuse
         ASSERT_TRUE(engine.Start(start)) << engine.GetError().GetString();
         ASSERT_EQ(engine.Wait(300000), WAIT_OBJECT_0);
         CStringArray end, errors;
-        ReadLines(folder + "endrefine.cfg", end);
-        ReadLines(folder + "refine.err", errors);
+        ReadTextFileLines(end, (folder + "endrefine.cfg").c_str());
+        ReadTextFileLines(errors, (folder + "refine.err").c_str());
         if (end.GetSize() <= 3) {
             ADD_FAILURE() << (errors.GetSize() ? errors[0].GetString() : "no end configuration");
             continue;
