@@ -123,14 +123,6 @@ bool HasPartialSite(const CStructure& s)
     return false;
 }
 
-void AppendSymmetryLines(const CSymmetry& symmetry, CStringArray& lines)
-{
-    CStringList report;
-    symmetry.GetSymmetryReport(report);
-    for (POSITION p = report.GetHeadPosition(); p;)
-        lines.Add(report.GetNext(p));
-}
-
 // The observed data the engine compares with, as the document holds them.
 void WriteObservedData(const CStructure& s, const CString& folder, const CString& job)
 {

@@ -13,6 +13,7 @@
 
 #include "document/files/diffimportsheet.h"
 #include "jobs/files/enginecell.h"
+#include "jobs/files/jobinputfiles.h"
 #include "jobs/files/jobscript.h"
 #include "jobs/files/jobscriptreader.h"
 #include "jobs/jobnames.h"
@@ -72,10 +73,7 @@ void SpaceGroupLines(const char* symbol, CStringArray& lines)
     symmetry.SetCode(OrvixCodeFromSymbol(symbol, 0));
     if (symmetry.code == 0 || !symmetry.SetSpaceGroup())
         return;
-    CStringList report;
-    symmetry.GetSymmetryReport(report);
-    for (POSITION p = report.GetHeadPosition(); p;)
-        lines.Add(report.GetNext(p));
+    AppendSymmetryLines(symmetry, lines);
 }
 
 bool Enabled(CWnd& parent, int id)
@@ -200,11 +198,8 @@ int main(int argc, char** argv)
         !WriteLines(folder / (name + ".pdt"), lines))
         return Fail("the potential file cannot be written");
     if (job.useSpaceGroup > 0) {
-        CStringList report;
-        s.symmetry.GetSymmetryReport(report);
         lines.RemoveAll();
-        for (POSITION p = report.GetHeadPosition(); p;)
-            lines.Add(report.GetNext(p));
+        AppendSymmetryLines(s.symmetry, lines);
         if (!WriteLines(folder / (name + ".sdt"), lines))
             return Fail("the space-group file cannot be written");
     }

@@ -3,6 +3,7 @@
 // conversion library, fed with a temporary copy of the document.
 #include "pelorindoc.h"
 
+#include "jobs/files/jobinputfiles.h"
 #include "jobs/files/jobscript.h"
 #include "model/base/programversiontext.h"
 #include "model/filehelpers.h"
@@ -131,11 +132,8 @@ BOOL CPelorinDoc::ExportConfiguration(const CString& path)
         AfxMessageBox(message);
         return FALSE;
     }
-    CStringList report;
-    m_structure.symmetry.GetSymmetryReport(report);
     lines.RemoveAll();
-    for (POSITION p = report.GetHeadPosition(); p;)
-        lines.Add(report.GetNext(p));
+    AppendSymmetryLines(m_structure.symmetry, lines);
     if (!WriteLines(symmetryPath, lines)) {
         AfxFormatString2(message, IDS_CANNOT_CREATE_SYMMETRY_FILE, symmetryPath, path);
         AfxMessageBox(message);

@@ -39,6 +39,14 @@ BOOL WriteJobTextFile(const CString& path, const CStringArray& lines, UINT messa
     return WriteText(path, Joined(lines), message, failure);
 }
 
+void AppendSymmetryLines(const CSymmetry& symmetry, CStringArray& lines)
+{
+    CStringList report;
+    symmetry.GetSymmetryReport(report);
+    for (POSITION p = report.GetHeadPosition(); p;)
+        lines.Add(report.GetNext(p));
+}
+
 BOOL WritePotentialAndSymmetry(const CStructure& s, const CString& stem, JobFileFailure& failure)
 {
     const CDiff42& job = s.diff42;
@@ -48,11 +56,8 @@ BOOL WritePotentialAndSymmetry(const CStructure& s, const CString& stem, JobFile
         return FALSE;
     if (job.useSpaceGroup <= 0)
         return TRUE;
-    CStringList report;
-    s.symmetry.GetSymmetryReport(report);
     lines.RemoveAll();
-    for (POSITION p = report.GetHeadPosition(); p;)
-        lines.Add(report.GetNext(p));
+    AppendSymmetryLines(s.symmetry, lines);
     return WriteJobTextFile(stem + ".sdt", lines, IDS_SPACEGROUP_FILE, failure);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/types.h"
 
 class CStructure;
+class CSymmetry;
 
 // A file of the job folder that could not be written: the number of its message and its path.
 struct JobFileFailure {
@@ -18,6 +19,8 @@ struct JobFileFailure {
 // The lines, each followed by a line feed, as the file's whole content; FALSE with the failure
 // filled when the file cannot be written.
 BOOL WriteJobTextFile(const CString& path, const CStringArray& lines, UINT message, JobFileFailure& failure);
+// The space-group file's lines, appended: the group's report (CSymmetry::GetSymmetryReport).
+void AppendSymmetryLines(const CSymmetry& symmetry, CStringArray& lines);
 // ".pdt" when the job's potential takes a parameter file, ".sdt" when the job names its space
 // group; stem is the folder and the job name.
 BOOL WritePotentialAndSymmetry(const CStructure& structure, const CString& stem, JobFileFailure& failure);

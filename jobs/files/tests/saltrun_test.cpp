@@ -1,10 +1,12 @@
 // The whole way through the job folder: the bundled example's job script is read into a
 // structure, the structure writes a job folder of its own, the engine built with the program
 // runs on it, and the engine's final files come back into the structure.
+#include "jobs/files/jobinputfiles.h"
 #include "jobs/files/jobresults.h"
 #include "jobs/files/jobscript.h"
 #include "jobs/files/jobscriptreader.h"
 #include "jobs/files/tests/jobfixture.h"
+#include "model/filehelpers.h"
 
 #include "platform/core/file.h"
 #include "platform/os/process.h"
@@ -22,11 +24,7 @@ const std::string Example = std::string(PELORIN_SOURCE_DIR) + "/examples/salt/";
 
 void ReadLines(const std::string& path, CStringArray& lines)
 {
-    CStdioFile file;
-    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::typeText)) << path;
-    CString line;
-    while (file.ReadString(line))
-        lines.Add(line);
+    ASSERT_TRUE(ReadTextFileLines(lines, path.c_str())) << path;
 }
 
 // An engine file that a run may leave out reads as no lines.
@@ -104,11 +102,8 @@ TEST(SaltJobRunTest, ScriptReadWrittenRunAndResultsTakenBack)
     ASSERT_EQ(WriteJobScript(s, "salt", lines, JobScriptSolution), 1);
     EXPECT_EQ(lines[0], "set(seed,3)");
     WriteLines(folder + "salt.inp", lines);
-    CStringList report;
-    s.symmetry.GetSymmetryReport(report);
     lines.RemoveAll();
-    for (POSITION p = report.GetHeadPosition(); p;)
-        lines.Add(report.GetNext(p));
+    AppendSymmetryLines(s.symmetry, lines);
     WriteLines(folder + "salt.sdt", lines);
     lines.RemoveAll();
     EXPECT_EQ(pattern.FormatPeakLines(lines), pattern.peakList.GetSize());
