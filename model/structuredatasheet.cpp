@@ -74,10 +74,11 @@ CString ValueText(int decimals, float value, float esd = -999.0f)
     return text;
 }
 
-// One progress step; FALSE after a user break.
-bool StepDataSheet(int done, int total)
+// The progress after a row of a list, at every fifth row when there is a total (none when it is
+// negative); FALSE after a user break.
+bool StepDataSheet(int row, int done, int total)
 {
-    return CurrentProgress().StepProgress(done, total) >= 0;
+    return row % 5 != 0 || total < 0 || CurrentProgress().StepProgress(done, total) >= 0;
 }
 
 }  // namespace
@@ -244,7 +245,7 @@ BOOL CStructure::AppendCoordinatesRtf(CString& text, int columnFlags, int progre
     for (INT_PTR i = 0; i < parms.sites.GetSize(); ++i) {
         CString row;
         table.AddRow(parms.sites[i].FormatDataSheetRow(row, columns));
-        if (i % 5 == 0 && progressTotal >= 0 && !StepDataSheet(progressOffset + int(i), progressTotal)) {
+        if (!StepDataSheet(int(i), progressOffset + int(i), progressTotal)) {
             complete = FALSE;
             break;
         }
@@ -277,7 +278,7 @@ BOOL CStructure::AppendDisplacementsRtf(CString& text, int progressOffset, int p
             row += parms.sites[therm.siteIndex].label;
         row += "\\tab ";
         table.AddRow(therm.FormatDataSheetRow(row));
-        if (i % 5 == 0 && progressTotal >= 0 && !StepDataSheet(progressOffset + int(i), progressTotal)) {
+        if (!StepDataSheet(int(i), progressOffset + int(i), progressTotal)) {
             complete = FALSE;
             break;
         }
@@ -362,7 +363,7 @@ BOOL CStructure::AppendGeometryRtf(CString& text, int progressOffset, int progre
             if (r + rows < n)
                 row += entry(r + rows);
             table.AddRow(row);
-            broken = r % 5 == 0 && progressTotal >= 0 && !StepDataSheet(progressOffset + done + 2 * r, progressTotal);
+            broken = !StepDataSheet(r, progressOffset + done + 2 * r, progressTotal);
         }
         table.Write(text);
         done += n;
