@@ -101,6 +101,10 @@ INT_PTR CDialog::DoModal()
 INT_PTR CDialog::RunModal(const DialogTemplate& dialogTemplate)
 {
     CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    // The keyboard goes back where it was once the dialog has gone (to the owner when that window
+    // went meanwhile), as the desktop gives it back to the owner it activates again: a focus left
+    // with the dialog's destroyed controls would leave the owner's keys and accelerators to nobody.
+    CWnd* const focus = GetFocus();
     if (!CreateFromTemplate(dialogTemplate, owner))
         return -1;
     // The owner takes no input while the dialog runs.
@@ -108,6 +112,7 @@ INT_PTR CDialog::RunModal(const DialogTemplate& dialogTemplate)
     struct Cleanup {
         CDialog& dialog;
         CWnd* owner;
+        CWnd* focus;
         bool enableOwner;
         ~Cleanup()
         {
@@ -115,8 +120,14 @@ INT_PTR CDialog::RunModal(const DialogTemplate& dialogTemplate)
                 owner->EnableWindow(TRUE);
             dialog.m_modal = false;
             dialog.DestroyDialog();
+            if (IsWindow(GetFocus()))
+                return;
+            if (IsWindow(focus))
+                focus->SetFocus();
+            else if (IsWindow(owner))
+                owner->SetFocus();
         }
-    } cleanup{*this, owner, disableOwner};
+    } cleanup{*this, owner, focus, disableOwner};
     if (disableOwner)
         owner->EnableWindow(FALSE);
     m_modal = true;

@@ -404,6 +404,30 @@ TEST_F(DialogTest, TheOwnerLearnsThatAModalDialogWaits)
     EXPECT_EQ(1u, owner.m_idle.size());
 }
 
+// The keyboard goes back to the window that had it once the dialog has gone, or to the owner when
+// that window went while the dialog ran: left with the dialog's destroyed controls, it would leave
+// the owner's keys and accelerators to nobody.
+TEST_F(DialogTest, TheFocusGoesBackWhereItWasWhenTheDialogEnds)
+{
+    for (const bool viewGoes : {false, true}) {
+        SCOPED_TRACE(viewGoes ? "the view goes meanwhile" : "the view stays");
+        COwnerWnd owner;
+        ASSERT_TRUE(owner.Create("", "Main", WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0));
+        CWnd view;
+        ASSERT_TRUE(view.Create("", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &owner, 1));
+        view.SetFocus();
+        CSampleDlg dialog(&owner);
+        HeadlessDialogs().Add([&](CDialog& d) {
+            EXPECT_EQ(&d, CWnd::GetFocus()->GetParent());
+            if (viewGoes)
+                view.DestroyWindow();
+            ClickButton(d, IDCANCEL);
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_EQ(viewGoes ? static_cast<CWnd*>(&owner) : &view, CWnd::GetFocus());
+    }
+}
+
 TEST_F(DialogTest, FieldsThatFailShowTheFrameworksMessageAndKeepTheFocus)
 {
     const struct {
