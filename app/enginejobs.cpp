@@ -287,15 +287,6 @@ void RestoreSeedStart(CPelorinDoc& doc, CDiff42ProcessInfo& row)
     doc.UpdateAllViews(nullptr, HINT_STRUCTURE_CHANGED);
 }
 
-// A result that could not be taken in says why; the document stays as it was before the seed.
-void ReportUnreadResult(CPelorinDoc& doc, CDiff42ProcessInfo& row, const CString& why)
-{
-    RestoreSeedStart(doc, row);
-    CString text;
-    text.Format("The result of %s could not be taken into the document:\n%s", row.m_title.GetString(), why.GetString());
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
-}
-
 bool ProtocolSays(const CDiff42ResultsInfo& result, const char* text)
 {
     for (INT_PTR i = 0; i < result.protocolLines.GetSize(); ++i)
@@ -680,6 +671,9 @@ int CMainFrame::RefineStructure(CPelorinDoc& doc)
         return CloseLaunchGroup(doc, undoSteps);
     row.m_firstResult = 0;
     RegisterRun(existing, row);
+    // The refinement's progress, messages and end stand in an entry of its own, as a seed's do.
+    if (m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.StartGraph(&doc, row.m_seed, row.m_local, RUN_RUNNING);
     job.jobState = CDiff42::LocalRunning;
     // The refined configuration names the one the structure holds as the one it started from.
     job.startConfiguration = job.shownConfiguration;
@@ -757,8 +751,12 @@ LRESULT CMainFrame::OnResumeJob(WPARAM wParam, LPARAM lParam)
         return CloseLaunchGroup(*doc, undoSteps);
     CDiff42ProcessInfo& started = m_runList.GetRow(index);
     m_runList.SelectProcess(index);
-    if (m_wndProgressPane.GetSafeHwnd())
+    // A run resumed in a row of its own (a document opened anew) has no entry yet: it gets one,
+    // rather than running on in the entry of another of the document's runs.
+    if (m_wndProgressPane.GetSafeHwnd() && m_wndProgressPane.m_list.FindRunGraph(doc, started.m_seed, started.m_local))
         m_wndProgressPane.SetGraphState(doc, started.m_seed, started.m_local, RUN_RUNNING);
+    else if (m_wndProgressPane.GetSafeHwnd())
+        m_wndProgressPane.StartGraph(doc, started.m_seed, started.m_local, RUN_RUNNING);
     job.jobState = started.m_local ? CDiff42::LocalRunning : CDiff42::GlobalRunning;
     doc->UpdateAllViews(nullptr, HINT_JOB_STATE);
     MarkRunsActive();
@@ -841,8 +839,24 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
     CString number;
     if (seed > 0)
         number.Format("%d", seed);
+    // A run without seeds (a refinement) names no seed here; its entry is the row's.
+    const int entrySeed = seed > 0 ? seed : row.m_seed;
     const CString base = row.m_folder + "end" + row.GetJobName() + number;
     const CString protocolStem = row.m_folder + row.GetJobName() + number;
+    // A result that cannot be taken in says why, in a message and in the run's entry; the document
+    // stays as it was before the seed.
+    const auto refuse = [&](const CString& why) {
+        RestoreSeedStart(*doc, row);
+        if (m_wndProgressPane.GetSafeHwnd())
+            m_wndProgressPane.SetGraphState(doc, entrySeed, row.m_local, RUN_FAILED,
+                                            "The result could not be taken into the document: " + why);
+        CString text;
+        text.Format("The result of %s could not be taken into the document:\n%s", row.m_title.GetString(),
+                    why.GetString());
+        closeGroup();
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        return LRESULT(-1);
+    };
     if (row.m_state == RUN_FAILED || !row.m_cause.IsEmpty()) {
         // Nothing of the seed that broke off stays; a resumable one keeps its newest restart state.
         RestoreSeedStart(*doc, row);
@@ -867,44 +881,33 @@ LRESULT CMainFrame::OnLoadRunResult(WPARAM wParam, LPARAM lParam)
     }
     CStringArray cfg, dff, epr;
     CString failed;
-    if (!ReadConfigurationFiles(job, base, cfg, dff, epr, &failed)) {
-        ReportUnreadResult(*doc, row, "\"" + failed + "\" is missing or empty.");
-        closeGroup();
-        return -1;
-    }
+    if (!ReadConfigurationFiles(job, base, cfg, dff, epr, &failed))
+        return refuse("\"" + failed + "\" is missing or empty.");
     if (!row.m_startElements.empty() && GetConfigurationElements(cfg) != row.m_startElements) {
         CString why;
         why.Format(
             "\"%s.cfg\" does not hold the %d atoms the run started from (it holds %d): it is cut short "
             "or damaged.",
             base.GetString(), int(row.m_startElements.size()), int(GetConfigurationElements(cfg).size()));
-        ReportUnreadResult(*doc, row, why);
-        closeGroup();
-        return -1;
+        return refuse(why);
     }
-    if (ReadJobResults(s, ResultsWithRigidBodies, cfg, dff, epr, base) < 0) {
-        ReportUnreadResult(*doc, row, "\"" + base + ".cfg\" does not fit the structure's configuration.");
-        closeGroup();
-        return -1;
-    }
+    if (ReadJobResults(s, ResultsWithRigidBodies, cfg, dff, epr, base) < 0)
+        return refuse("\"" + base + ".cfg\" does not fit the structure's configuration.");
     row.m_firstResult = 0;
 
     CString last;
     CStdioFile dat;
     if (dat.Open(base + ".dat", CFile::modeRead | CFile::shareDenyNone | CFile::typeText) && dat.ReadString(last) &&
         m_runList.AppendStepFromLine(index, last) && m_wndProgressPane.GetSafeHwnd())
-        m_wndProgressPane.UpdateGraphSteps(doc, seed, row.m_local, row.m_steps);
+        m_wndProgressPane.UpdateGraphSteps(doc, entrySeed, row.m_local, row.m_steps);
     ShowRunRFactor(s, row);
     if (m_wndProgressPane.GetSafeHwnd())
-        m_wndProgressPane.SetGraphState(doc, seed, row.m_local, row.m_state);
+        m_wndProgressPane.SetGraphState(doc, entrySeed, row.m_local, row.m_state);
 
     CStringArray protocol;
     int k = ReadResultLines(protocolStem + ".pro", protocol) ? job.ReadProtocol(protocol, row.m_local) : -1;
-    if (k < 0) {
-        ReportUnreadResult(*doc, row, "\"" + protocolStem + ".pro\" is missing, empty or no protocol of a run.");
-        closeGroup();
-        return -1;
-    }
+    if (k < 0)
+        return refuse("\"" + protocolStem + ".pro\" is missing, empty or no protocol of a run.");
     row.m_seedStart.reset();
     k = ReplaceStoppedResult(job, k);
     StoreResultConfiguration(s, k);

@@ -159,7 +159,7 @@ void CProgressDockWnd::RewriteItem(int index, const CString& text, DWORD_PTR val
 
 CDiff42ProgressGraph* CProgressDockWnd::LookUp(CDocument* document, int seed, int local)
 {
-    CDiff42ProgressGraph* graph = m_list.FindGraph(document, seed, local);
+    CDiff42ProgressGraph* graph = m_list.FindRunGraph(document, seed, local);
     return graph ? graph : m_list.FindGraph(document, -1, 0);
 }
 

@@ -66,6 +66,14 @@ CDiff42ProgressGraph* CProgressWnd::FindGraph(CDocument* document, int seed, int
     return nullptr;
 }
 
+CDiff42ProgressGraph* CProgressWnd::FindRunGraph(CDocument* document, int seed, int local)
+{
+    const auto found = std::find_if(m_graphs.begin(), m_graphs.end(), [&](const CDiff42ProgressGraph& graph) {
+        return graph.m_document == document && graph.m_seed == seed && (graph.m_local != 0) == (local != 0);
+    });
+    return found == m_graphs.end() ? nullptr : &*found;
+}
+
 int CProgressWnd::AddGraph(const CDiff42ProgressGraph& graph)
 {
     m_graphs.push_back(graph);
@@ -74,7 +82,7 @@ int CProgressWnd::AddGraph(const CDiff42ProgressGraph& graph)
 
 int CProgressWnd::RemoveGraph(CDocument* document, int seed, int local)
 {
-    CDiff42ProgressGraph* graph = FindGraph(document, seed, local);
+    CDiff42ProgressGraph* graph = FindRunGraph(document, seed, local);
     if (!graph)
         return -1;
     const int index = int(graph - m_graphs.data());

@@ -19,9 +19,12 @@ class CProgressWnd : public CWnd {
 public:
     // The entry of the triple; a negative seed matches any entry of the document. Null without.
     CDiff42ProgressGraph* FindGraph(CDocument* document, int seed, int local);
+    // The entry of exactly the triple, a negative seed too (a refinement's run has seed -1), so
+    // that a run never takes another run's entry for its own. Null without.
+    CDiff42ProgressGraph* FindRunGraph(CDocument* document, int seed, int local);
     // Appends the entry; its index.
     int AddGraph(const CDiff42ProgressGraph& graph);
-    // Removes the entry of the triple; its index, -1 without one.
+    // Removes the entry of exactly the triple; its index, -1 without one.
     int RemoveGraph(CDocument* document, int seed, int local);
     // Removes all entries of the document (of every document for none); their number.
     int RemoveDocumentGraphs(CDocument* document);

@@ -8,12 +8,14 @@
 // is reported, and the files PELORIN_SHOW_OPEN_AFTER names (separated by ':') are opened one after
 // the other, as the recent-file list opens them. The file PELORIN_SHOW_OPEN_WHILE_RUNNING names is
 // opened, and becomes the active document, once a run has reported progress ("opened while
-// running" is reported). With PELORIN_SHOW_NO_SOLUTION set, no solution starts. Ten times a
-// second it reports on standard output, whenever they change, what the checks wait for: each run's
+// running" is reported). With PELORIN_SHOW_NO_SOLUTION set, no solution starts. The runs copy the
+// engine from the folder PELORIN_SHOW_ENGINE_FOLDER names, where one is given. Ten times a second
+// it reports on standard output, whenever they change, what the checks wait for: each run's
 // state and cause, the active document's configurations with the seed, kind and id of the one
-// shown and their R-factors, ids and the ids they started from, its sites' positions, the status
-// bar's message and R-factor, and each seed's row in the configuration list with where the desktop
-// shows it.
+// shown and their R-factors, ids and the ids they started from, its sites' positions, its count of
+// undo steps, the status bar's message and R-factor, each seed's row in the configuration list with
+// where the desktop shows it, and the document's entries in the progress pane, oldest first, with
+// their runs' seeds, kinds, states, counts of steps and causes.
 #include "analysis/views/dataview.h"
 #include "app/mainframe.h"
 #include "app/pelorinapp.h"
@@ -140,7 +142,7 @@ CString Report(CMainFrame& main)
         text.AppendFormat(" %.5f %.5f %.5f", double(xyz[0]), double(xyz[1]), double(xyz[2]));
     }
     text.AppendFormat(
-        "\nstatus %s\nR pane %s\n", main.m_wndStatusBar.GetPaneText(0).GetString(),
+        "\nundo %d\nstatus %s\nR pane %s\n", doc->GetUndoCount(), main.m_wndStatusBar.GetPaneText(0).GetString(),
         main.m_wndStatusBar.GetPaneText(main.m_wndStatusBar.CommandToIndex(ID_INDICATOR_RFACTOR)).GetString());
     for (POSITION p = doc->GetFirstViewPosition(); p;) {
         auto* view = dynamic_cast<CDiff42CfgView*>(doc->GetNextView(p));
@@ -158,6 +160,16 @@ CString Report(CMainFrame& main)
             text.AppendFormat("seed %d row %d at %d %d\n", int(job.results[k].seed), index, centre.x, centre.y);
         }
     }
+    if (main.m_wndProgressPane.GetSafeHwnd())
+        for (const CDiff42ProgressGraph& entry : main.m_wndProgressPane.m_list.m_graphs) {
+            if (entry.m_document != doc)
+                continue;
+            text.AppendFormat("entry seed %d local %d state %d steps %d", entry.m_seed, entry.m_local, entry.m_state,
+                              int(entry.GetSize()));
+            if (!entry.m_cause.IsEmpty())
+                text.AppendFormat(": %s", entry.m_cause.GetString());
+            text += "\n";
+        }
     return text;
 }
 
@@ -233,6 +245,9 @@ public:
             m_reporter.toOpenWhileRunning = file;
         if (m_reporter.Create("", "", 0, CRect(0, 0, 1, 1), nullptr, 0))
             m_reporter.SetTimer(1, 100);
+        if (const char* folder = std::getenv("PELORIN_SHOW_ENGINE_FOLDER"))
+            if (auto* main = dynamic_cast<CMainFrame*>(m_pMainWnd))
+                main->m_engineFolder = CString(folder) + "/";
         if (!std::getenv("PELORIN_SHOW_NO_SOLUTION"))
             m_pMainWnd->PostMessage(WM_COMMAND, ID_SOLVE_WITH_WIZARD);
         return TRUE;

@@ -245,6 +245,35 @@ TEST_F(ProgressPaneTest, EntriesAreFoundByTheirRunOrTheirDocument)
     EXPECT_EQ(1u, Graphs().size());
 }
 
+// A refinement's run (seed -1, local) has an entry of its own beside the document's seeds: its start
+// removes none of theirs, and its steps, state and cause go to it alone.
+TEST_F(ProgressPaneTest, ARefinementsEntryIsItsOwn)
+{
+    m_pane.StartGraph(&m_first, 1, 0, RUN_ENDED);
+    m_pane.StartGraph(&m_first, 2, 0, RUN_ENDED);
+    EXPECT_EQ(2, m_pane.StartGraph(&m_first, -1, 1, RUN_RUNNING));
+    ASSERT_EQ(3u, Graphs().size());
+    CArray<tagDIFF42STEPINFO> steps;
+    AddSteps(steps, 3, 30);
+    EXPECT_EQ(3, m_pane.UpdateGraphSteps(&m_first, -1, 1, steps));
+    EXPECT_EQ(1, m_pane.SetGraphStopping(&m_first, -1, 1));
+    EXPECT_EQ(0, m_pane.SetGraphState(&m_first, -1, 1, RUN_FAILED, "cut short"));
+    for (const int seed : {1, 2}) {
+        const CDiff42ProgressGraph* entry = List().FindRunGraph(&m_first, seed, 0);
+        ASSERT_NE(nullptr, entry);
+        EXPECT_EQ(RUN_ENDED, entry->m_state);
+        EXPECT_EQ(0, entry->GetSize());
+        EXPECT_TRUE(entry->m_cause.IsEmpty());
+    }
+    EXPECT_EQ(3, Graphs()[2].GetSize());
+    EXPECT_EQ(RUN_FAILED, Graphs()[2].m_state);
+    EXPECT_STREQ("cut short", Graphs()[2].m_cause.GetString());
+    // Started again, the refinement replaces its own entry only.
+    EXPECT_EQ(2, m_pane.StartGraph(&m_first, -1, 1, RUN_RUNNING));
+    EXPECT_EQ(3u, Graphs().size());
+    EXPECT_EQ(0, Graphs()[2].GetSize());
+}
+
 TEST_F(ProgressPaneTest, TwoDocumentsShareTheHeightWithTheirNewestEntries)
 {
     Choose(0);
