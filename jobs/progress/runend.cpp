@@ -66,8 +66,11 @@ RunEnd JudgeRunEnd(const RunEndFacts& given)
     const SHORT ended = facts.local ? CDiff42::LocalEnded : CDiff42::GlobalEnded;
     const SHORT stopped = facts.local ? CDiff42::LocalStopped : CDiff42::GlobalStopped;
     if (end.sound) {
-        end.state = facts.finishRequested ? RUN_STOPPED : RUN_ENDED;
-        end.jobState = facts.finishRequested ? stopped : ended;
+        // A request that came as the engine ended its run on its own, or before it started (the
+        // engine clears requests at its start), stopped nothing: there is nothing to resume from.
+        const bool stoppedOnRequest = facts.finishRequested && facts.finishRestartPresent;
+        end.state = stoppedOnRequest ? RUN_STOPPED : RUN_ENDED;
+        end.jobState = stoppedOnRequest ? stopped : ended;
         return end;
     }
     // An engine that stopped on an error of its own before its first progress report says why in

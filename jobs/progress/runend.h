@@ -20,6 +20,9 @@ struct RunEndFacts {
     CString errorText;
     // A whole restart file of the run is there to resume from.
     bool restartPresent = false;
+    // The run's own restart file is there, which the engine writes when it ends on a finish
+    // request (the intermediate one is written on the way).
+    bool finishRestartPresent = false;
     int local = 0;
     // The run's last progress in percent, below 0 before its first progress line.
     float percent = -1.0f;

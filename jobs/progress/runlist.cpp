@@ -488,8 +488,8 @@ RunEndFacts CDiff42ProgressDlg::GatherEndFacts(int i, DWORD exitCode, int& error
     for (const CString& file : {"end" + name + number + ".cfg", name + number + ".pro"})
         if (facts.missingEndFile.IsEmpty() && GetFileAttributes(row.m_folder + file) == INVALID_FILE_ATTRIBUTES)
             facts.missingEndFile = file;
-    for (const CString& file : {CString("inter.rst"), name + number + ".rst"})
-        facts.restartPresent = facts.restartPresent || HasContent(row.m_folder + file);
+    facts.finishRestartPresent = HasContent(row.m_folder + name + number + ".rst");
+    facts.restartPresent = facts.finishRestartPresent || HasContent(row.m_folder + "inter.rst");
     errorLines = 0;
     CStringArray log;
     if (row.m_state != RUN_FAILED && ReadEngineLines(row.m_folder + name + ".err", log))

@@ -263,6 +263,8 @@ TEST_F(RunListTest, FinishRequestSurvivesASeedChangeAndEndsStopped)
     EXPECT_EQ(m_list.GetRow(row).m_state, RUN_FINISH_REQUESTED);
     EXPECT_TRUE(Exists(row, "plfinish"));
 
+    // The engine met the request in seed 2: its restart file, then its end files.
+    Write(row, "salt2.rst", "restart\n");
     End(row, "2");
     m_window.sent.clear();
     m_list.PollProcesses();
@@ -449,7 +451,7 @@ TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
         const char* command;  // how the engine process ends
         bool finishRequested;
         bool endFiles;
-        bool restartFile;
+        const char* restartFile;  // the restart file the folder holds, null for none
         const char* log;  // the message log, null for none
         int state;
         SHORT jobState;
@@ -458,40 +460,45 @@ TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
         bool reported = true;  // the engine wrote a progress line before it ended
     };
     const Case cases[] = {
-        {"sound end", "exit 0", false, true, true, nullptr, RUN_ENDED, CDiff42::GlobalEnded, JOBEVENT_ENDED, nullptr},
-        {"sound stop", "exit 0", true, true, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped, JOBEVENT_STOPPED,
+        {"sound end", "exit 0", false, true, "inter.rst", nullptr, RUN_ENDED, CDiff42::GlobalEnded, JOBEVENT_ENDED,
          nullptr},
-        {"killed, resumable", "kill -KILL $$", false, false, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
+        {"sound stop", "exit 0", true, true, "salt1.rst", nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
+         JOBEVENT_STOPPED, nullptr},
+        // A request that came as the engine ended its run on its own, or before it started (the engine
+        // clears requests at its start), stops nothing: no restart file of the run's own is written.
+        {"finish requested of a run that ended", "exit 0", true, true, "inter.rst", nullptr, RUN_ENDED,
+         CDiff42::GlobalEnded, JOBEVENT_ENDED, nullptr},
+        {"killed, resumable", "kill -KILL $$", false, false, "inter.rst", nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
          JOBEVENT_STOPPED, "The engine was ended by signal 9"},
-        {"killed, no restart file", "kill -KILL $$", false, false, false, nullptr, RUN_FAILED, CDiff42::GlobalEnded,
+        {"killed, no restart file", "kill -KILL $$", false, false, nullptr, nullptr, RUN_FAILED, CDiff42::GlobalEnded,
          JOBEVENT_ERROR, "signal 9"},
-        {"killed after its end files", "kill -TERM $$", false, true, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
-         JOBEVENT_STOPPED, "signal 15"},
-        {"killed while finishing", "kill -KILL $$", true, false, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
-         JOBEVENT_STOPPED, "signal 9"},
-        {"non-zero exit", "exit 3", false, true, false, nullptr, RUN_FAILED, CDiff42::GlobalEnded, JOBEVENT_ERROR,
+        {"killed after its end files", "kill -TERM $$", false, true, "inter.rst", nullptr, RUN_STOPPED,
+         CDiff42::GlobalStopped, JOBEVENT_STOPPED, "signal 15"},
+        {"killed while finishing", "kill -KILL $$", true, false, "inter.rst", nullptr, RUN_STOPPED,
+         CDiff42::GlobalStopped, JOBEVENT_STOPPED, "signal 9"},
+        {"non-zero exit", "exit 3", false, true, nullptr, nullptr, RUN_FAILED, CDiff42::GlobalEnded, JOBEVENT_ERROR,
          "The engine ended with exit status 3 at 54 % of seed 1."},
-        {"end files missing", "exit 0", false, false, true, nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
+        {"end files missing", "exit 0", false, false, "inter.rst", nullptr, RUN_STOPPED, CDiff42::GlobalStopped,
          JOBEVENT_STOPPED, "without writing \"endsalt1.cfg\""},
-        {"engine's own error on the way", "exit 0", false, false, true,
+        {"engine's own error on the way", "exit 0", false, false, "inter.rst",
          "\n!!! ERROR: A worker process of the optimization ended unexpectedly.\n\nKernel calculation stopped.\n",
          RUN_STOPPED, CDiff42::GlobalStopped, JOBEVENT_STOPPED,
          "A worker process of the optimization ended unexpectedly. The engine stopped at 54 % of seed 1. Seeds 2 to "
          "3 were not run. Nothing of it was taken into the document; Resume continues the run from its restart "
          "file."},
-        {"engine's own error at the start", "exit 0", false, false, true, "!!! ERROR: Illegal file format\n",
+        {"engine's own error at the start", "exit 0", false, false, "inter.rst", "!!! ERROR: Illegal file format\n",
          RUN_FAILED, CDiff42::GlobalEnded, JOBEVENT_ERROR, nullptr, false},
         // The engine exits with its failure status after an error of its own: the log says the same.
-        {"engine's own error on the way, failure status", "exit 1", false, false, true,
+        {"engine's own error on the way, failure status", "exit 1", false, false, "inter.rst",
          "\n!!! ERROR: A worker process of the optimization ended unexpectedly.\n\nKernel calculation stopped.\n",
          RUN_STOPPED, CDiff42::GlobalStopped, JOBEVENT_STOPPED,
          "A worker process of the optimization ended unexpectedly. The engine stopped at 54 % of seed 1. Seeds 2 to "
          "3 were not run."},
-        {"engine's own error at the start, failure status", "exit 1", false, false, true,
+        {"engine's own error at the start, failure status", "exit 1", false, false, "inter.rst",
          "!!! ERROR: Illegal file format\n", RUN_FAILED, CDiff42::GlobalEnded, JOBEVENT_ERROR, nullptr, false},
-        {"failure status without a logged error", "exit 1", false, true, true, nullptr, RUN_STOPPED,
+        {"failure status without a logged error", "exit 1", false, true, "inter.rst", nullptr, RUN_STOPPED,
          CDiff42::GlobalStopped, JOBEVENT_STOPPED, "The engine ended with exit status 1 at 54 % of seed 1."},
-        {"sound end before its first line was read", "exit 0", false, true, true, nullptr, RUN_ENDED,
+        {"sound end before its first line was read", "exit 0", false, true, "inter.rst", nullptr, RUN_ENDED,
          CDiff42::GlobalEnded, JOBEVENT_ENDED, nullptr, false},
     };
     for (const Case& c : cases) {
@@ -510,7 +517,7 @@ TEST_F(RunListTest, ExitStatusAndEndFilesDecideTheRowState)
             End(row, "1");
         }
         if (c.restartFile)
-            Write(row, "inter.rst", "restart\n");
+            Write(row, c.restartFile, "restart\n");
         if (c.log)
             Write(row, "salt.err", c.log);
         auto process = std::make_shared<CChildProcess>();
