@@ -105,26 +105,36 @@ shown() {
   return 1
 }
 
+# Whether the window of that id and name is no longer shown. The toolkit can give the next dialog
+# the window the closed one had: under another name it is another window.
+gone() {
+  ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" ||
+    [ "$(xdotool getwindowname "$1" 2>/dev/null)" != "$2" ]
+}
+
 # Presses the key in the shown window until the window has gone (a key can come before the window
 # takes it). From the sixth try on, a click on the window's top left corner, inside its frame and
 # away from its controls, comes first: a busy machine can leave the toolkit believing another of
 # its windows has the keyboard.
 dismiss() {
   # shellcheck disable=SC2034 # the geometry sets them all
-  local attempt geometry X Y WIDTH HEIGHT SCREEN WINDOW name
+  local attempt geometry X Y WIDTH HEIGHT SCREEN WINDOW name until
   step "closing the window $1 with $2"
   name=$(xdotool getwindowname "$1" 2>/dev/null) || return 0
-  for attempt in $(seq 300); do
-    xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
-    # The toolkit can give the next dialog the window the closed one had: under another name it
-    # is another window.
-    [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$name" ] || return 0
+  for attempt in $(seq 40); do
+    gone "$1" "$name" && return 0
     if [ "$attempt" -gt 5 ] && geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null); then
       eval "$geometry"
       xdotool mousemove $((X + 4)) $((Y + 4)) click 1 2>/dev/null || true
     fi
     xdotool windowfocus --sync "$1" key "$2" 2>/dev/null || true
-    sleep 0.2
+    # The key goes again only once the window had time to go: a second key while the first one is
+    # still closing it reaches the window that takes the keyboard back, and closes that too.
+    until=$((SECONDS + $(limit 2)))
+    while [ "$SECONDS" -lt "$until" ]; do
+      gone "$1" "$name" && return 0
+      sleep 0.1
+    done
   done
   fail "the window $1 did not go with $2"
 }
